@@ -1,0 +1,32 @@
+# Build options shared by every target of the tree.
+
+option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TSAN "Build with ThreadSanitizer" OFF)
+option(DECK_BENCH "Build the benchmarks under bench/" ON)
+
+if(SANITIZE AND TSAN)
+    message(FATAL_ERROR "SANITIZE and TSAN cannot be combined")
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+if(SANITIZE)
+    set(DECK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+elseif(TSAN)
+    set(DECK_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(DECK_SANITIZER_FLAGS)
+    add_compile_options(${DECK_SANITIZER_FLAGS})
+    add_link_options(${DECK_SANITIZER_FLAGS})
+endif()
+
+# Folder of the maker's shared code and helper programs on this system; overridable at run time
+# by the environment variable DECK_LIBRARY_DIR (see docs/porting.md).
+set(DECK_LIBRARY_DIR "${CMAKE_INSTALL_PREFIX}/share/deck" CACHE PATH "Maker's library folder")
