@@ -1,0 +1,33 @@
+#pragma once
+
+#include "propdeck.h"
+
+#include <cstddef>
+
+// The tagged heap: every block the module hands across its exported functions comes from here,
+// so that the host can give a whole tree of blocks back with one call. The block's type letter
+// and the letter 'R' stand in the two bytes before it; blocks are aligned for any field. Safe to
+// call from any thread; one block tree is released by one thread.
+
+// A block of `size` bytes (not cleared) of the given type; null when memory runs out or the type
+// is not one of sdmMemType's.
+void* SDMAlloc(std::size_t size, sdmMemType type);
+
+// Resizes a block of this heap, keeping its type and contents; null when memory runs out (the
+// block is then unchanged) or the block is not one of this heap's.
+void* SDMRealloc(void* block, std::size_t size);
+
+// Releases a block and, by its type, every block its record refers to. Null, a pointer that is
+// not a live block of this heap and a block already released are ignored.
+void SDMFree(void* block);
+
+// The releases SDMFree dispatches to. Each releases, through SDMFree, what the record refers to
+// and clears the record's members, but not the record's own block; a null record is ignored.
+void SDMFreeWArray(void* record);     // releases nothing
+void SDMFreeKeyValue(void* pair);     // SDMKeyValue
+void SDMFreeKeyValueList(void* list); // SDMKeyValueList
+void SDMFreeFontInfo(void* list);     // SDMFontInfoArray
+void SDMFreeTonerInfo(void* list);    // SDMTonerInfoArray
+void SDMFreeTrayInfo(void* list);     // SDMTrayInfoArray
+void SDMFreeJobList(void* list);      // _SDMJobDataList
+void JPFreeProperties(void* arrays);  // JPPropertyArrays

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CStdString.h"
+
+#include <string>
+#include <string_view>
+
+// Number formatting and reading, and the module's own UTF-8 form of wide text.
+class StrFmt
+{
+public:
+    StrFmt() = delete;
+
+    // Decimal text: a minus sign for negative numbers, no grouping, no padding.
+    static CStdStr<wchar_t> GetTxt(int number);
+    static CStdStr<wchar_t> GetTxt(long number);
+
+    // Reads a decimal number written with the current locale's decimal separator (LC_NUMERIC).
+    // Leading white space is skipped and reading stops at the first character that cannot continue
+    // the number; without a number at the start, `number` keeps its value.
+    static void GetNumber(const CStdStr<wchar_t>& text, double& number);
+    static void GetNumber(const CStdStr<wchar_t>& text, float& number);
+
+    // UTF-8 in the form of RFC 2279: each character, its top bit cleared, in one to six bytes;
+    // surrogates and values beyond U+10FFFF are encoded like all others. With
+    // `keepByteOrderMark`, a text of at least four characters that starts with the characters
+    // 0xEF 0xBB 0xBF keeps them as those three bytes.
+    static std::string String2string(std::wstring_view text, bool keepByteOrderMark);
+
+    // Decodes the UTF-8 of String2string. A stray or missing continuation byte, an overlong form
+    // or a byte 0xFF makes the whole result empty.
+    static CStdStr<wchar_t> string2String(std::string_view bytes);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// Results of the option model's operations besides 0 (success).
+
+// 0x80000000: no such control, option, job or file, or the operation failed.
+constexpr int32_t kModelResultFailed = INT32_MIN;
+// 0x80000100: a constraint of a setting in force forbids the value.
+constexpr int32_t kModelResultConstrained = INT32_MIN | 0x100;
+// 0x80000010: the value is not available on the chosen printer.
+constexpr int32_t kModelResultBlocked = INT32_MIN | 0x10;

@@ -1,0 +1,93 @@
+#include "QnToken.h"
+
+namespace {
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+} // namespace
+
+QnToken::QnToken(wchar_t* start, wchar_t* end)
+    : m_start(start), m_end(end), m_current(start), m_lastToken(start)
+{}
+
+wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
+{
+    PutBackCutCharacter();
+    wchar_t* at = m_current;
+    while (IsBlank(*at))
+        ++at;
+    while (FindCharInCString(*at, delimiters) != nullptr) {
+        ++at;
+        if (*at == L'"')
+            break;
+    }
+    if (*at == L'\0') {
+        m_current = at;
+        m_lastToken = nullptr;
+        return nullptr;
+    }
+
+    wchar_t* const token = at;
+    if (token > m_start)
+        m_startsLine = IsNewLineChar(token[-1]);
+    while (*at != L'\0' && FindCharInCString(*at, delimiters) == nullptr)
+        ++at;
+    m_lastToken = token;
+    if (*at == L'\0') {
+        m_current = at;
+        return token;
+    }
+
+    // A run of tabs reports the character after it as the delimiter.
+    const wchar_t* afterTabs = at;
+    while (*afterTabs == L'\t')
+        ++afterTabs;
+    m_replacedChar = *afterTabs;
+    m_cutAt = at;
+    m_cutChar = *at;
+    *at = L'\0';
+    m_current = at + 1;
+    return token;
+}
+
+bool QnToken::QuoteBeforeNewline() const
+{
+    for (const wchar_t* at = m_current; *at != L'\0'; ++at) {
+        if (*at == L'"')
+            return true;
+        if (IsNewLineChar(*at))
+            return false;
+    }
+    return false;
+}
+
+int32_t QnToken::RestoreToken(wchar_t* token)
+{
+    PutBackCutCharacter();
+    if (m_lastToken != nullptr) // after the end of the text there is nothing to step back to
+        m_current = m_lastToken;
+    m_lastToken = token;
+    return 0;
+}
+
+const wchar_t* QnToken::FindCharInCString(wchar_t c, const wchar_t* set)
+{
+    if (c == L'\0')
+        return nullptr;
+    for (; *set != L'\0'; ++set) {
+        if (*set == c)
+            return set;
+    }
+    return nullptr;
+}
+
+void QnToken::PutBackCutCharacter()
+{
+    if (m_cutAt == nullptr)
+        return;
+    *m_cutAt = m_cutChar;
+    m_cutAt = nullptr;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// The description-file reader's tokenizer. Works in place on a NUL-terminated wide text that the
+// caller owns: it ends each token by overwriting the delimiter after it with a NUL and puts that
+// character back on the next call, so a token stays terminated only until then. Allocates
+// nothing. One parse, one thread.
+class QnToken
+{
+public:
+    QnToken(wchar_t* start, wchar_t* end);
+    virtual ~QnToken() = default;
+    QnToken(const QnToken&) = delete;
+    QnToken& operator=(const QnToken&) = delete;
+
+    // The next token, delimited by any character of `delimiters`; null at the end of the text.
+    // Blanks and tabs before a token are always skipped. A quotation mark reached while skipping
+    // delimiters begins the token, so with the quote delimiter a quoted text yields what stands
+    // between its quotation marks (possibly nothing).
+    wchar_t* GetNextToken(const wchar_t* delimiters);
+
+    // The character that ended the last token; for a run of tabs, the character after the run.
+    wchar_t GetReplacedDelimiter() const { return m_replacedChar; }
+    // Whether the last token began a line (the first token of the text does).
+    bool TokenStartsLine() const { return m_startsLine; }
+    // Whether a quotation mark comes before the next line break, from the current position.
+    bool QuoteBeforeNewline() const;
+    wchar_t* GetCurrentPtr() const { return m_current; }
+    // Steps back so that the next call returns the last token again; returns 0.
+    int32_t RestoreToken(wchar_t* token);
+
+    // Position of the character in the NUL-terminated set; null for NUL or a character not in it.
+    static const wchar_t* FindCharInCString(wchar_t c, const wchar_t* set);
+    static bool IsNewLineChar(wchar_t c) { return c == L'\n' || c == L'\r'; }
+
+private:
+    void PutBackCutCharacter();
+
+    wchar_t* m_start;
+    wchar_t* m_end; // kept only; scanning stops at the NUL terminator
+    wchar_t* m_current;
+    wchar_t* m_lastToken;
+    wchar_t* m_cutAt = nullptr; // the delimiter now overwritten with NUL, if any
+    wchar_t m_cutChar = L'\0';  // its character
+    wchar_t m_replacedChar = L'\0';
+    bool m_startsLine = true;
+};

@@ -1,0 +1,47 @@
+#include "Charset.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+
+namespace {
+
+constexpr wchar_t ReplacementCharacter = 0xFFFD;
+
+struct IconvClose
+{
+    void operator()(iconv_t converter) const { iconv_close(converter); }
+};
+using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvClose>;
+
+Converter OpenDecoder(const char* charset)
+{
+    const iconv_t converter = iconv_open("WCHAR_T", charset);
+    return Converter(converter == reinterpret_cast<iconv_t>(-1) ? nullptr : converter);
+}
+
+} // namespace
+
+std::size_t DecodeCharset(const char* charset, std::string_view bytes, wchar_t* dest,
+                          std::size_t capacity)
+{
+    const Converter converter = OpenDecoder(charset);
+    if (!converter)
+        return 0;
+    char* in = const_cast<char*>(bytes.data()); // iconv does not write through it
+    std::size_t inLeft = bytes.size();
+    char* out = reinterpret_cast<char*>(dest);
+    std::size_t outLeft = capacity * sizeof(wchar_t);
+    while (inLeft > 0 && outLeft >= sizeof(wchar_t)) {
+        if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            break; // E2BIG: the destination is full
+        *reinterpret_cast<wchar_t*>(out) = ReplacementCharacter;
+        out += sizeof(wchar_t);
+        outLeft -= sizeof(wchar_t);
+        ++in;
+        --inLeft;
+    }
+    return (capacity * sizeof(wchar_t) - outLeft) / sizeof(wchar_t);
+}

@@ -1,0 +1,231 @@
+// Leaks are caught by the sanitizer build (LeakSanitizer), misaligned records by UBSan.
+#include "SDMHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <thread>
+#include <vector>
+
+namespace {
+
+wchar_t* NewText(const wchar_t* text)
+{
+    const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+    auto* block = static_cast<wchar_t*>(SDMAlloc(bytes, sdmMemPlain));
+    std::memcpy(block, text, bytes);
+    return block;
+}
+
+template <typename Record> Record* NewRecord(sdmMemType type)
+{
+    auto* record = static_cast<Record*>(SDMAlloc(sizeof(Record), type));
+    std::memset(static_cast<void*>(record), 0, sizeof(Record));
+    return record;
+}
+
+template <typename Entry> Entry* NewArray(int32_t count)
+{
+    const std::size_t bytes = sizeof(Entry) * static_cast<std::size_t>(count);
+    auto* entries = static_cast<Entry*>(SDMAlloc(bytes, sdmMemPlain));
+    std::memset(static_cast<void*>(entries), 0, bytes);
+    return entries;
+}
+
+// A list whose last pair has no value and whose middle pair has neither key nor value.
+SDMKeyValueList* NewKeyValueList()
+{
+    auto* list = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    list->nCount = 3;
+    list->pKeyValues = NewArray<SDMKeyValue>(3);
+    list->pKeyValues[0] = {NewText(L"*PageSize"), NewText(L"A4")};
+    list->pKeyValues[2] = {NewText(L"*Duplex"), nullptr};
+    return list;
+}
+
+SDMFontInfoArray* NewFontList(sdmMemType recordArrayType)
+{
+    auto* fonts = NewRecord<SDMFontInfoArray>(sdmMemFontList);
+    fonts->nCount = 2;
+    fonts->pFonts = static_cast<SDMFontInfo*>(SDMAlloc(2 * sizeof(SDMFontInfo), recordArrayType));
+    for (int i = 0; i < 2; ++i)
+        fonts->pFonts[i] = {NewText(L"Courier"), NewKeyValueList()};
+    return fonts;
+}
+
+SDMTrayInfoArray* NewTrayList()
+{
+    auto* trays = NewRecord<SDMTrayInfoArray>(sdmMemTrayList);
+    trays->nCount = 2;
+    trays->pTrays = NewArray<SDMTrayInfo>(2);
+    trays->pTrays[0] = {NewText(L"Tray1"),
+                        NewText(L"Tray 1"),
+                        NewText(L"Plain"),
+                        NewText(L"Plain paper"),
+                        NewText(L"plain"),
+                        80,
+                        100,
+                        0};
+    trays->pTrays[1] = {NewText(L"Bypass"), nullptr, nullptr, nullptr, nullptr, -2, 100, 1};
+    return trays;
+}
+
+SDMTonerInfoArray* NewTonerList()
+{
+    auto* toners = NewRecord<SDMTonerInfoArray>(sdmMemTonerList);
+    toners->nCount = 2;
+    toners->pToners = NewArray<SDMTonerInfo>(2);
+    toners->pToners[0] = {NewText(L"Cyan"), 40, 100};
+    toners->pToners[1] = {NewText(L"Black"), 5, 100};
+    return toners;
+}
+
+_SDMJobDataList* NewJobList()
+{
+    constexpr std::size_t JobRecordBytes = 3220;
+    auto* jobs = NewRecord<_SDMJobDataList>(sdmMemJobList);
+    jobs->nCount = 3;
+    jobs->pJobs = static_cast<_SDMJobData*>(SDMAlloc(3 * JobRecordBytes, sdmMemPlain));
+    std::memset(static_cast<void*>(jobs->pJobs), 0x7F, 3 * JobRecordBytes); // no pointers inside
+    return jobs;
+}
+
+JPPropertyArrays* NewPropertyArrays()
+{
+    auto* properties = NewRecord<JPPropertyArrays>(sdmMemProperties);
+    properties->nCount = 2;
+    properties->ppFirst = NewArray<void*>(2);
+    properties->ppSecond = NewArray<void*>(2);
+    properties->ppFirst[0] = NewText(L"key");
+    properties->ppSecond[0] = NewKeyValueList();
+    properties->ppFirst[1] = NewText(L"other");
+    return properties;
+}
+
+char TagLetter(const void* block)
+{
+    return static_cast<const char*>(block)[-2];
+}
+
+char TagMarker(const void* block)
+{
+    return static_cast<const char*>(block)[-1];
+}
+
+} // namespace
+
+TEST(SDMHeap, BlocksAreTaggedAndAlignedForAnyField)
+{
+    const char letters[] = {'V', 'F', 'K', 'Y', 'T', 'W', 'P', 'Z', 'J'};
+    for (int type = 0; type < 9; ++type) {
+        SCOPED_TRACE(type);
+        for (std::size_t size : {0, 1, 7, 24, 1000}) {
+            void* block = SDMAlloc(size, static_cast<sdmMemType>(type));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+            EXPECT_EQ(TagLetter(block), letters[type]);
+            EXPECT_EQ(TagMarker(block), 'R');
+            std::memset(block, 0, size); // a typed block of any size releases cleanly
+            SDMFree(block);
+        }
+    }
+    EXPECT_EQ(SDMAlloc(8, static_cast<sdmMemType>(9)), nullptr);
+    SDMFree(nullptr);
+}
+
+TEST(SDMHeap, ReleasesEveryRecordTypeWithAllItsBlocks)
+{
+    auto* pair = NewRecord<SDMKeyValue>(sdmMemKeyValue);
+    *pair = {NewText(L"key"), NewText(L"value")};
+    auto* emptyList = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    emptyList->pKeyValues = NewArray<SDMKeyValue>(0);
+
+    const std::vector<void*> roots = {
+        NewText(L"text"),
+        NewKeyValueList(),
+        emptyList,
+        pair,
+        NewRecord<SDMKeyValue>(sdmMemKeyValue),
+        NewFontList(sdmMemPlain),
+        NewFontList(sdmMemFontList), // the server-data manager tags the record array too
+        NewTrayList(),
+        NewTonerList(),
+        NewJobList(),
+        NewPropertyArrays(),
+        SDMAlloc(16, sdmMemWArray),
+    };
+    for (void* root : roots)
+        SDMFree(root);
+}
+
+TEST(SDMHeap, TypedReleaseClearsTheRecordButKeepsItsBlock)
+{
+    SDMKeyValueList* list = NewKeyValueList();
+    SDMFreeKeyValueList(list);
+    EXPECT_EQ(list->pKeyValues, nullptr);
+    EXPECT_EQ(list->nCount, 0);
+    SDMFreeKeyValueList(list); // nothing left to release
+
+    auto* pair = NewRecord<SDMKeyValue>(sdmMemKeyValue);
+    *pair = {NewText(L"key"), NewText(L"value")};
+    SDMFreeKeyValue(pair);
+    EXPECT_EQ(pair->szKey, nullptr);
+    EXPECT_EQ(pair->szValue, nullptr);
+
+    SDMFree(list);
+    SDMFree(pair);
+}
+
+TEST(SDMHeap, RefusesForeignAndReleasedPointers)
+{
+    alignas(std::max_align_t) char foreign[64] = {};
+    foreign[14] = 'K'; // looks like a tag, but the block is not ours
+    foreign[15] = 'R';
+    SDMFree(foreign + 16);
+
+    void* plainHeap = std::malloc(32);
+    SDMFree(plainHeap);
+    EXPECT_EQ(SDMRealloc(plainHeap, 64), nullptr);
+    std::free(plainHeap);
+
+    SDMKeyValueList* list = NewKeyValueList();
+    SDMFree(reinterpret_cast<char*>(list) + 16); // inside a block
+    SDMFree(list);
+    SDMFree(list);
+    EXPECT_EQ(SDMRealloc(list, 64), nullptr);
+}
+
+TEST(SDMHeap, ReallocKeepsTypeAndContents)
+{
+    auto* text = static_cast<wchar_t*>(SDMAlloc(3 * sizeof(wchar_t), sdmMemPlain));
+    std::wcscpy(text, L"ab");
+    auto* longer = static_cast<wchar_t*>(SDMRealloc(text, 1000 * sizeof(wchar_t)));
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(std::wstring(longer), L"ab");
+    EXPECT_EQ(TagLetter(longer), 'V');
+    EXPECT_EQ(TagMarker(longer), 'R');
+
+    SDMKeyValueList* list = NewKeyValueList();
+    auto* moved = static_cast<SDMKeyValueList*>(SDMRealloc(list, 4096));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(TagLetter(moved), 'K');
+    EXPECT_EQ(moved->nCount, 3);
+    SDMFree(moved); // releases the pairs through the kept tag
+    SDMFree(longer);
+    EXPECT_EQ(SDMRealloc(nullptr, 8), nullptr);
+}
+
+TEST(SDMHeap, ThreadsAllocateAndReleaseIndependently)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 500; ++i)
+                SDMFree(NewKeyValueList());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}

@@ -1,0 +1,114 @@
+#include "StrFmt.h"
+
+#include "ScopedLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned char> values)
+{
+    return std::string(values.begin(), values.end());
+}
+
+} // namespace
+
+TEST(StrFmtGetTxt, WritesPlainDecimals)
+{
+    EXPECT_EQ(StrFmt::GetTxt(0), L"0");
+    EXPECT_EQ(StrFmt::GetTxt(-12), L"-12");
+    EXPECT_EQ(StrFmt::GetTxt(INT_MIN), L"-2147483648");
+    EXPECT_EQ(StrFmt::GetTxt(1234567L), L"1234567");
+}
+
+TEST(StrFmtGetNumber, ReadsTheLocaleDecimalSeparator)
+{
+    struct Case
+    {
+        const char* locale;
+        const wchar_t* text;
+        double number;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", L"1,5", 1.5},   {"en_US.UTF-8", L"1,5", 1.0},
+        {"en_US.UTF-8", L"1.5", 1.5},   {"de_DE.UTF-8", L"  -2,25mm", -2.25},
+        {"fr_FR.UTF-8", L"3,75", 3.75}, {"en_US.UTF-8", L"abc", 99.0},
+        {"en_US.UTF-8", L"", 99.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + testing::PrintToString(c.text));
+        ScopedLocale locale(LC_NUMERIC, c.locale);
+        ASSERT_TRUE(locale.IsSet());
+        double number = 99.0;
+        StrFmt::GetNumber(c.text, number);
+        EXPECT_DOUBLE_EQ(number, c.number);
+        float single = 99.0f;
+        StrFmt::GetNumber(c.text, single);
+        EXPECT_FLOAT_EQ(single, static_cast<float>(c.number));
+    }
+}
+
+TEST(StrFmtUtf8Encoder, EncodesEveryValueInOneToSixBytes)
+{
+    struct Case
+    {
+        std::wstring text;
+        bool keepMark;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {L"A", false, "A"},
+        {L"\u00E9", false, Bytes({0xC3, 0xA9})},
+        {L"\u20AC", false, Bytes({0xE2, 0x82, 0xAC})},
+        {std::wstring{0x1F600}, false, Bytes({0xF0, 0x9F, 0x98, 0x80})},
+        {std::wstring{0xD800}, false, Bytes({0xED, 0xA0, 0x80})},
+        {std::wstring{0x200000}, false, Bytes({0xF8, 0x88, 0x80, 0x80, 0x80})},
+        {std::wstring{0x7FFFFFFF}, false, Bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF})},
+        {std::wstring{static_cast<wchar_t>(0x80000041)}, false, "A"},
+        {std::wstring{0xEF, 0xBB, 0xBF, L'A'}, true, Bytes({0xEF, 0xBB, 0xBF, 0x41})},
+        {std::wstring{0xEF, 0xBB, 0xBF}, true, Bytes({0xC3, 0xAF, 0xC2, 0xBB, 0xC2, 0xBF})},
+        {std::wstring{0xEF, 0xBB, 0xBF, L'A'}, false,
+         Bytes({0xC3, 0xAF, 0xC2, 0xBB, 0xC2, 0xBF, 0x41})},
+        {L"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(StrFmt::String2string(c.text, c.keepMark), c.bytes);
+    }
+}
+
+TEST(StrFmtUtf8Decoder, DecodesWholeInputOrNothing)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {Bytes({0x61, 0xE2, 0x82, 0xAC}), L"a\u20AC"},
+        {Bytes({0xC0, 0x80}), L""},       // overlong
+        {Bytes({0xE0, 0x80, 0xAF}), L""}, // overlong
+        {Bytes({0xE2, 0x82}), L""},       // cut off
+        {Bytes({0x80}), L""},             // lone continuation byte
+        {Bytes({0x61, 0x62, 0xFF}), L""}, // 0xFF
+        {Bytes({0xE2, 0x28, 0xAC}), L""}, // missing continuation byte
+        {"0123456789abcdefgh\x80", L""},  // fault after a run of ASCII
+        {"0123456789abcdefgh", L"0123456789abcdefgh"},
+        {Bytes({0xED, 0xA0, 0x80}), std::wstring{0xD800}},
+        {Bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), std::wstring{0x7FFFFFFF}},
+        {"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(StrFmt::string2String(c.bytes), c.text);
+    }
+}
+
+TEST(StrFmtUtf8, RoundTripsEverySequenceLength)
+{
+    const std::wstring text = {L'a', 0xE9, 0x20AC, 0x1F600, 0x10FFFF, 0x3FFFFFF, 0x7FFFFFFF, L'z'};
+    EXPECT_EQ(StrFmt::string2String(StrFmt::String2string(text, false)), text);
+}

@@ -1,0 +1,91 @@
+#include "StrUtl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using StringList = std::vector<CStdStr<wchar_t>>;
+
+TEST(StrUtlLookup, TakesTheFirstExactMatch)
+{
+    const std::vector<KeyValue> list = {
+        KeyValue(L"*PageSize", L"A4"),
+        KeyValue(L"*Duplex", L"None"),
+        KeyValue(L"*PageSize", L"Letter"),
+        KeyValue(L"*InputSlot", L"A4"),
+    };
+    struct Case
+    {
+        const wchar_t* text;
+        bool byValue;
+        int index;
+    };
+    const Case cases[] = {
+        {L"*PageSize", false, 0}, {L"*Duplex", false, 1}, {L"*pagesize", false, -1},
+        {L"A4", true, 0},         {L"None", true, 1},     {L"A4", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(StrUtl::FindKey(list, c.text, c.byValue), c.index);
+    }
+    EXPECT_EQ(StrUtl::FindKey({}, L"*PageSize", false), -1);
+    EXPECT_EQ(StrUtl::GetValue(list, L"*PageSize"), L"A4");
+    EXPECT_EQ(StrUtl::GetValue(list, L"*Missing"), L"");
+    EXPECT_EQ(StrUtl::FindString({L"a", L"b", L"b"}, L"b"), 1);
+    EXPECT_EQ(StrUtl::FindString({L"a"}, L"A"), -1);
+}
+
+TEST(StrUtlLists, AppendWithoutClearingAndSkipDuplicatesOnRequest)
+{
+    const std::vector<KeyValue> list = {KeyValue(L"k1", L"v1"), KeyValue(L"k2")};
+    StringList strings = {L"first"};
+    StrUtl::GetStringArray(list, strings, /*values=*/false);
+    EXPECT_EQ(strings, (StringList{L"first", L"k1", L"k2"}));
+    StrUtl::GetStringArray(list, strings, /*values=*/true);
+    EXPECT_EQ(strings, (StringList{L"first", L"k1", L"k2", L"v1", L""}));
+
+    StringList target = {L"b"};
+    StrUtl::AppendKeys({L"a", L"a", L"b"}, target, /*skipPresent=*/true);
+    EXPECT_EQ(target, (StringList{L"b", L"a"}));
+    StrUtl::AppendKeys({L"a", L"c"}, target, /*skipPresent=*/false);
+    EXPECT_EQ(target, (StringList{L"b", L"a", L"a", L"c"}));
+}
+
+TEST(StrUtlRemoveSpace, TrimsBlanksOnly)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* trimmed;
+    };
+    const Case cases[] = {
+        {L"  a b  ", L"a b"}, {L"\t a \t", L"\t a \t"}, {L"   ", L""},
+        {L"", L""},           {L"\na\n", L"\na\n"},     {L"x", L"x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(StrUtl::RemoveSpace(c.text), c.trimmed);
+    }
+}
+
+TEST(StrUtlConvertFromXML, DecodesThePredefinedEntitiesInOnePass)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* decoded;
+    };
+    const Case cases[] = {
+        {L"&quot;&apos;&lt;&gt;&amp;", L"\"'<>&"},
+        {L"&amp;lt;", L"&lt;"},
+        {L"&#65;&#x41;", L"&#65;&#x41;"},
+        {L"&quot &QUOT; & &", L"&quot &QUOT; & &"},
+        {L"a&lt;b&gt;c&", L"a<b>c&"},
+        {L"plain", L"plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(StrUtl::ConvertFromXML(c.text), c.decoded);
+    }
+    EXPECT_EQ(StrUtl::ConvertFromXML(std::wstring(L"a&lt;\0&lt;", 9)), L"a<");
+}
