@@ -21,26 +21,58 @@ uint32_t CodeValue(wchar_t c)
     return static_cast<uint32_t>(c) & 0x7FFFFFFF;
 }
 
-// Bytes of a value's sequence, 1 to 6, by the index of its highest set bit.
-std::size_t EncodedLength(uint32_t value)
+// Whether the next four characters are encoded as one byte each.
+bool AreAscii4(const wchar_t* text)
 {
-    static constexpr unsigned char LengthByTopBit[32] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,
-                                                         3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5,
-                                                         5, 5, 5, 5, 6, 6, 6, 6, 6, 6};
-    return LengthByTopBit[31 - __builtin_clz(value | 1)];
+    const auto bits = static_cast<uint32_t>(text[0] | text[1] | text[2] | text[3]);
+    return (bits & 0x7FFFFF80) == 0;
 }
 
-char* Encode(uint32_t value, char* out)
+// Bytes of a value's sequence, 1 to 6; free of branches, so that a loop over a text vectorizes.
+uint32_t EncodedLength(uint32_t value)
 {
-    if (value <= SequenceLimit[0]) {
-        *out = static_cast<char>(value);
-        return out + 1;
+    return 1u + (value > SequenceLimit[0]) + (value > SequenceLimit[1]) +
+           (value > SequenceLimit[2]) + (value > SequenceLimit[3]) + (value > SequenceLimit[4]);
+}
+
+// Bytes of the text's encoding, summed in 32-bit blocks (which vectorize best).
+std::size_t EncodedLength(std::wstring_view text)
+{
+    constexpr std::size_t BlockCharacters = std::size_t{1} << 24; // 6 bytes each fit 32 bits
+    std::size_t length = 0;
+    for (std::size_t start = 0; start < text.size(); start += BlockCharacters) {
+        uint32_t blockLength = 0;
+        for (const wchar_t c : text.substr(start, BlockCharacters))
+            blockLength += EncodedLength(CodeValue(c));
+        length += blockLength;
+    }
+    return length;
+}
+
+char ContinuationByte(uint32_t value, std::size_t shift)
+{
+    return static_cast<char>(0x80 | ((value >> shift) & 0x3F));
+}
+
+// Encodes a value above 0x7F; the two- and three-byte forms of most scripts go the short way.
+char* EncodeMultiByte(uint32_t value, char* out)
+{
+    if (value <= SequenceLimit[1]) {
+        out[0] = static_cast<char>(0xC0 | (value >> 6));
+        out[1] = ContinuationByte(value, 0);
+        return out + 2;
+    }
+    if (value <= SequenceLimit[2]) {
+        out[0] = static_cast<char>(0xE0 | (value >> 12));
+        out[1] = ContinuationByte(value, 6);
+        out[2] = ContinuationByte(value, 0);
+        return out + 3;
     }
     const std::size_t continuations = EncodedLength(value) - 1;
     *out++ = static_cast<char>(LeadPrefix[continuations] |
                                ((value >> (6 * continuations)) & (0x3Fu >> continuations)));
     for (std::size_t i = continuations; i-- > 0;)
-        *out++ = static_cast<char>(0x80 | ((value >> (6 * i)) & 0x3F));
+        *out++ = ContinuationByte(value, 6 * i);
     return out;
 }
 
@@ -49,9 +81,10 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Decodes the sequence that starts with the non-ASCII byte at `at`; returns the byte after it, or
+// Decodes any sequence that starts with the non-ASCII byte at `at`; returns the byte after it, or
 // null when the sequence is malformed.
-const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end, wchar_t& out)
+const unsigned char* DecodeAnySequence(const unsigned char* at, const unsigned char* end,
+                                       wchar_t& out)
 {
     const unsigned leadOnes = static_cast<unsigned>(__builtin_clz(~(unsigned{*at} << 24)));
     if (leadOnes < 2 || static_cast<std::size_t>(end - at) < leadOnes)
@@ -66,6 +99,29 @@ const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char
         return nullptr; // overlong
     out = static_cast<wchar_t>(value);
     return at + leadOnes;
+}
+
+// DecodeAnySequence, with the well-formed two- and three-byte forms of most scripts taken the
+// short way.
+const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end, wchar_t& out)
+{
+    const unsigned char lead = *at;
+    const auto available = static_cast<std::size_t>(end - at);
+    if ((lead & 0xE0) == 0xC0 && available >= 2 && IsContinuation(at[1])) {
+        const uint32_t value = (lead & 0x1Fu) << 6 | (at[1] & 0x3Fu);
+        if (value > SequenceLimit[0]) {
+            out = static_cast<wchar_t>(value);
+            return at + 2;
+        }
+    } else if ((lead & 0xF0) == 0xE0 && available >= 3 && IsContinuation(at[1]) &&
+               IsContinuation(at[2])) {
+        const uint32_t value = (lead & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu);
+        if (value > SequenceLimit[1]) {
+            out = static_cast<wchar_t>(value);
+            return at + 3;
+        }
+    }
+    return DecodeAnySequence(at, end, out);
 }
 
 wchar_t LocaleDecimalPoint()
@@ -118,36 +174,57 @@ std::string StrFmt::String2string(std::wstring_view text, bool keepByteOrderMark
                                 text[1] == 0xBB && text[2] == 0xBF;
     const std::wstring_view body = text.substr(startsWithMark ? 3 : 0);
 
-    std::size_t length = startsWithMark ? 3 : 0;
-    for (const wchar_t c : body)
-        length += EncodedLength(CodeValue(c));
-    std::string bytes(length, '\0');
+    std::string bytes((startsWithMark ? 3 : 0) + EncodedLength(body), '\0');
     char* out = bytes.data();
     if (startsWithMark)
         out = std::copy_n("\xEF\xBB\xBF", 3, out);
-    for (const wchar_t c : body)
-        out = Encode(CodeValue(c), out);
+    const wchar_t* at = body.data();
+    const wchar_t* const end = at + body.size();
+    while (at < end) {
+        if (end - at >= 4 && AreAscii4(at)) {
+            for (int i = 0; i < 4; ++i)
+                out[i] = static_cast<char>(at[i]);
+            out += 4;
+            at += 4;
+            continue;
+        }
+        const uint32_t value = CodeValue(*at++);
+        if (value <= SequenceLimit[0])
+            *out++ = static_cast<char>(value);
+        else
+            out = EncodeMultiByte(value, out);
+    }
     return bytes;
 }
 
 CStdStr<wchar_t> StrFmt::string2String(std::string_view bytes)
 {
-    std::wstring text(bytes.size(), L'\0'); // never more characters than bytes
+    // Each character starts with a byte that is no continuation byte; sizing the result by them
+    // keeps it small enough to come back from the allocator's free list on the next call.
+    std::size_t leadBytes = 0;
+    for (const char byte : bytes)
+        leadBytes += !IsContinuation(static_cast<unsigned char>(byte));
+    std::wstring text(leadBytes, L'\0');
     wchar_t* out = text.data();
     auto at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = at + bytes.size();
     while (at < end) {
-        uint64_t chunk;
-        if (end - at >= 8 && (std::memcpy(&chunk, at, 8), (chunk & HighBitOfEachByte) == 0)) {
-            out = std::copy_n(at, 8, out);
-            at += 8;
-        } else if (*at < 0x80) {
-            *out++ = *at++;
-        } else if ((at = DecodeSequence(at, end, *out)) != nullptr) {
-            ++out;
-        } else {
-            return CStdStr<wchar_t>();
+        if (*at < 0x80) {
+            uint64_t chunk;
+            while (end - at >= 8 &&
+                   (std::memcpy(&chunk, at, 8), (chunk & HighBitOfEachByte) == 0)) {
+                out = std::copy_n(at, 8, out);
+                at += 8;
+            }
+            while (at < end && *at < 0x80)
+                *out++ = *at++;
+            continue;
         }
+        do {
+            at = DecodeSequence(at, end, *out++);
+            if (at == nullptr)
+                return CStdStr<wchar_t>();
+        } while (at < end && *at >= 0x80);
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
