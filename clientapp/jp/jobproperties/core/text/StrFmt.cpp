@@ -28,25 +28,30 @@ bool AreAscii4(const wchar_t* text)
     return (bits & 0x7FFFFF80) == 0;
 }
 
-// Bytes of a value's sequence, 1 to 6; free of branches, so that a loop over a text vectorizes.
+// Bytes of a value's sequence, 1 to 6. Free of branches, and comparing the 31-bit value as a
+// signed number, so that a loop over a text vectorizes well.
 uint32_t EncodedLength(uint32_t value)
 {
-    return 1u + (value > SequenceLimit[0]) + (value > SequenceLimit[1]) +
-           (value > SequenceLimit[2]) + (value > SequenceLimit[3]) + (value > SequenceLimit[4]);
+    const auto signedValue = static_cast<int32_t>(value);
+    uint32_t length = 1;
+    for (std::size_t i = 0; i < 5; ++i)
+        length += signedValue > static_cast<int32_t>(SequenceLimit[i]);
+    return length;
 }
 
-// Bytes of the text's encoding, summed in 32-bit blocks (which vectorize best).
-std::size_t EncodedLength(std::wstring_view text)
+// Sums `measure` over the text in 32-bit blocks, which vectorize far better than one 64-bit sum.
+template <typename Char, typename Measure>
+std::size_t SumOver(std::basic_string_view<Char> text, Measure measure)
 {
-    constexpr std::size_t BlockCharacters = std::size_t{1} << 24; // 6 bytes each fit 32 bits
-    std::size_t length = 0;
-    for (std::size_t start = 0; start < text.size(); start += BlockCharacters) {
-        uint32_t blockLength = 0;
-        for (const wchar_t c : text.substr(start, BlockCharacters))
-            blockLength += EncodedLength(CodeValue(c));
-        length += blockLength;
+    constexpr std::size_t BlockSize = std::size_t{1} << 24; // up to 6 per item still fits 32 bits
+    std::size_t sum = 0;
+    for (std::size_t start = 0; start < text.size(); start += BlockSize) {
+        uint32_t blockSum = 0;
+        for (const Char c : text.substr(start, BlockSize))
+            blockSum += measure(c);
+        sum += blockSum;
     }
-    return length;
+    return sum;
 }
 
 char ContinuationByte(uint32_t value, std::size_t shift)
@@ -74,6 +79,14 @@ char* EncodeMultiByte(uint32_t value, char* out)
     for (std::size_t i = continuations; i-- > 0;)
         *out++ = ContinuationByte(value, 6 * i);
     return out;
+}
+
+// Whether the next eight bytes are ASCII.
+bool AreAscii8(const unsigned char* bytes)
+{
+    uint64_t chunk;
+    std::memcpy(&chunk, bytes, sizeof(chunk));
+    return (chunk & HighBitOfEachByte) == 0;
 }
 
 bool IsContinuation(unsigned char byte)
@@ -174,25 +187,24 @@ std::string StrFmt::String2string(std::wstring_view text, bool keepByteOrderMark
                                 text[1] == 0xBB && text[2] == 0xBF;
     const std::wstring_view body = text.substr(startsWithMark ? 3 : 0);
 
-    std::string bytes((startsWithMark ? 3 : 0) + EncodedLength(body), '\0');
+    const std::size_t bodyBytes =
+        SumOver(body, [](wchar_t c) { return EncodedLength(CodeValue(c)); });
+    std::string bytes((startsWithMark ? 3 : 0) + bodyBytes, '\0');
     char* out = bytes.data();
     if (startsWithMark)
         out = std::copy_n("\xEF\xBB\xBF", 3, out);
     const wchar_t* at = body.data();
     const wchar_t* const end = at + body.size();
     while (at < end) {
-        if (end - at >= 4 && AreAscii4(at)) {
-            for (int i = 0; i < 4; ++i)
-                out[i] = static_cast<char>(at[i]);
-            out += 4;
-            at += 4;
+        if (CodeValue(*at) <= SequenceLimit[0]) {
+            for (; end - at >= 4 && AreAscii4(at); at += 4, out += 4)
+                std::transform(at, at + 4, out, [](wchar_t c) { return static_cast<char>(c); });
+            for (; at < end && CodeValue(*at) <= SequenceLimit[0]; ++at)
+                *out++ = static_cast<char>(*at);
             continue;
         }
-        const uint32_t value = CodeValue(*at++);
-        if (value <= SequenceLimit[0])
-            *out++ = static_cast<char>(value);
-        else
-            out = EncodeMultiByte(value, out);
+        for (; at < end && CodeValue(*at) > SequenceLimit[0]; ++at)
+            out = EncodeMultiByte(CodeValue(*at), out);
     }
     return bytes;
 }
@@ -201,18 +213,16 @@ CStdStr<wchar_t> StrFmt::string2String(std::string_view bytes)
 {
     // Each character starts with a byte that is no continuation byte; sizing the result by them
     // keeps it small enough to come back from the allocator's free list on the next call.
-    std::size_t leadBytes = 0;
-    for (const char byte : bytes)
-        leadBytes += !IsContinuation(static_cast<unsigned char>(byte));
+    const std::size_t leadBytes = SumOver(bytes, [](char byte) {
+        return uint32_t{!IsContinuation(static_cast<unsigned char>(byte))};
+    });
     std::wstring text(leadBytes, L'\0');
     wchar_t* out = text.data();
     auto at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = at + bytes.size();
     while (at < end) {
         if (*at < 0x80) {
-            uint64_t chunk;
-            while (end - at >= 8 &&
-                   (std::memcpy(&chunk, at, 8), (chunk & HighBitOfEachByte) == 0)) {
+            while (end - at >= 8 && AreAscii8(at)) {
                 out = std::copy_n(at, 8, out);
                 at += 8;
             }
