@@ -21,7 +21,7 @@ public:
     CStdStr() = default;
     CStdStr(const std::wstring& text) : std::wstring(text) {}
     CStdStr(std::wstring&& text) noexcept : std::wstring(std::move(text)) {}
-    CStdStr(const wchar_t* text);
+    CStdStr(const wchar_t* text) : std::wstring(text) {}
     CStdStr(const char* narrowText);
 
     // The text may point into this string; the string then becomes the tail that starts there.

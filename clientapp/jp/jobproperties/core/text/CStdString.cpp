@@ -22,8 +22,6 @@ using WideCodeCvt = std::codecvt<wchar_t, char, std::mbstate_t>;
 
 } // namespace
 
-CStdStr<wchar_t>::CStdStr(const wchar_t* text) : std::wstring((assert(text != nullptr), text)) {}
-
 CStdStr<wchar_t>::CStdStr(const char* narrowText)
 {
     ssasn(*this, narrowText);
