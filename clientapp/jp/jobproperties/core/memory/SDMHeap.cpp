@@ -34,11 +34,18 @@ static_assert(sizeof(BlockHeader) == alignof(std::max_align_t), "the header keep
 
 // The blocks handed out and not yet released. SDMFree consults it before it reads a tag, so a
 // foreign pointer or a block released twice is refused without touching memory that is not ours.
+// Addresses are kept complemented: a leak checker must not take the set for an owner, or a block
+// that the host never gives back would not show as leaked.
 struct LiveBlocks
 {
     std::mutex mutex;
-    std::unordered_set<const void*> blocks; // guarded by mutex
+    std::unordered_set<uintptr_t> blocks; // guarded by mutex
 };
+
+uintptr_t Disguised(const void* block)
+{
+    return ~reinterpret_cast<uintptr_t>(block);
+}
 
 LiveBlocks& Live()
 {
@@ -60,7 +67,7 @@ bool ForgetLiveBlock(void* block)
 {
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.blocks.erase(block) == 1;
+    return live.blocks.erase(Disguised(block)) == 1;
 }
 
 struct TypedRelease
@@ -110,7 +117,7 @@ void* SDMAlloc(std::size_t size, sdmMemType type)
     try {
         LiveBlocks& live = Live();
         std::lock_guard<std::mutex> lock(live.mutex);
-        live.blocks.insert(block);
+        live.blocks.insert(Disguised(block));
     } catch (const std::bad_alloc&) {
         std::free(header);
         return nullptr;
@@ -124,7 +131,7 @@ void* SDMRealloc(void* block, std::size_t size)
         return nullptr;
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    if (live.blocks.count(block) == 0)
+    if (live.blocks.count(Disguised(block)) == 0)
         return nullptr;
     auto* header =
         static_cast<BlockHeader*>(std::realloc(HeaderOf(block), sizeof(BlockHeader) + size));
@@ -132,8 +139,8 @@ void* SDMRealloc(void* block, std::size_t size)
         return nullptr;
     header->sizeBytes = size;
     void* resized = BlockOf(header);
-    auto entry = live.blocks.extract(block); // reusing the entry cannot fail
-    entry.value() = resized;
+    auto entry = live.blocks.extract(Disguised(block)); // reusing the entry cannot fail
+    entry.value() = Disguised(resized);
     live.blocks.insert(std::move(entry));
     return resized;
 }
