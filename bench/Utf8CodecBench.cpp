@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
