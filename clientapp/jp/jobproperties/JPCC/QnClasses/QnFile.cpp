@@ -97,12 +97,13 @@ void DecodeFileText(const std::string& bytes, wchar_t* buffer, std::size_t capac
 {
     const std::string_view text(bytes.c_str());
     const std::size_t keyword = text.find(LanguageEncodingKeyword);
+    const auto length = static_cast<int32_t>(text.size());
     const auto size = static_cast<int32_t>(capacity);
     const bool isDeclared = keyword != std::string_view::npos;
     if (isDeclared && IsDeclaredUtf8(text, keyword)) {
-        myMultiByteToWideChar(CodePageUtf8, 0, bytes.c_str(), size, buffer, size);
+        myMultiByteToWideChar(CodePageUtf8, 0, bytes.c_str(), length, buffer, size);
     } else if (!isDeclared && IsLocalText(text)) {
-        myMultiByteToWideChar(CodePageLocal, 0, bytes.c_str(), size, buffer, size);
+        myMultiByteToWideChar(CodePageLocal, 0, bytes.c_str(), length, buffer, size);
     } else {
         const char* charset =
             isDeclared ? CharsetOf(LanguageEncodingValue(text, keyword)) : FallbackCharset;
