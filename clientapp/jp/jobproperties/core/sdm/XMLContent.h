@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// One run of character data inside a parsed tag, stored as written (entity references are not
+// decoded). The text lives in the parser's arena and is NUL-terminated.
+class XMLContent
+{
+public:
+    explicit XMLContent(std::wstring_view value) : m_value(value) {}
+
+    std::wstring_view Value() const { return m_value; }
+
+private:
+    std::wstring_view m_value;
+};

@@ -1,0 +1,174 @@
+#include "XMLParser.h"
+
+#include "StrUtl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
+{
+    m_decodeEntities = decodeAttributeEntities;
+    m_lexer.emplace(text);
+    Advance();
+    if (IsAt(XMLToken::Instruction))
+        Advance();
+    if (IsAt(XMLToken::DocType)) {
+        SkipDeclaration();
+        Advance();
+    }
+    return GetTag(m_root, 1) ? kXMLParseOk : kXMLParseFailed;
+}
+
+void XMLParser::Advance()
+{
+    m_lexer->NextToken(m_token);
+}
+
+// Skips a document type declaration up to the end of its internal subset and reads the closing
+// '>'. A declaration without an internal subset runs on to the end of the text.
+void XMLParser::SkipDeclaration()
+{
+    for (NextDeclarationToken(); !IsAt(XMLToken::EndOfInput) && !IsAt(XMLToken::CloseBracket);
+         NextDeclarationToken()) {
+        if (IsAt(XMLToken::ElementDecl))
+            SkipElementDeclaration();
+    }
+    Advance();
+}
+
+void XMLParser::SkipElementDeclaration()
+{
+    NextDeclarationToken();
+    if (!IsAt(XMLToken::Name))
+        return;
+    while (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::EndOfInput))
+        NextDeclarationToken();
+}
+
+// Inside a declaration a character that starts no token (the parentheses, '|', '#' and '+' of
+// content models) is passed over, so that every step consumes input.
+void XMLParser::NextDeclarationToken()
+{
+    for (Advance(); IsAt(XMLToken::Name) && m_token.text.empty(); Advance())
+        m_lexer->SkipChar();
+}
+
+bool XMLParser::Match(XMLToken::TokenType kind)
+{
+    if (!IsAt(kind))
+        return false;
+    Advance();
+    return true;
+}
+
+// The tag is handed to the caller before it is parsed, so that a failed root still holds what
+// was read of it.
+bool XMLParser::GetTag(XMLTag*& tag, int depth)
+{
+    tag = NewTag();
+    bool hasContent = false;
+    if (!StartTag(*tag, hasContent))
+        return false;
+    if (!hasContent)
+        return true;
+    return Content(*tag, depth) && EndTag();
+}
+
+bool XMLParser::StartTag(XMLTag& tag, bool& hasContent)
+{
+    if (!Match(XMLToken::TagOpen) || !IsAt(XMLToken::Name))
+        return false;
+    tag.m_name = Store(m_token.text);
+    Advance();
+    if (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::Slash) && !AttributeList(tag))
+        return false;
+    hasContent = IsAt(XMLToken::TagClose);
+    if (hasContent)
+        return Match(XMLToken::TagClose);
+    return Match(XMLToken::Slash) && Match(XMLToken::TagClose);
+}
+
+bool XMLParser::AttributeList(XMLTag& tag)
+{
+    while (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::Slash)) {
+        if (!Attribute(tag))
+            return false;
+    }
+    return true;
+}
+
+// The name and the value are the texts of whatever tokens stand there: normally a name and a
+// quoted string, but an unquoted name serves as a value too.
+bool XMLParser::Attribute(XMLTag& tag)
+{
+    const std::wstring_view name = Store(m_token.text);
+    Advance();
+    if (!Match(XMLToken::Equals))
+        return false;
+    std::wstring_view value;
+    if (m_decodeEntities && m_token.text.find(L'&') != std::wstring::npos)
+        value = Store(StrUtl::ConvertFromXML(CStdStr<wchar_t>(m_token.text)));
+    else
+        value = Store(m_token.text);
+    Advance();
+    tag.m_attributes.emplace_back(name, value);
+    return true;
+}
+
+bool XMLParser::Content(XMLTag& tag, int depth)
+{
+    for (;;) {
+        switch (m_token.kind) {
+        case XMLToken::EndTagOpen:
+            return true;
+        case XMLToken::EndOfInput:
+        case XMLToken::Error:
+            return false;
+        case XMLToken::TagOpen: {
+            if (depth >= MaxDepth)
+                return false;
+            XMLTag* child = nullptr;
+            if (!GetTag(child, depth + 1))
+                return false; // the unfinished child stays out of the tree
+            tag.AddChild(child);
+            break;
+        }
+        case XMLToken::Comment:
+            Advance();
+            break;
+        default:
+            m_lexer->GetCharData(m_token);
+            if (!m_token.text.empty())
+                tag.m_contents.emplace_back(Store(m_token.text));
+            Advance();
+            break;
+        }
+    }
+}
+
+// The end tag's name is read but not compared with the start tag's.
+bool XMLParser::EndTag()
+{
+    if (!Match(XMLToken::EndTagOpen) || !IsAt(XMLToken::Name))
+        return false;
+    Advance();
+    return Match(XMLToken::TagClose);
+}
+
+XMLTag* XMLParser::NewTag()
+{
+    // Tags are never destroyed one by one: the arena releases the whole tree at once.
+    void* place = m_arena.allocate(sizeof(XMLTag), alignof(XMLTag));
+    return new (place) XMLTag(&m_arena);
+}
+
+// A NUL-terminated copy of `text` in the arena.
+std::wstring_view XMLParser::Store(std::wstring_view text)
+{
+    auto* copy = static_cast<wchar_t*>(
+        m_arena.allocate((text.size() + 1) * sizeof(wchar_t), alignof(wchar_t)));
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = L'\0';
+    return {copy, text.size()};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// One token of the XML lexer: its kind and the text it carries. The text is empty for kinds
+// that carry none; it is never absent.
+struct XMLToken
+{
+    // The values are those of the token table, which leaves out 0, 1, 7, 17 and 18.
+    enum TokenType
+    {
+        TagOpen = 2,       // "<" not followed by '/', '!' or '?'
+        EndTagOpen = 3,    // "</"
+        Slash = 4,         // "/"
+        CharData = 5,      // character data, read on the parser's request
+        TagClose = 6,      // ">"
+        Keyword = 8,       // "<!" followed by a character other than '-', 'A', 'D', 'E'
+        Comment = 9,       // the body of "<!-- ... -->"
+        Instruction = 10,  // the body of "<? ... ?>"
+        DocType = 11,      // "<!DOCTYPE "
+        OpenBracket = 12,  // "["
+        CloseBracket = 13, // "]"
+        ElementDecl = 14,  // "<!ELEMENT "
+        AttListDecl = 15,  // "<!ATTLIST "
+        Equals = 16,       // "="
+        Name = 19,         // a run of name characters (empty when the character starts no token)
+        QuotedString = 20, // the text between the quotes
+        None = 21,         // a markup opener the lexer does not recognise
+        EndOfInput = 22,
+        Error = 23, // a malformed comment or processing instruction
+    };
+
+    TokenType kind = None;
+    std::wstring text; // reused from token to token, so reading allocates only to grow it
+};

@@ -1,0 +1,132 @@
+// Real XML files shipped by Debian packages (shared-mime-info, iso-codes): each begins with a
+// comment between the XML declaration and the root, which the parser refuses, so each must fail
+// at once. With their comments removed they must parse, DOCTYPE internal subsets included, into
+// the elements and attributes expat reads from the same bytes; iso_3166-2.xml, which holds bare
+// ampersands that expat refuses, parses too, keeping them.
+#include "XMLParser.h"
+
+#include "StrFmt.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const RealFiles[] = {
+    "/usr/share/mime/packages/freedesktop.org.xml",
+    "/usr/share/xml/iso-codes/iso_639-3.xml",
+    "/usr/share/xml/iso-codes/iso_4217.xml",
+};
+
+const char* const BareAmpersandFile = "/usr/share/xml/iso-codes/iso_3166-2.xml";
+
+std::string ReadBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string WithoutComments(const std::string& bytes)
+{
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t start; (start = bytes.find("<!--", from)) != std::string::npos;) {
+        result.append(bytes, from, start - from);
+        from = bytes.find("-->", start + 4) + 3;
+    }
+    return result.append(bytes, from, std::string::npos);
+}
+
+// One line per element in document order: its name and its attributes as written.
+using ElementLines = std::vector<std::wstring>;
+
+struct ExpatReading
+{
+    XML_Parser parser;
+    ElementLines lines;
+};
+
+void OnExpatStart(void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    auto& reading = *static_cast<ExpatReading*>(userData);
+    std::string line = name;
+    const int specified = XML_GetSpecifiedAttributeCount(reading.parser); // no DTD defaults
+    for (int i = 0; i < specified; i += 2)
+        line += std::string(" ") + attributes[i] + "=" + attributes[i + 1];
+    reading.lines.push_back(StrFmt::string2String(line));
+}
+
+ElementLines ExpatElements(const std::string& bytes)
+{
+    ExpatReading reading{XML_ParserCreate(nullptr), {}};
+    XML_SetUserData(reading.parser, &reading);
+    XML_SetStartElementHandler(reading.parser, OnExpatStart);
+    const auto status = XML_Parse(reading.parser, bytes.data(), static_cast<int>(bytes.size()), 1);
+    EXPECT_EQ(status, XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(reading.parser));
+    XML_ParserFree(reading.parser);
+    return reading.lines;
+}
+
+void CollectElements(const XMLTag& tag, ElementLines& lines)
+{
+    std::wstring line(tag.Name());
+    for (const XMLAttribute& attribute : tag.Attributes())
+        line.append(L" ").append(attribute.Name()).append(L"=").append(attribute.Value());
+    lines.push_back(line);
+    for (const XMLTag* child = tag.Child(); child != nullptr; child = child->Sibling())
+        CollectElements(*child, lines);
+}
+
+} // namespace
+
+TEST(XMLParserRealFiles, RefusesTheCommentBeforeTheRoot)
+{
+    std::vector<const char*> paths(std::begin(RealFiles), std::end(RealFiles));
+    paths.push_back(BareAmpersandFile);
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const CStdStr<wchar_t> text = StrFmt::string2String(ReadBytes(path));
+        ASSERT_FALSE(text.empty());
+        XMLParser parser;
+        EXPECT_EQ(parser.Translate(text.c_str(), true), kXMLParseFailed);
+        EXPECT_TRUE(parser.GetRoot()->Name().empty());
+    }
+}
+
+TEST(XMLParserRealFiles, ReadsWhatExpatReadsOnceCommentsAreGone)
+{
+    for (const char* path : RealFiles) {
+        SCOPED_TRACE(path);
+        const std::string bytes = WithoutComments(ReadBytes(path));
+        const ElementLines expected = ExpatElements(bytes);
+
+        XMLParser parser;
+        ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
+        ElementLines lines;
+        CollectElements(*parser.GetRoot(), lines);
+        ASSERT_GT(expected.size(), 100u);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i], expected[i]) << "element " << i;
+    }
+}
+
+TEST(XMLParserRealFiles, KeepsBareAmpersandsInAttributes)
+{
+    const std::string bytes = WithoutComments(ReadBytes(BareAmpersandFile));
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
+    ElementLines lines;
+    CollectElements(*parser.GetRoot(), lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"iso_3166_2_entry code=MH-ENI name=Enewetak & Ujelang parent=L"),
+              lines.end());
+}

@@ -1,0 +1,165 @@
+#include "XMLParser.h"
+
+#include "XmlTreeText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case
+{
+    const wchar_t* text;
+    int result;
+    const wchar_t* tree; // what the root holds afterwards
+};
+
+void ExpectParses(const Case& c, bool decodeEntities)
+{
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+    XMLParser parser;
+    EXPECT_EQ(parser.Translate(c.text, decodeEntities), c.result);
+    ASSERT_NE(parser.GetRoot(), nullptr);
+    EXPECT_EQ(Describe(*parser.GetRoot()), c.tree);
+}
+
+std::wstring Repeat(const std::wstring& text, int count)
+{
+    std::wstring result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+} // namespace
+
+TEST(XMLParser, AcceptsTheLenientForms)
+{
+    const Case cases[] = {
+        {L"<?xml version=\"1.0\"?><root/>", kXMLParseOk, L"root"},
+        {L"<a><b></c></a>", kXMLParseOk, L"a(b)"},
+        {L"<a x=\"1\" y='2' z=three/>", kXMLParseOk, L"a[x=\"1\" y=\"2\" z=\"three\"]"},
+        {L"< a ></ b >", kXMLParseOk, L"a"},
+        {L"<a x=\"1\" x=\"2\"/>", kXMLParseOk, L"a[x=\"1\" x=\"2\"]"},
+        {L"<a>x<b/>y</a>", kXMLParseOk, L"a{x}{y}(b)"},
+        {L"<a> <b/> \n</a>", kXMLParseOk, L"a(b)"},
+        {L"<a>  text  </a>", kXMLParseOk, L"a{text  }"},
+        {L"<a>\"quoted\" rest</a>", kXMLParseOk, L"a{quoted rest}"},
+        {L"<a/>trailing garbage <", kXMLParseOk, L"a"},
+        {L"<!DOCTYPE a [<!ELEMENT a (b)+>]><a/>", kXMLParseOk, L"a"},
+        {L"<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a (b|c)+><!ATTLIST a x CDATA #IMPLIED>"
+         L"<!ENTITY e \"]\">]>\n<a/>",
+         kXMLParseOk, L"a"},
+    };
+    for (const Case& c : cases)
+        ExpectParses(c, /*decodeEntities=*/true);
+}
+
+TEST(XMLParser, StoresCharacterDataAsWritten)
+{
+    const Case cases[] = {
+        {L"<a>x &amp; y</a>", kXMLParseOk, L"a{x &amp; y}"},
+        {L"<a>&amp;x</a>", kXMLParseOk, L"a{&amp;x}"},
+        {L"<a>(1)</a>", kXMLParseOk, L"a{(1)}"},
+        {L"<a>#1 &#65;</a>", kXMLParseOk, L"a{#1 &#65;}"},
+        {L"<a><![CDATA[x]]></a>", kXMLParseOk, L"a{CDATA[x]]>}"},
+        {L"<a><?pi body?>rest</a>", kXMLParseOk, L"a{pi bodyrest}"},
+        {L"<a><!-- note --><b/></a>", kXMLParseOk, L"a(b)"},
+    };
+    for (const Case& c : cases)
+        ExpectParses(c, /*decodeEntities=*/true);
+}
+
+TEST(XMLParser, DecodesAttributeEntitiesInOnePassWhenAsked)
+{
+    const wchar_t* text = L"<a v=\"&amp;lt;\" w='&quot;&apos;&lt;&gt;&amp;' n=\"&#65;&quot\"/>";
+    ExpectParses({text, kXMLParseOk, L"a[v=\"&lt;\" w=\"\"'<>&\" n=\"&#65;&quot\"]"},
+                 /*decodeEntities=*/true);
+    ExpectParses(
+        {text, kXMLParseOk, L"a[v=\"&amp;lt;\" w=\"&quot;&apos;&lt;&gt;&amp;\" n=\"&#65;&quot\"]"},
+        /*decodeEntities=*/false);
+}
+
+// After a fault the root keeps what was read of it and the children completed before it.
+TEST(XMLParser, FailsOnBrokenDocuments)
+{
+    const Case cases[] = {
+        {L"", kXMLParseFailed, L""},
+        {L"   ", kXMLParseFailed, L""},
+        {L"text<a/>", kXMLParseFailed, L""},
+        {L"<?xml version=\"1.0\"?><!-- c --><a/>", kXMLParseFailed, L""},
+        {L"<?a?><?b?><a/>", kXMLParseFailed, L""},
+        {L"<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", kXMLParseFailed, L""},
+        {L"<!DOCTYPE a [ ( ( | #", kXMLParseFailed, L""},
+        {L"<>", kXMLParseFailed, L""},
+        {L"<a b/>", kXMLParseFailed, L"a"},
+        {L"<a b=\"1\"", kXMLParseFailed, L"a[b=\"1\"]"},
+        {L"<a x=\"1\"><b/><c y=\"2\"><d/></c><e>", kXMLParseFailed,
+         L"a[x=\"1\"](b)(c[y=\"2\"](d))"},
+        {L"<a>text", kXMLParseFailed, L"a{text}"},
+        {L"<a><b><c/>", kXMLParseFailed, L"a"},
+        {L"<a></>", kXMLParseFailed, L"a"},
+        {L"<a></a", kXMLParseFailed, L"a"},
+        {L"<a><!-- x -- y --></a>", kXMLParseFailed, L"a"},
+        {L"<a><!-- x <b/> --></a>", kXMLParseFailed, L"a"},
+        {L"<a><?pi</a>", kXMLParseFailed, L"a"},
+        {L"<a><!--", kXMLParseFailed, L"a"},
+        {L"<", kXMLParseFailed, L""},
+        {L"<a", kXMLParseFailed, L"a"},
+        {L"<a b=", kXMLParseFailed, L"a[b=\"\"]"},
+        {L"<!", kXMLParseFailed, L""},
+        {L"<?", kXMLParseFailed, L""},
+        {L"</", kXMLParseFailed, L""},
+    };
+    for (const Case& c : cases)
+        ExpectParses(c, /*decodeEntities=*/true);
+}
+
+TEST(XMLParser, GetRootIsNullBeforeTranslate)
+{
+    const XMLParser parser;
+    EXPECT_EQ(parser.GetRoot(), nullptr);
+}
+
+TEST(XMLTag, GetAttributeValueTakesTheFirstExactName)
+{
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(L"<a key=\"first\" Key=\"other\" key=\"second\"/>", true),
+              kXMLParseOk);
+    CStdStr<wchar_t> value = L"untouched";
+    EXPECT_TRUE(parser.GetRoot()->GetAttributeValue(L"key", value));
+    EXPECT_EQ(value, L"first");
+    value = L"untouched";
+    EXPECT_FALSE(parser.GetRoot()->GetAttributeValue(L"KEY", value));
+    EXPECT_EQ(value, L"untouched");
+}
+
+TEST(XMLParser, CapsTheNestingDepth)
+{
+    const auto nested = [](int depth) { return Repeat(L"<e>", depth) + Repeat(L"</e>", depth); };
+    XMLParser atLimit;
+    EXPECT_EQ(atLimit.Translate(nested(XMLParser::MaxDepth).c_str(), true), kXMLParseOk);
+    XMLParser beyond;
+    EXPECT_EQ(beyond.Translate(nested(XMLParser::MaxDepth + 1).c_str(), true), kXMLParseFailed);
+    XMLParser hostile;
+    EXPECT_EQ(hostile.Translate(Repeat(L"<e>", 1000000).c_str(), true), kXMLParseFailed);
+}
+
+TEST(XMLParser, KeepsTheOrderOfManySiblings)
+{
+    constexpr int Count = 100000;
+    std::wstring text = L"<list>";
+    for (int i = 0; i < Count; ++i)
+        text += L"<item n=\"" + std::to_wstring(i) + L"\"/>";
+    text += L"</list>";
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(text.c_str(), true), kXMLParseOk);
+    int expected = 0;
+    for (const XMLTag* item = parser.GetRoot()->Child(); item != nullptr; item = item->Sibling()) {
+        ASSERT_EQ(item->Parent(), parser.GetRoot());
+        ASSERT_EQ(item->Attributes().at(0).Value(), std::to_wstring(expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, Count);
+}
