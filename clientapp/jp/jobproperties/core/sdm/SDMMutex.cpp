@@ -1,0 +1,3 @@
+#include "SDMMutex.h"
+
+std::recursive_mutex g_GetSetSDMMutex;
