@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cwchar>
 #include <string_view>
@@ -28,6 +29,12 @@ public:
 
     // Moves past `count` characters of Rest().
     void Skip(std::size_t count) { m_position += count; }
+
+    // The characters read so far; the whole text once reading has reached its end.
+    std::wstring_view Consumed() const
+    {
+        return m_text.substr(0, std::min(m_position, m_text.size()));
+    }
 
 private:
     std::wstring_view m_text;

@@ -1,6 +1,7 @@
 #include "XMLLexan.h"
 
 #include <array>
+#include <cassert>
 #include <cwctype>
 
 namespace {
@@ -41,6 +42,25 @@ bool XMLLexan::IsNameChar(int c)
     if (c < 128)
         return AsciiNameChars[c];
     return std::iswalnum(static_cast<wint_t>(c)) != 0; // letters and digits of the current locale
+}
+
+const XMLLexan::TextPosition& XMLLexan::Position() const
+{
+    const std::wstring_view consumed = m_input.Consumed();
+    assert(consumed.size() >= m_position.offset && "reading never moves back between calls");
+    for (std::size_t i = m_position.offset; i < consumed.size(); ++i) {
+        const wchar_t c = consumed[i];
+        if (c == L'\n' && i > 0 && consumed[i - 1] == L'\r')
+            continue; // the second half of one break
+        if (c == L'\n' || c == L'\r') {
+            ++m_position.line;
+            m_position.column = 1;
+        } else {
+            ++m_position.column;
+        }
+    }
+    m_position.offset = consumed.size();
+    return m_position;
 }
 
 XMLToken& XMLLexan::NextToken(XMLToken& token)
@@ -164,7 +184,7 @@ void XMLLexan::GetDeclarationKeyword(XMLToken& token)
 // character keeps only that character; a '<' or the end of the text elsewhere is an error.
 void XMLLexan::GetComment(XMLToken& token)
 {
-    token.kind = XMLToken::Comment;
+    token.kind = XMLToken::CommentStart;
     for (;;) {
         const std::wstring_view rest = m_input.Rest();
         const std::size_t plain = rest.find_first_of(L"-<");
@@ -182,8 +202,7 @@ void XMLLexan::GetComment(XMLToken& token)
         }
         const int next = m_input.get();
         if (next == '-') {
-            if (m_input.get() != '>')
-                token.kind = XMLToken::Error;
+            token.kind = m_input.get() == '>' ? XMLToken::Comment : XMLToken::Error;
             return;
         }
         if (next != EndOfText)

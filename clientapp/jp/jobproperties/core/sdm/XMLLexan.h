@@ -3,6 +3,8 @@
 #include "XMLInputStream.h"
 #include "XMLToken.h"
 
+#include <cstddef>
+
 // The lexer of the module's XML parser: reads tokens from a wide text. It decides nothing about
 // structure; the parser asks for the next token or for the character data that follows one.
 class XMLLexan
@@ -23,7 +25,22 @@ public:
 
     static bool IsNameChar(int c);
 
+    // Where the next unread character stands, both counted from 1: the line grows at each line
+    // break (a line feed, a carriage return, or the two together as one break) and the column
+    // with each character since the last break; at the end of the text they stay at its end.
+    // Counted when asked, from the text read so far, so that reading pays nothing for them.
+    int LineNumber() const { return Position().line; }
+    int ColNumber() const { return Position().column; }
+
 private:
+    struct TextPosition
+    {
+        std::size_t offset = 0; // characters of the text counted so far
+        int line = 1;
+        int column = 1;
+    };
+
+    const TextPosition& Position() const;
     void GetName(XMLToken& token, int first);
     void GetQuotedString(XMLToken& token, int quote);
     void GetMarkup(XMLToken& token);
@@ -33,4 +50,5 @@ private:
     void GetInstruction(XMLToken& token);
 
     XMLInputStream m_input;
+    mutable TextPosition m_position; // asking again counts only what was read since
 };

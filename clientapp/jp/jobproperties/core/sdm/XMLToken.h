@@ -6,9 +6,10 @@
 // that carry none; it is never absent.
 struct XMLToken
 {
-    // The values are those of the token table, which leaves out 0, 1, 7, 17 and 18.
+    // The values are those of the token table, which leaves out 1, 7, 17 and 18.
     enum TokenType
     {
+        CommentStart = 0,  // while a comment is being read, until its closing "-->"
         TagOpen = 2,       // "<" not followed by '/', '!' or '?'
         EndTagOpen = 3,    // "</"
         Slash = 4,         // "/"
@@ -29,6 +30,10 @@ struct XMLToken
         EndOfInput = 22,
         Error = 23, // a malformed comment or processing instruction
     };
+
+    // Tokens are alike when their kinds are; the texts are not compared.
+    bool operator==(const XMLToken& other) const { return kind == other.kind; }
+    bool operator!=(const XMLToken& other) const { return kind != other.kind; }
 
     TokenType kind = None;
     std::wstring text; // reused from token to token, so reading allocates only to grow it
