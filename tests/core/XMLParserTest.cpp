@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,16 @@ void ExpectParses(const Case& c, bool decodeEntities)
     EXPECT_EQ(parser.Translate(c.text, decodeEntities), c.result);
     ASSERT_NE(parser.GetRoot(), nullptr);
     EXPECT_EQ(Describe(*parser.GetRoot()), c.tree);
+}
+
+// Whether every tag under `tag` names its parent correctly.
+bool ParentsAreLinked(const XMLTag& tag)
+{
+    for (const XMLTag* child = tag.Child(); child != nullptr; child = child->Sibling()) {
+        if (child->Parent() != &tag || !ParentsAreLinked(*child))
+            return false;
+    }
+    return true;
 }
 
 std::wstring Repeat(const std::wstring& text, int count)
@@ -162,4 +173,23 @@ TEST(XMLParser, KeepsTheOrderOfManySiblings)
         ++expected;
     }
     EXPECT_EQ(expected, Count);
+}
+
+// Every parent keeps its own sibling chain: appending to one never lands in another.
+TEST(XMLTag, AppendsEachChildAtTheEndOfItsParentsChain)
+{
+    const Case cases[] = {
+        {L"<r><a/></r>", kXMLParseOk, L"r(a)"},
+        {L"<r><a/><b/><c/><d/></r>", kXMLParseOk, L"r(a)(b)(c)(d)"},
+        {L"<r><a><x/><y/><z/></a><b/><c><u/><v/></c><d/></r>", kXMLParseOk,
+         L"r(a(x)(y)(z))(b)(c(u)(v))(d)"},
+        {L"<r><a><b><c/><d/></b><e/></a><f><g/></f></r>", kXMLParseOk, L"r(a(b(c)(d))(e))(f(g))"},
+        {L"<r><a/>text<b/><!-- c --><c/>more</r>", kXMLParseOk, L"r{text}{more}(a)(b)(c)"},
+    };
+    for (const Case& c : cases) {
+        ExpectParses(c, /*decodeEntities=*/true);
+        XMLParser parser;
+        ASSERT_EQ(parser.Translate(c.text, true), kXMLParseOk);
+        EXPECT_TRUE(ParentsAreLinked(*parser.GetRoot()));
+    }
 }

@@ -2,8 +2,6 @@
 
 #include "StrUtl.h"
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 
 int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
@@ -14,7 +12,7 @@ int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
     if (IsAt(XMLToken::Instruction))
         Advance();
     if (IsAt(XMLToken::DocType)) {
-        SkipDeclaration();
+        GetDTD();
         Advance();
     }
     return GetTag(m_root, 1) ? kXMLParseOk : kXMLParseFailed;
@@ -27,17 +25,17 @@ void XMLParser::Advance()
 
 // Skips a document type declaration up to the end of its internal subset and reads the closing
 // '>'. A declaration without an internal subset runs on to the end of the text.
-void XMLParser::SkipDeclaration()
+void XMLParser::GetDTD()
 {
     for (NextDeclarationToken(); !IsAt(XMLToken::EndOfInput) && !IsAt(XMLToken::CloseBracket);
          NextDeclarationToken()) {
         if (IsAt(XMLToken::ElementDecl))
-            SkipElementDeclaration();
+            GetDTDElement();
     }
     Advance();
 }
 
-void XMLParser::SkipElementDeclaration()
+void XMLParser::GetDTDElement()
 {
     NextDeclarationToken();
     if (!IsAt(XMLToken::Name))
@@ -77,16 +75,23 @@ bool XMLParser::GetTag(XMLTag*& tag, int depth)
 
 bool XMLParser::StartTag(XMLTag& tag, bool& hasContent)
 {
-    if (!Match(XMLToken::TagOpen) || !IsAt(XMLToken::Name))
+    if (!Match(XMLToken::TagOpen) || !TagName(tag))
         return false;
-    tag.m_name = Store(m_token.text);
-    Advance();
     if (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::Slash) && !AttributeList(tag))
         return false;
     hasContent = IsAt(XMLToken::TagClose);
     if (hasContent)
         return Match(XMLToken::TagClose);
     return Match(XMLToken::Slash) && Match(XMLToken::TagClose);
+}
+
+bool XMLParser::TagName(XMLTag& tag)
+{
+    if (!IsAt(XMLToken::Name))
+        return false;
+    tag.Name(m_token.text);
+    Advance();
+    return true;
 }
 
 bool XMLParser::AttributeList(XMLTag& tag)
@@ -102,17 +107,15 @@ bool XMLParser::AttributeList(XMLTag& tag)
 // quoted string, but an unquoted name serves as a value too.
 bool XMLParser::Attribute(XMLTag& tag)
 {
-    const std::wstring_view name = Store(m_token.text);
+    m_attributeName = m_token.text;
     Advance();
     if (!Match(XMLToken::Equals))
         return false;
-    std::wstring_view value;
     if (m_decodeEntities && m_token.text.find(L'&') != std::wstring::npos)
-        value = Store(StrUtl::ConvertFromXML(CStdStr<wchar_t>(m_token.text)));
+        tag.AddAttrib(m_attributeName, StrUtl::ConvertFromXML(CStdStr<wchar_t>(m_token.text)));
     else
-        value = Store(m_token.text);
+        tag.AddAttrib(m_attributeName, m_token.text);
     Advance();
-    tag.m_attributes.emplace_back(name, value);
     return true;
 }
 
@@ -135,12 +138,13 @@ bool XMLParser::Content(XMLTag& tag, int depth)
             break;
         }
         case XMLToken::Comment:
+            tag.AddComment(m_token.text);
             Advance();
             break;
         default:
             m_lexer->GetCharData(m_token);
             if (!m_token.text.empty())
-                tag.m_contents.emplace_back(Store(m_token.text));
+                tag.AddContent(m_token.text);
             Advance();
             break;
         }
@@ -161,14 +165,4 @@ XMLTag* XMLParser::NewTag()
     // Tags are never destroyed one by one: the arena releases the whole tree at once.
     void* place = m_arena.allocate(sizeof(XMLTag), alignof(XMLTag));
     return new (place) XMLTag(&m_arena);
-}
-
-// A NUL-terminated copy of `text` in the arena.
-std::wstring_view XMLParser::Store(std::wstring_view text)
-{
-    auto* copy = static_cast<wchar_t*>(
-        m_arena.allocate((text.size() + 1) * sizeof(wchar_t), alignof(wchar_t)));
-    std::copy(text.begin(), text.end(), copy);
-    copy[text.size()] = L'\0';
-    return {copy, text.size()};
 }

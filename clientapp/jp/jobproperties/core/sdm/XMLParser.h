@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory_resource>
 #include <optional>
-#include <string_view>
+#include <string>
 
 constexpr int kXMLParseOk = 0;
 constexpr int kXMLParseFailed = std::numeric_limits<int>::min(); // 0x80000000
@@ -37,24 +37,31 @@ public:
 
 private:
     void Advance();
-    void SkipDeclaration();
-    void SkipElementDeclaration();
+    void GetDTD();
+    void GetDTDElement();
+    // Attribute-list declarations are passed over with the rest of the declaration: this step
+    // reads nothing and succeeds.
+    int GetDTDAttributeList() const { return kXMLParseOk; }
     void NextDeclarationToken();
     [[nodiscard]] bool Match(XMLToken::TokenType kind);
     [[nodiscard]] bool GetTag(XMLTag*& tag, int depth);
     [[nodiscard]] bool StartTag(XMLTag& tag, bool& hasContent);
+    [[nodiscard]] bool TagName(XMLTag& tag);
     [[nodiscard]] bool AttributeList(XMLTag& tag);
     [[nodiscard]] bool Attribute(XMLTag& tag);
     [[nodiscard]] bool Content(XMLTag& tag, int depth);
     [[nodiscard]] bool EndTag();
+    // Nothing after the root element's end is read, so no step asks for the end of the text:
+    // this one fails.
+    int Eof() const { return kXMLParseFailed; }
 
     XMLTag* NewTag();
-    std::wstring_view Store(std::wstring_view text);
     bool IsAt(XMLToken::TokenType kind) const { return m_token.kind == kind; }
 
     std::pmr::monotonic_buffer_resource m_arena;
     XMLTag* m_root = nullptr;
     std::optional<XMLLexan> m_lexer; // over the text of the Translate call in progress
     XMLToken m_token;                // the current token
+    std::wstring m_attributeName;    // of the attribute being read, while its value is read
     bool m_decodeEntities = false;
 };

@@ -10,8 +10,9 @@
 #include <vector>
 
 // One element of a parsed document: its name, attributes and character data in document order,
-// and its links to the first child, the next sibling and the parent. Tags are made only by
-// XMLParser, live in its arena and end with it; users walk the finished tree read-only.
+// and its links to the first child, the next sibling and the parent. Tags are made and filled
+// only by XMLParser; they and every text they hold live in its arena and end with it. Users walk
+// the finished tree read-only.
 class XMLTag
 {
 public:
@@ -33,13 +34,26 @@ private:
 
     explicit XMLTag(std::pmr::memory_resource* arena) : m_attributes(arena), m_contents(arena) {}
 
+    // The builders copy the texts they are given into the arena.
+    void Name(std::wstring_view name);
+    void AddAttrib(std::wstring_view name, std::wstring_view value);
+    void AddContent(std::wstring_view text);
+    // Comments are dropped: a tag keeps no comment nodes.
+    void AddComment(std::wstring_view) {}
+    // Makes `child` the first child, or the last sibling of the first child.
     void AddChild(XMLTag* child);
+    // Appends `sibling` at the end of this tag's sibling chain.
+    void AddSibling(XMLTag* sibling);
+
+    std::wstring_view Copy(std::wstring_view text);
 
     std::wstring_view m_name;
     std::pmr::vector<XMLAttribute> m_attributes;
     std::pmr::vector<XMLContent> m_contents;
     XMLTag* m_child = nullptr;
-    XMLTag* m_lastChild = nullptr; // so that appending does not walk the sibling chain
     XMLTag* m_sibling = nullptr;
+    // The last tag known in this tag's sibling chain, so that appending does not walk the chain
+    // from here each time; null until the first append.
+    XMLTag* m_lastSibling = nullptr;
     XMLTag* m_parent = nullptr;
 };
