@@ -1,5 +1,6 @@
 #include "XMLParser.h"
 
+#include "XMLComment.h"
 #include "XmlTreeText.h"
 
 #include <gtest/gtest.h>
@@ -191,5 +192,23 @@ TEST(XMLTag, AppendsEachChildAtTheEndOfItsParentsChain)
         XMLParser parser;
         ASSERT_EQ(parser.Translate(c.text, true), kXMLParseOk);
         EXPECT_TRUE(ParentsAreLinked(*parser.GetRoot()));
+    }
+}
+
+TEST(XMLComment, FramesItsText)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"", L"<!---->"},
+        {L" note ", L"<!-- note -->"},
+        {L"a--b", L"<!--a--b-->"},
+        {L"\u00e9\n", L"<!--\u00e9\n-->"},
+    };
+    for (const auto& [text, framed] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        XMLComment comment;
+        comment.Value(L"earlier text");
+        comment.Value(text);
+        const XMLContent& content = comment;
+        EXPECT_EQ(content.Value(), framed);
     }
 }

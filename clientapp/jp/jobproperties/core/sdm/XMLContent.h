@@ -3,7 +3,8 @@
 #include <string_view>
 
 // One run of character data inside a parsed tag, stored as written (entity references are not
-// decoded). The text lives in the parser's arena and is NUL-terminated.
+// decoded). The text is NUL-terminated and lives in the parser's arena (an XMLComment keeps its
+// own).
 class XMLContent
 {
 public:
