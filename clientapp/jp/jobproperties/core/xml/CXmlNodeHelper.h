@@ -12,6 +12,8 @@ class CXmlNodeHelper
 public:
     // Deletes every child of `node`; returns `node`.
     static wxXmlNode* RemoveChildren(wxXmlNode* node);
+    // Does nothing: the node keeps its properties (Update removes those a map leaves out).
+    static void RemoveProperties(wxXmlNode*) {}
 
     // The first child element called `name`; else, when `recursive`, the first match in each
     // child element's subtree in turn (a subtree's direct children before its deeper levels).
