@@ -1,0 +1,351 @@
+#include "PPDX.h"
+
+#include "BoyerMoore.h"
+#include "FileRef.h"
+#include "MacStatus.h"
+#include "PPDFile.h"
+#include "PPDFileStream.h"
+#include "PPDXErrors.h"
+#include "TextConverter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char PCFileNameKeyword[] = "*PCFileName";
+constexpr std::size_t PCFileNameSearchBytes = 4096;  // the name must lie in the file's first 4 KB
+constexpr std::size_t PCFileNameValueBytes = 32;     // the window a name is looked for in
+constexpr std::size_t ShortValueBytes = kLineSizeLimit;
+
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsDelimiter(char c, const char* delimiters)
+{
+    return c != '\0' && delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
+}
+
+void StripLeadingWhiteSpace(char* text)
+{
+    const std::size_t blanks = std::strspn(text, " \t");
+    if (blanks > 0)
+        std::memmove(text, text + blanks, std::strlen(text + blanks) + 1);
+}
+
+void StripTrailingWhiteSpace(char* text)
+{
+    std::size_t length = std::strlen(text);
+    while (length > 0 && IsBlank(text[length - 1]))
+        text[--length] = '\0';
+}
+
+// Consumes the current line of a stream up to and including its first double quote; false when
+// the line (or the stream) ends first.
+bool SkipToOpeningQuote(PPDStream& stream)
+{
+    char c;
+    while (stream.GetChar(c) && !IsLineEnd(c)) {
+        if (c == '"')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PPDX::PPDX() = default;
+
+PPDX::PPDX(const std::filesystem::path& url, const std::vector<CFString>* acceptedNames)
+    : m_acceptedNames(acceptedNames)
+{
+    Build(FileRef::FromPath(url));
+}
+
+PPDX::PPDX(const FileRef& reference, const std::vector<CFString>* acceptedNames)
+    : m_acceptedNames(acceptedNames)
+{
+    Build(reference);
+}
+
+PPDX::~PPDX() = default;
+
+void PPDX::Build(const std::optional<FileRef>& reference)
+{
+    m_errors = std::make_unique<PPDXErrors>();
+    if (reference) {
+        const std::optional<FileRef> folder = reference->Parent();
+        m_file = std::make_unique<PPDFile>(reference->Volume(), folder ? folder->NodeId() : 0,
+                                           reference->Name().c_str(), *reference);
+    } else {
+        m_file = std::make_unique<PPDFile>();
+    }
+    if (m_acceptedNames != nullptr)
+        m_validPrinterName = ValidateAgainstPCFilename(*m_acceptedNames, *m_file);
+    m_acceptedNames = nullptr;
+}
+
+bool PPDX::Release()
+{
+    if (--m_referenceCount > 0)
+        return false;
+    delete this;
+    return true;
+}
+
+uint32_t PPDX::GetStringTextEncoding() const
+{
+    return m_textConverter ? m_textConverter->GetOutputEncoding() : 0;
+}
+
+bool PPDX::IsValidPPD() const
+{
+    if (!m_validPPD)
+        return false;
+    if (!m_errors)
+        return true;
+    if (m_allErrorsFatal)
+        return m_errors->Empty();
+    return !m_errors->HasFatal();
+}
+
+bool PPDX::ValidateFileName(const std::filesystem::path& url,
+                            const std::vector<CFString>* acceptedNames, PPDFile* file)
+{
+    if (acceptedNames == nullptr)
+        return true;
+    if (file != nullptr)
+        return ValidateAgainstPCFilename(*acceptedNames, *file);
+    std::unique_ptr<PPDFile> own = PPDFile::FromURL(url);
+    return ValidateAgainstPCFilename(*acceptedNames, *own);
+}
+
+bool PPDX::ValidateAgainstPCFilename(const std::vector<CFString>& names, PPDFile& file)
+{
+    if (file.openDataFork(ForkReadPermission) != MacStatus::NoErr)
+        return false;
+    char block[PCFileNameSearchBytes] = {};
+    std::size_t got = sizeof block;
+    file.dataForkRead(block, got);
+    file.closeDataFork();
+
+    BoyerMoore searcher(PCFileNameKeyword, sizeof PCFileNameKeyword - 1, block, sizeof block);
+    const int64_t hit = searcher.Search();
+    if (hit < 0)
+        return false;
+    std::size_t value = static_cast<std::size_t>(hit) + sizeof PCFileNameKeyword;  // and one more
+    while (value < sizeof block && IsBlank(block[value]))
+        ++value;
+    if (value >= sizeof block)
+        return false;
+
+    const std::size_t window = std::min(PCFileNameValueBytes, sizeof block - value);
+    for (const CFString& name : names) {
+        const std::optional<std::string> bytes = name.ToBytes(TextEncodings::System);
+        if (!bytes || bytes->empty() || bytes->size() > 255)
+            continue;
+        BoyerMoore inValue(bytes->data(), static_cast<uint16_t>(bytes->size()), block + value,
+                           window);
+        if (inValue.Search() >= 0)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<PPDXErrorObj> PPDX::ParsePSKeywords(PPDStream& line, const char* keyword)
+{
+    enum class Form { Quoted, RestOfLine };
+    struct HeaderKeyword
+    {
+        const char* keyword;
+        Form form;
+        CString PPDX::*member;
+    };
+    static const HeaderKeyword headerKeywords[] = {
+        {"*PCFileName", Form::Quoted, &PPDX::m_pcFileName},
+        {"*FormatVersion", Form::Quoted, &PPDX::m_formatVersion},
+        {"*FileVersion", Form::Quoted, &PPDX::m_fileVersion},
+        {"*LanguageVersion", Form::RestOfLine, &PPDX::m_languageVersion},
+        {"*LanguageEncoding", Form::RestOfLine, &PPDX::m_languageEncoding},
+        {"*ModelName", Form::Quoted, &PPDX::m_modelName},
+        {"*APDialogExtension", Form::Quoted, &PPDX::m_dialogExtensionPath},
+    };
+    if (keyword == nullptr)
+        return nullptr;
+    const auto* entry = std::find_if(std::begin(headerKeywords), std::end(headerKeywords),
+                                     [keyword](const HeaderKeyword& header) {
+                                         return std::strcmp(header.keyword, keyword) == 0;
+                                     });
+    if (entry == std::end(headerKeywords))
+        return nullptr;
+
+    if (entry->form == Form::Quoted) {
+        char value[ShortValueBytes];
+        if (GetQuotedString(line, value, sizeof value) > 0)
+            this->*entry->member = value;
+        return nullptr;
+    }
+    char value[kLineSizeLimit];
+    if (!NextToken(line, value, kEndofLineDelimiters, /*trim=*/true))
+        return nullptr;
+    this->*entry->member = value;
+    ReplaceTextConverter();
+    return nullptr;
+}
+
+// Once both language keywords are known, every new value of either makes a new converter.
+void PPDX::ReplaceTextConverter()
+{
+    if (static_cast<const char*>(m_languageVersion) != nullptr &&
+        static_cast<const char*>(m_languageEncoding) != nullptr)
+        m_textConverter = std::make_unique<TextConverter>(*this);
+}
+
+bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const char* delimiters,
+                     bool trim)
+{
+    std::size_t stored = 0;
+    char c;
+    while (stored < kLineSizeLimit - 1 && stream.GetChar(c)) {
+        if (c == '\n') {
+            if (stored > 0 && token[stored - 1] == '\r')
+                --stored;
+            break;
+        }
+        if (c == '\r' && stream.PeekChar() != '\n')
+            break;
+        if (IsDelimiter(c, delimiters))
+            break;
+        token[stored++] = c;
+    }
+    token[stored] = '\0';
+    if (stored == 0)
+        return false;
+    if (trim) {
+        StripLeadingWhiteSpace(token);
+        StripTrailingWhiteSpace(token);
+    }
+    return true;
+}
+
+std::size_t PPDX::GetQuotedString(PPDStream& stream, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    buffer[0] = '\0';
+    if (size == 1)
+        return 0;
+    const std::size_t limit = size - 1;
+    std::size_t count = 0;
+    char c;
+    if (SkipToOpeningQuote(stream)) {
+        while (stream.GetChar(c) && !IsLineEnd(c)) {
+            if (c == '"') {
+                buffer[count] = '\0';
+                return count == 0 ? 0 : count + 1;
+            }
+            buffer[count++] = c;
+            if (count == limit) {
+                buffer[limit] = '\0';
+                return count;
+            }
+        }
+    }
+
+    // The value goes on, or is looked for, on the following lines of the file.
+    char line[kLineSizeLimit];
+    while (m_currentStream != nullptr && m_currentStream->GetLine(line)) {
+        if (line[0] == '\0')
+            continue;
+        buffer[count++] = '\0';
+        if (count == limit || line[0] == '*') {
+            buffer[count] = '\0';
+            return count;
+        }
+        for (const char* at = line; *at != '\0'; ++at) {
+            if (*at == '"') {
+                buffer[count] = '\0';
+                return count + 1;
+            }
+            buffer[count++] = *at;
+            if (count == limit) {
+                buffer[limit] = '\0';
+                return count;
+            }
+        }
+    }
+    buffer[count] = '\0';
+    return 0;
+}
+
+std::size_t PPDX::GetPostscriptString(PPDStream& stream, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0 || !SkipToOpeningQuote(stream))
+        return 0;
+    std::size_t count = 0;
+    char c;
+    bool closed = false;
+    while (stream.GetChar(c) && !IsLineEnd(c)) {
+        if (c == '"') {
+            closed = true;
+            break;
+        }
+        buffer[count++] = c;
+        if (count == size - 1) {
+            buffer[size - 1] = '\n';
+            return size;
+        }
+    }
+    if (closed) {
+        if (count == 0)
+            return 0;
+        buffer[count++] = '\n';
+        return count;
+    }
+
+    // Further lines; once the buffer is full the rest of the value is read and dropped.
+    auto put = [&](char byte) {
+        if (count < size)
+            buffer[count++] = byte;
+    };
+    char line[kLineSizeLimit];
+    while (m_currentStream != nullptr && m_currentStream->GetLine(line)) {
+        if (line[0] == '\0')
+            continue;
+        put('\n');
+        const char* at = line;
+        if (at[0] == '*' && at[1] == '%') {
+            at += 2;
+        } else if (at[0] == '*') {
+            put('\n');
+            return count;
+        }
+        for (; *at != '\0'; ++at) {
+            if (*at == '"') {
+                put('\n');
+                return count;
+            }
+            put(*at);
+        }
+    }
+    put('\n');
+    return count;
+}
+
+void PPDX::ParseMainKeyword(const char* text, char (&output)[kLineSizeLimit])
+{
+    output[0] = '\0';
+    const char* slash = text ? std::strchr(text, '/') : nullptr;
+    if (slash == nullptr)
+        return;
+    const std::size_t length = std::min(std::strlen(slash + 1), kLineSizeLimit - 1);
+    std::memcpy(output, slash + 1, length);
+    output[length] = '\0';
+}

@@ -1,0 +1,75 @@
+#include "PPDStream.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+PPDStream::PPDStream(const char* data, std::size_t length)
+{
+    Setup(data, length);
+}
+
+void PPDStream::Setup(const char* data, std::size_t length)
+{
+    if (data == nullptr || length == 0) {
+        m_status = StatusBad;
+        return;
+    }
+    m_begin = m_current = data;
+    m_end = data + length;
+    m_status = StatusGood;
+}
+
+bool PPDStream::GetChar(char& c)
+{
+    if (m_current >= m_end) {
+        c = static_cast<char>(0xFF);
+        m_status = StatusEndOfData;
+        return false;
+    }
+    c = *m_current++;
+    m_status = StatusGood;
+    return true;
+}
+
+void PPDStream::SkipWhiteSpace()
+{
+    while (m_current < m_end && (*m_current == ' ' || *m_current == '\t'))
+        ++m_current;
+}
+
+bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
+{
+    line[0] = '\0';
+    if (m_status == StatusBad)
+        return false;
+    const std::size_t available = static_cast<std::size_t>(m_end - m_current);
+    const char* limit = m_current + (available < kLineSizeLimit - 1 ? available : kLineSizeLimit - 1);
+    const char* at = m_current;
+    while (at < limit && !IsLineEnd(*at))
+        ++at;
+    const std::size_t stored = static_cast<std::size_t>(at - m_current);
+    std::memcpy(line, m_current, stored);
+    line[stored] = '\0';
+    m_current = at;
+
+    if (m_current == m_end) {
+        m_status = StatusEndOfData;
+        return stored > 0;
+    }
+    // The line end, or for a cut line one that directly follows the 255th byte.
+    if (IsLineEnd(*m_current)) {
+        const bool carriageReturn = *m_current++ == '\r';
+        if (carriageReturn && m_current < m_end && *m_current == '\n')
+            ++m_current;
+    }
+    m_status = StatusGood;
+    return true;
+}

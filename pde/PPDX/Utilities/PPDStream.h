@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+
+// Line buffers of the engine hold 255 bytes and a NUL.
+constexpr std::size_t kLineSizeLimit = 256;
+
+// A read cursor over a block of bytes that it does not own. Copies share the block and carry
+// the position, so a copy can look ahead without consuming. Not thread-safe.
+class PPDStream
+{
+public:
+    enum StreamStatus : int
+    {
+        StatusGood = 0,
+        StatusBad = 1,
+        StatusEndOfData = 2
+    };
+
+    PPDStream() = default;  // empty and good
+    PPDStream(const char* data, std::size_t length);
+    PPDStream(const PPDStream&) = default;
+    PPDStream& operator=(const PPDStream&) = default;
+    virtual ~PPDStream() = default;
+
+    // Re-targets the stream; a null pointer or a zero length makes it bad.
+    void Setup(const char* data, std::size_t length);
+
+    // The next byte; at the end stores 0xFF, sets end of data and returns false.
+    bool GetChar(char& c);
+    // The next byte (0-255) without consuming it, or -1 at the end.
+    int PeekChar() const { return m_current < m_end ? static_cast<unsigned char>(*m_current) : -1; }
+    void SkipWhiteSpace();
+
+    int Status() const { return m_status; }
+    bool EndOfFile() const { return m_status == StatusEndOfData; }
+    bool Good() const { return m_status == StatusGood; }
+    bool Bad() const { return m_status == StatusBad; }
+
+    // The next line, without its line end (LF, CR or CR LF), NUL-terminated. A line longer than
+    // 255 bytes comes in pieces of 255 bytes, each delivered as a line; the last line is
+    // delivered whether or not a line end follows it. False at the end of the data (status end
+    // of data) or on a bad stream.
+    virtual bool GetLine(char (&line)[kLineSizeLimit]);
+
+protected:
+    const char* m_begin = nullptr;
+    const char* m_end = nullptr;
+    const char* m_current = nullptr;
+    int m_status = StatusGood;
+};
