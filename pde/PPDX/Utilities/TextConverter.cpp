@@ -96,6 +96,16 @@ bool HasHighBitByte(const char* text, std::size_t length)
     return std::any_of(text, text + length, [](char c) { return (c & 0x80) != 0; });
 }
 
+// The largest length up to `length` that does not end inside a UTF-8 character.
+std::size_t Utf8CharacterBoundary(const std::string& text, std::size_t length)
+{
+    if (length >= text.size())
+        return length;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
 CFString WideResult(const std::string& wide)
 {
     std::wstring text(wide.size() / sizeof(wchar_t), L'\0');
@@ -276,7 +286,9 @@ int32_t TextConverter::Convert(char* buffer, std::size_t size)
         converted.reserve(length * 3);
         m_lastStatus = ConvertText(decoded, converted);
         if (m_lastStatus == MacStatus::NoErr) {
-            const std::size_t kept = std::min(converted.size(), size - 1);
+            std::size_t kept = std::min(converted.size(), size - 1);
+            if (m_outputEncoding == TextEncodings::Utf8)
+                kept = Utf8CharacterBoundary(converted, kept);
             std::memcpy(buffer, converted.data(), kept);
             buffer[kept] = '\0';
         }

@@ -1,0 +1,151 @@
+#include "PPDFileStream.h"
+
+#include "FileRef.h"
+#include "PPDFile.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(PPDStream& stream)
+{
+    std::vector<std::string> lines;
+    char line[kLineSizeLimit];
+    while (stream.GetLine(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    PPDStream stream(bytes.data(), bytes.size());
+    return Lines(stream);
+}
+
+std::unique_ptr<PPDFile> FileOf(const std::filesystem::path& path)
+{
+    return std::make_unique<PPDFile>(*FileRef::FromPath(path));
+}
+
+} // namespace
+
+TEST(PPDStream, LineEndsOfEveryKindAreDeliveredAlike)
+{
+    EXPECT_EQ(Lines("a\nb\rc\r\n\nd\n"), (std::vector<std::string>{"a", "b", "c", "", "d"}));
+}
+
+TEST(PPDStream, TheLastLineComesWithoutALineBreak)
+{
+    EXPECT_EQ(Lines("*A: 1\n*B: 2"), (std::vector<std::string>{"*A: 1", "*B: 2"}));
+    EXPECT_EQ(Lines("x\r"), (std::vector<std::string>{"x"}));
+}
+
+TEST(PPDStream, LongLinesComeInPiecesAndTheParseGoesOn)
+{
+    const std::string longLine(300, 'x');
+    const std::string exact(255, 'y');
+    EXPECT_EQ(Lines(longLine + "\n*Next\n"),
+              (std::vector<std::string>{std::string(255, 'x'), std::string(45, 'x'), "*Next"}));
+    EXPECT_EQ(Lines(exact + "\r\n*Next\n"), (std::vector<std::string>{exact, "*Next"}));
+}
+
+TEST(PPDStream, AByteFFIsAnOrdinaryByte)
+{
+    EXPECT_EQ(Lines("*Fran\xff" "ais\n*Next\n"),
+              (std::vector<std::string>{"*Fran\xff" "ais", "*Next"}));
+    const std::string ff = "\xff";
+    PPDStream stream(ff.data(), 1);
+    EXPECT_EQ(stream.PeekChar(), 0xFF);
+    char c;
+    EXPECT_TRUE(stream.GetChar(c));
+    EXPECT_EQ(stream.PeekChar(), -1);
+    EXPECT_FALSE(stream.GetChar(c));
+    EXPECT_TRUE(stream.EndOfFile());
+}
+
+TEST(PPDStream, EmptyOrNullRangesMakeABadStream)
+{
+    EXPECT_TRUE(PPDStream(nullptr, 4).Bad());
+    EXPECT_TRUE(PPDStream("x", 0).Bad());
+    PPDStream empty;
+    EXPECT_TRUE(empty.Good());
+    char line[kLineSizeLimit];
+    EXPECT_FALSE(empty.GetLine(line));
+}
+
+TEST(PPDStream, ACopyLooksAheadWithoutConsuming)
+{
+    const std::string bytes = "first\nsecond\n";
+    PPDStream stream(bytes.data(), bytes.size());
+    PPDStream peek(stream);
+    char line[kLineSizeLimit];
+    ASSERT_TRUE(peek.GetLine(line));
+    ASSERT_TRUE(stream.GetLine(line));
+    EXPECT_STREQ(line, "first");
+}
+
+TEST(PPDFileStream, ALineAcrossTheBlockBoundaryIsDeliveredWhole)
+{
+    TempFolder temp;
+    // 1,500,000 bytes of 100-byte lines, one of which crosses byte 1,000,000.
+    std::string bytes;
+    std::vector<std::string> expected;
+    auto add = [&](const std::string& line, const char* end) {
+        bytes += line + end;
+        expected.push_back(line);
+    };
+    const std::string filler(99, 'f');
+    while (bytes.size() + 100 <= PPDFileStream::BlockBytes - 40)
+        add(filler, "\n");
+    add("*Across: \"" + std::string(60, 'a') + "\"", "\r\n");
+    while (bytes.size() < 1500000)
+        add(filler, "\n");
+    add("*Last: \"no line break\"", "");
+    ASSERT_GT(bytes.size(), 1500000u);
+    auto file = FileOf(temp.Write("big.ppd", bytes));
+
+    PPDFileStream stream(file.get());
+    ASSERT_TRUE(stream.Good());
+    EXPECT_EQ(Lines(stream), expected);
+}
+
+TEST(PPDFileStream, ACRLFSplitByTheBlockBoundaryEndsOneLine)
+{
+    TempFolder temp;
+    std::string bytes(PPDFileStream::BlockBytes - 1, 'x');
+    bytes.replace(0, 1, "\n");
+    bytes += "\r\n*Next\n";
+    auto file = FileOf(temp.Write("split.ppd", bytes));
+    PPDFileStream stream(file.get());
+    const std::vector<std::string> lines = Lines(stream);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "*Next");
+    EXPECT_NE(lines[lines.size() - 2], "");
+}
+
+TEST(PPDFileStream, FilesThatCannotBeReadMakeABadStream)
+{
+    TempFolder temp;
+    EXPECT_TRUE(PPDFileStream(nullptr).Bad());
+    PPDFile missing;
+    EXPECT_TRUE(PPDFileStream(&missing).Bad());
+    auto empty = FileOf(temp.Write("empty.ppd", ""));
+    EXPECT_TRUE(PPDFileStream(empty.get()).Bad());
+    auto folder = FileOf(temp.Path());
+    EXPECT_TRUE(PPDFileStream(folder.get()).Bad());
+}
+
+TEST(PPDFileStream, ClosesTheForkItOpened)
+{
+    TempFolder temp;
+    auto file = FileOf(temp.Write("a.ppd", "*PPD-Adobe: \"4.3\"\n"));
+    {
+        PPDFileStream stream(file.get());
+        EXPECT_TRUE(file->dataForkOpen());
+    }
+    EXPECT_FALSE(file->dataForkOpen());
+}
