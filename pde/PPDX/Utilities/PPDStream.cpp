@@ -56,7 +56,8 @@ bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
     while (at < limit && !IsLineEnd(*at))
         ++at;
     const std::size_t stored = static_cast<std::size_t>(at - m_current);
-    std::memcpy(line, m_current, stored);
+    if (stored > 0)
+        std::memcpy(line, m_current, stored);
     line[stored] = '\0';
     m_current = at;
 
