@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::size_t MaxNameBytes = 255;
 
-int16_t StatusOfErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return MacStatus::FileNotFoundErr;
-    case EEXIST: return MacStatus::DuplicateFileErr;
-    case EACCES:
-    case EPERM:
-    case EROFS: return MacStatus::PermissionErr;
-    default: return MacStatus::IoErr;
-    }
-}
-
 int OpenFlags(ForkPermission permission)
 {
     switch (permission) {
@@ -96,7 +83,7 @@ int16_t FileMac::openDataFork(ForkPermission permission)
         return SetError(MacStatus::FileNotFoundErr);
     const int fd = open(m_reference->Path().c_str(), OpenFlags(permission) | O_CLOEXEC);
     if (fd < 0)
-        return SetError(StatusOfErrno(errno));
+        return SetError(MacStatus::FromErrno(errno));
     m_dataFork = fd;
     m_dataForkOpen = true;
     return SetError(MacStatus::NoErr);
@@ -119,7 +106,7 @@ int16_t FileMac::createDataFork()
     const std::filesystem::path path = m_reference->Path() / m_name;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return SetError(StatusOfErrno(errno));
+        return SetError(MacStatus::FromErrno(errno));
     close(fd);
     return SetError(MacStatus::NoErr);
 }
@@ -136,7 +123,7 @@ int16_t FileMac::dataForkWrite(const void* bytes, std::size_t& length)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return SetError(StatusOfErrno(errno));
+            return SetError(MacStatus::FromErrno(errno));
         length += static_cast<std::size_t>(written);
     }
     return SetError(MacStatus::NoErr);
@@ -154,7 +141,7 @@ int16_t FileMac::dataForkRead(void* buffer, std::size_t& length)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return SetError(StatusOfErrno(errno));
+            return SetError(MacStatus::FromErrno(errno));
         if (got == 0)
             return SetError(MacStatus::EndOfFileErr);
         length += static_cast<std::size_t>(got);

@@ -93,7 +93,8 @@ std::vector<uint8_t> Collection::Flatten() const
         total += FlatItemHeaderBytes + item.data.size();
     std::vector<uint8_t> out;
     out.reserve(total);
-    out.insert(out.end(), FlatMagic, FlatMagic + sizeof FlatMagic);
+    for (char c : FlatMagic)
+        out.push_back(static_cast<uint8_t>(c));
     PutWord(out, FlatVersion);
     PutWord(out, static_cast<uint32_t>(m_items.size()));
     for (const Item& item : m_items) {

@@ -19,4 +19,7 @@ constexpr int16_t CollectionItemLockedErr = -5750;
 constexpr int16_t CollectionItemNotFoundErr = -5751;
 constexpr int16_t CollectionFormatErr = -5752;     // a flattened collection that cannot be read
 constexpr int16_t TextUnmappableErr = -8738;       // text that the target encoding cannot hold
+
+// The status of a failed system call's errno.
+int16_t FromErrno(int error);
 } // namespace MacStatus

@@ -12,18 +12,6 @@
 
 namespace {
 
-int16_t StatusOfErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return MacStatus::FileNotFoundErr;
-    case EACCES:
-    case EPERM:
-    case EROFS: return MacStatus::PermissionErr;
-    default: return MacStatus::IoErr;
-    }
-}
-
 struct FdCloser
 {
     int fd;
@@ -40,7 +28,7 @@ int16_t ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& b
 {
     FdCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0)
-        return StatusOfErrno(errno);
+        return MacStatus::FromErrno(errno);
     bytes.clear();
     uint8_t chunk[65536];
     for (;;) {
@@ -50,7 +38,7 @@ int16_t ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& b
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return StatusOfErrno(errno);
+            return MacStatus::FromErrno(errno);
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
@@ -61,7 +49,7 @@ int16_t WriteWholeFile(const std::filesystem::path& path, const void* bytes, std
     std::string temporary = path.string() + ".XXXXXX";
     FdCloser file{mkstemp(temporary.data())};
     if (file.fd < 0)
-        return StatusOfErrno(errno);
+        return MacStatus::FromErrno(errno);
     const auto* at = static_cast<const uint8_t*>(bytes);
     std::size_t left = length;
     while (left > 0) {
@@ -69,7 +57,7 @@ int16_t WriteWholeFile(const std::filesystem::path& path, const void* bytes, std
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            const int16_t status = StatusOfErrno(errno);
+            const int16_t status = MacStatus::FromErrno(errno);
             unlink(temporary.c_str());
             return status;
         }
@@ -81,7 +69,7 @@ int16_t WriteWholeFile(const std::filesystem::path& path, const void* bytes, std
     if (stat(path.c_str(), &previous) == 0)
         fchmod(file.fd, previous.st_mode & 07777);
     if (fsync(file.fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-        const int16_t status = StatusOfErrno(errno);
+        const int16_t status = MacStatus::FromErrno(errno);
         unlink(temporary.c_str());
         return status;
     }
