@@ -113,6 +113,29 @@ TEST(PPDFileStream, ALineAcrossTheBlockBoundaryIsDeliveredWhole)
     EXPECT_EQ(Lines(stream), expected);
 }
 
+TEST(PPDFileStream, ACopySeesTheNextLineWholeAtTheBlockBoundary)
+{
+    TempFolder temp;
+    const std::string filler(99, 'f');
+    std::string bytes;
+    int fillers = 0;
+    for (; bytes.size() + 100 <= PPDFileStream::BlockBytes - 10; ++fillers)
+        bytes += filler + "\n";
+    const std::string across = "*%QuarnJobNote: \"" + std::string(40, 'j') + "\"";
+    bytes += across + "\n*After\n";
+    auto file = FileOf(temp.Write("peek.ppd", bytes));
+
+    PPDFileStream stream(file.get());
+    char line[kLineSizeLimit];
+    for (int i = 0; i < fillers; ++i)
+        ASSERT_TRUE(stream.GetLine(line));
+    PPDStream peek(stream);
+    ASSERT_TRUE(peek.GetLine(line));
+    EXPECT_EQ(std::string(line), across);
+    ASSERT_TRUE(stream.GetLine(line));
+    EXPECT_EQ(std::string(line), across);
+}
+
 TEST(PPDFileStream, ACRLFSplitByTheBlockBoundaryEndsOneLine)
 {
     TempFolder temp;

@@ -81,6 +81,7 @@ TEST(NextToken, TakesTextUpToADelimiter)
         {"ab\r\ncd", nullptr, false, true, "ab", "cd"},
         {"ab\rcd", nullptr, false, true, "ab", "cd"},
         {"True|Prop:x", kFlagKeywordDelimiters, true, true, "True", "Prop:x"},
+        {"Fran\xff" "ais:x", kMainKeywordDelimiters, true, true, "Fran\xff" "ais", "x"},
         {"", kMainKeywordDelimiters, true, false, "", ""},
     };
     for (const Case& c : cases) {
