@@ -48,10 +48,12 @@ CString& CString::operator=(const char* text)
 {
     if (m_text && text == m_text->c_str())
         return *this;
+    if (text == nullptr) {
+        m_text.reset();
+        return *this;
+    }
     Guarded([&] {
-        std::optional<std::string> copy;
-        if (text != nullptr)
-            copy.emplace(text);
+        std::string copy(text);
         m_text = std::move(copy);
     });
     return *this;
