@@ -1,0 +1,325 @@
+#include "Connection.h"
+
+#include "wire/ByteBuffer.h"
+
+#include <openssl/ssl.h>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace ccore {
+
+namespace {
+
+struct SslContextFree
+{
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+using SslContext = std::unique_ptr<SSL_CTX, SslContextFree>;
+
+// The server's certificate is checked against CONCORD_TLS_TRUST_FILE when it is set, else
+// against the system's trust store.
+SslContext MakeClientContext()
+{
+    SslContext context(SSL_CTX_new(TLS_client_method()));
+    if (context == nullptr)
+        return nullptr;
+    SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    const char* trustFile = std::getenv("CONCORD_TLS_TRUST_FILE");
+    const bool trusted = trustFile != nullptr && *trustFile != '\0'
+                             ? SSL_CTX_load_verify_locations(context.get(), trustFile, nullptr) == 1
+                             : SSL_CTX_set_default_verify_paths(context.get()) == 1;
+    return trusted ? std::move(context) : nullptr;
+}
+
+void SetReceiveTimeout(int fd, int seconds)
+{
+    timeval timeout{seconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+}
+
+// Codes of concord_trpc_io_initialize.
+constexpr int32_t UnknownHost = -2;
+constexpr int32_t ConnectFailed = -9;
+
+} // namespace
+
+Connection::Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId)
+    : m_stream(std::move(stream)), m_serverProcessId(serverProcessId)
+{
+}
+
+Connection::~Connection()
+{
+    // Close() joined or detached both threads; they hold a reference while they run.
+}
+
+int32_t Connection::Open(const std::string& host, int port, int32_t& level, int timeoutSeconds,
+                         bool useTls, std::shared_ptr<Connection>& connection)
+{
+    const int fd = ConnectTcp(host, port, timeoutSeconds);
+    if (fd == -1)
+        return UnknownHost;
+    if (fd < 0)
+        return ConnectFailed;
+    SetReceiveTimeout(fd, timeoutSeconds > 0 ? timeoutSeconds : 30);
+    std::unique_ptr<Stream> stream;
+    if (useTls) {
+        SslContext context = MakeClientContext();
+        if (context == nullptr) {
+            ::close(fd);
+            return ConnectFailed;
+        }
+        stream = MakeTlsClientStream(fd, context.get(), host);
+    } else {
+        stream = MakePlainStream(fd);
+    }
+    if (stream == nullptr)
+        return ConnectFailed;
+
+    HelloFrame hello;
+    hello.level = static_cast<int16_t>(level);
+    hello.processId = static_cast<int32_t>(::getpid());
+    Frame answer;
+    HelloFrame agreed;
+    if (!WriteFrame(*stream, FrameKind::Hello, 0, EncodeHello(hello)) ||
+        !ReadFrame(*stream, answer) || answer.kind != FrameKind::HelloReply ||
+        !DecodeHello(answer, agreed) || agreed.version != WireVersion)
+        return ConnectFailed;
+    if (!useTls)
+        SetReceiveTimeout(fd, 0); // the reader thread waits as long as the connection lives
+    level = agreed.level;
+    connection.reset(new Connection(std::move(stream), agreed.processId));
+    connection->Start();
+    return 0;
+}
+
+void Connection::Start()
+{
+    auto self = shared_from_this();
+    m_reader = std::thread([self] { self->ReadLoop(); });
+    std::lock_guard<std::mutex> lock(m_callbackMutex);
+    m_eventThread = std::thread([self] { self->EventLoop(); });
+    m_eventThreadId = m_eventThread.get_id();
+}
+
+bool Connection::IsOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_open;
+}
+
+void Connection::SetLossSignal(void* osaMutex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lossSignal = osaMutex;
+}
+
+int32_t Connection::Call(const CallRequest& request, char** reply)
+{
+    PendingCall pending;
+    uint32_t callId = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_open)
+            return CONCORD_CORE_TRANSPORT_CLOSED;
+        callId = m_nextCallId++;
+        if (m_nextCallId == 0)
+            m_nextCallId = 1;
+        m_pending.emplace(callId, &pending);
+    }
+    CallFrame call;
+    call.name = request.name;
+    call.major = static_cast<uint16_t>(request.major);
+    call.minor = static_cast<uint16_t>(request.minor);
+    call.fingerprint = request.fingerprint;
+    call.timeoutSeconds = request.timeoutSeconds;
+    call.callMode = request.callMode;
+    call.payload = request.payload;
+    call.payloadSize = request.payloadSize;
+    bool sent = false;
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        sent = WriteFrame(*m_stream, FrameKind::Call, callId, EncodeCall(call));
+    }
+    if (!sent) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.erase(callId);
+        return -9;
+    }
+    const int32_t status = WaitForReply(pending, callId, request);
+    *reply = pending.reply;
+    return status;
+}
+
+int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request)
+{
+    using Clock = std::chrono::steady_clock;
+    const bool hasDeadline = request.timeoutSeconds > 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
+    // With a ticket the wait wakes now and then to notice a cancel.
+    const auto slice = std::chrono::milliseconds(request.ticket != nullptr ? 20 : 1000);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (pending.done)
+            return pending.status;
+        int32_t abandonedWith = 0;
+        if (hasDeadline && Clock::now() >= deadline)
+            abandonedWith = -102;
+        else if (request.ticket != nullptr && nb_is_canceled(request.ticket))
+            abandonedWith = -103;
+        if (abandonedWith != 0) {
+            m_pending.erase(callId);
+            return abandonedWith;
+        }
+        pending.arrived.wait_for(lock, slice);
+    }
+}
+
+void Connection::ReadLoop()
+{
+    Frame frame;
+    while (ReadFrame(*m_stream, frame))
+        Dispatch(frame);
+    void* lossSignal = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lossSignal = m_open ? m_lossSignal : nullptr;
+        m_open = false;
+    }
+    FailAllPending();
+    m_eventQueued.notify_all();
+    if (lossSignal != nullptr)
+        osa_mutex_give(lossSignal);
+}
+
+void Connection::Dispatch(const Frame& frame)
+{
+    if (frame.kind == FrameKind::Event) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_events.push_back(frame);
+        }
+        m_eventQueued.notify_one();
+        return;
+    }
+    ReplyFrame reply;
+    if (frame.kind != FrameKind::Reply || !DecodeReply(frame, reply))
+        return; // a stray or broken frame is dropped; its caller times out or sees the close
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_pending.find(frame.callId);
+    if (found == m_pending.end())
+        return;
+    PendingCall& pending = *found->second;
+    m_pending.erase(found);
+    pending.status = reply.status;
+    if (reply.hasPayload) {
+        pending.reply = MakeBuffer(reply.payload, reply.payloadSize);
+        if (pending.reply == nullptr)
+            pending.status = -11;
+    }
+    pending.done = true;
+    pending.arrived.notify_one();
+}
+
+void Connection::FailAllPending()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_pending) {
+        entry.second->status = -9;
+        entry.second->done = true;
+        entry.second->arrived.notify_one();
+    }
+    m_pending.clear();
+}
+
+void Connection::EventLoop()
+{
+    for (;;) {
+        Frame frame;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_eventQueued.wait(lock, [this] { return !m_events.empty() || !m_open; });
+            if (m_events.empty())
+                return;
+            frame = std::move(m_events.front());
+            m_events.pop_front();
+        }
+        EventFrame decoded;
+        if (!DecodeEvent(frame, decoded))
+            continue;
+        const ConcordEvent event{decoded.code, decoded.argument, decoded.payload,
+                                 static_cast<int32_t>(decoded.payloadSize)};
+        std::vector<Callback> callbacks;
+        {
+            std::lock_guard<std::mutex> lock(m_callbackMutex);
+            callbacks = m_callbacks;
+        }
+        for (const Callback& callback : callbacks) {
+            {
+                std::lock_guard<std::mutex> lock(m_callbackMutex);
+                bool stillRegistered = false;
+                for (const Callback& c : m_callbacks)
+                    stillRegistered = stillRegistered || c == callback;
+                if (!stillRegistered)
+                    continue;
+                m_running = callback;
+            }
+            callback.function(&event, callback.context);
+            {
+                std::lock_guard<std::mutex> lock(m_callbackMutex);
+                m_running = Callback{nullptr, nullptr};
+            }
+            m_callbackDone.notify_all();
+        }
+    }
+}
+
+void Connection::AddCallback(ConcordEventCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(m_callbackMutex);
+    m_callbacks.push_back(Callback{callback, context});
+}
+
+bool Connection::DeleteCallback(ConcordEventCallback callback, void* context)
+{
+    const Callback target{callback, context};
+    std::unique_lock<std::mutex> lock(m_callbackMutex);
+    bool found = false;
+    for (auto it = m_callbacks.begin(); it != m_callbacks.end(); ++it) {
+        if (*it == target) {
+            m_callbacks.erase(it);
+            found = true;
+            break;
+        }
+    }
+    if (std::this_thread::get_id() != m_eventThreadId)
+        m_callbackDone.wait(lock, [&] { return !(m_running == target); });
+    return found;
+}
+
+void Connection::Close()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = false;
+    }
+    m_stream->Shutdown();
+    m_eventQueued.notify_all();
+    std::lock_guard<std::mutex> closing(m_closeMutex);
+    const auto self = std::this_thread::get_id();
+    for (std::thread* thread : {&m_reader, &m_eventThread}) {
+        if (!thread->joinable())
+            continue;
+        if (thread->get_id() == self)
+            thread->detach();
+        else
+            thread->join();
+    }
+}
+
+} // namespace ccore

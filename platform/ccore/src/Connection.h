@@ -1,0 +1,105 @@
+#pragma once
+
+#include <ccore/ccore.h>
+
+#include "wire/Frame.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace ccore {
+
+struct CallRequest
+{
+    std::string name;
+    const uint8_t* payload = nullptr;
+    std::size_t payloadSize = 0;
+    int32_t major = 0;
+    int32_t minor = 0;
+    std::string fingerprint;
+    int32_t timeoutSeconds = 0;
+    int32_t callMode = 0;
+    ConcordNBTicket* ticket = nullptr;
+};
+
+// One client connection to a server. A reader thread takes every frame off the stream and
+// hands replies to the waiting callers; an event thread runs the connection callbacks, so a
+// callback may itself make calls. Both threads end in Close().
+class Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+    // Connects, runs the TLS handshake when asked and agrees the protocol level.
+    static int32_t Open(const std::string& host, int port, int32_t& level, int timeoutSeconds,
+                        bool useTls, std::shared_ptr<Connection>& connection);
+    ~Connection();
+
+    // The server's status (negative codes from the runtime), and its reply buffer or null.
+    int32_t Call(const CallRequest& request, char** reply);
+    void Close();
+    bool IsOpen() const;
+    int32_t ServerProcessId() const { return m_serverProcessId; }
+    void SetLossSignal(void* osaMutex);
+    void AddCallback(ConcordEventCallback callback, void* context);
+    bool DeleteCallback(ConcordEventCallback callback, void* context);
+
+    ConcordFishState outgoing{};
+    ConcordFishState incoming{};
+
+private:
+    struct PendingCall
+    {
+        std::condition_variable arrived;
+        bool done = false;
+        int32_t status = 0;
+        char* reply = nullptr;
+    };
+    struct Callback
+    {
+        ConcordEventCallback function;
+        void* context;
+        bool operator==(const Callback& other) const
+        {
+            return function == other.function && context == other.context;
+        }
+    };
+
+    Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId);
+    void Start();
+    void ReadLoop();
+    void EventLoop();
+    void Dispatch(const Frame& frame);
+    void FailAllPending();
+    int32_t WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request);
+
+    std::unique_ptr<Stream> m_stream;
+    const int32_t m_serverProcessId;
+    std::mutex m_writeMutex; // serialises frames on m_stream
+
+    mutable std::mutex m_mutex;
+    bool m_open = true;                                       // guarded by m_mutex
+    uint32_t m_nextCallId = 1;                                // guarded by m_mutex
+    std::unordered_map<uint32_t, PendingCall*> m_pending;     // guarded by m_mutex
+    void* m_lossSignal = nullptr;                             // guarded by m_mutex
+    std::deque<Frame> m_events;                               // guarded by m_mutex
+    std::condition_variable m_eventQueued;
+
+    std::mutex m_callbackMutex;
+    std::condition_variable m_callbackDone;
+    std::vector<Callback> m_callbacks; // guarded by m_callbackMutex
+    Callback m_running{nullptr, nullptr}; // guarded by m_callbackMutex
+    std::thread::id m_eventThreadId;      // guarded by m_callbackMutex
+
+    std::mutex m_closeMutex; // one Close() at a time joins the threads
+
+    std::thread m_reader;
+    std::thread m_eventThread;
+};
+
+} // namespace ccore

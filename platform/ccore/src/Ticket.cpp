@@ -1,0 +1,256 @@
+#include "Ticket.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace ccore {
+
+bool TicketState::RunIfUnclaimed()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_claimed)
+            return false;
+        m_claimed = true;
+    }
+    Finish(m_body(m_argument));
+    return true;
+}
+
+void TicketState::Finish(int32_t result)
+{
+    std::vector<std::pair<ConcordNBCallback, void*>> callbacks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_result = result;
+        m_ended = true;
+        callbacks = m_callbacks;
+    }
+    m_changed.notify_all();
+    for (const auto& [callback, userData] : callbacks)
+        callback(userData, result);
+}
+
+void TicketState::WaitUntilEnded()
+{
+    // A call nobody has started yet runs on the waiting thread.
+    if (RunIfUnclaimed())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_ended; });
+}
+
+void TicketState::Cancel()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_changed.notify_all();
+}
+
+bool TicketState::IsCancelled() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cancelled;
+}
+
+bool TicketState::IsEnded() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ended;
+}
+
+bool TicketState::UpdateProgress(float percent, int32_t increment)
+{
+    ConcordNBProgressCallback callback = nullptr;
+    void* userData = nullptr;
+    int32_t count = 0;
+    bool cancelled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress = percent;
+        m_progressCount += increment;
+        count = m_progressCount;
+        cancelled = m_cancelled;
+        if (m_progressCallback != nullptr &&
+            (m_lastReported < 0.0f || percent - m_lastReported >= m_progressStep ||
+             percent < m_lastReported)) {
+            callback = m_progressCallback;
+            userData = m_progressUserData;
+            m_lastReported = percent;
+        }
+    }
+    m_changed.notify_all();
+    if (callback != nullptr)
+        callback(userData, percent, count);
+    return cancelled;
+}
+
+void TicketState::ReadProgress(float& percent, int32_t& count, int32_t& result) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    percent = m_progress;
+    count = m_progressCount;
+    result = m_ended ? m_result : -101;
+}
+
+void TicketState::AddCallback(ConcordNBCallback callback, void* userData)
+{
+    int32_t result = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_ended) {
+            m_callbacks.emplace_back(callback, userData);
+            return;
+        }
+        result = m_result;
+    }
+    callback(userData, result);
+}
+
+void TicketState::SetProgressCallback(ConcordNBProgressCallback callback, void* userData,
+                                      float minimumStep)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_progressCallback = callback;
+    m_progressUserData = userData;
+    m_progressStep = minimumStep < 0.0f ? 0.0f : minimumStep;
+    m_lastReported = -1.0f;
+}
+
+int32_t TicketState::WaitForProgress(float percent, int32_t count)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto seen = [&] {
+        return m_ended || m_cancelled || m_progressCount > count ||
+               (m_progressCount == count && m_progress > percent);
+    };
+    if (!m_changed.wait_for(lock, std::chrono::seconds(1), seen))
+        return 3;
+    return m_cancelled && !m_ended ? 2 : 0;
+}
+
+void TicketState::BlockUntilCancelled()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_cancelled; });
+}
+
+void TicketState::Abandon()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_abandoned = true;
+}
+
+bool TicketState::IsAbandoned() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_abandoned;
+}
+
+intptr_t TicketRegistry::Add(std::shared_ptr<TicketState> state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const intptr_t id = m_nextId++;
+    m_live.emplace_back(id, std::move(state));
+    return id;
+}
+
+std::shared_ptr<TicketState> TicketRegistry::Find(const ConcordNBTicket* ticket) const
+{
+    if (ticket == nullptr || ticket->core <= 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [id, state] : m_live)
+        if (id == ticket->core)
+            return state;
+    return nullptr;
+}
+
+void TicketRegistry::Remove(intptr_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_live.erase(std::remove_if(m_live.begin(), m_live.end(),
+                                [id](const auto& entry) { return entry.first == id; }),
+                 m_live.end());
+}
+
+int32_t TicketRegistry::CountRunningFor(const ConcordServerHandle* handle) const
+{
+    std::vector<std::shared_ptr<TicketState>> candidates;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_live)
+            if (entry.second->Handle() == handle)
+                candidates.push_back(entry.second);
+    }
+    return static_cast<int32_t>(std::count_if(candidates.begin(), candidates.end(),
+                                              [](const auto& s) { return !s->IsEnded(); }));
+}
+
+TicketRegistry& Tickets()
+{
+    static TicketRegistry* registry = new TicketRegistry; // outlives every runtime thread
+    return *registry;
+}
+
+namespace {
+
+// Detached worker threads; the pool is never destroyed, so a worker may outlive main().
+class WorkerPool
+{
+public:
+    void Submit(std::shared_ptr<TicketState> state)
+    {
+        bool startWorker = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(std::move(state));
+            startWorker = m_idle < m_queue.size();
+            if (startWorker)
+                ++m_idle; // the new worker counts as idle until it takes an entry
+        }
+        if (startWorker)
+            std::thread([this] { Work(); }).detach();
+        else
+            m_work.notify_one();
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (!m_work.wait_for(lock, std::chrono::seconds(30), [this] { return !m_queue.empty(); })) {
+                --m_idle;
+                return;
+            }
+            std::shared_ptr<TicketState> state = std::move(m_queue.front());
+            m_queue.pop_front();
+            --m_idle;
+            lock.unlock();
+            state->RunIfUnclaimed();
+            state.reset();
+            lock.lock();
+            ++m_idle;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::deque<std::shared_ptr<TicketState>> m_queue; // guarded by m_mutex
+    std::size_t m_idle = 0;                            // guarded by m_mutex
+};
+
+} // namespace
+
+void StartOnWorker(std::shared_ptr<TicketState> state)
+{
+    static WorkerPool* pool = new WorkerPool;
+    pool->Submit(std::move(state));
+}
+
+} // namespace ccore

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <ccore/ccore.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ccore {
+
+// The runtime's side of one ticket: the call's body, its progress, result, cancel flag and
+// callbacks. Shared by the registry, the worker running the body and any waiting caller.
+class TicketState
+{
+public:
+    TicketState(ConcordNBBody body, void* argument, std::string name, ConcordServerHandle* handle)
+        : m_body(body), m_argument(argument), m_name(std::move(name)), m_handle(handle)
+    {
+    }
+
+    // Runs the body unless another thread already did; false when it was taken.
+    bool RunIfUnclaimed();
+    void WaitUntilEnded();
+    void Cancel();
+    bool IsCancelled() const;
+    bool IsEnded() const;
+    // Records progress; true when the call has been cancelled.
+    bool UpdateProgress(float percent, int32_t increment);
+    void ReadProgress(float& percent, int32_t& count, int32_t& result) const;
+    void AddCallback(ConcordNBCallback callback, void* userData);
+    void SetProgressCallback(ConcordNBProgressCallback callback, void* userData, float minimumStep);
+    // 0 progress or end, 2 cancelled, 3 nothing within the wait slice.
+    int32_t WaitForProgress(float percent, int32_t count);
+    void BlockUntilCancelled();
+    void Abandon();
+    bool IsAbandoned() const;
+    ConcordServerHandle* Handle() const { return m_handle; }
+
+private:
+    void Finish(int32_t result);
+
+    const ConcordNBBody m_body;
+    void* const m_argument;
+    const std::string m_name;
+    ConcordServerHandle* const m_handle;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_claimed = false;   // guarded by m_mutex
+    bool m_ended = false;     // guarded by m_mutex
+    bool m_cancelled = false; // guarded by m_mutex
+    bool m_abandoned = false; // guarded by m_mutex
+    float m_progress = 0.0f;  // guarded by m_mutex
+    int32_t m_progressCount = 0;
+    int32_t m_result = 0;
+    std::vector<std::pair<ConcordNBCallback, void*>> m_callbacks; // guarded by m_mutex
+    ConcordNBProgressCallback m_progressCallback = nullptr;        // guarded by m_mutex
+    void* m_progressUserData = nullptr;
+    float m_progressStep = 0.0f;
+    float m_lastReported = -1.0f;
+};
+
+// Live tickets by the id stored in ConcordNBTicket.core.
+class TicketRegistry
+{
+public:
+    intptr_t Add(std::shared_ptr<TicketState> state);
+    std::shared_ptr<TicketState> Find(const ConcordNBTicket* ticket) const;
+    void Remove(intptr_t id);
+    int32_t CountRunningFor(const ConcordServerHandle* handle) const;
+
+private:
+    mutable std::mutex m_mutex;
+    intptr_t m_nextId = 1;                                      // guarded by m_mutex
+    std::vector<std::pair<intptr_t, std::shared_ptr<TicketState>>> m_live; // guarded by m_mutex
+};
+
+TicketRegistry& Tickets();
+
+// Runs ticket bodies, one thread per running ticket: idle threads are reused, and a new one
+// starts whenever none is idle, so calls that wait on inner tickets cannot starve.
+void StartOnWorker(std::shared_ptr<TicketState> state);
+
+} // namespace ccore

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ccore {
+
+// What one value of a format item is: the letters of the format strings.
+enum class Letter : char
+{
+    Int32 = 'n',
+    Int16 = 'r',
+    Int8 = 'i',
+    Int64 = 'l',
+    Bool = 'b',
+    Float = 'f',
+    Double = 'd',
+    String = 's',
+    Pointer = 'v',
+    Record = '{',
+    OutSlot = 'O',
+};
+
+enum class Shape : uint8_t
+{
+    Single,
+    Counted, // [count letter]@element
+    Fixed,   // &element
+};
+
+struct Modifiers
+{
+    bool nullable = false;  // '0'
+    bool marked = false;    // '#': sensitive value (user names, passwords); never traced
+    bool allocates = false; // '8': the receiving side allocates the storage
+    uint8_t pointerDepth = 0; // number of '*'
+};
+
+// One parsed item: "%0n@08*s" is a nullable counted array (int32 count) of strings that the
+// receiver allocates.
+struct FormatItem
+{
+    Shape shape = Shape::Single;
+    Modifiers outer;            // the item's (for arrays: the array's) modifiers
+    Modifiers element;          // element modifiers; equal to outer for single items
+    Letter letter = Letter::Int32;
+    char countLetter = 0;       // 'n', 'r', 'i', 'l', or 0 for an unsigned 32-bit count
+    uint32_t capacity = 0;      // "[N]" after a string item: bytes of the caller's buffer
+};
+
+// Reads items one by one. A format is trusted program data, but a bad one still only gives
+// an error, never a crash.
+class FormatCursor
+{
+public:
+    explicit FormatCursor(const char* format) : m_next(format) {}
+    // False at the end; sets m_bad on a malformed item.
+    bool Next(FormatItem& item);
+    bool IsBad() const { return m_bad; }
+    const char* Position() const { return m_next; }
+
+private:
+    const char* m_next;
+    bool m_bad = false;
+};
+
+// Byte size of a scalar letter on the wire and in memory.
+std::size_t ScalarSize(Letter letter);
+bool IsScalar(Letter letter);
+std::size_t CountSize(char countLetter);
+
+} // namespace ccore

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "wire/Stream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ccore {
+
+// Frames on a connection (docs/rpc-wire.md): a 12-byte header, then the body.
+enum class FrameKind : uint8_t
+{
+    Hello = 1,
+    HelloReply = 2,
+    Call = 3,
+    Reply = 4,
+    Event = 5,
+};
+
+constexpr uint16_t WireVersion = 1;
+constexpr std::size_t FrameHeaderBytes = 12;
+constexpr std::size_t MaxNameBytes = 255;
+
+struct Frame
+{
+    FrameKind kind = FrameKind::Hello;
+    uint32_t callId = 0;
+    std::vector<uint8_t> body;
+};
+
+struct HelloFrame
+{
+    uint16_t version = WireVersion;
+    int16_t level = -1;  // requested (client) or agreed (server)
+    int32_t processId = 0;
+};
+
+struct CallFrame
+{
+    std::string name;
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    std::string fingerprint;
+    int32_t timeoutSeconds = 0;
+    int32_t callMode = 0;
+    const uint8_t* payload = nullptr; // into the frame's body
+    std::size_t payloadSize = 0;
+};
+
+struct ReplyFrame
+{
+    int32_t status = 0;
+    bool hasPayload = false;
+    const uint8_t* payload = nullptr;
+    std::size_t payloadSize = 0;
+};
+
+struct EventFrame
+{
+    int32_t code = 0;
+    int32_t argument = 0;
+    const uint8_t* payload = nullptr;
+    std::size_t payloadSize = 0;
+};
+
+// Reads one whole frame; false on end of stream, a broken header or an oversized body.
+bool ReadFrame(Stream& stream, Frame& frame);
+bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body);
+
+std::vector<uint8_t> EncodeHello(const HelloFrame& hello);
+bool DecodeHello(const Frame& frame, HelloFrame& hello);
+std::vector<uint8_t> EncodeCall(const CallFrame& call);
+bool DecodeCall(const Frame& frame, CallFrame& call);
+std::vector<uint8_t> EncodeReply(int32_t status, const uint8_t* payload, std::size_t size,
+                                 bool hasPayload);
+bool DecodeReply(const Frame& frame, ReplyFrame& reply);
+std::vector<uint8_t> EncodeEvent(int32_t code, int32_t argument, const void* data,
+                                 std::size_t size);
+bool DecodeEvent(const Frame& frame, EventFrame& event);
+
+// Wraps a payload into a marshalled buffer (header + payload, malloc) that the sscanf family reads.
+char* MakeBuffer(const uint8_t* payload, std::size_t size);
+
+} // namespace ccore

@@ -1,0 +1,795 @@
+#include "wire/Marshaller.h"
+
+#include "wire/ByteBuffer.h"
+#include "wire/FormatItem.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ccore {
+
+namespace {
+
+constexpr uint32_t NullLength = 0xFFFFFFFFu;
+
+struct RecordTables
+{
+    const char* format = nullptr;
+    const ConcordOffset* offsets = nullptr;
+    std::size_t Size() const { return static_cast<std::size_t>(offsets[0]); }
+};
+
+// A record's item and the layout words its offsets table gives for it.
+struct FieldLayout
+{
+    std::size_t offset = 0;
+    std::size_t extent = 1;      // product of a fixed array's extents, or a counted array's 2nd
+    std::size_t countOffset = 0; // counted arrays
+    RecordTables nested;
+};
+
+bool HasPresence(const FormatItem& item, bool isField)
+{
+    return item.outer.nullable || (isField && item.outer.pointerDepth > 0);
+}
+
+bool ElementIsPointer(const FormatItem& item)
+{
+    return item.letter == Letter::String ||
+           (item.letter == Letter::Record && item.element.pointerDepth > 0);
+}
+
+std::size_t ElementStride(const FormatItem& item, const RecordTables& tables)
+{
+    if (ElementIsPointer(item))
+        return sizeof(void*);
+    if (item.letter == Letter::Record)
+        return tables.Size();
+    return ScalarSize(item.letter);
+}
+
+// Reads the layout words of one record item; false when the table is out of step with the format.
+bool ReadFieldLayout(const FormatItem& item, const ConcordOffset*& cursor, FieldLayout& layout)
+{
+    layout = FieldLayout{};
+    layout.offset = static_cast<std::size_t>(*cursor++);
+    if (item.shape == Shape::Fixed) {
+        const ConcordOffset dims = *cursor++;
+        if (dims < 1 || dims > 8)
+            return false;
+        for (ConcordOffset d = 0; d < dims; ++d)
+            layout.extent *= static_cast<std::size_t>(*cursor++);
+    } else if (item.shape == Shape::Counted) {
+        const ConcordOffset dims = *cursor++;
+        layout.countOffset = static_cast<std::size_t>(*cursor++);
+        if (dims == 2)
+            layout.extent = static_cast<std::size_t>(*cursor++);
+        else if (dims != 1)
+            return false;
+    }
+    if (item.letter == Letter::Record) {
+        layout.nested.format = reinterpret_cast<const char*>(*cursor++);
+        layout.nested.offsets = reinterpret_cast<const ConcordOffset*>(*cursor++);
+        if (layout.nested.format == nullptr || layout.nested.offsets == nullptr)
+            return false;
+    }
+    return true;
+}
+
+uint64_t ReadCountField(const void* at, char countLetter)
+{
+    switch (countLetter) {
+    case 'r': { int16_t v; std::memcpy(&v, at, 2); return v < 0 ? 0 : static_cast<uint64_t>(v); }
+    case 'i': { int8_t v; std::memcpy(&v, at, 1); return v < 0 ? 0 : static_cast<uint64_t>(v); }
+    case 'l': { int64_t v; std::memcpy(&v, at, 8); return v < 0 ? 0 : static_cast<uint64_t>(v); }
+    case 'n': { int32_t v; std::memcpy(&v, at, 4); return v < 0 ? 0 : static_cast<uint64_t>(v); }
+    default: { uint32_t v; std::memcpy(&v, at, 4); return v; }
+    }
+}
+
+void WriteCountField(void* at, char countLetter, uint64_t count)
+{
+    switch (countLetter) {
+    case 'r': { int16_t v = static_cast<int16_t>(count); std::memcpy(at, &v, 2); break; }
+    case 'i': { int8_t v = static_cast<int8_t>(count); std::memcpy(at, &v, 1); break; }
+    case 'l': { int64_t v = static_cast<int64_t>(count); std::memcpy(at, &v, 8); break; }
+    default: { uint32_t v = static_cast<uint32_t>(count); std::memcpy(at, &v, 4); break; }
+    }
+}
+
+// ---- Encoding ------------------------------------------------------------------------------
+
+class Encoder
+{
+public:
+    explicit Encoder(ByteWriter& out) : m_out(out) {}
+    int32_t TopLevel(const char* format, va_list* args);
+
+private:
+    bool Fail(int32_t code)
+    {
+        if (m_status == MarshalOk)
+            m_status = code;
+        return false;
+    }
+    bool ScalarFromMemory(Letter letter, const void* at);
+    bool ScalarFromArgs(Letter letter, va_list* args);
+    bool String(const char* text);
+    bool Record(const void* base, const RecordTables& tables, int depth);
+    bool Elements(const FormatItem& item, const void* array, std::size_t count,
+                  const RecordTables& tables, int depth);
+    bool Field(const FormatItem& item, const FieldLayout& layout, const uint8_t* base, int depth);
+
+    ByteWriter& m_out;
+    int32_t m_status = MarshalOk;
+};
+
+bool Encoder::ScalarFromMemory(Letter letter, const void* at)
+{
+    uint64_t bits = 0;
+    const std::size_t size = ScalarSize(letter);
+    std::memcpy(&bits, at, size); // little-endian host
+    switch (size) {
+    case 1: return m_out.PutU8(static_cast<uint8_t>(bits)) || Fail(MarshalNoMemory);
+    case 2: return m_out.PutU16(static_cast<uint16_t>(bits)) || Fail(MarshalNoMemory);
+    case 4: return m_out.PutU32(static_cast<uint32_t>(bits)) || Fail(MarshalNoMemory);
+    default: return m_out.PutU64(bits) || Fail(MarshalNoMemory);
+    }
+}
+
+bool Encoder::ScalarFromArgs(Letter letter, va_list* args)
+{
+    switch (letter) {
+    case Letter::Int32: { int32_t v = va_arg(*args, int); return ScalarFromMemory(letter, &v); }
+    case Letter::Int16: { int16_t v = static_cast<int16_t>(va_arg(*args, int)); return ScalarFromMemory(letter, &v); }
+    case Letter::Int8: { int8_t v = static_cast<int8_t>(va_arg(*args, int)); return ScalarFromMemory(letter, &v); }
+    case Letter::Bool: { uint8_t v = va_arg(*args, int) != 0; return ScalarFromMemory(letter, &v); }
+    case Letter::Int64: { int64_t v = va_arg(*args, int64_t); return ScalarFromMemory(letter, &v); }
+    case Letter::Float: { float v = static_cast<float>(va_arg(*args, double)); return ScalarFromMemory(letter, &v); }
+    case Letter::Double: { double v = va_arg(*args, double); return ScalarFromMemory(letter, &v); }
+    case Letter::Pointer: { void* v = va_arg(*args, void*); return ScalarFromMemory(letter, &v); }
+    default: return Fail(MarshalBadFormat);
+    }
+}
+
+bool Encoder::String(const char* text)
+{
+    if (text == nullptr)
+        return m_out.PutU32(NullLength) || Fail(MarshalNoMemory);
+    const std::size_t length = std::strlen(text);
+    if (length >= NullLength)
+        return Fail(MarshalBadFormat);
+    return (m_out.PutU32(static_cast<uint32_t>(length)) && m_out.Put(text, length)) ||
+           Fail(MarshalNoMemory);
+}
+
+bool Encoder::Elements(const FormatItem& item, const void* array, std::size_t count,
+                       const RecordTables& tables, int depth)
+{
+    const auto* bytes = static_cast<const uint8_t*>(array);
+    const std::size_t stride = ElementStride(item, tables);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t* at = bytes + i * stride;
+        bool ok = true;
+        if (item.letter == Letter::String) {
+            ok = String(*reinterpret_cast<const char* const*>(at));
+        } else if (item.letter == Letter::Record) {
+            const void* record = at;
+            if (ElementIsPointer(item)) {
+                record = *reinterpret_cast<const void* const*>(at);
+                if (!m_out.PutU8(record != nullptr))
+                    return Fail(MarshalNoMemory);
+            }
+            ok = record == nullptr || Record(record, tables, depth + 1);
+        } else {
+            ok = ScalarFromMemory(item.letter, at);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool Encoder::Field(const FormatItem& item, const FieldLayout& layout, const uint8_t* base,
+                    int depth)
+{
+    const uint8_t* at = base + layout.offset;
+    if (item.shape == Shape::Counted) {
+        const void* array = *reinterpret_cast<const void* const*>(at);
+        const uint64_t count = ReadCountField(base + layout.countOffset, item.countLetter);
+        if (array == nullptr)
+            return m_out.PutU32(NullLength) || Fail(MarshalNoMemory);
+        if (count * layout.extent >= NullLength)
+            return Fail(MarshalBadFormat);
+        return (m_out.PutU32(static_cast<uint32_t>(count)) || Fail(MarshalNoMemory)) &&
+               Elements(item, array, count * layout.extent, layout.nested, depth);
+    }
+    if (item.shape == Shape::Fixed)
+        return Elements(item, at, layout.extent, layout.nested, depth);
+    if (item.letter == Letter::String)
+        return String(*reinterpret_cast<const char* const*>(at));
+    const bool isPointer = item.outer.pointerDepth > 0;
+    const void* value = isPointer ? *reinterpret_cast<const void* const*>(at) : at;
+    if (HasPresence(item, /*isField=*/true) && !m_out.PutU8(value != nullptr))
+        return Fail(MarshalNoMemory);
+    if (value == nullptr)
+        return true;
+    if (item.letter == Letter::Record)
+        return Record(value, layout.nested, depth + 1);
+    return ScalarFromMemory(item.letter, value);
+}
+
+bool Encoder::Record(const void* base, const RecordTables& tables, int depth)
+{
+    if (depth > MaxRecordDepth)
+        return Fail(MarshalBadFormat);
+    FormatCursor cursor(tables.format);
+    const ConcordOffset* layoutCursor = tables.offsets + 1;
+    FormatItem item;
+    FieldLayout layout;
+    while (cursor.Next(item)) {
+        if (item.letter == Letter::OutSlot || !ReadFieldLayout(item, layoutCursor, layout))
+            return Fail(MarshalBadFormat);
+        if (!Field(item, layout, static_cast<const uint8_t*>(base), depth))
+            return false;
+    }
+    return !cursor.IsBad() || Fail(MarshalBadFormat);
+}
+
+int32_t Encoder::TopLevel(const char* format, va_list* args)
+{
+    FormatCursor cursor(format);
+    FormatItem item;
+    while (m_status == MarshalOk && cursor.Next(item)) {
+        if (item.letter == Letter::OutSlot) {
+            (void)va_arg(*args, void*);
+            continue;
+        }
+        if (item.shape == Shape::Single) {
+            if (item.letter == Letter::String) {
+                const char* text = va_arg(*args, const char*);
+                if (item.outer.pointerDepth > 0 && text != nullptr)
+                    text = *reinterpret_cast<const char* const*>(text);
+                String(text);
+                continue;
+            }
+            if (item.letter == Letter::Record) {
+                const void* record = va_arg(*args, const void*);
+                RecordTables tables{va_arg(*args, const char*), va_arg(*args, const ConcordOffset*)};
+                if (tables.format == nullptr || tables.offsets == nullptr)
+                    return MarshalBadFormat;
+                if (item.outer.nullable)
+                    m_out.PutU8(record != nullptr);
+                else if (record == nullptr)
+                    return MarshalBadFormat;
+                if (record != nullptr)
+                    Record(record, tables, 1);
+                continue;
+            }
+            if (!item.outer.nullable && item.outer.pointerDepth == 0) {
+                ScalarFromArgs(item.letter, args);
+                continue;
+            }
+            const void* value = va_arg(*args, const void*);
+            if (item.outer.nullable)
+                m_out.PutU8(value != nullptr);
+            if (value != nullptr) {
+                ScalarFromMemory(item.letter, value);
+            } else if (!item.outer.nullable) {
+                const uint64_t zero = 0;
+                ScalarFromMemory(item.letter, &zero);
+            }
+            continue;
+        }
+        const void* array = va_arg(*args, const void*);
+        const int dims = va_arg(*args, int);
+        if (dims < 1 || dims > 8)
+            return MarshalBadFormat;
+        std::size_t count = 1;
+        if (item.shape == Shape::Counted) {
+            int64_t signedCount = 0;
+            switch (item.countLetter) {
+            case 'l': signedCount = va_arg(*args, int64_t); break;
+            case 0: signedCount = va_arg(*args, unsigned int); break;
+            default: signedCount = va_arg(*args, int); break;
+            }
+            if (signedCount < 0)
+                return MarshalNegativeCount;
+            count = static_cast<std::size_t>(signedCount);
+            if (dims == 2)
+                count *= static_cast<std::size_t>(va_arg(*args, int));
+            else if (dims != 1)
+                return MarshalBadFormat;
+        } else {
+            for (int d = 0; d < dims; ++d) {
+                const int extent = va_arg(*args, int);
+                if (extent < 0)
+                    return MarshalBadFormat;
+                count *= static_cast<std::size_t>(extent);
+            }
+            if (count > MaxFixedElements)
+                return MarshalBadFormat;
+        }
+        RecordTables tables;
+        if (item.letter == Letter::Record) {
+            tables.format = va_arg(*args, const char*);
+            tables.offsets = va_arg(*args, const ConcordOffset*);
+            if (tables.format == nullptr || tables.offsets == nullptr)
+                return MarshalBadFormat;
+        }
+        if (item.shape == Shape::Counted) {
+            if (array == nullptr) {
+                m_out.PutU32(NullLength);
+                continue;
+            }
+            if (count >= NullLength)
+                return MarshalBadFormat;
+            m_out.PutU32(static_cast<uint32_t>(count));
+        } else if (item.outer.nullable) {
+            m_out.PutU8(array != nullptr);
+            if (array == nullptr)
+                continue;
+        } else if (array == nullptr) {
+            return MarshalBadFormat;
+        }
+        Elements(item, array, count, tables, 0);
+    }
+    if (cursor.IsBad())
+        return MarshalBadFormat;
+    return m_status;
+}
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+// One pass over a buffer. The checking pass writes nothing and allocates nothing; the writing
+// pass runs only after the checking pass accepted the whole buffer.
+class Decoder
+{
+public:
+    Decoder(const uint8_t* data, std::size_t size, bool write, AllocationList* list)
+        : m_in(data, size), m_write(write), m_list(list)
+    {
+    }
+    int32_t TopLevel(const char* format, va_list* args);
+    bool Failed() const { return m_status != MarshalOk; }
+
+private:
+    struct CountFix
+    {
+        void* at;
+        char countLetter;
+        uint64_t count;
+    };
+
+    bool Fail(int32_t code = MarshalMalformed)
+    {
+        if (m_status == MarshalOk)
+            m_status = code;
+        return false;
+    }
+    void* Allocate(std::size_t bytes);
+    bool Presence(bool& present);
+    bool Scalar(Letter letter, void* at);
+    bool String(char** slot);
+    bool StringIntoBuffer(char* buffer, uint32_t capacity);
+    bool Record(uint8_t* base, const RecordTables& tables, int depth);
+    bool Elements(const FormatItem& item, uint8_t* array, std::size_t count,
+                  const RecordTables& tables, int depth);
+    bool Field(const FormatItem& item, const FieldLayout& layout, uint8_t* base, int depth,
+               std::vector<CountFix>& fixes);
+    bool ArrayLength(uint32_t& length, std::size_t elementsPerEntry);
+    bool TopSingle(const FormatItem& item, va_list* args);
+    bool TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes);
+    static void ApplyFixes(const std::vector<CountFix>& fixes);
+
+    ByteReader m_in;
+    const bool m_write;
+    AllocationList* m_list;
+    std::size_t m_allocated = 0;
+    int32_t m_status = MarshalOk;
+};
+
+void* Decoder::Allocate(std::size_t bytes)
+{
+    if (bytes > MaxDecodeAllocationBytes - m_allocated) {
+        Fail();
+        return nullptr;
+    }
+    m_allocated += bytes;
+    if (!m_write)
+        return nullptr;
+    void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
+    if (block == nullptr) {
+        Fail(MarshalNoMemory);
+        return nullptr;
+    }
+    if (m_list != nullptr)
+        m_list->blocks.push_back(block);
+    return block;
+}
+
+bool Decoder::Presence(bool& present)
+{
+    uint8_t flag = 0;
+    if (!m_in.GetU8(flag) || flag > 1)
+        return Fail();
+    present = flag == 1;
+    return true;
+}
+
+bool Decoder::Scalar(Letter letter, void* at)
+{
+    const std::size_t size = ScalarSize(letter);
+    uint8_t bytes[8];
+    if (!m_in.Get(bytes, size))
+        return Fail();
+    if (letter == Letter::Bool && bytes[0] > 1)
+        bytes[0] = 1;
+    if (m_write && at != nullptr)
+        std::memcpy(at, bytes, size);
+    return true;
+}
+
+bool Decoder::String(char** slot)
+{
+    uint32_t length = 0;
+    if (!m_in.GetU32(length))
+        return Fail();
+    if (length == NullLength) {
+        if (m_write && slot != nullptr)
+            *slot = nullptr;
+        return true;
+    }
+    if (length > m_in.Remaining())
+        return Fail();
+    const uint8_t* text = m_in.Here();
+    m_in.Skip(length);
+    if (slot == nullptr)
+        return true;
+    char* copy = static_cast<char*>(Allocate(std::size_t(length) + 1));
+    if (Failed())
+        return false;
+    if (m_write) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+        *slot = copy;
+    }
+    return true;
+}
+
+bool Decoder::StringIntoBuffer(char* buffer, uint32_t capacity)
+{
+    uint32_t length = 0;
+    if (!m_in.GetU32(length))
+        return Fail();
+    if (length == NullLength)
+        return true;
+    if (length > m_in.Remaining() || (capacity != 0 && length >= capacity))
+        return Fail();
+    const uint8_t* text = m_in.Here();
+    m_in.Skip(length);
+    if (m_write && buffer != nullptr) {
+        std::memcpy(buffer, text, length);
+        buffer[length] = '\0';
+    }
+    return true;
+}
+
+bool Decoder::ArrayLength(uint32_t& length, std::size_t elementsPerEntry)
+{
+    if (!m_in.GetU32(length))
+        return Fail();
+    if (length == NullLength)
+        return true;
+    // Every element takes at least one byte, so a count beyond the buffer is a lie.
+    if (std::size_t(length) * elementsPerEntry > m_in.Remaining())
+        return Fail();
+    return true;
+}
+
+bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count,
+                       const RecordTables& tables, int depth)
+{
+    const std::size_t stride = ElementStride(item, tables);
+    for (std::size_t i = 0; i < count; ++i) {
+        uint8_t* at = array == nullptr ? nullptr : array + i * stride;
+        if (item.letter == Letter::String) {
+            if (!String(reinterpret_cast<char**>(at)))
+                return false;
+        } else if (item.letter == Letter::Record) {
+            if (!ElementIsPointer(item)) {
+                if (!Record(at, tables, depth + 1))
+                    return false;
+                continue;
+            }
+            bool present = false;
+            if (!Presence(present))
+                return false;
+            if (!present)
+                continue;
+            auto* record = static_cast<uint8_t*>(Allocate(tables.Size()));
+            if (Failed() || !Record(record, tables, depth + 1))
+                return false;
+            if (m_write && at != nullptr)
+                *reinterpret_cast<void**>(at) = record;
+        } else if (!Scalar(item.letter, at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* base, int depth,
+                    std::vector<CountFix>& fixes)
+{
+    uint8_t* at = base == nullptr ? nullptr : base + layout.offset;
+    if (item.shape == Shape::Counted) {
+        uint32_t length = 0;
+        if (!ArrayLength(length, layout.extent))
+            return false;
+        const std::size_t count = length == NullLength ? 0 : length;
+        uint8_t* array = nullptr;
+        if (length != NullLength) {
+            array = static_cast<uint8_t*>(
+                Allocate(count * layout.extent * ElementStride(item, layout.nested)));
+            if (Failed() || !Elements(item, array, count * layout.extent, layout.nested, depth))
+                return false;
+        }
+        if (m_write && base != nullptr) {
+            *reinterpret_cast<void**>(at) = array;
+            fixes.push_back({base + layout.countOffset, item.countLetter, count});
+        }
+        return true;
+    }
+    if (item.shape == Shape::Fixed) {
+        if (layout.extent > MaxFixedElements)
+            return Fail(MarshalBadFormat);
+        return Elements(item, at, layout.extent, layout.nested, depth);
+    }
+    if (item.letter == Letter::String)
+        return String(reinterpret_cast<char**>(at));
+    bool present = true;
+    if (HasPresence(item, /*isField=*/true) && !Presence(present))
+        return false;
+    const bool isPointer = item.outer.pointerDepth > 0;
+    if (!present) {
+        if (m_write && isPointer && at != nullptr)
+            *reinterpret_cast<void**>(at) = nullptr;
+        return true;
+    }
+    uint8_t* target = at;
+    if (isPointer) {
+        const std::size_t size =
+            item.letter == Letter::Record ? layout.nested.Size() : ScalarSize(item.letter);
+        target = static_cast<uint8_t*>(Allocate(size));
+        if (Failed())
+            return false;
+        if (m_write && at != nullptr)
+            *reinterpret_cast<void**>(at) = target;
+    }
+    if (item.letter == Letter::Record)
+        return Record(target, layout.nested, depth + 1);
+    return Scalar(item.letter, target);
+}
+
+void Decoder::ApplyFixes(const std::vector<CountFix>& fixes)
+{
+    for (const CountFix& fix : fixes)
+        WriteCountField(fix.at, fix.countLetter, fix.count);
+}
+
+bool Decoder::Record(uint8_t* base, const RecordTables& tables, int depth)
+{
+    if (depth > MaxRecordDepth)
+        return Fail();
+    FormatCursor cursor(tables.format);
+    const ConcordOffset* layoutCursor = tables.offsets + 1;
+    FormatItem item;
+    FieldLayout layout;
+    std::vector<CountFix> fixes;
+    while (cursor.Next(item)) {
+        if (item.letter == Letter::OutSlot || !ReadFieldLayout(item, layoutCursor, layout))
+            return Fail(MarshalBadFormat);
+        if (!Field(item, layout, base, depth, fixes))
+            return false;
+    }
+    if (cursor.IsBad())
+        return Fail(MarshalBadFormat);
+    // The array's own length wins over a count field decoded beside it.
+    ApplyFixes(fixes);
+    return true;
+}
+
+bool Decoder::TopSingle(const FormatItem& item, va_list* args)
+{
+    if (item.letter == Letter::String) {
+        char** slot = va_arg(*args, char**);
+        if (item.outer.allocates || slot == nullptr)
+            return String(slot);
+        return StringIntoBuffer(*slot, item.capacity);
+    }
+    void* destination = va_arg(*args, void*);
+    RecordTables tables;
+    if (item.letter == Letter::Record) {
+        tables.format = va_arg(*args, const char*);
+        tables.offsets = va_arg(*args, const ConcordOffset*);
+        if (tables.format == nullptr || tables.offsets == nullptr)
+            return Fail(MarshalBadFormat);
+    }
+    bool present = true;
+    if (item.outer.nullable && !Presence(present))
+        return false;
+    if (item.outer.allocates) {
+        void* block = nullptr;
+        if (present) {
+            const std::size_t size =
+                item.letter == Letter::Record ? tables.Size() : ScalarSize(item.letter);
+            block = Allocate(size);
+            if (Failed())
+                return false;
+            const bool ok = item.letter == Letter::Record
+                                ? Record(static_cast<uint8_t*>(block), tables, 1)
+                                : Scalar(item.letter, block);
+            if (!ok)
+                return false;
+        }
+        if (m_write && destination != nullptr)
+            *static_cast<void**>(destination) = block;
+        return true;
+    }
+    if (!present)
+        return true;
+    if (item.letter == Letter::Record)
+        return Record(static_cast<uint8_t*>(destination), tables, 1);
+    return Scalar(item.letter, destination);
+}
+
+bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes)
+{
+    void* variable = va_arg(*args, void*);
+    const int dims = va_arg(*args, int);
+    if (dims < 1 || dims > 8)
+        return Fail(MarshalBadFormat);
+    void* countAt = nullptr;
+    std::size_t extent = 1;
+    if (item.shape == Shape::Counted) {
+        countAt = va_arg(*args, void*);
+        if (dims == 2)
+            extent = static_cast<std::size_t>(va_arg(*args, int));
+        else if (dims != 1)
+            return Fail(MarshalBadFormat);
+    } else {
+        for (int d = 0; d < dims; ++d) {
+            const int e = va_arg(*args, int);
+            if (e < 0)
+                return Fail(MarshalBadFormat);
+            extent *= static_cast<std::size_t>(e);
+        }
+    }
+    if (extent > MaxFixedElements)
+        return Fail(MarshalBadFormat);
+    RecordTables tables;
+    if (item.letter == Letter::Record) {
+        tables.format = va_arg(*args, const char*);
+        tables.offsets = va_arg(*args, const ConcordOffset*);
+        if (tables.format == nullptr || tables.offsets == nullptr)
+            return Fail(MarshalBadFormat);
+    }
+    const std::size_t stride = ElementStride(item, tables);
+    const bool allocates = item.element.allocates;
+    if (item.shape == Shape::Fixed) {
+        bool present = true;
+        if (item.outer.nullable && !Presence(present))
+            return false;
+        if (!present || variable == nullptr)
+            return !present || Elements(item, nullptr, extent, tables, 0);
+        uint8_t* array = static_cast<uint8_t*>(variable);
+        if (allocates) {
+            array = static_cast<uint8_t*>(Allocate(extent * stride));
+            if (Failed())
+                return false;
+            if (m_write)
+                *static_cast<void**>(variable) = array;
+        }
+        return Elements(item, array, extent, tables, 0);
+    }
+    uint32_t length = 0;
+    if (!ArrayLength(length, extent))
+        return false;
+    const std::size_t count = length == NullLength ? 0 : length;
+    uint8_t* array = nullptr;
+    if (length != NullLength && variable != nullptr) {
+        if (allocates) {
+            array = static_cast<uint8_t*>(Allocate(count * extent * stride));
+            if (Failed())
+                return false;
+        } else {
+            // The caller's buffer holds as many entries as its count said before the call.
+            array = *static_cast<uint8_t**>(variable);
+            const uint64_t capacity =
+                countAt == nullptr ? 0 : ReadCountField(countAt, item.countLetter);
+            if (array == nullptr || count > capacity)
+                return Fail();
+        }
+    }
+    if (!Elements(item, array, count * extent, tables, 0))
+        return false;
+    if (m_write && variable != nullptr && allocates)
+        *static_cast<void**>(variable) = array;
+    if (m_write && countAt != nullptr)
+        fixes.push_back({countAt, item.countLetter, count});
+    return true;
+}
+
+int32_t Decoder::TopLevel(const char* format, va_list* args)
+{
+    FormatCursor cursor(format);
+    FormatItem item;
+    std::vector<CountFix> fixes;
+    while (m_status == MarshalOk && cursor.Next(item)) {
+        if (item.letter == Letter::OutSlot) {
+            (void)va_arg(*args, void*);
+            (void)va_arg(*args, void*);
+            continue;
+        }
+        if (item.shape == Shape::Single)
+            TopSingle(item, args);
+        else
+            TopArray(item, args, fixes);
+    }
+    if (cursor.IsBad())
+        Fail(MarshalBadFormat);
+    if (m_status == MarshalOk && m_in.Remaining() != 0)
+        Fail();
+    if (m_status == MarshalOk && m_write)
+        ApplyFixes(fixes);
+    return m_status;
+}
+
+} // namespace
+
+AllocationList::~AllocationList()
+{
+    for (void* block : blocks)
+        std::free(block);
+}
+
+int32_t Marshal(const char* format, va_list* args, char** buffer)
+{
+    if (buffer == nullptr || format == nullptr)
+        return MarshalBadFormat;
+    *buffer = nullptr;
+    ByteWriter out;
+    Encoder encoder(out);
+    const int32_t status = encoder.TopLevel(format, args);
+    if (status != MarshalOk)
+        return status;
+    std::size_t total = 0;
+    *buffer = out.Release(&total);
+    if (*buffer == nullptr)
+        return MarshalNoMemory;
+    return static_cast<int32_t>(total);
+}
+
+int32_t Unmarshal(const char* buffer, const char* format, va_list args, AllocationList* list)
+{
+    const uint8_t* payload = nullptr;
+    std::size_t size = 0;
+    if (format == nullptr || !PayloadOf(buffer, &payload, &size))
+        return MarshalMalformed;
+    va_list checkArgs;
+    va_copy(checkArgs, args);
+    Decoder check(payload, size, /*write=*/false, nullptr);
+    const int32_t status = check.TopLevel(format, &checkArgs);
+    va_end(checkArgs);
+    if (status != MarshalOk)
+        return status;
+    va_list writeArgs;
+    va_copy(writeArgs, args);
+    Decoder write(payload, size, /*write=*/true, list);
+    const int32_t written = write.TopLevel(format, &writeArgs);
+    va_end(writeArgs);
+    return written;
+}
+
+} // namespace ccore

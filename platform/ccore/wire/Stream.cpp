@@ -1,0 +1,264 @@
+#include "wire/Stream.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+namespace ccore {
+
+namespace {
+
+class PlainStream : public Stream
+{
+public:
+    explicit PlainStream(int fd) : m_fd(fd) {}
+    ~PlainStream() override { ::close(m_fd); }
+
+    bool WriteAll(const void* data, std::size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::send(m_fd, p, size, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool ReadAll(void* data, std::size_t size) override
+    {
+        char* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::recv(m_fd, p, size, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
+
+private:
+    const int m_fd;
+};
+
+// TLS on a non-blocking socket: the SSL object is used under m_mutex, and waiting for the
+// socket happens outside it, so a reader waiting for data never blocks a writer.
+class TlsStream : public Stream
+{
+public:
+    TlsStream(int fd, SSL* ssl) : m_fd(fd), m_ssl(ssl) {}
+    ~TlsStream() override
+    {
+        SSL_free(m_ssl);
+        ::close(m_fd);
+    }
+
+    bool WriteAll(const void* data, std::size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            int error = 0;
+            int n = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                n = SSL_write(m_ssl, p, static_cast<int>(size));
+                error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
+            }
+            if (n > 0) {
+                p += n;
+                size -= static_cast<std::size_t>(n);
+            } else if (!Await(error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ReadAll(void* data, std::size_t size) override
+    {
+        char* p = static_cast<char*>(data);
+        while (size > 0) {
+            int error = 0;
+            int n = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                n = SSL_read(m_ssl, p, static_cast<int>(size));
+                error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
+            }
+            if (n > 0) {
+                p += n;
+                size -= static_cast<std::size_t>(n);
+            } else if (!Await(error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Shutdown() override
+    {
+        m_shutdown = true;
+        ::shutdown(m_fd, SHUT_RDWR);
+    }
+
+    // Runs the handshake; false when it fails.
+    bool Handshake(bool isClient)
+    {
+        for (;;) {
+            int error = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const int n = isClient ? SSL_connect(m_ssl) : SSL_accept(m_ssl);
+                if (n == 1)
+                    return true;
+                error = SSL_get_error(m_ssl, n);
+            }
+            if (!Await(error))
+                return false;
+        }
+    }
+
+private:
+    bool Await(int error)
+    {
+        if (m_shutdown)
+            return false;
+        short events = 0;
+        if (error == SSL_ERROR_WANT_READ)
+            events = POLLIN;
+        else if (error == SSL_ERROR_WANT_WRITE)
+            events = POLLOUT;
+        else
+            return false;
+        pollfd p{m_fd, events, 0};
+        int n = 0;
+        do {
+            n = ::poll(&p, 1, -1);
+        } while (n < 0 && errno == EINTR);
+        return n > 0 && !m_shutdown && (p.revents & (POLLERR | POLLNVAL)) == 0;
+    }
+
+    const int m_fd;
+    SSL* const m_ssl;
+    std::mutex m_mutex; // guards m_ssl
+    std::atomic<bool> m_shutdown{false};
+};
+
+void SetNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+std::unique_ptr<Stream> MakeTlsStream(int fd, SSL_CTX* context, bool isClient,
+                                      const std::string& peerName)
+{
+    SSL* ssl = context == nullptr ? nullptr : SSL_new(context);
+    if (ssl == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    SetNonBlocking(fd);
+    SSL_set_fd(ssl, fd);
+    if (isClient) {
+        X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+        in6_addr address6;
+        in_addr address4;
+        if (inet_pton(AF_INET, peerName.c_str(), &address4) == 1 ||
+            inet_pton(AF_INET6, peerName.c_str(), &address6) == 1) {
+            X509_VERIFY_PARAM_set1_ip_asc(param, peerName.c_str());
+        } else {
+            SSL_set_tlsext_host_name(ssl, peerName.c_str());
+            X509_VERIFY_PARAM_set1_host(param, peerName.c_str(), 0);
+        }
+        SSL_set_verify(ssl, SSL_VERIFY_PEER, nullptr);
+    }
+    auto stream = std::make_unique<TlsStream>(fd, ssl);
+    if (!stream->Handshake(isClient)) {
+        ERR_clear_error();
+        return nullptr;
+    }
+    return stream;
+}
+
+} // namespace
+
+std::unique_ptr<Stream> MakePlainStream(int socketFd)
+{
+    return std::make_unique<PlainStream>(socketFd);
+}
+
+std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
+                                            const std::string& peerName)
+{
+    return MakeTlsStream(socketFd, context, /*isClient=*/true, peerName);
+}
+
+std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context)
+{
+    return MakeTlsStream(socketFd, context, /*isClient=*/false, std::string());
+}
+
+int ConnectTcp(const std::string& host, int port, int timeoutSeconds)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
+        return -1;
+    int connected = -2;
+    for (addrinfo* a = found; a != nullptr && connected < 0; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        SetNonBlocking(fd);
+        int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+        if (rc < 0 && errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            rc = ::poll(&p, 1, timeoutSeconds > 0 ? timeoutSeconds * 1000 : 75000);
+            int soError = 0;
+            socklen_t length = sizeof soError;
+            rc = (rc == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 &&
+                  soError == 0)
+                     ? 0
+                     : -1;
+        }
+        if (rc == 0) {
+            const int flags = ::fcntl(fd, F_GETFL, 0);
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            connected = fd;
+        } else {
+            ::close(fd);
+        }
+    }
+    ::freeaddrinfo(found);
+    return connected;
+}
+
+} // namespace ccore

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace ccore {
+
+// A connected byte stream: plain TCP or TLS over TCP. One thread may read while others write;
+// writes are serialised by the caller.
+class Stream
+{
+public:
+    virtual ~Stream() = default;
+    virtual bool WriteAll(const void* data, std::size_t size) = 0;
+    virtual bool ReadAll(void* data, std::size_t size) = 0;
+    // Makes a blocked read or write return false; safe from any thread.
+    virtual void Shutdown() = 0;
+};
+
+// Owns the socket descriptor.
+std::unique_ptr<Stream> MakePlainStream(int socketFd);
+// Runs the TLS handshake on an owned socket; null when it fails (the socket is closed).
+// A client verifies the server's certificate against `peerName`.
+std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
+                                            const std::string& peerName);
+std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context);
+
+// Connects to host:port over TCP within timeoutSeconds (0: the system's time-out).
+// Returns the socket, or -1 when the host is unknown, -2 when the connection failed.
+int ConnectTcp(const std::string& host, int port, int timeoutSeconds);
+
+} // namespace ccore
