@@ -1,0 +1,747 @@
+#!/usr/bin/env python3
+"""Generates the operation stub sets of one client library from its operation tables.
+
+    stubgen.py --library NAME --version LITERAL --header OUT.h --frame OUT.cpp \
+               TABLE.ops=OUT.cpp [TABLE.ops=OUT.cpp ...]
+
+A table (*.ops) describes one interface:
+
+    interface NB 1 1                      name, API major and minor
+    include "cbasic_types.h"              extra header for the generated source
+
+    operation NB_spawn                    one operation (its wire name)
+      kind client                         remote | client | local | physical (default remote)
+      target none                         handle | session | none (default handle)
+      params ConcordNBBody fn, void* arg  C parameters between the handle and the ticket
+      result void                         C result type (default ConcordResult)
+      request "%O%n"                      request format (remote)
+      reply "%n%08s"                      reply format (remote)
+      copy "%v%v"                         pre-copy format (default: the request format)
+      fingerprints <32 hex> <32 hex>      remote operations
+      flags no-bridge ...                 departures, see FLAGS
+
+    enum ConcordResult                    an enumeration table
+      0 CONCORD_RESULT_OK "Operation completed successfully."
+      -120 CONCORD_RESULT_SFTP_ADDRBOOK_ERROR      (no description given)
+
+Parameter annotations follow the name in brackets: [count=NAME] names the count of an array
+(default: the parameter of the item before it), [extent=2x3] the extents of a fixed array,
+[record=TYPE] the record type when the C type does not show it.
+"""
+
+import argparse
+import re
+import shlex
+import sys
+
+FLAGS = {
+    "no-bridge": "the public entry has no bridge step",
+    "no-lpc": "no in-process function",
+    "call-mode-1": "trpc_call's call mode is 1",
+    "retry-once": "the retry stage calls the blocking half once",
+    "retry-once-cancel": "calls once and gives -103 when the ticket was cancelled",
+    "no-handle-checks": "the public entry skips the handle checks",
+    "no-result": "no value is returned at any level",
+    "api-version": "the blocking half stores the interface's API version",
+    "lpc-extra-null": "the in-process function takes one further null argument",
+    "open-session": "stores the server handle in the session before reading the reply",
+}
+KINDS = ("remote", "client", "local", "physical")
+TARGETS = ("handle", "session", "none")
+ITEM = re.compile(r"%([0#8*]*)(?:(&)([0#8*]*)|([nril]?)@([0#8*]*))?([nrilbfdsv{O])(\[\d+\])?")
+
+
+class TableError(Exception):
+    pass
+
+
+class Param:
+    def __init__(self, text):
+        match = re.match(r"^(.*?)([A-Za-z_]\w*)\s*(\[[^\]]*\])?$", text.strip())
+        if not match:
+            raise TableError("bad parameter: " + text)
+        self.ctype = match.group(1).strip()
+        self.name = match.group(2)
+        self.notes = {}
+        if match.group(3):
+            for note in match.group(3)[1:-1].split(","):
+                key, _, value = note.partition("=")
+                self.notes[key.strip()] = value.strip()
+        if not self.ctype:
+            raise TableError("parameter without type: " + text)
+
+    def pointer_depth(self):
+        return self.ctype.count("*")
+
+    def base_type(self):
+        return re.sub(r"\bconst\b|\*|\s", "", self.ctype)
+
+    def record_type(self):
+        return self.notes.get("record", self.base_type())
+
+
+class Item:
+    def __init__(self, text):
+        match = ITEM.fullmatch(text)
+        if not match:
+            raise TableError("bad format item: " + text)
+        self.text = text
+        self.outer = match.group(1)
+        if match.group(2):
+            self.shape, self.element = "fixed", match.group(3)
+        elif match.group(5) is not None:
+            self.shape, self.element = "counted", match.group(5)
+            self.count_letter = match.group(4)
+        else:
+            self.shape, self.element = "single", self.outer
+        self.letter = match.group(6)
+
+    def allocates(self):
+        return "8" in self.element
+
+    def twin(self):
+        """The read-back item of a pre-copy: '8' on every item that sends something."""
+        if self.letter == "O":
+            return self.text
+        if self.shape == "single":
+            mods = self.outer.replace("*", "") if self.letter in "nrilbfdv" else self.outer
+            mods = mods.replace("8", "")
+            if "*" in mods:
+                mods = mods.replace("*", "8*", 1)
+            else:
+                mods += "8"
+            return "%" + mods + self.letter
+        element = self.element.replace("8", "")
+        element = element.replace("*", "8*", 1) if "*" in element else element + "8"
+        if self.shape == "fixed":
+            return "%" + self.outer + "&" + element + self.letter
+        return "%" + self.outer + self.count_letter + "@" + element + self.letter
+
+
+def split_items(fmt):
+    items = [m.group(0) for m in ITEM.finditer(fmt)]
+    if "".join(items) != fmt:
+        raise TableError("format has stray text: " + fmt)
+    return [Item(i) for i in items]
+
+
+class Operation:
+    def __init__(self, name, interface):
+        self.name = name
+        self.interface = interface
+        self.kind = "remote"
+        self.target = "handle"
+        self.params = []
+        self.result = "ConcordResult"
+        self.request = None
+        self.reply = None
+        self.copy = None
+        self.fingerprints = ("", "")
+        self.flags = set()
+
+    def validate(self):
+        if self.kind not in KINDS or self.target not in TARGETS:
+            raise TableError(self.name + ": bad kind or target")
+        for flag in self.flags:
+            if flag not in FLAGS:
+                raise TableError(self.name + ": unknown flag " + flag)
+        if self.kind in ("remote", "physical"):
+            if self.request is None or (self.reply is None and "no-result" not in self.flags):
+                raise TableError(self.name + ": remote operations need request and reply")
+            for fp in self.fingerprints:
+                if not re.fullmatch(r"[0-9a-f]{32}", fp):
+                    raise TableError(self.name + ": fingerprints are 32 hexadecimal digits")
+            if len(split_items(self.request)) != len(self.params) + (self.target == "session"):
+                raise TableError(self.name + ": request items and parameters differ in number")
+
+    def has_result(self):
+        return "no-result" not in self.flags and self.result != "void"
+
+
+class Interface:
+    def __init__(self):
+        self.name = None
+        self.major = 0
+        self.minor = 0
+        self.includes = []
+        self.operations = []
+        self.enums = []
+
+
+def parse_table(path):
+    interface = Interface()
+    current = None
+    with open(path, encoding="utf-8") as table:
+        for number, raw in enumerate(table, 1):
+            line = raw.rstrip("\n")
+            try:
+                words = shlex.split(line, comments=True, posix=True)
+            except ValueError as error:
+                raise TableError("%s:%d: %s" % (path, number, error))
+            if not words:
+                continue
+            key, rest = words[0], words[1:]
+            indented = line[0].isspace()
+            if not indented:
+                current = None
+                if key == "interface":
+                    interface.name, interface.major, interface.minor = rest[0], int(rest[1]), int(rest[2])
+                elif key == "include":
+                    interface.includes.append(rest[0])
+                elif key == "operation":
+                    current = Operation(rest[0], interface)
+                    interface.operations.append(current)
+                elif key == "enum":
+                    current = (rest[0], [])
+                    interface.enums.append(current)
+                else:
+                    raise TableError("%s:%d: unknown line" % (path, number))
+                continue
+            if isinstance(current, tuple):
+                value, name = int(words[0]), words[1]
+                description = words[2] if len(words) > 2 else None
+                current[1].append((value, name, description))
+            elif current is None:
+                raise TableError("%s:%d: indented line outside a block" % (path, number))
+            elif key == "kind":
+                current.kind = rest[0]
+            elif key == "target":
+                current.target = rest[0]
+            elif key == "params":
+                text = line.split("#", 1)[0].strip()[len("params"):].strip()
+                current.params = [Param(p) for p in text.split(",")] if text else []
+            elif key == "result":
+                current.result = " ".join(rest)
+            elif key in ("request", "reply", "copy"):
+                setattr(current, key, rest[0] if rest else "")
+            elif key == "fingerprints":
+                current.fingerprints = (rest[0], rest[1])
+            elif key == "flags":
+                current.flags.update(rest)
+            else:
+                raise TableError("%s:%d: unknown key %s" % (path, number, key))
+    if interface.name is None:
+        raise TableError(path + ": no interface line")
+    for op in interface.operations:
+        op.validate()
+    return interface
+
+
+# ---- Code generation ---------------------------------------------------------------------
+
+def c_string(text):
+    return "nullptr" if text is None else '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class Emitter:
+    def __init__(self, op, prefix=""):
+        self.op = op
+        self.prefix = prefix
+        self.public = prefix + op.name
+        self.nonblocking = prefix + "trpc_nonblocking_" + op.name
+        self.retry = prefix + "trpc_retry_trpc_blocking_" + op.name
+        self.blocking = prefix + "trpc_blocking_" + op.name
+        self.record = "g_op_" + prefix + op.name
+        self.remote = op.kind == "remote" or prefix != ""
+        self.lpc = self.remote and not prefix and "no-lpc" not in op.flags
+        self.params = op.params
+        if op.target == "handle":
+            self.head = [Param("ConcordServerHandle* handle")]
+        elif op.target == "session":
+            self.head = [Param("ConcordSessionHandle* session")]
+        else:
+            self.head = []
+        self.has_ticket = op.kind != "local"
+
+    # Signatures
+    def all_params(self):
+        params = self.head + self.params
+        if self.has_ticket:
+            params = params + [Param("ConcordNBTicket* ticket")]
+        return params
+
+    def signature(self, name, result=None):
+        args = ", ".join(p.ctype + " " + p.name for p in self.all_params()) or "void"
+        return "%s %s(%s)" % (result or self.result_type(), name, args)
+
+    def result_type(self):
+        return "void" if "no-result" in self.op.flags else self.op.result
+
+    def call_args(self):
+        return ", ".join(p.name for p in self.all_params())
+
+    def handle_expr(self):
+        if self.op.target == "handle":
+            return "handle"
+        if self.op.target == "session":
+            return "(session != nullptr ? session->server : nullptr)"
+        return "nullptr"
+
+    def returns(self, value):
+        if self.result_type() == "void":
+            return "return;"
+        return "return %s;" % value
+
+    # Items to arguments
+    def request_pairs(self, fmt):
+        """(item, param) for each request item: items name the parameters last first."""
+        params = self.head + self.params if self.op.target == "session" else list(self.params)
+        items = split_items(fmt)
+        return list(zip(items, reversed(params)))
+
+    def count_param(self, pairs, index, param):
+        name = param.notes.get("count")
+        if name:
+            for p in self.head + self.params:
+                if p.name == name:
+                    return p
+            raise TableError("%s: no count parameter %s" % (self.op.name, name))
+        if index == 0:
+            raise TableError("%s: array %s needs [count=...]" % (self.op.name, param.name))
+        return pairs[index - 1][1]
+
+    def record_tables(self, param):
+        record = param.record_type()
+        return ["g_%s_fmt" % record, "g_%s_offsets" % record]
+
+    def extents(self, param):
+        extent = param.notes.get("extent")
+        if not extent:
+            raise TableError("%s: fixed array %s needs [extent=...]" % (self.op.name, param.name))
+        dims = extent.split("x")
+        return [str(len(dims))] + dims
+
+    def encode_args(self, fmt):
+        pairs = self.request_pairs(fmt)
+        args = []
+        for index, (item, param) in enumerate(pairs):
+            name = param.name
+            if param.name == "session":
+                args.append("&session->sessionId" if "0" in item.outer else "session->sessionId")
+                continue
+            if item.letter == "O":
+                args.append(name)
+            elif item.shape == "single":
+                if item.letter == "{":
+                    args.append(name if param.pointer_depth() else "&" + name)
+                    args += self.record_tables(param)
+                else:
+                    args.append(name)
+            elif item.shape == "counted":
+                count = self.count_param(pairs, index, param)
+                count_value = "*" + count.name if count.pointer_depth() else count.name
+                args += [name, "1", count_value]
+                if item.letter == "{":
+                    args += self.record_tables(param)
+            else:
+                args += [name] + self.extents(param)
+                if item.letter == "{":
+                    args += self.record_tables(param)
+        return args
+
+    def output_params(self):
+        outputs = []
+        for item, param in self.request_pairs(self.op.request):
+            if item.letter == "O" or "*" in item.outer:
+                outputs.append(param)
+        return outputs  # already last first
+
+    def decode_args(self, fmt, has_result):
+        items = split_items(fmt)
+        if has_result:
+            items = items[1:]
+        outputs = self.output_params()
+        if self.op.target == "session" and "open-session" in self.op.flags:
+            outputs = outputs + [Param("int32_t* sessionId")]
+        if len(items) != len(outputs):
+            raise TableError("%s: reply items and output parameters differ in number" % self.op.name)
+        args = []
+        pairs = list(zip(items, outputs))
+        for index, (item, param) in enumerate(pairs):
+            name = "&session->sessionId" if param.name == "sessionId" else param.name
+            if item.letter == "O":
+                args += ["nullptr", "nullptr"]
+            elif item.shape == "single":
+                needs = 2 if item.letter == "s" or "8" in item.outer else 1
+                args.append("&" + name if param.pointer_depth() < needs else name)
+                if item.letter == "{":
+                    args += self.record_tables(param)
+            elif item.shape == "counted":
+                count = self.count_param(pairs, index, param)
+                needs = 2 if item.allocates() else 1
+                args.append("&" + name if param.pointer_depth() - ("*" in item.element) < needs else name)
+                args += ["1", count.name if count.pointer_depth() else "nullptr"]
+                if item.letter == "{":
+                    args += self.record_tables(param)
+            else:
+                args += [name] + self.extents(param)
+                if item.letter == "{":
+                    args += self.record_tables(param)
+        return args
+
+    # Functions
+    def operation_record(self):
+        op = self.op
+        fp_state = "&g_fp_%s%s" % (self.prefix, op.name) if self.remote and op.has_result() else "nullptr"
+        bridge = c_string("NEW_BRIDGE_" + op.name) if "no-bridge" not in op.flags else "nullptr"
+        copy = op.copy if op.copy is not None else op.request
+        twin = "".join(i.twin() for i in split_items(copy)) if copy else None
+        lines = []
+        if fp_state != "nullptr":
+            lines.append("std::atomic<int32_t> g_fp_%s%s{-1};" % (self.prefix, op.name))
+        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
+            self.record, c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
+            c_string(op.request if self.remote else None), c_string(op.reply if self.remote else None),
+            c_string(twin), c_string(op.fingerprints[0] or None), c_string(op.fingerprints[1] or None),
+            op.interface.major, op.interface.minor, 1 if "call-mode-1" in op.flags else 0,
+            0 if self.remote else 1, fp_state))
+        return lines
+
+    def lpc_call(self, indent):
+        lpc_params = list(self.params)
+        lpc_types = [p.ctype for p in lpc_params]
+        lpc_args = [p.name for p in lpc_params]
+        if self.op.target == "session":
+            lpc_types.insert(0, "int32_t")
+            lpc_args.insert(0, "session->sessionId")
+        if "lpc-extra-null" in self.op.flags:
+            lpc_types.append("void*")
+            lpc_args.append("nullptr")
+        fn_type = "%s (*)(%s)" % (self.result_type(), ", ".join(lpc_types) or "void")
+        pad = " " * indent
+        lines = [pad + "auto inProcess = reinterpret_cast<%s>(FindInProcess(%s));" % (fn_type, self.record)]
+        if self.result_type() == "void":
+            lines += [pad + "if (inProcess != nullptr)", pad + "    inProcess(%s);" % ", ".join(lpc_args), pad + "return;"]
+        else:
+            lines.append(pad + "return inProcess != nullptr ? inProcess(%s) : ResultNotAvailable;" % ", ".join(lpc_args))
+        return lines
+
+    def emit_public(self):
+        op = self.op
+        out = ["CONCORD_EXPORT " + self.signature(self.public), "{"]
+        if op.kind == "local":
+            call = "trpc_blocking_%s(%s)" % (op.name, self.call_args())
+            out += ["    " + ("return " + call if self.result_type() != "void" else call) + ";", "}"]
+            return out
+        no_result = "no-result" in op.flags
+        handle = self.handle_expr()
+        if op.target == "session":
+            out += ["    if (session == nullptr || session->server == nullptr)", "        " + self.returns("ResultInvalidHandle")]
+        out.append("    ConcordServerHandle* const server = %s;" % handle)
+        if op.target != "none" and "no-handle-checks" not in op.flags:
+            if no_result:
+                out += ["    if (!HandleIsUsable(%s, server))" % self.record, "        return;", "    ConcordResult result = ResultOk;"]
+            else:
+                out += ["    ConcordResult result = CheckHandle(%s, server);" % self.record,
+                        "    if (result == ResultInvalidHandle)", "        return result;"]
+        else:
+            out.append("    ConcordResult result = ResultOk;")
+        out.append("    RecordCall(%s, server, ticket);" % self.record)
+        if self.lpc:
+            out.append("    if (result == ResultOk && WantsInProcess(server, ticket)) {")
+            out += self.lpc_call(8)
+            out.append("    }")
+        out.append("    void* bridge = nullptr;")
+        if "no-bridge" not in op.flags and op.target != "none":
+            out += ["    if (result == ResultOk)", "        result = FindBridge(%s, server, &bridge);" % self.record]
+        out += ["    if (result != ResultOk)", "        " + ("return;" if no_result else self.returns("result")),
+                "    ConcordNBTicket localTicket{0, nullptr};",
+                "    ConcordNBTicket* const runOn = ticket != nullptr ? ticket : &localTicket;",
+                "    char* copy = nullptr;"]
+        copy_fmt = op.copy if op.copy is not None else op.request
+        if copy_fmt:
+            out += ["    if (CopiesInputs(server))",
+                    "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
+                        c_string(copy_fmt), self.join_args(self.encode_args(copy_fmt)))]
+        stack = ["bridge"] + [p.name for p in self.head + self.params] + ["runOn", "copy"]
+        out.append("    void* const pseudostack = PackPseudostack(%s);" % ", ".join(stack))
+        spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack)" % (self.record, self.nonblocking)
+        out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else "return " + spawn + ";"), "}"]
+        return out
+
+    def join_args(self, args):
+        return (", " + ", ".join(args)) if args else ""
+
+    def readback(self, fmt):
+        """Locals, sscanf arguments and replacements of the ticket-thread read-back."""
+        locals_, args, replace = [], [], []
+        outputs = {p.name for p in self.output_params()} if self.remote else set()
+        pairs = self.request_pairs(fmt)
+        for index, (item, param) in enumerate(pairs):
+            if param.name == "session":
+                args.append("&copiedSessionId")
+                locals_.append("int32_t* copiedSessionId = nullptr;")
+                continue
+            if item.letter == "O":
+                args += ["&unusedPointer", "&unusedInt"]
+                continue
+            local = "copied_" + param.name
+            keep = param.name in outputs or ("*" in item.outer and item.letter in "nrilbfdv")
+            if item.shape == "single" and item.letter in "nrilbfdv" and not ("0" in item.outer or "*" in item.outer):
+                locals_.append("%s* %s = nullptr;" % (param.ctype, local))
+                args.append("&" + local)
+                replace.append("%s = *%s;" % (param.name, local))
+            elif item.shape == "single" and item.letter == "{" and not param.pointer_depth():
+                locals_.append("%s* %s = nullptr;" % (param.ctype, local))
+                args += ["&" + local] + self.record_tables(param)
+                replace.append("%s = *%s;" % (param.name, local))
+            else:
+                locals_.append("void* %s = nullptr;" % local)
+                args.append("&" + local)
+                if item.shape == "counted":
+                    count_local = "copiedCount_" + param.name
+                    locals_.append("int64_t %s = 0;" % count_local)
+                    args += ["1", "&" + count_local]
+                elif item.shape == "fixed":
+                    args += self.extents(param)
+                if item.letter == "{":
+                    args += self.record_tables(param)
+                if not keep:
+                    replace.append("%s = reinterpret_cast<%s>(%s);" % (param.name, param.ctype, local))
+        return locals_, args, replace
+
+    def emit_nonblocking(self):
+        op = self.op
+        result_type = self.result_type()
+        out = ["CONCORD_EXPORT ConcordResult %s(void* pseudostack)" % self.nonblocking, "{",
+               "    void* bridge = nullptr;"]
+        for p in self.head + self.params:
+            out.append("    %s %s{};" % (p.ctype, p.name))
+        out += ["    ConcordNBTicket* ticket = nullptr;", "    char* copy = nullptr;",
+                "    UnpackPseudostack(%s, pseudostack, %s);" % (
+                    self.record, ", ".join(["bridge"] + [p.name for p in self.head + self.params] + ["ticket", "copy"])),
+                "    CopiedInputs copies;"]
+        copy_fmt = op.copy if op.copy is not None else op.request
+        if copy_fmt:
+            locals_, args, replace = self.readback(copy_fmt)
+            out.append("    if (copy != nullptr) {")
+            if any("unused" in a for a in args):
+                out += ["        void* unusedPointer = nullptr;", "        int32_t unusedInt = 0;"]
+            out += ["        " + l for l in locals_]
+            out.append("        if (trpc_client_trpc_sscanf_with_alloc_tail(copies.Allocations(), CopyLevel, 0, nullptr, copy, %s.copyFormat%s) == 0) {" % (
+                self.record, self.join_args(args)))
+            out += ["            " + r for r in replace]
+            out += ["        }", "    }"]
+        handle = self.handle_expr()
+        call = "%s(%s)" % (self.retry, self.call_args())
+        if "no-bridge" not in op.flags and op.target != "none":
+            fn_type = "%s (*)(%s)" % (result_type, ", ".join(p.ctype for p in self.all_params()))
+            bridge_call = "reinterpret_cast<%s>(bridge)(%s)" % (fn_type, self.call_args())
+            if result_type == "void" or "no-result" in op.flags:
+                out += ["    if (bridge != nullptr)", "        " + bridge_call + ";", "    else", "        " + call + ";",
+                        "    std::free(copy);", "    return ResultOk;", "}"]
+            else:
+                out += ["    const ConcordResult result = bridge != nullptr",
+                        "        ? AfterBridge(%s, %s)" % (handle, bridge_call),
+                        "        : %s;" % call, "    std::free(copy);", "    return result;", "}"]
+        elif result_type == "void" or "no-result" in op.flags:
+            out += ["    " + call + ";", "    std::free(copy);", "    return ResultOk;", "}"]
+        else:
+            out += ["    const ConcordResult result = %s;" % call, "    std::free(copy);", "    return result;", "}"]
+        return out
+
+    def emit_retry(self):
+        op = self.op
+        out = ["CONCORD_EXPORT " + self.signature(self.retry), "{"]
+        call = "%s(%s)" % (self.blocking, self.call_args())
+        if op.kind == "local":
+            out += ["    ReadClock();", "    " + ("return " + call if self.result_type() != "void" else call) + ";", "}"]
+            return out
+        if "no-result" in op.flags:
+            out += ["    if (HandleIsUsable(%s, %s))" % (self.record, self.handle_expr()), "        " + call + ";", "}"]
+            return out
+        if self.result_type() == "void":
+            out += ["    ReadClock();", "    " + call + ";", "}"]
+            return out
+        out.append("    auto attempt = [&] { return %s; };" % call)
+        if op.target == "none" or "retry-once" in op.flags:
+            out.append("    return CallOnce(ticket, /*reportCancel=*/false, Attempt(attempt));")
+        elif "retry-once-cancel" in op.flags:
+            out.append("    return CallOnce(ticket, /*reportCancel=*/true, Attempt(attempt));")
+        else:
+            out.append("    return RetryWhileReconnecting(%s, ticket, Attempt(attempt));" % self.handle_expr())
+        out.append("}")
+        return out
+
+    def emit_blocking(self):
+        op = self.op
+        no_result = "no-result" in op.flags
+        out = ["CONCORD_EXPORT " + self.signature(self.blocking), "{"]
+        if "api-version" in op.flags:
+            out += ["    (void)ticket;", "    if (major != nullptr)", "        *major = %d;" % op.interface.major,
+                    "    if (minor != nullptr)", "        *minor = %d;" % op.interface.minor, "}"]
+            return out
+        out.append("    ConcordServerHandle* const server = %s;" % self.handle_expr())
+        out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
+                "    RemoteCall call(%s, server, ticket);" % self.record]
+        if not no_result:
+            out += ["    if (!call.CheckFingerprint())", "        return call.Result();"]
+        if self.lpc:
+            out.append("    if (call.InProcess()) {")
+            out += self.lpc_call(8)
+            out.append("    }")
+        out += ["    char* request = nullptr;",
+                "    const int32_t length = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
+                    self.record, self.join_args(self.encode_args(op.request))),
+                "    if (!call.Send(request, length))", "        " + ("return;" if no_result else "return call.Result();")]
+        if "open-session" in op.flags:
+            out.append("    session->server = server;")
+        decode = self.decode_args(op.reply, not no_result)
+        if no_result:
+            out += ["    (void)trpc_client_trpc_sscanf(call.Level(), call.Legacy(), call.Incoming(), call.Reply(), %s.replyFormat%s);" % (
+                self.record, self.join_args(decode)), "}"]
+        else:
+            out += ["    ConcordResult result = ResultOk;",
+                    "    const int32_t status = trpc_client_trpc_sscanf(call.Level(), call.Legacy(), call.Incoming(), call.Reply(), %s.replyFormat, &result%s);" % (
+                        self.record, self.join_args(decode)),
+                    "    return call.Finish(status, result);", "}"]
+        return out
+
+    def prototypes(self):
+        names = [self.public, self.retry, self.blocking]
+        protos = ["CONCORD_EXPORT " + self.signature(n) + ";" for n in names]
+        if self.op.kind != "local":
+            protos.append("CONCORD_EXPORT ConcordResult %s(void* pseudostack);" % self.nonblocking)
+        return protos
+
+
+def emit_operation(op):
+    lines = []
+    sets = [Emitter(op)]
+    if op.kind == "physical":
+        sets.append(Emitter(op, "trpc_physical_"))
+    records = []
+    for emitter in sets:
+        records += emitter.operation_record()
+    body = []
+    for emitter in sets:
+        if emitter.remote or "api-version" in op.flags:
+            body += emitter.emit_blocking() + [""]
+        body += emitter.emit_retry() + [""]
+        if op.kind != "local":
+            body += emitter.emit_nonblocking() + [""]
+        body += emitter.emit_public() + [""]
+    return records, body, [p for e in sets for p in e.prototypes()]
+
+
+def emit_enum(name, entries):
+    table = "g_enum_" + name
+    rows = []
+    for value, entry, description in entries:
+        text = description if description is not None else "<no description for %s>" % entry
+        rows.append("    {%d, %s, %s}," % (value, c_string(entry), c_string(text)))
+    records = ["const EnumEntry %s[] = {" % table] + rows + ["};"]
+    body, protos = [], []
+    for what, helper in (("name", "EnumName"), ("description", "EnumDescription")):
+        suffix = "trpc_enum_%s_get_%s" % (name, what)
+        for fn, call in (("trpc_blocking_" + suffix, "%s(%s, value)" % (helper, table)),
+                         ("trpc_retry_trpc_blocking_" + suffix, None), (suffix, None)):
+            sig = "const char* %s(int32_t value)" % fn
+            protos.append("CONCORD_EXPORT %s;" % sig)
+            if call is None:
+                inner = "trpc_blocking_" + suffix + "(value)"
+                prefix_lines = ["    ReadClock();"] if fn.startswith("trpc_retry") else []
+                body += ["CONCORD_EXPORT " + sig, "{"] + prefix_lines + ["    return %s;" % inner, "}", ""]
+            else:
+                body += ["CONCORD_EXPORT " + sig, "{", "    return %s;" % call, "}", ""]
+    return records, body, protos
+
+
+def generate_interface(interface, table_path, header_name):
+    records, body, protos = [], [], []
+    for op in interface.operations:
+        r, b, p = emit_operation(op)
+        records += r
+        body += b
+        protos += p
+    for name, entries in interface.enums:
+        r, b, p = emit_enum(name, entries)
+        records += r
+        body += b
+        protos += p
+    includes = ['#include "%s"' % header_name] + ['#include "%s"' % i for i in interface.includes]
+    source = ["// Generated from %s by stubgen.py: edit the table, not this file." % table_path,
+              "// Interface %s %d.%d." % (interface.name, interface.major, interface.minor)] + includes + [
+        "", "#include <concord/StubSupport.h>", "", "#include <atomic>", "#include <cstdlib>", "",
+        "using namespace concord::stubs;", "", "namespace {", "",
+        "[[maybe_unused]] const char* const concord_version_string = g_concord_library_version;", "",
+        "// Releases a handle's strings and, on request, the record; kept for every interface source.",
+        "[[maybe_unused]] void trpc_autofree_ConcordServerHandle(ConcordServerHandle* handle, void (*release)(void*), int releaseRecord, int keepStrings)",
+        "{", "    if (keepStrings == 0) {", "        for (char* text : {handle->host, handle->user, handle->password})",
+        "            if (text != nullptr)", "                release(text);", "    }", "    if (releaseRecord != 0)",
+        "        release(handle);", "}", ""] + records + ["", "} // namespace", ""] + body
+    return "\n".join(source) + "\n", protos
+
+
+def generate_frame(library, version, header_name, tables):
+    return "\n".join([
+        "// Generated by stubgen.py for %s from %s: edit the tables, not this file." % (library, ", ".join(tables)),
+        '#include "%s"' % header_name, "", "#include <concord/StubSupport.h>", "", "#include <cstdio>",
+        "#include <cstdlib>", "", 'extern const char g_concord_library_version[] = "%s";' % version, "",
+        "namespace {", "",
+        "// The runtime must accept this library before any of its operations can run.",
+        "int32_t concord_lib_init()", "{",
+        "    const int32_t accepted = concord_core_check_lib_version(g_concord_library_version, concord::stubs::PassPhrase());",
+        "    if (accepted == 0) {",
+        '        static const char message[] = "\\nERROR: concord_core library version mismatch, Exiting!\\n";',
+        "        std::fwrite(message, 1, sizeof message - 1, stderr);", "        std::exit(-1);", "    }",
+        "    return accepted;", "}", "", "[[maybe_unused]] const int32_t g_loadCheck = concord_lib_init();", "",
+        "} // namespace", ""])
+
+
+def generate_header(library, tables, protos_by_table, includes):
+    guard = "CONCORD_%s_STUBS_H" % library.upper()
+    lines = ["// Generated by stubgen.py from %s: edit the tables, not this file." % ", ".join(tables),
+             "#ifndef " + guard, "#define " + guard, "", "#include <ccore/ccore.h>", ""]
+    lines += ['#include "%s"' % i for i in includes]
+    lines += ["", "#ifndef CONCORD_EXPORT", '#define CONCORD_EXPORT extern "C" __attribute__((visibility("default")))',
+              "#endif", "", 'extern "C" const char g_concord_library_version[];', ""]
+    for table, protos in protos_by_table:
+        lines.append("// " + table)
+        lines += protos
+        lines.append("")
+    lines += ["#endif", ""]
+    return "\n".join(lines)
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as existing:
+            if existing.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--header", required=True)
+    parser.add_argument("--frame", required=True)
+    parser.add_argument("tables", nargs="+", help="TABLE.ops=OUT.cpp")
+    options = parser.parse_args()
+    import os
+    header_name = os.path.basename(options.header)
+    protos_by_table, includes, names = [], [], []
+    try:
+        for pair in options.tables:
+            table, _, output = pair.partition("=")
+            interface = parse_table(table)
+            source, protos = generate_interface(interface, os.path.basename(table), header_name)
+            write_if_changed(output, source)
+            protos_by_table.append((os.path.basename(table), protos))
+            includes += [i for i in interface.includes if i not in includes]
+            names.append(os.path.basename(table))
+    except TableError as error:
+        print("stubgen: " + str(error), file=sys.stderr)
+        return 1
+    write_if_changed(options.header, generate_header(options.library, names, protos_by_table, includes))
+    write_if_changed(options.frame, generate_frame(options.library, options.version, header_name, names))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

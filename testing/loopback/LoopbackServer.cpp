@@ -1,0 +1,304 @@
+#include "loopback/LoopbackServer.h"
+
+#include "wire/Frame.h"
+
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace loopback {
+
+struct LoopbackServer::Peer
+{
+    int32_t id = 0;
+    int fd = -1;
+    std::unique_ptr<ccore::Stream> stream; // set by the peer's thread after the handshake
+    std::mutex writeMutex;                 // serialises frames on stream
+    std::set<int32_t> interests;           // guarded by LoopbackServer::m_mutex
+    bool closed = false;                   // guarded by LoopbackServer::m_mutex
+};
+
+namespace {
+
+int Listen(uint16_t port, uint16_t& boundPort)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 64) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    boundPort = ntohs(address.sin_port);
+    return fd;
+}
+
+SSL_CTX* MakeServerContext(const TlsFiles& files)
+{
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context == nullptr)
+        return nullptr;
+    if (SSL_CTX_use_certificate_chain_file(context, files.certificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, files.privateKeyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        SSL_CTX_free(context);
+        return nullptr;
+    }
+    return context;
+}
+
+int16_t AgreeLevel(int16_t requested, int16_t maxLevel)
+{
+    return requested <= 0 || requested > maxLevel ? maxLevel : requested;
+}
+
+} // namespace
+
+LoopbackServer::LoopbackServer(uint16_t port, int16_t maxLevel, const TlsFiles* tls)
+    : m_maxLevel(maxLevel)
+{
+    if (tls != nullptr) {
+        m_tls = MakeServerContext(*tls);
+        if (m_tls == nullptr)
+            return;
+    }
+    m_listenFd = Listen(port, m_port);
+    if (m_listenFd >= 0)
+        m_acceptThread = std::thread([this] { AcceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    m_stopping = true;
+    if (m_listenFd >= 0)
+        ::shutdown(m_listenFd, SHUT_RDWR);
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    DropConnections();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        threads.swap(m_peerThreads);
+    }
+    m_interestChanged.notify_all();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
+    SSL_CTX_free(m_tls);
+}
+
+void LoopbackServer::AcceptLoop()
+{
+    while (!m_stopping) {
+        pollfd p{m_listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            continue;
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto peer = std::make_shared<Peer>();
+        peer->fd = fd;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) {
+            ::close(fd);
+            return;
+        }
+        peer->id = m_nextConnectionId++;
+        m_peers.push_back(peer);
+        m_peerThreads.emplace_back([this, peer] { Serve(peer); });
+    }
+}
+
+void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
+{
+    std::unique_ptr<ccore::Stream> stream =
+        m_tls != nullptr ? ccore::MakeTlsServerStream(peer->fd, m_tls)
+                         : ccore::MakePlainStream(peer->fd);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        peer->stream = std::move(stream);
+        if (peer->stream == nullptr || peer->closed) {
+            peer->closed = true;
+            return;
+        }
+    }
+    ccore::Stream& io = *peer->stream;
+    ccore::Frame frame;
+    ccore::HelloFrame hello;
+    if (!ccore::ReadFrame(io, frame) || frame.kind != ccore::FrameKind::Hello ||
+        !ccore::DecodeHello(frame, hello)) {
+        io.Shutdown();
+        return;
+    }
+    ccore::HelloFrame answer;
+    answer.level = AgreeLevel(hello.level, m_maxLevel);
+    answer.processId = static_cast<int32_t>(::getpid());
+    {
+        std::lock_guard<std::mutex> lock(peer->writeMutex);
+        ccore::WriteFrame(io, ccore::FrameKind::HelloReply, 0, ccore::EncodeHello(answer));
+    }
+    while (ccore::ReadFrame(io, frame)) {
+        ccore::CallFrame request;
+        if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
+            break;
+        ServerCall call(request.name, peer->id, request.payload, request.payloadSize);
+        call.major = request.major;
+        call.minor = request.minor;
+        call.timeoutSeconds = request.timeoutSeconds;
+        call.callMode = request.callMode;
+        call.fingerprint = request.fingerprint;
+        const int32_t status = Dispatch(*peer, call);
+        std::lock_guard<std::mutex> lock(peer->writeMutex);
+        if (!ccore::WriteFrame(io, ccore::FrameKind::Reply, frame.callId,
+                               ccore::EncodeReply(status, call.ReplyPayload(), call.ReplySize(),
+                                                  call.HasReply())))
+            break;
+    }
+    io.Shutdown();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    peer->closed = true;
+}
+
+int32_t LoopbackServer::Dispatch(Peer& peer, ServerCall& call)
+{
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_callCounts[call.Name()];
+        auto fingerprints = m_fingerprints.find(call.Name());
+        if (fingerprints != m_fingerprints.end() && call.fingerprint != "match" &&
+            call.fingerprint != fingerprints->second.second)
+            return -99; // CONCORD_RESULT_FUNCTION_NOT_COMPATIBLE
+        auto found = m_handlers.find(call.Name());
+        if (found != m_handlers.end())
+            handler = found->second;
+    }
+    if (handler)
+        return handler(call);
+    int32_t status = 0;
+    if (Builtin(peer, call, status))
+        return status;
+    return -100; // CONCORD_RESULT_FUNCTION_NOT_AVAILABLE
+}
+
+bool LoopbackServer::Builtin(Peer& peer, ServerCall& call, int32_t& status)
+{
+    const std::string& name = call.Name();
+    if (name == "trpc_ping") {
+        status = 0;
+        return true;
+    }
+    if (name == "trpc_set_interest" || name == "trpc_unset_interest") {
+        int32_t code = 0;
+        status = call.Read("%n", &code);
+        if (status == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (name == "trpc_set_interest")
+                peer.interests.insert(code);
+            else
+                peer.interests.erase(code);
+        }
+        m_interestChanged.notify_all();
+        return true;
+    }
+    if (name == "trpc_get_fingerprints") {
+        std::vector<const char*> first;
+        std::vector<const char*> second;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_fingerprints) {
+            first.push_back(entry.second.first.c_str());
+            second.push_back(entry.second.second.c_str());
+        }
+        const int32_t count = static_cast<int32_t>(first.size());
+        call.Reply("%n%0n@0s%0n@0s", count, second.data(), 1, count, first.data(), 1, count);
+        status = count;
+        return true;
+    }
+    return false;
+}
+
+void LoopbackServer::Handle(const std::string& operation, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers[operation] = std::move(handler);
+}
+
+void LoopbackServer::SetFingerprints(const std::string& operation, const std::string& first,
+                                     const std::string& second)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fingerprints[operation] = {first, second};
+}
+
+void LoopbackServer::SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size)
+{
+    std::vector<std::shared_ptr<Peer>> receivers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& peer : m_peers)
+            if (!peer->closed && peer->stream != nullptr && peer->interests.count(code) != 0)
+                receivers.push_back(peer);
+    }
+    const std::vector<uint8_t> body = ccore::EncodeEvent(code, argument, data, size);
+    for (const auto& peer : receivers) {
+        std::lock_guard<std::mutex> lock(peer->writeMutex);
+        ccore::WriteFrame(*peer->stream, ccore::FrameKind::Event, 0, body);
+    }
+}
+
+void LoopbackServer::DropConnections()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& peer : m_peers) {
+        if (peer->stream != nullptr)
+            peer->stream->Shutdown();
+        else
+            ::shutdown(peer->fd, SHUT_RDWR);
+        peer->closed = true;
+    }
+}
+
+int32_t LoopbackServer::CallCount(const std::string& operation) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_callCounts.find(operation);
+    return found == m_callCounts.end() ? 0 : found->second;
+}
+
+int32_t LoopbackServer::ConnectionCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int32_t>(std::count_if(m_peers.begin(), m_peers.end(),
+                                              [](const auto& peer) { return !peer->closed; }));
+}
+
+void LoopbackServer::WaitForInterest(int32_t code, int32_t count)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_interestChanged.wait(lock, [&] {
+        const auto interested = std::count_if(m_peers.begin(), m_peers.end(), [&](const auto& p) {
+            return !p->closed && p->interests.count(code) != 0;
+        });
+        return m_stopping || interested >= count;
+    });
+}
+
+} // namespace loopback

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "loopback/ServerCall.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace loopback {
+
+// A handler answers one operation: it reads the request, writes the reply and returns the
+// call's status (0, or what trpc_call hands the client, such as a control operation's answer).
+using Handler = std::function<int32_t(ServerCall&)>;
+
+struct TlsFiles
+{
+    std::string certificateFile; // PEM
+    std::string privateKeyFile;  // PEM
+};
+
+// The server side of ccore's wire protocol for tests: listens on 127.0.0.1 only, reads frames,
+// dispatches each call by operation name to the handler registered for it and sends replies and
+// events. One thread accepts; one thread per connection runs that connection's calls in turn.
+// Handlers run on connection threads; registration is safe from any thread.
+//
+// Built in, unless a handler replaces them: "trpc_get_fingerprints" (the table of
+// SetFingerprints), "trpc_set_interest" / "trpc_unset_interest" (events a connection receives)
+// and "trpc_ping". A call whose second fingerprint is neither "match" nor the registered one
+// gets -99; an operation without handler gets -100.
+class LoopbackServer
+{
+public:
+    // port 0 lets the system choose (see Port()). maxLevel is the highest protocol level agreed.
+    explicit LoopbackServer(uint16_t port = 0, int16_t maxLevel = 16, const TlsFiles* tls = nullptr);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    bool IsListening() const { return m_listenFd >= 0; }
+    uint16_t Port() const { return m_port; }
+    void Handle(const std::string& operation, Handler handler);
+    void SetFingerprints(const std::string& operation, const std::string& first,
+                         const std::string& second);
+    // Sends an event to every connection that asked for its code.
+    void SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size);
+    // Closes every open connection, as a server that went away.
+    void DropConnections();
+    int32_t CallCount(const std::string& operation) const;
+    int32_t ConnectionCount() const;
+    // Waits until `count` connections asked for event `code` (or the server stops).
+    void WaitForInterest(int32_t code, int32_t count);
+
+private:
+    struct Peer;
+    void AcceptLoop();
+    void Serve(std::shared_ptr<Peer> peer);
+    int32_t Dispatch(Peer& peer, ServerCall& call);
+    bool Builtin(Peer& peer, ServerCall& call, int32_t& status);
+
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    const int16_t m_maxLevel;
+    SSL_CTX* m_tls = nullptr;
+    std::atomic<bool> m_stopping{false};
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_interestChanged;
+    std::map<std::string, Handler> m_handlers;                             // guarded by m_mutex
+    std::map<std::string, std::pair<std::string, std::string>> m_fingerprints; // guarded by m_mutex
+    std::map<std::string, int32_t> m_callCounts;                           // guarded by m_mutex
+    std::vector<std::shared_ptr<Peer>> m_peers;                            // guarded by m_mutex
+    std::vector<std::thread> m_peerThreads;                                // guarded by m_mutex
+    int32_t m_nextConnectionId = 1;                                        // guarded by m_mutex
+    std::thread m_acceptThread;
+};
+
+} // namespace loopback

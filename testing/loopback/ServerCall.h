@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+namespace loopback {
+
+// One call as a handler sees it: the operation's name and call data, the request to read with
+// the operation's request format and the reply to write with its reply format. Lives for the
+// handler's run only.
+class ServerCall
+{
+public:
+    ServerCall(std::string name, int32_t connectionId, const uint8_t* payload, std::size_t size);
+    ~ServerCall();
+    ServerCall(const ServerCall&) = delete;
+    ServerCall& operator=(const ServerCall&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    int32_t ConnectionId() const { return m_connectionId; }
+    bool HasRequest() const { return m_request != nullptr; }
+
+    // Unmarshals the request like trpc_client_trpc_sscanf (addresses after the format);
+    // allocations belong to the call and end with it. 0, or the marshaller's code.
+    int32_t Read(const char* format, ...);
+    // Marshals the reply like trpc_client_trpc_sprintf; 0, or the marshaller's code.
+    int32_t Reply(const char* format, ...);
+    // Sends these bytes as the reply payload as they stand (malformed replies in tests).
+    void ReplyRaw(const void* bytes, std::size_t size);
+    // The reply payload, empty when Reply() was not called.
+    bool HasReply() const { return m_reply != nullptr; }
+    const uint8_t* ReplyPayload() const;
+    std::size_t ReplySize() const;
+
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t timeoutSeconds = 0;
+    int32_t callMode = 0;
+    std::string fingerprint;
+
+private:
+    const std::string m_name;
+    const int32_t m_connectionId;
+    char* m_request = nullptr; // marshalled buffer (header + payload)
+    char* m_reply = nullptr;
+    std::size_t m_replyLength = 0;
+    void* m_allocations = nullptr;
+};
+
+} // namespace loopback
