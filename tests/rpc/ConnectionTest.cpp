@@ -1,0 +1,224 @@
+// Connections of the runtime against the loopback server: events and their callbacks, TLS,
+// a lost connection, cancelling a waiting call.
+#include "ConnectedHandle.h"
+#include "TestCertificate.h"
+#include "concordprobe_stubs.h"
+#include "loopback/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int32_t JobEvent = 40;
+
+struct EventLog
+{
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int count = 0;          // guarded by mutex
+    int32_t lastArgument = 0;
+    std::string lastData;
+
+    static void Received(const ConcordEvent* event, void* context)
+    {
+        auto* log = static_cast<EventLog*>(context);
+        {
+            std::lock_guard<std::mutex> lock(log->mutex);
+            ++log->count;
+            log->lastArgument = event->argument;
+            log->lastData.assign(static_cast<const char*>(event->data), event->length);
+        }
+        log->arrived.notify_all();
+    }
+
+    void WaitFor(int wanted)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived.wait(lock, [&] { return count >= wanted; });
+    }
+
+    int Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count;
+    }
+};
+
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() { unsetenv(m_name); }
+
+private:
+    const char* m_name;
+};
+
+TEST(Connection, EventsReachTheCallbackAndNoneAfterItIsDeleted)
+{
+    loopback::LoopbackServer server;
+    ConnectedHandle connection(server.Port());
+    ASSERT_TRUE(connection.IsConnected());
+    const int32_t transport = connection.handle.transport;
+    EventLog log;
+    ASSERT_EQ(con_add_callback(transport, EventLog::Received, &log), 0);
+    ASSERT_EQ(con_set_interest(&connection.handle, transport, JobEvent, 1, 0, 0), 0);
+    server.WaitForInterest(JobEvent, 1);
+
+    server.SendEvent(JobEvent, 7, "job-1", 5);
+    server.SendEvent(JobEvent + 1, 8, "ignored", 7); // nobody asked for it
+    log.WaitFor(1);
+    EXPECT_EQ(log.lastArgument, 7);
+    EXPECT_EQ(log.lastData, "job-1");
+
+    ASSERT_EQ(con_delete_callback(transport, EventLog::Received, &log), 0);
+    const int seen = log.Count();
+    for (int i = 0; i < 20; ++i)
+        server.SendEvent(JobEvent, i, "late", 4);
+    // A call after the events: its reply comes behind them on the same connection.
+    int32_t doubled = 0;
+    server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
+        call.Reply("%n%0n", 0, nullptr);
+        return 0;
+    });
+    EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), 0);
+    EXPECT_EQ(log.Count(), seen);
+}
+
+TEST(Connection, ACallbackMayDeleteItself)
+{
+    loopback::LoopbackServer server;
+    ConnectedHandle connection(server.Port());
+    struct SelfRemoving
+    {
+        int32_t transport;
+        std::atomic<int> calls{0};
+        static void Received(const ConcordEvent*, void* context)
+        {
+            auto* self = static_cast<SelfRemoving*>(context);
+            ++self->calls;
+            con_delete_callback(self->transport, Received, self);
+        }
+    } callback;
+    callback.transport = connection.handle.transport;
+    EventLog log;
+    con_add_callback(callback.transport, SelfRemoving::Received, &callback);
+    con_add_callback(callback.transport, EventLog::Received, &log);
+    con_set_interest(&connection.handle, callback.transport, JobEvent, 1, 0, 0);
+    server.SendEvent(JobEvent, 1, "a", 1);
+    server.SendEvent(JobEvent, 2, "b", 1);
+    log.WaitFor(2);
+    EXPECT_EQ(callback.calls, 1);
+}
+
+TEST(Connection, ALostConnectionFailsCallsAndGivesTheReconnectSignal)
+{
+    loopback::LoopbackServer server;
+    ConnectedHandle connection(server.Port());
+    void* signal = osa_mutex_create(1);
+    ASSERT_EQ(osa_mutex_take(signal), 0);
+    connection.extension->reconnectMutex = signal;
+    concord_init_packager(&connection.handle, connection.extension);
+    EXPECT_EQ(init_he_is_me(&connection.handle), 1);
+
+    server.DropConnections();
+    ASSERT_EQ(osa_mutex_take(signal), 0) << "given by the runtime when the connection went";
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
+    EXPECT_EQ(check_monitor_host_status(connection.handle.transport), 0);
+    connection.extension->reconnectMutex = nullptr;
+    osa_mutex_destroy(signal);
+}
+
+TEST(Connection, ACancelledTicketStopsTheWaitForAReply)
+{
+    loopback::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    server.Handle("PROBE_echoInt", [&](loopback::ServerCall&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return 0;
+    });
+    ConnectedHandle connection(server.Port());
+    int32_t doubled = 0;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, &ticket), 0);
+    EXPECT_EQ(NB_cancel(&ticket), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    int32_t result = 0;
+    NB_checkTicket(&ticket, nullptr, nullptr, &result);
+    EXPECT_EQ(result, -103);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+}
+
+TEST(Connection, TlsVerifiesTheServerAgainstTheTrustFile)
+{
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.IsReady());
+    loopback::TlsFiles files{certificate.CertificateFile(), certificate.KeyFile()};
+    loopback::LoopbackServer server(0, 16, &files);
+    ASSERT_TRUE(server.IsListening());
+    server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
+        int32_t value = 0;
+        call.Read("%O%n", nullptr, nullptr, &value);
+        const int32_t doubled = 2 * value;
+        call.Reply("%n%0n", 0, &doubled);
+        return 0;
+    });
+    {
+        ScopedEnvironment trust("CONCORD_TLS_TRUST_FILE", certificate.CertificateFile());
+        ConnectedHandle connection(server.Port(), "127.0.0.1", 1);
+        ASSERT_TRUE(connection.IsConnected());
+        int32_t doubled = 0;
+        EXPECT_EQ(PROBE_echoInt(&connection.handle, 8, &doubled, nullptr), 0);
+        EXPECT_EQ(doubled, 16);
+    }
+    // Without the trust file the system store does not know the self-signed certificate.
+    int32_t level = -1;
+    EXPECT_LT(concord_trpc_io_initialize("127.0.0.1", server.Port(), &level, 5, 0, 1), 0);
+}
+
+TEST(Connection, PlainClientIsRefusedByATlsServerAndTheOtherWayRound)
+{
+    TestCertificate certificate;
+    loopback::TlsFiles files{certificate.CertificateFile(), certificate.KeyFile()};
+    loopback::LoopbackServer tlsServer(0, 16, &files);
+    int32_t level = -1;
+    EXPECT_LT(concord_trpc_io_initialize("127.0.0.1", tlsServer.Port(), &level, 2, 0, 0), 0);
+    loopback::LoopbackServer plainServer;
+    ScopedEnvironment trust("CONCORD_TLS_TRUST_FILE", certificate.CertificateFile());
+    EXPECT_LT(concord_trpc_io_initialize("127.0.0.1", plainServer.Port(), &level, 2, 0, 2), 0);
+}
+
+TEST(Connection, TheServerAgreesTheProtocolLevel)
+{
+    loopback::LoopbackServer server(0, 14);
+    for (const auto& [requested, agreed] : {std::pair{-1, 14}, {12, 12}, {17, 14}}) {
+        int32_t level = requested;
+        const int32_t transport = concord_trpc_io_initialize("127.0.0.1", server.Port(), &level, 5, 0, 0);
+        ASSERT_GE(transport, 0);
+        EXPECT_EQ(level, agreed);
+        EXPECT_EQ(concord_trpc_io_disconnect(transport), 0);
+        EXPECT_EQ(concord_trpc_io_disconnect(transport), -1);
+    }
+    int32_t level = -1;
+    EXPECT_EQ(concord_trpc_io_initialize("no-such-host.invalid", 8021, &level, 1, 0, 0), -2);
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// Marshalling by format strings: what trpc_client_trpc_sprintf writes, the sscanf family reads
+// back into the same values, and a buffer that does not match is refused without a write.
+#include "cbasic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Buffer
+{
+    char* data = nullptr;
+    int32_t length = 0;
+    ~Buffer() { concord_core_free(data); }
+};
+
+// A small record with every kind of field, last field first in its format.
+struct Sample
+{
+    int16_t shortValue;
+    char* label;
+    int32_t count;
+    int32_t* values;     // count entries
+    double grid[2][3];
+    Sample* next;        // same type: a self-referential record
+};
+
+extern "C" const char g_Sample_fmt[];
+extern "C" const ConcordOffset g_Sample_offsets[];
+const char g_Sample_fmt[] = "%0*{%&d%0n@n%n%0s%r";
+const ConcordOffset g_Sample_offsets[] = {
+    sizeof(Sample),
+    offsetof(Sample, next), reinterpret_cast<ConcordOffset>(g_Sample_fmt),
+    reinterpret_cast<ConcordOffset>(g_Sample_offsets),
+    offsetof(Sample, grid), 2, 2, 3,
+    offsetof(Sample, values), 1, offsetof(Sample, count),
+    offsetof(Sample, count),
+    offsetof(Sample, label),
+    offsetof(Sample, shortValue),
+};
+
+void FreeSample(Sample* sample)
+{
+    while (sample != nullptr) {
+        Sample* next = sample->next;
+        concord_core_free(sample->label);
+        concord_core_free(sample->values);
+        concord_core_free(sample);
+        sample = next;
+    }
+}
+
+// A marshalled buffer holding exactly these payload bytes.
+std::vector<char> RawBuffer(const std::vector<uint8_t>& payload)
+{
+    std::vector<char> buffer(4 + payload.size());
+    const uint32_t size = static_cast<uint32_t>(payload.size());
+    std::memcpy(buffer.data(), &size, 4);
+    std::memcpy(buffer.data() + 4, payload.data(), payload.size());
+    return buffer;
+}
+
+TEST(Marshalling, EveryScalarLetterRoundTrips)
+{
+    Buffer buffer;
+    int marker = 0;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%n%r%i%l%b%f%d%v", -7,
+                                             -300, -5, int64_t{1} << 40, 1, 2.5, -0.125,
+                                             static_cast<void*>(&marker));
+    ASSERT_GT(buffer.length, 0);
+    int32_t n = 0;
+    int16_t r = 0;
+    int8_t i = 0;
+    int64_t l = 0;
+    uint8_t b = 0;
+    float f = 0;
+    double d = 0;
+    void* v = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%r%i%l%b%f%d%v", &n, &r, &i,
+                                      &l, &b, &f, &d, &v),
+              0);
+    EXPECT_EQ(n, -7);
+    EXPECT_EQ(r, -300);
+    EXPECT_EQ(i, -5);
+    EXPECT_EQ(l, int64_t{1} << 40);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(d, -0.125);
+    EXPECT_EQ(v, &marker);
+}
+
+TEST(Marshalling, NullablePointersTravelAsAbsentOrPresent)
+{
+    const int32_t present = 42;
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%0n%0*n%0s%0#s",
+                                             &present, static_cast<int32_t*>(nullptr), "text",
+                                             static_cast<const char*>(nullptr));
+    ASSERT_GT(buffer.length, 0);
+    int32_t* allocated = nullptr;
+    int32_t untouched = 99;
+    char* text = nullptr;
+    char* secret = reinterpret_cast<char*>(1);
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%08n%0n%08s%0#8s", &allocated,
+                                      &untouched, &text, &secret),
+              0);
+    ASSERT_NE(allocated, nullptr);
+    EXPECT_EQ(*allocated, 42);
+    EXPECT_EQ(untouched, 99) << "an absent value leaves the destination alone";
+    EXPECT_STREQ(text, "text");
+    EXPECT_EQ(secret, nullptr);
+    concord_core_free(allocated);
+    concord_core_free(text);
+}
+
+TEST(Marshalling, CountedArraysAllocatedOrIntoTheCallersBuffer)
+{
+    const uint8_t bytes[] = {1, 2, 3};
+    const char* names[] = {"a", nullptr, "c"};
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%n%0n@i%0n@0s", 3,
+                                             bytes, 1, 3, names, 1, 3);
+    ASSERT_GT(buffer.length, 0);
+
+    int32_t count = 0;
+    uint8_t* allocatedBytes = nullptr;
+    int32_t byteCount = 0;
+    char** allocatedNames = nullptr;
+    int32_t nameCount = 0;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%0n@8i%0n@08*s", &count,
+                                      &allocatedBytes, 1, &byteCount, &allocatedNames, 1,
+                                      &nameCount),
+              0);
+    EXPECT_EQ(byteCount, 3);
+    EXPECT_EQ(allocatedBytes[2], 3);
+    ASSERT_EQ(nameCount, 3);
+    EXPECT_STREQ(allocatedNames[0], "a");
+    EXPECT_EQ(allocatedNames[1], nullptr);
+    concord_core_free(allocatedBytes);
+    freeStringList(allocatedNames, nameCount);
+
+    uint8_t callerBytes[4] = {9, 9, 9, 9};
+    uint8_t* callerArray = callerBytes;
+    int32_t capacity = 4;
+    char** ignoredNames = nullptr;
+    int32_t ignoredCount = 0;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%0n@i%0n@08s", &count,
+                                      &callerArray, 1, &capacity, &ignoredNames, 1, &ignoredCount),
+              0);
+    EXPECT_EQ(capacity, 3) << "the count becomes the number of entries received";
+    EXPECT_EQ(callerBytes[0], 1);
+    EXPECT_EQ(callerBytes[3], 9) << "nothing is written past the entries received";
+    freeStringList(ignoredNames, ignoredCount);
+}
+
+TEST(Marshalling, CallersBuffersAreNeverFilledPastTheirCapacity)
+{
+    const int32_t values[] = {1, 2, 3};
+    Buffer arrays;
+    arrays.length = trpc_client_trpc_sprintf(0, 0, nullptr, &arrays.data, "%0n@n", values, 1, 3);
+    int32_t room[2] = {0, 0};
+    int32_t* roomPointer = room;
+    int32_t capacity = 2;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, arrays.data, "%0n@n", &roomPointer, 1,
+                                      &capacity),
+              -10);
+    EXPECT_EQ(room[0], 0);
+    EXPECT_EQ(capacity, 2);
+
+    Buffer text;
+    text.length = trpc_client_trpc_sprintf(0, 0, nullptr, &text.data, "%n%0s", 5, "longer than eight");
+    int32_t result = 0;
+    char name[8] = "keep";
+    char* namePointer = name;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, text.data, "%n%0s[8]", &result, &namePointer), -10);
+    EXPECT_EQ(result, 0) << "a refused reply writes no item at all";
+    EXPECT_STREQ(name, "keep");
+}
+
+TEST(Marshalling, NegativeSignedCountIsRefusedBeforeAnythingIsWritten)
+{
+    char* buffer = nullptr;
+    EXPECT_EQ(trpc_client_trpc_sprintf(0, 0, nullptr, &buffer, "%n%0n@i", -1, "x", 1, -1),
+              CONCORD_CORE_NEGATIVE_COUNT);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, nullptr, "X"), -1);
+}
+
+TEST(Marshalling, FixedArraysKeepTheirShape)
+{
+    const int32_t grid[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    const char* words[2] = {"left", nullptr};
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%&n%0&0s", grid, 2, 2,
+                                             3, words, 1, 2);
+    ASSERT_GT(buffer.length, 0);
+    int32_t copy[2][3] = {};
+    char* copiedWords[2] = {};
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%&n%0&0s", copy, 2, 2, 3,
+                                      copiedWords, 1, 2),
+              0);
+    EXPECT_EQ(copy[1][2], 6);
+    EXPECT_STREQ(copiedWords[0], "left");
+    EXPECT_EQ(copiedWords[1], nullptr);
+    concord_core_free(copiedWords[0]);
+}
+
+TEST(Marshalling, NestedSelfReferentialRecordsRoundTrip)
+{
+    int32_t firstValues[] = {10, 20};
+    Sample second{-2, nullptr, 0, nullptr, {{0.5}}, nullptr};
+    Sample first{7, const_cast<char*>("head"), 2, firstValues, {{1, 2, 3}, {4, 5, 6}}, &second};
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%n%0*{", 1, &first,
+                                             g_Sample_fmt, g_Sample_offsets);
+    ASSERT_GT(buffer.length, 0);
+
+    int32_t result = 0;
+    Sample* copy = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%08*{", &result, &copy,
+                                      g_Sample_fmt, g_Sample_offsets),
+              0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortValue, 7);
+    EXPECT_STREQ(copy->label, "head");
+    ASSERT_EQ(copy->count, 2);
+    EXPECT_EQ(copy->values[1], 20);
+    EXPECT_EQ(copy->grid[1][2], 6.0);
+    ASSERT_NE(copy->next, nullptr);
+    EXPECT_EQ(copy->next->shortValue, -2);
+    EXPECT_EQ(copy->next->label, nullptr);
+    EXPECT_EQ(copy->next->values, nullptr);
+    EXPECT_EQ(copy->next->next, nullptr);
+    FreeSample(copy);
+
+    Sample inPlace{};
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%0{", &result, &inPlace,
+                                      g_Sample_fmt, g_Sample_offsets),
+              0);
+    EXPECT_STREQ(inPlace.label, "head");
+    FreeSample(inPlace.next);
+    concord_core_free(inPlace.label);
+    concord_core_free(inPlace.values);
+}
+
+TEST(Marshalling, ConcordAttributesWithNestedListsRoundTrip)
+{
+    ConcordAttributes* list = nullptr;
+    duplicateConcordAttributes(&list, nullptr);
+    ASSERT_EQ(list, nullptr);
+    ConcordAttributes outer{};
+    concord_update_attribute(&outer, "color", "cyan", 1);
+    concord_update_attribute(&outer, "size", nullptr, 0);
+    ConcordAttributes* inner = nullptr;
+    ConcordAttributes innerSource{};
+    concord_update_attribute(&innerSource, "depth", "2", 0);
+    duplicateConcordAttributes(&inner, &innerSource);
+    outer.subAttributes[1] = inner;
+
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%n%0*{", 0, &outer,
+                                             g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+    ASSERT_GT(buffer.length, 0);
+    int32_t result = -1;
+    ConcordAttributes* copy = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%08*{", &result, &copy,
+                                      g_ConcordAttributes_fmt, g_ConcordAttributes_offsets),
+              0);
+    ASSERT_EQ(copy->count, 2);
+    EXPECT_STREQ(copy->names[0], "color");
+    EXPECT_STREQ(copy->values[0], "cyan");
+    EXPECT_EQ(copy->flags[0], 1);
+    EXPECT_EQ(copy->values[1], nullptr);
+    EXPECT_EQ(copy->subAttributes[0], nullptr);
+    ASSERT_NE(copy->subAttributes[1], nullptr);
+    EXPECT_STREQ(copy->subAttributes[1]->values[0], "2");
+    freeConcordAttributes(copy);
+
+    for (int32_t i = 0; i < outer.count; ++i) {
+        concord_free(outer.names[i]);
+        concord_free(outer.values[i]);
+        freeConcordAttributes(outer.subAttributes[i]);
+    }
+    concord_free(outer.names);
+    concord_free(outer.values);
+    concord_free(outer.flags);
+    concord_free(outer.subAttributes);
+    concord_free(innerSource.names[0]);
+    concord_free(innerSource.values[0]);
+    concord_free(innerSource.names);
+    concord_free(innerSource.values);
+    concord_free(innerSource.flags);
+    concord_free(innerSource.subAttributes);
+}
+
+TEST(Marshalling, CopyReadBackLivesInTheAllocationList)
+{
+    const int32_t inOut = 5;
+    Buffer buffer;
+    int32_t* outSlot = nullptr;
+    buffer.length = trpc_client_trpc_sprintf(15, 0, nullptr, &buffer.data, "%O%0*n%0s%n", &outSlot,
+                                             &inOut, "copy me", 3);
+    ASSERT_GT(buffer.length, 0);
+    void* allocations = nullptr;
+    void* unusedPointer = nullptr;
+    int32_t unusedInt = 0;
+    int32_t* copiedInOut = nullptr;
+    char* copiedText = nullptr;
+    int32_t* copiedValue = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf_with_alloc_tail(&allocations, 15, 0, nullptr, buffer.data,
+                                                      "%O%08n%08s%8n", &unusedPointer, &unusedInt,
+                                                      &copiedInOut, &copiedText, &copiedValue),
+              0);
+    EXPECT_EQ(*copiedInOut, 5);
+    EXPECT_STREQ(copiedText, "copy me");
+    EXPECT_EQ(*copiedValue, 3);
+    trpc_client_trpc_sscanf_free_allocs(allocations); // the sanitizer build sees leaks here
+}
+
+TEST(Marshalling, MalformedBuffersGiveAnErrorAndWriteNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"truncated integer", {1, 0}},
+        {"presence byte neither 0 nor 1", {7, 0, 0, 0, 2}},
+        {"string longer than the buffer", {7, 0, 0, 0, 1, 0xff, 0xff, 0, 0, 'x'}},
+        {"array count beyond the buffer", {7, 0, 0, 0, 1, 0xf0, 0xff, 0xff, 0x0f}},
+        {"bytes left over", {7, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<char> buffer = RawBuffer(c.payload);
+        int32_t result = 1234;
+        char* text = nullptr;
+        EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data(), "%n%08s", &result, &text),
+                  -10);
+        EXPECT_EQ(result, 1234);
+        EXPECT_EQ(text, nullptr);
+    }
+}
+
+// A chain of `depth` nested Sample records, well formed.
+std::vector<char> SampleChain(int depth)
+{
+    // The outer record's presence, then each "next" but the last one present.
+    std::vector<uint8_t> payload(static_cast<std::size_t>(depth), 1);
+    payload.push_back(0);
+    for (int level = 0; level < depth; ++level) {
+        payload.insert(payload.end(), 6 * sizeof(double), 0);    // grid
+        payload.insert(payload.end(), {0xff, 0xff, 0xff, 0xff}); // values: null
+        payload.insert(payload.end(), 4, 0);                      // count
+        payload.insert(payload.end(), {0xff, 0xff, 0xff, 0xff}); // label: null
+        payload.insert(payload.end(), 2, 0);                      // shortValue
+    }
+    return RawBuffer(payload);
+}
+
+TEST(Marshalling, NestingDeeperThanTheLimitIsRefused)
+{
+    Sample* copy = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, SampleChain(20).data(), "%08*{", &copy,
+                                      g_Sample_fmt, g_Sample_offsets),
+              0);
+    FreeSample(copy);
+    copy = nullptr;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, SampleChain(40).data(), "%08*{", &copy,
+                                      g_Sample_fmt, g_Sample_offsets),
+              -10);
+    EXPECT_EQ(copy, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+// The generated operation stub sets against the loopback server: every shape of operation,
+// the handle checks, in-process and bridge paths, fingerprints, the retry stage and the
+// pre-copy of inputs.
+#include "ConnectedHandle.h"
+#include "concordprobe_stubs.h"
+#include "loopback/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+std::atomic<int> g_inProcessCalls{0};
+std::atomic<int> g_bridgeCalls{0};
+
+} // namespace
+
+// Found by name over the process: the test executable exports them.
+extern "C" __attribute__((visibility("default"))) ConcordResult
+trpc_actual_PROBE_echoInt(int32_t value, int32_t* doubled)
+{
+    ++g_inProcessCalls;
+    *doubled = value * 3;
+    return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) ConcordResult
+NEW_BRIDGE_PROBE_echoInt(ConcordServerHandle*, int32_t, int32_t*, ConcordNBTicket*)
+{
+    ++g_bridgeCalls;
+    return -9;
+}
+
+namespace {
+
+// Collects the runtime's trace text.
+struct TraceLog
+{
+    std::mutex mutex;
+    std::string text;
+    static void Hook(void* userData, const char* line)
+    {
+        auto* log = static_cast<TraceLog*>(userData);
+        std::lock_guard<std::mutex> lock(log->mutex);
+        log->text += line;
+    }
+    TraceLog() { concord_setTraceHook(Hook, this); }
+    ~TraceLog() { concord_setTraceHook(nullptr, nullptr); }
+};
+
+// A clock that advances only when the runtime sleeps.
+struct FakeClock
+{
+    std::atomic<int64_t> seconds{1000};
+    std::atomic<int> sleeps{0};
+    ConcordNBTicket* cancelAfterThirdSleep = nullptr;
+
+    static int64_t Now(void* user) { return static_cast<FakeClock*>(user)->seconds; }
+    static void Sleep(void* user, int32_t milliseconds)
+    {
+        auto* clock = static_cast<FakeClock*>(user);
+        clock->seconds += milliseconds / 1000;
+        if (++clock->sleeps == 3 && clock->cancelAfterThirdSleep != nullptr)
+            nb_cancel(clock->cancelAfterThirdSleep);
+    }
+    FakeClock() { concord_core_set_clock(Now, Sleep, this); }
+    ~FakeClock() { concord_core_set_clock(nullptr, nullptr, nullptr); }
+};
+
+// Holds a handler until the test lets it go on.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
+};
+
+class StubEngine : public testing::Test
+{
+protected:
+    StubEngine()
+    {
+        server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
+            int32_t value = 0;
+            if (call.Read("%O%n", nullptr, nullptr, &value) != 0)
+                return -10;
+            const int32_t doubled = value * 2;
+            call.Reply("%n%0n", 0, &doubled);
+            return 0;
+        });
+        server.Handle("PROBE_echoText", [this](loopback::ServerCall& call) {
+            char* text = nullptr;
+            call.Read("%O%08s", nullptr, nullptr, &text);
+            {
+                std::lock_guard<std::mutex> lock(m_seenMutex);
+                m_seenText = text != nullptr ? text : "<null>";
+                m_seenFingerprint = call.fingerprint;
+            }
+            if (m_textGate != nullptr)
+                m_textGate->Wait();
+            call.Reply("%n%0s", 0, text);
+            return 0;
+        });
+        server.Handle("PROBE_sumBytes", [](loopback::ServerCall& call) {
+            int32_t count = 0;
+            uint8_t* bytes = nullptr;
+            int32_t arrayCount = 0;
+            call.Read("%O%8n%0n@8i", nullptr, nullptr, nullptr, &bytes, 1, &arrayCount);
+            int32_t sum = 0;
+            for (int32_t i = 0; i < arrayCount; ++i)
+                sum += bytes[i];
+            call.Reply("%n%0n", 0, &sum);
+            (void)count;
+            return 0;
+        });
+        server.Handle("PROBE_sessionEcho", [](loopback::ServerCall& call) {
+            int32_t value = 0;
+            int32_t sessionId = 0;
+            call.Read("%O%n%n", nullptr, nullptr, &value, &sessionId);
+            const int32_t echoed = value + sessionId;
+            call.Reply("%n%0n", 0, &echoed);
+            return 0;
+        });
+        server.Handle("PROBE_openThing", [](loopback::ServerCall& call) {
+            const int32_t thing = 41;
+            call.Reply("%n%0n", 0, &thing);
+            return 0;
+        });
+        server.Handle("PROBE_query_api_version", [](loopback::ServerCall& call) {
+            const int32_t major = 1;
+            const int32_t minor = 4;
+            call.Reply("%0n%0n", &minor, &major);
+            return 0;
+        });
+    }
+
+    std::string SeenText()
+    {
+        std::lock_guard<std::mutex> lock(m_seenMutex);
+        return m_seenText;
+    }
+    std::string SeenFingerprint()
+    {
+        std::lock_guard<std::mutex> lock(m_seenMutex);
+        return m_seenFingerprint;
+    }
+
+    loopback::LoopbackServer server;
+    ConnectedHandle connection{server.Port()};
+    ConcordServerHandle& handle = connection.handle;
+    Gate* m_textGate = nullptr; // set before a call, read by the handler
+
+private:
+    std::mutex m_seenMutex;
+    std::string m_seenText;        // guarded by m_seenMutex
+    std::string m_seenFingerprint; // guarded by m_seenMutex
+};
+
+TEST_F(StubEngine, BlockingCallsOfEveryShapeRoundTrip)
+{
+    ASSERT_TRUE(connection.IsConnected());
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&handle, 21, &doubled, nullptr), 0);
+    EXPECT_EQ(doubled, 42);
+    EXPECT_STREQ(handle.lastCall, "PROBE_echoInt");
+
+    char* echoed = nullptr;
+    EXPECT_EQ(PROBE_echoText(&handle, "hello", &echoed, nullptr), 0);
+    EXPECT_STREQ(echoed, "hello");
+    concord_free(echoed);
+
+    const uint8_t bytes[] = {1, 2, 3, 4};
+    int32_t sum = 0;
+    EXPECT_EQ(PROBE_sumBytes(&handle, bytes, 4, &sum, nullptr), 0);
+    EXPECT_EQ(sum, 10);
+
+    ConcordSessionHandle session{100, &handle};
+    int32_t sessionEcho = 0;
+    EXPECT_EQ(PROBE_sessionEcho(&session, 5, &sessionEcho, nullptr), 0);
+    EXPECT_EQ(sessionEcho, 105);
+
+    int32_t thing = 0;
+    EXPECT_EQ(PROBE_openThing(&handle, "name", &thing, nullptr), 0);
+    EXPECT_EQ(thing, 42) << "the hand-written half adds one to the physical call's answer";
+
+    int32_t major = 0;
+    int32_t minor = 0;
+    PROBE_query_api_version(&handle, &major, &minor, nullptr);
+    EXPECT_EQ(major, 1);
+    EXPECT_EQ(minor, 4);
+}
+
+TEST_F(StubEngine, RecordsAndCallersBuffersFromTheReply)
+{
+    server.Handle("PROBE_getAttributes", [](loopback::ServerCall& call) {
+        int32_t entries = 0;
+        call.Read("%O%n", nullptr, nullptr, &entries);
+        ConcordAttributes list{};
+        for (int32_t i = 0; i < entries; ++i)
+            concord_update_attribute(&list, std::to_string(i).c_str(), "value", 1);
+        call.Reply("%n%0*{", 0, &list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        for (int32_t i = 0; i < list.count; ++i) {
+            concord_free(list.names[i]);
+            concord_free(list.values[i]);
+        }
+        concord_free(list.names);
+        concord_free(list.values);
+        concord_free(list.flags);
+        concord_free(list.subAttributes);
+        return 0;
+    });
+    ConcordAttributes* list = nullptr;
+    ASSERT_EQ(PROBE_getAttributes(&handle, 3, &list, nullptr), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 3);
+    EXPECT_STREQ(list->names[2], "2");
+    freeConcordAttributes(list);
+
+    std::string reply = "short";
+    server.Handle("PROBE_fillName", [&reply](loopback::ServerCall& call) {
+        call.Reply("%n%0s", 0, reply.c_str());
+        return 0;
+    });
+    char name[16] = "untouched";
+    EXPECT_EQ(PROBE_fillName(&handle, name, nullptr), 0);
+    EXPECT_STREQ(name, "short");
+    reply = "a name longer than sixteen bytes";
+    std::strcpy(name, "untouched");
+    EXPECT_EQ(PROBE_fillName(&handle, name, nullptr), -10);
+    EXPECT_STREQ(name, "untouched");
+}
+
+TEST_F(StubEngine, ANonBlockingCallReturnsZeroAndLeavesItsResultOnTheTicket)
+{
+    int32_t doubled = 0;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(PROBE_echoInt(&handle, 4, &doubled, &ticket), 0);
+    EXPECT_EQ(ticket.serverHandle, &handle);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    int32_t result = -1;
+    ASSERT_EQ(NB_checkTicket(&ticket, nullptr, nullptr, &result), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(doubled, 8);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+    EXPECT_EQ(ticket.serverHandle, nullptr);
+}
+
+TEST_F(StubEngine, AStaleSelfGivesInvalidHandleAndLeavesTheLastCall)
+{
+    handle.lastCall = "before";
+    handle.self = nullptr;
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -12);
+    EXPECT_STREQ(handle.lastCall, "before");
+    EXPECT_EQ(PROBE_echoInt(nullptr, 1, &doubled, nullptr), -12);
+    ConcordSessionHandle orphan{1, nullptr};
+    EXPECT_EQ(PROBE_sessionEcho(&orphan, 1, &doubled, nullptr), -12);
+    handle.self = &handle;
+}
+
+TEST_F(StubEngine, AnUninitialisedCopyFlagIsTracedAndRefused)
+{
+    TraceLog trace;
+    connection.extension->copyInputs = 2;
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -12);
+    EXPECT_EQ(trace.text, "ERROR: uninitialized field in cshx, when calling PROBE_echoInt\n");
+    EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+    connection.extension->copyInputs = 0;
+}
+
+TEST_F(StubEngine, AClosedHandleFailsAtTheEntryEvenWithATicket)
+{
+    const int32_t transport = handle.transport;
+    handle.transport = CONCORD_CORE_TRANSPORT_CLOSED;
+    int32_t doubled = 0;
+    ConcordNBTicket ticket{};
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, &ticket), -9);
+    EXPECT_EQ(ticket.core, 0) << "nothing was spawned";
+    EXPECT_STREQ(handle.lastCall, "PROBE_echoInt");
+    handle.transport = transport;
+    connection.extension->state = 3333;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -9);
+    connection.extension->state = 0;
+    EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+}
+
+TEST_F(StubEngine, BridgeModeNeedsABridgeFunction)
+{
+    int32_t doubled = 0;
+    handle.bridge = 1;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -100) << "bridgeLookup is off";
+    handle.bridgeLookup = 1;
+    char* echoed = nullptr;
+    EXPECT_EQ(PROBE_echoText(&handle, "x", &echoed, nullptr), -100) << "no NEW_BRIDGE_ function";
+    const int before = g_bridgeCalls;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -9);
+    EXPECT_EQ(g_bridgeCalls, before + 1);
+    EXPECT_EQ(handle.bridge, -1) << "a bridged -9 marks the bridge failed";
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -9);
+    EXPECT_EQ(g_bridgeCalls, before + 1);
+    handle.bridge = 0;
+    handle.bridgeLookup = 0;
+    EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+}
+
+TEST_F(StubEngine, InProcessCallsGoToTheActualFunction)
+{
+    handle.lpc = 1;
+    int32_t tripled = 0;
+    const int before = g_inProcessCalls;
+    EXPECT_EQ(PROBE_echoInt(&handle, 5, &tripled, nullptr), 0);
+    EXPECT_EQ(tripled, 15);
+    EXPECT_EQ(g_inProcessCalls, before + 1);
+    char* echoed = nullptr;
+    EXPECT_EQ(PROBE_echoText(&handle, "x", &echoed, nullptr), -100);
+    handle.lpc = 0;
+    EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+}
+
+TEST_F(StubEngine, FingerprintsDecideOncePerProcess)
+{
+    // No table yet: the lookup answers "not known", the call sends the second fingerprint and
+    // the next call asks again.
+    char* echoed = nullptr;
+    ASSERT_EQ(PROBE_echoText(&handle, "a", &echoed, nullptr), 0);
+    concord_free(echoed);
+    EXPECT_EQ(SeenFingerprint(), "10112233445566778899aabbccddeeff");
+
+    server.SetFingerprints("PROBE_echoText", "1f1e2d3c4b5a69788796a5b4c3d2e1f0",
+                           "10112233445566778899aabbccddeeff");
+    char* reply = nullptr;
+    ASSERT_EQ(trpc_call(handle.transport, "trpc_get_fingerprints", nullptr, 0, 0, &reply,
+                        handle.protocolLevel, 0, 0, 64, 0, 0, nullptr, nullptr, "phrase"),
+              1);
+    ASSERT_EQ(trpc_client_add_fingerprints(&handle, reply), 1);
+    concord_free(reply);
+    ASSERT_EQ(PROBE_echoText(&handle, "b", &echoed, nullptr), 0);
+    concord_free(echoed);
+    EXPECT_EQ(SeenFingerprint(), "match");
+
+    // The table lacks PROBE_incompatible: -99 now and for the rest of the process.
+    EXPECT_EQ(PROBE_incompatible(&handle, 1, nullptr), -99);
+    server.SetFingerprints("PROBE_incompatible", "8f1e2d3c4b5a69788796a5b4c3d2e1f0",
+                           "80112233445566778899aabbccddeeff");
+    EXPECT_EQ(PROBE_incompatible(&handle, 1, nullptr), -99);
+    EXPECT_EQ(server.CallCount("PROBE_incompatible"), 0);
+}
+
+TEST_F(StubEngine, RetryWhileReconnectingEndsWithCanceled)
+{
+    FakeClock clock;
+    ConcordNBTicket reconnect{};
+    connection.extension->reconnectTicket = &reconnect;
+    connection.extension->state = 3333;
+
+    ConcordNBTicket ticket{};
+    Gate idle;
+    auto wait = [](void* gate) -> int32_t {
+        static_cast<Gate*>(gate)->Wait();
+        return 0;
+    };
+    ASSERT_EQ(NB_spawn(wait, &idle, &ticket), 0);
+    clock.cancelAfterThirdSleep = &ticket;
+    int32_t doubled = 0;
+    EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_echoInt(&handle, 1, &doubled, &ticket), -103);
+    EXPECT_EQ(clock.sleeps, 3);
+    clock.cancelAfterThirdSleep = nullptr;
+    idle.Open();
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+
+    // With a time-out the retries stop once it has passed.
+    handle.timeout = 5;
+    clock.sleeps = 0;
+    EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_echoInt(&handle, 1, &doubled, nullptr), -9);
+    EXPECT_EQ(clock.sleeps, 3);
+    handle.timeout = 0;
+    connection.extension->state = 0;
+    connection.extension->reconnectTicket = nullptr;
+}
+
+TEST_F(StubEngine, ANegativeCountIsRefusedBeforeSending)
+{
+    const uint8_t bytes[] = {1};
+    int32_t sum = 7;
+    EXPECT_EQ(PROBE_sumBytes(&handle, bytes, -1, &sum, nullptr), -1);
+    EXPECT_EQ(sum, 7);
+    EXPECT_EQ(server.CallCount("PROBE_sumBytes"), 0);
+}
+
+TEST_F(StubEngine, AMalformedReplyGivesAProtocolErrorAndKeepsTheOutputs)
+{
+    server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
+        const uint8_t garbage[] = {0, 0, 0, 0, 9, 9};
+        call.ReplyRaw(garbage, sizeof garbage);
+        return 0;
+    });
+    int32_t doubled = 5;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -10);
+    EXPECT_EQ(doubled, 5);
+}
+
+TEST_F(StubEngine, CopiedInputsAreTakenBeforeTheEntryReturns)
+{
+    connection.extension->copyInputs = 1;
+    Gate gate;
+    m_textGate = &gate;
+    char text[16] = "original";
+    char* echoed = nullptr;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(PROBE_echoText(&handle, text, &echoed, &ticket), 0);
+    std::strcpy(text, "changed");
+    gate.Open();
+    ASSERT_EQ(NB_destroy(&ticket), 0);
+    EXPECT_EQ(SeenText(), "original");
+    EXPECT_STREQ(echoed, "original");
+    concord_free(echoed);
+    m_textGate = nullptr;
+    connection.extension->copyInputs = 0;
+}
+
+TEST_F(StubEngine, ServerErrorsComeBackAsTheResult)
+{
+    server.Handle("PROBE_echoInt", [](loopback::ServerCall&) { return -15; });
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -15);
+    loopback::LoopbackServer empty;
+    ConnectedHandle other(empty.Port());
+    EXPECT_EQ(PROBE_echoInt(&other.handle, 1, &doubled, nullptr), -100);
+}
+
+} // namespace

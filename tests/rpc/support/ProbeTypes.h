@@ -1,0 +1,3 @@
+#pragma once
+#include <ccore/ccore.h>
+#include <concord/ConcordAttributes.h>
