@@ -118,6 +118,7 @@ TEST(Connection, ACallbackMayDeleteItself)
     server.SendEvent(JobEvent, 2, "b", 1);
     log.WaitFor(2);
     EXPECT_EQ(callback.calls, 1);
+    con_delete_callback(callback.transport, EventLog::Received, &log);
 }
 
 TEST(Connection, ALostConnectionFailsCallsAndGivesTheReconnectSignal)

@@ -19,6 +19,8 @@ bool TicketState::RunIfUnclaimed()
     return true;
 }
 
+// Waiters are released only after the end callbacks have run, so a caller that has waited
+// for the call may free what its callbacks use.
 void TicketState::Finish(int32_t result)
 {
     std::vector<std::pair<ConcordNBCallback, void*>> callbacks;
@@ -26,11 +28,17 @@ void TicketState::Finish(int32_t result)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_result = result;
         m_ended = true;
+        m_finisher = std::this_thread::get_id();
         callbacks = m_callbacks;
     }
     m_changed.notify_all();
     for (const auto& [callback, userData] : callbacks)
         callback(userData, result);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_settled = true;
+    }
+    m_changed.notify_all();
 }
 
 void TicketState::WaitUntilEnded()
@@ -39,7 +47,10 @@ void TicketState::WaitUntilEnded()
     if (RunIfUnclaimed())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_ended; });
+    // An end callback that waits for its own ticket finds the result there already.
+    m_changed.wait(lock, [this] {
+        return m_settled || (m_ended && m_finisher == std::this_thread::get_id());
+    });
 }
 
 void TicketState::Cancel()

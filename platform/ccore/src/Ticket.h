@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_claimed = false;   // guarded by m_mutex
-    bool m_ended = false;     // guarded by m_mutex
+    bool m_ended = false;     // guarded by m_mutex; the result is readable
+    bool m_settled = false;   // guarded by m_mutex; the end callbacks have run too
+    std::thread::id m_finisher; // guarded by m_mutex; the thread running the end callbacks
     bool m_cancelled = false; // guarded by m_mutex
     bool m_abandoned = false; // guarded by m_mutex
     float m_progress = 0.0f;  // guarded by m_mutex
