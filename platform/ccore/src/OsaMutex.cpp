@@ -28,12 +28,11 @@ public:
         return true;
     }
 
+    // Notifies under the lock: the taker may destroy the semaphore as soon as it has it.
     void Give()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_free = true;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free = true;
         m_released.notify_one();
     }
 
