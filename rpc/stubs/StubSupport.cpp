@@ -87,6 +87,8 @@ ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBT
     if (pseudostack == nullptr)
         return -11; // CONCORD_RESULT_GENERAL_FAILURE: out of memory
     ticket->serverHandle = handle;
+    if (isLocalTicket)
+        nb_next_spawn_is_awaited();
     ConcordResult result = trpc_nb_spawn(ticket, body, pseudostack, op.spawnFlag, op.name);
     if (result != ResultOk) {
         std::free(pseudostack);

@@ -159,6 +159,10 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
 int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request)
 {
     using Clock = std::chrono::steady_clock;
+    // A reply on loopback comes within microseconds: look for it a little before sleeping.
+    const Clock::time_point spinUntil = Clock::now() + std::chrono::microseconds(50);
+    while (!pending.answered.load(std::memory_order_acquire) && Clock::now() < spinUntil)
+        std::this_thread::yield();
     const bool hasDeadline = request.timeoutSeconds > 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
     // With a ticket the wait wakes now and then to notice a cancel.
@@ -223,6 +227,7 @@ void Connection::Dispatch(const Frame& frame)
             pending.status = -11;
     }
     pending.done = true;
+    pending.answered.store(true, std::memory_order_release);
     pending.arrived.notify_one();
 }
 
@@ -232,6 +237,7 @@ void Connection::FailAllPending()
     for (auto& entry : m_pending) {
         entry.second->status = -9;
         entry.second->done = true;
+        entry.second->answered.store(true, std::memory_order_release);
         entry.second->arrived.notify_one();
     }
     m_pending.clear();

@@ -4,6 +4,7 @@
 
 #include "wire/Frame.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -56,6 +57,7 @@ private:
     struct PendingCall
     {
         std::condition_variable arrived;
+        std::atomic<bool> answered{false}; // set with done; read without the lock while spinning
         bool done = false;
         int32_t status = 0;
         char* reply = nullptr;

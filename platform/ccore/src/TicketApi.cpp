@@ -10,6 +10,29 @@
 using ccore::TicketState;
 using ccore::Tickets;
 
+namespace {
+
+// A call whose spawning thread announced that it waits for it at once: it starts on a ticket
+// thread only if the thread does something else first.
+struct AwaitedSpawn
+{
+    bool announced = false;
+    std::shared_ptr<TicketState> state;
+};
+
+thread_local AwaitedSpawn t_awaited;
+
+// Hands an announced call that nobody waited for to a ticket thread.
+void StartAwaitedElsewhere()
+{
+    t_awaited.announced = false;
+    if (t_awaited.state != nullptr)
+        ccore::StartOnWorker(std::move(t_awaited.state));
+    t_awaited.state.reset();
+}
+
+} // namespace
+
 extern "C" {
 
 CCORE_API int32_t trpc_nb_spawn(ConcordNBTicket* ticket, ConcordNBBody body, void* argument,
@@ -17,19 +40,33 @@ CCORE_API int32_t trpc_nb_spawn(ConcordNBTicket* ticket, ConcordNBBody body, voi
 {
     if (ticket == nullptr || body == nullptr)
         return -1;
+    const bool awaited = t_awaited.announced;
+    StartAwaitedElsewhere();
     if (ticket->core != 0)
         return -61; // a ticket must be destroyed and zeroed before it is used again
     auto state = std::make_shared<TicketState>(body, argument, name != nullptr ? name : "",
                                                ticket->serverHandle);
     ticket->core = Tickets().Add(state);
-    ccore::StartOnWorker(std::move(state));
+    if (awaited)
+        t_awaited.state = std::move(state);
+    else
+        ccore::StartOnWorker(std::move(state));
     return 0;
+}
+
+CCORE_API void nb_next_spawn_is_awaited(void)
+{
+    StartAwaitedElsewhere();
+    t_awaited.announced = true;
 }
 
 CCORE_API int32_t nb_wait_check_progress_and_destroy(ConcordNBTicket* ticket, float* progress,
                                                      int32_t* count, int32_t* result)
 {
     auto state = Tickets().Find(ticket);
+    if (state == nullptr || state != t_awaited.state)
+        StartAwaitedElsewhere();
+    t_awaited.state.reset();
     if (state == nullptr)
         return -1;
     state->WaitUntilEnded();

@@ -148,6 +148,11 @@ CCORE_API int32_t trpc_concord_global_init(int32_t flags);
 /* ---- Tickets -------------------------------------------------------------------------- */
 CCORE_API int32_t trpc_nb_spawn(ConcordNBTicket* ticket, ConcordNBBody body, void* argument,
                                 int32_t clientCode, const char* name);
+/* Tells the runtime that the calling thread waits on the ticket of its next trpc_nb_spawn at
+ * once (a blocking call on a local ticket): the body then runs on the waiting thread instead of
+ * waking a ticket thread. Any other ticket use by the thread starts the call on a ticket thread
+ * as usual. */
+CCORE_API void nb_next_spawn_is_awaited(void);
 CCORE_API int32_t nb_wait_check_progress_and_destroy(ConcordNBTicket* ticket, float* progress,
                                                      int32_t* count, int32_t* result);
 CCORE_API int32_t nb_is_canceled(ConcordNBTicket* ticket);
