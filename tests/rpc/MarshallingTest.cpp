@@ -349,6 +349,24 @@ TEST(Marshalling, MalformedBuffersGiveAnErrorAndWriteNothing)
     }
 }
 
+TEST(Marshalling, ArraysSharingACountMustAgreeOnTheirLength)
+{
+    // An attribute list with one value but two names: the count would lie about one array.
+    const std::vector<uint8_t> payload = {
+        1,                                  // the list is present
+        2, 0, 0, 0,                         // count
+        0xff, 0xff, 0xff, 0xff,             // nested lists: null
+        0xff, 0xff, 0xff, 0xff,             // flags: null
+        1, 0, 0, 0, 1, 0, 0, 0, 'v',        // values: one
+        2, 0, 0, 0, 1, 0, 0, 0, 'a', 1, 0, 0, 0, 'b', // names: two
+    };
+    ConcordAttributes* list = nullptr;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer(payload).data(), "%08*{", &list,
+                                      g_ConcordAttributes_fmt, g_ConcordAttributes_offsets),
+              -10);
+    EXPECT_EQ(list, nullptr);
+}
+
 // A chain of `depth` nested Sample records, well formed.
 std::vector<char> SampleChain(int depth)
 {

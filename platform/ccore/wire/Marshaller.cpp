@@ -354,9 +354,12 @@ public:
     bool Failed() const { return m_status != MarshalOk; }
 
 private:
+    // A count field or variable to set once its arrays are read. Arrays sharing one count must
+    // agree on their length, or the record would lie about some of them.
     struct CountFix
     {
-        void* at;
+        uintptr_t key; // the count's offset in its record, or its address at the top level
+        void* at;      // where to write it; null while checking
         char countLetter;
         uint64_t count;
     };
@@ -380,7 +383,8 @@ private:
     bool ArrayLength(uint32_t& length, std::size_t elementsPerEntry);
     bool TopSingle(const FormatItem& item, va_list* args);
     bool TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes);
-    static void ApplyFixes(const std::vector<CountFix>& fixes);
+    bool AddFix(std::vector<CountFix>& fixes, const CountFix& fix);
+    void ApplyFixes(const std::vector<CountFix>& fixes) const;
 
     ByteReader m_in;
     const bool m_write;
@@ -535,11 +539,10 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
             if (Failed() || !Elements(item, array, count * layout.extent, layout.nested, depth))
                 return false;
         }
-        if (m_write && base != nullptr) {
+        if (m_write && base != nullptr)
             *reinterpret_cast<void**>(at) = array;
-            fixes.push_back({base + layout.countOffset, item.countLetter, count});
-        }
-        return true;
+        void* countAt = base != nullptr ? base + layout.countOffset : nullptr;
+        return AddFix(fixes, {layout.countOffset, countAt, item.countLetter, count});
     }
     if (item.shape == Shape::Fixed) {
         if (layout.extent > MaxFixedElements)
@@ -572,10 +575,22 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
     return Scalar(item.letter, target);
 }
 
-void Decoder::ApplyFixes(const std::vector<CountFix>& fixes)
+bool Decoder::AddFix(std::vector<CountFix>& fixes, const CountFix& fix)
 {
+    for (const CountFix& earlier : fixes)
+        if (earlier.key == fix.key && earlier.count != fix.count)
+            return Fail();
+    fixes.push_back(fix);
+    return true;
+}
+
+void Decoder::ApplyFixes(const std::vector<CountFix>& fixes) const
+{
+    if (!m_write)
+        return;
     for (const CountFix& fix : fixes)
-        WriteCountField(fix.at, fix.countLetter, fix.count);
+        if (fix.at != nullptr)
+            WriteCountField(fix.at, fix.countLetter, fix.count);
 }
 
 bool Decoder::Record(uint8_t* base, const RecordTables& tables, int depth)
@@ -716,9 +731,9 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
         return false;
     if (m_write && variable != nullptr && allocates)
         *static_cast<void**>(variable) = array;
-    if (m_write && countAt != nullptr)
-        fixes.push_back({countAt, item.countLetter, count});
-    return true;
+    if (countAt == nullptr)
+        return true;
+    return AddFix(fixes, {reinterpret_cast<uintptr_t>(countAt), countAt, item.countLetter, count});
 }
 
 int32_t Decoder::TopLevel(const char* format, va_list* args)
@@ -741,7 +756,7 @@ int32_t Decoder::TopLevel(const char* format, va_list* args)
         Fail(MarshalBadFormat);
     if (m_status == MarshalOk && m_in.Remaining() != 0)
         Fail();
-    if (m_status == MarshalOk && m_write)
+    if (m_status == MarshalOk)
         ApplyFixes(fixes);
     return m_status;
 }
