@@ -276,6 +276,19 @@ TEST_F(StubEngine, AStaleSelfGivesInvalidHandleAndLeavesTheLastCall)
     handle.self = &handle;
 }
 
+TEST_F(StubEngine, ADisconnectedRecordIsAnInvalidHandleForEveryOperation)
+{
+    // What a disconnect leaves: all words zero but the transport.
+    ConcordServerHandle disconnected{};
+    disconnected.transport = CONCORD_CORE_TRANSPORT_CLOSED;
+    int32_t value = 0;
+    char* text = nullptr;
+    EXPECT_EQ(PROBE_echoInt(&disconnected, 1, &value, nullptr), -12);
+    EXPECT_EQ(PROBE_echoText(&disconnected, "x", &text, nullptr), -12);
+    EXPECT_EQ(PROBE_openThing(&disconnected, "x", &value, nullptr), -12);
+    EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_echoInt(&disconnected, 1, &value, nullptr), -12);
+}
+
 TEST_F(StubEngine, AnUninitialisedCopyFlagIsTracedAndRefused)
 {
     TraceLog trace;
