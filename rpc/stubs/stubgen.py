@@ -334,10 +334,12 @@ class Emitter:
                 if item.letter == "{":
                     args += self.record_tables(param)
             else:
-                args += [name] + self.extents(param)
-                if item.letter == "{":
-                    args += self.record_tables(param)
+                args += self.fixed_array_args(item, param, name)
         return args
+
+    def fixed_array_args(self, item, param, name):
+        args = [name] + self.extents(param)
+        return args + self.record_tables(param) if item.letter == "{" else args
 
     def output_params(self):
         outputs = []
@@ -374,9 +376,7 @@ class Emitter:
                 if item.letter == "{":
                     args += self.record_tables(param)
             else:
-                args += [name] + self.extents(param)
-                if item.letter == "{":
-                    args += self.record_tables(param)
+                args += self.fixed_array_args(item, param, name)
         return args
 
     # Functions

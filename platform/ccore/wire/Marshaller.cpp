@@ -28,6 +28,16 @@ struct FieldLayout
     RecordTables nested;
 };
 
+// A record item's tables follow it among the arguments; false when they are missing.
+bool ReadTables(const FormatItem& item, va_list* args, RecordTables& tables)
+{
+    if (item.letter != Letter::Record)
+        return true;
+    tables.format = va_arg(*args, const char*);
+    tables.offsets = va_arg(*args, const ConcordOffset*);
+    return tables.format != nullptr && tables.offsets != nullptr;
+}
+
 bool HasPresence(const FormatItem& item, bool isField)
 {
     return item.outer.nullable || (isField && item.outer.pointerDepth > 0);
@@ -255,8 +265,8 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
             }
             if (item.letter == Letter::Record) {
                 const void* record = va_arg(*args, const void*);
-                RecordTables tables{va_arg(*args, const char*), va_arg(*args, const ConcordOffset*)};
-                if (tables.format == nullptr || tables.offsets == nullptr)
+                RecordTables tables;
+                if (!ReadTables(item, args, tables))
                     return MarshalBadFormat;
                 if (item.outer.nullable)
                     m_out.PutU8(record != nullptr);
@@ -311,12 +321,8 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
                 return MarshalBadFormat;
         }
         RecordTables tables;
-        if (item.letter == Letter::Record) {
-            tables.format = va_arg(*args, const char*);
-            tables.offsets = va_arg(*args, const ConcordOffset*);
-            if (tables.format == nullptr || tables.offsets == nullptr)
-                return MarshalBadFormat;
-        }
+        if (!ReadTables(item, args, tables))
+            return MarshalBadFormat;
         if (item.shape == Shape::Counted) {
             if (array == nullptr) {
                 m_out.PutU32(NullLength);
@@ -625,12 +631,8 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
     }
     void* destination = va_arg(*args, void*);
     RecordTables tables;
-    if (item.letter == Letter::Record) {
-        tables.format = va_arg(*args, const char*);
-        tables.offsets = va_arg(*args, const ConcordOffset*);
-        if (tables.format == nullptr || tables.offsets == nullptr)
-            return Fail(MarshalBadFormat);
-    }
+    if (!ReadTables(item, args, tables))
+        return Fail(MarshalBadFormat);
     bool present = true;
     if (item.outer.nullable && !Presence(present))
         return false;
@@ -684,12 +686,8 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
     if (extent > MaxFixedElements)
         return Fail(MarshalBadFormat);
     RecordTables tables;
-    if (item.letter == Letter::Record) {
-        tables.format = va_arg(*args, const char*);
-        tables.offsets = va_arg(*args, const ConcordOffset*);
-        if (tables.format == nullptr || tables.offsets == nullptr)
-            return Fail(MarshalBadFormat);
-    }
+    if (!ReadTables(item, args, tables))
+        return Fail(MarshalBadFormat);
     const std::size_t stride = ElementStride(item, tables);
     const bool allocates = item.element.allocates;
     if (item.shape == Shape::Fixed) {

@@ -77,44 +77,14 @@ public:
 
     bool WriteAll(const void* data, std::size_t size) override
     {
-        const char* p = static_cast<const char*>(data);
-        while (size > 0) {
-            int error = 0;
-            int n = 0;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                n = SSL_write(m_ssl, p, static_cast<int>(size));
-                error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
-            }
-            if (n > 0) {
-                p += n;
-                size -= static_cast<std::size_t>(n);
-            } else if (!Await(error)) {
-                return false;
-            }
-        }
-        return true;
+        auto* p = static_cast<char*>(const_cast<void*>(data));
+        return Transfer(p, size, [this](char* at, int n) { return SSL_write(m_ssl, at, n); });
     }
 
     bool ReadAll(void* data, std::size_t size) override
     {
-        char* p = static_cast<char*>(data);
-        while (size > 0) {
-            int error = 0;
-            int n = 0;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                n = SSL_read(m_ssl, p, static_cast<int>(size));
-                error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
-            }
-            if (n > 0) {
-                p += n;
-                size -= static_cast<std::size_t>(n);
-            } else if (!Await(error)) {
-                return false;
-            }
-        }
-        return true;
+        return Transfer(static_cast<char*>(data), size,
+                        [this](char* at, int n) { return SSL_read(m_ssl, at, n); });
     }
 
     void Shutdown() override
@@ -141,6 +111,28 @@ public:
     }
 
 private:
+    // Moves all bytes with `step` (SSL_read or SSL_write), waiting for the socket between tries.
+    template <typename Step>
+    bool Transfer(char* at, std::size_t size, Step step)
+    {
+        while (size > 0) {
+            int error = 0;
+            int n = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                n = step(at, static_cast<int>(size));
+                error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
+            }
+            if (n > 0) {
+                at += n;
+                size -= static_cast<std::size_t>(n);
+            } else if (!Await(error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool Await(int error)
     {
         if (m_shutdown)
