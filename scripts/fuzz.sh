@@ -13,5 +13,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDECK_FUZZ=ON -DDECK_B
 cmake --build "$dir" --target rpc_reply_fuzzer
 corpus="$dir/corpus/rpc_reply"
 mkdir -p "$corpus"
+# Crash and leak inputs land in build-fuzz, never in the source tree.
+cd "$dir"
 exec "$dir/tests/fuzz/rpc_reply_fuzzer" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 \
-    -print_final_stats=1 "$@" "$corpus"
+    -artifact_prefix="$dir/" -print_final_stats=1 "$@" "$corpus"
