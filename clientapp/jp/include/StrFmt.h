@@ -20,6 +20,8 @@ public:
     // the number; without a number at the start, `number` keeps its value.
     static void GetNumber(const CStdStr<wchar_t>& text, double& number);
     static void GetNumber(const CStdStr<wchar_t>& text, float& number);
+    // The current locale's decimal separator, the one GetNumber reads as a point.
+    static wchar_t GetDecimalPoint();
 
     // UTF-8 in the form of RFC 2279: each character, its top bit cleared, in one to six bytes;
     // surrogates and values beyond U+10FFFF are encoded like all others. With

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-// Results of the option model's operations besides 0 (success).
+// Results of the option model's operations.
+
+constexpr int32_t kModelResultOk = 0;
 
 // 0x80000000: no such control, option, job or file, or the operation failed.
 constexpr int32_t kModelResultFailed = INT32_MIN;

@@ -181,6 +181,11 @@ void StrFmt::GetNumber(const CStdStr<wchar_t>& text, float& number)
     ReadNumber(text, number);
 }
 
+wchar_t StrFmt::GetDecimalPoint()
+{
+    return LocaleDecimalPoint();
+}
+
 std::string StrFmt::String2string(std::wstring_view text, bool keepByteOrderMark)
 {
     const bool startsWithMark = keepByteOrderMark && text.size() >= 4 && text[0] == 0xEF &&

@@ -1,0 +1,324 @@
+#include "QnSettingControl.h"
+
+#include "QnControlInfo.h"
+#include "QnCustomPageSizeInfo.h"
+#include "QnUnknownSetting.h"
+
+namespace {
+
+const wchar_t* const PageSizeKeyword = L"*PageSize";
+
+bool IsNoneOrFalse(const std::wstring& key)
+{
+    return key == L"None" || key == L"False";
+}
+
+} // namespace
+
+QnSettingControl::QnSettingControl(QnControlInfo* owner, const CStdStr<wchar_t>& groupKeyword,
+                                   const KeyValue& keywordAndName, CTRL_UITYPE uiType,
+                                   const CStdStr<wchar_t>& flags)
+    : QnControl(owner, groupKeyword, keywordAndName, uiType, flags),
+      m_ppdDefaultKey(GetUnknownSetting())
+{
+    (void)m_owner->GetControlIconInfo(GetKeyword(), m_optionIcons);
+}
+
+void QnSettingControl::Reset()
+{
+    QnControl::Reset();
+    m_jobEnabled.clear();
+    m_jobSettings.clear();
+    m_jobDefaultSettings.clear();
+    m_locked = false;
+    m_defaultLocked = false;
+}
+
+bool QnSettingControl::Enabled() const
+{
+    return Enabled(-1) && IsEnabledField();
+}
+
+int32_t QnSettingControl::GetDefaultSetting(CStdStr<wchar_t>& setting) const
+{
+    setting = GetUnknownSetting();
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::SetDefaultSetting(const CStdStr<wchar_t>&)
+{
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetOptionName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) const
+{
+    name = key;
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetOptionKey(const CStdStr<wchar_t>& name, CStdStr<wchar_t>& key) const
+{
+    key = name;
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::SetCurrentOption(const CStdStr<wchar_t>&)
+{
+    return kModelResultFailed;
+}
+
+int32_t QnSettingControl::GetCurrentOption(CStdStr<wchar_t>&) const
+{
+    return kModelResultFailed;
+}
+
+int32_t QnSettingControl::SetSetting(const CStdStr<wchar_t>& setting)
+{
+    const int32_t result = SetCurrentOption(setting);
+    if (result < 0)
+        return result;
+    std::vector<int32_t> jobs;
+    m_owner->GetJobSelected(jobs);
+    for (int32_t job : jobs) {
+        const int32_t jobResult = SetJobSetting(job, setting);
+        if (jobResult < 0)
+            return jobResult;
+    }
+    return kModelResultOk;
+}
+
+CStdStr<wchar_t> QnSettingControl::GetMultipleJobsSetting(const std::vector<int32_t>& jobs) const
+{
+    CStdStr<wchar_t> common;
+    (void)GetCurrentOption(common);
+    bool first = true;
+    for (int32_t job : jobs) {
+        const CStdStr<wchar_t> setting = CheckJob(job) ? m_jobSettings[job] : CStdStr<wchar_t>();
+        if (first) {
+            common = setting;
+            first = false;
+        } else if (!IsSameSetting(setting, common)) {
+            return GetUnknownSetting();
+        }
+    }
+    return common;
+}
+
+int32_t QnSettingControl::HandleConstraints(const CStdStr<wchar_t>&)
+{
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetJobEnabled(int32_t job, bool& enabled) const
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    enabled = Enabled(job) && m_jobEnabled[job];
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::SetJobSetting(int32_t job, const CStdStr<wchar_t>& setting)
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    const int32_t result = HandleConstraints(setting);
+    if (result < 0)
+        return result;
+    SetValidSetting(setting, m_jobSettings[job]);
+    return result;
+}
+
+int32_t QnSettingControl::SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting)
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    SetValidSetting(setting, m_jobDefaultSettings[job]);
+    return kModelResultOk;
+}
+
+bool QnSettingControl::IsSameSetting(const CStdStr<wchar_t>& first,
+                                     const CStdStr<wchar_t>& second) const
+{
+    return first == second;
+}
+
+void QnSettingControl::SetValidSetting(const CStdStr<wchar_t>& setting,
+                                       CStdStr<wchar_t>& stored) const
+{
+    stored = setting;
+}
+
+int32_t QnSettingControl::IsValidValue(const CStdStr<wchar_t>&) const
+{
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::ConvertFromUI(CStdStr<wchar_t>&) const
+{
+    return kModelResultFailed;
+}
+
+int32_t QnSettingControl::ConvertToUI(CStdStr<wchar_t>&) const
+{
+    return kModelResultFailed;
+}
+
+int32_t QnSettingControl::CreateJob()
+{
+    CStdStr<wchar_t> setting = GetUnknownSetting();
+    (void)GetDefaultSetting(setting);
+    m_jobEnabled.push_back(IsEnabledField());
+    m_jobSettings.push_back(setting);
+    m_jobDefaultSettings.push_back(setting);
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::DeleteJob(int32_t job)
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    m_jobEnabled.erase(m_jobEnabled.begin() + job);
+    m_jobSettings.erase(m_jobSettings.begin() + job);
+    m_jobDefaultSettings.erase(m_jobDefaultSettings.begin() + job);
+    return kModelResultOk;
+}
+
+bool QnSettingControl::CheckJob(int32_t job) const
+{
+    return job >= 0 && job < GetJobCount();
+}
+
+int32_t QnSettingControl::SetJobEnabled(int32_t job, bool enabled)
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    m_jobEnabled[job] = enabled && Enabled();
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    setting = m_jobSettings[job];
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& setting) const
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
+    setting = m_jobDefaultSettings[job];
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
+{
+    changed = false;
+    CStdStr<wchar_t> setting;
+    CStdStr<wchar_t> defaultSetting;
+    if (GetJobSetting(job, setting) < 0 || GetJobDefaultSetting(job, defaultSetting) < 0)
+        return kModelResultFailed;
+    if (!IsUnknownSetting(setting) && !IsSameSetting(setting, defaultSetting)) {
+        changed = true;
+        return kModelResultOk;
+    }
+    const QnCustomPageSizeInfo* customSize = m_owner->GetCustomPageSizeInfo();
+    if (GetKeyword() == PageSizeKeyword && customSize != nullptr &&
+        setting == m_owner->GetCustomPageSizeOptionKey())
+        changed = customSize->HasBeenChanged(job);
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::LoadMultipleJobs(const std::vector<int32_t>& jobs)
+{
+    (void)SetCurrentOption(GetMultipleJobsSetting(jobs));
+    SetEnabled(GetMultipleJobsEnabled(jobs));
+    return kModelResultOk;
+}
+
+bool QnSettingControl::Enabled(int32_t job) const
+{
+    for (const KeyValue& condition : m_disablingConditions) {
+        if (ConditionHolds(condition, job))
+            return false;
+    }
+    return true;
+}
+
+bool QnSettingControl::ConditionHolds(const KeyValue& condition, int32_t job) const
+{
+    CStdStr<wchar_t> setting = condition.value;
+    if (job == -1) {
+        (void)m_owner->GetControlCurrentSetting(condition.key, setting);
+    } else {
+        KeyValue jobSetting(condition.key, condition.value);
+        if (m_owner->GetJobControlSetting(job, jobSetting) == kModelResultOk)
+            setting = jobSetting.value;
+    }
+    if (IsUnknownSetting(setting))
+        return false;
+    if (condition.value.empty())
+        return !IsNoneOrFalse(setting);
+    return setting == condition.value;
+}
+
+bool QnSettingControl::GetMultipleJobsEnabled(const std::vector<int32_t>& jobs) const
+{
+    bool anyJob = false;
+    for (int32_t job : jobs) {
+        if (!CheckJob(job))
+            continue;
+        if (!m_jobEnabled[job])
+            return false;
+        anyJob = true;
+    }
+    return anyJob || Enabled();
+}
+
+bool QnSettingControl::IsJobOption(const CStdStr<wchar_t>& setting) const
+{
+    for (const CStdStr<wchar_t>& jobSetting : m_jobSettings) {
+        if (jobSetting == setting)
+            return true;
+    }
+    for (const CStdStr<wchar_t>& jobDefault : m_jobDefaultSettings) {
+        if (jobDefault == setting)
+            return true;
+    }
+    return false;
+}
+
+int32_t QnSettingControl::GetPPDDefault(KeyValue& keyAndName) const
+{
+    keyAndName = KeyValue(m_ppdDefaultKey, m_ppdDefaultName);
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetPPDDefaultKey(CStdStr<wchar_t>& key) const
+{
+    key = m_ppdDefaultKey;
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::SetPPDDefault(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& name)
+{
+    m_ppdDefaultKey = key;
+    m_ppdDefaultName = name;
+    return kModelResultOk;
+}
+
+int32_t QnSettingControl::GetOptionIconId(const CStdStr<wchar_t>& optionKey,
+                                          int32_t& iconId) const
+{
+    if (m_optionIcons.empty())
+        return kModelResultFailed;
+    iconId = m_optionIcons.front().iconId;
+    for (const ICON_INFO& icon : m_optionIcons) {
+        if (icon.optionKey == optionKey || icon.optionKey == L"*") {
+            iconId = icon.iconId;
+            break;
+        }
+    }
+    return kModelResultOk;
+}

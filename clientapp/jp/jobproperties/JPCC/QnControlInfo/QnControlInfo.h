@@ -1,0 +1,344 @@
+#pragma once
+
+#include "CStdString.h"
+#include "KeyValue.h"
+#include "QnModelTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QnConstraint;
+class QnControl;
+class QnCustomPageSizeInfo;
+class QnGroupControl;
+class QnIconInfo;
+class QnJobTemplateInfo;
+class QnMixedMediaInfo;
+class QnMultiJobInfo;
+class QnOption;
+class QnOptionControl;
+struct QnOptionConstraints;
+class QnPaperCatalogInfo;
+class QnSettingControl;
+class QnTintwellExpertInfo;
+class QnWatermarkInfo;
+
+// The job-option model of one device: every control, option, group, constraint and per-job
+// setting the module knows of the device. The runtime builds one per device on a server's loader
+// thread and hands it to the GUI thread afterwards; one thread at a time uses it, and it takes no
+// lock of its own. Callers never hold controls: they name one by its description-file keyword
+// ("*PageSize", compared exactly) and call a facade operation, which answers kModelResultFailed
+// for a keyword that names no control of the needed kind.
+//
+// The model owns its group store (and through it every control), its icon table until the end of
+// InitControls, and its feature objects.
+class QnControlInfo
+{
+public:
+    QnControlInfo(bool convertPPD, bool hasServer, CTRL_SCOPE scope, Qn_PDL pdl,
+                  eLanguage language);
+    virtual ~QnControlInfo();
+
+    QnControlInfo(const QnControlInfo&) = delete;
+    QnControlInfo& operator=(const QnControlInfo&) = delete;
+
+    // --- Construction, loading and lifecycle ---
+
+    // 1 for a ".ppd" path, 2 for ".pdd", 3 for ".xml" (the text after the last '.', any letter
+    // case); 0 for anything else.
+    static int32_t GetFileType(const std::wstring& path);
+    // Initialises a loaded model; the scope argument is not consulted (the model's own is).
+    int32_t InitControls(CTRL_SCOPE scope);
+    // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
+    int32_t ResetControls();
+
+    // Registers a control (the model takes it over) and, in the driver scope, hides the ones
+    // marked "NoCalderDriverUI" or "DriverUserDisplayHidden". Gives back the registered control,
+    // or null when the keyword was taken (the first control of a keyword stays).
+    QnControl* AddControl(std::unique_ptr<QnControl> control, bool atFront);
+    // An option control for UI types 1, 2, 4 and 16, a value control for 3 and 5, a note control
+    // of 1024 characters for 6; null, creating nothing, for any other type.
+    QnControl* CreateControl(const CStdStr<wchar_t>& groupKeyword, CTRL_UITYPE uiType,
+                             const CStdStr<wchar_t>& flags, const KeyValue& keywordAndName,
+                             bool atFront);
+    int32_t CreateControlOptions(const std::wstring& keyword, const std::vector<KeyValue>& options,
+                                 bool unused);
+    // 0 (UITypeNone) when the keyword names no control.
+    CTRL_UITYPE GetControlUIType(const std::wstring& keyword) const;
+    // Removes the first font equal to the name without regard to case.
+    void RemoveUnnecessaryFont(const std::wstring& name);
+
+    // --- Model-wide queries ---
+
+    // "driver" in the driver scope, "KRD" in the job-management scope, else empty.
+    CStdStr<wchar_t> GetScopeKey() const;
+    // The scope key when a pair of the model's key/values has the attribute as key and the
+    // scope key as value (letter case ignored), else empty.
+    CStdStr<wchar_t> GetScopedAttrValueString(const std::wstring& attribute,
+                                              const CStdStr<wchar_t>& scopeKey) const;
+    CStdStr<wchar_t> GetAttrValueString(const std::wstring& attribute) const;
+    // Installable-option controls are disabled, hidden, internal and kept so by resets.
+    void InitInstallableOptions();
+    int32_t InitInstallableOptionControl(const std::wstring& keyword, bool enabled);
+    bool IsInstallableInfoControl(const std::wstring& keyword) const;
+    bool IsCorvane() const;
+    bool IsBookletPBVer3_1() const;
+    // The index of the current option of "*QnVVPreference", the preferred printer.
+    int32_t GetPrinterIndex(int32_t& index) const;
+    // The keyword without its leading '*', followed by "DEF".
+    CStdStr<wchar_t> GetPrinterDefaultOption(const std::wstring& keyword) const;
+    int32_t SetQnSpecialOption(const CStdStr<wchar_t>& keyword, const CStdStr<wchar_t>& value);
+    int32_t AddQuarnKeyValue(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value);
+
+    // --- Jobs ---
+
+    // Creates the model's job bookkeeping when it has none yet.
+    void InitMultiJobInfo();
+    // One more job in every setting control; kModelResultFailed without job bookkeeping.
+    int32_t CreateJob();
+    // The jobs the user picked (nothing changes without job bookkeeping).
+    void SetJobSelected(const std::vector<int32_t>& jobs);
+    void GetJobSelected(std::vector<int32_t>& jobs) const;
+    // The jobs whose settings were last loaded into the controls; constraints are consulted for
+    // them only.
+    const std::vector<int32_t>& SelectedJobs() const { return m_selectedJobs; }
+    void SetSelectedJobs(std::vector<int32_t> jobs) { m_selectedJobs = std::move(jobs); }
+    // Keywords of the setting controls in keyword order; with a server, installable-option
+    // controls are left out.
+    void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
+
+    // --- Custom page size keys ---
+
+    static CStdStr<wchar_t> GetCustomPageSizeOptionKey() { return L"CustomPageSize0"; }
+    // Empty while the model has no custom page size object.
+    CStdStr<wchar_t> GetCustomPageSizeWidthKey() const;
+    CStdStr<wchar_t> GetCustomPageSizeHeightKey() const;
+    // The custom page size's default unit, "Point" reported as "Inch"; empty without the object.
+    CStdStr<wchar_t> GetDefaultUnit() const;
+
+    // --- Option icons ---
+
+    // The icon records of a keyword; kModelResultFailed once the icon table is released.
+    int32_t GetControlIconInfo(const std::wstring& keyword, std::vector<ICON_INFO>& icons) const;
+    int32_t ControlHasIcon(const std::wstring& keyword, bool& hasIcon) const;
+    int32_t GetControlOptionIconId(const std::wstring& keyword, const CStdStr<wchar_t>& optionKey,
+                                   int32_t& iconId) const;
+    void ReleaseIconInfo();
+    bool HasIconInfo() const { return m_iconInfo != nullptr; }
+
+    // --- Facade: controls ---
+
+    QnControl* FindQnControlFromKeyword(const std::wstring& keyword) const;
+    // The control exists and holds a setting.
+    static bool IsSettingControl(const QnControl* control);
+    // The control as a setting control or an option control; null when it is none.
+    static QnSettingControl* ToSettingControl(QnControl* control);
+    static QnOptionControl* ToOptionControl(QnControl* control);
+    static const QnOptionControl* ToOptionControl(const QnControl* control);
+    QnSettingControl* FindSettingControl(const std::wstring& keyword) const;
+    QnOptionControl* FindOptionControl(const std::wstring& keyword) const;
+
+    int32_t SetControlEnabled(const std::wstring& keyword, bool enabled);
+    int32_t GetControlEnabled(const std::wstring& keyword, bool& enabled) const;
+    int32_t SetControlHidden(const std::wstring& keyword, bool hidden);
+    // True for a keyword that names no control.
+    bool IsControlHidden(const std::wstring& keyword) const;
+    bool IsControlInternal(const std::wstring& keyword) const;
+    bool GetControlUIInfo(const std::wstring& keyword, bool& hidden, int32_t& uiType) const;
+    // The note control's character limit; 0 for any other control.
+    int32_t GetTextControlMaxLength(const std::wstring& keyword) const;
+    bool ControlHasFlag(const std::wstring& keyword, const std::wstring& flag) const;
+    bool ControlHasSubGroup(const std::wstring& keyword, const std::wstring& subGroup) const;
+    int32_t SetControlName(const std::wstring& keyword, const CStdStr<wchar_t>& name);
+    int32_t SetControlLocked(const std::wstring& keyword, bool locked);
+    int32_t GetControlLocked(const std::wstring& keyword, bool& locked) const;
+    int32_t SetControlDefaultLocked(const std::wstring& keyword, bool locked);
+    int32_t GetControlDefaultLocked(const std::wstring& keyword, bool& locked) const;
+    int32_t GetControlPPDDefault(const std::wstring& keyword, CStdStr<wchar_t>& key) const;
+
+    // The current option and every selected job; may give kModelResultConstrained or
+    // kModelResultBlocked.
+    int32_t SetControlSetting(const std::wstring& keyword, const CStdStr<wchar_t>& value);
+    // The current option only.
+    int32_t SetControlCurrentSetting(const std::wstring& keyword, const CStdStr<wchar_t>& value);
+    int32_t GetControlCurrentSetting(const std::wstring& keyword, CStdStr<wchar_t>& value) const;
+    int32_t SetControlDefaultSetting(const std::wstring& keyword, const CStdStr<wchar_t>& value);
+    int32_t GetControlDefaultSetting(const std::wstring& keyword, CStdStr<wchar_t>& value) const;
+    int32_t IsControlValidValue(const KeyValue& keywordAndValue) const;
+    int32_t ConvertSettingFromUI(const std::wstring& keyword, CStdStr<wchar_t>& value) const;
+    int32_t ConvertSettingToUI(const std::wstring& keyword, CStdStr<wchar_t>& value) const;
+    int32_t GetControlOptionName(const std::wstring& keyword, const CStdStr<wchar_t>& key,
+                                 CStdStr<wchar_t>& name) const;
+    int32_t ControlSettingHasBeenChanged(const std::wstring& keyword, int32_t job,
+                                         bool& changed) const;
+
+    // One job only (job indexes from 0; a job that does not exist is kModelResultFailed).
+    int32_t SetJobControlSetting(int32_t job, const KeyValue& keywordAndValue);
+    int32_t SetJobControlDefaultSetting(int32_t job, const KeyValue& keywordAndValue);
+    int32_t GetJobControlSetting(int32_t job, KeyValue& keywordAndValue) const;
+    int32_t GetJobControlDefaultSetting(int32_t job, KeyValue& keywordAndValue) const;
+    int32_t SetJobControlEnabled(int32_t job, const std::wstring& keyword, bool enabled);
+    int32_t GetJobControlEnabled(int32_t job, const std::wstring& keyword, bool& enabled) const;
+
+    // Options of an option control.
+    int32_t GetControlOptionNames(const std::wstring& keyword,
+                                  std::vector<CStdStr<wchar_t>>& names) const;
+    int32_t GetControlOptionKeys(const std::wstring& keyword,
+                                 std::vector<CStdStr<wchar_t>>& keys) const;
+    int32_t GetControlOptionCount(const std::wstring& keyword, int32_t& count) const;
+    int32_t GetControlOptionByIndex(const std::wstring& keyword, int32_t index,
+                                    CStdStr<wchar_t>& key) const;
+    int32_t SetControlOptionName(const std::wstring& keyword, const std::wstring& key,
+                                 const CStdStr<wchar_t>& name);
+    int32_t SetControlOptionEnabled(const std::wstring& keyword, const std::wstring& key,
+                                    bool enabled);
+    int32_t GetControlOptionEnabled(const std::wstring& keyword, const std::wstring& key,
+                                    bool& enabled) const;
+    int32_t SetControlOptionAvailableBits(const KeyValue& keywordAndKey, int32_t bits);
+    int32_t SetControlDynamicOptions(const std::wstring& keyword,
+                                     const std::vector<KeyValue>& options,
+                                     std::vector<QnOptionConstraints>& saved);
+    int32_t AddPrinterDefault(const std::wstring& keyword, bool unused);
+
+    // Groups and sub-groups, forwarded to the group store.
+    int32_t InitGroups();
+    int32_t CreateGroup(const KeyValue& keyAndName, bool atFront);
+    int32_t CreateUIGroup(int32_t iconId, const CStdStr<wchar_t>& displayName, bool atFront);
+    int32_t CreateSubGroup(const std::wstring& groupKey, const KeyValue& keyAndName,
+                           const CStdStr<wchar_t>& boxFlags);
+    bool FindGroup(const std::wstring& groupKey) const;
+    int32_t GetGroups(std::vector<KeyValue>& groups, bool withUIGroups) const;
+    int32_t GetGroupControls(const std::wstring& groupKey, std::vector<CStdStr<wchar_t>>& keywords,
+                             bool withoutSubGrouped) const;
+    int32_t GetControlGroup(const std::wstring& keyword, KeyValue& group) const;
+    void GetAllControls(std::vector<QnControl*>& controls) const;
+    void GetControlsWithPPDFlag(std::vector<CStdStr<wchar_t>>& keywords,
+                                const std::wstring& flag) const;
+    int32_t SetGroupName(const std::wstring& groupKey, const CStdStr<wchar_t>& name);
+    int32_t SetSubGroupName(const std::wstring& groupKey, const std::wstring& subGroupKey,
+                            const CStdStr<wchar_t>& name);
+    void GetSubGroups(const std::wstring& groupKey, std::vector<KeyValue>& subGroups) const;
+    CStdStr<wchar_t> GetSubGroupBoxFlags(const std::wstring& groupKey,
+                                         const std::wstring& subGroupKey) const;
+    int32_t GetSubGroupControls(const std::wstring& groupKey, const std::wstring& subGroupKey,
+                                std::vector<CStdStr<wchar_t>>& keywords) const;
+    int32_t GetGroupIconId(const std::wstring& groupKey, int32_t& iconId) const;
+    signed char GetGroupHotKey(const std::wstring& groupKey) const;
+    void GetImageShiftKeys(std::vector<CStdStr<wchar_t>>& keywords) const;
+    int32_t RemoveGroup(const std::wstring& groupKey);
+    int32_t RemoveControl(const std::wstring& keyword);
+
+    // A control's display name, else the mixed-media feature's text for the key.
+    int32_t KeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& text) const;
+    // The expert colour feature's mapped option keys of a control.
+    int32_t GetMappedOptionKeys(const CStdStr<wchar_t>& keyword,
+                                std::vector<KeyValue>& mapped) const;
+
+    // --- Constraints ---
+
+    // While the constraining pair's setting is in force, the constrained pair's option is
+    // forbidden (an empty option key: the whole control, "None" and "False" aside); with
+    // `bothWays` also the reverse.
+    int32_t AddConstraint(KeyValue constraining, KeyValue constrained, bool bothWays,
+                          bool autoSolved);
+    int32_t AddConstraint(QnControl* constrainingControl, QnOption* constrainingOption,
+                          QnControl* constrainedControl, QnOption* constrainedOption,
+                          bool bothWays, bool autoSolved);
+    // Pairs of entries, (constraining, constrained), one way each; a lone last entry and
+    // failures are ignored.
+    int32_t HandleConstraints(const std::vector<KeyValue>& pairs);
+    // Every control's options are also forbidden by `newOption` wherever `existingOption`
+    // forbids them.
+    int32_t UpdateOptionConstraints(QnOption* newOption, const QnOption* existingOption);
+    // Every option gives back the constraints whose constraining option is `option`.
+    int32_t RemoveOptionConstraints(const QnOption* option);
+
+    // The constraint record: (attempted change, cause) of the last refused setting. The record
+    // owns the change, and the cause when the cause is owned by the constraint record.
+    void SetConstraintInfo(QnConstraint* change, QnConstraint* cause);
+    void SetConstraintInfo(const KeyValue& causePair, const KeyValue& changePair);
+    void DeleteConstraints();
+    QnConstraint* GetConstraintChange() const { return m_constraintInfo[0]; }
+    QnConstraint* GetConstraintCause() const { return m_constraintInfo[1]; }
+
+    // --- Links between controls and constraints ---
+    // No constraint and no constraint record may point at a control or option that is gone. The
+    // control classes call these just before they delete options or a control; while the model
+    // itself is being destroyed they do nothing.
+
+    void ForgetControl(const QnOptionControl& control);
+    void ForgetOptions(const std::vector<const QnOption*>& options);
+    void ForgetControlInRecord(const QnControl& control);
+    void ForgetCause(const QnConstraint* cause);
+
+    // Checks that every constraint and both record entries refer only to controls and options
+    // the model holds and that each constraint's use count equals the lists that hold it. An
+    // empty text when all holds, else what is broken.
+    std::string CheckConstraintLinks() const;
+    // With the checks on (on by default in debug builds), operations that delete options or
+    // controls run CheckConstraintLinks afterwards and abort with its text when it finds a fault.
+    static void SetConstraintLinkChecks(bool on);
+    void VerifyConstraintLinks() const;
+
+    // --- Fields the runtime and the feature models read or write ---
+
+    CTRL_SCOPE GetScope() const { return m_scope; }
+    Qn_PDL GetPdl() const { return m_pdl; }
+    void SetPdl(Qn_PDL pdl) { m_pdl = pdl; }
+    eLanguage GetLanguage() const { return m_language; }
+    void SetLanguage(eLanguage language) { m_language = language; }
+    bool GetConvertPPD() const { return m_convertPPD; }
+    bool HasServer() const { return m_hasServer; }
+    int32_t GetBookletVersion() const { return m_bookletVersion; }
+    void SetBookletVersion(int32_t version) { m_bookletVersion = version; }
+    bool GetLooseleafNamesChanged() const { return m_looseleafNamesChanged; }
+    void SetLooseleafNamesChanged(bool changed) { m_looseleafNamesChanged = changed; }
+    bool IsColorDevice() const { return m_colorDevice; }
+    void SetColorDevice(bool colorDevice) { m_colorDevice = colorDevice; }
+    const CStdStr<wchar_t>& GetDefaultFont() const { return m_defaultFont; }
+    const CStdStr<wchar_t>& GetManufacturer() const { return m_manufacturer; }
+    std::vector<CStdStr<wchar_t>>& Fonts() { return m_fonts; }
+    const std::vector<KeyValue>& GetSpecialOptions() const { return m_specialOptions; }
+    const std::vector<KeyValue>& GetQuarnKeyValues() const { return m_quarnKeyValues; }
+
+    QnGroupControl& GetGroupControl() const { return *m_groupControl; }
+    QnMixedMediaInfo* GetMixedMediaInfo() const { return m_mixedMediaInfo.get(); }
+    const QnCustomPageSizeInfo* GetCustomPageSizeInfo() const
+    {
+        return m_customPageSizeInfo.get();
+    }
+    QnMultiJobInfo* GetMultiJobInfo() const { return m_multiJobInfo.get(); }
+
+private:
+    void ForgetInRecord(const QnControl* control, const std::vector<const QnOption*>& options);
+    void ClearConstraintRecord();
+
+    std::unique_ptr<QnIconInfo> m_iconInfo; // until the end of InitControls
+    std::unique_ptr<QnMixedMediaInfo> m_mixedMediaInfo;
+    std::unique_ptr<QnJobTemplateInfo> m_templateInfo;
+    std::unique_ptr<QnJobTemplateInfo> m_savedTemplateInfo;
+    std::unique_ptr<QnTintwellExpertInfo> m_tintwellExpertInfo;
+    std::unique_ptr<QnCustomPageSizeInfo> m_customPageSizeInfo;
+    std::unique_ptr<QnPaperCatalogInfo> m_paperCatalogInfo;
+    std::unique_ptr<QnMultiJobInfo> m_multiJobInfo;
+    std::unique_ptr<QnWatermarkInfo> m_watermarkInfo;
+    std::vector<KeyValue> m_specialOptions; // *%QuarnSpecialOption lines, in file order
+    std::vector<CStdStr<wchar_t>> m_fonts;
+    CStdStr<wchar_t> m_defaultFont;
+    Qn_PDL m_pdl;
+    bool m_colorDevice = false;
+    // (change, cause); see SetConstraintInfo. Always two entries.
+    QnConstraint* m_constraintInfo[2] = {nullptr, nullptr};
+    std::vector<KeyValue> m_quarnKeyValues; // *%QuarnValue and *%QuarnKeyAttribute pairs
+    CTRL_SCOPE m_scope;
+    eLanguage m_language;
+    std::vector<int32_t> m_selectedJobs;
+    bool m_convertPPD;
+    bool m_hasServer;
+    bool m_looseleafNamesChanged = false;
+    int32_t m_bookletVersion = 0;
+    std::unique_ptr<QnGroupControl> m_groupControl; // owns every control
+    CStdStr<wchar_t> m_manufacturer;
+    bool m_destroying = false; // set by the destructor: controls then need not unlink
+};
