@@ -73,8 +73,7 @@ TEST_F(Constraints, AnEmptyConstrainedOptionForbidsEveryRealOptionWithOneObject)
 
 TEST_F(Constraints, AnEmptyConstrainingOptionMeansAnyRealOptionInForce)
 {
-    model->AddConstraint(KeyValue(L"*MediaType", L""), KeyValue(L"*Duplex", L"True"), false,
-                         false);
+    model->AddConstraint(KeyValue(L"*MediaType", L""), KeyValue(L"*Duplex", L"True"), false, false);
     const struct
     {
         const wchar_t* media;
@@ -124,11 +123,11 @@ TEST_F(Constraints, RefusedLinesAddNothing)
 
 TEST_F(Constraints, HandleConstraintsReadsPairsAndIgnoresALoneEntry)
 {
-    EXPECT_EQ(model->HandleConstraints({KeyValue(L"*Missing", L"X"), KeyValue(L"*Duplex", L"True"),
-                                        KeyValue(L"*MediaType", L"Film"),
-                                        KeyValue(L"*Duplex", L"Tumble"),
-                                        KeyValue(L"*MediaType", L"Plain")}),
-              kModelResultOk);
+    EXPECT_EQ(
+        model->HandleConstraints({KeyValue(L"*Missing", L"X"), KeyValue(L"*Duplex", L"True"),
+                                  KeyValue(L"*MediaType", L"Film"), KeyValue(L"*Duplex", L"Tumble"),
+                                  KeyValue(L"*MediaType", L"Plain")}),
+        kModelResultOk);
     EXPECT_EQ(FirstConstraint(duplex, L"True"), nullptr);
     ASSERT_NE(FirstConstraint(duplex, L"Tumble"), nullptr);
     EXPECT_EQ(FirstConstraint(duplex, L"Tumble")->GetOptionKeyword(), L"Film");
@@ -137,15 +136,15 @@ TEST_F(Constraints, HandleConstraintsReadsPairsAndIgnoresALoneEntry)
 TEST_F(Constraints, BothWaysKeepsTheFirstDirectionWhenTheReverseFails)
 {
     AddOptions(L"*Fold", {L"None", L"False"});
-    EXPECT_EQ(model->AddConstraint(KeyValue(L"*Fold", L""), KeyValue(L"*Duplex", L"True"), true,
-                                   true),
-              kModelResultFailed);
+    EXPECT_EQ(
+        model->AddConstraint(KeyValue(L"*Fold", L""), KeyValue(L"*Duplex", L"True"), true, true),
+        kModelResultFailed);
     const QnConstraint* kept = FirstConstraint(duplex, L"True");
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(kept->IsAutoSolved());
 
-    EXPECT_EQ(model->AddConstraint(KeyValue(L"*MediaType", L"Film"), KeyValue(L"*Duplex", L"Tumble"),
-                                   true, false),
+    EXPECT_EQ(model->AddConstraint(KeyValue(L"*MediaType", L"Film"),
+                                   KeyValue(L"*Duplex", L"Tumble"), true, false),
               kModelResultOk);
     ASSERT_NE(FirstConstraint(media, L"Film"), nullptr);
     EXPECT_EQ(FirstConstraint(media, L"Film")->GetOptionKeyword(), L"Tumble");
@@ -168,12 +167,11 @@ TEST_F(Constraints, InstallableOptionsMarkTheOptionsTheyConstrain)
 {
     model->CreateGroup(KeyValue(L"QnPPInstallableOptions", L""), false);
     AddOptions(L"*QnDuplexUnit", {L"False", L"True"}, L"QnPPInstallableOptions");
-    model->AddConstraint(KeyValue(L"*QnDuplexUnit", L"False"), KeyValue(L"*Duplex", L"True"),
-                         false, false);
+    model->AddConstraint(KeyValue(L"*QnDuplexUnit", L"False"), KeyValue(L"*Duplex", L"True"), false,
+                         false);
     EXPECT_TRUE(FirstConstraint(duplex, L"True")->IsInstallableControl());
     bool constrained = true;
-    EXPECT_EQ(duplex->IsOptionConstrainedyInstallableOptions(L"True", constrained),
-              kModelResultOk);
+    EXPECT_EQ(duplex->IsOptionConstrainedyInstallableOptions(L"True", constrained), kModelResultOk);
     EXPECT_FALSE(constrained); // not in force yet
     // The unit came after the job was made; its current option stands for the job's setting.
     model->SetControlCurrentSetting(L"*QnDuplexUnit", L"False");

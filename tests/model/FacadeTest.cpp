@@ -2,8 +2,6 @@
 
 #include "QnOption.h"
 
-#include <functional>
-
 namespace {
 
 // A model with one control of each kind the facade tells apart.
@@ -24,7 +22,18 @@ protected:
     }
 };
 
-using Call = std::function<int64_t(QnControlInfo&, const std::wstring&)>;
+// Outputs of the calls below; the table looks only at results.
+CStdStr<wchar_t> g_text;
+bool g_flag = false;
+int32_t g_number = 0;
+std::vector<CStdStr<wchar_t>> g_list;
+std::vector<QnOptionConstraints> g_saved;
+KeyValue g_pair;
+const std::vector<KeyValue> g_newOptions = {KeyValue(L"False", L"Off"), KeyValue(L"True", L"On")};
+
+using Call = int64_t (*)(QnControlInfo& m, const std::wstring& k);
+#define CALL(expression)                                                                           \
+    [](QnControlInfo& m, const std::wstring& k) -> int64_t { return expression; }
 
 struct FacadeCase
 {
@@ -43,59 +52,82 @@ std::vector<FacadeCase> FacadeCases()
     const std::vector<std::wstring> noSetting = {L"*Label"};
     const std::vector<std::wstring> noOptions = {L"*Label", L"*Copies", L"*Notes1"};
     const int64_t failed = kModelResultFailed;
-    CStdStr<wchar_t> text;
-    bool flag = false;
-    int32_t number = 0;
-    std::vector<CStdStr<wchar_t>> list;
-    std::vector<QnOptionConstraints> saved;
+    // clang-format off
     return {
-        {"SetControlEnabled", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlEnabled(k, false); }, failed, {}},
-        {"GetControlEnabled", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlEnabled(k, flag); }, failed, noSetting},
-        {"SetControlHidden", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlHidden(k, false); }, failed, {}},
-        {"IsControlHidden", [](QnControlInfo& m, const std::wstring& k) { return m.IsControlHidden(k); }, true, {}},
-        {"IsControlInternal", [](QnControlInfo& m, const std::wstring& k) { return m.IsControlInternal(k); }, false, {}, L""},
-        {"GetControlUIInfo", [flag, number](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlUIInfo(k, flag, number); }, false, {}},
-        {"GetTextControlMaxLength", [](QnControlInfo& m, const std::wstring& k) { return m.GetTextControlMaxLength(k); }, 0, {L"*Label", L"*Copies", L"*Duplex"}, L"*Notes1"},
-        {"ControlHasFlag", [](QnControlInfo& m, const std::wstring& k) { return m.ControlHasFlag(k, L"Spooler"); }, false, {}, L"*Label"},
-        {"ControlHasSubGroup", [](QnControlInfo& m, const std::wstring& k) { return m.ControlHasSubGroup(k, L""); }, false, {}},
-        {"SetControlName", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlName(k, L"Name"); }, failed, {}},
-        {"SetControlLocked", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlLocked(k, true); }, failed, noSetting},
-        {"GetControlLocked", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlLocked(k, flag); }, failed, noSetting},
-        {"SetControlDefaultLocked", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlDefaultLocked(k, true); }, failed, noSetting},
-        {"GetControlDefaultLocked", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlDefaultLocked(k, flag); }, failed, noSetting},
-        {"GetControlPPDDefault", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlPPDDefault(k, text); }, failed, noSetting},
-        {"SetControlSetting", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlSetting(k, L"True"); }, failed, noSetting},
-        {"SetControlCurrentSetting", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlCurrentSetting(k, L"True"); }, failed, noSetting},
-        {"GetControlCurrentSetting", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlCurrentSetting(k, text); }, failed, noSetting},
-        {"SetControlDefaultSetting", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlDefaultSetting(k, L"True"); }, failed, noSetting},
-        {"GetControlDefaultSetting", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlDefaultSetting(k, text); }, failed, noSetting},
-        {"IsControlValidValue", [](QnControlInfo& m, const std::wstring& k) { return m.IsControlValidValue(KeyValue(k, L"True")); }, failed, noSetting},
-        {"ConvertSettingFromUI", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.ConvertSettingFromUI(k, text); }, failed, noSetting, L"*Copies"},
-        {"ConvertSettingToUI", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.ConvertSettingToUI(k, text); }, failed, noSetting, L"*Copies"},
-        {"GetControlOptionName", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionName(k, L"True", text); }, failed, noSetting},
-        {"ControlSettingHasBeenChanged", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.ControlSettingHasBeenChanged(k, 0, flag); }, failed, noSetting},
-        {"SetJobControlSetting", [](QnControlInfo& m, const std::wstring& k) { return m.SetJobControlSetting(0, KeyValue(k, L"True")); }, failed, noSetting},
-        {"SetJobControlDefaultSetting", [](QnControlInfo& m, const std::wstring& k) { return m.SetJobControlDefaultSetting(0, KeyValue(k, L"True")); }, failed, noSetting},
-        {"GetJobControlSetting", [](QnControlInfo& m, const std::wstring& k) { KeyValue p{CStdStr<wchar_t>(k)}; return m.GetJobControlSetting(0, p); }, failed, noSetting},
-        {"GetJobControlDefaultSetting", [](QnControlInfo& m, const std::wstring& k) { KeyValue p{CStdStr<wchar_t>(k)}; return m.GetJobControlDefaultSetting(0, p); }, failed, noSetting},
-        {"SetJobControlEnabled", [](QnControlInfo& m, const std::wstring& k) { return m.SetJobControlEnabled(0, k, true); }, failed, noSetting},
-        {"GetJobControlEnabled", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.GetJobControlEnabled(0, k, flag); }, failed, noSetting},
-        {"ControlHasIcon", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.ControlHasIcon(k, flag); }, failed, noSetting},
-        {"GetControlOptionNames", [list](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionNames(k, list); }, failed, noOptions},
-        {"GetControlOptionKeys", [list](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionKeys(k, list); }, failed, noOptions},
-        {"GetControlOptionCount", [number](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionCount(k, number); }, failed, noOptions},
-        {"GetControlOptionByIndex", [text](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionByIndex(k, 0, text); }, failed, noOptions},
-        {"SetControlOptionName", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlOptionName(k, L"True", L"Yes"); }, failed, noOptions},
-        {"SetControlOptionEnabled", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlOptionEnabled(k, L"True", true); }, failed, noOptions},
-        {"GetControlOptionEnabled", [flag](QnControlInfo& m, const std::wstring& k) mutable { return m.GetControlOptionEnabled(k, L"True", flag); }, failed, noOptions},
-        {"SetControlOptionAvailableBits", [](QnControlInfo& m, const std::wstring& k) { return m.SetControlOptionAvailableBits(KeyValue(k, L"True"), 1); }, failed, noOptions},
-        {"SetControlDynamicOptions", [saved](QnControlInfo& m, const std::wstring& k) mutable { return m.SetControlDynamicOptions(k, {KeyValue(L"False", L"Off"), KeyValue(L"True", L"On")}, saved); }, failed, noOptions},
-        {"AddPrinterDefault", [](QnControlInfo& m, const std::wstring& k) { return m.AddPrinterDefault(k, false); }, failed, noOptions},
-        {"CreateControlOptions", [](QnControlInfo& m, const std::wstring& k) { return m.CreateControlOptions(k, {KeyValue(L"Extra", L"Extra")}, false); }, failed, noOptions},
-        {"GetControlUIType", [](QnControlInfo& m, const std::wstring& k) { return m.GetControlUIType(k); }, 0, {}},
-        {"RemoveControl", [](QnControlInfo& m, const std::wstring& k) { return m.RemoveControl(k); }, failed, {}, L""},
+        {"SetControlEnabled", CALL(m.SetControlEnabled(k, false)), failed, {}},
+        {"GetControlEnabled", CALL(m.GetControlEnabled(k, g_flag)), failed, noSetting},
+        {"SetControlHidden", CALL(m.SetControlHidden(k, false)), failed, {}},
+        {"IsControlHidden", CALL(m.IsControlHidden(k)), true, {}},
+        {"IsControlInternal", CALL(m.IsControlInternal(k)), false, {}, L""},
+        {"GetControlUIInfo", CALL(m.GetControlUIInfo(k, g_flag, g_number)), false, {}},
+        {"GetTextControlMaxLength",
+         CALL(m.GetTextControlMaxLength(k)), 0, {L"*Label", L"*Copies", L"*Duplex"}, L"*Notes1"},
+        {"ControlHasFlag", CALL(m.ControlHasFlag(k, L"Spooler")), false, {}, L"*Label"},
+        {"ControlHasSubGroup", CALL(m.ControlHasSubGroup(k, L"")), false, {}},
+        {"SetControlName", CALL(m.SetControlName(k, L"Name")), failed, {}},
+        {"SetControlLocked", CALL(m.SetControlLocked(k, true)), failed, noSetting},
+        {"GetControlLocked", CALL(m.GetControlLocked(k, g_flag)), failed, noSetting},
+        {"SetControlDefaultLocked", CALL(m.SetControlDefaultLocked(k, true)), failed, noSetting},
+        {"GetControlDefaultLocked", CALL(m.GetControlDefaultLocked(k, g_flag)), failed, noSetting},
+        {"GetControlPPDDefault", CALL(m.GetControlPPDDefault(k, g_text)), failed, noSetting},
+        {"SetControlSetting", CALL(m.SetControlSetting(k, L"True")), failed, noSetting},
+        {"SetControlCurrentSetting",
+         CALL(m.SetControlCurrentSetting(k, L"True")), failed, noSetting},
+        {"GetControlCurrentSetting",
+         CALL(m.GetControlCurrentSetting(k, g_text)), failed, noSetting},
+        {"SetControlDefaultSetting",
+         CALL(m.SetControlDefaultSetting(k, L"True")), failed, noSetting},
+        {"GetControlDefaultSetting",
+         CALL(m.GetControlDefaultSetting(k, g_text)), failed, noSetting},
+        {"IsControlValidValue",
+         CALL(m.IsControlValidValue(KeyValue(k, L"True"))), failed, noSetting},
+        {"ConvertSettingFromUI",
+         CALL(m.ConvertSettingFromUI(k, g_text)), failed, noSetting, L"*Copies"},
+        {"ConvertSettingToUI",
+         CALL(m.ConvertSettingToUI(k, g_text)), failed, noSetting, L"*Copies"},
+        {"GetControlOptionName",
+         CALL(m.GetControlOptionName(k, L"True", g_text)), failed, noSetting},
+        {"ControlSettingHasBeenChanged",
+         CALL(m.ControlSettingHasBeenChanged(k, 0, g_flag)), failed, noSetting},
+        {"SetJobControlSetting",
+         CALL(m.SetJobControlSetting(0, KeyValue(k, L"True"))), failed, noSetting},
+        {"SetJobControlDefaultSetting",
+         CALL(m.SetJobControlDefaultSetting(0, KeyValue(k, L"True"))), failed, noSetting},
+        {"GetJobControlSetting",
+         CALL(m.GetJobControlSetting(0, g_pair = KeyValue(CStdStr<wchar_t>(k)))),
+         failed, noSetting},
+        {"GetJobControlDefaultSetting",
+         CALL(m.GetJobControlDefaultSetting(0, g_pair = KeyValue(CStdStr<wchar_t>(k)))),
+         failed, noSetting},
+        {"SetJobControlEnabled", CALL(m.SetJobControlEnabled(0, k, true)), failed, noSetting},
+        {"GetJobControlEnabled", CALL(m.GetJobControlEnabled(0, k, g_flag)), failed, noSetting},
+        {"ControlHasIcon", CALL(m.ControlHasIcon(k, g_flag)), failed, noSetting},
+        {"GetControlOptionNames", CALL(m.GetControlOptionNames(k, g_list)), failed, noOptions},
+        {"GetControlOptionKeys", CALL(m.GetControlOptionKeys(k, g_list)), failed, noOptions},
+        {"GetControlOptionCount", CALL(m.GetControlOptionCount(k, g_number)), failed, noOptions},
+        {"GetControlOptionByIndex",
+         CALL(m.GetControlOptionByIndex(k, 0, g_text)), failed, noOptions},
+        {"SetControlOptionName",
+         CALL(m.SetControlOptionName(k, L"True", L"Yes")), failed, noOptions},
+        {"SetControlOptionEnabled",
+         CALL(m.SetControlOptionEnabled(k, L"True", true)), failed, noOptions},
+        {"GetControlOptionEnabled",
+         CALL(m.GetControlOptionEnabled(k, L"True", g_flag)), failed, noOptions},
+        {"SetControlOptionAvailableBits",
+         CALL(m.SetControlOptionAvailableBits(KeyValue(k, L"True"), 1)), failed, noOptions},
+        {"SetControlDynamicOptions",
+         CALL(m.SetControlDynamicOptions(k, g_newOptions, g_saved)),
+         failed, noOptions},
+        {"AddPrinterDefault", CALL(m.AddPrinterDefault(k, false)), failed, noOptions},
+        {"CreateControlOptions",
+         CALL(m.CreateControlOptions(k, {KeyValue(L"Extra", L"Extra")}, false)), failed, noOptions},
+        {"GetControlUIType", CALL(m.GetControlUIType(k)), 0, {}},
+        {"RemoveControl", CALL(m.RemoveControl(k)), failed, {}, L""},
     };
+    // clang-format on
 }
+
+#undef CALL
 
 TEST_F(Facade, EveryOperationAnswersItsFailureValueForAMissingOrWrongControl)
 {
@@ -103,8 +135,8 @@ TEST_F(Facade, EveryOperationAnswersItsFailureValueForAMissingOrWrongControl)
         SCOPED_TRACE(c.operation);
         std::vector<std::wstring> keywords = c.wrongKinds;
         keywords.push_back(L"*Missing");
-        keywords.push_back(L"Duplex");   // without its '*'
-        keywords.push_back(L"*duplex");  // another letter case
+        keywords.push_back(L"Duplex");  // without its '*'
+        keywords.push_back(L"*duplex"); // another letter case
         for (const std::wstring& keyword : keywords) {
             SCOPED_TRACE(testing::PrintToString(keyword));
             EXPECT_EQ(c.call(*model, keyword), c.onFailure);
@@ -139,8 +171,7 @@ TEST_F(Facade, CurrentDefaultAndJobSettingsAreSeparate)
     EXPECT_EQ(model->GetControlDefaultSetting(L"*Duplex", defaultSetting), kModelResultOk);
     EXPECT_EQ(defaultSetting, L"False");
     EXPECT_EQ(model->SetJobControlSetting(1, KeyValue(L"*Duplex", L"False")), kModelResultFailed);
-    EXPECT_EQ(model->SetJobControlSetting(-1, KeyValue(L"*Duplex", L"False")),
-              kModelResultFailed);
+    EXPECT_EQ(model->SetJobControlSetting(-1, KeyValue(L"*Duplex", L"False")), kModelResultFailed);
 }
 
 TEST_F(Facade, KeyToDisplayStringNeedsAControlOrTheMixedMediaFeature)

@@ -22,14 +22,13 @@ protected:
     explicit Groups(bool convert = false)
         : model(convert, true, ScopeJobManagement, PdlPostScript, LanguageDefault),
           store(model.GetGroupControl())
-    {
-    }
+    {}
 
     QnControl* Add(const std::wstring& group, const std::wstring& keyword, bool hidden = false,
                    const std::wstring& flags = L"")
     {
-        QnControl* control = model.CreateControl(group, UITypePickOne, flags,
-                                                 KeyValue(keyword, keyword), false);
+        QnControl* control =
+            model.CreateControl(group, UITypePickOne, flags, KeyValue(keyword, keyword), false);
         if (control != nullptr && hidden)
             control->SetHidden(true);
         return control;
@@ -219,8 +218,8 @@ TEST_F(Groups, ReplacingAControlKeepsItsPlace)
     Add(L"FPMedia", L"*A");
     QnControl* old = Add(L"FPMedia", L"*B");
     Add(L"FPMedia", L"*C");
-    auto replacement = std::make_unique<QnControl>(&model, L"FPMedia", KeyValue(L"*B", L"New"),
-                                                   UITypeNone, L"");
+    auto replacement =
+        std::make_unique<QnControl>(&model, L"FPMedia", KeyValue(L"*B", L"New"), UITypeNone, L"");
     QnControl* fresh = replacement.get();
     EXPECT_EQ(store.ReplaceControl(old, std::move(replacement)), kModelResultOk);
     EXPECT_EQ(model.FindQnControlFromKeyword(L"*B"), fresh);
@@ -229,9 +228,9 @@ TEST_F(Groups, ReplacingAControlKeepsItsPlace)
     EXPECT_EQ(controls[1], fresh);
 
     QnControl* groupless = Add(L"Nowhere", L"*D");
-    EXPECT_EQ(store.ReplaceControl(groupless, std::make_unique<QnControl>(
-                                                  &model, L"Nowhere", KeyValue(L"*D", L"New"),
-                                                  UITypeNone, L"")),
+    EXPECT_EQ(store.ReplaceControl(groupless, std::make_unique<QnControl>(&model, L"Nowhere",
+                                                                          KeyValue(L"*D", L"New"),
+                                                                          UITypeNone, L"")),
               kModelResultOk);
     EXPECT_EQ(model.FindQnControlFromKeyword(L"*D")->GetDisplayName(), L"New");
     EXPECT_EQ(store.ReplaceControl(nullptr, nullptr), kModelResultFailed);
@@ -315,8 +314,8 @@ TEST_F(ConvertingGroups, ControlsLandOnTheStandardPanels)
         const wchar_t* landsIn;
     };
     const Case cases[] = {
-        {L"FPColor", L"*QnHTScreen", L"FPImage"},        // control table
-        {L"FPImageShift", L"*QnDuplex", L"FPLayout"},    // control table before renames
+        {L"FPColor", L"*QnHTScreen", L"FPImage"},     // control table
+        {L"FPImageShift", L"*QnDuplex", L"FPLayout"}, // control table before renames
         {L"FPImageShift", L"*QnImageAlign", L"FPFinishing"},
         {L"Notes", L"*Notes1", L"FPJobInfo"},
         {L"FPImageQuality", L"*QnSmooth", L"FPImage"},

@@ -42,10 +42,13 @@ TEST(IconTable, HoldsTheBuiltInRecords)
         int32_t iconId;
     };
     const Case cases[] = {
-        {L"*QnDuplex", L"Right", 4007},       {L"*QnDuplex", L"TopTop", 4007},
-        {L"*QnUserRotate180", L"True", 4241}, {L"*QnUserRotate180", L"False", 4240},
+        {L"*QnDuplex", L"Right", 4007},
+        {L"*QnDuplex", L"TopTop", 4007},
+        {L"*QnUserRotate180", L"True", 4241},
+        {L"*QnUserRotate180", L"False", 4240},
         {L"*QnOutputOrder", L"QnOutputOrderDEF", 3050},
-        {L"*QnStapler", L"4Right", 4049},     {L"*QnTrayAlignment", L"True", 4891},
+        {L"*QnStapler", L"4Right", 4049},
+        {L"*QnTrayAlignment", L"True", 4891},
         {L"*QnNUpOption", L"16URV", 4330},
     };
     for (const Case& c : cases) {
@@ -61,9 +64,9 @@ TEST(IconTable, OlderKeywordsUseTheIconsOfTheirCurrentName)
 {
     QnIconInfo translating(ChangedKeywords);
     QnIconInfo plain({});
-    EXPECT_EQ(Icons(translating, L"*QnPunch").front().iconId, 3050);        // *QnPunchEdge's
-    EXPECT_EQ(Icons(translating, L"*QnPunchEdge").front().iconId, 3210);    // *QnPunchHoleType's
-    EXPECT_EQ(Icons(translating, L"*QnScreen").front().iconId, 4080);       // *QnHTScreen's
+    EXPECT_EQ(Icons(translating, L"*QnPunch").front().iconId, 3050);     // *QnPunchEdge's
+    EXPECT_EQ(Icons(translating, L"*QnPunchEdge").front().iconId, 3210); // *QnPunchHoleType's
+    EXPECT_EQ(Icons(translating, L"*QnScreen").front().iconId, 4080);    // *QnHTScreen's
     EXPECT_EQ(Icons(plain, L"*QnPunchEdge").size(), 17u);
     std::vector<ICON_INFO> untouched = {ICON_INFO{L"x", 1}};
     EXPECT_EQ(plain.GetControlIconInfo(L"*QnPunch", untouched), kModelResultFailed);

@@ -21,9 +21,8 @@ TEST(FileType, ComparesTheLastExtensionWithoutCase)
         int32_t type;
     };
     const Case cases[] = {
-        {L"/ppd/device.ppd", 1}, {L"/ppd/DEVICE.PPD", 1},   {L"a.b.pdd", 2},
-        {L"presets.Xml", 3},     {L"/ppd.d/device", 0},     {L"device.ppd.gz", 0},
-        {L"device.", 0},         {L"noextension", 0},
+        {L"/ppd/device.ppd", 1}, {L"/ppd/DEVICE.PPD", 1}, {L"a.b.pdd", 2}, {L"presets.Xml", 3},
+        {L"/ppd.d/device", 0},   {L"device.ppd.gz", 0},   {L"device.", 0}, {L"noextension", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
@@ -88,13 +87,26 @@ TEST_F(ModelLifecycle, CreateControlBuildsTheClassOfEachUIType)
         int32_t settingType; // -1: no control
     };
     const Case cases[] = {
-        {UITypeNone, -1},        {UITypePickOne, 1},       {UITypeBoolean, 1},
-        {UITypeIntegerRange, 2}, {UITypeList, 1},          {UITypeFloatRange, 2},
-        {UITypeNote, 3},         {UITypeFilePath, -1},     {UITypeMasterChooser, -1},
-        {UITypeMailboxNumber, -1}, {UITypeDateTime, -1},   {UITypeScale, -1},
-        {UITypePageSize, -1},    {UITypePaperCatalog, -1}, {UITypeColorMode, -1},
-        {UITypePageRange, -1},   {UITypeRadio, 1},         {UITypeUnitValue, -1},
-        {UITypeNUp, -1},         {static_cast<CTRL_UITYPE>(-1), -1},
+        {UITypeNone, -1},
+        {UITypePickOne, 1},
+        {UITypeBoolean, 1},
+        {UITypeIntegerRange, 2},
+        {UITypeList, 1},
+        {UITypeFloatRange, 2},
+        {UITypeNote, 3},
+        {UITypeFilePath, -1},
+        {UITypeMasterChooser, -1},
+        {UITypeMailboxNumber, -1},
+        {UITypeDateTime, -1},
+        {UITypeScale, -1},
+        {UITypePageSize, -1},
+        {UITypePaperCatalog, -1},
+        {UITypeColorMode, -1},
+        {UITypePageRange, -1},
+        {UITypeRadio, 1},
+        {UITypeUnitValue, -1},
+        {UITypeNUp, -1},
+        {static_cast<CTRL_UITYPE>(-1), -1},
         {static_cast<CTRL_UITYPE>(1000), -1},
     };
     for (const Case& c : cases) {
@@ -173,8 +185,7 @@ TEST_F(ModelLifecycle, RemovesOnlyTheFirstFontEqualWithoutCase)
 {
     model->Fonts() = {L"Courier", L"Helvetica", L"HELVETICA", L"Times"};
     model->RemoveUnnecessaryFont(L"helvetica");
-    EXPECT_EQ(model->Fonts(),
-              (std::vector<CStdStr<wchar_t>>{L"Courier", L"HELVETICA", L"Times"}));
+    EXPECT_EQ(model->Fonts(), (std::vector<CStdStr<wchar_t>>{L"Courier", L"HELVETICA", L"Times"}));
     model->RemoveUnnecessaryFont(L"Symbol");
     EXPECT_EQ(model->Fonts().size(), 3u);
 }
@@ -356,7 +367,8 @@ TEST(ControllerScope, MapsTheServerDataScopeText)
 TEST(Localize, IsIdentityUntilTheRuntimeInstallsATranslator)
 {
     EXPECT_EQ(QnLocalize(L"Simplex"), L"Simplex");
-    SetQnLocalizer([](const CStdStr<wchar_t>& english) { return CStdStr<wchar_t>(L"[" + english + L"]"); });
+    SetQnLocalizer(
+        [](const CStdStr<wchar_t>& english) { return CStdStr<wchar_t>(L"[" + english + L"]"); });
     EXPECT_EQ(QnLocalize(L"Simplex"), L"[Simplex]");
     SetQnLocalizer(nullptr);
     EXPECT_EQ(QnLocalize(L"Simplex"), L"Simplex");

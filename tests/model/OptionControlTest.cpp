@@ -18,10 +18,12 @@ TEST(OptionName, SixWordsMatchWithoutLetterCase)
         bool matches;
     };
     const Case cases[] = {
-        {L"On", L"on", true},          {L"On", L"ON", true},        {L"YES", L"yes", true},
-        {L"no", L"No", true},          {L"True", L"tRUE", true},    {L"Off", L"off", true},
-        {L"Letter", L"letter", false}, {L"Letter", L"Letter", true}, {L"On", L" on", false},
-        {L"Yes please", L"yes please", false}, {L"Enabled", L"On", false},
+        {L"On", L"on", true},          {L"On", L"ON", true},
+        {L"YES", L"yes", true},        {L"no", L"No", true},
+        {L"True", L"tRUE", true},      {L"Off", L"off", true},
+        {L"Letter", L"letter", false}, {L"Letter", L"Letter", true},
+        {L"On", L" on", false},        {L"Yes please", L"yes please", false},
+        {L"Enabled", L"On", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.displayName)) + " / " +
@@ -87,11 +89,9 @@ TEST_F(OptionControl, OptionsAreBlockedOnlyOnAPreferredPrinterTheyLack)
     };
     const Case cases[] = {
         {L"None", false, false}, // printer index 0
-        {L"P1", false, true},
-        {L"P3", true, false},
-        {L"P32", true, true},
-        {L"P33", false, false}, // above 32: the bits say nothing
-        {L"Gone", false, false}, // a current option that names no printer
+        {L"P1", false, true},    {L"P3", true, false},
+        {L"P32", true, true},    {L"P33", false, false}, // above 32: the bits say nothing
+        {L"Gone", false, false},                         // a current option that names no printer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.printer)));
@@ -159,8 +159,8 @@ TEST_F(OptionControl, BlockedWinsOverConstrained)
     AddOptions(L"*QnVVPreference", {L"None", L"P1", L"P2"});
     QnOptionControl* tray = AddOptions(L"*InputSlot", {L"Low", L"High"});
     AddOptions(L"*MediaType", {L"Plain", L"Heavy"});
-    model->AddConstraint(KeyValue(L"*MediaType", L"Heavy"), KeyValue(L"*InputSlot", L"High"),
-                         false, false);
+    model->AddConstraint(KeyValue(L"*MediaType", L"Heavy"), KeyValue(L"*InputSlot", L"High"), false,
+                         false);
     tray->SetOptionAvailableBits(L"High", 0x1); // printer 1 only
     tray->SetOptionAvailableBits(L"Low", 0x1);
     CreateSelectedJobs(1);
@@ -211,9 +211,9 @@ TEST_F(OptionControl, RestoringLentConstraintsGivesBackEveryCount)
     model->AddConstraint(KeyValue(L"*Duplex", L"False"), KeyValue(L"*MediaType", L"Film"), false,
                          false);
     QnOption* inUseTrue = inUse->GetOptionByOptionKeyword(L"True");
-    const QnConstraint* shared =
-        model->FindOptionControl(L"*MediaType")->GetOptionByOptionKeyword(L"Heavy")
-            ->GetConstraintList()[0];
+    const QnConstraint* shared = model->FindOptionControl(L"*MediaType")
+                                     ->GetOptionByOptionKeyword(L"Heavy")
+                                     ->GetConstraintList()[0];
     const int32_t sharedCount = shared->GetUseCount();
 
     EXPECT_EQ(inUse->SaveOptionConstraint(L"True"), kModelResultOk);
@@ -252,8 +252,8 @@ TEST_F(OptionControl, DynamicOptionsKeepTheConstraintsOfTheirKeys)
 {
     AddOptions(L"*QnSimSpeed", {L"Fast", L"BETR"});
     QnOptionControl* profile = AddOptions(L"*QnProfile", {L"Old1", L"Old2"});
-    model->AddConstraint(KeyValue(L"*QnSimSpeed", L"BETR"), KeyValue(L"*QnProfile", L"Old2"),
-                         false, false);
+    model->AddConstraint(KeyValue(L"*QnSimSpeed", L"BETR"), KeyValue(L"*QnProfile", L"Old2"), false,
+                         false);
     std::vector<QnOptionConstraints> saved;
     EXPECT_EQ(model->SetControlDynamicOptions(
                   L"*QnProfile", {KeyValue(L"Old2", L"Kept"), KeyValue(L"New", L"New")}, saved),

@@ -14,7 +14,8 @@ class PageRange : public ModelFixture
 protected:
     PageRange()
     {
-        QnOptionControl* source = AddOptions(L"*QnPageRange", {L"All", L"Even", L"Odd"}, L"FPJobInfo");
+        QnOptionControl* source =
+            AddOptions(L"*QnPageRange", {L"All", L"Even", L"Odd"}, L"FPJobInfo");
         source->SetSubGroupKeyword(L"FPPages");
         source->SetPPDDefault(L"All", L"All pages");
         EXPECT_EQ(model->GetGroupControl().ReplaceControl(

@@ -225,8 +225,8 @@ TEST_F(SettingControl, IsJobOptionLooksAtSettingsThenDefaults)
 
 TEST_F(SettingControl, NoteCutsTheCurrentTextButNotTheDefault)
 {
-    auto* note = static_cast<QnNoteControl*>(model->CreateControl(
-        L"FPJobInfo", UITypeNote, L"", KeyValue(L"*Notes1", L"Notes"), false));
+    auto* note = static_cast<QnNoteControl*>(
+        model->CreateControl(L"FPJobInfo", UITypeNote, L"", KeyValue(L"*Notes1", L"Notes"), false));
     note->SetCharLimit(5);
     EXPECT_EQ(model->GetTextControlMaxLength(L"*Notes1"), 5);
     EXPECT_EQ(model->SetControlCurrentSetting(L"*Notes1", L"12345678"), kModelResultOk);

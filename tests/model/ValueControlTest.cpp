@@ -22,11 +22,20 @@ TEST(UnitConvert, RoundsHalfAwayFromZero)
         int32_t result;
     };
     const Case cases[] = {
-        {36, L"Point", L"Inch", 1},     {-36, L"Point", L"Inch", -1}, {35, L"Point", L"Inch", 0},
-        {1, L"Inch", L"MM", 25},        {2, L"Inch", L"MM", 51},      {100, L"MM", L"Point", 283},
-        {612, L"Point", L"MM", 216},    {12500, L"MM", L"Point", 35433},
-        {35433, L"Point", L"MM", 12500}, {1, L"Inch", L"Point", 72},  {254, L"MM", L"Inch", 10},
-        {0, L"Inch", L"MM", 0},         {100, L"mm", L"Point", 100},  {100, L"MM", L"MM", 100},
+        {36, L"Point", L"Inch", 1},
+        {-36, L"Point", L"Inch", -1},
+        {35, L"Point", L"Inch", 0},
+        {1, L"Inch", L"MM", 25},
+        {2, L"Inch", L"MM", 51},
+        {100, L"MM", L"Point", 283},
+        {612, L"Point", L"MM", 216},
+        {12500, L"MM", L"Point", 35433},
+        {35433, L"Point", L"MM", 12500},
+        {1, L"Inch", L"Point", 72},
+        {254, L"MM", L"Inch", 10},
+        {0, L"Inch", L"MM", 0},
+        {100, L"mm", L"Point", 100},
+        {100, L"MM", L"MM", 100},
         {100, L"", L"Point", 100},
         {std::numeric_limits<int32_t>::max(), L"Inch", L"Point",
          std::numeric_limits<int32_t>::max()}, // saturates instead of wrapping
@@ -51,9 +60,12 @@ TEST_F(ValueControl, CurrentValueMustReadAndLieWithinTheLimits)
         std::wstring current; // after the call
     };
     const Case cases[] = {
-        {L"50", kModelResultOk, L"50"},       {L"  42 ", kModelResultOk, L"42"},
-        {L"101", kModelResultFailed, L"42"},  {L"50.5", kModelResultFailed, L"42"},
-        {L"wide", kModelResultFailed, L"42"}, {L"\t7", kModelResultFailed, L"42"},
+        {L"50", kModelResultOk, L"50"},
+        {L"  42 ", kModelResultOk, L"42"},
+        {L"101", kModelResultFailed, L"42"},
+        {L"50.5", kModelResultFailed, L"42"},
+        {L"wide", kModelResultFailed, L"42"},
+        {L"\t7", kModelResultFailed, L"42"},
         {L"-", kModelResultOk, L"0"}, // reads nothing: the value read stays 0
         {L"", kModelResultFailed, L"0"},
         {GetUnknownSetting(), kModelResultOk, GetUnknownSetting()},

@@ -72,8 +72,8 @@ int32_t CUnitConvert::ConvertUnits(int32_t value, const std::wstring& fromUnit,
         Conversion convert;
     };
     static const Route Routes[] = {
-        {L"Point", L"MM", &PointsToMM},     {L"Point", L"Inch", &PointsToInches},
-        {L"MM", L"Point", &MMToPoints},     {L"MM", L"Inch", &MMToInches},
+        {L"Point", L"MM", &PointsToMM},       {L"Point", L"Inch", &PointsToInches},
+        {L"MM", L"Point", &MMToPoints},       {L"MM", L"Inch", &MMToInches},
         {L"Inch", L"Point", &InchesToPoints}, {L"Inch", L"MM", &InchesToMM},
     };
     for (const Route& route : Routes) {

@@ -14,8 +14,7 @@ QnConstraint::QnConstraint(QnControl* control, QnOption* option, bool enabled,
                            bool autoSolveAllowed, bool ownedByRecord)
     : m_control(control), m_option(option), m_ownedByRecord(ownedByRecord), m_enabled(enabled),
       m_autoSolveAllowed(autoSolveAllowed)
-{
-}
+{}
 
 QnConstraint::QnConstraint(QnControlInfo* model, const KeyValue& pair, bool enabled,
                            bool autoSolveAllowed, bool ownedByRecord)

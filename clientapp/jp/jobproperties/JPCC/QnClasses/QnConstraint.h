@@ -67,8 +67,8 @@ public:
     int32_t GetUseCount() const { return m_useCount; }
 
 private:
-    friend class QnOption;          // keeps the use count
-    friend class QnControlInfo;     // keeps the record mark
+    friend class QnOption;      // keeps the use count
+    friend class QnControlInfo; // keeps the record mark
 
     CStdStr<wchar_t> m_optionText;
     QnControl* m_control; // not owned

@@ -7,8 +7,8 @@ class QnNoteControl : public QnSettingControl
 {
 public:
     QnNoteControl(QnControlInfo* owner, const CStdStr<wchar_t>& groupKeyword,
-                  const KeyValue& keywordAndName, CTRL_UITYPE uiType,
-                  const CStdStr<wchar_t>& flags, int32_t charLimit);
+                  const KeyValue& keywordAndName, CTRL_UITYPE uiType, const CStdStr<wchar_t>& flags,
+                  int32_t charLimit);
 
     // Both texts back to kUnknownSetting, then QnSettingControl::Reset.
     void Reset() override;

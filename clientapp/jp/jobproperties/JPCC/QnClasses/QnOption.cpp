@@ -27,8 +27,7 @@ bool IsCaseFreeWord(const std::wstring& name)
 
 QnOption::QnOption(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& displayName)
     : m_key(key), m_displayName(displayName)
-{
-}
+{}
 
 QnOption::~QnOption()
 {
@@ -183,10 +182,9 @@ bool QnOption::IsOptionConstrainedByOption(const QnOption* other, QnConstraint**
         return false;
     for (QnConstraint* constraint : m_constraints) {
         const bool namesOther = constraint->GetOption() == other;
-        const bool namesWholeControl = constraint->GetOption() == nullptr &&
-                                       constraint->GetControl() != nullptr &&
-                                       constraint->GetControl()->HasOption(other) &&
-                                       !other->IsNoneOrFalse();
+        const bool namesWholeControl =
+            constraint->GetOption() == nullptr && constraint->GetControl() != nullptr &&
+            constraint->GetControl()->HasOption(other) && !other->IsNoneOrFalse();
         if (namesOther || namesWholeControl) {
             if (found != nullptr)
                 *found = constraint;

@@ -63,8 +63,7 @@ public:
     // Gives back and removes every constraint whose constraining control has that keyword.
     int32_t RemoveConstraints(const std::wstring& keyword);
     // Gives back and removes every constraint that `names` accepts; returns how many went.
-    template <typename Predicate>
-    std::size_t RemoveConstraintsIf(Predicate names);
+    template <typename Predicate> std::size_t RemoveConstraintsIf(Predicate names);
     // Forbids `newOption` wherever the last constraint naming `existingOption` forbids this one.
     int32_t UpdateConstraints(QnOption* newOption, const QnOption* existingOption);
     // Remembers the length of the constraint list; RestoreConstraint gives back what came since.
@@ -100,8 +99,7 @@ private:
     uint32_t m_availableBits = 0xFFFFFFFFu;   // bit n-1: available on printer n
 };
 
-template <typename Predicate>
-std::size_t QnOption::RemoveConstraintsIf(Predicate names)
+template <typename Predicate> std::size_t QnOption::RemoveConstraintsIf(Predicate names)
 {
     std::size_t removed = 0;
     for (std::size_t i = m_constraints.size(); i-- > 0;) {

@@ -415,8 +415,7 @@ int32_t QnOptionControl::IsOptionConstrainedyInstallableOptions(const std::wstri
     return kModelResultOk;
 }
 
-int32_t QnOptionControl::IsOptionConstrainedByOption(const std::wstring& key,
-                                                     const QnOption* other,
+int32_t QnOptionControl::IsOptionConstrainedByOption(const std::wstring& key, const QnOption* other,
                                                      bool& constrained) const
 {
     const QnOption* option = GetOptionByOptionKeyword(key);
@@ -446,8 +445,7 @@ int32_t QnOptionControl::SetOptionExtendedConstraints(const std::wstring& key, Q
     return target->AddConstraints(lent);
 }
 
-int32_t QnOptionControl::AddOptionConstraints(const std::wstring& key,
-                                              const QnOptionControl* other,
+int32_t QnOptionControl::AddOptionConstraints(const std::wstring& key, const QnOptionControl* other,
                                               const std::wstring& otherKey)
 {
     QnOption* option = GetOptionByOptionKeyword(key);

@@ -308,8 +308,7 @@ int32_t QnSettingControl::SetPPDDefault(const CStdStr<wchar_t>& key, const CStdS
     return kModelResultOk;
 }
 
-int32_t QnSettingControl::GetOptionIconId(const CStdStr<wchar_t>& optionKey,
-                                          int32_t& iconId) const
+int32_t QnSettingControl::GetOptionIconId(const CStdStr<wchar_t>& optionKey, int32_t& iconId) const
 {
     if (m_optionIcons.empty())
         return kModelResultFailed;

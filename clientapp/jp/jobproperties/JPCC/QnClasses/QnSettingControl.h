@@ -83,7 +83,10 @@ public:
 
     // (control keyword, option key) pairs; the control is disabled while one of them holds. An
     // empty option key holds for any setting but "None" and "False".
-    void AddDisablingCondition(const KeyValue& condition) { m_disablingConditions.push_back(condition); }
+    void AddDisablingCondition(const KeyValue& condition)
+    {
+        m_disablingConditions.push_back(condition);
+    }
     const std::vector<KeyValue>& GetDisablingConditions() const { return m_disablingConditions; }
     // Key/value pairs the model hands out with the control after a change.
     void AddUpdateKeyValue(const KeyValue& pair) { m_updateKeyValues.push_back(pair); }

@@ -52,8 +52,7 @@ QnValueControl::QnValueControl(QnControlInfo* owner, const CStdStr<wchar_t>& gro
                                const KeyValue& keywordAndName, CTRL_UITYPE uiType,
                                const CStdStr<wchar_t>& flags)
     : QnSettingControl(owner, groupKeyword, keywordAndName, uiType, flags)
-{
-}
+{}
 
 void QnValueControl::Reset()
 {
@@ -69,8 +68,8 @@ int32_t QnValueControl::GetSettingType() const
 
 int32_t QnValueControl::GetDefaultSetting(CStdStr<wchar_t>& setting) const
 {
-    setting = IsWithinLimits(m_defaultValue) ? WholeNumberText(m_defaultValue)
-                                             : GetUnknownSetting();
+    setting =
+        IsWithinLimits(m_defaultValue) ? WholeNumberText(m_defaultValue) : GetUnknownSetting();
     return kModelResultOk;
 }
 
@@ -100,8 +99,8 @@ int32_t QnValueControl::GetOptionKey(const CStdStr<wchar_t>& name, CStdStr<wchar
     if (IsValidValue(name) < 0)
         return kModelResultFailed;
     if (m_precision > 0)
-        key = WholeNumberText(
-            CUnitConvert::TruncateToInt32(static_cast<float>(GetPrecisionFactor()) * ReadDecimal(name)));
+        key = WholeNumberText(CUnitConvert::TruncateToInt32(
+            static_cast<float>(GetPrecisionFactor()) * ReadDecimal(name)));
     return kModelResultOk;
 }
 
@@ -112,8 +111,8 @@ int32_t QnValueControl::SetCurrentOption(const CStdStr<wchar_t>& setting)
 
 int32_t QnValueControl::GetCurrentOption(CStdStr<wchar_t>& setting) const
 {
-    setting = IsWithinLimits(m_currentValue) ? WholeNumberText(m_currentValue)
-                                             : GetUnknownSetting();
+    setting =
+        IsWithinLimits(m_currentValue) ? WholeNumberText(m_currentValue) : GetUnknownSetting();
     return kModelResultOk;
 }
 
@@ -200,19 +199,21 @@ void QnValueControl::SetMaximum(int32_t maximum)
 
 int32_t QnValueControl::SetMaxValueString(const CStdStr<wchar_t>& text)
 {
-    int32_t value = 0;
-    if (!GetValue(text, value))
-        return kModelResultFailed;
-    SetMaximum(value);
-    return kModelResultOk;
+    return SetLimitFromText(text, &QnValueControl::SetMaximum);
 }
 
 int32_t QnValueControl::SetMinValueString(const CStdStr<wchar_t>& text)
 {
+    return SetLimitFromText(text, &QnValueControl::SetMinimum);
+}
+
+int32_t QnValueControl::SetLimitFromText(const CStdStr<wchar_t>& text,
+                                         void (QnValueControl::*setLimit)(int32_t))
+{
     int32_t value = 0;
     if (!GetValue(text, value))
         return kModelResultFailed;
-    SetMinimum(value);
+    (this->*setLimit)(value);
     return kModelResultOk;
 }
 

@@ -25,7 +25,8 @@ public:
     int32_t GetOptionKey(const CStdStr<wchar_t>& name, CStdStr<wchar_t>& key) const override;
     int32_t SetCurrentOption(const CStdStr<wchar_t>& setting) override;
     int32_t GetCurrentOption(CStdStr<wchar_t>& setting) const override;
-    bool IsSameSetting(const CStdStr<wchar_t>& first, const CStdStr<wchar_t>& second) const override;
+    bool IsSameSetting(const CStdStr<wchar_t>& first,
+                       const CStdStr<wchar_t>& second) const override;
     void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const override;
     int32_t IsValidValue(const CStdStr<wchar_t>& setting) const override;
     int32_t ConvertFromUI(CStdStr<wchar_t>& setting) const override;
@@ -75,6 +76,8 @@ public:
     CStdStr<wchar_t> GetSettingValue(const CStdStr<wchar_t>& text) const;
 
 private:
+    int32_t SetLimitFromText(const CStdStr<wchar_t>& text,
+                             void (QnValueControl::*setLimit)(int32_t));
     int32_t NotSetMarker() const;
     bool IsWithinLimits(int32_t value) const;
     void StoreDefault(int32_t value);

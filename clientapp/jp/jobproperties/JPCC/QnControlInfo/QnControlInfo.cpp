@@ -126,8 +126,8 @@ QnControl* QnControlInfo::CreateControl(const CStdStr<wchar_t>& groupKeyword, CT
             std::make_unique<QnValueControl>(this, groupKeyword, keywordAndName, uiType, flags);
         break;
     case UITypeNote:
-        control = std::make_unique<QnNoteControl>(this, groupKeyword, keywordAndName, uiType,
-                                                  flags, NoteCharLimit);
+        control = std::make_unique<QnNoteControl>(this, groupKeyword, keywordAndName, uiType, flags,
+                                                  NoteCharLimit);
         break;
     default:
         return nullptr;

@@ -243,8 +243,8 @@ public:
     int32_t AddConstraint(KeyValue constraining, KeyValue constrained, bool bothWays,
                           bool autoSolved);
     int32_t AddConstraint(QnControl* constrainingControl, QnOption* constrainingOption,
-                          QnControl* constrainedControl, QnOption* constrainedOption,
-                          bool bothWays, bool autoSolved);
+                          QnControl* constrainedControl, QnOption* constrainedOption, bool bothWays,
+                          bool autoSolved);
     // Pairs of entries, (constraining, constrained), one way each; a lone last entry and
     // failures are ignored.
     int32_t HandleConstraints(const std::vector<KeyValue>& pairs);
@@ -302,12 +302,10 @@ public:
     const std::vector<KeyValue>& GetSpecialOptions() const { return m_specialOptions; }
     const std::vector<KeyValue>& GetQuarnKeyValues() const { return m_quarnKeyValues; }
 
-    QnGroupControl& GetGroupControl() const { return *m_groupControl; }
+    QnGroupControl& GetGroupControl() { return *m_groupControl; }
+    const QnGroupControl& GetGroupControl() const { return *m_groupControl; }
     QnMixedMediaInfo* GetMixedMediaInfo() const { return m_mixedMediaInfo.get(); }
-    const QnCustomPageSizeInfo* GetCustomPageSizeInfo() const
-    {
-        return m_customPageSizeInfo.get();
-    }
+    const QnCustomPageSizeInfo* GetCustomPageSizeInfo() const { return m_customPageSizeInfo.get(); }
     QnMultiJobInfo* GetMultiJobInfo() const { return m_multiJobInfo.get(); }
 
 private:

@@ -51,6 +51,21 @@ QnConstraint* Attach(QnControl* control, QnOption* option, QnControl* targetCont
     return constraint.release(); // the options that took it share it now
 }
 
+// Every option of the store's controls, grouped or not, gives back the constraints `names` accepts.
+template <typename Predicate>
+void RemoveFromEveryOption(const QnGroupControl& store, Predicate names)
+{
+    std::vector<QnControl*> controls;
+    store.GetMapControls(controls);
+    for (const QnControl* control : controls) {
+        const QnOptionControl* holder = QnControlInfo::ToOptionControl(control);
+        if (holder == nullptr)
+            continue;
+        for (const auto& option : holder->GetOptions())
+            option->RemoveConstraintsIf(names);
+    }
+}
+
 } // namespace
 
 int32_t QnControlInfo::AddConstraint(KeyValue constraining, KeyValue constrained, bool bothWays,
@@ -174,17 +189,9 @@ void QnControlInfo::ForgetControl(const QnOptionControl& control)
     const std::set<const QnOption*> doomed(options.begin(), options.end());
     const QnControl* gone = &control;
     ForgetInRecord(gone, options);
-    std::vector<QnControl*> controls;
-    m_groupControl->GetMapControls(controls);
-    for (QnControl* holder : controls) {
-        const QnOptionControl* holderOptions = ToOptionControl(holder);
-        if (holderOptions == nullptr)
-            continue;
-        for (const auto& option : holderOptions->GetOptions())
-            option->RemoveConstraintsIf([gone, &doomed](const QnConstraint& constraint) {
-                return constraint.GetControl() == gone || doomed.count(constraint.GetOption()) != 0;
-            });
-    }
+    RemoveFromEveryOption(*m_groupControl, [gone, &doomed](const QnConstraint& constraint) {
+        return constraint.GetControl() == gone || doomed.count(constraint.GetOption()) != 0;
+    });
 }
 
 void QnControlInfo::ForgetOptions(const std::vector<const QnOption*>& options)
@@ -193,17 +200,9 @@ void QnControlInfo::ForgetOptions(const std::vector<const QnOption*>& options)
         return;
     const std::set<const QnOption*> doomed(options.begin(), options.end());
     ForgetInRecord(nullptr, options);
-    std::vector<QnControl*> controls;
-    m_groupControl->GetMapControls(controls);
-    for (QnControl* holder : controls) {
-        const QnOptionControl* holderOptions = ToOptionControl(holder);
-        if (holderOptions == nullptr)
-            continue;
-        for (const auto& option : holderOptions->GetOptions())
-            option->RemoveConstraintsIf([&doomed](const QnConstraint& constraint) {
-                return doomed.count(constraint.GetOption()) != 0;
-            });
-    }
+    RemoveFromEveryOption(*m_groupControl, [&doomed](const QnConstraint& constraint) {
+        return doomed.count(constraint.GetOption()) != 0;
+    });
 }
 
 void QnControlInfo::ForgetControlInRecord(const QnControl& control)

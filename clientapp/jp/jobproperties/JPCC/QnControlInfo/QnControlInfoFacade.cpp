@@ -9,6 +9,16 @@
 #include "QnOptionControl.h"
 #include "QnTintwellExpertInfo.h"
 
+namespace {
+
+// The body's result for a control of the needed kind; kModelResultFailed without one.
+template <typename Control, typename Body> int32_t Forward(Control* control, Body body)
+{
+    return control == nullptr ? kModelResultFailed : body(*control);
+}
+
+} // namespace
+
 QnControl* QnControlInfo::FindQnControlFromKeyword(const std::wstring& keyword) const
 {
     return m_groupControl->FindControl(keyword);
@@ -51,29 +61,26 @@ QnOptionControl* QnControlInfo::FindOptionControl(const std::wstring& keyword) c
 
 int32_t QnControlInfo::SetControlEnabled(const std::wstring& keyword, bool enabled)
 {
-    QnControl* control = FindQnControlFromKeyword(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    control->SetEnabled(enabled);
-    return kModelResultOk;
+    return Forward(FindQnControlFromKeyword(keyword), [&](QnControl& control) {
+        control.SetEnabled(enabled);
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::GetControlEnabled(const std::wstring& keyword, bool& enabled) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    enabled = control->Enabled();
-    return kModelResultOk;
+    return Forward(FindSettingControl(keyword), [&](QnSettingControl& control) {
+        enabled = control.Enabled();
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::SetControlHidden(const std::wstring& keyword, bool hidden)
 {
-    QnControl* control = FindQnControlFromKeyword(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    control->SetHidden(hidden);
-    return kModelResultOk;
+    return Forward(FindQnControlFromKeyword(keyword), [&](QnControl& control) {
+        control.SetHidden(hidden);
+        return kModelResultOk;
+    });
 }
 
 bool QnControlInfo::IsControlHidden(const std::wstring& keyword) const
@@ -122,199 +129,164 @@ bool QnControlInfo::ControlHasSubGroup(const std::wstring& keyword,
 
 int32_t QnControlInfo::SetControlName(const std::wstring& keyword, const CStdStr<wchar_t>& name)
 {
-    QnControl* control = FindQnControlFromKeyword(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    control->SetDisplayName(name);
-    return kModelResultOk;
+    return Forward(FindQnControlFromKeyword(keyword), [&](QnControl& control) {
+        control.SetDisplayName(name);
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::SetControlLocked(const std::wstring& keyword, bool locked)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    control->SetLocked(locked);
-    return kModelResultOk;
+    return Forward(FindSettingControl(keyword), [&](QnSettingControl& control) {
+        control.SetLocked(locked);
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::GetControlLocked(const std::wstring& keyword, bool& locked) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    locked = control->IsLocked();
-    return kModelResultOk;
+    return Forward(FindSettingControl(keyword), [&](QnSettingControl& control) {
+        locked = control.IsLocked();
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::SetControlDefaultLocked(const std::wstring& keyword, bool locked)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    control->SetDefaultLocked(locked);
-    return kModelResultOk;
+    return Forward(FindSettingControl(keyword), [&](QnSettingControl& control) {
+        control.SetDefaultLocked(locked);
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::GetControlDefaultLocked(const std::wstring& keyword, bool& locked) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    locked = control->IsDefaultLocked();
-    return kModelResultOk;
+    return Forward(FindSettingControl(keyword), [&](QnSettingControl& control) {
+        locked = control.IsDefaultLocked();
+        return kModelResultOk;
+    });
 }
 
 int32_t QnControlInfo::GetControlPPDDefault(const std::wstring& keyword,
                                             CStdStr<wchar_t>& key) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetPPDDefaultKey(key);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.GetPPDDefaultKey(key); });
 }
 
 // --- Current and default setting ---
 
-int32_t QnControlInfo::SetControlSetting(const std::wstring& keyword,
-                                         const CStdStr<wchar_t>& value)
+int32_t QnControlInfo::SetControlSetting(const std::wstring& keyword, const CStdStr<wchar_t>& value)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetSetting(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.SetSetting(value); });
 }
 
 int32_t QnControlInfo::SetControlCurrentSetting(const std::wstring& keyword,
                                                 const CStdStr<wchar_t>& value)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetCurrentOption(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.SetCurrentOption(value); });
 }
 
 int32_t QnControlInfo::GetControlCurrentSetting(const std::wstring& keyword,
                                                 CStdStr<wchar_t>& value) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetCurrentOption(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.GetCurrentOption(value); });
 }
 
 int32_t QnControlInfo::SetControlDefaultSetting(const std::wstring& keyword,
                                                 const CStdStr<wchar_t>& value)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetDefaultSetting(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.SetDefaultSetting(value); });
 }
 
 int32_t QnControlInfo::GetControlDefaultSetting(const std::wstring& keyword,
                                                 CStdStr<wchar_t>& value) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetDefaultSetting(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.GetDefaultSetting(value); });
 }
 
 int32_t QnControlInfo::IsControlValidValue(const KeyValue& keywordAndValue) const
 {
-    const QnSettingControl* control = FindSettingControl(keywordAndValue.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->IsValidValue(keywordAndValue.value);
+    return Forward(FindSettingControl(keywordAndValue.key), [&](QnSettingControl& control) {
+        return control.IsValidValue(keywordAndValue.value);
+    });
 }
 
 int32_t QnControlInfo::ConvertSettingFromUI(const std::wstring& keyword,
                                             CStdStr<wchar_t>& value) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->ConvertFromUI(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.ConvertFromUI(value); });
 }
 
 int32_t QnControlInfo::ConvertSettingToUI(const std::wstring& keyword,
                                           CStdStr<wchar_t>& value) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->ConvertToUI(value);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.ConvertToUI(value); });
 }
 
 int32_t QnControlInfo::GetControlOptionName(const std::wstring& keyword,
                                             const CStdStr<wchar_t>& key,
                                             CStdStr<wchar_t>& name) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionName(key, name);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.GetOptionName(key, name); });
 }
 
 int32_t QnControlInfo::ControlSettingHasBeenChanged(const std::wstring& keyword, int32_t job,
                                                     bool& changed) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->HasBeenChanged(job, changed);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.HasBeenChanged(job, changed); });
 }
 
 // --- Per-job setting of one control ---
 
 int32_t QnControlInfo::SetJobControlSetting(int32_t job, const KeyValue& keywordAndValue)
 {
-    QnSettingControl* control = FindSettingControl(keywordAndValue.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetJobSetting(job, keywordAndValue.value);
+    return Forward(FindSettingControl(keywordAndValue.key), [&](QnSettingControl& control) {
+        return control.SetJobSetting(job, keywordAndValue.value);
+    });
 }
 
 int32_t QnControlInfo::SetJobControlDefaultSetting(int32_t job, const KeyValue& keywordAndValue)
 {
-    QnSettingControl* control = FindSettingControl(keywordAndValue.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetJobDefaultSetting(job, keywordAndValue.value);
+    return Forward(FindSettingControl(keywordAndValue.key), [&](QnSettingControl& control) {
+        return control.SetJobDefaultSetting(job, keywordAndValue.value);
+    });
 }
 
 int32_t QnControlInfo::GetJobControlSetting(int32_t job, KeyValue& keywordAndValue) const
 {
-    const QnSettingControl* control = FindSettingControl(keywordAndValue.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetJobSetting(job, keywordAndValue.value);
+    return Forward(FindSettingControl(keywordAndValue.key), [&](QnSettingControl& control) {
+        return control.GetJobSetting(job, keywordAndValue.value);
+    });
 }
 
 int32_t QnControlInfo::GetJobControlDefaultSetting(int32_t job, KeyValue& keywordAndValue) const
 {
-    const QnSettingControl* control = FindSettingControl(keywordAndValue.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetJobDefaultSetting(job, keywordAndValue.value);
+    return Forward(FindSettingControl(keywordAndValue.key), [&](QnSettingControl& control) {
+        return control.GetJobDefaultSetting(job, keywordAndValue.value);
+    });
 }
 
 int32_t QnControlInfo::SetJobControlEnabled(int32_t job, const std::wstring& keyword, bool enabled)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetJobEnabled(job, enabled);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.SetJobEnabled(job, enabled); });
 }
 
 int32_t QnControlInfo::GetJobControlEnabled(int32_t job, const std::wstring& keyword,
                                             bool& enabled) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetJobEnabled(job, enabled);
+    return Forward(FindSettingControl(keyword),
+                   [&](QnSettingControl& control) { return control.GetJobEnabled(job, enabled); });
 }
 
 // --- Options of an option control ---
@@ -322,89 +294,73 @@ int32_t QnControlInfo::GetJobControlEnabled(int32_t job, const std::wstring& key
 int32_t QnControlInfo::GetControlOptionNames(const std::wstring& keyword,
                                              std::vector<CStdStr<wchar_t>>& names) const
 {
-    const QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionNames(names);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.GetOptionNames(names); });
 }
 
 int32_t QnControlInfo::GetControlOptionKeys(const std::wstring& keyword,
                                             std::vector<CStdStr<wchar_t>>& keys) const
 {
-    const QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionKeys(keys);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.GetOptionKeys(keys); });
 }
 
 int32_t QnControlInfo::GetControlOptionCount(const std::wstring& keyword, int32_t& count) const
 {
-    const QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionCount(count);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.GetOptionCount(count); });
 }
 
 int32_t QnControlInfo::GetControlOptionByIndex(const std::wstring& keyword, int32_t index,
                                                CStdStr<wchar_t>& key) const
 {
-    const QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionByIndex(index, key);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.GetOptionByIndex(index, key); });
 }
 
 int32_t QnControlInfo::SetControlOptionName(const std::wstring& keyword, const std::wstring& key,
                                             const CStdStr<wchar_t>& name)
 {
-    QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetOptionName(key, name);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.SetOptionName(key, name); });
 }
 
 int32_t QnControlInfo::SetControlOptionEnabled(const std::wstring& keyword, const std::wstring& key,
                                                bool enabled)
 {
-    QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetOptionEnabled(key, enabled);
+    return Forward(FindOptionControl(keyword), [&](QnOptionControl& control) {
+        return control.SetOptionEnabled(key, enabled);
+    });
 }
 
-int32_t QnControlInfo::GetControlOptionEnabled(const std::wstring& keyword,
-                                               const std::wstring& key, bool& enabled) const
+int32_t QnControlInfo::GetControlOptionEnabled(const std::wstring& keyword, const std::wstring& key,
+                                               bool& enabled) const
 {
-    const QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->GetOptionEnabled(key, enabled);
+    return Forward(FindOptionControl(keyword), [&](QnOptionControl& control) {
+        return control.GetOptionEnabled(key, enabled);
+    });
 }
 
 int32_t QnControlInfo::SetControlOptionAvailableBits(const KeyValue& keywordAndKey, int32_t bits)
 {
-    QnOptionControl* control = FindOptionControl(keywordAndKey.key);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetOptionAvailableBits(keywordAndKey.value, static_cast<uint32_t>(bits));
+    return Forward(FindOptionControl(keywordAndKey.key), [&](QnOptionControl& control) {
+        return control.SetOptionAvailableBits(keywordAndKey.value, static_cast<uint32_t>(bits));
+    });
 }
 
 int32_t QnControlInfo::SetControlDynamicOptions(const std::wstring& keyword,
                                                 const std::vector<KeyValue>& options,
                                                 std::vector<QnOptionConstraints>& saved)
 {
-    QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->SetDynamicOptoins(options, saved);
+    return Forward(FindOptionControl(keyword), [&](QnOptionControl& control) {
+        return control.SetDynamicOptoins(options, saved);
+    });
 }
 
 int32_t QnControlInfo::AddPrinterDefault(const std::wstring& keyword, bool unused)
 {
-    QnOptionControl* control = FindOptionControl(keyword);
-    if (control == nullptr)
-        return kModelResultFailed;
-    return control->AddPrinterDefault(unused);
+    return Forward(FindOptionControl(keyword),
+                   [&](QnOptionControl& control) { return control.AddPrinterDefault(unused); });
 }
 
 // --- Groups and sub-groups ---
@@ -524,8 +480,7 @@ int32_t QnControlInfo::RemoveControl(const std::wstring& keyword)
 
 // --- Other short operations ---
 
-int32_t QnControlInfo::KeyToDisplayString(const CStdStr<wchar_t>& key,
-                                          CStdStr<wchar_t>& text) const
+int32_t QnControlInfo::KeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& text) const
 {
     if (!key.empty()) {
         if (const QnControl* control = FindQnControlFromKeyword(key)) {

@@ -15,9 +15,14 @@ struct StandardGroup
 
 // The panels laid down when the conversion flag is set, in panel order.
 constexpr StandardGroup StandardGroups[] = {
-    {L"FPJobInfo", L"Job Info"},   {L"FPMedia", L"Media"},     {L"FPLayout", L"Layout"},
-    {L"FPColor", L"Color"},        {L"FPImage", L"Image"},     {L"FPFinishing", L"Finishing"},
-    {L"FPVDP", L"VDP"},            {L"FPStamping", L"Stamping"},
+    {L"FPJobInfo", L"Job Info"},
+    {L"FPMedia", L"Media"},
+    {L"FPLayout", L"Layout"},
+    {L"FPColor", L"Color"},
+    {L"FPImage", L"Image"},
+    {L"FPFinishing", L"Finishing"},
+    {L"FPVDP", L"VDP"},
+    {L"FPStamping", L"Stamping"},
     {L"QnPPInstallableOptions", L"Installable Options"},
 };
 
@@ -35,43 +40,43 @@ constexpr Row FixedGroupRenames[] = {
 
 // Further renames of older description files: (new key, old key).
 constexpr Row ConvertedGroupRenames[] = {
-    {L"FPJobInfo", L"FPDestination"},   {L"FPJobInfo", L"FPQnNotes"},
-    {L"FPJobInfo", L"Notes"},           {L"FPJobInfo", L"FPQualityControl"},
-    {L"FPFinishing", L"FPImageShift"},  {L"FPVDP", L"FPLooseleaf"},
-    {L"FPColor", L"QnVVTintwell"},      {L"FPImage", L"FPImageQuality"},
+    {L"FPJobInfo", L"FPDestination"},  {L"FPJobInfo", L"FPQnNotes"},
+    {L"FPJobInfo", L"Notes"},          {L"FPJobInfo", L"FPQualityControl"},
+    {L"FPFinishing", L"FPImageShift"}, {L"FPVDP", L"FPLooseleaf"},
+    {L"FPColor", L"QnVVTintwell"},     {L"FPImage", L"FPImageQuality"},
 };
 
 // Controls that land on a fixed panel wherever the description file puts them:
 // (group key, control keyword).
 constexpr Row ControlTable[] = {
-    {L"FPJobInfo", L"*QnPrange"},         {L"FPJobInfo", L"*QnPageRange"},
-    {L"FPMedia", L"*QnPrintCover"},       {L"FPMedia", L"*QnCover"},
-    {L"FPMedia", L"*QnCoverMedia"},       {L"FPMedia", L"*QnCoverTray"},
-    {L"FPLayout", L"*QnCreep"},           {L"FPLayout", L"*QnBooklet"},
-    {L"FPLayout", L"*QnBookletCreep"},    {L"FPLayout", L"*QnBookletReduce"},
-    {L"FPLayout", L"*QnCentering"},       {L"FPLayout", L"*QnMargin"},
-    {L"FPLayout", L"*QnManualDuplex"},    {L"FPLayout", L"*QnImageArea"},
-    {L"FPLayout", L"*QnDuplex"},          {L"FPLayout", L"*QnCopierBooklet"},
-    {L"FPLayout", L"*QnRIPBooklet"},      {L"FPLayout", L"*QnMarginZero"},
-    {L"FPLayout", L"*QnFitToPrint"},      {L"FPLayout", L"*QnAutoScaling"},
-    {L"FPVDP", L"*QnCreateMaster"},       {L"FPVDP", L"*QnUseMaster"},
-    {L"FPVDP", L"*QnPrintMaster"},        {L"FPVDP", L"*QnPPTSlide"},
-    {L"FPColor", L"*QnTrapping"},
-    {L"FPImage", L"*QnColorSelectC"},     {L"FPImage", L"*QnColorSelectM"},
-    {L"FPImage", L"*QnColorSelectY"},     {L"FPImage", L"*QnColorSelectK"},
-    {L"FPImage", L"*QnPowerForm"},        {L"FPImage", L"*QnBrightness"},
-    {L"FPImage", L"*QnTextGfxQual"},      {L"FPImage", L"*QnResolution"},
-    {L"FPImage", L"*QnPlotMode"},         {L"FPImage", L"*QnTonerReduce"},
-    {L"FPImage", L"*QnSharpness"},        {L"FPImage", L"*QnPrintMode"},
-    {L"FPImage", L"*QnNoiseSource"},      {L"FPImage", L"*QnScreenMethod"},
-    {L"FPImage", L"*QnHTScreen"},         {L"FPImage", L"*QnLineControl"},
-    {L"FPImage", L"*QnInkSystem"},        {L"FPImage", L"*QnImageSmooth"},
-    {L"FPImage", L"*QnImageEnhance"},     {L"FPImage", L"*QnTonerSave"},
-    {L"FPImage", L"*BitsPerPixel"},       {L"FPImage", L"*QnHTText"},
-    {L"FPImage", L"*QnEngScreenTag"},     {L"FPImage", L"*QnHTImages"},
-    {L"FPImage", L"*QnHTGraphics"},       {L"FPImage", L"*QnCopierMode"},
-    {L"FPImage", L"*QnRefine"},           {L"FPImage", L"*QnCompression"},
-    {L"FPImage", L"*QnScreenSwitch"},     {L"FPImage", L"*QnDensity"},
+    {L"FPJobInfo", L"*QnPrange"},      {L"FPJobInfo", L"*QnPageRange"},
+    {L"FPMedia", L"*QnPrintCover"},    {L"FPMedia", L"*QnCover"},
+    {L"FPMedia", L"*QnCoverMedia"},    {L"FPMedia", L"*QnCoverTray"},
+    {L"FPLayout", L"*QnCreep"},        {L"FPLayout", L"*QnBooklet"},
+    {L"FPLayout", L"*QnBookletCreep"}, {L"FPLayout", L"*QnBookletReduce"},
+    {L"FPLayout", L"*QnCentering"},    {L"FPLayout", L"*QnMargin"},
+    {L"FPLayout", L"*QnManualDuplex"}, {L"FPLayout", L"*QnImageArea"},
+    {L"FPLayout", L"*QnDuplex"},       {L"FPLayout", L"*QnCopierBooklet"},
+    {L"FPLayout", L"*QnRIPBooklet"},   {L"FPLayout", L"*QnMarginZero"},
+    {L"FPLayout", L"*QnFitToPrint"},   {L"FPLayout", L"*QnAutoScaling"},
+    {L"FPVDP", L"*QnCreateMaster"},    {L"FPVDP", L"*QnUseMaster"},
+    {L"FPVDP", L"*QnPrintMaster"},     {L"FPVDP", L"*QnPPTSlide"},
+    {L"FPColor", L"*QnTrapping"},      {L"FPImage", L"*QnColorSelectC"},
+    {L"FPImage", L"*QnColorSelectM"},  {L"FPImage", L"*QnColorSelectY"},
+    {L"FPImage", L"*QnColorSelectK"},  {L"FPImage", L"*QnPowerForm"},
+    {L"FPImage", L"*QnBrightness"},    {L"FPImage", L"*QnTextGfxQual"},
+    {L"FPImage", L"*QnResolution"},    {L"FPImage", L"*QnPlotMode"},
+    {L"FPImage", L"*QnTonerReduce"},   {L"FPImage", L"*QnSharpness"},
+    {L"FPImage", L"*QnPrintMode"},     {L"FPImage", L"*QnNoiseSource"},
+    {L"FPImage", L"*QnScreenMethod"},  {L"FPImage", L"*QnHTScreen"},
+    {L"FPImage", L"*QnLineControl"},   {L"FPImage", L"*QnInkSystem"},
+    {L"FPImage", L"*QnImageSmooth"},   {L"FPImage", L"*QnImageEnhance"},
+    {L"FPImage", L"*QnTonerSave"},     {L"FPImage", L"*BitsPerPixel"},
+    {L"FPImage", L"*QnHTText"},        {L"FPImage", L"*QnEngScreenTag"},
+    {L"FPImage", L"*QnHTImages"},      {L"FPImage", L"*QnHTGraphics"},
+    {L"FPImage", L"*QnCopierMode"},    {L"FPImage", L"*QnRefine"},
+    {L"FPImage", L"*QnCompression"},   {L"FPImage", L"*QnScreenSwitch"},
+    {L"FPImage", L"*QnDensity"},
 };
 
 // Controls hidden on conversion; their key is empty.
@@ -89,10 +94,10 @@ struct PanelStyle
 };
 
 constexpr PanelStyle StandardPanelStyles[] = {
-    {L"FPJobInfo", 2501, 'J'},   {L"FPMedia", 2502, 'M'}, {L"FPLayout", 2503, 'L'},
-    {L"FPColor", 2504, 'R'},     {L"FPImage", 2505, 'I'}, {L"FPFinishing", 2506, 'F'},
-    {L"FPVDP", 2507, 'V'},       {L"FPStamping", 2508, 'T'}, {L"FPOutput", 2512, 'U'},
-    {L"FPTrap", 2513, 'Y'},      {L"FPWorkflow", 2510, 'K'}, {L"FPTundra", 2511, 'B'},
+    {L"FPJobInfo", 2501, 'J'}, {L"FPMedia", 2502, 'M'},    {L"FPLayout", 2503, 'L'},
+    {L"FPColor", 2504, 'R'},   {L"FPImage", 2505, 'I'},    {L"FPFinishing", 2506, 'F'},
+    {L"FPVDP", 2507, 'V'},     {L"FPStamping", 2508, 'T'}, {L"FPOutput", 2512, 'U'},
+    {L"FPTrap", 2513, 'Y'},    {L"FPWorkflow", 2510, 'K'}, {L"FPTundra", 2511, 'B'},
 };
 
 // Window-only panels, which the window fills itself.
@@ -364,8 +369,8 @@ int32_t QnGroupControl::RemoveControl(const std::wstring& keyword)
 int32_t QnGroupControl::ReplaceControl(QnControl* oldControl,
                                        std::unique_ptr<QnControl> replacement)
 {
-    auto entry = oldControl != nullptr ? m_controls.find(oldControl->GetKeyword())
-                                       : m_controls.end();
+    auto entry =
+        oldControl != nullptr ? m_controls.find(oldControl->GetKeyword()) : m_controls.end();
     if (entry == m_controls.end() || entry->second.get() != oldControl || replacement == nullptr) {
         if (replacement != nullptr)
             DestroyControl(std::move(replacement));
@@ -500,16 +505,16 @@ void QnGroupControl::AddJobInfoSubGroups(const std::wstring& groupKey)
     }
     (void)AddSubGroup(groupKey, KeyValue(L"FPDestination", L"Destination"), destination);
     (void)AddSubGroup(groupKey, KeyValue(L"FPJobInfo", L"Job Notes"),
-                      Keywords({L"*Notes1", L"*Notes2", L"*Instruct", L"*DeptPassword",
-                                L"*Resume", L"*QnPersUserID", L"*QnUserAuthName"}));
+                      Keywords({L"*Notes1", L"*Notes2", L"*Instruct", L"*DeptPassword", L"*Resume",
+                                L"*QnPersUserID", L"*QnUserAuthName"}));
     (void)AddSubGroup(groupKey, KeyValue(L"FPReporting", L"Reporting"),
                       Keywords({L"*QnControlBar", L"*QnPostFlight", L"*QnProgressives"}));
 }
 
 void QnGroupControl::AddMediaSubGroups(const std::wstring& groupKey)
 {
-    std::vector<CStdStr<wchar_t>> slipSheets = Keywords(
-        {L"*QnSlipsheet", L"*QnSlipsheetTray", L"*QnSlipsheetSize", L"*QnMediaInterlv"});
+    std::vector<CStdStr<wchar_t>> slipSheets =
+        Keywords({L"*QnSlipsheet", L"*QnSlipsheetTray", L"*QnSlipsheetSize", L"*QnMediaInterlv"});
     if (m_convert) {
         slipSheets.emplace_back(L"*QnInterlvMedia");
         slipSheets.emplace_back(L"*QnInterlvTray");
@@ -521,13 +526,12 @@ void QnGroupControl::AddMediaSubGroups(const std::wstring& groupKey)
 
 void QnGroupControl::AddLayoutSubGroups(const std::wstring& groupKey)
 {
-    (void)AddSubGroup(
-        groupKey, KeyValue(L"FPBookletMaker", L"Booklet Maker"),
-        Keywords({L"*QnRIPBooklet", L"*QnBMNumPage", L"*QnBookCoverTray", L"*QnBookCoverEnabled",
-                  L"*QnBookCoverInType", L"*QnBookFrCover", L"*QnBookBkCover", L"*QnBookletCreep",
-                  L"*QnCentering", L"*QnBookMargin", L"*QnBookMarginFloatPoints",
-                  L"*QnBookletReduce", L"*QnBookAutoSpine", L"*QnBookSpine",
-                  L"*QnBookSpineFloatPoints"}));
+    (void)AddSubGroup(groupKey, KeyValue(L"FPBookletMaker", L"Booklet Maker"),
+                      Keywords({L"*QnRIPBooklet", L"*QnBMNumPage", L"*QnBookCoverTray",
+                                L"*QnBookCoverEnabled", L"*QnBookCoverInType", L"*QnBookFrCover",
+                                L"*QnBookBkCover", L"*QnBookletCreep", L"*QnCentering",
+                                L"*QnBookMargin", L"*QnBookMarginFloatPoints", L"*QnBookletReduce",
+                                L"*QnBookAutoSpine", L"*QnBookSpine", L"*QnBookSpineFloatPoints"}));
 }
 
 void QnGroupControl::AddFinishingSubGroups(const std::wstring& groupKey)

@@ -443,8 +443,7 @@ const IconTable& SharedIconTable()
 
 QnIconInfo::QnIconInfo(std::vector<KeyValue> changedKeywords)
     : m_changedKeywords(std::move(changedKeywords))
-{
-}
+{}
 
 QnIconInfo::~QnIconInfo() = default;
 

@@ -25,8 +25,8 @@ constexpr IconImage IconImages[] = {
 
 const char* const* FindOptionIconImage(int32_t iconId)
 {
-    auto image = std::lower_bound(
-        std::begin(IconImages), std::end(IconImages), iconId,
-        [](const IconImage& entry, int32_t id) { return entry.iconId < id; });
+    auto image =
+        std::lower_bound(std::begin(IconImages), std::end(IconImages), iconId,
+                         [](const IconImage& entry, int32_t id) { return entry.iconId < id; });
     return image != std::end(IconImages) && image->iconId == iconId ? image->xpm : nullptr;
 }

@@ -9,8 +9,7 @@ struct QnSubGroup : KeyValue
 {
     QnSubGroup(const KeyValue& keyAndName, const CStdStr<wchar_t>& boxFlags)
         : KeyValue(keyAndName), boxFlags(boxFlags)
-    {
-    }
+    {}
 
     CStdStr<wchar_t> boxFlags;
 };
