@@ -21,8 +21,8 @@ QnConstraint::QnConstraint(QnControlInfo* model, const KeyValue& pair, bool enab
     : QnConstraint(model->FindQnControlFromKeyword(pair.key), nullptr, enabled, autoSolveAllowed,
                    ownedByRecord)
 {
-    if (m_control != nullptr && m_control->IsOptionControl())
-        m_option = static_cast<QnOptionControl*>(m_control)->GetOptionByOptionKeyword(pair.value);
+    if (const QnOptionControl* options = QnControlInfo::ToOptionControl(m_control))
+        m_option = options->GetOptionByOptionKeyword(pair.value);
 }
 
 QnConstraint::~QnConstraint()
@@ -39,10 +39,11 @@ bool QnConstraint::AddConstraintTo(QnControl* constrainedControl, QnOption* cons
         constrainedOption->AddConstraint(this);
         return true;
     }
-    if (!constrainedControl->IsOptionControl())
+    const QnOptionControl* options = QnControlInfo::ToOptionControl(constrainedControl);
+    if (options == nullptr)
         return false;
     bool attached = false;
-    for (const auto& option : static_cast<QnOptionControl*>(constrainedControl)->GetOptions()) {
+    for (const auto& option : options->GetOptions()) {
         if (option->IsNoneOrFalse())
             continue;
         option->AddConstraint(this);
@@ -94,9 +95,10 @@ KeyValue QnConstraint::GetKeyValuePair() const
 
 void QnConstraint::GetAllConstrainingOptionKeys(std::vector<CStdStr<wchar_t>>& keys) const
 {
-    if (m_control == nullptr || !m_control->IsOptionControl())
+    const QnOptionControl* options = QnControlInfo::ToOptionControl(m_control);
+    if (options == nullptr)
         return;
-    for (const auto& option : static_cast<const QnOptionControl*>(m_control)->GetOptions()) {
+    for (const auto& option : options->GetOptions()) {
         if (!option->IsNoneOrFalse())
             keys.push_back(option->GetKey());
     }

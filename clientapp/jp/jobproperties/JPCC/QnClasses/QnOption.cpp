@@ -6,6 +6,7 @@
 #include "QnOptionControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -13,14 +14,11 @@ const wchar_t* const MixedMediaInUseKeyword = L"*QnMMInUse";
 const wchar_t* const MixedMediaInsertTypeKeyword = L"*QnMMInsType";
 
 // Display names that a user or host may type in any letter case.
-bool IsCaseFreeWord(const std::wstring& name)
+bool IsCaseFreeWord(const CStdStr<wchar_t>& name)
 {
     static const wchar_t* const Words[] = {L"True", L"False", L"On", L"Off", L"Yes", L"No"};
-    for (const wchar_t* word : Words) {
-        if (CStdStr<wchar_t>(name).CompareNoCase(word) == 0)
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(Words), std::end(Words),
+                       [&name](const wchar_t* word) { return name.CompareNoCase(word) == 0; });
 }
 
 } // namespace
@@ -39,7 +37,8 @@ bool QnOption::HasName(const std::wstring& name) const
 {
     if (name == m_displayName)
         return true;
-    return IsCaseFreeWord(name) && CStdStr<wchar_t>(name).CompareNoCase(m_displayName.c_str()) == 0;
+    const CStdStr<wchar_t> typed(name);
+    return IsCaseFreeWord(typed) && typed.CompareNoCase(m_displayName.c_str()) == 0;
 }
 
 bool QnOption::IsNoneOrFalse() const
@@ -208,11 +207,10 @@ bool QnOption::IsOptionConstrainedByMixedMedia(const QnOptionControl* owner,
         return true;
     QnControl* inUse = owner->GetOwner()->FindQnControlFromKeyword(MixedMediaInUseKeyword);
     QnOption* inUseOption = nullptr;
-    if (inUse != nullptr && inUse->IsOptionControl()) {
-        auto* inUseControl = static_cast<QnOptionControl*>(inUse);
-        inUseOption = inUseControl->GetOptionByOptionKeyword(L"ON");
+    if (const QnOptionControl* inUseOptions = QnControlInfo::ToOptionControl(inUse)) {
+        inUseOption = inUseOptions->GetOptionByOptionKeyword(L"ON");
         if (inUseOption == nullptr)
-            inUseOption = inUseControl->GetOptionByOptionKeyword(L"True");
+            inUseOption = inUseOptions->GetOptionByOptionKeyword(L"True");
     }
     *report = new QnConstraint(inUse, inUseOption, /*enabled=*/true, /*autoSolveAllowed=*/true,
                                /*ownedByRecord=*/true);
