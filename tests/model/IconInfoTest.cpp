@@ -20,12 +20,12 @@ std::vector<ICON_INFO> Icons(const QnIconInfo& table, const std::wstring& keywor
     return icons;
 }
 
-int32_t IconOf(const std::vector<ICON_INFO>& icons, const std::wstring& option)
+// The id of the record for the option key, or -1.
+int32_t IconOf(const std::vector<ICON_INFO>& icons, const std::wstring& optionKey)
 {
-    auto icon = std::find_if(icons.begin(), icons.end(), [&option](const ICON_INFO& i) {
-        return i.optionKey == option || i.optionKey == L"*";
-    });
-    return icon == icons.end() ? icons.front().iconId : icon->iconId;
+    auto icon = std::find_if(icons.begin(), icons.end(),
+                             [&optionKey](const ICON_INFO& i) { return i.optionKey == optionKey; });
+    return icon == icons.end() ? -1 : icon->iconId;
 }
 
 TEST(IconTable, HoldsTheBuiltInRecords)
@@ -44,7 +44,7 @@ TEST(IconTable, HoldsTheBuiltInRecords)
     const Case cases[] = {
         {L"*QnDuplex", L"Right", 4007},
         {L"*QnDuplex", L"TopTop", 4007},
-        {L"*QnUserRotate180", L"True", 4241},
+        {L"*QnUserRotate180", L"*", 4241},
         {L"*QnUserRotate180", L"False", 4240},
         {L"*QnOutputOrder", L"QnOutputOrderDEF", 3050},
         {L"*QnStapler", L"4Right", 4049},

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct StandardGroup
+struct Row
 {
     const wchar_t* key;
-    const wchar_t* name;
+    const wchar_t* value;
 };
 
-// The panels laid down when the conversion flag is set, in panel order.
-constexpr StandardGroup StandardGroups[] = {
+// The panels laid down when the conversion flag is set, in panel order: (key, display name).
+constexpr Row StandardGroups[] = {
     {L"FPJobInfo", L"Job Info"},
     {L"FPMedia", L"Media"},
     {L"FPLayout", L"Layout"},
@@ -24,12 +24,6 @@ constexpr StandardGroup StandardGroups[] = {
     {L"FPVDP", L"VDP"},
     {L"FPStamping", L"Stamping"},
     {L"QnPPInstallableOptions", L"Installable Options"},
-};
-
-struct Row
-{
-    const wchar_t* key;
-    const wchar_t* value;
 };
 
 // Group renames that apply whatever the conversion flag says: (new key, old key).
@@ -151,8 +145,8 @@ QnGroupControl::~QnGroupControl()
 
 void QnGroupControl::InitConvert()
 {
-    for (const StandardGroup& group : StandardGroups)
-        (void)AddGroup(KeyValue(group.key, group.name), /*atFront=*/false);
+    for (const Row& group : StandardGroups)
+        (void)AddGroup(KeyValue(group.key, group.value), /*atFront=*/false);
     for (const Row& row : ConvertedGroupRenames)
         m_groupRenames.emplace_back(row.key, row.value);
     for (const Row& row : ControlTable)
