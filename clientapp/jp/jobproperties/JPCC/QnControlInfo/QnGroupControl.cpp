@@ -384,7 +384,7 @@ int32_t QnGroupControl::ReplaceControl(QnControl* oldControl,
 
 QnControl* QnGroupControl::FindControl(const std::wstring& keyword) const
 {
-    auto it = m_controls.find(CStdStr<wchar_t>(keyword));
+    auto it = m_controls.find(keyword);
     return it == m_controls.end() ? nullptr : it->second.get();
 }
 
@@ -577,7 +577,7 @@ void QnGroupControl::RemoveControlFromGroup(QnControl* control)
 
 std::unique_ptr<QnControl> QnGroupControl::TakeControl(const std::wstring& keyword)
 {
-    auto it = m_controls.find(CStdStr<wchar_t>(keyword));
+    auto it = m_controls.find(keyword);
     if (it == m_controls.end())
         return nullptr;
     std::unique_ptr<QnControl> control = std::move(it->second);

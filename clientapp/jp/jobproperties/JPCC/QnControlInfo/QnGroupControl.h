@@ -2,6 +2,7 @@
 
 #include "QnGroup.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -104,7 +105,8 @@ private:
     void AddFinishingSubGroups(const std::wstring& groupKey);
 
     std::vector<QnGroup> m_groups;
-    std::map<CStdStr<wchar_t>, std::unique_ptr<QnControl>> m_controls;
+    // Looked up by any wide string without making a key copy (std::less<>).
+    std::map<CStdStr<wchar_t>, std::unique_ptr<QnControl>, std::less<>> m_controls;
     bool m_subGroupsDefined = false;
     bool m_convert;
     std::vector<KeyValue> m_groupRenames; // (new group key, old group key)
