@@ -48,7 +48,8 @@ public:
     // 1 for a ".ppd" path, 2 for ".pdd", 3 for ".xml" (the text after the last '.', any letter
     // case); 0 for anything else.
     static int32_t GetFileType(const std::wstring& path);
-    // Initialises a loaded model; the scope argument is not consulted (the model's own is).
+    // Initialises a loaded model: installable options, groups and sub-groups, job bookkeeping,
+    // and last drops the icon table. The scope argument is not consulted (the model's own is).
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
     int32_t ResetControls();
@@ -58,7 +59,8 @@ public:
     // or null when the keyword was taken (the first control of a keyword stays).
     QnControl* AddControl(std::unique_ptr<QnControl> control, bool atFront);
     // An option control for UI types 1, 2, 4 and 16, a value control for 3 and 5, a note control
-    // of 1024 characters for 6; null, creating nothing, for any other type.
+    // of 1024 characters for 6; null, creating nothing, for any other type. Null as well when
+    // the keyword was taken (see AddControl).
     QnControl* CreateControl(const CStdStr<wchar_t>& groupKeyword, CTRL_UITYPE uiType,
                              const CStdStr<wchar_t>& flags, const KeyValue& keywordAndName,
                              bool atFront);
