@@ -32,43 +32,42 @@ struct RangeCase
     ERR_RANGECODE listCode; // CheckRangeList without other ranges
 };
 
+// Short names keep one case on one line.
+constexpr ERR_RANGECODE Ok = RangeValid;
+constexpr ERR_RANGECODE Empty = RangeEmpty;
+constexpr ERR_RANGECODE BadChar = RangeBadCharacter;
+constexpr ERR_RANGECODE BadSep = RangeBadSeparator;
+constexpr ERR_RANGECODE Reversed = RangeReversed;
+constexpr ERR_RANGECODE Overlap = RangeOverlap;
+
 const RangeCase RangeCases[] = {
-    {L"", RangeEmpty, {}, RangeValid, false, RangeEmpty, RangeEmpty},
-    {L"0", RangeBadSeparator, {}, RangeValid, false, RangeBadSeparator, RangeBadSeparator},
-    {L"0-5", RangeBadSeparator, {}, RangeValid, false, RangeBadSeparator, RangeBadSeparator},
-    {L"5-0", RangeReversed, {}, RangeValid, false, RangeReversed, RangeReversed},
-    {L"5-3", RangeReversed, {}, RangeValid, false, RangeReversed, RangeReversed},
-    {L"1-", RangeReversed, {}, RangeValid, false, RangeReversed, RangeReversed},
-    {L"-5", RangeBadSeparator, {}, RangeValid, false, RangeBadSeparator, RangeBadSeparator},
-    {L",5", RangeBadSeparator, {}, RangeBadSeparator, false, RangeBadSeparator,
-     RangeBadSeparator},
+    {L"", Empty, {}, Ok, false, Empty, Empty},
+    {L"0", BadSep, {}, Ok, false, BadSep, BadSep},
+    {L"0-5", BadSep, {}, Ok, false, BadSep, BadSep},
+    {L"5-0", Reversed, {}, Ok, false, Reversed, Reversed},
+    {L"5-3", Reversed, {}, Ok, false, Reversed, Reversed},
+    {L"1-", Reversed, {}, Ok, false, Reversed, Reversed},
+    {L"-5", BadSep, {}, Ok, false, BadSep, BadSep},
+    {L",5", BadSep, {}, BadSep, false, BadSep, BadSep},
     // A trailing separator ends the list for the parser but not for the insert check.
-    {L"5,", RangeValid, {{5, 5}}, RangeBadSeparator, false, RangeBadSeparator, RangeValid},
+    {L"5,", Ok, {{5, 5}}, BadSep, false, BadSep, Ok},
     // The empty item repeats the previous first page, so the list overlaps itself.
-    {L"1,,2", RangeValid, {{1, 1}, {1, 1}, {2, 2}}, RangeBadSeparator, false, RangeBadSeparator,
-     RangeOverlap},
+    {L"1,,2", Ok, {{1, 1}, {1, 1}, {2, 2}}, BadSep, false, BadSep, Overlap},
     // The second '-' is passed over like a separator.
-    {L"3-5-7", RangeValid, {{3, 5}, {7, 7}}, RangeValid, false, RangeBadCharacter, RangeValid},
-    {L"3;5", RangeValid, {{3, 3}, {5, 5}}, RangeBadCharacter, false, RangeBadCharacter,
-     RangeValid},
-    {L"3,5", RangeValid, {{3, 3}, {5, 5}}, RangeValid, true, RangeValid, RangeValid},
-    {L"-1", RangeBadSeparator, {}, RangeValid, true, Untouched, RangeBadSeparator},
-    {L"1 2", RangeBadCharacter, {{1, 1}}, RangeBadCharacter, false, RangeBadCharacter,
-     RangeBadCharacter},
-    {L"1,a", RangeBadCharacter, {{1, 1}}, RangeBadCharacter, false, RangeBadCharacter,
-     RangeBadCharacter},
+    {L"3-5-7", Ok, {{3, 5}, {7, 7}}, Ok, false, BadChar, Ok},
+    {L"3;5", Ok, {{3, 3}, {5, 5}}, BadChar, false, BadChar, Ok},
+    {L"3,5", Ok, {{3, 3}, {5, 5}}, Ok, true, Ok, Ok},
+    {L"-1", BadSep, {}, Ok, true, Untouched, BadSep},
+    {L"1 2", BadChar, {{1, 1}}, BadChar, false, BadChar, BadChar},
+    {L"1,a", BadChar, {{1, 1}}, BadChar, false, BadChar, BadChar},
     // A first page beyond 32 bits leaves the first page at 0.
-    {L"4294967296", RangeBadSeparator, {}, RangeValid, false, RangeBadSeparator,
-     RangeBadSeparator},
-    {L"4294967295", RangeValid, {{4294967295u, 4294967295u}}, RangeValid, true, RangeValid,
-     RangeValid},
+    {L"4294967296", BadSep, {}, Ok, false, BadSep, BadSep},
+    {L"4294967295", Ok, {{4294967295u, 4294967295u}}, Ok, true, Ok, Ok},
     // A last page beyond 32 bits leaves the last page at the first.
-    {L"2-4294967296", RangeValid, {{2, 2}}, RangeValid, false, RangeBadCharacter, RangeValid},
-    {L"1-999999", RangeValid, {{1, 999999}}, RangeValid, false, RangeBadCharacter, RangeValid},
-    {L"1-5,5", RangeValid, {{1, 5}, {5, 5}}, RangeValid, false, RangeBadCharacter,
-     RangeOverlap},
-    {L"1-5,7;9-12", RangeValid, {{1, 5}, {7, 7}, {9, 12}}, RangeBadCharacter, false,
-     RangeBadCharacter, RangeValid},
+    {L"2-4294967296", Ok, {{2, 2}}, Ok, false, BadChar, Ok},
+    {L"1-999999", Ok, {{1, 999999}}, Ok, false, BadChar, Ok},
+    {L"1-5,5", Ok, {{1, 5}, {5, 5}}, Ok, false, BadChar, Overlap},
+    {L"1-5,7;9-12", Ok, {{1, 5}, {7, 7}, {9, 12}}, BadChar, false, BadChar, Ok},
 };
 
 } // namespace

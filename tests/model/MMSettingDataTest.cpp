@@ -11,8 +11,8 @@
 
 namespace {
 
-const Pairs TabDefaults{{L"*TabNum", L"1"},     {L"*Text", L""},    {L"*Font", L"Helvetica"},
-                        {L"*Fontsize", L"12"},  {L"*Color", L""},   {L"*CSpace", L""},
+const Pairs TabDefaults{{L"*TabNum", L"1"},     {L"*Text", L""},        {L"*Font", L"Helvetica"},
+                        {L"*Fontsize", L"12"},  {L"*Color", L""},       {L"*CSpace", L""},
                         {L"*Rotation", L"270"}, {L"*Align", L"center"}, {L"*Coord", L""}};
 
 // One prototype per kind, as the settings collection makes them.
@@ -28,8 +28,8 @@ MMSettingData::Prototypes MakePrototypes()
         false);
     prototypes->emplace_back(MMSettingBlankInsert, Pairs{{L"*MediaType", L"*"}}, L"", false);
     prototypes->emplace_back(MMSettingTabSet,
-                             Pairs{{L"*QnMMTabOrder", L"FirstToLast"}, {L"*PageSize", L"*"}},
-                             L"", false);
+                             Pairs{{L"*QnMMTabOrder", L"FirstToLast"}, {L"*PageSize", L"*"}}, L"",
+                             false);
     prototypes->emplace_back(MMSettingTab, TabDefaults, L"", false);
     return prototypes;
 }
@@ -142,9 +142,11 @@ TEST_F(MMSettingDataTest, HeadersDecideTheKind)
         {"front cover", {{L"Front", L"anything"}}, MMSettingFrontCover, L"1", true},
         {"back cover", {{L"Back", L""}}, MMSettingBackCover, L"-1", true},
         {"page range", {{L"PageRange", L"4-6"}}, MMSettingPageRange, L"4-6", true},
-        {"marker alone makes an insert", {{L"PageRange", L"^4"}}, MMSettingBlankInsert, L"4",
-         true},
-        {"unknown header", {{L"Cover", L"4"}, {L"*MediaType", L"Plain"}}, MMSettingNone, L"",
+        {"marker alone makes an insert", {{L"PageRange", L"^4"}}, MMSettingBlankInsert, L"4", true},
+        {"unknown header",
+         {{L"Cover", L"4"}, {L"*MediaType", L"Plain"}},
+         MMSettingNone,
+         L"",
          false},
         {"unknown header with insert type",
          {{L"Cover", L"4"}, {L"*QnMMInsType", L"Blank"}},
@@ -178,8 +180,9 @@ TEST_F(MMSettingDataTest, ReadPropertiesAreTheKindsDefaultsWithGivenValues)
                       {L"*Unknown", L"x"},
                       {L"*MediaType", L"Plain"}});
     ASSERT_EQ(data.GetSettingList().size(), 1u);
-    EXPECT_EQ(data.GetSetting(0)->GetProperties(),
-              (Pairs{{L"*PageSize", L"*"}, {L"*CustomPageSize", L"False"}, {L"*MediaType", L"Glossy"}}));
+    EXPECT_EQ(
+        data.GetSetting(0)->GetProperties(),
+        (Pairs{{L"*PageSize", L"*"}, {L"*CustomPageSize", L"False"}, {L"*MediaType", L"Glossy"}}));
 }
 
 TEST_F(MMSettingDataTest, SubsetFinishingIsTrueInAnyLetterCase)
@@ -202,10 +205,11 @@ TEST_F(MMSettingDataTest, CutCountsBelowOneGiveTheDefault)
         const wchar_t* stored;
         int32_t cuts;
     };
-    for (const Case& c : {Case{L"8", 8}, Case{L"0", 5}, Case{L"-3", 5}, Case{L"abc", 5},
-                          Case{L"", 5}}) {
+    for (const Case& c :
+         {Case{L"8", 8}, Case{L"0", 5}, Case{L"-3", 5}, Case{L"abc", 5}, Case{L"", 5}}) {
         SCOPED_TRACE(testing::PrintToString(c.stored));
-        data.SetSettings({{L"PageRange", L"^3"}, {L"*QnMMInsType", L"Tab"}, {L"*TotalCuts", c.stored}});
+        data.SetSettings(
+            {{L"PageRange", L"^3"}, {L"*QnMMInsType", L"Tab"}, {L"*TotalCuts", c.stored}});
         EXPECT_EQ(data.GetTotalCuts(), c.cuts);
     }
     data.Reset();
@@ -437,7 +441,7 @@ TEST_F(MMSettingDataTest, TabOrder)
 
 TEST(MMSettingDataExtract, TakesPairsUpToTheNextHeader)
 {
-    const Pairs settings{{L"PageRange", L"1"}, {L"*A", L"a"}, {L"*B", L"b"},
+    const Pairs settings{{L"PageRange", L"1"}, {L"*A", L"a"},   {L"*B", L"b"},
                          {L"Back", L""},       {L"Front", L""}, {L"*C", L"c"}};
     struct Case
     {
@@ -445,8 +449,8 @@ TEST(MMSettingDataExtract, TakesPairsUpToTheNextHeader)
         int32_t result;
         size_t taken;
     };
-    for (const Case& c : {Case{1, 2, 2}, Case{4, 3, 0}, Case{5, 6, 1}, Case{6, 6, 0},
-                          Case{9, 9, 0}}) {
+    for (const Case& c :
+         {Case{1, 2, 2}, Case{4, 3, 0}, Case{5, 6, 1}, Case{6, 6, 0}, Case{9, 9, 0}}) {
         SCOPED_TRACE(c.start);
         Pairs properties;
         EXPECT_EQ(MMSettingData::ExtractSetting(settings, c.start, properties), c.result);

@@ -38,9 +38,12 @@ TEST(MMSetting, InsertMarkersGoOnAndComeOff)
         const wchar_t* marked;
     };
     const Case cases[] = {
-        {L"3,5,7", true, L"^3,^5,^7"}, {L"3,5,7", false, L"3^,5^,7^"},
-        {L"4", true, L"^4"},           {L"4", false, L"4^"},
-        {L"", true, L""},              {L"", false, L"^"},
+        {L"3,5,7", true, L"^3,^5,^7"},
+        {L"3,5,7", false, L"3^,5^,7^"},
+        {L"4", true, L"^4"},
+        {L"4", false, L"4^"},
+        {L"", true, L""},
+        {L"", false, L"^"},
         {L"-1", false, L"-1^"},
     };
     for (const Case& c : cases) {
@@ -136,9 +139,9 @@ TEST(TextAttributes, DefaultsWriteFourPairs)
     Pairs settings;
     QUARN_TEXT_ATTRIBUTES().GetSettings(settings);
     EXPECT_EQ(settings, (Pairs{{L"*Font", L"Helvetica"},
-                                               {L"*Fontsize", L"12"},
-                                               {L"*Rotation", L"270"},
-                                               {L"*Align", L"center"}}));
+                               {L"*Fontsize", L"12"},
+                               {L"*Rotation", L"270"},
+                               {L"*Align", L"center"}}));
 }
 
 TEST(TextAttributes, RoundTripThroughSettings)
@@ -149,11 +152,11 @@ TEST(TextAttributes, RoundTripThroughSettings)
     Pairs settings;
     attributes.GetSettings(settings);
     EXPECT_EQ(settings, (Pairs{{L"*Font", L"Arial"},
-                                               {L"*Fontsize", L"14"},
-                                               {L"*Color", L"1 0 0"},
-                                               {L"*CSpace", L"RGB"},
-                                               {L"*Rotation", L"90"},
-                                               {L"*Align", L"right"}}));
+                               {L"*Fontsize", L"14"},
+                               {L"*Color", L"1 0 0"},
+                               {L"*CSpace", L"RGB"},
+                               {L"*Rotation", L"90"},
+                               {L"*Align", L"right"}}));
 
     QUARN_TEXT_ATTRIBUTES read;
     read.SetSettings(settings);

@@ -356,11 +356,10 @@ int32_t MMSettingData::GetSettings(std::vector<KeyValue>& settings) const
 void MMSettingData::WriteSetting(const QnMMSetting& setting, std::vector<KeyValue>& settings) const
 {
     const enumMMSettingType type = setting.GetType();
-    settings.emplace_back(QnMMSetting::GetSettingHeader(type),
-                          IsInsert(type)
-                              ? QnMMSetting::ConvertInsertRange(setting.GetRange(),
-                                                                setting.GetBefore())
-                              : setting.GetRange());
+    settings.emplace_back(
+        QnMMSetting::GetSettingHeader(type),
+        IsInsert(type) ? QnMMSetting::ConvertInsertRange(setting.GetRange(), setting.GetBefore())
+                       : setting.GetRange());
     if (type == MMSettingBlankInsert) {
         settings.emplace_back(InsertTypeKey, L"Blank");
     } else if (type == MMSettingTab) {
@@ -368,8 +367,7 @@ void MMSettingData::WriteSetting(const QnMMSetting& setting, std::vector<KeyValu
         settings.emplace_back(TotalCutsKey, StrFmt::GetTxt(static_cast<int>(m_totalCuts)));
         settings.insert(settings.end(), m_tabSetProperties.begin(), m_tabSetProperties.end());
     }
-    settings.insert(settings.end(), setting.GetProperties().begin(),
-                    setting.GetProperties().end());
+    settings.insert(settings.end(), setting.GetProperties().begin(), setting.GetProperties().end());
 }
 
 int32_t MMSettingData::SetSettings(const std::vector<KeyValue>& settings)
@@ -426,11 +424,10 @@ void MMSettingData::ReadTabSetValues(std::vector<KeyValue>& properties)
     const CStdStr<wchar_t> cuts = StrUtl::GetValue(properties, TotalCutsKey);
     if (!cuts.empty()) {
         SetTotalCuts(ATOI(cuts.c_str()));
-        properties.erase(std::remove_if(properties.begin(), properties.end(),
-                                        [](const KeyValue& pair) {
-                                            return pair.key == TotalCutsKey;
-                                        }),
-                         properties.end());
+        properties.erase(
+            std::remove_if(properties.begin(), properties.end(),
+                           [](const KeyValue& pair) { return pair.key == TotalCutsKey; }),
+            properties.end());
     }
     std::vector<KeyValue> tabSet;
     (void)GetInitSetting(MMSettingTabSet, tabSet);

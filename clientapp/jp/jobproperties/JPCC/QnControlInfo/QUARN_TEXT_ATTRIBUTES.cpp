@@ -10,8 +10,8 @@ QUARN_TEXT_ATTRIBUTES::QUARN_TEXT_ATTRIBUTES() : font(L"Helvetica"), size(L"12")
 }
 
 QUARN_TEXT_ATTRIBUTES::QUARN_TEXT_ATTRIBUTES(const CStdStr<wchar_t>& fontName,
-                                             const CStdStr<wchar_t>& fontSize,
-                                             int32_t rotationCode, int32_t alignmentCode)
+                                             const CStdStr<wchar_t>& fontSize, int32_t rotationCode,
+                                             int32_t alignmentCode)
     : font(fontName), size(fontSize), rotation(rotationCode), alignment(alignmentCode)
 {}
 

@@ -29,6 +29,6 @@ struct QUARN_TEXT_ATTRIBUTES
     CStdStr<wchar_t> size; // the font size in points, as text
     CStdStr<wchar_t> color;
     CStdStr<wchar_t> colorSpace;
-    int32_t rotation = TabRotation270; // enumTabRotationType
+    int32_t rotation = TabRotation270;  // enumTabRotationType
     int32_t alignment = TabAlignCenter; // enumTabAlignType
 };

@@ -12,8 +12,7 @@ const wchar_t* const TabNumKey = L"*TabNum";
 
 QnMMSetting::QnMMSetting(enumMMSettingType type, std::vector<KeyValue> properties,
                          CStdStr<wchar_t> range, bool before)
-    : m_type(type), m_range(std::move(range)), m_before(before),
-      m_properties(std::move(properties))
+    : m_type(type), m_range(std::move(range)), m_before(before), m_properties(std::move(properties))
 {}
 
 void QnMMSetting::SetSetting(const KeyValue& property)

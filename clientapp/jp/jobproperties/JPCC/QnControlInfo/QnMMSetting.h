@@ -44,8 +44,8 @@ enum enumTabAlignType : int32_t
 class QnMMSetting
 {
 public:
-    QnMMSetting(enumMMSettingType type, std::vector<KeyValue> properties,
-                CStdStr<wchar_t> range, bool before);
+    QnMMSetting(enumMMSettingType type, std::vector<KeyValue> properties, CStdStr<wchar_t> range,
+                bool before);
 
     enumMMSettingType GetType() const { return m_type; }
     const CStdStr<wchar_t>& GetRange() const { return m_range; }
