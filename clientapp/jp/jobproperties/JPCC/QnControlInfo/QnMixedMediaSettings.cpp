@@ -8,7 +8,6 @@
 #include "StrUtl.h"
 
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -17,6 +16,17 @@ const wchar_t* const PrintSizeKey = L"*QnPrintSize";
 const wchar_t* const CustomPrintSizeKey = L"*CustomPrintSize";
 const wchar_t* const PaperCatalogKey = L"*QnPCMID";
 const wchar_t* const CoverKey = L"*QnMMCover";
+
+// The job's entry of a per-job list, or `current` for -1; null for a number that names no job.
+template <typename Data, typename JobList>
+Data* PickSettings(JobList& jobs, Data& current, int32_t job)
+{
+    if (job == QnMixedMediaSettings::CurrentJob)
+        return &current;
+    if (job < 0 || static_cast<size_t>(job) >= jobs.size())
+        return nullptr;
+    return &jobs[static_cast<size_t>(job)];
+}
 
 bool HasContent(const MMSettingData* data)
 {
@@ -79,30 +89,22 @@ void QnMixedMediaSettings::CreateInitialSettings(bool coverPagesEnabled, bool ta
 
 const MMSettingData* QnMixedMediaSettings::JobData(int32_t job) const
 {
-    if (job == CurrentJob)
-        return &m_currentSettings;
-    if (job < 0 || static_cast<size_t>(job) >= m_jobSettings.size())
-        return nullptr;
-    return &m_jobSettings[static_cast<size_t>(job)];
+    return PickSettings(m_jobSettings, m_currentSettings, job);
 }
 
 MMSettingData* QnMixedMediaSettings::JobData(int32_t job)
 {
-    return const_cast<MMSettingData*>(std::as_const(*this).JobData(job));
+    return PickSettings(m_jobSettings, m_currentSettings, job);
 }
 
 const MMSettingData* QnMixedMediaSettings::JobDefaultData(int32_t job) const
 {
-    if (job == CurrentJob)
-        return &m_defaultSettings;
-    if (job < 0 || static_cast<size_t>(job) >= m_jobDefaultSettings.size())
-        return nullptr;
-    return &m_jobDefaultSettings[static_cast<size_t>(job)];
+    return PickSettings(m_jobDefaultSettings, m_defaultSettings, job);
 }
 
 MMSettingData* QnMixedMediaSettings::JobDefaultData(int32_t job)
 {
-    return const_cast<MMSettingData*>(std::as_const(*this).JobDefaultData(job));
+    return PickSettings(m_jobDefaultSettings, m_defaultSettings, job);
 }
 
 std::vector<int32_t> QnMixedMediaSettings::SelectedJobs() const
