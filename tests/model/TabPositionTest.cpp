@@ -1,4 +1,6 @@
+#include "../core/ScopedLocale.h"
 #include "MixedMediaFixture.h"
+#include "QnMMModelServices.h"
 #include "StrFmt.h"
 #include "StrUtl.h"
 
@@ -210,4 +212,38 @@ TEST_F(TabPositionFixture, NamedPageSizesMustBeOptionsOfThePageSizeControl)
 
     ASSERT_EQ(model->RemoveControl(L"*PageSize"), kModelResultOk);
     EXPECT_FALSE(settings->GetTabPosition(5, 1, 1, TabAlignCenter, 270, x, y, 12, 36, true));
+}
+
+TEST_F(TabPositionFixture, CustomSizesReadEitherDecimalSeparator)
+{
+    const ScopedLocale german(LC_ALL, "de_DE.UTF-8");
+    if (!german.IsSet())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    struct Case
+    {
+        const wchar_t* text;
+        bool read;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {L"612.00 792.00", true, 61200, 79200},
+        {L"8,5 11", true, 850, 1100},
+        {L"612.5 x", true, 61250, 0},
+        {L"612x792", false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        int32_t width = -1;
+        int32_t height = -1;
+        EXPECT_EQ(ModelReadCustomSize(*model, c.text, width, height), c.read);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+
+    AddTab(-1, {});
+    current()->SetTabSetProperties(
+        {{L"*PageSize", L"CustomPageSize0"}, {L"*CustomPageSize", L"612,00 792,00"}});
+    settings->CalculateTabPosition(QnMixedMediaSettings::CurrentJob);
+    EXPECT_EQ(Coords(-1).at(0), L"588:683");
 }
