@@ -10,6 +10,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -24,7 +25,7 @@ const wchar_t* const PointUnit = L"Point";
 
 constexpr int32_t DefaultTabIndentPt = 36;
 // Width of the tab strip along the short side of the page.
-constexpr int64_t TabStripPt = 36;
+constexpr int32_t TabStripPt = 36;
 
 // Reads a leading decimal integer (blanks and a sign allowed); `number` keeps its value when the
 // text does not start with one.
@@ -88,9 +89,32 @@ void SetCoord(std::vector<KeyValue>& properties, int32_t x, int32_t y)
         properties.emplace_back(CoordKey, coord);
 }
 
-int64_t Trunc(double value)
+// 32-bit arithmetic wraps as it did in the original instead of overflowing.
+int32_t Add(int32_t a, int32_t b)
 {
-    return static_cast<int64_t>(value);
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t Sub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t Mul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// Truncates toward zero, saturating where the value does not fit (NaN gives 0).
+int32_t Trunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -149,7 +173,7 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
     int32_t height = 0;
     int32_t right = 0; // the imageable area's right edge, hundredths of a point
     int32_t top = 0;
-    int64_t margin = 0;
+    int32_t margin = 0;
     if (page == QnControlInfo::GetCustomPageSizeOptionKey()) {
         page = StrUtl::GetValue(tabSet, ModelCustomPageSizeKey().c_str());
         (void)ModelReadCustomSize(*m_model, page, width, height);
@@ -165,18 +189,16 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
             return false;
         (void)ModelPaperSizeDimension(*m_model, page, width, height, PointUnit);
         (void)ModelImageableArea(*m_model, page, right, top, PointUnit);
-        margin = static_cast<int64_t>(width) - right;
+        margin = Sub(width, right);
     }
     return ComputeTabPosition(cuts, tab, width / 100, height / 100, alignment, rotation, x, y,
-                              fontSize, indent, firstToLast, static_cast<int32_t>(margin / 100),
-                              lines);
+                              fontSize, indent, firstToLast, margin / 100, lines);
 }
 
 // Tab positions split the long side, less the indent at both ends, into `cuts` segments; the
 // first tab of a first-to-last bank lies at the far end. The text takes the middle 80 % of its
 // segment and is offset from the strip's edge by the font size, centred across the strip (or the
-// segment) when it fits, with lines 1.2 font sizes apart. Computed in 64 bits so that no input
-// overflows.
+// segment) when it fits, with lines 1.2 font sizes apart.
 bool QnMixedMediaSettings::ComputeTabPosition(int32_t cuts, int32_t tab, int32_t width,
                                               int32_t height, int32_t alignment, int32_t rotation,
                                               int32_t& x, int32_t& y, int32_t fontSize,
@@ -185,61 +207,52 @@ bool QnMixedMediaSettings::ComputeTabPosition(int32_t cuts, int32_t tab, int32_t
 {
     if (cuts <= 0)
         return false;
-    int64_t position = tab;
     if (!firstToLast)
-        position = cuts - (position - 1) % cuts;
-    if (alignment < TabAlignLeft || alignment > TabAlignRight || position <= 0 || width < 0 ||
+        tab = Sub(cuts, Sub(tab, 1) % cuts);
+    if (alignment < TabAlignLeft || alignment > TabAlignRight || tab <= 0 || width < 0 ||
         height < 0)
         return false;
 
-    const int64_t shortSide = std::min(width, height);
-    const int64_t longSide = std::max(width, height);
-    const int64_t segment = (longSide - 2 * static_cast<int64_t>(indent)) / cuts;
-    const int64_t place = (position - 1) % cuts + 1;
-    const int64_t textStart =
-        Trunc(0.1 * static_cast<double>(segment) + static_cast<double>(longSide) -
-              static_cast<double>(indent) - static_cast<double>(place * segment));
-    const int64_t textEnd = textStart + Trunc(0.8 * static_cast<double>(segment));
+    const int32_t shortSide = std::min(width, height);
+    const int32_t longSide = std::max(width, height);
+    const int32_t segment = Sub(longSide, Mul(2, indent)) / cuts;
+    const int32_t place = Sub(tab, 1) % cuts + 1;
+    const int32_t textStart = Trunc(0.1 * segment + longSide - indent - Mul(place, segment));
+    const int32_t textEnd = Add(textStart, Trunc(0.8 * segment));
 
     const int32_t quarterTurns = (rotation / 90) % 4;
     const bool acrossStrip = quarterTurns % 2 != 0;
-    const double available =
-        acrossStrip ? static_cast<double>(TabStripPt) : static_cast<double>(segment);
+    const int32_t available = acrossStrip ? TabStripPt : segment;
     const double size = fontSize;
     const double extent =
-        static_cast<double>(lines) * size + static_cast<double>(lines - 1) * (size * 0.2);
-    const double offset = extent > available - 2.0 * static_cast<double>(margin)
-                              ? size
-                              : size + (available - extent) * 0.5 - margin;
-    const int64_t inset = Trunc(offset + 0.9);
+        static_cast<double>(lines) * size + static_cast<double>(Sub(lines, 1)) * (size * 0.2);
+    const double offset =
+        extent > Sub(available, Mul(2, margin)) ? size : size + (available - extent) * 0.5 - margin;
+    const int32_t inset = Trunc(offset + 0.9);
 
-    const int64_t leading = 2 - alignment; // weights 2, 1, 0 for left, centre, right
-    const int64_t trailing = alignment;
-    const int64_t stripEdge = shortSide - TabStripPt;
-    const int64_t pageEdge = shortSide - margin;
-    int64_t across = 0;
-    int64_t along = 0;
+    const int32_t leading = 2 - alignment; // weights 2, 1, 0 for left, centre, right
+    const int32_t trailing = alignment;
+    const int32_t stripEdge = Sub(shortSide, TabStripPt);
+    const int32_t pageEdge = Sub(shortSide, margin);
     switch (quarterTurns) {
     case 0:
-        across = (leading * stripEdge + trailing * pageEdge) / 2;
-        along = textEnd - inset;
+        x = Add(Mul(leading, stripEdge), Mul(trailing, pageEdge)) / 2;
+        y = Sub(textEnd, inset);
         break;
     case 1:
     case -3:
-        across = stripEdge + inset;
-        along = (leading * textStart + trailing * textEnd) / 2;
+        x = Add(stripEdge, inset);
+        y = Add(Mul(leading, textStart), Mul(trailing, textEnd)) / 2;
         break;
     case 2:
     case -2:
-        across = (leading * pageEdge + trailing * stripEdge) / 2;
-        along = textStart + inset;
+        x = Add(Mul(leading, pageEdge), Mul(trailing, stripEdge)) / 2;
+        y = Add(textStart, inset);
         break;
     default: // 3 or -1
-        across = pageEdge - inset;
-        along = (leading * textEnd + trailing * textStart) / 2;
+        x = Sub(pageEdge, inset);
+        y = Add(Mul(leading, textEnd), Mul(trailing, textStart)) / 2;
         break;
     }
-    x = static_cast<int32_t>(across);
-    y = static_cast<int32_t>(along);
     return true;
 }
