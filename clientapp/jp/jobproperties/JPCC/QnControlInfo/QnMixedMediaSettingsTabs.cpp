@@ -4,7 +4,6 @@
 
 #include "QnControlInfo.h"
 #include "QnMMModelServices.h"
-#include "QnModelResult.h"
 #include "QnOptionControl.h"
 #include "StrFmt.h"
 #include "StrUtl.h"
