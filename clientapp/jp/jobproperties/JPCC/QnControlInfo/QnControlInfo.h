@@ -110,9 +110,25 @@ public:
     // controls are left out.
     void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
 
-    // --- Custom page size keys ---
+    // --- Custom page size ---
 
+    // Creates the custom page size object, with its unit control, unless the model has one.
+    int32_t InitCustomPageSizeInfo();
+    static CStdStr<wchar_t> GetCustomPageSizeKey() { return L"*CustomPageSize"; }
     static CStdStr<wchar_t> GetCustomPageSizeOptionKey() { return L"CustomPageSize0"; }
+    // ("*PageSize", "CustomPageSize0"); in the driver scope also "*QnPrintSize" with
+    // "CustomPageSize0" or "CustomPrintSize".
+    bool IsCustomPageSizeSetting(const KeyValue& keywordAndKey) const;
+    // Whether a size string lies within the custom size ranges; false without the object.
+    bool IsValidCustomSizeSetting(const CStdStr<wchar_t>& sizeString) const;
+    // A *PaperDimension entry of the description file: (paper key, "width height" in points).
+    void AddPaperDimension(const KeyValue& paperKeyAndDimension);
+    // Width and height of a paper key in hundredths of `unit`: the custom size's for
+    // "CustomPageSize0" and "CustomPrintSize", else the *PaperDimension entry's, or the key read as
+    // a dimension when it has none. kModelResultFailed without the custom page size object or
+    // when the text holds no blank.
+    int32_t GetPaperSizeDimension(const std::wstring& paperKey, int32_t& width, int32_t& height,
+                                  const std::wstring& unit) const;
     // Empty while the model has no custom page size object.
     CStdStr<wchar_t> GetCustomPageSizeWidthKey() const;
     CStdStr<wchar_t> GetCustomPageSizeHeightKey() const;
@@ -172,6 +188,14 @@ public:
     int32_t ConvertSettingToUI(const std::wstring& keyword, CStdStr<wchar_t>& value) const;
     int32_t GetControlOptionName(const std::wstring& keyword, const CStdStr<wchar_t>& key,
                                  CStdStr<wchar_t>& name) const;
+    // The key of an option's display name: for "*CustomPageSize" and "*CustomPrintSize" the size
+    // string of a custom size's display string, else the setting control's GetOptionKey.
+    int32_t GetControlOptionKeyFromName(const std::wstring& keyword, const CStdStr<wchar_t>& name,
+                                        CStdStr<wchar_t>& key, int32_t job) const;
+    // The display name of an option key, `name` emptied first: for "*CustomPageSize" the display
+    // string of a size string in the current unit, else the setting control's GetOptionName.
+    int32_t GetControlOptionNameFromKey(const std::wstring& keyword, const CStdStr<wchar_t>& key,
+                                        CStdStr<wchar_t>& name, int32_t job) const;
     int32_t ControlSettingHasBeenChanged(const std::wstring& keyword, int32_t job,
                                          bool& changed) const;
 
@@ -341,4 +365,5 @@ private:
     std::unique_ptr<QnGroupControl> m_groupControl; // owns every control
     CStdStr<wchar_t> m_manufacturer;
     bool m_destroying = false; // set by the destructor: controls then need not unlink
+    std::vector<KeyValue> m_paperDimensions; // *PaperDimension entries, in file order
 };
