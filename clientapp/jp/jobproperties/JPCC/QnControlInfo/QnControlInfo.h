@@ -332,6 +332,7 @@ public:
     const QnGroupControl& GetGroupControl() const { return *m_groupControl; }
     QnMixedMediaInfo* GetMixedMediaInfo() const { return m_mixedMediaInfo.get(); }
     const QnCustomPageSizeInfo* GetCustomPageSizeInfo() const { return m_customPageSizeInfo.get(); }
+    QnCustomPageSizeInfo* GetCustomPageSizeInfo() { return m_customPageSizeInfo.get(); }
     QnMultiJobInfo* GetMultiJobInfo() const { return m_multiJobInfo.get(); }
 
 private:
