@@ -320,4 +320,17 @@ TEST_F(PaperCatalog, ConstraintsWithTheBookCoverTrayAreSwitchedOff)
     EXPECT_FALSE(Forbidden(L"*QnBookCoverTray", L"Tray2"));
 }
 
+TEST_F(PaperCatalog, EntriesWhoseOptionsAreGoneGetNoConstraints)
+{
+    LoadSample();
+    model->FindOptionControl(Catalog)->DeleteAllOptions(/*removeConstraints=*/true);
+    EXPECT_EQ(catalog->SetConstraints(), kModelResultOk);
+    EXPECT_TRUE(model->FindOptionControl(L"*Duplex")
+                    ->GetOptionByOptionKeyword(L"True")
+                    ->GetConstraintList()
+                    .empty());
+    catalog->UpdateSortItems({1, 0});
+    EXPECT_TRUE(CatalogKeys().empty());
+}
+
 } // namespace

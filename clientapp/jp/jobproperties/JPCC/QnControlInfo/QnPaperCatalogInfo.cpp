@@ -233,20 +233,22 @@ void QnPaperCatalogInfo::GetItemConstrainedControls(const std::vector<KeyValue>&
 // over, so choosing another entry is never refused because of the entry in force.
 int32_t QnPaperCatalogInfo::SetConstraints()
 {
+    QnOptionControl* catalog = m_pModel->FindOptionControl(CatalogKeyword);
+    if (catalog == nullptr)
+        return kModelResultOk;
     std::vector<std::vector<KeyValue>> constrainingPairs(m_items.size());
     for (std::size_t i = 0; i < m_items.size(); ++i)
         GetItemConstraintInfo(static_cast<int32_t>(i), constrainingPairs[i]);
 
     bool coverTrayConstrains = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const QnOption* option = GetItemOption(static_cast<int32_t>(i));
-        if (option == nullptr)
+        QnOption* entry = GetItemOption(*catalog, static_cast<int32_t>(i));
+        if (entry == nullptr)
             continue;
-        const KeyValue entry(CatalogKeyword, option->GetKey());
         for (const KeyValue& pair : constrainingPairs[i]) {
             if (pair.key == CatalogKeyword)
                 continue;
-            (void)m_pModel->AddConstraint(pair, entry, /*bothWays=*/true, /*autoSolved=*/false);
+            AddEntryConstraint(*catalog, *entry, pair);
             coverTrayConstrains = coverTrayConstrains || pair.key == BookCoverTrayKeyword;
         }
         std::vector<KeyValue> values = m_items[i].ppdValues;
@@ -254,7 +256,8 @@ int32_t QnPaperCatalogInfo::SetConstraints()
         const CStdStr<wchar_t> customSize =
             StrUtl::GetValue(values, QnControlInfo::GetCustomPageSizeKey().c_str());
         if (!customSize.empty() && !m_pModel->IsValidCustomSizeSetting(customSize))
-            (void)m_pModel->AddConstraint(entry, entry, /*bothWays=*/true, /*autoSolved=*/false);
+            (void)m_pModel->AddConstraint(catalog, entry, catalog, entry, /*bothWays=*/true,
+                                          /*autoSolved=*/false);
     }
     if (coverTrayConstrains)
         DisableConstraintsBetween(*m_pModel, BookCoverTrayKeyword, CatalogKeyword);
@@ -314,13 +317,22 @@ bool QnPaperCatalogInfo::IsItem(int32_t index) const
     return index >= 0 && static_cast<std::size_t>(index) < m_items.size();
 }
 
-const QnOption* QnPaperCatalogInfo::GetItemOption(int32_t index) const
+QnOption* QnPaperCatalogInfo::GetItemOption(const QnOptionControl& catalog, int32_t index) const
 {
     const std::size_t entry = static_cast<std::size_t>(index) + 1;
-    if (index < 0 || entry >= m_itemOptions.size())
-        return nullptr;
-    const QnOptionControl* control = m_pModel->FindOptionControl(CatalogKeyword);
-    if (control == nullptr || !control->HasOption(m_itemOptions[entry]))
+    if (index < 0 || entry >= m_itemOptions.size() || !catalog.HasOption(m_itemOptions[entry]))
         return nullptr;
     return m_itemOptions[entry];
+}
+
+// The pairs come from constraints, so they name an option of an option control; the option is
+// looked up once here rather than the entry among the catalog's options for every pair.
+void QnPaperCatalogInfo::AddEntryConstraint(QnOptionControl& catalog, QnOption& entry,
+                                            const KeyValue& pair)
+{
+    QnOptionControl* control = m_pModel->FindOptionControl(pair.key);
+    QnOption* option = control != nullptr ? control->GetOptionByOptionKeyword(pair.value) : nullptr;
+    if (option != nullptr)
+        (void)m_pModel->AddConstraint(control, option, &catalog, &entry, /*bothWays=*/true,
+                                      /*autoSolved=*/false);
 }

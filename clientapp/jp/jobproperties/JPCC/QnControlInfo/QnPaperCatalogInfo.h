@@ -10,6 +10,7 @@
 class QnControl;
 class QnControlInfo;
 class QnOption;
+class QnOptionControl;
 
 // The paper catalog of a model: the server's media entries as the options of "*QnPCMID" (option
 // key = media id; "-1" stands for no entry), the constraints that make an entry unavailable while
@@ -87,13 +88,15 @@ public:
 private:
     bool IsItem(int32_t index) const;
     // The option of "*QnPCMID" built for entry `index`, when the control still holds it.
-    const QnOption* GetItemOption(int32_t index) const;
+    QnOption* GetItemOption(const QnOptionControl& catalog, int32_t index) const;
+    // The entry's option and the (keyword, option key) pair forbid each other.
+    void AddEntryConstraint(QnOptionControl& catalog, QnOption& entry, const KeyValue& pair);
 
     QnControlInfo* m_pModel; // not owned: the model owns this object and outlives it
     std::vector<KeyValue> m_headers;
     std::vector<PaperCatalogRow> m_items;
     // The options of "*QnPCMID" in catalog order as SetOptions made them, "-1" first. Owned by
     // the control; checked against it before use.
-    std::vector<const QnOption*> m_itemOptions;
+    std::vector<QnOption*> m_itemOptions;
     bool m_bSorted = false;
 };
