@@ -276,24 +276,12 @@ void QnCustomPageSizeInfo::GetPaperHeightRange(int32_t& minimum, int32_t& maximu
 
 int32_t QnCustomPageSizeInfo::GetWidthRange(int32_t& minimum, int32_t& maximum) const
 {
-    const QnValueControl* control =
-        AsValueControl(m_pModel->FindQnControlFromKeyword(WidthKeyword));
-    if (control == nullptr)
-        return kModelResultFailed;
-    minimum = control->GetMinimum();
-    maximum = control->GetMaximum();
-    return kModelResultOk;
+    return GetLimits(WidthKeyword, minimum, maximum);
 }
 
 int32_t QnCustomPageSizeInfo::GetHeightRange(int32_t& minimum, int32_t& maximum) const
 {
-    const QnValueControl* control =
-        AsValueControl(m_pModel->FindQnControlFromKeyword(HeightKeyword));
-    if (control == nullptr)
-        return kModelResultFailed;
-    minimum = control->GetMinimum();
-    maximum = control->GetMaximum();
-    return kModelResultOk;
+    return GetLimits(HeightKeyword, minimum, maximum);
 }
 
 bool QnCustomPageSizeInfo::IsValidSetting(const CStdStr<wchar_t>& sizeString) const
@@ -435,6 +423,17 @@ int32_t QnCustomPageSizeInfo::RestoreJobSetting(int32_t job)
         if (m_pModel->GetJobControlDefaultSetting(job, setting) == kModelResultOk)
             (void)m_pModel->SetJobControlSetting(job, setting);
     }
+    return kModelResultOk;
+}
+
+int32_t QnCustomPageSizeInfo::GetLimits(const std::wstring& keyword, int32_t& minimum,
+                                        int32_t& maximum) const
+{
+    const QnValueControl* control = AsValueControl(m_pModel->FindQnControlFromKeyword(keyword));
+    if (control == nullptr)
+        return kModelResultFailed;
+    minimum = control->GetMinimum();
+    maximum = control->GetMaximum();
     return kModelResultOk;
 }
 

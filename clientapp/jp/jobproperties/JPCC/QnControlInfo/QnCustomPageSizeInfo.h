@@ -117,6 +117,9 @@ public:
     static int64_t ReadHundredths(const std::wstring& text);
 
 private:
+    // The integer limits of a value control; kModelResultFailed when there is none.
+    int32_t GetLimits(const std::wstring& keyword, int32_t& minimum, int32_t& maximum) const;
+
     CStdStr<wchar_t> m_strDefaultUnit = L"Point";
     QnControlInfo* m_pModel; // not owned: the model owns this object and outlives it
 };
