@@ -61,6 +61,7 @@ QnTintwellExpertInfo::~QnTintwellExpertInfo() = default;
 
 int32_t QnTintwellExpertInfo::InitProperties()
 {
+    m_keys.clear();
     const bool isCorvane = m_pModel->IsCorvane();
     for (const wchar_t* keyword : ExpertKeywords) {
         QnControl* control = m_pModel->FindQnControlFromKeyword(keyword);
