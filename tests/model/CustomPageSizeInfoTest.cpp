@@ -104,6 +104,21 @@ TEST(CustomPageSizeText, ReadsTwoNumbersIntoHundredthsOfTheTargetUnit)
     EXPECT_EQ(height, -7);
 }
 
+TEST(CustomPageSizeText, HugeNumbersSaturateInsteadOfOverflowing)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(QnCustomPageSizeInfo::SetSetting(L"1e30 -1e30", width, height, L"Inch", L"Point",
+                                                 L" "));
+    EXPECT_EQ(width, INT32_MAX);
+    EXPECT_EQ(height, INT32_MIN);
+    EXPECT_EQ(QnCustomPageSizeInfo::ReadHundredths(L"99999999999999999999999 "),
+              QnCustomPageSizeInfo::ReadHundredths(L"99999999999999999999999999"));
+    EXPECT_EQ(QnCustomPageSizeInfo::ReadHundredths(L" -8.5x"), -850);
+    EXPECT_EQ(QnCustomPageSizeInfo::ReadHundredths(L"+.07"), 7);
+    EXPECT_EQ(QnCustomPageSizeInfo::ReadHundredths(L"."), 0);
+}
+
 TEST(CustomPageSizeText, WritesConvertedLengthsRoundedHalfAwayFromZero)
 {
     EXPECT_EQ(QnCustomPageSizeInfo::GetSetting(21000, 29700, L"MM", L"Point", L" "),

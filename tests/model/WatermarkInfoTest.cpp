@@ -4,6 +4,8 @@
 #include "QnWatermark.h"
 #include "QnWatermarkInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const Helvetica = L"Helvetica";
@@ -106,6 +108,20 @@ TEST(WatermarkSettings, AStringEndingAtTheFontKeepsTheText)
         watermark.SetSettings(settings);
         EXPECT_EQ(watermark.GetFontName(), L"Courier");
         EXPECT_EQ(watermark.GetText(), L"Old");
+    }
+}
+
+TEST(WatermarkSettings, MalformedStringsReadWithoutFault)
+{
+    for (const wchar_t* settings :
+         {L"", L",,,,", L"99999999999,-99999999999,999,999,999,1,1,1,-2147483648,700,2147483647",
+          L"2147483647,2147483647,0,0,0,0,0,0,2147483647,400,-2147483648,-5,,",
+          L"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(settings)));
+        QnWatermark watermark(Helvetica, 0x787878, 100);
+        watermark.SetSettings(settings);
+        const CStdStr<wchar_t> written = watermark.GetSettings();
+        EXPECT_GE(std::count(written.begin(), written.end(), L','), 13);
     }
 }
 

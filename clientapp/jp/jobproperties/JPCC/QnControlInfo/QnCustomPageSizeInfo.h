@@ -20,9 +20,10 @@ class QnControlInfo;
 //                                          separator is the user's (LC_NUMERIC)
 //   UI triple       the unit, width and height pairs the custom-size editor uses
 //
-// Lengths are 32-bit hundredths of a unit. Every text it reads accepts the user's decimal
-// separator as well as '.'. A job of -1 means the controls' current setting. Missing controls
-// never fail it: reads give 0 or the default unit, writes do nothing.
+// Lengths are 32-bit hundredths of a unit. Size and display texts read through SetSetting accept
+// the user's decimal separator as well as '.'; the range check reads host-form sizes ('.' only).
+// A job of -1 means the controls' current setting. Missing controls never fail it: reads give 0
+// or the default unit, writes do nothing.
 //
 // Owned by its model and reached through it, on the model's thread.
 class QnCustomPageSizeInfo
