@@ -1,5 +1,7 @@
 #include "concord/StubSupport.h"
 
+#include "concord/SharedFields.h"
+
 namespace concord::stubs {
 
 namespace {
@@ -10,9 +12,10 @@ constexpr const char* DefaultPassPhrase =
 
 bool IsStale(const ConcordServerHandle* handle) { return handle->self != handle; }
 
+// The state comes first: only a connected record (state 0) is read further.
 bool IsClosed(const ConcordServerHandle* handle, const cshx* extension)
 {
-    return handle->transport < 0 || (extension != nullptr && extension->state != 0);
+    return (extension != nullptr && LoadState(extension) != 0) || handle->transport < 0;
 }
 
 } // namespace
@@ -50,8 +53,8 @@ bool HandleIsUsable(const Operation& op, ConcordServerHandle* handle)
 
 void RecordCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket)
 {
-    if (handle != nullptr)
-        handle->lastCall = op.name;
+    if (handle != nullptr && !IsStale(handle))
+        StoreLastCall(handle, op.name);
     if (ticket != nullptr)
         ticket->serverHandle = nullptr;
 }
@@ -115,7 +118,7 @@ ConcordResult RetryWhileReconnecting(ConcordServerHandle* handle, ConcordNBTicke
             return ResultInvalidHandle;
         const int32_t timeoutSeconds = handle->timeout;
         const cshx* extension = concord_get_cshx(handle);
-        bool retrying = extension != nullptr && extension->reconnectTicket != nullptr;
+        bool retrying = extension != nullptr && LoadReconnectTicket(extension) != nullptr;
         ConcordResult result =
             IsClosed(handle, extension) ? ResultConnectionFailed : attempt();
         if (timeoutSeconds >= 1 && concord_core_time(nullptr) - start > timeoutSeconds)

@@ -45,6 +45,8 @@ FLAGS = {
     "api-version": "the blocking half stores the interface's API version",
     "lpc-extra-null": "the in-process function takes one further null argument",
     "open-session": "stores the server handle in the session before reading the reply",
+    "checked-local": "a local operation whose entry makes the handle checks and the bridge step "
+                     "(a bridged handle is answered without calling its bridge function)",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -142,6 +144,8 @@ class Operation:
     def validate(self):
         if self.kind not in KINDS or self.target not in TARGETS:
             raise TableError(self.name + ": bad kind or target")
+        if "checked-local" in self.flags and (self.kind != "local" or self.target != "handle"):
+            raise TableError(self.name + ": checked-local is for local operations on a handle")
         for flag in self.flags:
             if flag not in FLAGS:
                 raise TableError(self.name + ": unknown flag " + flag)
@@ -421,6 +425,13 @@ class Emitter:
         out = ["CONCORD_EXPORT " + self.signature(self.public), "{"]
         if op.kind == "local":
             call = "trpc_blocking_%s(%s)" % (op.name, self.call_args())
+            if "checked-local" in op.flags:
+                out += ["    ConcordResult result = CheckHandle(%s, handle);" % self.record,
+                        "    if (result == ResultInvalidHandle)", "        return result;",
+                        "    RecordCall(%s, handle, nullptr);" % self.record,
+                        "    void* bridge = nullptr;", "    if (result == ResultOk)",
+                        "        result = FindBridge(%s, handle, &bridge);" % self.record,
+                        "    if (result != ResultOk || bridge != nullptr)", "        return result;"]
             out += ["    " + ("return " + call if self.result_type() != "void" else call) + ";", "}"]
             return out
         no_result = "no-result" in op.flags

@@ -2,6 +2,8 @@
 
 #include "wire/Frame.h"
 
+#include <ccore/ccore.h>
+
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
@@ -62,12 +64,21 @@ SSL_CTX* MakeServerContext(const TlsFiles& files)
     return context;
 }
 
-int16_t AgreeLevel(int16_t requested, int16_t maxLevel)
+// -1 refuses the requested level.
+int16_t AgreeLevel(int16_t requested, int16_t lowest, int16_t maxLevel)
 {
+    if (requested > 0 && requested < lowest)
+        return -1;
     return requested <= 0 || requested > maxLevel ? maxLevel : requested;
 }
 
 } // namespace
+
+// Found by name over the process when a client switches to in-process calls.
+extern "C" __attribute__((visibility("default"))) const char* trpc_server_lpc_test(void)
+{
+    return CONCORD_IN_PROCESS_ANSWER;
+}
 
 LoopbackServer::LoopbackServer(uint16_t port, int16_t maxLevel, const TlsFiles* tls)
     : m_maxLevel(maxLevel)
@@ -149,11 +160,17 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         return;
     }
     ccore::HelloFrame answer;
-    answer.level = AgreeLevel(hello.level, m_maxLevel);
+    answer.level = AgreeLevel(hello.level, m_lowestLevel, m_maxLevel);
     answer.processId = static_cast<int32_t>(::getpid());
     {
         std::lock_guard<std::mutex> lock(peer->writeMutex);
         ccore::WriteFrame(io, ccore::FrameKind::HelloReply, 0, ccore::EncodeHello(answer));
+    }
+    if (answer.level < 0) {
+        io.Shutdown();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        peer->closed = true;
+        return;
     }
     while (ccore::ReadFrame(io, frame)) {
         ccore::CallFrame request;

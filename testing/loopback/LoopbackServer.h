@@ -37,6 +37,9 @@ struct TlsFiles
 // SetFingerprints), "trpc_set_interest" / "trpc_unset_interest" (events a connection receives)
 // and "trpc_ping". A call whose second fingerprint is neither "match" nor the registered one
 // gets -99; an operation without handler gets -100.
+//
+// The library also carries the in-process server's test function "trpc_server_lpc_test", which
+// a test executable built with ENABLE_EXPORTS offers to the runtime's look-up.
 class LoopbackServer
 {
 public:
@@ -48,6 +51,8 @@ public:
 
     bool IsListening() const { return m_listenFd >= 0; }
     uint16_t Port() const { return m_port; }
+    // A client asking for a level from 1 up to, not including, `lowest` is refused.
+    void RefuseLevelsBelow(int16_t lowest) { m_lowestLevel = lowest; }
     void Handle(const std::string& operation, Handler handler);
     void SetFingerprints(const std::string& operation, const std::string& first,
                          const std::string& second);
@@ -70,6 +75,7 @@ private:
     int m_listenFd = -1;
     uint16_t m_port = 0;
     const int16_t m_maxLevel;
+    std::atomic<int16_t> m_lowestLevel{0};
     SSL_CTX* m_tls = nullptr;
     std::atomic<bool> m_stopping{false};
 

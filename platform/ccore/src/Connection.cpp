@@ -90,6 +90,8 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
         !ReadFrame(*stream, answer) || answer.kind != FrameKind::HelloReply ||
         !DecodeHello(answer, agreed) || agreed.version != WireVersion)
         return ConnectFailed;
+    if (agreed.level < 0)
+        return CONCORD_CORE_LEVEL_REFUSED;
     if (!useTls)
         SetReceiveTimeout(fd, 0); // the reader thread waits as long as the connection lives
     level = agreed.level;
@@ -126,7 +128,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_open)
-            return CONCORD_CORE_TRANSPORT_CLOSED;
+            return m_lost ? -9 : CONCORD_CORE_TRANSPORT_CLOSED;
         callId = m_nextCallId++;
         if (m_nextCallId == 0)
             m_nextCallId = 1;
@@ -189,16 +191,15 @@ void Connection::ReadLoop()
     Frame frame;
     while (ReadFrame(*m_stream, frame))
         Dispatch(frame);
-    void* lossSignal = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        lossSignal = m_open ? m_lossSignal : nullptr;
+        m_lost = m_open;
         m_open = false;
+        if (m_lost && m_lossSignal != nullptr)
+            osa_mutex_give(m_lossSignal);
     }
     FailAllPending();
     m_eventQueued.notify_all();
-    if (lossSignal != nullptr)
-        osa_mutex_give(lossSignal);
 }
 
 void Connection::Dispatch(const Frame& frame)

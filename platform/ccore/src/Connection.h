@@ -36,7 +36,8 @@ struct CallRequest
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    // Connects, runs the TLS handshake when asked and agrees the protocol level.
+    // Connects, runs the TLS handshake when asked and agrees the protocol level (-28 when the
+    // server refuses the requested one).
     static int32_t Open(const std::string& host, int port, int32_t& level, int timeoutSeconds,
                         bool useTls, std::shared_ptr<Connection>& connection);
     ~Connection();
@@ -86,9 +87,11 @@ private:
 
     mutable std::mutex m_mutex;
     bool m_open = true;                                       // guarded by m_mutex
+    bool m_lost = false; // guarded by m_mutex; the server closed the connection
     uint32_t m_nextCallId = 1;                                // guarded by m_mutex
     std::unordered_map<uint32_t, PendingCall*> m_pending;     // guarded by m_mutex
-    void* m_lossSignal = nullptr;                             // guarded by m_mutex
+    void* m_lossSignal = nullptr; // guarded by m_mutex; given under it, so a detached signal
+                                  // is never given afterwards
     std::deque<Frame> m_events;                               // guarded by m_mutex
     std::condition_variable m_eventQueued;
 

@@ -3,6 +3,7 @@
 
 #include "Transports.h"
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ constexpr const char* SetInterestOperation = "trpc_set_interest";
 constexpr const char* UnsetInterestOperation = "trpc_unset_interest";
 // Code of the server's status events (docs/rpc-wire.md).
 constexpr int32_t ServerStatusEvent = 1;
+constexpr int32_t DefaultStandardPort = 8021;
+// The TLS port lies 10000 above the standard port and must be a port too.
+constexpr long HighestStandardPort = 65535 - 10000;
 
 int32_t SendInterest(int32_t transport, const char* operation, int32_t eventCode)
 {
@@ -63,6 +67,18 @@ CCORE_API int32_t concord_trpc_io_disconnect(int32_t transport)
         return -1;
     connection->Close();
     return 0;
+}
+
+// Read at every use, so a test can point connects at the server it started.
+CCORE_API int32_t concord_core_standard_port(void)
+{
+    const char* configured = std::getenv("CONCORD_PORT");
+    if (configured == nullptr || *configured == '\0')
+        return DefaultStandardPort;
+    char* end = nullptr;
+    const long port = std::strtol(configured, &end, 10);
+    return *end == '\0' && port >= 1 && port <= HighestStandardPort ? static_cast<int32_t>(port)
+                                                                     : DefaultStandardPort;
 }
 
 CCORE_API int32_t concord_init_packager(ConcordServerHandle* handle, cshx* extension)

@@ -1,5 +1,7 @@
 #include "ServerHandleExtension.h"
 
+#include "ResultCodes.h"
+
 #include <cstring>
 
 namespace {
@@ -25,7 +27,7 @@ cshx* MakeExtension(const char* mode)
         return nullptr;
     extension->mode = concord_core_strdup(mode);
     extension->idleTimeout = 8;
-    extension->state = 2222;
+    extension->state = cbasic::StateMade;
     return extension;
 }
 

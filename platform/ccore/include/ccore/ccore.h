@@ -104,6 +104,11 @@ typedef void (*ConcordClockSleep)(void* userData, int32_t milliseconds);
 /* Runtime codes beyond ConcordResult, mapped by concord_client_trpc_map_return_codes. */
 #define CONCORD_CORE_NEGATIVE_COUNT (-88)
 #define CONCORD_CORE_TRANSPORT_CLOSED (-1027)
+/* concord_trpc_io_initialize: the server does not speak the requested protocol level. */
+#define CONCORD_CORE_LEVEL_REFUSED (-28)
+
+/* The answer of an in-process server's "trpc_server_lpc_test" function (43 characters). */
+#define CONCORD_IN_PROCESS_ANSWER "The print server answers from this process."
 
 /* ---- Marshalling ---------------------------------------------------------------------
  * sprintf takes the values of the format's items in order and allocates *buffer (release
@@ -123,7 +128,9 @@ CCORE_API ConcordFishState* concord_get_fish_state_out(int32_t transport);
 CCORE_API ConcordFishState* concord_get_fish_state_in(int32_t transport);
 
 /* ---- Calls ---------------------------------------------------------------------------- */
-/* Negative code, or 0 with *reply set to the reply buffer (null when the server sent none). */
+/* The server's status (negative: the call failed), with *reply set to the reply buffer (null
+ * when the server sent none). -9 when the server closed the connection, -1027 when this
+ * process did (concord_trpc_io_disconnect). */
 CCORE_API int32_t trpc_call(int32_t transport, const char* name, const char* request,
                             int32_t requestLength, uint64_t sequence, char** reply, int32_t level,
                             int32_t major, int32_t minor, int32_t timeoutSeconds,
@@ -181,17 +188,22 @@ CCORE_API int32_t nb_spawn_thread2(void** thread, ConcordThreadBody body, void* 
 CCORE_API int32_t nb_wait_thread(void* thread);
 
 /* ---- Connections and events ----------------------------------------------------------- */
-/* sslMode: 0 plain, 1 TLS, 2 TLS (the caller falls back). Transport id, or a negative code. */
+/* sslMode: 0 plain, 1 TLS, 2 TLS (the caller falls back). Transport id, or a negative code:
+ * -2 unknown host, -9 no connection, -28 the server refused the requested level. */
 CCORE_API int32_t concord_trpc_io_initialize(const char* host, int32_t port, int32_t* level,
                                              int32_t timeoutSeconds, int32_t flags,
                                              int32_t sslMode);
 CCORE_API int32_t concord_trpc_io_disconnect(int32_t transport);
+/* The server's standard port: the CONCORD_PORT setting (1 to 55535), else 8021. TLS
+ * connections use the port 10000 above it. */
+CCORE_API int32_t concord_core_standard_port(void);
 CCORE_API int32_t concord_init_packager(ConcordServerHandle* handle, cshx* extension);
 CCORE_API int32_t concord_uninit_packager(ConcordServerHandle* handle, int32_t reserved,
                                           int32_t flags);
 CCORE_API cshx* concord_get_cshx(const ConcordServerHandle* handle);
 CCORE_API int32_t concord_is_pipe(ConcordServerHandle* handle);
 CCORE_API int32_t concord_get_server_status_event(ConcordServerHandle* handle);
+/* Nonzero while the server behind the transport is reachable (its connection is open). */
 CCORE_API int32_t check_monitor_host_status(int32_t transport);
 CCORE_API int32_t con_set_interest(ConcordServerHandle* handle, int32_t transport,
                                    int32_t eventCode, int32_t enable, int32_t reserved,

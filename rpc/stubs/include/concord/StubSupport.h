@@ -54,6 +54,7 @@ const char* PassPhrase();
 ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle);
 // -12 for a missing or stale handle, else 0; traces an uninitialised cshx (no-result form).
 bool HandleIsUsable(const Operation& op, ConcordServerHandle* handle);
+// Sets the handle's last call (not on a stale record) and clears the ticket's handle.
 void RecordCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket);
 bool WantsInProcess(const ConcordServerHandle* handle, const ConcordNBTicket* ticket);
 void* FindInProcess(const Operation& op);

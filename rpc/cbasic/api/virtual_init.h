@@ -1,0 +1,59 @@
+#pragma once
+// The connection engine of the INIT interface: connects (transport, SSL fallback, protocol
+// level, bridge, control operations), auto-reconnect and disconnect.
+
+#include "cbasic.h"
+
+#include <optional>
+#include <string>
+
+namespace cbasic {
+
+// What every attempt of one connect uses. The texts are copies, kept for the whole connect (an
+// auto-reconnect connect runs until its ticket is cancelled).
+struct ConnectRequest
+{
+    std::optional<std::string> host;
+    std::optional<std::string> user;
+    std::optional<std::string> password;
+    std::optional<std::string> mode;
+    std::optional<std::string> applicationName;
+    std::optional<std::string> applicationKey;
+    int32_t port = -1;    // -1: the standard port
+    int32_t level = -1;   // -1: the transport chooses
+    int32_t timeout = -1; // seconds per attempt; -1: the runtime's default
+    bool utf8 = false;
+};
+
+// A copy of a caller's text; null stays absent.
+std::optional<std::string> TextOf(const char* text);
+
+// Connects `record` (or a record it makes, stored through `handleAddress` before the connection
+// exists). Without auto-reconnect: up to `tryCount` attempts (negative: 2, 0: until connected
+// or the ticket is cancelled). With it: connects, reports progress 0.0 once connected and
+// reconnects after every loss until the ticket is cancelled; then disconnects and, when it
+// made the record, releases it and clears the caller's pointer.
+ConcordResult init_connect(const ConnectRequest& request, int32_t tryCount, bool autoReconnect,
+                           ConcordServerHandle* record, ConcordServerHandle** handleAddress,
+                           ConcordNBTicket* ticket);
+
+// Disconnects the handle at `handleAddress`: -12 for none or a stale record, -6 while other
+// calls run on it, -1 when it is not connected. An auto-reconnect connection is ended by
+// cancelling its connect's ticket; with `wait` the disconnect returns after that connect has
+// ended (and clears the pointer at `handleAddress`).
+ConcordResult init_disconnect_ex(ConcordServerHandle** handleAddress, ConcordNBTicket* ticket,
+                                 bool wait);
+
+// Closes the record's transport; with an extension record marks it closed (3333).
+void init_do_the_core_disconnect(ConcordServerHandle* record, cshx* extension, int32_t flag);
+
+// Case-blind comparison; null equals null, null sorts after any text.
+int nullok_strcasecmp(const char* first, const char* second);
+
+// A control operation: the server's answer (negative when the call failed). The reply is
+// handed out when `reply` is given (release with concord_core_free), else dropped.
+int32_t CallControl(int32_t transport, const char* name, const char* request, int32_t length,
+                    int32_t level, int32_t timeoutSeconds, ConcordNBTicket* ticket,
+                    char** reply = nullptr);
+
+} // namespace cbasic

@@ -1,0 +1,50 @@
+#pragma once
+// Fields of the shared records that one thread changes while others read them, accessed with
+// atomic operations on the plain C fields:
+// - cshx.state: a connect stores 0 with release order once the record is complete, so a call
+//   that reads 0 with acquire order sees the whole connection; every other state means "no
+//   calls" and is stored before the connect rewrites the record.
+// - cshx.reconnectTicket: cleared by a disconnect on another thread than the connect's.
+// - ConcordServerHandle.lastCall: written by every call, from any thread.
+// - the caller's handle pointer that a connect fills and clears while others may watch it.
+
+#include <ccore/ccore.h>
+
+namespace concord {
+
+inline int32_t LoadState(const cshx* extension)
+{
+    return __atomic_load_n(&extension->state, __ATOMIC_ACQUIRE);
+}
+
+inline void StoreState(cshx* extension, int32_t state)
+{
+    __atomic_store_n(&extension->state, state, __ATOMIC_RELEASE);
+}
+
+inline ConcordNBTicket* LoadReconnectTicket(const cshx* extension)
+{
+    return __atomic_load_n(&extension->reconnectTicket, __ATOMIC_ACQUIRE);
+}
+
+inline void StoreReconnectTicket(cshx* extension, ConcordNBTicket* ticket)
+{
+    __atomic_store_n(&extension->reconnectTicket, ticket, __ATOMIC_RELEASE);
+}
+
+inline void StoreLastCall(ConcordServerHandle* handle, const char* name)
+{
+    __atomic_store_n(&handle->lastCall, name, __ATOMIC_RELAXED);
+}
+
+inline ConcordServerHandle* LoadHandle(ConcordServerHandle* const* address)
+{
+    return __atomic_load_n(address, __ATOMIC_ACQUIRE);
+}
+
+inline void StoreHandle(ConcordServerHandle** address, ConcordServerHandle* handle)
+{
+    __atomic_store_n(address, handle, __ATOMIC_RELEASE);
+}
+
+} // namespace concord
