@@ -1,6 +1,7 @@
 // Connections of the runtime against the loopback server: events and their callbacks, TLS,
 // a lost connection, cancelling a waiting call.
 #include "ConnectedHandle.h"
+#include "ScopedEnvironment.h"
 #include "TestCertificate.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -48,19 +48,6 @@ struct EventLog
         std::lock_guard<std::mutex> lock(mutex);
         return count;
     }
-};
-
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() { unsetenv(m_name); }
-
-private:
-    const char* m_name;
 };
 
 TEST(Connection, EventsReachTheCallbackAndNoneAfterItIsDeleted)

@@ -2,6 +2,8 @@
 // the handle checks, in-process and bridge paths, fingerprints, the retry stage and the
 // pre-copy of inputs.
 #include "ConnectedHandle.h"
+#include "FakeClock.h"
+#include "Gate.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
 
@@ -51,46 +53,6 @@ struct TraceLog
     }
     TraceLog() { concord_setTraceHook(Hook, this); }
     ~TraceLog() { concord_setTraceHook(nullptr, nullptr); }
-};
-
-// A clock that advances only when the runtime sleeps.
-struct FakeClock
-{
-    std::atomic<int64_t> seconds{1000};
-    std::atomic<int> sleeps{0};
-    ConcordNBTicket* cancelAfterThirdSleep = nullptr;
-
-    static int64_t Now(void* user) { return static_cast<FakeClock*>(user)->seconds; }
-    static void Sleep(void* user, int32_t milliseconds)
-    {
-        auto* clock = static_cast<FakeClock*>(user);
-        clock->seconds += milliseconds / 1000;
-        if (++clock->sleeps == 3 && clock->cancelAfterThirdSleep != nullptr)
-            nb_cancel(clock->cancelAfterThirdSleep);
-    }
-    FakeClock() { concord_core_set_clock(Now, Sleep, this); }
-    ~FakeClock() { concord_core_set_clock(nullptr, nullptr, nullptr); }
-};
-
-// Holds a handler until the test lets it go on.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    void Open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            open = true;
-        }
-        opened.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        opened.wait(lock, [this] { return open; });
-    }
 };
 
 class StubEngine : public testing::Test
@@ -392,19 +354,20 @@ TEST_F(StubEngine, RetryWhileReconnectingEndsWithCanceled)
         return 0;
     };
     ASSERT_EQ(NB_spawn(wait, &idle, &ticket), 0);
-    clock.cancelAfterThirdSleep = &ticket;
+    clock.afterSleep = [&ticket](int number) {
+        if (number == 3)
+            nb_cancel(&ticket);
+    };
     int32_t doubled = 0;
     EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_echoInt(&handle, 1, &doubled, &ticket), -103);
-    EXPECT_EQ(clock.sleeps, 3);
-    clock.cancelAfterThirdSleep = nullptr;
+    EXPECT_EQ(clock.Sleeps(), 3);
     idle.Open();
     EXPECT_EQ(NB_destroy(&ticket), 0);
 
     // With a time-out the retries stop once it has passed.
     handle.timeout = 5;
-    clock.sleeps = 0;
     EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_echoInt(&handle, 1, &doubled, nullptr), -9);
-    EXPECT_EQ(clock.sleeps, 3);
+    EXPECT_EQ(clock.Sleeps(), 6);
     handle.timeout = 0;
     connection.extension->state = 0;
     connection.extension->reconnectTicket = nullptr;
