@@ -149,6 +149,9 @@ TEST_F(Connects, AFailedConnectLeavesNoRecord)
                            false, &handle, nullptr),
               -7);
     EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(INIT_connect_auto(Host, nullptr, nullptr, nullptr, nullptr, "trpc", -1, -1, 1, 1,
+                                true, true, &handle, nullptr),
+              -100);
 
     // The caller's record stays valid but not connected: its disconnect answers -1.
     ConcordServerHandle record{};
@@ -498,6 +501,30 @@ TEST_F(Connects, AutoReconnectSurvivesAServerRestartAndEndsOnCancel)
     ASSERT_EQ(NB_block(&ticket), 0);
     EXPECT_EQ(ResultOf(ticket), 0);
     EXPECT_EQ(handle, nullptr) << "the connect released its record";
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+}
+
+TEST_F(Connects, ACancelWhileReconnectingReleasesTheRecord)
+{
+    FakeClock clock;
+    Gate cancelled;
+    clock.afterSleep = [&cancelled](int) { cancelled.Wait(); };
+    auto server = std::make_unique<loopback::LoopbackServer>(Port(0));
+    ConnectArguments arguments;
+    arguments.tryCount = 0;
+    arguments.autoReconnect = true;
+    ConcordServerHandle* handle = nullptr;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(Connect(arguments, &handle, &ticket), 0);
+    WaitForConnections(ticket, 1);
+    server.reset();
+    while (clock.Sleeps() == 0)
+        std::this_thread::yield();
+    ASSERT_EQ(NB_cancel(&ticket), 0);
+    cancelled.Open();
+    ASSERT_EQ(NB_block(&ticket), 0);
+    EXPECT_EQ(ResultOf(ticket), -1) << "nothing was connected to disconnect";
+    EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(NB_destroy(&ticket), 0);
 }
 

@@ -171,7 +171,7 @@ TEST(Connection, TlsVerifiesTheServerAgainstTheTrustFile)
     });
     {
         ScopedEnvironment trust("CONCORD_TLS_TRUST_FILE", certificate.CertificateFile());
-        ConnectedHandle connection(server.Port(), "127.0.0.1", 1);
+        ConnectedHandle connection(server.Port(), "127.0.0.1", /*useTls=*/true);
         ASSERT_TRUE(connection.IsConnected());
         int32_t doubled = 0;
         EXPECT_EQ(PROBE_echoInt(&connection.handle, 8, &doubled, nullptr), 0);

@@ -45,9 +45,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connect(
     const char* applicationKey, const char* mode, int32_t port, int32_t level, int32_t timeout,
     int32_t tryCount, bool autoReconnect, ConcordServerHandle** handle, ConcordNBTicket* ticket)
 {
-    const ConnectRequest request = MakeRequest(host, user, password, applicationName,
-                                               applicationKey, mode, port, level, timeout, false);
-    return cbasic::init_connect(request, tryCount, autoReconnect, nullptr, handle, ticket);
+    return cbasic::init_connect(MakeRequest(host, user, password, applicationName, applicationKey,
+                                            mode, port, level, timeout, /*utf8=*/false),
+                                tryCount, autoReconnect, nullptr, handle, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectUTF8(
@@ -55,9 +55,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectUTF8(
     const char* applicationKey, const char* mode, int32_t port, int32_t level, int32_t timeout,
     int32_t tryCount, bool autoReconnect, ConcordServerHandle** handle, ConcordNBTicket* ticket)
 {
-    const ConnectRequest request = MakeRequest(host, user, password, applicationName,
-                                               applicationKey, mode, port, level, timeout, true);
-    return cbasic::init_connect(request, tryCount, autoReconnect, nullptr, handle, ticket);
+    return cbasic::init_connect(MakeRequest(host, user, password, applicationName, applicationKey,
+                                            mode, port, level, timeout, /*utf8=*/true),
+                                tryCount, autoReconnect, nullptr, handle, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connect_auto(
