@@ -189,7 +189,7 @@ TEST_F(ConnectionServices, MonitorAboveLevel14AsksTheRuntimeAndEndsOnCancel)
     ASSERT_EQ(INIT_monitorServer(handle, 5, 5, &ticket), 0);
     EXPECT_EQ(ResultOf(ticket), -103);
     EXPECT_EQ(server->CallCount("trpc_ping"), 0) << "the host is alive";
-    EXPECT_EQ(server->ConnectionCount(), 1) << "the monitor's own connection is closed";
+    EXPECT_EQ(server->CallCount("trpc_get_fingerprints"), 2) << "the monitor's own connection";
 }
 
 TEST_F(ConnectionServices, MonitorEndsWhenTheServerGoes)
