@@ -34,7 +34,7 @@ constexpr int32_t AddressRetryMs = 2000;
 constexpr int64_t DefaultReadyWaitSeconds = 600;
 
 // What a readiness question needs of a connection, read under the records' lock.
-struct Connection
+struct ServerLink
 {
     ConcordServerHandle* handle = nullptr; // identifies the connection to the code mapping only
     int32_t transport = -1;
@@ -42,9 +42,9 @@ struct Connection
     int32_t timeout = 0;
 };
 
-Connection ConnectionOf(ConcordServerHandle* handle)
+ServerLink ServerLinkOf(ConcordServerHandle* handle)
 {
-    return Connection{handle, handle->transport, handle->protocolLevel, handle->timeout};
+    return ServerLink{handle, handle->transport, handle->protocolLevel, handle->timeout};
 }
 
 int32_t Control(const ConcordServerHandle* handle, const char* operation,
@@ -54,7 +54,7 @@ int32_t Control(const ConcordServerHandle* handle, const char* operation,
                        handle->timeout, ticket);
 }
 
-ConcordResult AskServerReady(const Connection& connection)
+ConcordResult AskServerReady(const ServerLink& connection)
 {
     const int32_t answer = CallControl(connection.transport, "are_all_services_ready", nullptr, 0,
                                        connection.level, connection.timeout, nullptr);
@@ -68,7 +68,7 @@ ConcordResult AskServerReady(const Connection& connection)
 // The connection at the address, when it is a valid record connected to its server. The
 // record may be filled, reset or released by a connect on another thread, so it is read under
 // the records' lock.
-std::optional<Connection> WatchedConnection(ConcordServerHandle* const* address)
+std::optional<ServerLink> WatchedConnection(ConcordServerHandle* const* address)
 {
     if (address == nullptr)
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<Connection> WatchedConnection(ConcordServerHandle* const* address)
     const cshx* extension = concord_get_cshx(handle);
     if (extension == nullptr || concord::LoadState(extension) != StateConnected)
         return std::nullopt;
-    return ConnectionOf(handle);
+    return ServerLinkOf(handle);
 }
 
 // What the watched connect's ticket says: whether it has reported progress, and its result
@@ -95,11 +95,11 @@ ConnectProgress ProgressOf(ConcordNBTicket* connectTicket)
     ConnectProgress progress;
     float percent = 0.0f;
     int32_t count = 0;
-    int32_t result = concord::stubs::ResultOk;
+    int32_t result = ResultNbPending;
     if (nb_check_progress(connectTicket, &percent, &count, &result) != 0)
         return progress;
     progress.progressed = count > 0;
-    if (result != -101) // CONCORD_RESULT_NB_PENDING: still running
+    if (result != ResultNbPending)
         progress.ended = result;
     return progress;
 }
@@ -196,7 +196,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_serverIsReady(ConcordServerHandl
 {
     if (handle == nullptr)
         return ResultInvalidHandle;
-    return AskServerReady(ConnectionOf(handle));
+    return AskServerReady(ServerLinkOf(handle));
 }
 
 // Waits until the server of the handle at `address` is ready, or until the watched connect
@@ -220,7 +220,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_waitForServerReady(ConcordServer
                 return *progress.ended;
             progressed = progress.progressed;
         }
-        const std::optional<Connection> watched =
+        const std::optional<ServerLink> watched =
             progressed ? WatchedConnection(address) : std::nullopt;
         const int64_t limit = watched && watched->timeout >= 1 ? watched->timeout
                                                                : DefaultReadyWaitSeconds;

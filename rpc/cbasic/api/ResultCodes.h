@@ -13,6 +13,7 @@ constexpr ConcordResult ResultBusy = -6;
 constexpr ConcordResult ResultHostNotFound = -7;
 constexpr ConcordResult ResultHostUnreachable = -8;
 constexpr ConcordResult ResultGeneralFailure = -11;   // client out of memory
+constexpr ConcordResult ResultNbPending = -101;      // the call on the ticket still runs
 constexpr ConcordResult ResultTimeout = -102;
 constexpr ConcordResult ResultActionNotSupported = -104;
 constexpr ConcordResult ResultAuthNotAvailable = -105;
