@@ -468,30 +468,52 @@ int32_t ResultOf(ConcordNBTicket& ticket)
     return result;
 }
 
-TEST_F(Connects, AutoReconnectSurvivesAServerRestartAndEndsOnCancel)
+// An auto-reconnect connection whose server goes away: the connect's back-off sleeps hold it
+// until the test lets it go on.
+class ServerOutage : public Connects
 {
+protected:
+    ServerOutage()
+    {
+        clock.afterSleep = [this](int) { m_goOn.Wait(); };
+        ConnectArguments arguments;
+        arguments.tryCount = 0;
+        arguments.autoReconnect = true;
+        EXPECT_EQ(Connect(arguments, &handle, &ticket), 0);
+        WaitForConnections(ticket, 1);
+    }
+
+    // The connection is lost and the connect's first attempt afterwards has found nobody.
+    void LoseServer()
+    {
+        server.reset();
+        while (clock.Sleeps() == 0)
+            std::this_thread::yield();
+    }
+
+    void LetTheConnectGoOn() { m_goOn.Open(); }
+
     FakeClock clock;
-    Gate restarted;
-    clock.afterSleep = [&restarted](int) { restarted.Wait(); };
-    auto server = std::make_unique<loopback::LoopbackServer>(Port(0));
-    ConnectArguments arguments;
-    arguments.tryCount = 0;
-    arguments.autoReconnect = true;
+    std::unique_ptr<loopback::LoopbackServer> server =
+        std::make_unique<loopback::LoopbackServer>(Port(0));
     ConcordServerHandle* handle = nullptr;
     ConcordNBTicket ticket{};
-    ASSERT_EQ(Connect(arguments, &handle, &ticket), 0);
-    WaitForConnections(ticket, 1);
+
+private:
+    Gate m_goOn;
+};
+
+TEST_F(ServerOutage, TheConnectionSurvivesAServerRestartAndEndsOnCancel)
+{
     ConcordServerHandle* const connected = concord::LoadHandle(&handle);
     ASSERT_NE(connected, nullptr);
     EXPECT_EQ(concord_get_cshx(connected)->reconnectTicket, &ticket);
     EXPECT_EQ(INIT_handleIsValid(connected, nullptr), 0);
 
-    server.reset(); // the connection is lost; the connect's next attempt finds nobody
-    while (clock.Sleeps() == 0)
-        std::this_thread::yield();
+    LoseServer();
     server = std::make_unique<loopback::LoopbackServer>(Port(0));
     server->Handle("are_all_services_ready", [](loopback::ServerCall&) { return ServicesReady; });
-    restarted.Open();
+    LetTheConnectGoOn();
     WaitForConnections(ticket, 2);
     EXPECT_EQ(concord::LoadHandle(&handle), connected) << "the same record, reconnected";
     EXPECT_EQ(INIT_serverIsReady(connected, nullptr), 0);
@@ -504,24 +526,11 @@ TEST_F(Connects, AutoReconnectSurvivesAServerRestartAndEndsOnCancel)
     EXPECT_EQ(NB_destroy(&ticket), 0);
 }
 
-TEST_F(Connects, ACancelWhileReconnectingReleasesTheRecord)
+TEST_F(ServerOutage, ACancelWhileReconnectingReleasesTheRecord)
 {
-    FakeClock clock;
-    Gate cancelled;
-    clock.afterSleep = [&cancelled](int) { cancelled.Wait(); };
-    auto server = std::make_unique<loopback::LoopbackServer>(Port(0));
-    ConnectArguments arguments;
-    arguments.tryCount = 0;
-    arguments.autoReconnect = true;
-    ConcordServerHandle* handle = nullptr;
-    ConcordNBTicket ticket{};
-    ASSERT_EQ(Connect(arguments, &handle, &ticket), 0);
-    WaitForConnections(ticket, 1);
-    server.reset();
-    while (clock.Sleeps() == 0)
-        std::this_thread::yield();
+    LoseServer();
     ASSERT_EQ(NB_cancel(&ticket), 0);
-    cancelled.Open();
+    LetTheConnectGoOn();
     ASSERT_EQ(NB_block(&ticket), 0);
     EXPECT_EQ(ResultOf(ticket), -1) << "nothing was connected to disconnect";
     EXPECT_EQ(handle, nullptr);
