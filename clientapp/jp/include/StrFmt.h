@@ -22,6 +22,9 @@ public:
     static void GetNumber(const CStdStr<wchar_t>& text, float& number);
     // The current locale's decimal separator, the one GetNumber reads as a point.
     static wchar_t GetDecimalPoint();
+    // Host form of a decimal text: every occurrence of the current locale's decimal separator
+    // becomes '.'.
+    static void UseDotDecimalPoint(CStdStr<wchar_t>& text);
 
     // UTF-8 in the form of RFC 2279: each character, its top bit cleared, in one to six bytes;
     // surrogates and values beyond U+10FFFF are encoded like all others. With

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,7 +122,10 @@ QnFile::QnFile(const CStdStr<wchar_t>& path) : m_path(path)
     CreateFileName();
 }
 
-QnFile::~QnFile() = default; // closes the stream
+QnFile::~QnFile()
+{
+    DiscardReplacement();
+}
 
 void QnFile::CreateFileName()
 {
@@ -145,8 +152,52 @@ int32_t QnFile::CloseFile()
 {
     if (!m_stream)
         return kModelResultFailed;
-    m_stream.reset();
+    const bool failed = std::ferror(m_stream.get()) != 0;
+    return std::fclose(m_stream.release()) == 0 && !failed ? 0 : kModelResultFailed;
+}
+
+int32_t QnFile::OpenReplacement()
+{
+    if (!HasBytePath() || m_stream)
+        return kModelResultFailed;
+    std::string temporary = m_bytePath + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return kModelResultFailed;
+    // mkstemp makes the file owner-only; a file that is replaced keeps its permissions.
+    struct stat previous;
+    if (stat(m_bytePath.c_str(), &previous) == 0)
+        (void)fchmod(fd, previous.st_mode & 07777);
+    m_stream.reset(fdopen(fd, "w"));
+    if (!m_stream) {
+        close(fd);
+        unlink(temporary.c_str());
+        return kModelResultFailed;
+    }
+    m_replacementPath = std::move(temporary);
     return 0;
+}
+
+int32_t QnFile::CommitReplacement()
+{
+    if (m_replacementPath.empty() || !m_stream)
+        return kModelResultFailed;
+    const bool stored = std::fflush(m_stream.get()) == 0 && fsync(fileno(m_stream.get())) == 0;
+    if (CloseFile() != 0 || !stored || rename(m_replacementPath.c_str(), m_bytePath.c_str()) != 0) {
+        DiscardReplacement();
+        return kModelResultFailed;
+    }
+    m_replacementPath.clear();
+    return 0;
+}
+
+void QnFile::DiscardReplacement()
+{
+    m_stream.reset();
+    if (m_replacementPath.empty())
+        return;
+    unlink(m_replacementPath.c_str());
+    m_replacementPath.clear();
 }
 
 int32_t QnFile::CreateFile()

@@ -23,6 +23,7 @@ class QnFile
 {
 public:
     explicit QnFile(const CStdStr<wchar_t>& path);
+    // Closes the file; removes a replacement that was not committed.
     virtual ~QnFile();
     QnFile(const QnFile&) = delete;
     QnFile& operator=(const QnFile&) = delete;
@@ -32,6 +33,7 @@ public:
     void DeleteFileName();
 
     int32_t OpenFile(Qn_ACCESSMODE mode);
+    // kModelResultFailed also when the data written could not all be stored.
     int32_t CloseFile();
     // Opens the file for writing, creating or truncating it.
     int32_t CreateFile();
@@ -49,6 +51,14 @@ public:
     // characters. The file stays open.
     int32_t ReadFileIntoBuffer(std::unique_ptr<wchar_t[]>& buffer, int32_t& bytesRead);
 
+    // Replacing the file whole, so that a failed write leaves the old file as it was:
+    // OpenReplacement opens, for writing, a new file with a unique name in the same folder;
+    // CommitReplacement closes it and renames it over the path (the old file's permissions kept),
+    // or removes it when a write, the close or the rename failed. A replacement neither committed
+    // nor closed is removed when the object goes.
+    int32_t OpenReplacement();
+    int32_t CommitReplacement();
+
     // Write to the open file, in the local multibyte encoding, without a terminator.
     int32_t WriteString(const CStdStr<wchar_t>& text);
     int32_t WriteQuotedString(const CStdStr<wchar_t>& text);
@@ -65,7 +75,10 @@ private:
 
     bool HasBytePath() const { return !m_bytePath.empty(); }
 
+    void DiscardReplacement();
+
     CStdStr<wchar_t> m_path;
     std::string m_bytePath; // UTF-8 form of m_path; empty while the path is
+    std::string m_replacementPath; // the open replacement's own path; empty when none is open
     std::unique_ptr<std::FILE, FileCloser> m_stream;
 };

@@ -186,6 +186,13 @@ wchar_t StrFmt::GetDecimalPoint()
     return LocaleDecimalPoint();
 }
 
+void StrFmt::UseDotDecimalPoint(CStdStr<wchar_t>& text)
+{
+    const wchar_t separator = GetDecimalPoint();
+    if (separator != L'.')
+        std::replace(text.begin(), text.end(), separator, L'.');
+}
+
 std::string StrFmt::String2string(std::wstring_view text, bool keepByteOrderMark)
 {
     const bool startsWithMark = keepByteOrderMark && text.size() >= 4 && text[0] == 0xEF &&
