@@ -56,6 +56,13 @@ enum eLanguage : int32_t
     LanguageRussian = 14,
 };
 
+// Which chooser a job template belongs to; presets read from a file are TemplatePreset.
+enum TMPLT_TYPE : int32_t
+{
+    TemplateNone = 0,
+    TemplatePreset = 2,
+};
+
 // Kinds of setting a control holds (QnControl::GetSettingType).
 constexpr int32_t kSettingTypeNone = 0;
 constexpr int32_t kSettingTypeOption = 1;

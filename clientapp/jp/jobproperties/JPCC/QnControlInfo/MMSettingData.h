@@ -62,6 +62,8 @@ public:
     // no setting at the index or the range is refused (reason in the range code).
     int32_t UpdateSetting(int32_t index, const std::vector<KeyValue>& properties,
                           const CStdStr<wchar_t>& range, bool before);
+    // Appends a copy of a setting as it is: no range check, no place of its own.
+    void AppendSetting(const QnMMSetting& setting) { m_settings.push_back(setting); }
     // Renumbers the tabs after a deleted tab; clears the cover-settings-same flag when front and
     // back covers no longer pair up. An index outside the list is ignored.
     void DeleteSetting(int32_t index);

@@ -71,6 +71,8 @@ int32_t QnControlInfo::GetFileType(const std::wstring& path)
 int32_t QnControlInfo::InitControls(CTRL_SCOPE)
 {
     InitInstallableOptions();
+    (void)InitMixedMediaInfo();
+    (void)InitTemplateInfo();
     (void)InitGroups();
     InitMultiJobInfo();
     ReleaseIconInfo();

@@ -110,6 +110,28 @@ public:
     // controls are left out.
     void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
 
+    // --- Mixed media and job templates ---
+
+    // Creates the mixed-media feature when the device offers mixed media ("QnMixedMedia");
+    // kModelResultFailed, and no feature, when it does not.
+    int32_t InitMixedMediaInfo();
+    // The value of "version" among the model's key/values; empty when there is none.
+    CStdStr<wchar_t> GetMixedMediaVersion() const;
+    // "*QnMMInUse" with a mixed-media feature, else empty.
+    CStdStr<wchar_t> GetMixedMediaKey() const;
+    // Resets one job's mixed media (when "*QnMMInUse" is enabled for it) or, for -1, every
+    // selected job's; kModelResultFailed when nothing could be reset.
+    int32_t ResetMixedMedia(int32_t job);
+    // A fresh, empty template store becomes the current one; the current one is kept as the
+    // previous store and the store kept before is deleted.
+    int32_t InitTemplateInfo();
+    QnJobTemplateInfo* GetTemplateInfo() const { return m_templateInfo.get(); }
+    // Adds a template to the current store; kModelResultFailed without a store.
+    int32_t CreateJobTemplateFromSettings(const CStdStr<wchar_t>& name,
+                                          const std::vector<KeyValue>& settings,
+                                          const std::vector<KeyValue>& mixedMediaSettings,
+                                          TMPLT_TYPE kind);
+
     // --- Custom page size ---
 
     // Creates the custom page size object, with its unit control, unless the model has one.

@@ -2,6 +2,7 @@
 
 #include "QnControlInfo.h"
 #include "QnMMModelServices.h"
+#include "QnMixedMediaInfo.h"
 #include "QnModelResult.h"
 #include "QnUnknownSetting.h"
 #include "StrFmt.h"
@@ -35,9 +36,15 @@ bool HasContent(const MMSettingData* data)
 
 } // namespace
 
+QnMixedMediaSettings::QnMixedMediaSettings(const QnMixedMediaInfo& owner)
+    : QnMixedMediaSettings(*owner.GetModel(), owner.IsCoverPagesEnabled(), owner.IsTabsEnabled())
+{
+    m_owner = &owner;
+}
+
 QnMixedMediaSettings::QnMixedMediaSettings(QnControlInfo& model, bool coverPagesEnabled,
                                            bool tabsEnabled)
-    : m_model(&model)
+    : m_model(&model), m_coverPagesEnabled(coverPagesEnabled), m_tabsEnabled(tabsEnabled)
 {
     AddControls(m_pageRangeKeys, L"MixedMedia");
     AddControls(m_blankInsertKeys, L"MMInsertion");
@@ -83,6 +90,16 @@ void QnMixedMediaSettings::CreateInitialSettings(bool coverPagesEnabled, bool ta
         prototypes->emplace_back(type, std::move(properties), CStdStr<wchar_t>(), false);
     }
     m_initSettings = std::move(prototypes);
+}
+
+bool QnMixedMediaSettings::CoverPagesEnabled() const
+{
+    return m_owner != nullptr ? m_owner->IsCoverPagesEnabled() : m_coverPagesEnabled;
+}
+
+bool QnMixedMediaSettings::TabsEnabled() const
+{
+    return m_owner != nullptr ? m_owner->IsTabsEnabled() : m_tabsEnabled;
 }
 
 // --- Jobs ---

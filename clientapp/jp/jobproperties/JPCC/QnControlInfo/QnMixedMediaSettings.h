@@ -9,6 +9,7 @@
 #include <vector>
 
 class QnControlInfo;
+class QnMixedMediaInfo;
 
 // All mixed-media settings of one option model: the settings the window edits (the current
 // settings), the current settings as last loaded (the default settings), a backup taken when an
@@ -22,13 +23,17 @@ class QnControlInfo;
 // job is refused: kModelResultFailed or false, nothing changed, outputs untouched.
 //
 // Owns every MMSettingData it holds and the prototypes it shares with them. Created by the
-// model's mixed-media feature, which the model owns; used on the model's thread.
+// model's mixed-media feature, which the model owns; used on the model's thread. The feature's
+// cover-pages and tabs flags are read when they are needed, since the model may switch them off
+// after the feature is built.
 class QnMixedMediaSettings
 {
 public:
     static constexpr int32_t CurrentJob = -1;
 
-    // The two flags are the mixed-media feature's: whether covers and tabs are offered.
+    // The collection of the model's mixed-media feature, which owns it.
+    explicit QnMixedMediaSettings(const QnMixedMediaInfo& owner);
+    // A collection of its own, whose flags say whether covers and tabs are offered.
     QnMixedMediaSettings(QnControlInfo& model, bool coverPagesEnabled, bool tabsEnabled);
 
     QnMixedMediaSettings(const QnMixedMediaSettings&) = delete;
@@ -167,7 +172,41 @@ public:
                                    int32_t fontSize, int32_t indent, bool firstToLast,
                                    int32_t margin, int32_t lines);
 
+    // --- Page order and several jobs ---
+
+    // Rebuilds the page order from the current settings: front cover, the page-bound settings by
+    // first page (insert-before settings first among equal pages), back cover.
+    void SortSettingsByPageOrder();
+    const std::vector<int32_t>& GetPageOrder() const { return m_pageOrder; }
+    // The setting index at the 1-based position of the page order; -1 outside it.
+    int32_t GetSettingIndexFromPageIndex(int32_t position) const;
+    // The setting at the 1-based position of the page order: its kind, its properties and, with
+    // `pageSizeMode`, its page size (the custom size string for a custom size) as the text, else
+    // its range (insert ranges with their markers; tabs with the tab-set properties and
+    // "TotalCuts"). False, outputs untouched, outside the page order.
+    bool GetSettingWithPageIndex(enumMMSettingType& type, CStdStr<wchar_t>& text,
+                                 std::vector<KeyValue>& properties, int32_t position,
+                                 bool pageSizeMode) const;
+    // The current settings := what the jobs have in common (the first job is the reference), and
+    // the default settings := a copy of them. Returns 0.
+    int32_t LoadMultiJobSettings(const std::vector<int32_t>& jobs);
+    // The first job's chapters, or kUnknownSetting when another job has other chapters.
+    CStdStr<wchar_t> GetMultiJobChapterSetting(const std::vector<int32_t>& jobs) const;
+    // The first job's finishing-subset flag, or false when another job has another flag.
+    bool GetMultiJobFinishingSubset(const std::vector<int32_t>& jobs) const;
+    // The cover (1, 2) or tab-set (5) properties the jobs share, else the kind's initial ones.
+    std::vector<KeyValue> GetMultiSettings(enumMMSettingType type,
+                                           const std::vector<int32_t>& jobs) const;
+    static int32_t GetSettingFromData(const MMSettingData& data, enumMMSettingType type,
+                                      std::vector<KeyValue>& properties);
+    void GetJobsCommonSettings(const std::vector<int32_t>& jobs);
+    // Whether the range fits every selected job, the setting at the index (-1: none) of each job
+    // aside; the first refusal's reason goes to the current settings' range code.
+    bool IsValidJobsPageRange(const CStdStr<wchar_t>& range, int32_t settingIndex);
+
 private:
+    bool CoverPagesEnabled() const;
+    bool TabsEnabled() const;
     const MMSettingData* JobData(int32_t job) const;
     MMSettingData* JobData(int32_t job);
     const MMSettingData* JobDefaultData(int32_t job) const;
@@ -179,7 +218,10 @@ private:
     template <typename Change> int32_t ApplyToSettings(int32_t job, Change change);
     void CreateInitialSettings(bool coverPagesEnabled, bool tabsEnabled);
 
-    QnControlInfo* m_model; // not owned: the model owns the feature that owns this
+    QnControlInfo* m_model;            // not owned: the model owns the feature that owns this
+    const QnMixedMediaInfo* m_owner = nullptr; // not owned: owns this; null for a collection of its own
+    bool m_coverPagesEnabled;          // of a collection of its own
+    bool m_tabsEnabled;                // of a collection of its own
     std::vector<CStdStr<wchar_t>> m_pageRangeKeys;
     std::vector<CStdStr<wchar_t>> m_blankInsertKeys;
     std::vector<CStdStr<wchar_t>> m_coverKeys;
@@ -191,4 +233,5 @@ private:
     std::vector<MMSettingData> m_jobSettings;        // index = job number
     std::vector<MMSettingData> m_jobDefaultSettings; // index = job number
     MMSettingData::Prototypes m_initSettings;
+    std::vector<int32_t> m_pageOrder; // indexes into the current settings, in page order
 };

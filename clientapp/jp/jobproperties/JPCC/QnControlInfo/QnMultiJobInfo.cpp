@@ -1,27 +1,280 @@
 #include "QnMultiJobInfo.h"
 
 #include "QnControlInfo.h"
+#include "QnMMModelServices.h"
+#include "QnMixedMediaInfo.h"
+#include "QnMixedMediaSettings.h"
 #include "QnSettingControl.h"
+#include "QnUnknownSetting.h"
+#include "StrFmt.h"
+#include "StrUtl.h"
 
-QnMultiJobInfo::QnMultiJobInfo(QnControlInfo* owner) : m_owner(owner) {}
+#include <algorithm>
+
+namespace {
+
+const wchar_t* const InUseKeyword = L"*QnMMInUse";
+const wchar_t* const BookletCoverSizeKeyword = L"*QnBookCoverSize";
+
+KeyValue* FindPair(std::vector<KeyValue>& pairs, const std::wstring& key)
+{
+    const int index = StrUtl::FindKey(pairs, key.c_str(), /*byValue=*/false);
+    return index >= 0 ? &pairs[static_cast<std::size_t>(index)] : nullptr;
+}
+
+} // namespace
+
+QnMultiJobInfo::QnMultiJobInfo(QnControlInfo* owner)
+    : m_pModel(owner), m_pMixedMediaInfo(owner->GetMixedMediaInfo())
+{
+}
 
 QnMultiJobInfo::~QnMultiJobInfo() = default;
 
-int32_t QnMultiJobInfo::CreateJob()
+template <typename Visit> void QnMultiJobInfo::ForEachSettingControl(Visit visit) const
 {
     std::vector<CStdStr<wchar_t>> keywords;
-    m_owner->GetSettingControls(keywords);
+    m_pModel->GetSettingControls(keywords);
     for (const CStdStr<wchar_t>& keyword : keywords) {
-        QnControl* control = m_owner->FindQnControlFromKeyword(keyword);
-        if (QnControlInfo::IsSettingControl(control))
-            (void)static_cast<QnSettingControl*>(control)->CreateJob();
+        if (QnSettingControl* control = m_pModel->FindSettingControl(keyword))
+            visit(*control);
     }
-    ++m_jobCount;
+}
+
+int32_t QnMultiJobInfo::CreateJob()
+{
+    if (m_pMixedMediaInfo != nullptr)
+        (void)m_pMixedMediaInfo->GetSettings().CreateJob();
+    ForEachSettingControl([](QnSettingControl& control) { (void)control.CreateJob(); });
+    ++m_nJobs;
     return 0;
 }
 
 void QnMultiJobInfo::ResetJobs()
 {
     m_selectedJobs.clear();
-    m_jobCount = 0;
+    m_nJobs = 0;
+}
+
+// --- A job's settings in and out ---
+
+void QnMultiJobInfo::SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting)
+{
+    CStdStr<wchar_t> range;
+    if (!ModelIsJobVDPRangeDefined(*m_pModel, range, job))
+        return;
+    const KeyValue unknown(ModelPageRangeKey(*m_pModel), GetUnknownSetting());
+    if (setting)
+        (void)m_pModel->SetJobControlSetting(job, unknown);
+    if (defaultSetting)
+        (void)m_pModel->SetJobControlDefaultSetting(job, unknown);
+}
+
+int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
+                                       const std::vector<KeyValue>& mixedMedia, bool asDefault)
+{
+    if (!CheckJobIndex(job))
+        return kModelResultFailed;
+    for (const KeyValue& pair : settings) {
+        (void)m_pModel->SetJobControlSetting(job, pair);
+        if (asDefault)
+            (void)m_pModel->SetJobControlDefaultSetting(job, pair);
+    }
+    SetPageRangeUnknown(job, /*setting=*/true, /*defaultSetting=*/asDefault);
+    (void)ModelUpdateLooseleafMasters(*m_pModel, job);
+    return SetJobMixedMediaSettings(job, mixedMedia, asDefault);
+}
+
+int32_t QnMultiJobInfo::SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
+                                              const std::vector<KeyValue>& mixedMedia)
+{
+    if (!CheckJobIndex(job))
+        return kModelResultFailed;
+    for (const KeyValue& pair : settings)
+        (void)m_pModel->SetJobControlDefaultSetting(job, pair);
+    SetPageRangeUnknown(job, /*setting=*/false, /*defaultSetting=*/true);
+    return SetJobMixedMediaSettings(job, mixedMedia, /*asDefault=*/true);
+}
+
+int32_t QnMultiJobInfo::SetJobMixedMediaSettings(int32_t job,
+                                                 const std::vector<KeyValue>& mixedMedia,
+                                                 bool asDefault)
+{
+    if (m_pMixedMediaInfo == nullptr)
+        return kModelResultFailed;
+    if (mixedMedia.empty())
+        return kModelResultOk;
+    QnMixedMediaSettings& collection = m_pMixedMediaInfo->GetSettings();
+    if (asDefault) {
+        (void)collection.SetDefaultSettings(mixedMedia, job);
+        collection.RestoreDefaultSettings(job);
+        (void)m_pMixedMediaInfo->SetDefaultMixedMediaInUse(job);
+    } else {
+        (void)collection.SetSettings(mixedMedia, job);
+    }
+    (void)m_pMixedMediaInfo->SetMixedMediaInUse(job);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::GetJobSettings(int32_t job, std::vector<KeyValue>& settings,
+                                       std::vector<KeyValue>& mixedMedia, bool changedOnly)
+{
+    if (!CheckJobIndex(job))
+        return kModelResultFailed;
+    (void)GetJobControlsSettings(job, settings, changedOnly);
+    CStdStr<wchar_t> range;
+    if (ModelIsJobVDPRangeDefined(*m_pModel, range, job)) {
+        const CStdStr<wchar_t> pageRangeKey = ModelPageRangeKey(*m_pModel);
+        if (KeyValue* pageRange = FindPair(settings, pageRangeKey))
+            pageRange->value.clear();
+        else
+            settings.emplace_back(pageRangeKey, L"");
+    }
+    if (m_pMixedMediaInfo == nullptr)
+        return kModelResultOk;
+    QnMixedMediaSettings& collection = m_pMixedMediaInfo->GetSettings();
+    collection.CalculateTabPosition(job);
+    (void)collection.GetSettings(mixedMedia, job);
+    if (FindPair(settings, InUseKeyword) != nullptr)
+        return kModelResultOk;
+    if (collection.HasSettings(job))
+        settings.emplace_back(InUseKeyword, L"True");
+    else if (collection.HasBeenChanged(job))
+        settings.emplace_back(InUseKeyword, L"False");
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue>& settings,
+                                               bool changedOnly) const
+{
+    ForEachSettingControl([&](const QnSettingControl& control) {
+        (void)GetJobControlSetting(control.GetKeyword(), job, settings, changedOnly);
+    });
+    const bool isDriver = m_pModel->GetScope() == ScopeDriver;
+    (void)GetCustomSizeSetting(settings, L"*PageSize", job,
+                               KeyValue(ModelCustomPageSizeKey(), isDriver ? L"Option" : L""));
+    (void)GetCustomSizeSetting(settings, L"*QnPrintSize", job, KeyValue(L"*CustomPrintSize", L""));
+    if (KeyValue* coverSize = FindPair(settings, BookletCoverSizeKeyword))
+        StrFmt::UseDotDecimalPoint(coverSize->value);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::GetJobControlSetting(const std::wstring& keyword, int32_t job,
+                                             std::vector<KeyValue>& settings,
+                                             bool changedOnly) const
+{
+    const QnSettingControl* control = m_pModel->FindSettingControl(keyword);
+    if (control == nullptr || !IsQualifiedControl(*control, job, changedOnly))
+        return kModelResultOk;
+    CStdStr<wchar_t> setting;
+    if (control->GetJobSetting(job, setting) == kModelResultOk && !IsUnknownSetting(setting))
+        settings.emplace_back(control->GetKeyword(), setting);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
+                                             const std::wstring& sizeKeyword, int32_t job,
+                                             KeyValue custom) const
+{
+    const int sizeIndex = StrUtl::FindKey(settings, sizeKeyword.c_str(), /*byValue=*/false);
+    if (sizeIndex < 0)
+        return kModelResultFailed;
+    const KeyValue size = settings[static_cast<std::size_t>(sizeIndex)];
+    if (!ModelIsCustomPageSizeSetting(*m_pModel, size)) {
+        custom.value = L"False";
+    } else if (custom.value.empty()) {
+        custom.value = ModelCustomPageSizeSetting(*m_pModel, job);
+    } else {
+        CStdStr<wchar_t> name;
+        CStdStr<wchar_t> key;
+        if (m_pModel->GetControlOptionName(sizeKeyword, custom.value, name) != kModelResultOk ||
+            ModelControlOptionKeyFromName(*m_pModel, custom.key, name, key) != kModelResultOk)
+            return kModelResultFailed;
+        custom.value = key;
+    }
+    StrFmt::UseDotDecimalPoint(custom.value);
+    settings.insert(settings.begin() + sizeIndex + 1, custom);
+    return kModelResultOk;
+}
+
+bool QnMultiJobInfo::IsQualifiedControl(const QnSettingControl& control, int32_t job,
+                                        bool changedOnly) const
+{
+    if (m_pModel->IsControlInternal(control.GetKeyword()))
+        return false;
+    if (!changedOnly)
+        return true;
+    if (control.HasFlags(L"ForceSaveBM")) {
+        KeyValue booklet(L"*QnRIPBooklet", L"");
+        if (m_pModel->GetJobControlSetting(job, booklet) != kModelResultOk)
+            booklet.value.clear();
+        if (booklet.value != L"False")
+            return true;
+    }
+    bool changed = false;
+    return control.HasBeenChanged(job, changed) == kModelResultOk && changed;
+}
+
+// --- Changes ---
+
+void QnMultiJobInfo::ControlsHaveBeencChanged(std::vector<CStdStr<wchar_t>>& keywords,
+                                              int32_t job) const
+{
+    ForEachSettingControl([&](const QnSettingControl& control) {
+        if (IsQualifiedControl(control, job, /*changedOnly=*/true))
+            keywords.push_back(control.GetKeyword());
+    });
+    if (m_pMixedMediaInfo != nullptr &&
+        std::find(keywords.begin(), keywords.end(), InUseKeyword) == keywords.end() &&
+        m_pMixedMediaInfo->GetSettings().HasBeenChanged(job))
+        keywords.push_back(InUseKeyword);
+}
+
+bool QnMultiJobInfo::JobNeedsRerip(int32_t job) const
+{
+    bool needsRerip = false;
+    ForEachSettingControl([&](const QnSettingControl& control) {
+        bool changed = false;
+        if (!needsRerip && control.HasFlags(L"Rerip") &&
+            control.HasBeenChanged(job, changed) == kModelResultOk && changed)
+            needsRerip = true;
+    });
+    return needsRerip;
+}
+
+// --- Mixed media of the selected jobs ---
+
+int32_t QnMultiJobInfo::UpdateMixedMediaInUse()
+{
+    if (m_pMixedMediaInfo == nullptr)
+        return kModelResultFailed;
+    for (int32_t job : m_selectedJobs)
+        (void)m_pMixedMediaInfo->SetMixedMediaInUse(job);
+    (void)m_pMixedMediaInfo->SetMixedMediaInUse(QnMixedMediaInfo::CurrentJob);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::ResetMixedMedia()
+{
+    if (m_pMixedMediaInfo == nullptr)
+        return kModelResultFailed;
+    for (int32_t job : m_selectedJobs)
+        (void)m_pModel->ResetMixedMedia(job);
+    bool enabled = false;
+    if (m_pModel->GetControlEnabled(InUseKeyword, enabled) == kModelResultOk && enabled)
+        m_pMixedMediaInfo->ResetMixedMedia(QnMixedMediaInfo::CurrentJob);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::SetJobsControlEnabled(const std::vector<int32_t>& jobs,
+                                              const std::wstring& keyword,
+                                              const std::vector<bool>& flags, bool onlyDisable)
+{
+    const std::size_t count = std::min(jobs.size(), flags.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (onlyDisable && flags[i])
+            continue;
+        (void)m_pModel->SetJobControlEnabled(jobs[i], keyword, flags[i]);
+    }
+    return kModelResultOk;
 }

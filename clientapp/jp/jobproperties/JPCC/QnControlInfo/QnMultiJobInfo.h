@@ -1,13 +1,28 @@
 #pragma once
 
+#include "CStdString.h"
+#include "KeyValue.h"
+
 #include <cstdint>
 #include <vector>
 
 class QnControlInfo;
+class QnMixedMediaInfo;
+class QnSettingControl;
 
-// The jobs of a model: how many the model has created and which of them the user picked. Each
-// job is an index (0 for the first job created) into every setting control's per-job lists.
-// Owned by the model and used on its thread.
+// The jobs of a model side by side: how many the model has created, which of them the user
+// picked, and the moving of a whole job's settings in from key/value lists and out into them.
+// Each job is an index (0 for the first job created) into every setting control's per-job lists
+// and into the mixed-media collection's per-job settings. It also decides which controls count as
+// changed for a job and whether a job must be ripped again.
+//
+// Job settings list (GetJobSettings): one (keyword, setting) per reported setting control in
+// keyword order, ("*CustomPageSize", size) right behind "*PageSize" and ("*CustomPrintSize", size)
+// right behind "*QnPrintSize", custom sizes and the booklet cover size with '.' as decimal
+// separator, and ("*QnMMInUse", "True" or "False") last when the job's mixed media says so.
+//
+// Owned by the model and used on its thread. It keeps the model's mixed-media feature as it was
+// when it was made: a model without mixed media then never gets mixed-media handling here.
 class QnMultiJobInfo
 {
 public:
@@ -17,20 +32,75 @@ public:
     QnMultiJobInfo(const QnMultiJobInfo&) = delete;
     QnMultiJobInfo& operator=(const QnMultiJobInfo&) = delete;
 
-    // Gives every setting control of the model one more job entry and counts the job.
-    int32_t CreateJob();
-    int32_t GetJobCount() const { return m_jobCount; }
+    // --- Jobs and selection ---
 
+    // Gives the mixed media and every setting control of the model one more job and counts it.
+    int32_t CreateJob();
+    int32_t GetJobCount() const { return m_nJobs; }
+    bool CheckJobIndex(int32_t job) const { return job >= 0 && job < m_nJobs; }
     // The selection is kept as given; an index of a job that does not exist reads as "no such
     // job" wherever it is used.
     void SetSelectedJobs(const std::vector<int32_t>& jobs) { m_selectedJobs = jobs; }
     const std::vector<int32_t>& GetSelectedJobs() const { return m_selectedJobs; }
-
     // No jobs and no selection (between UI sessions).
     void ResetJobs();
 
+    // --- A job's settings in and out ---
+
+    // Sets each pair as the job's setting (and, `asDefault`, its default); refused pairs do not
+    // stop the list. Returns SetJobMixedMediaSettings' result; kModelResultFailed, nothing
+    // changed, for a job that does not exist.
+    int32_t SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
+                           const std::vector<KeyValue>& mixedMedia, bool asDefault);
+    // The same for the defaults only.
+    int32_t SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
+                                  const std::vector<KeyValue>& mixedMedia);
+    // kModelResultFailed without mixed media; an empty list changes nothing.
+    int32_t SetJobMixedMediaSettings(int32_t job, const std::vector<KeyValue>& mixedMedia,
+                                     bool asDefault);
+    // Appends the job settings list and the job's mixed media; with `changedOnly`, only controls
+    // that count as changed. kModelResultFailed, nothing appended, for a job that does not exist.
+    int32_t GetJobSettings(int32_t job, std::vector<KeyValue>& settings,
+                           std::vector<KeyValue>& mixedMedia, bool changedOnly);
+    int32_t GetJobControlsSettings(int32_t job, std::vector<KeyValue>& settings,
+                                   bool changedOnly) const;
+    int32_t GetJobControlSetting(const std::wstring& keyword, int32_t job,
+                                 std::vector<KeyValue>& settings, bool changedOnly) const;
+    // Inserts the custom size pair right behind the first pair of the size keyword: "False" when
+    // that pair selects no custom size, else the job's custom size (an empty pair value) or the
+    // size string of the size option the pair value names. kModelResultFailed when nothing was
+    // inserted.
+    int32_t GetCustomSizeSetting(std::vector<KeyValue>& settings, const std::wstring& sizeKeyword,
+                                 int32_t job, KeyValue custom) const;
+    // Internal controls never count; otherwise every control counts unless `changedOnly`, which
+    // asks for a changed setting (or a "ForceSaveBM" control of a booklet job).
+    bool IsQualifiedControl(const QnSettingControl& control, int32_t job, bool changedOnly) const;
+
+    // --- Changes ---
+
+    // Appends the keywords of the controls changed for the job, and "*QnMMInUse" when its mixed
+    // media changed.
+    void ControlsHaveBeencChanged(std::vector<CStdStr<wchar_t>>& keywords, int32_t job) const;
+    // Whether a control flagged "Rerip" changed for the job.
+    bool JobNeedsRerip(int32_t job) const;
+
+    // --- Mixed media of the selected jobs (kModelResultFailed without mixed media) ---
+
+    int32_t UpdateMixedMediaInUse();
+    int32_t ResetMixedMedia();
+
+    // Enables or disables the control for each listed job as its flag says; with `onlyDisable`,
+    // jobs whose flag is true are left alone. Returns 0.
+    int32_t SetJobsControlEnabled(const std::vector<int32_t>& jobs, const std::wstring& keyword,
+                                  const std::vector<bool>& flags, bool onlyDisable);
+
 private:
-    QnControlInfo* m_owner; // not owned: the model owns this object
-    int32_t m_jobCount = 0;
+    // Each setting control of the model, in keyword order.
+    template <typename Visit> void ForEachSettingControl(Visit visit) const;
+    void SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting);
+
     std::vector<int32_t> m_selectedJobs;
+    int32_t m_nJobs = 0;
+    QnControlInfo* m_pModel;              // not owned: the model owns this object
+    QnMixedMediaInfo* m_pMixedMediaInfo; // not owned: the model's feature; null without mixed media
 };
