@@ -1,6 +1,6 @@
 #include "../core/ScopedLocale.h"
 #include "MixedMediaFixture.h"
-#include "QnMMModelServices.h"
+#include "QnCustomPageSizeInfo.h"
 #include "StrFmt.h"
 #include "StrUtl.h"
 
@@ -236,7 +236,8 @@ TEST_F(TabPositionFixture, CustomSizesReadEitherDecimalSeparator)
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         int32_t width = -1;
         int32_t height = -1;
-        EXPECT_EQ(ModelReadCustomSize(*model, c.text, width, height), c.read);
+        EXPECT_EQ(QnCustomPageSizeInfo::SetSetting(c.text, width, height, L"Point", L"Point", L" "),
+                  c.read);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }

@@ -1,57 +1,17 @@
 #include "QnMMModelServices.h"
 
 #include "QnControlInfo.h"
+#include "QnCustomPageSizeInfo.h"
 #include "QnMixedMediaInfo.h"
 #include "QnModelResult.h"
 #include "QnSettingControl.h"
 #include "QnUnknownSetting.h"
-#include "StrFmt.h"
 #include "StrUtl.h"
 
-#include <cmath>
-#include <limits>
-#include <locale>
-#include <sstream>
-
-namespace {
-
-// One length of a size string in hundredths, rounded as the custom page size rounds.
-int32_t ReadLengthHundredths(std::wstring part)
-{
-    const wchar_t separator = StrFmt::GetDecimalPoint();
-    if (separator != L'.') {
-        for (wchar_t& c : part) {
-            if (c == separator)
-                c = L'.';
-        }
-    }
-    std::wistringstream in(part);
-    in.imbue(std::locale::classic());
-    float number = 0;
-    if (!(in >> number))
-        number = 0;
-    const double hundredths = std::trunc((static_cast<double>(number) + 0.005) * 100.0);
-    constexpr double Lowest = std::numeric_limits<int32_t>::min();
-    constexpr double Highest = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::fmin(std::fmax(hundredths, Lowest), Highest));
-}
-
-} // namespace
 
 bool ModelHasPaperCatalog(const QnControlInfo&)
 {
     return false;
-}
-
-CStdStr<wchar_t> ModelCustomPageSizeKey()
-{
-    return L"*CustomPageSize";
-}
-
-int32_t ModelPaperSizeDimension(const QnControlInfo&, const std::wstring&, int32_t&, int32_t&,
-                                const std::wstring&)
-{
-    return kModelResultFailed;
 }
 
 int32_t ModelImageableArea(const QnControlInfo&, const std::wstring&, int32_t& x, int32_t& y,
@@ -62,39 +22,12 @@ int32_t ModelImageableArea(const QnControlInfo&, const std::wstring&, int32_t& x
     return kModelResultFailed;
 }
 
-bool ModelReadCustomSize(const QnControlInfo&, const std::wstring& text, int32_t& width,
-                         int32_t& height)
+CStdStr<wchar_t> ModelCustomPageSizeSetting(const QnControlInfo& model, int32_t job)
 {
-    const size_t blank = text.find(L' ');
-    if (blank == std::wstring::npos)
-        return false;
-    width = ReadLengthHundredths(text.substr(0, blank));
-    height = ReadLengthHundredths(text.substr(blank + 1));
-    return true;
-}
-
-bool ModelIsCustomPageSizeSetting(const QnControlInfo& model, const KeyValue& keywordAndKey)
-{
-    if (keywordAndKey.key == L"*PageSize")
-        return keywordAndKey.value == QnControlInfo::GetCustomPageSizeOptionKey();
-    if (model.GetScope() != ScopeDriver || keywordAndKey.key != L"*QnPrintSize")
-        return false;
-    return keywordAndKey.value == QnControlInfo::GetCustomPageSizeOptionKey() ||
-           keywordAndKey.value == L"CustomPrintSize";
-}
-
-CStdStr<wchar_t> ModelCustomPageSizeSetting(const QnControlInfo&, int32_t)
-{
-    return GetUnknownSetting();
-}
-
-int32_t ModelControlOptionKeyFromName(const QnControlInfo& model, const std::wstring& keyword,
-                                      const CStdStr<wchar_t>& name, CStdStr<wchar_t>& key)
-{
-    if (keyword == ModelCustomPageSizeKey() || keyword == L"*CustomPrintSize")
-        return kModelResultFailed;
-    const QnSettingControl* control = model.FindSettingControl(keyword);
-    return control != nullptr ? control->GetOptionKey(name, key) : kModelResultFailed;
+    const QnCustomPageSizeInfo* customPageSize = model.GetCustomPageSizeInfo();
+    if (customPageSize == nullptr)
+        return GetUnknownSetting();
+    return customPageSize->GetSizeString(L" ", L"Point", job);
 }
 
 CStdStr<wchar_t> ModelPageRangeKey(const QnControlInfo& model)

@@ -146,7 +146,7 @@ private:
             return;
         if (key == L"*QnMMInsType" && value == L"Tab")
             AppendProperty(L"TabNum:" + Number(m_tab++));
-        if (key == ModelCustomPageSizeKey()) {
+        if (key == QnControlInfo::GetCustomPageSizeKey()) {
             StrFmt::UseDotDecimalPoint(value);
             if (m_printSizeMode)
                 AppendProperty(L"CustomPrintSize:" + value);
@@ -307,7 +307,7 @@ void QnMixedMediaInfo::ConvertMMSettings(const SettingMap& settings,
             if (printSize->value == CustomPrintSizeOption) {
                 printSize->value = QnControlInfo::GetCustomPageSizeOptionKey();
                 if (KeyValue* customPrintSize = FindPair(properties, CustomPrintSizeKey))
-                    customPrintSize->key = ModelCustomPageSizeKey();
+                    customPrintSize->key = QnControlInfo::GetCustomPageSizeKey();
             }
         }
         ConvertCustomPageSizeSettings(properties);
@@ -321,9 +321,9 @@ void QnMixedMediaInfo::ConvertCustomPageSizeSettings(std::vector<KeyValue>& prop
     KeyValue* pageSize = FindPair(properties, PageSizeKey);
     if (pageSize == nullptr)
         return;
-    const CStdStr<wchar_t> custom = StrUtl::GetValue(properties, ModelCustomPageSizeKey().c_str());
+    const CStdStr<wchar_t> custom = StrUtl::GetValue(properties, QnControlInfo::GetCustomPageSizeKey().c_str());
     if (!custom.empty() && custom != L"False")
         pageSize->value = QnControlInfo::GetCustomPageSizeOptionKey();
-    else if (custom.empty() && ModelIsCustomPageSizeSetting(*m_pModel, *pageSize))
+    else if (custom.empty() && m_pModel->IsCustomPageSizeSetting(*pageSize))
         pageSize->value = L"*";
 }

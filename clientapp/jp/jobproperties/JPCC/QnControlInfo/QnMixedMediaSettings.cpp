@@ -516,7 +516,7 @@ void QnMixedMediaSettings::GetInitSettings(enumMMSettingType type,
     for (const CStdStr<wchar_t>& key : GetProperties(type)) {
         properties.push_back(GetInitSetting(key));
         if (key == PageSizeKey)
-            properties.emplace_back(ModelCustomPageSizeKey(), L"False");
+            properties.emplace_back(QnControlInfo::GetCustomPageSizeKey(), L"False");
         else if (key == PrintSizeKey)
             properties.emplace_back(CustomPrintSizeKey, L"False");
     }

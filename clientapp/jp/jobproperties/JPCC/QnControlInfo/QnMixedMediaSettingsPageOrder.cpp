@@ -119,8 +119,8 @@ bool QnMixedMediaSettings::GetSettingWithPageIndex(enumMMSettingType& type, CStd
         if (pageSize < 0)
             return true;
         const KeyValue& pair = properties[static_cast<std::size_t>(pageSize)];
-        text = ModelIsCustomPageSizeSetting(*m_model, pair)
-                   ? StrUtl::GetValue(properties, ModelCustomPageSizeKey().c_str())
+        text = m_model->IsCustomPageSizeSetting(pair)
+                   ? StrUtl::GetValue(properties, QnControlInfo::GetCustomPageSizeKey().c_str())
                    : pair.value;
         return true;
     }

@@ -3,6 +3,7 @@
 #include "QnMixedMediaSettings.h"
 
 #include "QnControlInfo.h"
+#include "QnCustomPageSizeInfo.h"
 #include "QnMMModelServices.h"
 #include "QnOptionControl.h"
 #include "StrFmt.h"
@@ -174,8 +175,8 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
     int32_t top = 0;
     int32_t margin = 0;
     if (page == QnControlInfo::GetCustomPageSizeOptionKey()) {
-        page = StrUtl::GetValue(tabSet, ModelCustomPageSizeKey().c_str());
-        (void)ModelReadCustomSize(*m_model, page, width, height);
+        page = StrUtl::GetValue(tabSet, QnControlInfo::GetCustomPageSizeKey().c_str());
+        (void)QnCustomPageSizeInfo::SetSetting(page, width, height, PointUnit, PointUnit, L" ");
         (void)ModelImageableArea(*m_model, page, right, top, PointUnit);
         margin = right;
     } else {
@@ -186,7 +187,7 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
             (void)m_model->GetControlCurrentSetting(PageSizeKey, page);
         if (control->GetOptionByOptionKeyword(page) == nullptr)
             return false;
-        (void)ModelPaperSizeDimension(*m_model, page, width, height, PointUnit);
+        (void)m_model->GetPaperSizeDimension(page, width, height, PointUnit);
         (void)ModelImageableArea(*m_model, page, right, top, PointUnit);
         margin = Sub(width, right);
     }

@@ -152,7 +152,7 @@ int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue
     });
     const bool isDriver = m_pModel->GetScope() == ScopeDriver;
     (void)GetCustomSizeSetting(settings, L"*PageSize", job,
-                               KeyValue(ModelCustomPageSizeKey(), isDriver ? L"Option" : L""));
+                               KeyValue(QnControlInfo::GetCustomPageSizeKey(), isDriver ? L"Option" : L""));
     (void)GetCustomSizeSetting(settings, L"*QnPrintSize", job, KeyValue(L"*CustomPrintSize", L""));
     if (KeyValue* coverSize = FindPair(settings, BookletCoverSizeKeyword))
         StrFmt::UseDotDecimalPoint(coverSize->value);
@@ -180,7 +180,7 @@ int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
     if (sizeIndex < 0)
         return kModelResultFailed;
     const KeyValue size = settings[static_cast<std::size_t>(sizeIndex)];
-    if (!ModelIsCustomPageSizeSetting(*m_pModel, size)) {
+    if (!m_pModel->IsCustomPageSizeSetting(size)) {
         custom.value = L"False";
     } else if (custom.value.empty()) {
         custom.value = ModelCustomPageSizeSetting(*m_pModel, job);
@@ -188,7 +188,7 @@ int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
         CStdStr<wchar_t> name;
         CStdStr<wchar_t> key;
         if (m_pModel->GetControlOptionName(sizeKeyword, custom.value, name) != kModelResultOk ||
-            ModelControlOptionKeyFromName(*m_pModel, custom.key, name, key) != kModelResultOk)
+            m_pModel->GetControlOptionKeyFromName(custom.key, name, key, job) != kModelResultOk)
             return kModelResultFailed;
         custom.value = key;
     }
