@@ -1,0 +1,238 @@
+#include "MixedMediaFeatureFixture.h"
+#include "QnMixedMediaSettings.h"
+#include "QnMultiJobInfo.h"
+#include "QnNoteControl.h"
+#include "QnUnknownSetting.h"
+
+#include "../core/ScopedLocale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Keywords = std::vector<CStdStr<wchar_t>>;
+
+// Three selected jobs on a model with mixed media, a custom page size (width and height in
+// hundredths of a point), a collate switch reported for booklets ("ForceSaveBM"), a duplex switch
+// whose change means ripping again ("Rerip"), the booklet cover size and a variable-data range.
+class MultiJobInfoTest : public MixedMediaFeatureFixture
+{
+protected:
+    MultiJobInfoTest()
+    {
+        AddFlagged(L"*Collate", L"ForceSaveBM", {L"False", L"True"});
+        AddFlagged(L"*Duplex", L"Rerip", {L"None", L"DuplexNoTumble"});
+        AddFlagged(L"*QnRIPBooklet", L"", {L"False", L"Saddle"});
+        AddFlagged(L"*QnPageRange", L"", {L"All", L"Range"});
+        for (const wchar_t* keyword : {L"*QnBookCoverSize", L"*QnOutPrintRange"})
+            model->CreateControl(L"FPMedia", UITypeNote, L"", KeyValue(keyword, keyword), false);
+        for (const wchar_t* keyword : {L"*QnCustomPageSizeWidth", L"*QnCustomPageSizeHeight"})
+            AddRange(keyword, 7200, 100000)->SetInternal(true);
+        model->InitCustomPageSizeInfo();
+    }
+
+    QnMultiJobInfo& Jobs(int32_t count, bool withMixedMedia = true)
+    {
+        if (withMixedMedia)
+            MakeFeature();
+        CreateSelectedJobs(count);
+        return *model->GetMultiJobInfo();
+    }
+
+    Pairs Settings(QnMultiJobInfo& jobs, int32_t job, bool changedOnly, Pairs* mixedMedia = nullptr)
+    {
+        Pairs settings;
+        Pairs unused;
+        EXPECT_EQ(jobs.GetJobSettings(job, settings, mixedMedia ? *mixedMedia : unused, changedOnly),
+                  kModelResultOk);
+        return settings;
+    }
+};
+
+} // namespace
+
+TEST_F(MultiJobInfoTest, JobSettingsOfThreeJobsUnderACommaLocale)
+{
+    const ScopedLocale german(LC_ALL, "de_DE.UTF-8");
+    if (!german.IsSet())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    QnMultiJobInfo& jobs = Jobs(3);
+    ASSERT_EQ(jobs.SetJobSettings(0,
+                                  {{L"*PageSize", L"A4"},
+                                   {L"*MediaType", L"Plain"},
+                                   {L"*QnBookCoverSize", L"8,5 x 11,25"}},
+                                  {}, /*asDefault=*/true),
+              kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(1,
+                                  {{L"*PageSize", L"CustomPageSize0"},
+                                   {L"*QnCustomPageSizeWidth", L"50050"},
+                                   {L"*QnCustomPageSizeHeight", L"70000"},
+                                   {L"*Duplex", L"None"}},
+                                  {}, /*asDefault=*/true),
+              kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(2, {{L"*PageSize", L"Letter"}, {L"*Collate", L"True"}},
+                                  {{L"PageRange", L"2-3"}, {L"*MediaType", L"Glossy"}},
+                                  /*asDefault=*/true),
+              kModelResultOk);
+
+    EXPECT_EQ(Settings(jobs, 0, false), (Pairs{{L"*MediaType", L"Plain"},
+                                               {L"*PageSize", L"A4"},
+                                               {L"*CustomPageSize", L"False"},
+                                               {L"*QnBookCoverSize", L"8.5 x 11.25"},
+                                               {L"*QnMMInUse", L"False"}}));
+    EXPECT_EQ(Settings(jobs, 1, false), (Pairs{{L"*Duplex", L"None"},
+                                               {L"*PageSize", L"CustomPageSize0"},
+                                               {L"*CustomPageSize", L"500.50 700.00"},
+                                               {L"*QnMMInUse", L"False"}}));
+    Pairs mixedMedia;
+    EXPECT_EQ(Settings(jobs, 2, false, &mixedMedia), (Pairs{{L"*Collate", L"True"},
+                                                            {L"*PageSize", L"Letter"},
+                                                            {L"*CustomPageSize", L"False"},
+                                                            {L"*QnMMInUse", L"True"}}));
+    ASSERT_GE(mixedMedia.size(), 4u);
+    EXPECT_EQ(mixedMedia[2], KeyValue(L"PageRange", L"2-3"));
+    EXPECT_EQ(mixedMedia[3], KeyValue(L"*MediaType", L"Glossy"));
+}
+
+TEST_F(MultiJobInfoTest, JobsAreNumberedInTheOrderTheyAreMade)
+{
+    QnMultiJobInfo& jobs = Jobs(3);
+    EXPECT_EQ(jobs.GetJobCount(), 3);
+    Pairs settings;
+    Pairs mixedMedia;
+    EXPECT_EQ(jobs.GetJobSettings(3, settings, mixedMedia, false), kModelResultFailed);
+    EXPECT_EQ(jobs.GetJobSettings(-1, settings, mixedMedia, false), kModelResultFailed);
+    EXPECT_TRUE(settings.empty());
+    EXPECT_TRUE(mixedMedia.empty());
+    EXPECT_EQ(jobs.SetJobSettings(3, {{L"*PageSize", L"A4"}}, {}, false), kModelResultFailed);
+    EXPECT_NE(model->GetMixedMediaInfo()->GetSettings().GetSettingData(2), nullptr);
+}
+
+TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)
+{
+    struct Case
+    {
+        const char* what;
+        Pairs loaded;  // as the job's settings and defaults
+        Pairs changed; // afterwards, as its settings only
+        Pairs reported;
+    };
+    const Case cases[] = {
+        {"nothing changed: no size pairs either", {{L"*PageSize", L"A4"}}, {}, {}},
+        {"a change, with its custom size", {{L"*PageSize", L"A4"}}, {{L"*PageSize", L"Letter"}},
+         {{L"*PageSize", L"Letter"}, {L"*CustomPageSize", L"False"}}},
+        {"ForceSaveBM on a booklet job even when unchanged",
+         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"Saddle"}}, {}, {{L"*Collate", L"True"}}},
+        {"ForceSaveBM on a job that is no booklet",
+         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"False"}}, {}, {}},
+    };
+    // A model without mixed media: the settings are applied all the same, and the result says
+    // that the mixed media were not.
+    QnMultiJobInfo& jobs = Jobs(4, /*withMixedMedia=*/false);
+    for (int32_t job = 0; job < 4; ++job) {
+        const Case& c = cases[job];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(jobs.SetJobSettings(job, c.loaded, {}, /*asDefault=*/true), kModelResultFailed);
+        EXPECT_EQ(jobs.SetJobSettings(job, c.changed, {}, /*asDefault=*/false), kModelResultFailed);
+        EXPECT_EQ(Settings(jobs, job, /*changedOnly=*/true), c.reported);
+    }
+}
+
+TEST_F(MultiJobInfoTest, ChangedControlsAndTheNeedToRipAgain)
+{
+    QnMultiJobInfo& jobs = Jobs(2);
+    for (int32_t job : {0, 1}) {
+        jobs.SetJobSettings(
+            job, {{L"*Duplex", L"None"}, {L"*MediaType", L"Plain"}, {L"*QnRIPBooklet", L"False"}},
+            {}, true);
+    }
+    jobs.SetJobSettings(0, {{L"*MediaType", L"Glossy"}}, {}, false);
+    jobs.SetJobSettings(1, {{L"*Duplex", L"DuplexNoTumble"}}, {}, false);
+    EXPECT_FALSE(jobs.JobNeedsRerip(0)) << "only controls flagged Rerip count";
+    EXPECT_TRUE(jobs.JobNeedsRerip(1));
+
+    Keywords changed;
+    jobs.ControlsHaveBeencChanged(changed, 0);
+    EXPECT_EQ(changed, (Keywords{L"*MediaType"}));
+    ASSERT_EQ(model->GetMixedMediaInfo()->GetSettings().AddSettingToData(MMSettingPageRange, {},
+                                                                          L"4", false, 0),
+              kModelResultOk);
+    changed.clear();
+    jobs.ControlsHaveBeencChanged(changed, 0);
+    EXPECT_EQ(changed, (Keywords{L"*MediaType", L"*QnMMInUse"}));
+}
+
+// Changed settings only: the in-use control is unchanged, so the pair comes from the job's mixed
+// media.
+TEST_F(MultiJobInfoTest, InUsePairFollowsTheJobsMixedMedia)
+{
+    QnMultiJobInfo& jobs = Jobs(3);
+    const Pairs range{{L"PageRange", L"2"}, {L"*MediaType", L"Glossy"}};
+    ASSERT_EQ(jobs.SetJobSettings(0, {}, range, /*asDefault=*/true), kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(1, {}, range, /*asDefault=*/true), kModelResultOk);
+    model->GetMixedMediaInfo()->GetSettings().ResetMixedMedia(1);
+
+    EXPECT_EQ(Settings(jobs, 0, true), (Pairs{{L"*QnMMInUse", L"True"}}));
+    EXPECT_EQ(Settings(jobs, 1, true), (Pairs{{L"*QnMMInUse", L"False"}}))
+        << "mixed media removed after loading";
+    EXPECT_EQ(Settings(jobs, 2, true), (Pairs{})) << "never had any";
+}
+
+TEST_F(MultiJobInfoTest, VariableDataRangeEmptiesThePageRange)
+{
+    QnMultiJobInfo& jobs = Jobs(2);
+    ASSERT_EQ(jobs.SetJobSettings(0, {{L"*QnPageRange", L"Range"}, {L"*QnOutPrintRange", L"1-5"}},
+                                  {}, true),
+              kModelResultOk);
+    EXPECT_EQ(JobSetting(*model, 0, L"*QnPageRange"), GetUnknownSetting());
+    EXPECT_EQ(Settings(jobs, 0, false),
+              (Pairs{{L"*QnMMInUse", L"False"},
+                     {L"*QnOutPrintRange", L"1-5"},
+                     {L"*QnPageRange", L""}}));
+
+    ASSERT_EQ(jobs.SetJobSettings(1, {{L"*QnPageRange", L"Range"}}, {}, true), kModelResultOk);
+    EXPECT_EQ(Settings(jobs, 1, false),
+              (Pairs{{L"*QnMMInUse", L"False"}, {L"*QnPageRange", L"Range"}}));
+}
+
+TEST_F(MultiJobInfoTest, ResettingMixedMediaOfTheSelectedJobs)
+{
+    QnMultiJobInfo& jobs = Jobs(2);
+    QnMixedMediaSettings& collection = model->GetMixedMediaInfo()->GetSettings();
+    for (int32_t job : {0, 1, -1})
+        ASSERT_EQ(collection.AddSettingToData(MMSettingPageRange, {}, L"3", false, job), 0);
+
+    model->SetJobSelected({});
+    EXPECT_EQ(jobs.ResetMixedMedia(), kModelResultOk);
+    EXPECT_FALSE(collection.HasSettings(-1));
+    EXPECT_TRUE(collection.HasSettings(0));
+
+    model->SetJobSelected({1});
+    model->SetControlEnabled(L"*QnMMInUse", false);
+    collection.AddSettingToData(MMSettingPageRange, {}, L"3", false, -1);
+    EXPECT_EQ(jobs.ResetMixedMedia(), kModelResultOk);
+    EXPECT_TRUE(collection.HasSettings(0));
+    EXPECT_FALSE(collection.HasSettings(1));
+    EXPECT_TRUE(collection.HasSettings(-1)) << "\"*QnMMInUse\" disabled";
+
+    model->SetJobSelected({0});
+    ASSERT_EQ(model->SetJobControlEnabled(0, L"*QnMMInUse", false), kModelResultOk);
+    EXPECT_EQ(model->ResetMixedMedia(0), kModelResultFailed);
+    EXPECT_TRUE(collection.HasSettings(0));
+}
+
+TEST_F(MultiJobInfoTest, EnablingAControlForSomeJobs)
+{
+    QnMultiJobInfo& jobs = Jobs(3);
+    bool enabled = true;
+    jobs.SetJobsControlEnabled({0, 2}, L"*Duplex", {false, true}, /*onlyDisable=*/false);
+    model->GetJobControlEnabled(0, L"*Duplex", enabled);
+    EXPECT_FALSE(enabled);
+    jobs.SetJobsControlEnabled({0, 1}, L"*Duplex", {true, false}, /*onlyDisable=*/true);
+    model->GetJobControlEnabled(0, L"*Duplex", enabled);
+    EXPECT_FALSE(enabled) << "only disabling";
+    model->GetJobControlEnabled(1, L"*Duplex", enabled);
+    EXPECT_FALSE(enabled);
+    model->GetJobControlEnabled(2, L"*Duplex", enabled);
+    EXPECT_TRUE(enabled);
+}
