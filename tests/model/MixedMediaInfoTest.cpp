@@ -398,3 +398,25 @@ TEST_F(MixedMediaInfoTest, InUseOptionBorrowsTheConstraintsOfTheJobsMedia)
     feature.RestoreSettingsConstraints();
     EXPECT_EQ(inUseTrue->GetConstraintList().size(), before);
 }
+
+TEST_F(MixedMediaInfoTest, ModelRefusesAnOptionTheJobsMixedMediaForbid)
+{
+    QnMixedMediaInfo& feature = MakeFeature();
+    CreateSelectedJobs(1);
+    feature.GetSettings().CreateJob();
+    ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
+                                   KeyValue(L"*MediaType", L"Glossy"), false, false),
+              kModelResultOk);
+    ASSERT_EQ(feature.GetSettings().AddSettingToData(MMSettingPageRange,
+                                                     {{L"*InputSlot", L"Tray2"}}, L"2", false, 0),
+              kModelResultOk);
+
+    EXPECT_EQ(model->SetControlSetting(L"*MediaType", L"Glossy"), kModelResultConstrained);
+    ASSERT_NE(model->GetConstraintCause(), nullptr);
+    EXPECT_EQ(model->GetConstraintCause()->GetControlKeyword(), L"*QnMMInUse");
+    EXPECT_EQ(model->GetConstraintCause()->GetOptionKeyword(), L"True");
+
+    model->FindQnControlFromKeyword(L"*QnMMInUse")->ConstraintEnabled(false);
+    EXPECT_FALSE(feature.IsConstraintEnabled());
+    EXPECT_EQ(model->SetControlSetting(L"*MediaType", L"Glossy"), kModelResultOk);
+}
