@@ -149,14 +149,13 @@ const Pairs ReportMixedMedia{{L"Chapters", L"4,9"},
 
 TEST_F(JobTemplateInfoTest, PresetsFileHasItsExactForm)
 {
-    ASSERT_EQ(store().CreateJobTemplate(L"Draft",
-                                        {{L"TimeStamp", L"1700000000"},
-                                         {L"*Duplex", L"None"},
-                                         {L"*MediaType", L"Plain"}},
-                                        {}, TemplatePreset),
+    ASSERT_EQ(store().CreateJobTemplate(
+                  L"Draft",
+                  {{L"TimeStamp", L"1700000000"}, {L"*Duplex", L"None"}, {L"*MediaType", L"Plain"}},
+                  {}, TemplatePreset),
               kModelResultOk);
-    ASSERT_EQ(store().CreateJobTemplate(L"Report covers", {{L"*PageSize", L"A4"}},
-                                        ReportMixedMedia, TemplatePreset),
+    ASSERT_EQ(store().CreateJobTemplate(L"Report covers", {{L"*PageSize", L"A4"}}, ReportMixedMedia,
+                                        TemplatePreset),
               kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
@@ -173,11 +172,10 @@ TEST_F(JobTemplateInfoTest, SavedPresetsReadBackAsTheyWere)
     ASSERT_EQ(store().CreateJobTemplate(L"Draft", {{L"TimeStamp", L"17"}, {L"*Duplex", L"None"}},
                                         {}, TemplatePreset),
               kModelResultOk);
-    ASSERT_EQ(store().CreateJobTemplate(L"Report covers", {{L"*PageSize", L"A4"}},
-                                        ReportMixedMedia, TemplatePreset),
+    ASSERT_EQ(store().CreateJobTemplate(L"Report covers", {{L"*PageSize", L"A4"}}, ReportMixedMedia,
+                                        TemplatePreset),
               kModelResultOk);
-    ASSERT_EQ(store().CreateJobTemplate(L"<\"Q&A\">", special, {}, TemplatePreset),
-              kModelResultOk);
+    ASSERT_EQ(store().CreateJobTemplate(L"<\"Q&A\">", special, {}, TemplatePreset), kModelResultOk);
     const std::vector<Snapshot> saved = Snapshots();
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
@@ -260,8 +258,8 @@ TEST_F(JobTemplateInfoTest, EmptyStoreWritesAnEmptyPresetsElement)
 
 TEST_F(JobTemplateInfoTest, PasswordsAreNeverStored)
 {
-    ASSERT_EQ(store().CreateJobTemplate(L"Secure", {{L"*UserPassword", L"x"}, {L"*Duplex", L"None"}},
-                                        {}, TemplatePreset),
+    ASSERT_EQ(store().CreateJobTemplate(
+                  L"Secure", {{L"*UserPassword", L"x"}, {L"*Duplex", L"None"}}, {}, TemplatePreset),
               kModelResultOk);
     store().SetJobTemplateSettings(0, {{L"*Duplex", L"None"}, {L"*UserPassword", L"x"}}, {});
     Pairs settings;

@@ -12,9 +12,12 @@
 class MixedMediaFeatureFixture : public MixedMediaFixture
 {
 protected:
-    static constexpr const wchar_t* AllSubFeatures[] = {
-        L"QnEnableChapter",         L"QnEnableSubsetFinishing",     L"QnEnableMixedMediaCoverPages",
-        L"QnEnableMixedMediaTabs", L"QnEnableMixedMediaInsertion", L"QnMixedMediaEnforceConstraints"};
+    static constexpr const wchar_t* AllSubFeatures[] = {L"QnEnableChapter",
+                                                        L"QnEnableSubsetFinishing",
+                                                        L"QnEnableMixedMediaCoverPages",
+                                                        L"QnEnableMixedMediaTabs",
+                                                        L"QnEnableMixedMediaInsertion",
+                                                        L"QnMixedMediaEnforceConstraints"};
 
     MixedMediaFeatureFixture()
     {

@@ -12,6 +12,22 @@ using Names = std::vector<CStdStr<wchar_t>>;
 class MixedMediaInfoTest : public MixedMediaFeatureFixture
 {
 protected:
+    void ForbidGlossyFromTray2()
+    {
+        ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
+                                       KeyValue(L"*MediaType", L"Glossy"), false, false),
+                  kModelResultOk);
+    }
+
+    // Glossy cannot be printed from Tray2; the blank insertion type rules out Plain.
+    void ForbidGlossyFromTray2AndPlainInBlankInserts()
+    {
+        ForbidGlossyFromTray2();
+        ASSERT_EQ(model->AddConstraint(KeyValue(L"*QnMMInsType", L"Blank"),
+                                       KeyValue(L"*MediaType", L"Plain"), false, false),
+                  kModelResultOk);
+    }
+
     QnOption* Option(const std::wstring& keyword, const std::wstring& key) const
     {
         return model->FindOptionControl(keyword)->GetOptionByOptionKeyword(key);
@@ -118,7 +134,10 @@ TEST_F(MixedMediaInfoTest, HeadersOfTheKindsAskedForAndTheirDisplayNames)
          2 | 1,
          false,
          {L"*MediaType", L"*PageSize", L"*QnPrintSize"}},
-        {"blank inserts after what the caller had", {L"*PageSize"}, 4, false,
+        {"blank inserts after what the caller had",
+         {L"*PageSize"},
+         4,
+         false,
          {L"*PageSize", L"*MediaType"}},
         {"tabs translated",
          {},
@@ -161,18 +180,26 @@ TEST_F(MixedMediaInfoTest, ConstraintFreeOptionNames)
         Names names;
     };
     const Case cases[] = {
-        {"document default first", &QnMixedMediaInfo::GetPageRangeConstraintFreeControlOptionNames,
-         L"*MediaType", {L"*", L"Plain", L"Glossy"}},
+        {"document default first",
+         &QnMixedMediaInfo::GetPageRangeConstraintFreeControlOptionNames,
+         L"*MediaType",
+         {L"*", L"Plain", L"Glossy"}},
         {"the blank insertion type forbids Plain",
-         &QnMixedMediaInfo::GetBlankPageConstraintFreeControlOptionNames, L"*MediaType",
+         &QnMixedMediaInfo::GetBlankPageConstraintFreeControlOptionNames,
+         L"*MediaType",
          {L"*", L"Glossy"}},
-        {"never for the paper catalog", &QnMixedMediaInfo::GetTabConstraintFreeControlOptionNames,
-         L"*QnPCMID", {L"-1", L"Gloss 120"}},
+        {"never for the paper catalog",
+         &QnMixedMediaInfo::GetTabConstraintFreeControlOptionNames,
+         L"*QnPCMID",
+         {L"-1", L"Gloss 120"}},
         {"never for an internal control",
-         &QnMixedMediaInfo::GetPageRangeConstraintFreeControlOptionNames, L"*QnMMTabOrder",
+         &QnMixedMediaInfo::GetPageRangeConstraintFreeControlOptionNames,
+         L"*QnMMTabOrder",
          {L"FirstToLast", L"LastToFirst"}},
         {"covers leave out the printer default",
-         &QnMixedMediaInfo::GetCoverConstraintFreeControlOptionNames, L"*QnMMCover", {L"Printed"}},
+         &QnMixedMediaInfo::GetCoverConstraintFreeControlOptionNames,
+         L"*QnMMCover",
+         {L"Printed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +229,7 @@ TEST_F(MixedMediaInfoTest, OptionsForbiddenByTheInUseOptionAreNotOffered)
 TEST_F(MixedMediaInfoTest, WhichSettingsForbidAnOption)
 {
     QnMixedMediaInfo& feature = MakeFeature();
-    // Glossy cannot be printed from Tray2; the blank insertion type rules out Plain.
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
-                                   KeyValue(L"*MediaType", L"Glossy"), false, false),
-              kModelResultOk);
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*QnMMInsType", L"Blank"),
-                                   KeyValue(L"*MediaType", L"Plain"), false, false),
-              kModelResultOk);
+    ForbidGlossyFromTray2AndPlainInBlankInserts();
     model->SetControlCurrentSetting(L"*MediaType", L"Glossy");
     const QnOption* glossy = Option(L"*MediaType", L"Glossy");
     const QnOption* plain = Option(L"*MediaType", L"Plain");
@@ -223,26 +244,38 @@ TEST_F(MixedMediaInfoTest, WhichSettingsForbidAnOption)
     };
     const Case cases[] = {
         {"another property forbids it", glossy, {{L"*InputSlot", L"Tray2"}}, false, true},
-        {"a concrete value of its own control never conflicts", glossy,
-         {{L"*MediaType", L"Plain"}, {L"*InputSlot", L"Tray2"}}, false, false},
-        {"the document default is looked through", glossy,
-         {{L"*MediaType", L"*"}, {L"*InputSlot", L"Tray2"}}, false, true},
-        {"the document default of a forbidding insertion", plain, {{L"*MediaType", L"*"}}, true,
+        {"a concrete value of its own control never conflicts",
+         glossy,
+         {{L"*MediaType", L"Plain"}, {L"*InputSlot", L"Tray2"}},
+         false,
+         false},
+        {"the document default is looked through",
+         glossy,
+         {{L"*MediaType", L"*"}, {L"*InputSlot", L"Tray2"}},
+         false,
          true},
-        {"the document default is the current option", plain, {{L"*MediaType", L"*"}}, false,
+        {"the document default of a forbidding insertion",
+         plain,
+         {{L"*MediaType", L"*"}},
+         true,
+         true},
+        {"the document default is the current option",
+         plain,
+         {{L"*MediaType", L"*"}},
+         false,
          false},
         {"nothing forbids it", glossy, {{L"*InputSlot", L"Tray1"}}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QnConstraint* found = nullptr;
-        EXPECT_EQ(feature.IsOptionConstrainedBySettings(c.option, c.properties, &found,
-                                                        c.byInsertion),
-                  c.constrained);
+        EXPECT_EQ(
+            feature.IsOptionConstrainedBySettings(c.option, c.properties, &found, c.byInsertion),
+            c.constrained);
     }
     QnConstraint* found = nullptr;
-    ASSERT_TRUE(feature.IsOptionConstrainedBySettings(glossy, {{L"*InputSlot", L"Tray2"}}, &found,
-                                                      false));
+    ASSERT_TRUE(
+        feature.IsOptionConstrainedBySettings(glossy, {{L"*InputSlot", L"Tray2"}}, &found, false));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetOptionKeyword(), L"Tray2");
 }
@@ -254,12 +287,7 @@ TEST_F(MixedMediaInfoTest, JobSettingsThatForbidAnOption)
     QnMixedMediaSettings& collection = feature.GetSettings();
     for (int32_t job = 0; job < 2; ++job)
         ASSERT_EQ(collection.CreateJob(), kModelResultOk);
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
-                                   KeyValue(L"*MediaType", L"Glossy"), false, false),
-              kModelResultOk);
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*QnMMInsType", L"Blank"),
-                                   KeyValue(L"*MediaType", L"Plain"), false, false),
-              kModelResultOk);
+    ForbidGlossyFromTray2AndPlainInBlankInserts();
     const QnOption* glossy = Option(L"*MediaType", L"Glossy");
     const QnOption* plain = Option(L"*MediaType", L"Plain");
 
@@ -272,9 +300,9 @@ TEST_F(MixedMediaInfoTest, JobSettingsThatForbidAnOption)
     ASSERT_EQ(collection.SetTabSetting({{L"*InputSlot", L"Tray2"}}, 0), kModelResultOk);
     EXPECT_TRUE(feature.IsJobOptionConstrained(glossy, 0, nullptr));
 
-    ASSERT_EQ(collection.AddSettingToData(MMSettingBlankInsert, {{L"*MediaType", L"*"}}, L"3",
-                                          false, 1),
-              kModelResultOk);
+    ASSERT_EQ(
+        collection.AddSettingToData(MMSettingBlankInsert, {{L"*MediaType", L"*"}}, L"3", false, 1),
+        kModelResultOk);
     EXPECT_TRUE(feature.IsJobOptionConstrained(plain, 1, nullptr));
     EXPECT_FALSE(feature.IsJobOptionConstrained(plain, 0, nullptr));
 
@@ -348,9 +376,8 @@ TEST_F(MixedMediaInfoTest, InsertSettingsComeWithTheirMarkers)
     EXPECT_EQ(type, MMSettingBlankInsert);
     EXPECT_EQ(range, L"^5");
     bool before = false;
-    EXPECT_EQ(feature.GetBlankPageSetting(0, properties, range, before,
-                                          QnMixedMediaInfo::CurrentJob),
-              1);
+    EXPECT_EQ(
+        feature.GetBlankPageSetting(0, properties, range, before, QnMixedMediaInfo::CurrentJob), 1);
     EXPECT_EQ(range, L"5");
     EXPECT_TRUE(before);
     EXPECT_EQ(feature.GetSetting(1, type, properties, range, QnMixedMediaInfo::CurrentJob), 1);
@@ -371,8 +398,8 @@ TEST_F(MixedMediaInfoTest, DisabledChaptersAndSubsetsNeitherChangeNorAnswer)
 
     Pairs front;
     feature.GetFrontCoverSetting(front, QnMixedMediaInfo::CurrentJob);
-    EXPECT_EQ(front, (Pairs{{L"*MediaType", L"*"}, {L"*PageSize", L"*"},
-                            {L"*CustomPageSize", L"False"}}))
+    EXPECT_EQ(front,
+              (Pairs{{L"*MediaType", L"*"}, {L"*PageSize", L"*"}, {L"*CustomPageSize", L"False"}}))
         << "no front cover: its initial properties";
 }
 
@@ -381,9 +408,7 @@ TEST_F(MixedMediaInfoTest, InUseOptionBorrowsTheConstraintsOfTheJobsMedia)
     QnMixedMediaInfo& feature = MakeFeature();
     CreateSelectedJobs(1);
     feature.GetSettings().CreateJob();
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
-                                   KeyValue(L"*MediaType", L"Glossy"), false, false),
-              kModelResultOk);
+    ForbidGlossyFromTray2();
     ASSERT_EQ(model->SetJobControlSetting(0, KeyValue(L"*MediaType", L"Glossy")), kModelResultOk);
     ASSERT_EQ(feature.GetSettings().AddSettingToData(MMSettingPageRange, {{L"*MediaType", L"*"}},
                                                      L"2", false, 0),
@@ -404,9 +429,7 @@ TEST_F(MixedMediaInfoTest, ModelRefusesAnOptionTheJobsMixedMediaForbid)
     QnMixedMediaInfo& feature = MakeFeature();
     CreateSelectedJobs(1);
     feature.GetSettings().CreateJob();
-    ASSERT_EQ(model->AddConstraint(KeyValue(L"*InputSlot", L"Tray2"),
-                                   KeyValue(L"*MediaType", L"Glossy"), false, false),
-              kModelResultOk);
+    ForbidGlossyFromTray2();
     ASSERT_EQ(feature.GetSettings().AddSettingToData(MMSettingPageRange,
                                                      {{L"*InputSlot", L"Tray2"}}, L"2", false, 0),
               kModelResultOk);

@@ -123,10 +123,10 @@ TEST_F(MixedMediaPageOrderTest, TabAtAPositionWithItsRangeMarkersAndTabSet)
 TEST_F(MixedMediaPageOrderTest, PageSizeModeGivesTheCustomSizeOfACustomPage)
 {
     const auto settings = MakeSettings();
-    ASSERT_EQ(settings->AddSetting(MMSettingPageRange,
-                                   {{L"*PageSize", L"CustomPageSize0"},
-                                    {L"*CustomPageSize", L"500.00 700.00"}},
-                                   L"2", false),
+    ASSERT_EQ(settings->AddSetting(
+                  MMSettingPageRange,
+                  {{L"*PageSize", L"CustomPageSize0"}, {L"*CustomPageSize", L"500.00 700.00"}},
+                  L"2", false),
               kModelResultOk);
     ASSERT_EQ(settings->AddSetting(MMSettingPageRange, {{L"*PageSize", L"A4"}}, L"4", false),
               kModelResultOk);
@@ -213,7 +213,8 @@ TEST_F(MixedMediaPageOrderTest, PageRangeMustFitEverySelectedJob)
     EXPECT_NE(settings->GetSettingData(Current)->GetRangeCode(), RangeValid);
     EXPECT_TRUE(settings->IsValidJobsPageRange(L"5-7", -1));
     EXPECT_TRUE(settings->IsValidJobsPageRange(L"2-3", 0)) << "the edited setting is left aside";
-    EXPECT_FALSE(settings->IsValidJobsPageRange(L"8", 1)) << "job 1 has no setting 1 to leave aside";
+    EXPECT_FALSE(settings->IsValidJobsPageRange(L"8", 1))
+        << "job 1 has no setting 1 to leave aside";
 
     Select({});
     EXPECT_TRUE(settings->IsValidJobsPageRange(L"3-5", -1));

@@ -43,8 +43,9 @@ protected:
     {
         Pairs settings;
         Pairs unused;
-        EXPECT_EQ(jobs.GetJobSettings(job, settings, mixedMedia ? *mixedMedia : unused, changedOnly),
-                  kModelResultOk);
+        EXPECT_EQ(
+            jobs.GetJobSettings(job, settings, mixedMedia ? *mixedMedia : unused, changedOnly),
+            kModelResultOk);
         return settings;
     }
 };
@@ -119,12 +120,18 @@ TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)
     };
     const Case cases[] = {
         {"nothing changed: no size pairs either", {{L"*PageSize", L"A4"}}, {}, {}},
-        {"a change, with its custom size", {{L"*PageSize", L"A4"}}, {{L"*PageSize", L"Letter"}},
+        {"a change, with its custom size",
+         {{L"*PageSize", L"A4"}},
+         {{L"*PageSize", L"Letter"}},
          {{L"*PageSize", L"Letter"}, {L"*CustomPageSize", L"False"}}},
         {"ForceSaveBM on a booklet job even when unchanged",
-         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"Saddle"}}, {}, {{L"*Collate", L"True"}}},
+         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"Saddle"}},
+         {},
+         {{L"*Collate", L"True"}}},
         {"ForceSaveBM on a job that is no booklet",
-         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"False"}}, {}, {}},
+         {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"False"}},
+         {},
+         {}},
     };
     // A model without mixed media: the settings are applied all the same, and the result says
     // that the mixed media were not.
@@ -155,7 +162,7 @@ TEST_F(MultiJobInfoTest, ChangedControlsAndTheNeedToRipAgain)
     jobs.ControlsHaveBeencChanged(changed, 0);
     EXPECT_EQ(changed, (Keywords{L"*MediaType"}));
     ASSERT_EQ(model->GetMixedMediaInfo()->GetSettings().AddSettingToData(MMSettingPageRange, {},
-                                                                          L"4", false, 0),
+                                                                         L"4", false, 0),
               kModelResultOk);
     changed.clear();
     jobs.ControlsHaveBeencChanged(changed, 0);
@@ -185,10 +192,9 @@ TEST_F(MultiJobInfoTest, VariableDataRangeEmptiesThePageRange)
                                   {}, true),
               kModelResultOk);
     EXPECT_EQ(JobSetting(*model, 0, L"*QnPageRange"), GetUnknownSetting());
-    EXPECT_EQ(Settings(jobs, 0, false),
-              (Pairs{{L"*QnMMInUse", L"False"},
-                     {L"*QnOutPrintRange", L"1-5"},
-                     {L"*QnPageRange", L""}}));
+    EXPECT_EQ(
+        Settings(jobs, 0, false),
+        (Pairs{{L"*QnMMInUse", L"False"}, {L"*QnOutPrintRange", L"1-5"}, {L"*QnPageRange", L""}}));
 
     ASSERT_EQ(jobs.SetJobSettings(1, {{L"*QnPageRange", L"Range"}}, {}, true), kModelResultOk);
     EXPECT_EQ(Settings(jobs, 1, false),

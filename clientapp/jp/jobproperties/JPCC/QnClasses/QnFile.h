@@ -78,7 +78,7 @@ private:
     void DiscardReplacement();
 
     CStdStr<wchar_t> m_path;
-    std::string m_bytePath; // UTF-8 form of m_path; empty while the path is
+    std::string m_bytePath;        // UTF-8 form of m_path; empty while the path is
     std::string m_replacementPath; // the open replacement's own path; empty when none is open
     std::unique_ptr<std::FILE, FileCloser> m_stream;
 };

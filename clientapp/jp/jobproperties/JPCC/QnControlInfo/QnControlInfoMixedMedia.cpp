@@ -17,8 +17,12 @@ const wchar_t* const InsertionTypeKeyword = L"*QnMMInsType";
 const wchar_t* const InputSlotKeyword = L"*InputSlot";
 
 const wchar_t* const SubFeatureAttributes[] = {
-    L"QnEnableChapter",         L"QnEnableSubsetFinishing",     L"QnEnableMixedMediaCoverPages",
-    L"QnEnableMixedMediaInsertion", L"QnEnableMixedMediaTabs", L"QnMixedMediaEnforceConstraints",
+    L"QnEnableChapter",
+    L"QnEnableSubsetFinishing",
+    L"QnEnableMixedMediaCoverPages",
+    L"QnEnableMixedMediaInsertion",
+    L"QnEnableMixedMediaTabs",
+    L"QnMixedMediaEnforceConstraints",
 };
 
 } // namespace
@@ -91,10 +95,9 @@ int32_t QnControlInfo::InitTemplateInfo()
     return kModelResultOk;
 }
 
-int32_t QnControlInfo::CreateJobTemplateFromSettings(const CStdStr<wchar_t>& name,
-                                                     const std::vector<KeyValue>& settings,
-                                                     const std::vector<KeyValue>& mixedMediaSettings,
-                                                     TMPLT_TYPE kind)
+int32_t QnControlInfo::CreateJobTemplateFromSettings(
+    const CStdStr<wchar_t>& name, const std::vector<KeyValue>& settings,
+    const std::vector<KeyValue>& mixedMediaSettings, TMPLT_TYPE kind)
 {
     if (m_templateInfo == nullptr)
         return kModelResultFailed;

@@ -77,14 +77,13 @@ int32_t QnJobTemplateInfo::CreateJobTemplate(const CStdStr<wchar_t>& name,
     return SetJobTemplateSettings(GetJobTemplateCount() - 1, settings, mixedMedia);
 }
 
-std::vector<KeyValue> QnJobTemplateInfo::WithoutPasswords(
-    const std::vector<KeyValue>& settings) const
+std::vector<KeyValue>
+QnJobTemplateInfo::WithoutPasswords(const std::vector<KeyValue>& settings) const
 {
     std::vector<KeyValue> kept;
-    std::copy_if(settings.begin(), settings.end(), std::back_inserter(kept),
-                 [this](const KeyValue& pair) {
-                     return !m_pOwner->ControlHasFlag(pair.key, PasswordFlag);
-                 });
+    std::copy_if(
+        settings.begin(), settings.end(), std::back_inserter(kept),
+        [this](const KeyValue& pair) { return !m_pOwner->ControlHasFlag(pair.key, PasswordFlag); });
     return kept;
 }
 
@@ -123,8 +122,7 @@ int32_t QnJobTemplateInfo::GetJobTemplateName(int32_t index, CStdStr<wchar_t>& n
     return kModelResultOk;
 }
 
-int32_t QnJobTemplateInfo::GetJobTemplateTimeStamp(int32_t index,
-                                                   CStdStr<wchar_t>& timeStamp) const
+int32_t QnJobTemplateInfo::GetJobTemplateTimeStamp(int32_t index, CStdStr<wchar_t>& timeStamp) const
 {
     const QnTemplate* found = GetJobTemplate(index);
     if (found == nullptr)

@@ -57,7 +57,8 @@ public:
     int32_t GetJobTemplateSettings(int32_t index, std::vector<KeyValue>& settings) const;
     int32_t SetJobTemplateSettings(int32_t index, const std::vector<KeyValue>& settings,
                                    const std::vector<KeyValue>& mixedMedia);
-    int32_t GetJobTemplateMixedMediaSettings(int32_t index, std::vector<KeyValue>& mixedMedia) const;
+    int32_t GetJobTemplateMixedMediaSettings(int32_t index,
+                                             std::vector<KeyValue>& mixedMedia) const;
     int32_t GetJobTemplateName(int32_t index, CStdStr<wchar_t>& name) const;
     int32_t GetJobTemplateTimeStamp(int32_t index, CStdStr<wchar_t>& timeStamp) const;
     TMPLT_TYPE GetJobTemplateType(int32_t index) const;

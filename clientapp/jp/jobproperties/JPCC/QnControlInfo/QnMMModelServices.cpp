@@ -8,7 +8,6 @@
 #include "QnUnknownSetting.h"
 #include "StrUtl.h"
 
-
 bool ModelHasPaperCatalog(const QnControlInfo&)
 {
     return false;
@@ -86,8 +85,8 @@ void ModelConvertJobPropertiesToUI(const QnControlInfo& model, const std::vector
         mixedMedia[static_cast<std::size_t>(range)].value = L"1-999999";
 }
 
-int32_t ModelSetControlsSettings(QnControlInfo& model, const std::vector<KeyValue>& settings,
-                                 bool, bool convert)
+int32_t ModelSetControlsSettings(QnControlInfo& model, const std::vector<KeyValue>& settings, bool,
+                                 bool convert)
 {
     std::vector<std::pair<QnControl*, bool>> suspended;
     for (const KeyValue& pair : settings) {

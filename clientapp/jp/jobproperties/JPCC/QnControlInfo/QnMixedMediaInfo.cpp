@@ -22,8 +22,8 @@ struct ExtraKey
     const wchar_t* defaultSetting;
 };
 constexpr ExtraKey ExtraKeys[] = {
-    {L"*QnMMInsType", L"None"}, {L"*QnMMCover", nullptr},    {L"*QnMMTabShift", nullptr},
-    {L"*QnMMTabImageX", nullptr}, {L"*QnMMTabIndent", L"*"}, {L"*QnMMTabOrder", nullptr},
+    {L"*QnMMInsType", L"None"},    {L"*QnMMCover", nullptr},  {L"*QnMMTabShift", nullptr},
+    {L"*QnMMTabImageX", nullptr},  {L"*QnMMTabIndent", L"*"}, {L"*QnMMTabOrder", nullptr},
     {L"*QnTabEjectTray", nullptr},
 };
 
@@ -61,7 +61,8 @@ void QnMixedMediaInfo::CreateInUseControl()
     if (inUse == nullptr)
         return;
     inUse->SetSubGroupKeyword(L"FPMixedMedia");
-    (void)m_pModel->CreateControlOptions(InUseKey, {KeyValue(L"False", L""), KeyValue(L"True", L"")},
+    (void)m_pModel->CreateControlOptions(InUseKey,
+                                         {KeyValue(L"False", L""), KeyValue(L"True", L"")},
                                          /*unused=*/false);
     (void)static_cast<QnSettingControl*>(inUse)->SetDefaultSetting(L"False");
 }
@@ -182,8 +183,7 @@ int32_t QnMixedMediaInfo::GetSetting(int32_t index, enumMMSettingType& type,
     return 1;
 }
 
-int32_t QnMixedMediaInfo::GetFrontCoverSetting(std::vector<KeyValue>& properties,
-                                               int32_t job) const
+int32_t QnMixedMediaInfo::GetFrontCoverSetting(std::vector<KeyValue>& properties, int32_t job) const
 {
     if (m_pSettings->GetFrontCoverEnabled(job))
         return m_pSettings->GetFrontCoverSetting(properties, job);
@@ -419,9 +419,12 @@ int32_t QnMixedMediaInfo::KeyToDisplayString(const CStdStr<wchar_t>& key,
                                              CStdStr<wchar_t>& text) const
 {
     static const KeyValue TabPropertyNames[] = {
-        {L"*TabNum", L"Tab Cut"},       {L"*Text", L"Tab Text"},
-        {L"*Font", L"Font"},            {L"*Fontsize", L"Size"},
-        {L"*Rotation", L"Text Rotation"}, {L"*Align", L"Text Alignment"},
+        {L"*TabNum", L"Tab Cut"},
+        {L"*Text", L"Tab Text"},
+        {L"*Font", L"Font"},
+        {L"*Fontsize", L"Size"},
+        {L"*Rotation", L"Text Rotation"},
+        {L"*Align", L"Text Alignment"},
         {L"TotalCuts", L"Number of tabs in a set"},
     };
     for (const KeyValue& name : TabPropertyNames) {

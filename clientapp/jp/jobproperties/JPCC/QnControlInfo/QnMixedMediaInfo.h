@@ -144,12 +144,14 @@ public:
     int32_t GetConstraintFreeControlOptionNames(const std::wstring& key,
                                                 std::vector<CStdStr<wchar_t>>& names,
                                                 const std::wstring& insertionOption) const;
-    int32_t GetPageRangeConstraintFreeControlOptionNames(
-        const std::wstring& key, std::vector<CStdStr<wchar_t>>& names) const;
+    int32_t
+    GetPageRangeConstraintFreeControlOptionNames(const std::wstring& key,
+                                                 std::vector<CStdStr<wchar_t>>& names) const;
     int32_t GetCoverConstraintFreeControlOptionNames(const std::wstring& key,
                                                      std::vector<CStdStr<wchar_t>>& names) const;
-    int32_t GetBlankPageConstraintFreeControlOptionNames(
-        const std::wstring& key, std::vector<CStdStr<wchar_t>>& names) const;
+    int32_t
+    GetBlankPageConstraintFreeControlOptionNames(const std::wstring& key,
+                                                 std::vector<CStdStr<wchar_t>>& names) const;
     int32_t GetTabConstraintFreeControlOptionNames(const std::wstring& key,
                                                    std::vector<CStdStr<wchar_t>>& names) const;
 
@@ -164,8 +166,7 @@ public:
     // Appends the property keys of the kinds in `kindBits` (2 page ranges, 1 covers, 4 blank
     // inserts, 8 tabs) that the list lacks; with `translate`, every entry becomes its display
     // string (empty when none is known).
-    void GetHeaders(std::vector<CStdStr<wchar_t>>& headers, int32_t kindBits,
-                    bool translate) const;
+    void GetHeaders(std::vector<CStdStr<wchar_t>>& headers, int32_t kindBits, bool translate) const;
     // The English name of a tab property key: 1, or kModelResultFailed (text unchanged) for a key
     // it does not know.
     int32_t KeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& text) const;
@@ -181,7 +182,8 @@ public:
     void ConvertSettingsFromUI(std::vector<KeyValue>& settings) const;
     // Appends the mixed media of a job's key/values, in window form, to `mixedMedia` and every
     // other pair to `others`.
-    void ConvertSettingsToUI(const std::vector<KeyValue>& jobKeys, std::vector<KeyValue>& mixedMedia,
+    void ConvertSettingsToUI(const std::vector<KeyValue>& jobKeys,
+                             std::vector<KeyValue>& mixedMedia,
                              std::vector<KeyValue>& others) const;
     // Whether the key begins with RangeNum, RangeProp or MM_A.
     static bool IsPropertyKey(const std::wstring& key);
@@ -204,7 +206,8 @@ public:
     using SettingMap = std::map<int32_t, MixedMediaSetting>;
 
     // Moves the MM_A pairs into the tab settings they annotate; pairs that fit none are dropped.
-    static void ConvertTabAnnotations(SettingMap& settings, const std::vector<KeyValue>& annotations);
+    static void ConvertTabAnnotations(SettingMap& settings,
+                                      const std::vector<KeyValue>& annotations);
     // Advances `position` to the index-th (from 0) setting holding a property value "Tab"; the end
     // when there is none.
     static void FindTabFromIndex(SettingMap& settings, int32_t index,

@@ -66,10 +66,11 @@ bool QnMixedMediaInfo::IsOptionConstrainedBySettings(const QnOption* option,
                                                      QnConstraint** constraint,
                                                      bool constrainedByInsertion)
 {
-    const auto ownProperty = std::find_if(properties.begin(), properties.end(), [&](const KeyValue& p) {
-        const QnControl* control = m_pModel->FindOptionControl(p.key);
-        return control != nullptr && control->HasOption(option);
-    });
+    const auto ownProperty =
+        std::find_if(properties.begin(), properties.end(), [&](const KeyValue& p) {
+            const QnControl* control = m_pModel->FindOptionControl(p.key);
+            return control != nullptr && control->HasOption(option);
+        });
     if (ownProperty != properties.end()) {
         // A setting that chooses the control's value itself never conflicts with it.
         if (!QnMMSetting::IsDocumentDefaultSetting(ownProperty->value))
@@ -106,8 +107,9 @@ bool QnMixedMediaInfo::IsOptionConstrainedByInsertionType(const QnOption* option
 void QnMixedMediaInfo::InitConstraints(QnControl& control,
                                        const std::vector<CStdStr<wchar_t>>& flagNames)
 {
-    const bool flagged = std::any_of(flagNames.begin(), flagNames.end(),
-                                     [&](const CStdStr<wchar_t>& name) { return control.HasFlags(name); });
+    const bool flagged =
+        std::any_of(flagNames.begin(), flagNames.end(),
+                    [&](const CStdStr<wchar_t>& name) { return control.HasFlags(name); });
     if (flagged)
         control.ConstraintEnabled(false);
 }
@@ -139,9 +141,10 @@ void QnMixedMediaInfo::RestoreSettingsConstraints()
         (void)inUse->RestoreOptionConstraint(L"True");
 }
 
-int32_t QnMixedMediaInfo::GetConstraintFreeControlOptionNames(
-    const std::wstring& key, std::vector<CStdStr<wchar_t>>& names,
-    const std::wstring& insertionOption) const
+int32_t
+QnMixedMediaInfo::GetConstraintFreeControlOptionNames(const std::wstring& key,
+                                                      std::vector<CStdStr<wchar_t>>& names,
+                                                      const std::wstring& insertionOption) const
 {
     const QnOptionControl* control = m_pModel->FindOptionControl(key);
     if (control == nullptr)
@@ -191,8 +194,9 @@ int32_t QnMixedMediaInfo::GetBlankPageConstraintFreeControlOptionNames(
     return GetConstraintFreeControlOptionNames(key, names, L"Blank");
 }
 
-int32_t QnMixedMediaInfo::GetTabConstraintFreeControlOptionNames(
-    const std::wstring& key, std::vector<CStdStr<wchar_t>>& names) const
+int32_t
+QnMixedMediaInfo::GetTabConstraintFreeControlOptionNames(const std::wstring& key,
+                                                         std::vector<CStdStr<wchar_t>>& names) const
 {
     return GetConstraintFreeControlOptionNames(key, names, L"Tab");
 }

@@ -55,8 +55,7 @@ class JobKeyWriter
 public:
     JobKeyWriter(const QnMixedMediaInfo& feature, bool printSizeMode)
         : m_feature(feature), m_model(*feature.GetModel()), m_printSizeMode(printSizeMode)
-    {
-    }
+    {}
 
     std::vector<KeyValue> Write(const std::vector<KeyValue>& settings)
     {
@@ -321,7 +320,8 @@ void QnMixedMediaInfo::ConvertCustomPageSizeSettings(std::vector<KeyValue>& prop
     KeyValue* pageSize = FindPair(properties, PageSizeKey);
     if (pageSize == nullptr)
         return;
-    const CStdStr<wchar_t> custom = StrUtl::GetValue(properties, QnControlInfo::GetCustomPageSizeKey().c_str());
+    const CStdStr<wchar_t> custom =
+        StrUtl::GetValue(properties, QnControlInfo::GetCustomPageSizeKey().c_str());
     if (!custom.empty() && custom != L"False")
         pageSize->value = QnControlInfo::GetCustomPageSizeOptionKey();
     else if (custom.empty() && m_pModel->IsCustomPageSizeSetting(*pageSize))

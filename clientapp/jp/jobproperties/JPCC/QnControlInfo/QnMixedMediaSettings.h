@@ -218,10 +218,11 @@ private:
     template <typename Change> int32_t ApplyToSettings(int32_t job, Change change);
     void CreateInitialSettings(bool coverPagesEnabled, bool tabsEnabled);
 
-    QnControlInfo* m_model;            // not owned: the model owns the feature that owns this
-    const QnMixedMediaInfo* m_owner = nullptr; // not owned: owns this; null for a collection of its own
-    bool m_coverPagesEnabled;          // of a collection of its own
-    bool m_tabsEnabled;                // of a collection of its own
+    QnControlInfo* m_model; // not owned: the model owns the feature that owns this
+    // Not owned: the feature that owns this collection; null for a collection of its own.
+    const QnMixedMediaInfo* m_owner = nullptr;
+    bool m_coverPagesEnabled; // of a collection of its own
+    bool m_tabsEnabled;       // of a collection of its own
     std::vector<CStdStr<wchar_t>> m_pageRangeKeys;
     std::vector<CStdStr<wchar_t>> m_blankInsertKeys;
     std::vector<CStdStr<wchar_t>> m_coverKeys;

@@ -153,7 +153,8 @@ int32_t QnMixedMediaSettings::LoadMultiJobSettings(const std::vector<int32_t>& j
         m_currentSettings.SetChapters(GetMultiJobChapterSetting(existing));
         m_currentSettings.SetFinishingSubset(GetMultiJobFinishingSubset(existing));
         if (CoverPagesEnabled()) {
-            m_currentSettings.SetFrontCoverDefaults(GetMultiSettings(MMSettingFrontCover, existing));
+            m_currentSettings.SetFrontCoverDefaults(
+                GetMultiSettings(MMSettingFrontCover, existing));
             m_currentSettings.SetBackCoverDefaults(GetMultiSettings(MMSettingBackCover, existing));
         }
         if (TabsEnabled())
@@ -164,8 +165,8 @@ int32_t QnMixedMediaSettings::LoadMultiJobSettings(const std::vector<int32_t>& j
     return kModelResultOk;
 }
 
-CStdStr<wchar_t> QnMixedMediaSettings::GetMultiJobChapterSetting(
-    const std::vector<int32_t>& jobs) const
+CStdStr<wchar_t>
+QnMixedMediaSettings::GetMultiJobChapterSetting(const std::vector<int32_t>& jobs) const
 {
     if (jobs.empty())
         return CStdStr<wchar_t>();
@@ -260,8 +261,7 @@ void QnMixedMediaSettings::GetJobsCommonSettings(const std::vector<int32_t>& job
     }
 }
 
-bool QnMixedMediaSettings::IsValidJobsPageRange(const CStdStr<wchar_t>& range,
-                                                int32_t settingIndex)
+bool QnMixedMediaSettings::IsValidJobsPageRange(const CStdStr<wchar_t>& range, int32_t settingIndex)
 {
     for (int32_t job : SelectedJobs()) {
         const MMSettingData& data = m_jobSettings[static_cast<std::size_t>(job)];

@@ -26,8 +26,7 @@ KeyValue* FindPair(std::vector<KeyValue>& pairs, const std::wstring& key)
 
 QnMultiJobInfo::QnMultiJobInfo(QnControlInfo* owner)
     : m_pModel(owner), m_pMixedMediaInfo(owner->GetMixedMediaInfo())
-{
-}
+{}
 
 QnMultiJobInfo::~QnMultiJobInfo() = default;
 
@@ -151,8 +150,9 @@ int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue
         (void)GetJobControlSetting(control.GetKeyword(), job, settings, changedOnly);
     });
     const bool isDriver = m_pModel->GetScope() == ScopeDriver;
-    (void)GetCustomSizeSetting(settings, L"*PageSize", job,
-                               KeyValue(QnControlInfo::GetCustomPageSizeKey(), isDriver ? L"Option" : L""));
+    (void)GetCustomSizeSetting(
+        settings, L"*PageSize", job,
+        KeyValue(QnControlInfo::GetCustomPageSizeKey(), isDriver ? L"Option" : L""));
     (void)GetCustomSizeSetting(settings, L"*QnPrintSize", job, KeyValue(L"*CustomPrintSize", L""));
     if (KeyValue* coverSize = FindPair(settings, BookletCoverSizeKeyword))
         StrFmt::UseDotDecimalPoint(coverSize->value);

@@ -101,6 +101,6 @@ private:
 
     std::vector<int32_t> m_selectedJobs;
     int32_t m_nJobs = 0;
-    QnControlInfo* m_pModel;              // not owned: the model owns this object
+    QnControlInfo* m_pModel;             // not owned: the model owns this object
     QnMixedMediaInfo* m_pMixedMediaInfo; // not owned: the model's feature; null without mixed media
 };

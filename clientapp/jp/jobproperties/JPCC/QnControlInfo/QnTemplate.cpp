@@ -7,8 +7,7 @@
 QnTemplate::QnTemplate(const CStdStr<wchar_t>& name, const CStdStr<wchar_t>& timeStamp,
                        TMPLT_TYPE kind)
     : m_strName(name), m_nType(kind), m_strTimeStamp(timeStamp)
-{
-}
+{}
 
 QnTemplate::~QnTemplate() = default;
 
@@ -38,8 +37,9 @@ int32_t QnTemplate::GetSettings(std::vector<KeyValue>& settings) const
 int32_t QnTemplate::SetSettings(const std::vector<KeyValue>& settings)
 {
     m_settings = settings;
-    const auto timeStamp = std::find_if(m_settings.begin(), m_settings.end(),
-                                        [](const KeyValue& pair) { return pair.key == L"TimeStamp"; });
+    const auto timeStamp =
+        std::find_if(m_settings.begin(), m_settings.end(),
+                     [](const KeyValue& pair) { return pair.key == L"TimeStamp"; });
     if (timeStamp != m_settings.end())
         m_settings.erase(timeStamp);
     return kModelResultOk;
