@@ -112,7 +112,7 @@ public:
 
     // --- Mixed media and job templates ---
 
-    // Creates the mixed-media feature when the device offers mixed media ("QnMixedMedia");
+    // Creates the mixed-media feature, once, when the device offers mixed media ("QnMixedMedia");
     // kModelResultFailed, and no feature, when it does not.
     int32_t InitMixedMediaInfo();
     // The value of "version" among the model's key/values; empty when there is none.

@@ -31,6 +31,9 @@ int32_t QnControlInfo::InitMixedMediaInfo()
 {
     if (GetAttrValueString(L"QnMixedMedia").empty())
         return kModelResultFailed;
+    // Made once: the settings of several jobs keep the feature they were made with.
+    if (m_mixedMediaInfo != nullptr)
+        return kModelResultOk;
     std::vector<KeyValue> flags;
     for (const wchar_t* attribute : SubFeatureAttributes)
         flags.emplace_back(attribute, GetAttrValueString(attribute));

@@ -134,7 +134,7 @@ int32_t QnMixedMediaInfo::AddPageSetting(enumMMSettingType type,
                                          const std::vector<KeyValue>& properties,
                                          const CStdStr<wchar_t>& range, bool before)
 {
-    return m_pSettings->AddSetting(type, properties, range, before);
+    return AddSetting(type, properties, range, before);
 }
 
 int32_t QnMixedMediaInfo::UpdateSetting(int32_t index, const std::vector<KeyValue>& properties,
