@@ -242,3 +242,25 @@ TEST_F(MultiJobInfoTest, EnablingAControlForSomeJobs)
     model->GetJobControlEnabled(2, L"*Duplex", enabled);
     EXPECT_TRUE(enabled);
 }
+
+TEST_F(MultiJobInfoTest, DefaultsAloneAndInUseOfTheSelectedJobs)
+{
+    QnMultiJobInfo& jobs = Jobs(2);
+    const Pairs range{{L"PageRange", L"2"}, {L"*MediaType", L"Glossy"}};
+    ASSERT_EQ(jobs.SetJobDefaultSettings(0, {{L"*Duplex", L"DuplexNoTumble"}}, range),
+              kModelResultOk);
+    KeyValue duplex{CStdStr<wchar_t>(L"*Duplex")};
+    model->GetJobControlDefaultSetting(0, duplex);
+    EXPECT_EQ(duplex.value, L"DuplexNoTumble");
+    EXPECT_NE(JobSetting(*model, 0, L"*Duplex"), L"DuplexNoTumble") << "the setting stays";
+    EXPECT_TRUE(model->GetMixedMediaInfo()->GetSettings().HasSettings(0))
+        << "mixed-media defaults are copied over the job's mixed media";
+
+    QnMixedMediaSettings& collection = model->GetMixedMediaInfo()->GetSettings();
+    ASSERT_EQ(collection.AddSettingToData(MMSettingPageRange, {}, L"7", false, 1), kModelResultOk);
+    ASSERT_EQ(collection.AddSettingToData(MMSettingPageRange, {}, L"7", false, -1), kModelResultOk);
+    model->SetJobSelected({1});
+    EXPECT_EQ(jobs.UpdateMixedMediaInUse(), kModelResultOk);
+    EXPECT_EQ(JobSetting(*model, 1, L"*QnMMInUse"), L"True");
+    EXPECT_EQ(CurrentSetting(*model, L"*QnMMInUse"), L"True");
+}
