@@ -43,7 +43,9 @@ bool QnMixedMediaInfo::IsJobOptionConstrained(const QnOption* option, int32_t jo
     enumMMSettingType type = MMSettingNone;
     std::vector<KeyValue> properties;
     CStdStr<wchar_t> range;
-    for (int32_t index = 0; GetSetting(index, type, properties, range, job) != 0; ++index) {
+    bool before = false;
+    for (int32_t index = 0; m_pSettings->GetSetting(index, type, properties, range, before, job);
+         ++index) {
         bool byInsertion = false;
         if (type == MMSettingBlankInsert) {
             byInsertion = IsOptionConstrainedByInsertionType(option, L"Blank", nullptr);
