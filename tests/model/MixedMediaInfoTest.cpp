@@ -60,6 +60,22 @@ TEST_F(MixedMediaInfoTest, MixedMediaVersion12HasNoCoversInsertsOrTabs)
     EXPECT_TRUE(feature.IsEnforceConstraints());
 }
 
+// The collection was built while covers were still on; loading several jobs follows the switch.
+TEST_F(MixedMediaInfoTest, LoadingSeveralJobsAfterCoversWereSwitchedOff)
+{
+    model->AddQuarnKeyValue(L"version", L"12");
+    QnMixedMediaSettings& collection = MakeFeature().GetSettings();
+    CreateSelectedJobs(2);
+    const Pairs glossy{{L"*MediaType", L"Glossy"}};
+    for (int32_t job : {0, 1}) {
+        collection.CreateJob();
+        collection.SetFrontCoverSetting(glossy, job);
+    }
+    collection.LoadMultiJobSettings({0, 1});
+    EXPECT_NE(collection.GetSettingData(QnMixedMediaInfo::CurrentJob)->GetFrontCoverDefaults(),
+              glossy);
+}
+
 TEST_F(MixedMediaInfoTest, DeviceWithoutMixedMediaHasNoFeature)
 {
     EXPECT_EQ(model->InitMixedMediaInfo(), kModelResultFailed);
