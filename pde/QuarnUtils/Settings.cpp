@@ -226,6 +226,30 @@ int32_t Settings::GetSettingsHandle(std::vector<uint8_t>& handle)
     return Result(MacStatus::NoErr);
 }
 
+int32_t AddSettingsMarker(Settings& store, uint32_t tag, int32_t id)
+{
+    const char marker = 1;
+    return store.Add(tag, id, &marker, sizeof marker);
+}
+
+bool HasSettingsItem(Settings& store, uint32_t tag, int32_t id)
+{
+    std::size_t size = 0;
+    return store.Get(tag, id, nullptr, size, /*byteOrder=*/false) == 0;
+}
+
+std::vector<char> GetSettingsBytes(Settings& store, uint32_t tag, int32_t id)
+{
+    std::size_t size = 0;
+    if (store.Get(tag, id, nullptr, size, /*byteOrder=*/false) != 0 || size == 0)
+        return {};
+    std::vector<char> bytes(size);
+    if (store.Get(tag, id, bytes.data(), size, /*byteOrder=*/false) != 0)
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
 std::unique_ptr<CString> GetSettingsString(Settings& store, uint32_t tag, int32_t id)
 {
     std::size_t size = 0;

@@ -77,6 +77,34 @@ private:
     std::size_t m_iterationIndex = 0;  // 1-based index of the item First/Next returned last
 };
 
+// Reads a number item into value when it is stored with exactly the value's width, applying the
+// byte-order rule; otherwise value keeps what it held. True when it was read.
+template <typename Number>
+bool GetSettingsNumber(Settings& store, uint32_t tag, int32_t id, Number& value)
+{
+    std::size_t size = 0;
+    if (store.Get(tag, id, nullptr, size, /*byteOrder=*/false) != 0 || size != sizeof value)
+        return false;
+    Number read;
+    if (store.Get(tag, id, &read, size, /*byteOrder=*/true) != 0)
+        return false;
+    value = read;
+    return true;
+}
+
+template <typename Number>
+int32_t AddSettingsNumber(Settings& store, uint32_t tag, int32_t id, Number value)
+{
+    return store.Add(tag, id, &value, sizeof value);
+}
+
+// A one-byte item whose presence marks what an element is.
+int32_t AddSettingsMarker(Settings& store, uint32_t tag, int32_t id);
+// Whether the store holds the item.
+bool HasSettingsItem(Settings& store, uint32_t tag, int32_t id);
+// The bytes of an item; empty when it is missing.
+std::vector<char> GetSettingsBytes(Settings& store, uint32_t tag, int32_t id);
+
 // A text item as a new string (its bytes and a NUL); null when missing or empty.
 std::unique_ptr<CString> GetSettingsString(Settings& store, uint32_t tag, int32_t id);
 // A Unicode text item (external representation); the null string when missing or empty.

@@ -2,6 +2,7 @@
 
 #include "IconvConverter.h"
 
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -194,6 +195,48 @@ int32_t CFString::IntValue() const
     if (value > INT32_MAX)
         return INT32_MAX;
     return static_cast<int32_t>(value);
+}
+
+double CFString::DoubleValue() const
+{
+    const std::wstring& text = Text();
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == L' ' || text[at] == L'\t'))
+        ++at;
+    std::string number;
+    auto take = [&](auto accepts) {
+        while (at < text.size() && accepts(text[at]))
+            number += static_cast<char>(text[at++]);
+    };
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    if (at < text.size() && (text[at] == L'-' || text[at] == L'+')) {
+        if (text[at] == L'-')
+            number += '-';
+        ++at;
+    }
+    const std::size_t digitsFrom = number.size();
+    take(isDigit);
+    if (at < text.size() && text[at] == L'.') {
+        number += '.';
+        ++at;
+        take(isDigit);
+    }
+    if (number.size() == digitsFrom || number.substr(digitsFrom) == ".")
+        return 0;
+    if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+        std::string exponent = "e";
+        std::size_t next = at + 1;
+        if (next < text.size() && (text[next] == L'-' || text[next] == L'+'))
+            exponent += static_cast<char>(text[next++]);
+        if (next < text.size() && isDigit(text[next])) {
+            at = next;
+            number += exponent;
+            take(isDigit);
+        }
+    }
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return value;
 }
 
 bool operator==(const CFString& a, const CFString& b)

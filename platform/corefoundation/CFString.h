@@ -43,6 +43,9 @@ public:
     // The leading decimal integer after optional blanks and sign; 0 when there is none, clamped
     // to the 32-bit range.
     int32_t IntValue() const;
+    // The leading decimal real number after optional blanks (sign, digits, '.', exponent; the
+    // decimal point is '.' in every locale); 0 when there is none.
+    double DoubleValue() const;
 
     friend bool operator==(const CFString& a, const CFString& b);
     friend bool operator!=(const CFString& a, const CFString& b) { return !(a == b); }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A reference to an existing file or folder, standing in for the platform's file-system
 // reference: an absolute path plus the identity (device and inode) the file had when the
@@ -19,6 +21,11 @@ public:
     uint64_t Volume() const { return m_device; }
     uint64_t NodeId() const { return m_inode; }
     std::string Name() const { return m_path.filename().string(); }
+
+    // The reference as bytes to store: device and inode (8 bytes each, host order), then the
+    // path. Unflatten gives nothing for bytes of another shape; the file may no longer exist.
+    std::vector<uint8_t> Flatten() const;
+    static std::optional<FileRef> Unflatten(const uint8_t* bytes, std::size_t length);
 
     // True while the path still names the same file.
     bool Exists() const;

@@ -6,6 +6,7 @@
 #include "PPDFile.h"
 #include "PPDFileStream.h"
 #include "PPDXErrors.h"
+#include "Settings.h"
 #include "TextConverter.h"
 
 #include <algorithm>
@@ -75,21 +76,86 @@ PPDX::PPDX(const FileRef& reference, const std::vector<CFString>* acceptedNames)
     Build(reference);
 }
 
+PPDX::PPDX(Settings& store, const std::filesystem::path& url,
+           const std::vector<CFString>* acceptedNames)
+    : m_acceptedNames(acceptedNames)
+{
+    BuildFromSettings(store, url);
+    m_acceptedNames = nullptr;
+}
+
 PPDX::~PPDX() = default;
+
+std::unique_ptr<PPDFile> PPDX::MakeFile(const FileRef& reference)
+{
+    const std::optional<FileRef> folder = reference.Parent();
+    return std::make_unique<PPDFile>(reference.Volume(), folder ? folder->NodeId() : 0,
+                                     reference.Name().c_str(), reference);
+}
 
 void PPDX::Build(const std::optional<FileRef>& reference)
 {
     m_errors = std::make_unique<PPDXErrors>();
-    if (reference) {
-        const std::optional<FileRef> folder = reference->Parent();
-        m_file = std::make_unique<PPDFile>(reference->Volume(), folder ? folder->NodeId() : 0,
-                                           reference->Name().c_str(), *reference);
-    } else {
-        m_file = std::make_unique<PPDFile>();
-    }
+    m_file = reference ? MakeFile(*reference) : std::make_unique<PPDFile>();
     if (m_acceptedNames != nullptr)
         m_validPrinterName = ValidateAgainstPCFilename(*m_acceptedNames, *m_file);
     m_acceptedNames = nullptr;
+}
+
+bool PPDX::BuildFromSettings(Settings& store, const std::filesystem::path& url)
+{
+    int32_t marker = 0;
+    if (!GetSettingsNumber(store, tagPPD, kMemAlloc, marker))
+        return false;
+    m_errors = std::make_unique<PPDXErrors>();
+    const std::vector<char> stored = GetSettingsBytes(store, tagPPD, kFSRef);
+    const std::optional<FileRef> reference =
+        FileRef::Unflatten(reinterpret_cast<const uint8_t*>(stored.data()), stored.size());
+    if (reference && reference->Exists())
+        m_file = MakeFile(*reference);
+    else
+        m_file = PPDFile::FromURL(url);
+
+    if (std::unique_ptr<CString> name = GetSettingsString(store, tagPPD, kPCFileNameStr))
+        m_pcFileName = *name;
+    if (m_acceptedNames != nullptr)
+        m_validPrinterName = ValidateAgainstPCFilename(*m_acceptedNames, *m_file);
+    if (!m_validPrinterName)
+        return true;
+    const std::pair<int32_t, CString PPDX::*> headers[] = {
+        {kFormatVersionStr, &PPDX::m_formatVersion},
+        {kFileVersionStr, &PPDX::m_fileVersion},
+        {kLanguageVersionStr, &PPDX::m_languageVersion},
+        {kLanguageEncodingStr, &PPDX::m_languageEncoding},
+        {kModelNameStr, &PPDX::m_modelName},
+        {kQnVersionStr, &PPDX::m_version}};
+    for (const auto& [id, member] : headers) {
+        if (std::unique_ptr<CString> value = GetSettingsString(store, tagPPD, id))
+            this->*member = *value;
+    }
+    ReplaceTextConverter();
+    return true;
+}
+
+bool PPDX::Save(Settings& store) const
+{
+    if (AddSettingsNumber<int32_t>(store, tagPPD, kMemAlloc, 1024) != 0)
+        return false;
+    if (m_file && m_file->getFileInfo()) {
+        const std::vector<uint8_t> reference = m_file->getFileInfo()->Flatten();
+        if (store.Add(tagPPD, kFSRef, reference.data(), reference.size()) != 0)
+            return false;
+    }
+    const std::pair<int32_t, const CString*> headers[] = {
+        {kFormatVersionStr, &m_formatVersion},     {kFileVersionStr, &m_fileVersion},
+        {kPCFileNameStr, &m_pcFileName},           {kLanguageVersionStr, &m_languageVersion},
+        {kLanguageEncodingStr, &m_languageEncoding}, {kModelNameStr, &m_modelName},
+        {kQnVersionStr, &m_version}};
+    for (const auto& [id, value] : headers) {
+        if (!value->Empty() && store.Add(tagPPD, id, static_cast<const char*>(*value), value->Size()) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool PPDX::Release()

@@ -13,6 +13,7 @@
 
 class FileRef;
 class PPDFile;
+class Settings;
 class PPDFileStream;
 class PPDXErrorObj;
 class PPDXErrors;
@@ -32,6 +33,18 @@ constexpr char kSpecialOptionKeywordDelimiter[] = ":";
 // Buffer of PostScript values.
 constexpr std::size_t kQuotesStringSizeLimit = 4096;
 
+// Items of the model in the settings store, all under tagPPD.
+constexpr uint32_t tagPPD = 1000;
+constexpr int32_t kMemAlloc = 1001;  // 4-byte 1024: the store holds a model
+constexpr int32_t kFSRef = 1002;     // the PPD file's reference (FileRef::Flatten)
+constexpr int32_t kFormatVersionStr = 1003;
+constexpr int32_t kFileVersionStr = 1004;
+constexpr int32_t kPCFileNameStr = 1005;
+constexpr int32_t kLanguageVersionStr = 1006;
+constexpr int32_t kLanguageEncodingStr = 1007;
+constexpr int32_t kModelNameStr = 1008;
+constexpr int32_t kQnVersionStr = 1009;
+
 // The abstract base of a parsed PPD: it owns the PPD file, the error list and the text
 // converter, keeps the standard header keywords, offers the tokenizer and the quoted-value
 // readers of the parser, and checks a file's *PCFileName against the names the print dialog
@@ -45,6 +58,10 @@ public:
     // *PCFileName is checked against them (IsValidPrinterName).
     PPDX(const std::filesystem::path& url, const std::vector<CFString>* acceptedNames);
     PPDX(const FileRef& reference, const std::vector<CFString>* acceptedNames);
+    // The header a model's Save wrote to the store; the file is the stored one while it still
+    // exists, else the one at the URL.
+    PPDX(Settings& store, const std::filesystem::path& url,
+         const std::vector<CFString>* acceptedNames);
     PPDX(const PPDX&) = delete;
     PPDX& operator=(const PPDX&) = delete;
     virtual ~PPDX();
@@ -70,6 +87,10 @@ public:
     uint32_t GetStringTextEncoding() const;
     bool AllErrorsFatal(bool allFatal) { return m_allErrorsFatal = allFatal; }
     bool IsValidPPD() const;
+
+    // Writes the marker of a stored model, the file's reference and the header strings; false
+    // at the first item that cannot be written.
+    bool Save(Settings& store) const;
 
     // True without names; otherwise whether the file at the URL (or the given file) names one
     // of them in its *PCFileName.
@@ -99,6 +120,9 @@ public:
 protected:
     // Makes the error list and the file; checks the accepted names and forgets them.
     void Build(const std::optional<FileRef>& reference);
+    // The same from a store; false (nothing built, not even the error list) when the store
+    // holds no model.
+    bool BuildFromSettings(Settings& store, const std::filesystem::path& url);
     void SetCurrentStream(PPDFileStream* stream) { m_currentStream = stream; }
     PPDFileStream* CurrentStream() const { return m_currentStream; }
 
@@ -119,6 +143,7 @@ protected:
 
 private:
     void ReplaceTextConverter();
+    static std::unique_ptr<PPDFile> MakeFile(const FileRef& reference);
 
     PPDFileStream* m_currentStream = nullptr;           // during a parse; not owned
     const std::vector<CFString>* m_acceptedNames = nullptr;  // during construction only

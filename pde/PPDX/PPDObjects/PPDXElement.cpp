@@ -88,6 +88,13 @@ const char* PPDXElement::UserName() const
     return m_userName;
 }
 
+void PPDXElement::SetDisplayName(const CFString& displayName)
+{
+    m_displayName = displayName;
+    m_userName.ClearBuffer();
+    m_userNameMade = false;
+}
+
 void PPDXElement::SetParent(PPDXElement* parent)
 {
     m_parent = parent;

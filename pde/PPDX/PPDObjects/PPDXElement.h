@@ -5,6 +5,13 @@
 #include "Settings.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class PPDXElement;
+
+// Everything a model creates; the model owns it. Collections only list elements.
+using OwnedElements = std::vector<std::unique_ptr<PPDXElement>>;
 
 // Items every element writes to the settings store, under the element's id.
 constexpr uint32_t tagKeyWord = FourCharTag("KyWd");
@@ -52,6 +59,10 @@ public:
     bool operator==(const PPDXElement& other) const;
     // The element has a keyword equal to text (false for null).
     bool operator==(const char* text) const;
+
+protected:
+    // Replaces the display name; UserName converts the new one on its next call.
+    void SetDisplayName(const CFString& displayName);
 
 private:
     CString m_keyword;

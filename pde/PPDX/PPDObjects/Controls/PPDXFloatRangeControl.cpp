@@ -1,0 +1,97 @@
+#include "PPDXFloatRangeControl.h"
+
+#include "MacStatus.h"
+#include "Settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+std::string Formatted(const char* format, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+} // namespace
+
+PPDXFloatRangeControl::PPDXFloatRangeControl(const char* keyword, const CFString& displayName,
+                                             ControlFlags flags, PostScriptCode code,
+                                             float minimum, float maximum, float increment,
+                                             float defaultValue, bool visible)
+    : PPDXControl(keyword, displayName, std::move(flags), std::move(code), visible, nullptr),
+      m_value(defaultValue),
+      m_minimum(minimum),
+      m_maximum(maximum),
+      m_increment(increment),
+      m_default(defaultValue)
+{
+    SetType(kCntlFloatRange);
+}
+
+PPDXFloatRangeControl::PPDXFloatRangeControl(Settings& store, int32_t id)
+    : PPDXControl(store, id, nullptr)
+{
+    SetType(kCntlFloatRange);
+    GetSettingsNumber(store, tagFloatRangeValue, id, m_value);
+    GetSettingsNumber(store, tagFloatRangeMinimum, id, m_minimum);
+    GetSettingsNumber(store, tagFloatRangeMaximum, id, m_maximum);
+    GetSettingsNumber(store, tagFloatRangeIncrement, id, m_increment);
+    GetSettingsNumber(store, tagFloatRangeDefault, id, m_default);
+}
+
+void PPDXFloatRangeControl::SetValue(float value)
+{
+    if (value < m_minimum)
+        value = m_minimum;
+    if (value > m_maximum)
+        value = m_maximum;
+    m_value = value;
+    m_injected.reset();
+}
+
+CFString PPDXFloatRangeControl::CopyCurrentControlValueString() const
+{
+    return CFString::FromBytes(Formatted("%f", m_value), TextEncodings::System);
+}
+
+void PPDXFloatRangeControl::SetCurrentControlWithCFString(const CFString& value)
+{
+    SetValue(static_cast<float>(value.DoubleValue()));
+}
+
+std::size_t PPDXFloatRangeControl::PostScript(char* buffer)
+{
+    return ValuePostScript(buffer, Formatted("%9.4f", m_value), m_injected);
+}
+
+int32_t PPDXFloatRangeControl::Save(Settings& store, int32_t id) const
+{
+    int32_t status = PPDXControl::Save(store, id);
+    if (status == MacStatus::NoErr)
+        status = AddSettingsMarker(store, tagFloatRangeControl, id);
+    const std::pair<uint32_t, float> numbers[] = {
+        {tagFloatRangeValue, m_value},         {tagFloatRangeMinimum, m_minimum},
+        {tagFloatRangeMaximum, m_maximum},     {tagFloatRangeIncrement, m_increment},
+        {tagFloatRangeDefault, m_default}};
+    for (const auto& [tag, number] : numbers) {
+        if (status == MacStatus::NoErr)
+            status = AddSettingsNumber(store, tag, id, number);
+    }
+    return status;
+}
+
+int32_t PPDXFloatRangeControl::Restore(Settings& store, int32_t id)
+{
+    float value = 0;
+    std::size_t size = sizeof value;
+    const int32_t status = store.Get(tagFloatRangeValue, id, &value, size, /*byteOrder=*/true);
+    if (status == MacStatus::NoErr) {
+        m_value = value;
+        m_injected.reset();
+    }
+    return status;
+}

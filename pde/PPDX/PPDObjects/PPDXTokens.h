@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PPDX.h"
+#include "PPDStream.h"
+
+// Token helpers of the PPD parser, over PPDX::NextToken.
+
+// The next non-empty token of the line (trimmed), passing over empty ones; false at the end of
+// the line.
+bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit], const char* delimiters);
+// The next token after any number of blanks and tabs; false when the line has no more.
+bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit]);
+
+// Calls visit with each flag word (separated by bars, colons or double quotes) up to the end of
+// the line.
+template <typename Visit>
+void ForEachFlag(PPDStream& line, Visit&& visit)
+{
+    char flag[kLineSizeLimit];
+    while (NextTokenOnLine(line, flag, kFlagKeywordDelimiters))
+        visit(static_cast<const char*>(flag));
+}
+
+// *OpenUI, *QnOpenUI or *BeginUI.
+bool IsUIOpener(const char* keyword);
+// *CloseUI, *QnCloseUI, *CloseUIQuarn or *EndUI.
+bool IsBlockCloser(const char* keyword);
+bool StartsWith(const char* text, const char* prefix);

@@ -1,0 +1,465 @@
+// The option blocks of QuarnPPD: the blocks that follow a *%QuarnFlags line (and its
+// *%QuarnGroup line), and the standalone job notes, special options and custom print size.
+// Each handler makes at most one control and gives nothing or one error.
+
+#include "QuarnPPD.h"
+
+#include "PPDFileStream.h"
+#include "PPDXBooleanControl.h"
+#include "PPDXControls.h"
+#include "PPDXCustomPageSizeControl.h"
+#include "PPDXErrors.h"
+#include "PPDXFloatRangeControl.h"
+#include "PPDXGroup.h"
+#include "PPDXGroups.h"
+#include "PPDXJobNote.h"
+#include "PPDXRangeControl.h"
+#include "PPDXResultCodes.h"
+#include "PPDXRollDown.h"
+#include "PPDXSpecialOption.h"
+#include "PPDXTokens.h"
+#include "UIConstraints.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char InstallablePopupGroup[] = "QnPPInstallableOptions";
+constexpr char JobNoteGroup[] = "FPQnNotes";
+constexpr char CustomPrintSizeKeyword[] = "*CustomPrintSize";
+constexpr char CustomPrintSizeGroup[] = "FPPaperSource";
+constexpr char MinLengthFlag[] = "MinLength";
+
+struct JobNoteFlagName
+{
+    const char* name;
+    JobNoteFlag bit;
+};
+
+// The job-note flags a PPD may name; an extension level admits rows from the top.
+constexpr JobNoteFlagName jnFlags[] = {
+    {"Alpha", JobNoteFlags::Alpha},           {"Numeric", JobNoteFlags::Numeric},
+    {"Decimal", JobNoteFlags::Decimal},       {"Required", JobNoteFlags::Required},
+    {"Remembered", JobNoteFlags::Remembered}, {"Password", JobNoteFlags::Password},
+    {"AlwaysDisplay", JobNoteFlags::AlwaysDisplay}, {"Resume", JobNoteFlags::Resume},
+    {"Member", JobNoteFlags::Member},         {"OnOfSwitch", JobNoteFlags::OnOfSwitch},
+    {"LengthReq", JobNoteFlags::LengthReq},   {"SecPrint", JobNoteFlags::SecPrint},
+    {"Command", JobNoteFlags::Command},       {"Space", JobNoteFlags::Space},
+    {"Negative", JobNoteFlags::Negative},     {"Encrypt", JobNoteFlags::Encrypt},
+    {"MultiSpace", JobNoteFlags::MultiSpace}, {"MultiComma", JobNoteFlags::MultiComma},
+    {"LCD", JobNoteFlags::LCD},               {"Hyphen", JobNoteFlags::Hyphen},
+    {"TwoCharField", JobNoteFlags::TwoCharField}, {"NoComma", JobNoteFlags::NoComma},
+    {"MinLength", JobNoteFlags::MinLength},   {"UTF8", JobNoteFlags::UTF8},
+    {"AESEncrypt", JobNoteFlags::AESEncrypt},
+};
+
+std::size_t AdmittedFlagRows(_EXTENSIONS_SUPPORT_ level)
+{
+    switch (level) {
+    case 0: return 9;
+    case 1: return 12;
+    case 2: return 15;
+    default: return std::size(jnFlags);
+    }
+}
+
+const JobNoteFlagName* FindJobNoteFlag(const char* name, std::size_t& row)
+{
+    for (row = 0; row < std::size(jnFlags); ++row) {
+        if (std::strcmp(jnFlags[row].name, name) == 0)
+            return &jnFlags[row];
+    }
+    return nullptr;
+}
+
+// What follows "MinLength": nothing 0, one or two digits their value; -1 when the first is no
+// digit, -3 when the second is none, -2 for three characters or more.
+int64_t MinimumLength(const char* suffix)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t length = std::strlen(suffix);
+    if (length == 0)
+        return 0;
+    if (length > 2)
+        return -2;
+    if (!isDigit(suffix[0]))
+        return -1;
+    if (length == 1)
+        return suffix[0] - '0';
+    if (!isDigit(suffix[1]))
+        return -3;
+    return (suffix[0] - '0') * 10 + (suffix[1] - '0');
+}
+
+int64_t LeadingInteger(const char* text)
+{
+    return std::strtoll(text, nullptr, 10);
+}
+
+float LeadingReal(const char* text)
+{
+    const double value = CFString::FromBytes(text, TextEncodings::IsoLatin1).DoubleValue();
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+} // namespace
+
+PostScriptCode QuarnPPD::ReadPostScript(PPDStream& line)
+{
+    char buffer[kQuotesStringSizeLimit];
+    const std::size_t length = GetPostscriptString(line, buffer, sizeof buffer);
+    return PostScriptCode(buffer, buffer + length);
+}
+
+QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block)
+{
+    char option[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    char type[kLineSizeLimit];
+    if (!NextToken(line, option, kOptionKeywordDelimiters, true) || option[0] == '\0')
+        return Error(PPDErr_OpenUIParsing, block.keyword);
+    NextToken(line, translation, kTranslationStringDelimiters, true);
+    NextToken(line, type, kRangeStringDelimiters, true);
+    const CFString name = ConvertName(translation);
+    if (std::strcmp(type, "Boolean") == 0)
+        return ParseBooleanControl(block, name);
+    if (std::strcmp(type, "PickOne") == 0)
+        return ParsePopupControl(block, name, /*multiple=*/false);
+    if (std::strcmp(type, "PickMany") == 0)
+        return ParsePopupControl(block, name, /*multiple=*/true);
+    return Error(PPDErr_InvalidOpenUIType, block.keyword);
+}
+
+QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,
+                                                  bool multiple)
+{
+    PopupItems items;
+    CString defaultOption;
+    bool hasDefault = false;
+    char text[kLineSizeLimit];
+    for (bool closed = false; !closed;) {
+        if (!CurrentStream()->GetLine(text))
+            return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
+        PPDStream line(text, std::strlen(text));
+        char token[kLineSizeLimit];
+        while (!closed && NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
+            if (IsBlockCloser(token)) {
+                closed = true;
+            } else if (std::strcmp(token, "*OrderDependency") == 0) {
+                continue;
+            } else if (StartsWith(token, "*Default")) {
+                if (hasDefault)
+                    return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
+                hasDefault = true;
+                char value[kLineSizeLimit];
+                const bool named = std::strcmp(token, "*Default") != 0;
+                if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
+                               std::strcmp(value, block.keyword) != 0))
+                    continue;
+                if (NextToken(line, value, named ? kOptionKeywordDelimiters : kFlagKeywordDelimiters,
+                              true))
+                    defaultOption = value;
+            } else if (StartsWith(token, block.keyword)) {
+                if (std::unique_ptr<_PopupItem> item = ReadPopupItem(line, token))
+                    items.push_back(std::move(item));
+            }
+        }
+    }
+
+    if (!hasDefault) {
+        Record(PPDErr_NoDefaultValueFlag, block.keyword);
+    } else if (!items.empty() && !std::any_of(items.begin(), items.end(), [&](const auto& item) {
+                   return item->keyword == defaultOption;
+               })) {
+        defaultOption = items.front()->keyword;
+    }
+    if (!CanAttach(block))
+        return Error(PPDErr_NoParent, block.keyword);
+
+    const bool installable = block.group != nullptr && *block.group == InstallablePopupGroup;
+    auto* popup = static_cast<PPDXPopupControl*>(SetupControl(
+        block.group,
+        std::make_unique<PPDXPopupControl>(block.keyword, name, std::move(block.flags),
+                                           /*visible=*/true, multiple, installable,
+                                           std::move(items), std::move(defaultOption),
+                                           m_constraints.get()),
+        /*reportInvalidParent=*/true));
+    for (const _PopupItem* item = popup->FirstItem(); item != nullptr; item = popup->NextItem())
+        m_constraints->KVSInsert(popup->Keyword(), item->keyword);
+    return nullptr;
+}
+
+// An option line: "keyword option/translation" in the token, the PostScript after it.
+std::unique_ptr<_PopupItem> QuarnPPD::ReadPopupItem(PPDStream& line, const char* optionToken)
+{
+    PPDStream token(optionToken, std::strlen(optionToken));
+    char word[kLineSizeLimit];
+    char key[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    NextToken(token, word, kMainKeywordDelimiters, true);
+    if (!NextToken(token, key, kOptionKeywordDelimiters, true) || key[0] == '\0')
+        return nullptr;
+    const bool translated = NextToken(token, translation, kTranslationStringDelimiters, true);
+    return std::make_unique<_PopupItem>(key, translated ? ConvertName(translation) : CFString(),
+                                        ReadPostScript(line));
+}
+
+QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const CFString& name)
+{
+    PPDXBooleanControl::Side trueSide;
+    PPDXBooleanControl::Side falseSide;
+    bool hasDefault = false;
+    bool defaultState = false;
+    char text[kLineSizeLimit];
+    for (bool closed = false; !closed;) {
+        if (!CurrentStream()->GetLine(text))
+            return nullptr;
+        PPDStream line(text, std::strlen(text));
+        char token[kLineSizeLimit];
+        while (!closed && NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
+            if (IsBlockCloser(token)) {
+                closed = true;
+            } else if (std::strcmp(token, "*OrderDependency") == 0) {
+                continue;
+            } else if (StartsWith(token, "*Default")) {
+                char value[kLineSizeLimit];
+                hasDefault = true;
+                if (NextToken(line, value, kOptionKeywordDelimiters, true) &&
+                    std::strcmp(value, "True") == 0)
+                    defaultState = true;
+            } else if (StartsWith(token, block.keyword)) {
+                PPDStream option(token, std::strlen(token));
+                char word[kLineSizeLimit];
+                char choice[kLineSizeLimit];
+                char translation[kLineSizeLimit];
+                NextToken(option, word, kMainKeywordDelimiters, true);
+                NextToken(option, choice, kOptionKeywordDelimiters, true);
+                const bool isTrue = std::strcmp(choice, "True") == 0;
+                if (!isTrue && std::strcmp(choice, "False") != 0)
+                    return SkipRestOfFile(Error(PPDErr_BooleanParsing, block.keyword));
+                PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
+                if (NextToken(option, translation, kTranslationStringDelimiters, true))
+                    side.text = translation;
+                side.code = ReadPostScript(line);
+            }
+        }
+    }
+
+    if (!hasDefault)
+        Record(PPDErr_NoDefaultValueFlag, block.keyword);
+    if (!CanAttach(block))
+        return Error(PPDErr_NoParent, block.keyword);
+    SetupControl(block.group,
+                 std::make_unique<PPDXBooleanControl>(
+                     block.keyword, name, std::move(block.flags), /*visible=*/true,
+                     std::move(trueSide), std::move(falseSide), defaultState, m_constraints.get()),
+                 /*reportInvalidParent=*/true);
+    m_constraints->KVSInsert(block.keyword, "True");
+    m_constraints->KVSInsert(block.keyword, "False");
+    return nullptr;
+}
+
+// No later line of the file may be dispatched.
+QuarnPPD::ParseResult QuarnPPD::SkipRestOfFile(ParseResult error)
+{
+    char text[kLineSizeLimit];
+    while (CurrentStream()->GetLine(text)) {
+    }
+    return error;
+}
+
+// "keyword/translation: (minimum;maximum;increment;default) "PostScript"".
+QuarnPPD::ParseResult QuarnPPD::ParseRange(PPDStream& line, ControlBlock& block, bool isFloat)
+{
+    char keyword[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    char numbers[4][kLineSizeLimit];
+    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) ||
+        std::strcmp(keyword, block.keyword) != 0)
+        return Error(PPDErr_RangeParsing, keyword);
+    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false))
+        return nullptr;
+    line.SkipWhiteSpace();
+    char open;
+    if (!line.GetChar(open) || open != '(')
+        return Error(PPDErr_RangeParsing, block.keyword);
+    for (auto& number : numbers) {
+        if (!NextToken(line, number, kRangeStringDelimiters, true) || number[0] == '\0')
+            return Error(PPDErr_RangeParsing, block.keyword);
+    }
+    PostScriptCode code = ReadPostScript(line);
+    if (code.empty())
+        Record(PPDErr_NoPostscript, block.keyword);
+    if (!CanAttach(block))
+        return Error(PPDErr_NoParent, block.keyword);
+
+    const CFString name = ConvertName(translation);
+    std::unique_ptr<PPDXControl> control;
+    if (isFloat)
+        control = std::make_unique<PPDXFloatRangeControl>(
+            block.keyword, name, std::move(block.flags), std::move(code), LeadingReal(numbers[0]),
+            LeadingReal(numbers[1]), LeadingReal(numbers[2]), LeadingReal(numbers[3]), true);
+    else
+        control = std::make_unique<PPDXRangeControl>(
+            block.keyword, name, std::move(block.flags), std::move(code),
+            LeadingInteger(numbers[0]), LeadingInteger(numbers[1]), LeadingInteger(numbers[2]),
+            LeadingInteger(numbers[3]), true);
+    SetupControl(block.group, std::move(control), /*reportInvalidParent=*/true);
+    return nullptr;
+}
+
+QuarnPPD::ParseResult QuarnPPD::ParseStandaloneJobNote(PPDStream& line)
+{
+    return ParseJobNote(line, nullptr);
+}
+
+// "keyword/translation: maximum|flag|flag...", then a companion line with the default text or
+// the PostScript. A grouped note (block given) follows *%QuarnFlags and *%QuarnGroup lines.
+QuarnPPD::ParseResult QuarnPPD::ParseJobNote(PPDStream& line, ControlBlock* block)
+{
+    const bool grouped = block != nullptr;
+    char keyword[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    char token[kLineSizeLimit];
+    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) || keyword[0] == '\0')
+        return Error(PPDErr_JobNoteParsing, grouped ? keyword : nullptr);
+    if (grouped && std::strcmp(keyword, block->keyword) != 0)
+        return Error(PPDErr_JobNoteParsing, keyword);
+    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false) ||
+        !NextToken(line, token, kFlagKeywordDelimiters, true) || token[0] == '\0')
+        return nullptr;
+    const int64_t maxLength = LeadingInteger(token);
+
+    JobNoteFlag noteFlags = 0;
+    int64_t minLength = 0;
+    const std::size_t admittedRows = AdmittedFlagRows(GetExtensions());
+    while (NextTokenOnLine(line, token, kFlagKeywordDelimiters)) {
+        if (grouped && StartsWith(token, MinLengthFlag)) {
+            minLength = MinimumLength(token + std::strlen(MinLengthFlag));
+            token[std::strlen(MinLengthFlag)] = '\0';
+        }
+        std::size_t row = 0;
+        const JobNoteFlagName* flag = FindJobNoteFlag(token, row);
+        if (flag == nullptr)
+            continue;
+        if (row >= admittedRows)
+            return Error(PPDErr_UnsupportedJobNoteFlag, keyword);
+        noteFlags |= flag->bit;
+    }
+
+    CString text;
+    PostScriptCode code;
+    ReadJobNoteCompanion(keyword, grouped, text, code);
+    PPDXGroup* group = grouped ? dynamic_cast<PPDXRollDown*>(block->group) : nullptr;
+    if (group == nullptr)
+        group = m_groups->Find(JobNoteGroup, /*exact=*/true);
+    SetupControl(group,
+                 std::make_unique<PPDXJobNote>(
+                     keyword, ConvertName(translation),
+                     grouped ? std::move(block->flags) : ControlFlags(), std::move(code),
+                     std::move(text), LanguageEncoding(), /*visible=*/true, maxLength, noteFlags,
+                     minLength),
+                 /*reportInvalidParent=*/false);
+    return nullptr;
+}
+
+// A standalone note only looks at the next line and takes it when it is its own; a grouped
+// note takes the next line in any case.
+void QuarnPPD::ReadJobNoteCompanion(const char* keyword, bool grouped, CString& defaultText,
+                                    PostScriptCode& code)
+{
+    char next[kLineSizeLimit];
+    PPDStream lookAhead(*CurrentStream());
+    if (!(grouped ? CurrentStream()->GetLine(next) : lookAhead.GetLine(next)))
+        return;
+    PPDStream line(next, std::strlen(next));
+    char first[kLineSizeLimit];
+    if (!NextToken(line, first, kMainKeywordDelimiters, true) || first[0] == '\0')
+        return;
+    const std::string ownCode = std::string("*%") + (keyword[0] == '*' ? keyword + 1 : keyword);
+    const bool isDefault = StartsWith(first, "*%Default");
+    if (!isDefault && ownCode != first)
+        return;
+    if (!grouped) {
+        char taken[kLineSizeLimit];
+        CurrentStream()->GetLine(taken);
+    }
+    if (!isDefault) {
+        code = ReadPostScript(line);
+        return;
+    }
+    char value[kLineSizeLimit];
+    if (grouped ? GetQuotedString(line, value, sizeof value) > 0
+                : NextToken(line, value, kFlagKeywordDelimiters, true) && value[0] != '\0')
+        defaultText = value;
+}
+
+// "keyword: value"; invisible, without group.
+QuarnPPD::ParseResult QuarnPPD::ParseSpecialOption(PPDStream& line)
+{
+    char keyword[kLineSizeLimit];
+    char value[kLineSizeLimit];
+    if (!NextToken(line, keyword, kSpecialOptionKeywordDelimiter, true) || keyword[0] == '\0' ||
+        !NextToken(line, value, kEndofLineDelimiters, true) || value[0] == '\0')
+        return nullptr;
+    SetupControl(nullptr,
+                 std::make_unique<PPDXSpecialOption>(keyword, ConvertName(keyword), ControlFlags(),
+                                                     value, PostScriptCode(), /*visible=*/false),
+                 /*reportInvalidParent=*/false);
+    return nullptr;
+}
+
+// "Width: order unit minimum maximum" or the same for "Height". The control is made once; it
+// is looked up without display filter, since its group is a plain one and leaves it an orphan.
+QuarnPPD::ParseResult QuarnPPD::ParseCustomPageSize(PPDStream& line)
+{
+    auto* control = m_controls->FindCustomPageSize(CustomPrintSizeKeyword, /*exact=*/true);
+    if (control == nullptr)
+        control = static_cast<PPDXCustomPageSizeControl*>(SetupControl(
+            FindAndCreateParent(CustomPrintSizeGroup),
+            std::make_unique<PPDXCustomPageSizeControl>(CustomPrintSizeKeyword, ControlFlags()),
+            /*reportInvalidParent=*/false));
+    bool width = false;
+    bool height = false;
+    char token[kLineSizeLimit];
+    for (int i = 0; i < 4; ++i) {
+        NextToken(line, token, kMainKeywordDelimiters, true);
+        width = width || std::strcmp(token, "Width") == 0;
+        height = height || std::strcmp(token, "Height") == 0;
+    }
+    char minimum[kLineSizeLimit];
+    char maximum[kLineSizeLimit];
+    const bool hasMinimum = NextToken(line, minimum, kMainKeywordDelimiters, true) && minimum[0];
+    const bool hasMaximum = NextToken(line, maximum, kMainKeywordDelimiters, true) && maximum[0];
+    if (width && hasMinimum)
+        control->SetMinWidth(LeadingReal(minimum));
+    if (width && hasMaximum)
+        control->SetMaxWidth(LeadingReal(maximum));
+    if (height && hasMinimum)
+        control->SetMinHeight(LeadingReal(minimum));
+    if (height && hasMaximum)
+        control->SetMaxHeight(LeadingReal(maximum));
+    return nullptr;
+}
+
+QuarnPPD::ParseResult QuarnPPD::ParseOpenUIQuarn(const ControlBlock& block)
+{
+    Record(PPDErr_OpenUIQuarnParsing2, block.keyword);
+    char text[kLineSizeLimit];
+    while (CurrentStream()->GetLine(text)) {
+        PPDStream line(text, std::strlen(text));
+        char keyword[kLineSizeLimit];
+        if (NextToken(line, keyword, kMainKeywordDelimiters, true) &&
+            std::strcmp(keyword, "*CloseUIQuarn") == 0)
+            return nullptr;
+    }
+    return Error(PPDErr_OpenUIQuarnParsing1, block.keyword, /*fatal=*/true);
+}
