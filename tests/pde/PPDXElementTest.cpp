@@ -4,6 +4,7 @@
 #include "PPDXErrors.h"
 #include "PPDXInterface.h"
 #include "PPDXResultCodes.h"
+#include "ParsedModel.h"
 #include "QuarnPPD.h"
 #include "Settings.h"
 
@@ -15,16 +16,6 @@ class Element : public PPDXElement
 {
 public:
     using PPDXElement::PPDXElement;
-};
-
-// Restores the process-wide display options when a test ends.
-class KeepDisplayOptions
-{
-public:
-    ~KeepDisplayOptions() { QuarnPPD::Options(m_options); }
-
-private:
-    _DISPLAY_OPTIONS_ m_options = QuarnPPD::Options();
 };
 
 } // namespace

@@ -74,7 +74,8 @@ std::string ToMacRoman(const std::string& text)
     if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
         return text;
     std::string roman;
-    for (wchar_t c : CFString::FromBytes(text, TextEncodings::System).Text()) {
+    const CFString wide = CFString::FromBytes(text, TextEncodings::System);
+    for (wchar_t c : wide.Text()) {
         const std::optional<std::string> byte =
             CFString(std::wstring(1, c)).ToBytes(TextEncodings::MacRoman);
         roman += byte ? *byte : std::string("?");
