@@ -156,14 +156,15 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
             } else if (std::strcmp(token, "*OrderDependency") == 0) {
                 continue;
             } else if (StartsWith(token, "*Default")) {
-                if (hasDefault)
-                    return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
-                hasDefault = true;
+                // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block.
                 char value[kLineSizeLimit];
                 const bool named = std::strcmp(token, "*Default") != 0;
                 if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
                                std::strcmp(value, block.keyword) != 0))
                     continue;
+                if (hasDefault)
+                    return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
+                hasDefault = true;
                 if (NextToken(line, value, named ? kOptionKeywordDelimiters : kFlagKeywordDelimiters,
                               true))
                     defaultOption = value;
