@@ -29,21 +29,36 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool IsDelimiter(char c, const char* delimiters)
+// The bytes of a delimiter set, one bit each: the tokenizer asks once per byte it reads.
+class DelimiterSet
 {
-    return c != '\0' && delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
-}
+public:
+    explicit DelimiterSet(const char* delimiters)
+    {
+        for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d) {
+            const auto byte = static_cast<unsigned char>(*d);
+            m_bits[byte >> 6] |= uint64_t{1} << (byte & 63);
+        }
+    }
+    bool Contains(char c) const
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        return (m_bits[byte >> 6] >> (byte & 63)) & 1;
+    }
 
-void StripLeadingWhiteSpace(char* text)
+private:
+    uint64_t m_bits[4] = {};
+};
+
+// Removes leading, then trailing blanks and tabs from a token of length bytes.
+void Trim(char* text, std::size_t length)
 {
-    const std::size_t blanks = std::strspn(text, " \t");
+    std::size_t blanks = 0;
+    while (blanks < length && IsBlank(text[blanks]))
+        ++blanks;
+    length -= blanks;
     if (blanks > 0)
-        std::memmove(text, text + blanks, std::strlen(text + blanks) + 1);
-}
-
-void StripTrailingWhiteSpace(char* text)
-{
-    std::size_t length = std::strlen(text);
+        std::memmove(text, text + blanks, length + 1);
     while (length > 0 && IsBlank(text[length - 1]))
         text[--length] = '\0';
 }
@@ -277,6 +292,7 @@ void PPDX::ReplaceTextConverter()
 bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const char* delimiters,
                      bool trim)
 {
+    const DelimiterSet delimiterSet(delimiters);
     std::size_t stored = 0;
     char c;
     while (stored < kLineSizeLimit - 1 && stream.GetChar(c)) {
@@ -287,17 +303,15 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
         }
         if (c == '\r' && stream.PeekChar() != '\n')
             break;
-        if (IsDelimiter(c, delimiters))
+        if (c != '\0' && delimiterSet.Contains(c))
             break;
         token[stored++] = c;
     }
     token[stored] = '\0';
     if (stored == 0)
         return false;
-    if (trim) {
-        StripLeadingWhiteSpace(token);
-        StripTrailingWhiteSpace(token);
-    }
+    if (trim)
+        Trim(token, std::strlen(token));
     return true;
 }
 

@@ -27,18 +27,6 @@ void PPDStream::Setup(const char* data, std::size_t length)
     m_status = StatusGood;
 }
 
-bool PPDStream::GetChar(char& c)
-{
-    if (m_current >= m_end) {
-        c = static_cast<char>(0xFF);
-        m_status = StatusEndOfData;
-        return false;
-    }
-    c = *m_current++;
-    m_status = StatusGood;
-    return true;
-}
-
 void PPDStream::SkipWhiteSpace()
 {
     while (m_current < m_end && (*m_current == ' ' || *m_current == '\t'))

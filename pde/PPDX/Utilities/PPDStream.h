@@ -27,7 +27,17 @@ public:
     void Setup(const char* data, std::size_t length);
 
     // The next byte; at the end stores 0xFF, sets end of data and returns false.
-    bool GetChar(char& c);
+    bool GetChar(char& c)
+    {
+        if (m_current >= m_end) {
+            c = static_cast<char>(0xFF);
+            m_status = StatusEndOfData;
+            return false;
+        }
+        c = *m_current++;
+        m_status = StatusGood;
+        return true;
+    }
     // The next byte (0-255) without consuming it, or -1 at the end.
     int PeekChar() const { return m_current < m_end ? static_cast<unsigned char>(*m_current) : -1; }
     void SkipWhiteSpace();
