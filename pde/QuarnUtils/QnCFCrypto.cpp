@@ -41,8 +41,8 @@ uint32_t Base64Value(wchar_t c)
 } // namespace
 
 std::optional<std::vector<uint8_t>> PresetCipher::DeriveKey(std::string_view passPhrase,
-                                                            std::string_view salt,
-                                                            int iterations, std::size_t keyBytes)
+                                                            std::string_view salt, int iterations,
+                                                            std::size_t keyBytes)
 {
     std::vector<uint8_t> key(keyBytes);
     if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()),
@@ -94,9 +94,8 @@ CFString CSSMCreateCryptoString(const CFString& string, const CFString& passPhra
     } else {
         input = QnCFBase64CreateDecodedData(string);
     }
-    const std::optional<std::vector<uint8_t>> key =
-        PresetCipher::DeriveKey(passPhrase.ToUtf8(), PresetCipher::Salt, PresetCipher::Iterations,
-                                PresetCipher::KeyBytes);
+    const std::optional<std::vector<uint8_t>> key = PresetCipher::DeriveKey(
+        passPhrase.ToUtf8(), PresetCipher::Salt, PresetCipher::Iterations, PresetCipher::KeyBytes);
     if (!key) {
         ReportFailure("DeriveKey");
         return CFString();
@@ -110,8 +109,8 @@ CFString CSSMCreateCryptoString(const CFString& string, const CFString& passPhra
     }
     if (encrypt)
         return QnCFBase64CreateEncodedString(*output);
-    return CFString::FromUtf8(std::string_view(reinterpret_cast<const char*>(output->data()),
-                                               output->size()));
+    return CFString::FromUtf8(
+        std::string_view(reinterpret_cast<const char*>(output->data()), output->size()));
 }
 
 CFString QnCFBase64CreateEncodedString(const std::vector<uint8_t>& data)
@@ -126,8 +125,9 @@ CFString QnCFBase64CreateEncodedString(const std::vector<uint8_t>& data)
         if (count > 2)
             group |= data[at + 2];
         for (std::size_t i = 0; i < 4; ++i)
-            text += i <= count ? static_cast<wchar_t>(Base64Alphabet[(group >> (18 - 6 * i)) & 0x3F])
-                               : L'=';
+            text += i <= count
+                        ? static_cast<wchar_t>(Base64Alphabet[(group >> (18 - 6 * i)) & 0x3F])
+                        : L'=';
     }
     return CFString(std::move(text));
 }

@@ -226,6 +226,20 @@ int32_t Settings::GetSettingsHandle(std::vector<uint8_t>& handle)
     return Result(MacStatus::NoErr);
 }
 
+std::optional<uint32_t> FirstSettingsMarker(Settings& store, int32_t id,
+                                            std::initializer_list<uint32_t> markers)
+{
+    for (uint32_t marker : markers) {
+        std::size_t size = 0;
+        const int32_t status = store.Get(marker, id, nullptr, size, /*byteOrder=*/false);
+        if (status == MacStatus::NoErr)
+            return marker;
+        if (status != MacStatus::CollectionItemNotFoundErr)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 int32_t AddSettingsMarker(Settings& store, uint32_t tag, int32_t id)
 {
     const char marker = 1;

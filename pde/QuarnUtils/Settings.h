@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CFString;
@@ -98,8 +101,35 @@ int32_t AddSettingsNumber(Settings& store, uint32_t tag, int32_t id, Number valu
     return store.Add(tag, id, &value, sizeof value);
 }
 
+// Writes number items under id in order; the first failing status, else 0.
+template <typename Number>
+int32_t AddSettingsNumbers(Settings& store, int32_t id,
+                           std::initializer_list<std::pair<uint32_t, Number>> items)
+{
+    for (const auto& [tag, value] : items) {
+        if (const int32_t status = AddSettingsNumber(store, tag, id, value); status != 0)
+            return status;
+    }
+    return 0;
+}
+
 // A one-byte item whose presence marks what an element is.
 int32_t AddSettingsMarker(Settings& store, uint32_t tag, int32_t id);
+// The first of the kind markers the store holds under id; nothing when it holds none of them or
+// when asking fails otherwise than with a missing item.
+std::optional<uint32_t> FirstSettingsMarker(Settings& store, int32_t id,
+                                            std::initializer_list<uint32_t> markers);
+// Reads a number item with the byte-order rule; the store's status (value set only on success).
+template <typename Number>
+int32_t ReadSettingsNumber(Settings& store, uint32_t tag, int32_t id, Number& value)
+{
+    Number read{};
+    std::size_t size = sizeof read;
+    const int32_t status = store.Get(tag, id, &read, size, /*byteOrder=*/true);
+    if (status == 0)
+        value = read;
+    return status;
+}
 // Whether the store holds the item.
 bool HasSettingsItem(Settings& store, uint32_t tag, int32_t id);
 // The bytes of an item; empty when it is missing.

@@ -49,8 +49,8 @@
 
 namespace {
 
-constexpr std::size_t LinesPerFile = 40;    // constraint lines sampled in each file
-constexpr int ChoicesPerOpenSide = 3;       // choices tried for a side without option
+constexpr std::size_t LinesPerFile = 40; // constraint lines sampled in each file
+constexpr int ChoicesPerOpenSide = 3;    // choices tried for a side without option
 
 enum class Reason
 {
@@ -65,15 +65,15 @@ enum class Reason
     Unexplained
 };
 
-const char* const ReasonNames[] = {"NonUIConstraints", "ParseStopped", "PageRegion",
-                                   "Case",             "CustomOption", "OffChoice",
-                                   "NotAControl",      "Unmarked",     "Unexplained"};
+const char* const ReasonNames[] = {"NonUIConstraints", "ParseStopped", "PageRegion",  "Case",
+                                   "CustomOption",     "OffChoice",    "NotAControl", "Unmarked",
+                                   "Unexplained"};
 
 struct ConstraintLine
 {
     bool nonUI = false;
-    std::size_t line = 0;  // 0-based line of the file
-    std::string option1, choice1, option2, choice2;  // options with their '*'
+    std::size_t line = 0;                           // 0-based line of the file
+    std::string option1, choice1, option2, choice2; // options with their '*'
 };
 
 struct PpdClose
@@ -181,9 +181,9 @@ public:
         marking.clear();
         for (ppd_option_t* option = ppdFirstOption(m_cups.get()); option != nullptr;
              option = ppdNextOption(m_cups.get())) {
-            const int marked = static_cast<int>(std::count_if(
-                option->choices, option->choices + option->num_choices,
-                [](const ppd_choice_t& choice) { return choice.marked != 0; }));
+            const int marked = static_cast<int>(
+                std::count_if(option->choices, option->choices + option->num_choices,
+                              [](const ppd_choice_t& choice) { return choice.marked != 0; }));
             if (marked > 1)
                 return false;
             if (ppd_choice_t* choice = ppdFindMarkedChoice(m_cups.get(), option->keyword))
@@ -228,7 +228,8 @@ private:
                 return 0;
             if (error->Code() != PPDErr_BooleanParsing && !error->IsFatal())
                 continue;
-            const std::string opener = std::string("*OpenUI ") + (error->Keyword() ? error->Keyword() : "");
+            const std::string opener =
+                std::string("*OpenUI ") + (error->Keyword() ? error->Keyword() : "");
             for (std::size_t i = 0; i < m_lines.size(); ++i) {
                 if (m_lines[i].rfind(opener, 0) == 0)
                     return i;
@@ -260,7 +261,8 @@ private:
             const ppd_choice_t* marked = ppdFindMarkedChoice(m_cups.get(), found->keyword);
             return marked == nullptr || !IsOffIgnoringCase(marked->choice);
         }
-        if (SameIgnoringCase(found->keyword, "PageSize") || SameIgnoringCase(found->keyword, "PageRegion")) {
+        if (SameIgnoringCase(found->keyword, "PageSize") ||
+            SameIgnoringCase(found->keyword, "PageRegion")) {
             const ppd_size_t* size = ppdPageSize(m_cups.get(), nullptr);
             return size != nullptr && SameIgnoringCase(size->name, choice);
         }
@@ -293,9 +295,11 @@ private:
     {
         UIConstraints& store = *m_model->GetUIConstraints();
         CStringSoup& strings = store.GetConstraintStrings();
-        const std::vector<int64_t>* options = store.GetKeyForest().GetItems(strings.Find(option.c_str()));
+        const std::vector<int64_t>* options =
+            store.GetKeyForest().GetItems(strings.Find(option.c_str()));
         const int64_t id = strings.Find(choice.c_str());
-        return options != nullptr && std::find(options->begin(), options->end(), id) != options->end();
+        return options != nullptr &&
+               std::find(options->begin(), options->end(), id) != options->end();
     }
 
     Reason WhyNotForTheEngine(const ConstraintLine& line, const Marking& marking) const
@@ -304,8 +308,8 @@ private:
             return Reason::NonUIConstraints;
         if (line.line >= m_stopLine)
             return Reason::ParseStopped;
-        for (const auto& [option, choice] : {std::pair(line.option1, line.choice1),
-                                             std::pair(line.option2, line.choice2)}) {
+        for (const auto& [option, choice] :
+             {std::pair(line.option1, line.choice1), std::pair(line.option2, line.choice2)}) {
             if (EngineSideMet(option, choice, marking))
                 continue;
             if (IsCustomForm(option, choice))
@@ -329,8 +333,8 @@ private:
 
     Reason WhyNotForCups(const ConstraintLine& line, const Marking& marking) const
     {
-        for (const auto& [option, choice] : {std::pair(line.option1, line.choice1),
-                                             std::pair(line.option2, line.choice2)}) {
+        for (const auto& [option, choice] :
+             {std::pair(line.option1, line.choice1), std::pair(line.option2, line.choice2)}) {
             if (CupsSideMet(option, choice, marking))
                 continue;
             const auto marked = marking.find(WithoutStar(option));
@@ -451,9 +455,9 @@ void CompareFile(const std::string& path, Tally& tally)
                 }
                 ++tally.differences[reason];
                 if (reason == Reason::Unexplained)
-                    tally.unexplained.push_back(path + ": line " + std::to_string(line.line + 1) +
-                                                " with " + choice1 + " / " + choice2 +
-                                                (cups ? " (libcups conflict)" : " (engine conflict)"));
+                    tally.unexplained.push_back(
+                        path + ": line " + std::to_string(line.line + 1) + " with " + choice1 +
+                        " / " + choice2 + (cups ? " (libcups conflict)" : " (engine conflict)"));
             }
         }
     }
@@ -472,9 +476,8 @@ TEST(ConstraintDifferential, AgreesWithLibcupsOnRealPPDs)
     std::ostringstream summary;
     summary << tally.files << " files (left out: " << tally.filesWithCupsConstraints
             << " with *cupsUIConstraints, " << tally.filesWithoutConstraints
-            << " without constraints), " << tally.markings << " markings: "
-            << tally.agreedConflicts << " conflicts and " << tally.agreedFree
-            << " free markings agreed";
+            << " without constraints), " << tally.markings << " markings: " << tally.agreedConflicts
+            << " conflicts and " << tally.agreedFree << " free markings agreed";
     for (const auto& [reason, count] : tally.differences)
         summary << "; " << ReasonNames[static_cast<int>(reason)] << " " << count;
     std::cout << summary.str() << "\n";
@@ -482,6 +485,7 @@ TEST(ConstraintDifferential, AgreesWithLibcupsOnRealPPDs)
 
     EXPECT_GE(tally.files, 150);
     EXPECT_GE(tally.agreedConflicts, 1000);
-    EXPECT_TRUE(tally.unexplained.empty()) << tally.unexplained.size() << " unexplained, first: "
-                                           << (tally.unexplained.empty() ? "" : tally.unexplained[0]);
+    EXPECT_TRUE(tally.unexplained.empty())
+        << tally.unexplained.size()
+        << " unexplained, first: " << (tally.unexplained.empty() ? "" : tally.unexplained[0]);
 }

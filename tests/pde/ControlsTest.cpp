@@ -134,8 +134,8 @@ TEST(PPDXControls, IteratesInOrderOfAdditionWithKinds)
     KeepDisplayOptions keep(kDisplayAll);
     PPDXBooleanControl boolean("*QnB", CFString(L"B"), ControlFlags(), true, {}, {}, false,
                                nullptr);
-    PPDXPopupControl popup("*QnP", CFString(L"P"), ControlFlags(), true, false, false,
-                           PopupItems(), CString(), nullptr);
+    PPDXPopupControl popup("*QnP", CFString(L"P"), ControlFlags(), true, false, false, PopupItems(),
+                           CString(), nullptr);
     auto note = Note("*QnJ");
     PPDXControls controls;
     controls.Add(&boolean);
@@ -169,7 +169,7 @@ TEST(PPDXControls, CountsFollowTheDisplayOptions)
     struct Case
     {
         PPDXControl* control;
-        int64_t counted[4];  // under options 0 to 3
+        int64_t counted[4]; // under options 0 to 3
     };
     const Case cases[] = {
         {hiddenInGroup.get(), {0, 0, 1, 1}},
@@ -200,7 +200,7 @@ TEST(PPDXControls, JobNotesAreCountedAsIfOrphansWereAdmitted)
     EXPECT_EQ(controls.JobNoteCount(), 1);
     EXPECT_FALSE(controls.Empty());
     EXPECT_EQ(QuarnPPD::Options(), 0u);
-    EXPECT_EQ(controls.First(nullptr), note.get());  // a note needs no parent
+    EXPECT_EQ(controls.First(nullptr), note.get()); // a note needs no parent
 }
 
 TEST(PPDXControls, FindMatchesWholeKeywordsOrParts)
@@ -221,8 +221,7 @@ TEST(PPDXControls, FindMatchesWholeKeywordsOrParts)
 
 TEST(PPDXControl, PostScriptIsTwoPass)
 {
-    auto range = std::make_unique<PPDXRangeControl>("*Copies", CFString(L"Copies"),
-                                                    ControlFlags(), Code("/C <*Copies> def\n"),
-                                                    1, 999, 1, 3, true);
+    auto range = std::make_unique<PPDXRangeControl>("*Copies", CFString(L"Copies"), ControlFlags(),
+                                                    Code("/C <*Copies> def\n"), 1, 999, 1, 3, true);
     EXPECT_EQ(PostScriptOf(*range), "%%BeginFeature: *Copies 3\n/C 3 def\n%%EndFeature\n");
 }

@@ -90,8 +90,8 @@ TEST(FlatFunctions, PopupItemsAndValues)
     EXPECT_TRUE(IsKeywordSelected(&popup, "A"));
     EXPECT_STREQ(GetKeywordLocalName(&popup, "A"), "Alpha");
 
-    PPDXPopupControl empty("*QnE", CFString(L"E"), ControlFlags(), true, false, false,
-                           PopupItems(), CString(), nullptr);
+    PPDXPopupControl empty("*QnE", CFString(L"E"), ControlFlags(), true, false, false, PopupItems(),
+                           CString(), nullptr);
     const CFString stale(L"stale");
     PPDXPopupItemInfo cleared{"stale", &stale};
     EXPECT_FALSE(FirstItem(&empty, &cleared));

@@ -22,7 +22,7 @@ TEST(PPDXGroups, IterationFollowsTheDisplayOptionsAndFindDoesNot)
     pane.RollDowns().Add(&shown);
     pane.RollDowns().Add(&hidden);
 
-    const std::size_t admitted[] = {1, 1, 2, 2};  // roll-downs under options 0 to 3
+    const std::size_t admitted[] = {1, 1, 2, 2}; // roll-downs under options 0 to 3
     for (uint32_t options = 0; options < 4; ++options) {
         QuarnPPD::Options(options);
         std::size_t count = 0;

@@ -41,7 +41,7 @@ TEST(PPDXJobNote, TheFormOfANoteWithoutCodeIsTheServersComment)
         {"*Notes2", JobNoteFlags::Member, "%%DeptPassword: Hello\n"},
         {"*Notes2", 0, "%%QuarnCustom2: Hello\n"},
         {"*Instruc", 0, "%%QuarnCustom3: Hello\n"},
-        {"*Instruct", 0, "%%EmptyOption\n\n"},  // this spelling is not the note's own
+        {"*Instruct", 0, "%%EmptyOption\n\n"}, // this spelling is not the note's own
         {"*Dept", 0, "%%EmptyOption\n\n"},
     };
     for (const Case& c : cases) {
@@ -117,8 +117,7 @@ TEST(PPDXJobNote, ThePassPhraseIsASetting)
     const CFString configured = note->CopyPresetValueString();
     unsetenv("CALDER_PRESET_PASS_PHRASE");
     EXPECT_NE(configured, builtIn);
-    EXPECT_EQ(QnCFCreateDecryptedString(configured, CFString(L"another phrase")),
-              CFString(L"abc"));
+    EXPECT_EQ(QnCFCreateDecryptedString(configured, CFString(L"another phrase")), CFString(L"abc"));
 }
 
 TEST(PPDXJobNote, FlagAccessors)

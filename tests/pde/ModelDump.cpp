@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const KindNames[] = {"base",    "jobnote", "range",          "floatrange",
+const char* const KindNames[] = {"base",    "jobnote", "range",         "floatrange",
                                  "boolean", "popup",   "specialoption", "custompagesize"};
 
 struct ErrorName
@@ -162,8 +162,8 @@ void DumpKindDetails(std::ostringstream& out, PPDXControl& control)
     case kCntlJobNote: {
         auto& note = static_cast<PPDXJobNote&>(control);
         out << "    text=" << Text(note.GetNotes()) << " default=" << Text(note.GetDefaultNotes())
-            << " max=" << note.MaxLength() << " min=" << note.MinLength() << std::hex
-            << " flags=0x" << note.Flags() << std::dec << "\n";
+            << " max=" << note.MaxLength() << " min=" << note.MinLength() << std::hex << " flags=0x"
+            << note.Flags() << std::dec << "\n";
         break;
     }
     case kCntlSpecialOption:
@@ -263,8 +263,8 @@ std::string DumpModel(QuarnPPD& ppd)
     EveryElement every;
     std::ostringstream out;
     out << "header valid=" << ppd.IsValidPPD() << " pcfilename=" << Text(ppd.PCFileName())
-        << " model=" << Text(ppd.ModelName()) << " language=" << Text(ppd.LanguageVersion())
-        << "/" << Text(ppd.LanguageEncoding()) << " qnversion=" << Text(ppd.QnVersion())
+        << " model=" << Text(ppd.ModelName()) << " language=" << Text(ppd.LanguageVersion()) << "/"
+        << Text(ppd.LanguageEncoding()) << " qnversion=" << Text(ppd.QnVersion())
         << " qnfileversion=" << Text(ppd.QnFileVersion()) << "\n";
     if (ppd.GetControls() == nullptr) {
         DumpErrors(out, *ppd.GetErrors());
@@ -274,9 +274,9 @@ std::string DumpModel(QuarnPPD& ppd)
     out << "groups\n";
     PPDXGroups& groups = *ppd.GetGroups();
     for (PPDXGroup* group = groups.First(); group != nullptr; group = groups.Next()) {
-        const char* kind = dynamic_cast<PPDXRollDown*>(group)      ? "rolldown"
+        const char* kind = dynamic_cast<PPDXRollDown*>(group)     ? "rolldown"
                            : dynamic_cast<PPDXScrollPane*>(group) ? "scrollpane"
-                                                                   : "group";
+                                                                  : "group";
         out << "  " << kind << " " << Element(*group) << "\n";
     }
     out << "controls\n";

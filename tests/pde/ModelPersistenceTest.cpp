@@ -27,7 +27,8 @@
 
 namespace {
 
-const std::filesystem::path Fixture = std::filesystem::path(DECK_FIXTURES) / "pde/quarn-features.ppd";
+const std::filesystem::path Fixture =
+    std::filesystem::path(DECK_FIXTURES) / "pde/quarn-features.ppd";
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -73,7 +74,7 @@ std::vector<ControlFacts> Facts(QuarnPPD& ppd)
     for (PPDXControl* control = controls.First(nullptr); control != nullptr;
          control = controls.Next(nullptr)) {
         if (control->Type() == kCntlCustomPageSize)
-            continue;  // not stored
+            continue; // not stored
         const PPDXElement* parent = control->GetParent();
         facts.push_back({control->Keyword(), control->Type(),
                          parent && parent->Keyword() ? parent->Keyword() : "",
@@ -173,7 +174,7 @@ TEST(ModelPersistence, AFileThatIsGoneIsReplacedByTheURL)
     {
         ParsedModel moved(ReadFile(Fixture));
         ASSERT_TRUE(moved->Save(store));
-    }  // its folder and file are removed
+    } // its folder and file are removed
     StoredModel ppd(store, Fixture);
     FileRef reference = *FileRef::FromPath(Fixture);
     ASSERT_TRUE(ppd->GetFileSpec(reference));
@@ -192,8 +193,8 @@ TEST(ModelPersistence, ControlItemsUnderTheirIds)
         items.push_back(std::make_unique<_PopupItem>(keyword, CFString(L"x"), PostScriptCode()));
     PPDXPopupControl popup("*QnP", CFString(L"P"), ControlFlags(), true, true, false,
                            std::move(items), CString("B"), &constraints);
-    PPDXFloatRangeControl gamma("*QnGamma", CFString(L"G"), ControlFlags(), PostScriptCode(), 0,
-                                5, 0.5f, 1, true);
+    PPDXFloatRangeControl gamma("*QnGamma", CFString(L"G"), ControlFlags(), PostScriptCode(), 0, 5,
+                                0.5f, 1, true);
     gamma.SetValue(2.5f);
     PPDXControls controls;
     controls.Add(&boolean);
@@ -238,8 +239,8 @@ TEST(ModelPersistence, APopupWithManyItemsKeepsThemAll)
                                                      CFString(L"s"), PostScriptCode{'p'}));
     PPDXPopupControl sizes("*PageSize", CFString(L"Size"), ControlFlags(), true, false, false,
                            std::move(items), CString("Size240"), nullptr);
-    PPDXRangeControl copies("*Copies", CFString(L"Copies"), ControlFlags(), PostScriptCode(), 1,
-                            9, 1, 4, true);
+    PPDXRangeControl copies("*Copies", CFString(L"Copies"), ControlFlags(), PostScriptCode(), 1, 9,
+                            1, 4, true);
     PPDXControls controls;
     controls.Add(&sizes);
     controls.Add(&copies);

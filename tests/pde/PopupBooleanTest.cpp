@@ -49,8 +49,7 @@ struct Popup
     Popup(bool multiple, std::initializer_list<const char*> keywords, const char* defaultKeyword)
         : control("*QnP", CFString(L"Choice"), ControlFlags(), true, multiple, false,
                   Items(keywords), CString(defaultKeyword), &store)
-    {
-    }
+    {}
 };
 
 } // namespace
@@ -180,7 +179,8 @@ TEST(PPDXBooleanControl, ConstructionRecordsTheDefault)
     EXPECT_EQ(block, "%%BeginFeature: *QnB True\nY\n%%EndFeature\n");
     boolean.SetValue(false);
     EXPECT_EQ(Recorded(store, "*QnB"), "False");
-    EXPECT_EQ(boolean.PostScript(nullptr), std::strlen("%%BeginFeature: *QnB False\n\n%%EndFeature\n"));
+    EXPECT_EQ(boolean.PostScript(nullptr),
+              std::strlen("%%BeginFeature: *QnB False\n\n%%EndFeature\n"));
 }
 
 TEST(PPDXBooleanControl, OnlyTextsBeginningWithTrueSetIt)
@@ -190,8 +190,8 @@ TEST(PPDXBooleanControl, OnlyTextsBeginningWithTrueSetIt)
         const wchar_t* text;
         bool state;
     };
-    const Case cases[] = {{L"true", true},  {L"TRUE", true}, {L"Truely", true},
-                          {L"yes", false},  {L"Tru", false}, {L"", false}};
+    const Case cases[] = {{L"true", true}, {L"TRUE", true}, {L"Truely", true},
+                          {L"yes", false}, {L"Tru", false}, {L"", false}};
     PPDXBooleanControl boolean("*QnB", CFString(L"B"), ControlFlags(), true, {}, {}, false,
                                nullptr);
     for (const Case& c : cases) {

@@ -79,8 +79,13 @@ TEST(PresetCipher, Aes128CbcMatchesTheNistVectors)
 TEST(Base64, EncodesTheRfcVectors)
 {
     const std::pair<const char*, const wchar_t*> cases[] = {
-        {"", L""},         {"f", L"Zg=="},         {"fo", L"Zm8="},     {"foo", L"Zm9v"},
-        {"foob", L"Zm9vYg=="}, {"fooba", L"Zm9vYmE="}, {"foobar", L"Zm9vYmFy"},
+        {"", L""},
+        {"f", L"Zg=="},
+        {"fo", L"Zm8="},
+        {"foo", L"Zm9v"},
+        {"foob", L"Zm9vYg=="},
+        {"fooba", L"Zm9vYmE="},
+        {"foobar", L"Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain);
@@ -106,12 +111,12 @@ TEST(Base64, DecodingRules)
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {L"QQ", {}},                 // fewer than 4 characters
+        {L"QQ", {}}, // fewer than 4 characters
         {L"QQ==", {0x41}},
         {L"QUI=", {0x41, 0x42}},
         {L"QUJD", {0x41, 0x42, 0x43}},
-        {L"QUJDRA", {0x41, 0x42, 0x43, 0x44}},  // unpadded
-        {L"!!!!", {0, 0, 0}},        // characters outside the alphabet count as 0
+        {L"QUJDRA", {0x41, 0x42, 0x43, 0x44}}, // unpadded
+        {L"!!!!", {0, 0, 0}},                  // characters outside the alphabet count as 0
         {L"Q\u00e9I=", {0x40, 0x02}},
     };
     for (const Case& c : cases)
@@ -131,7 +136,8 @@ TEST(PresetEncryption, MatchesIndependentlyMadeValueStrings)
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(testing::PrintToString(text.Text()));
         EXPECT_EQ(QnCFCreateEncryptedString(text, PassPhrase), value);
-        EXPECT_EQ(QnCFCreateDecryptedString(value, PassPhrase), text.IsNull() ? CFString(L"") : text);
+        EXPECT_EQ(QnCFCreateDecryptedString(value, PassPhrase),
+                  text.IsNull() ? CFString(L"") : text);
     }
 }
 
@@ -151,9 +157,9 @@ TEST(PresetEncryption, RoundTripsAnyTextAndRefusesAnotherPassPhrase)
 TEST(PresetEncryption, FailuresNameTheStepAndNothingElse)
 {
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(QnCFCreateDecryptedString(CFString(L"I6vTPkbgxq62zVSSLZpiuQ=="),
-                                          CFString(L"secret phrase"))
-                    .IsNull());
+    EXPECT_TRUE(
+        QnCFCreateDecryptedString(CFString(L"I6vTPkbgxq62zVSSLZpiuQ=="), CFString(L"secret phrase"))
+            .IsNull());
     EXPECT_TRUE(QnCFCreateDecryptedString(CFString(L"QQ"), PassPhrase).IsNull());
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "CSSMCreateCryptoString: cdsaDecrypt failed\n"

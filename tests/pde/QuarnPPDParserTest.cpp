@@ -107,77 +107,160 @@ TEST(QuarnPPDParser, MalformedInputsGetTheirCodes)
                                  "*OpenUI *QnX/X: PickOne\n*DefaultQnX: A\n*QnX A/A: \"\"\n";
     const Case cases[] = {
         {"page without keyword", "*%QuarnPropPage: /Main: True\n", {PPDErr_PropPageParsing}, {}},
-        {"page twice", "*%QuarnPropPage: FPMain/Main: True\n*%QuarnPropPage: FPMain/M: True\n",
-         {PPDErr_Duplicate}, {}},
-        {"group name without keyword", "*%QuarnGroupName: /Name: True\n",
-         {PPDErr_GroupNameParsing}, {}},
-        {"parent without child", "*%QuarnParent: /FPMain: True|Scrollpane\n",
-         {PPDErr_ParentParsing}, {}},
-        {"parent without parent", "*%QuarnParent: FPPane\n", {PPDErr_ParentParsing}, {},
-         "FPPane"},
-        {"roll-down under a page", std::string(Groups) + "*%QuarnParent: FPPlain/FPMain: True|Rolldown\n",
-         {PPDErr_ParentParsingNoParent}, {}, "FPMain"},
-        {"pane under no page", std::string(Groups) + "*%QuarnParent: FPPlain/FPNone: True|Scrollpane\n",
-         {PPDErr_ParentParsingNoParent}, {}, "FPNone"},
+        {"page twice",
+         "*%QuarnPropPage: FPMain/Main: True\n*%QuarnPropPage: FPMain/M: True\n",
+         {PPDErr_Duplicate},
+         {}},
+        {"group name without keyword",
+         "*%QuarnGroupName: /Name: True\n",
+         {PPDErr_GroupNameParsing},
+         {}},
+        {"parent without child",
+         "*%QuarnParent: /FPMain: True|Scrollpane\n",
+         {PPDErr_ParentParsing},
+         {}},
+        {"parent without parent", "*%QuarnParent: FPPane\n", {PPDErr_ParentParsing}, {}, "FPPane"},
+        {"roll-down under a page",
+         std::string(Groups) + "*%QuarnParent: FPPlain/FPMain: True|Rolldown\n",
+         {PPDErr_ParentParsingNoParent},
+         {},
+         "FPMain"},
+        {"pane under no page",
+         std::string(Groups) + "*%QuarnParent: FPPlain/FPNone: True|Scrollpane\n",
+         {PPDErr_ParentParsingNoParent},
+         {},
+         "FPNone"},
         {"flags without keyword", "*%QuarnFlags: \n", {PPDErr_ControlParsing}, {}},
-        {"flags before another line", "*%QuarnFlags *QnX: Dynamic\n*ModelName: \"M\"\n",
-         {PPDErr_ControlParsing}, {}, "*QnX"},
-        {"group without keyword", "*%QuarnFlags *QnX\n*%QuarnGroup :FPRoll/\n",
-         {PPDErr_GroupParsing}, {}},
-        {"group before another line", std::string(Groups) + "*%QuarnFlags *QnX\n"
-                                      "*%QuarnGroup *QnX: FPRoll/\n*ModelName: \"M\"\n",
-         {PPDErr_GroupParsing}, {}, "*QnX"},
-        {"group of another keyword", std::string(Groups) + "*%QuarnFlags *QnX\n"
-                                     "*%QuarnGroup *QnY: FPRoll/\n" + Popup("*QnZ", "FPRoll"),
-         {}, {"*QnZ"}},
-        {"opener without option", "*%QuarnFlags *QnX\n*OpenUI :PickOne\n", {PPDErr_OpenUIParsing},
-         {}, "*QnX"},
-        {"unknown UI type", "*%QuarnFlags *QnX\n*OpenUI *QnX/X: PickSome\n",
-         {PPDErr_InvalidOpenUIType}, {}, "*QnX"},
-        {"opener without translation", "*%QuarnFlags *QnX\n*OpenUI *QnX: PickOne\n",
-         {PPDErr_InvalidOpenUIType}, {}, "*QnX"},
-        {"popup without closer", std::string(Groups) + popupEnd, {PPDErr_PopupParsing}, {},
-         "*QnX", true},
-        {"popup with two defaults", std::string(Groups) + Popup("*QnX", "FPRoll",
-                                                                "*DefaultQnX: A\n*DefaultQnX: B\n"),
-         {PPDErr_PopupParsing}, {}, "*QnX", true},
-        {"popup without default", std::string(Groups) + Popup("*QnX", "FPRoll", ""),
-         {PPDErr_NoDefaultValueFlag}, {"*QnX"}, "*QnX"},
-        {"popup in a plain group", std::string(Groups) + Popup("*QnX", "FPPlain"),
-         {PPDErr_InvalidParent}, {"*QnX"}, "*QnX"},
+        {"flags before another line",
+         "*%QuarnFlags *QnX: Dynamic\n*ModelName: \"M\"\n",
+         {PPDErr_ControlParsing},
+         {},
+         "*QnX"},
+        {"group without keyword",
+         "*%QuarnFlags *QnX\n*%QuarnGroup :FPRoll/\n",
+         {PPDErr_GroupParsing},
+         {}},
+        {"group before another line",
+         std::string(Groups) + "*%QuarnFlags *QnX\n"
+                               "*%QuarnGroup *QnX: FPRoll/\n*ModelName: \"M\"\n",
+         {PPDErr_GroupParsing},
+         {},
+         "*QnX"},
+        {"group of another keyword",
+         std::string(Groups) +
+             "*%QuarnFlags *QnX\n"
+             "*%QuarnGroup *QnY: FPRoll/\n" +
+             Popup("*QnZ", "FPRoll"),
+         {},
+         {"*QnZ"}},
+        {"opener without option",
+         "*%QuarnFlags *QnX\n*OpenUI :PickOne\n",
+         {PPDErr_OpenUIParsing},
+         {},
+         "*QnX"},
+        {"unknown UI type",
+         "*%QuarnFlags *QnX\n*OpenUI *QnX/X: PickSome\n",
+         {PPDErr_InvalidOpenUIType},
+         {},
+         "*QnX"},
+        {"opener without translation",
+         "*%QuarnFlags *QnX\n*OpenUI *QnX: PickOne\n",
+         {PPDErr_InvalidOpenUIType},
+         {},
+         "*QnX"},
+        {"popup without closer",
+         std::string(Groups) + popupEnd,
+         {PPDErr_PopupParsing},
+         {},
+         "*QnX",
+         true},
+        {"popup with two defaults",
+         std::string(Groups) + Popup("*QnX", "FPRoll", "*DefaultQnX: A\n*DefaultQnX: B\n"),
+         {PPDErr_PopupParsing},
+         {},
+         "*QnX",
+         true},
+        {"popup without default",
+         std::string(Groups) + Popup("*QnX", "FPRoll", ""),
+         {PPDErr_NoDefaultValueFlag},
+         {"*QnX"},
+         "*QnX"},
+        {"popup in a plain group",
+         std::string(Groups) + Popup("*QnX", "FPPlain"),
+         {PPDErr_InvalidParent},
+         {"*QnX"},
+         "*QnX"},
         {"popup without group", Popup("*QnX"), {PPDErr_InvalidParent}, {"*QnX"}, "*QnX"},
-        {"Boolean with a third option", std::string(Groups) +
+        {"Boolean with a third option",
+         std::string(Groups) +
              "*%QuarnFlags *QnB\n*%QuarnGroup *QnB: FPRoll/\n*OpenUI *QnB/B: Boolean\n"
-             "*DefaultQnB: True\n*QnB Maybe/Maybe: \"\"\n*CloseUI: *QnB\n" + Popup("*QnX", "FPRoll"),
-         {PPDErr_BooleanParsing}, {}, "*QnB", false},
-        {"Boolean without closer", "*%QuarnFlags *QnB\n*OpenUI *QnB/B: Boolean\n*DefaultQnB: True\n",
-         {}, {}},
-        {"range of another keyword", "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
-                                     "*%QuarnRange *QnS/S: (1;2;1;1) \"x\"\n",
-         {PPDErr_RangeParsing}, {}, "*QnS"},
-        {"range without list", "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
-                               "*%QuarnRange *QnR/R: 1;2;1;1 \"x\"\n",
-         {PPDErr_RangeParsing}, {}, "*QnR"},
-        {"range with three numbers", "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
-                                     "*%QuarnRange *QnR/R: (1;2;;1) \"x\"\n",
-         {PPDErr_RangeParsing}, {}, "*QnR"},
-        {"range without PostScript", std::string(Groups) + "*%QuarnFlags *QnR\n"
-                                     "*%QuarnGroup *QnR: FPRoll/\n*%QuarnRange *QnR/R: (1;2;1;1)\n",
-         {PPDErr_NoPostscript}, {"*QnR"}, "*QnR"},
-        {"job note without keyword", "*%QuarnJobNote: /Note: 10|Alpha\n",
-         {PPDErr_JobNoteParsing}, {}},
-        {"grouped job note of another keyword", "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
-                                                "*%QuarnJobNote *QnM/M: 10\n",
-         {PPDErr_JobNoteParsing}, {}, "*QnM"},
+             "*DefaultQnB: True\n*QnB Maybe/Maybe: \"\"\n*CloseUI: *QnB\n" +
+             Popup("*QnX", "FPRoll"),
+         {PPDErr_BooleanParsing},
+         {},
+         "*QnB",
+         false},
+        {"Boolean without closer",
+         "*%QuarnFlags *QnB\n*OpenUI *QnB/B: Boolean\n*DefaultQnB: True\n",
+         {},
+         {}},
+        {"range of another keyword",
+         "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
+         "*%QuarnRange *QnS/S: (1;2;1;1) \"x\"\n",
+         {PPDErr_RangeParsing},
+         {},
+         "*QnS"},
+        {"range without list",
+         "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
+         "*%QuarnRange *QnR/R: 1;2;1;1 \"x\"\n",
+         {PPDErr_RangeParsing},
+         {},
+         "*QnR"},
+        {"range with three numbers",
+         "*%QuarnFlags *QnR\n*%QuarnGroup *QnR: FPRoll/\n"
+         "*%QuarnRange *QnR/R: (1;2;;1) \"x\"\n",
+         {PPDErr_RangeParsing},
+         {},
+         "*QnR"},
+        {"range without PostScript",
+         std::string(Groups) + "*%QuarnFlags *QnR\n"
+                               "*%QuarnGroup *QnR: FPRoll/\n*%QuarnRange *QnR/R: (1;2;1;1)\n",
+         {PPDErr_NoPostscript},
+         {"*QnR"},
+         "*QnR"},
+        {"job note without keyword",
+         "*%QuarnJobNote: /Note: 10|Alpha\n",
+         {PPDErr_JobNoteParsing},
+         {}},
+        {"grouped job note of another keyword",
+         "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
+         "*%QuarnJobNote *QnM/M: 10\n",
+         {PPDErr_JobNoteParsing},
+         {},
+         "*QnM"},
         {"job note without maximum", "*%QuarnJobNote: *QnN/N:\n", {}, {}},
-        {"block of the future", "*%QuarnFlags *QnF\n*OpenUIQuarn *QnF/F: PickOne\n*QnF A/A: \"\"\n"
-                                "*CloseUIQuarn: *QnF\n" + Popup("*QnX"),
-         {PPDErr_OpenUIQuarnParsing2, PPDErr_InvalidParent}, {"*QnX"}, "*QnX"},
-        {"block of the future without closer", "*%QuarnFlags *QnF\n*OpenUIQuarn *QnF/F: PickOne\n",
-         {PPDErr_OpenUIQuarnParsing2, PPDErr_OpenUIQuarnParsing1}, {}, "*QnF", true},
-        {"refused shortcut", "*%QnShortcut: *Qn_PROP_WATERMARK\n", {PPDErr_BadShortcut}, {},
+        {"block of the future",
+         "*%QuarnFlags *QnF\n*OpenUIQuarn *QnF/F: PickOne\n*QnF A/A: \"\"\n"
+         "*CloseUIQuarn: *QnF\n" +
+             Popup("*QnX"),
+         {PPDErr_OpenUIQuarnParsing2, PPDErr_InvalidParent},
+         {"*QnX"},
+         "*QnX"},
+        {"block of the future without closer",
+         "*%QuarnFlags *QnF\n*OpenUIQuarn *QnF/F: PickOne\n",
+         {PPDErr_OpenUIQuarnParsing2, PPDErr_OpenUIQuarnParsing1},
+         {},
+         "*QnF",
+         true},
+        {"refused shortcut",
+         "*%QnShortcut: *Qn_PROP_WATERMARK\n",
+         {PPDErr_BadShortcut},
+         {},
          "*Qn_PROP_WATERMARK"},
-        {"shortcut to nothing", "*%QnShortcut: *QnNothing\n", {PPDErr_BadShortcut}, {},
+        {"shortcut to nothing",
+         "*%QnShortcut: *QnNothing\n",
+         {PPDErr_BadShortcut},
+         {},
          "*QnNothing"},
         {"lone bytes", std::string("\xff\xfe\x00*\x01:\"", 7) + "\n\n\t*\n*%QuarnGroup\n", {}, {}},
     };
@@ -205,7 +288,7 @@ TEST(QuarnPPDParser, OnlyAVersion43FileIsParsed)
         {"*PPD-Adobe: \"4.2\"\n", PPDErr_NotPPDFile},
         {"*PPD-Adobe \"4.3 \"\n", PPDErr_NotPPDFile},
         {"*PPD-Adobe-4.3\n", PPDErr_NotPPDFile},
-        {"", PPDErr_FileError},  // an empty file
+        {"", PPDErr_FileError}, // an empty file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -356,13 +439,15 @@ TEST(QuarnPPDParser, JobNoteFlagsFollowTheExtensionLevel)
 TEST(QuarnPPDParser, GroupedJobNotesReadTheirMinimumLength)
 {
     const std::pair<const char*, int64_t> cases[] = {
-        {"MinLength", 0}, {"MinLength7", 7}, {"MinLength12", 12}, {"MinLengthX", -1},
-        {"MinLength1X", -3}, {"MinLength123", -2},
+        {"MinLength", 0},   {"MinLength7", 7},   {"MinLength12", 12},
+        {"MinLengthX", -1}, {"MinLength1X", -3}, {"MinLength123", -2},
     };
     for (const auto& [flag, minimum] : cases) {
         SCOPED_TRACE(flag);
-        ParsedModel ppd(std::string(TestHeader) + "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
-                        "*%QuarnJobNote *QnN/Note: 20|" + flag + "\n");
+        ParsedModel ppd(std::string(TestHeader) +
+                        "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
+                        "*%QuarnJobNote *QnN/Note: 20|" +
+                        flag + "\n");
         PPDXJobNote* note = ppd->GetControls()->FindJobNote("*QnN", true);
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->MinLength(), minimum);
@@ -377,21 +462,24 @@ TEST(QuarnPPDParser, AStandaloneNoteLeavesAForeignLineAGroupedNoteTakesIt)
     const std::string special = "*%QuarnSpecialOption: *QnKey: 5\n";
     ParsedModel standalone(std::string(TestHeader) + "*%QuarnJobNote: *QnN/Note: 20\n" + special);
     EXPECT_NE(standalone->GetControls()->FindSpecialOption("*QnKey", true), nullptr);
-    ParsedModel grouped(std::string(TestHeader) + "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
-                        "*%QuarnJobNote *QnN/Note: 20\n" + special);
+    ParsedModel grouped(std::string(TestHeader) +
+                        "*%QuarnFlags *QnN\n*%QuarnGroup *QnN: FPQnNotes/\n"
+                        "*%QuarnJobNote *QnN/Note: 20\n" +
+                        special);
     EXPECT_EQ(grouped->GetControls()->FindSpecialOption("*QnKey", true), nullptr);
     EXPECT_NE(grouped->GetControls()->FindJobNote("*QnN", true), nullptr);
 }
 
 TEST(QuarnPPDParser, CustomPrintSizeLimits)
 {
-    ParsedModel ppd(std::string(TestHeader) + "*%ParamCustomPrintSize Width: 1 points 72 1224\n"
+    ParsedModel ppd(std::string(TestHeader) +
+                    "*%ParamCustomPrintSize Width: 1 points 72 1224\n"
                     "*%ParamCustomPrintSize Height: 2 points 36.5\n"
                     "*%ParamCustomPrintSize Height: 2 points 18 1800.25\n");
     PPDXControls& controls = *ppd->GetControls();
     PPDXCustomPageSizeControl* size = controls.FirstCustomPageSize();
     ASSERT_NE(size, nullptr);
-    EXPECT_EQ(controls.NextCustomPageSize(), nullptr);  // one control for all lines
+    EXPECT_EQ(controls.NextCustomPageSize(), nullptr); // one control for all lines
     EXPECT_STREQ(size->Keyword(), "*CustomPrintSize");
     EXPECT_FLOAT_EQ(size->MinWidth(), 72);
     EXPECT_FLOAT_EQ(size->MaxWidth(), 1224);
@@ -428,9 +516,9 @@ TEST(QuarnPPDModel, ValuesByKeyLeaveInstallableOptionsAlone)
     CFDictionary values = ppd->CopyAllValues();
     EXPECT_EQ(values.at(L"*QnDuplex"), CFString(L"None"));
     EXPECT_EQ(values.at(L"*Copies"), CFString(L"1"));
-    EXPECT_EQ(values.count(L"*QnTray"), 0u);  // no current choice
-    EXPECT_EQ(values.count(L"*QnLooseOption"), 0u);  // not admitted: an orphan
-    EXPECT_NE(values.at(L"*Notes1"), CFString(L"Hello"));  // encrypted
+    EXPECT_EQ(values.count(L"*QnTray"), 0u);              // no current choice
+    EXPECT_EQ(values.count(L"*QnLooseOption"), 0u);       // not admitted: an orphan
+    EXPECT_NE(values.at(L"*Notes1"), CFString(L"Hello")); // encrypted
 
     values[L"*QnDuplex"] = CFString(L"DuplexTumble");
     values[L"*QnTrays"] = CFString(L"Four");
@@ -489,8 +577,8 @@ TEST(QuarnPPDModel, PopupsMadeAndReconciledByTheCaller)
     PopupItems items;
     items.push_back(std::make_unique<_PopupItem>("Low", CFString(L"Low"), PostScriptCode()));
     items.push_back(std::make_unique<_PopupItem>("High", CFString(L"High"), PostScriptCode()));
-    PPDXPopupControl* made = ppd->PPDCreatePopupMenu("FPFinishing", "*QnServerQuality",
-                                                     "Quality", std::move(items), CString("High"));
+    PPDXPopupControl* made = ppd->PPDCreatePopupMenu("FPFinishing", "*QnServerQuality", "Quality",
+                                                     std::move(items), CString("High"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->CopyCurrentControlValueString(), CFString(L"High"));
     EXPECT_STREQ(made->UserName(), "Quality");
@@ -498,8 +586,10 @@ TEST(QuarnPPDModel, PopupsMadeAndReconciledByTheCaller)
     EXPECT_EQ(ppd->PPDCreatePopupMenu(nullptr, "*QnY", "Y", PopupItems(), CString()), nullptr);
 
     PopupItems replacement;
-    replacement.push_back(std::make_unique<_PopupItem>("High", CFString(L"High"), PostScriptCode()));
-    replacement.push_back(std::make_unique<_PopupItem>("Best", CFString(L"Best"), PostScriptCode()));
+    replacement.push_back(
+        std::make_unique<_PopupItem>("High", CFString(L"High"), PostScriptCode()));
+    replacement.push_back(
+        std::make_unique<_PopupItem>("Best", CFString(L"Best"), PostScriptCode()));
     EXPECT_TRUE(ppd->PPDReconcilePopupMenu("*QnServerQuality", "Server Quality",
                                            std::move(replacement), CString("Best")));
     EXPECT_EQ(made->CopyCurrentControlValueString(), CFString(L"High"));

@@ -40,10 +40,10 @@ TEST(PPDXRangeControl, SetValueRoundsTowardZeroThenClamps)
         {0, 100, 5, -7, 0},
         {-100, 100, 5, -7, -5},
         {0, 100, 7, 100, 98},
-        {0, 10, 0, 7, 7},  // increment 0: no rounding, no division
+        {0, 10, 0, 7, 7}, // increment 0: no rounding, no division
         {std::numeric_limits<int64_t>::min(), 0, -1, std::numeric_limits<int64_t>::min(),
          std::numeric_limits<int64_t>::min()},
-        {3, 1, 1, 2, 1},  // limits the wrong way round: the maximum wins
+        {3, 1, 1, 2, 1}, // limits the wrong way round: the maximum wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "increment " << c.increment << " value " << c.value);
@@ -109,7 +109,7 @@ TEST(PPDXCustomPageSizeControl, WidthAndHeightFromTheValueString)
     size.SetCurrentControlWithCFString(CFString(L"612"));
     EXPECT_FLOAT_EQ(size.GetHeight(), 612);
     EXPECT_EQ(size.CopyCurrentControlValueString(), CFString(L"612.000000 612.000000"));
-    size.SetWidth(5000);  // not clamped
+    size.SetWidth(5000); // not clamped
     EXPECT_FLOAT_EQ(size.GetWidth(), 5000);
     EXPECT_EQ(size.PostScript(nullptr), 0u);
 }

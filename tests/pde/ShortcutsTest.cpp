@@ -13,13 +13,22 @@ namespace {
 
 struct Controls
 {
-    PPDXBooleanControl boolean{"*QnB", CFString(L"B"), ControlFlags(), true, {}, {}, false, nullptr};
-    PPDXPopupControl popup{"*PageSize", CFString(L"P"), ControlFlags(), true, false, false,
-                           PopupItems(), CString(), nullptr};
-    PPDXPopupControl secondPopup{"*QnDuplex", CFString(L"D"), ControlFlags(), true, false, false,
-                                 PopupItems(), CString(), nullptr};
-    PPDXJobNote note{"*Notes1", CFString(L"N"), ControlFlags(), PostScriptCode(), CString(),
-                     nullptr, true, 10, 0, 0};
+    PPDXBooleanControl boolean{"*QnB", CFString(L"B"), ControlFlags(), true, {},
+                               {},     false,          nullptr};
+    PPDXPopupControl popup{"*PageSize", CFString(L"P"), ControlFlags(), true,   false,
+                           false,       PopupItems(),   CString(),      nullptr};
+    PPDXPopupControl secondPopup{"*QnDuplex", CFString(L"D"), ControlFlags(), true,   false,
+                                 false,       PopupItems(),   CString(),      nullptr};
+    PPDXJobNote note{"*Notes1",
+                     CFString(L"N"),
+                     ControlFlags(),
+                     PostScriptCode(),
+                     CString(),
+                     nullptr,
+                     true,
+                     10,
+                     0,
+                     0};
     PPDXSpecialOption special{"*UseSpecialKey", CFString(L"S"), ControlFlags(), "2",
                               PostScriptCode(), false};
 };
@@ -58,7 +67,7 @@ TEST(PPDXShortcuts, NamedLookupsFindOnlyWhatTheIterationReaches)
     EXPECT_EQ(shortcuts.InputSlot(), nullptr);
     EXPECT_EQ(shortcuts.MediaSource(), nullptr);
     EXPECT_EQ(shortcuts.Tintwell(), nullptr);
-    EXPECT_EQ(shortcuts.Find("*QnB", true), nullptr);  // before the first popup
+    EXPECT_EQ(shortcuts.Find("*QnB", true), nullptr); // before the first popup
     EXPECT_EQ(shortcuts.Find("Duplex", false), &c.secondPopup);
     EXPECT_EQ(shortcuts.Find(nullptr, false), nullptr);
 }

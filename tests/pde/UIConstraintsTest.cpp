@@ -13,7 +13,7 @@
 
 namespace {
 
-using Entry = std::pair<std::string, std::string>;  // "key=option" -> "key=option"
+using Entry = std::pair<std::string, std::string>; // "key=option" -> "key=option"
 
 std::vector<Entry> Entries(UIConstraints& store, ConstraintForest& forest)
 {

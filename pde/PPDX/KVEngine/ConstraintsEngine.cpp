@@ -10,8 +10,7 @@
 ConstraintsEngine::ConstraintsEngine(const KVCache& current, const ConstraintForest& constraints,
                                      const KeyForest& keys, const KVCache* locked)
     : m_current(&current), m_constraints(&constraints), m_keys(&keys), m_locked(locked)
-{
-}
+{}
 
 _KVErrorSet ConstraintsEngine::Test(const KVCache& delta) const
 {
@@ -52,8 +51,8 @@ KVCache ConstraintsEngine::TestLockedStatus(KVCache& alternatives) const
         return locked;
     for (std::size_t i = 0; i < alternatives.size();) {
         const KVPair alternative = alternatives.GetKV(i);
-        const bool isLocked = m_locked->Lookup({alternative.key, -1}) >= 0 ||
-                              m_locked->Lookup(alternative) >= 0;
+        const bool isLocked =
+            m_locked->Lookup({alternative.key, -1}) >= 0 || m_locked->Lookup(alternative) >= 0;
         if (!isLocked) {
             ++i;
             continue;
@@ -151,12 +150,11 @@ KVCache ConstraintsEngine::ListCurrentConstraints(int64_t key) const
         return result;
     for (int64_t option : *options) {
         const KVPair candidate{key, option};
-        const bool constrained = std::any_of(m_current->begin(), m_current->end(),
-                                             [&](const KVPair& chosen) {
-                                                 const auto list = m_constraints->GetConstraintList(
-                                                     chosen.key, chosen.option);
-                                                 return list && list->Contains(candidate);
-                                             });
+        const bool constrained =
+            std::any_of(m_current->begin(), m_current->end(), [&](const KVPair& chosen) {
+                const auto list = m_constraints->GetConstraintList(chosen.key, chosen.option);
+                return list && list->Contains(candidate);
+            });
         if (constrained && result.Lookup(candidate) < 0)
             result.add(candidate);
     }

@@ -28,7 +28,7 @@ public:
     static constexpr int MaxExpandedStates = 128;
     static constexpr std::size_t MaxQueuedStates = 128;
 
-    ConstraintsEngine() = default;  // holds no tables: every test finds nothing
+    ConstraintsEngine() = default; // holds no tables: every test finds nothing
     ConstraintsEngine(const KVCache& current, const ConstraintForest& constraints,
                       const KeyForest& keys, const KVCache* locked);
 

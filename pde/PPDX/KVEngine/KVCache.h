@@ -37,7 +37,10 @@ public:
     KVPair pop_front();
     KVPair pop_back();
     // Erases the pair at a position.
-    void erase(std::size_t position) { m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(position)); }
+    void erase(std::size_t position)
+    {
+        m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(position));
+    }
 
     // Inserts every pair of the other cache whose key is not negative.
     void merge(const KVCache& other);

@@ -22,8 +22,7 @@ void KeyConstraintTree::Collect(int64_t option, ItemConstraintList& list) const
         list += entry.second;
 }
 
-template <typename Visit>
-void KeyConstraintTree::ForSelected(int64_t option, Visit&& visit)
+template <typename Visit> void KeyConstraintTree::ForSelected(int64_t option, Visit&& visit)
 {
     if (option != -1) {
         const auto at = m_lists.find(option);
@@ -36,7 +35,7 @@ void KeyConstraintTree::ForSelected(int64_t option, Visit&& visit)
 }
 
 KeyConstraintTree::OptionPairs KeyConstraintTree::Disable(int64_t option, int64_t key2,
-                                                         int64_t option2)
+                                                          int64_t option2)
 {
     OptionPairs removed;
     ForSelected(option, [&](int64_t listOption, ItemConstraintList& list) {
@@ -53,7 +52,7 @@ KeyConstraintTree::OptionPairs KeyConstraintTree::Disable(int64_t option, int64_
 }
 
 KeyConstraintTree::OptionPairs KeyConstraintTree::Enable(int64_t option, int64_t key2,
-                                                        int64_t option2)
+                                                         int64_t option2)
 {
     OptionPairs restored;
     ForSelected(option, [&](int64_t listOption, ItemConstraintList& list) {

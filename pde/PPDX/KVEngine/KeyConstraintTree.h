@@ -33,8 +33,7 @@ public:
     OptionPairs Enable(int64_t option, int64_t key2, int64_t option2);
 
 private:
-    template <typename Visit>
-    void ForSelected(int64_t option, Visit&& visit);
+    template <typename Visit> void ForSelected(int64_t option, Visit&& visit);
 
     int64_t m_key;
     std::map<int64_t, ItemConstraintList> m_lists;

@@ -162,12 +162,16 @@ bool PPDX::Save(Settings& store) const
             return false;
     }
     const std::pair<int32_t, const CString*> headers[] = {
-        {kFormatVersionStr, &m_formatVersion},     {kFileVersionStr, &m_fileVersion},
-        {kPCFileNameStr, &m_pcFileName},           {kLanguageVersionStr, &m_languageVersion},
-        {kLanguageEncodingStr, &m_languageEncoding}, {kModelNameStr, &m_modelName},
+        {kFormatVersionStr, &m_formatVersion},
+        {kFileVersionStr, &m_fileVersion},
+        {kPCFileNameStr, &m_pcFileName},
+        {kLanguageVersionStr, &m_languageVersion},
+        {kLanguageEncodingStr, &m_languageEncoding},
+        {kModelNameStr, &m_modelName},
         {kQnVersionStr, &m_version}};
     for (const auto& [id, value] : headers) {
-        if (!value->Empty() && store.Add(tagPPD, id, static_cast<const char*>(*value), value->Size()) != 0)
+        if (!value->Empty() &&
+            store.Add(tagPPD, id, static_cast<const char*>(*value), value->Size()) != 0)
             return false;
     }
     return true;

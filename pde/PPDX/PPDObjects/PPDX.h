@@ -35,8 +35,8 @@ constexpr std::size_t kQuotesStringSizeLimit = 4096;
 
 // Items of the model in the settings store, all under tagPPD.
 constexpr uint32_t tagPPD = 1000;
-constexpr int32_t kMemAlloc = 1001;  // 4-byte 1024: the store holds a model
-constexpr int32_t kFSRef = 1002;     // the PPD file's reference (FileRef::Flatten)
+constexpr int32_t kMemAlloc = 1001; // 4-byte 1024: the store holds a model
+constexpr int32_t kFSRef = 1002;    // the PPD file's reference (FileRef::Flatten)
 constexpr int32_t kFormatVersionStr = 1003;
 constexpr int32_t kFileVersionStr = 1004;
 constexpr int32_t kPCFileNameStr = 1005;

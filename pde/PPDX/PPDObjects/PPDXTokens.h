@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PPDX.h"
 #include "PPDStream.h"
+#include "PPDX.h"
 
 // Token helpers of the PPD parser, over PPDX::NextToken.
 
@@ -13,8 +13,7 @@ bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit]);
 
 // Calls visit with each flag word (separated by bars, colons or double quotes) up to the end of
 // the line.
-template <typename Visit>
-void ForEachFlag(PPDStream& line, Visit&& visit)
+template <typename Visit> void ForEachFlag(PPDStream& line, Visit&& visit)
 {
     char flag[kLineSizeLimit];
     while (NextTokenOnLine(line, flag, kFlagKeywordDelimiters))

@@ -195,8 +195,7 @@ bool QuarnPPD::operator==(const QuarnPPD& other) const
            m_pcFileName == other.m_pcFileName;
 }
 
-PPDXPopupControl* QuarnPPD::PPDCreatePopupMenu(const char* groupKeyword,
-                                               const char* controlKeyword,
+PPDXPopupControl* QuarnPPD::PPDCreatePopupMenu(const char* groupKeyword, const char* controlKeyword,
                                                const char* displayName, PopupItems items,
                                                CString defaultOption)
 {

@@ -163,6 +163,10 @@ private:
     ParseResult ParseControl(PPDStream& line);
     ParseResult ParseGroup(PPDStream& line, ControlBlock& block);
     ParseResult ParseShortcut(PPDStream& line);
+    // Reads the next line of the file into text and line and takes its first token; false when
+    // there is no further line or it has no token.
+    bool ReadNextLine(char (&text)[kLineSizeLimit], PPDStream& line,
+                      char (&keyword)[kLineSizeLimit]);
     void ResolveShortcuts();
     void CollectOrphanGroups();
     PPDXGroup* FindAndCreateParent(const char* keyword);
@@ -171,8 +175,7 @@ private:
     // model; the model takes it.
     PPDXControl* SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control,
                               bool reportInvalidParent);
-    template <typename Element>
-    Element* Own(std::unique_ptr<Element> element);
+    template <typename Element> Element* Own(std::unique_ptr<Element> element);
     // A display name from a PPD translation (an unconverted keyword without translation).
     CFString ConvertName(const char* translation, const char* keyword = nullptr);
     ParseResult Error(int16_t code, const char* keyword = nullptr, bool fatal = false) const;
@@ -192,7 +195,17 @@ private:
     ParseResult SkipRestOfFile(ParseResult error);
     // A PostScript value from the line (and the lines after it), cut to 4096 bytes.
     PostScriptCode ReadPostScript(PPDStream& line);
-    std::unique_ptr<_PopupItem> ReadPopupItem(PPDStream& line, const char* optionToken);
+    // How the lines of an option block ended.
+    enum class BlockEnd
+    {
+        Closed,
+        EndOfFile,
+        Stopped
+    };
+    // Reads the lines of an option block up to its closer. Each token of a line (separated by
+    // ':') but closers and "*OrderDependency" goes to visit with the line, which reads what
+    // belongs to the token; an error visit returns stops the block and lands in error.
+    template <typename Visit> BlockEnd ReadBlock(Visit&& visit, ParseResult& error);
     // The companion line of a job note: its default text or its PostScript.
     void ReadJobNoteCompanion(const char* keyword, bool grouped, CString& defaultText,
                               PostScriptCode& code);
@@ -211,9 +224,9 @@ private:
     PPDXRollDown* m_installableGroup = nullptr;
     CString m_qnFileVersion;
     CString m_qnVersion;
-    std::vector<CString> m_shortcutKeywords;  // during Parse only
-    std::vector<GroupName> m_groupNames;      // during Parse only
+    std::vector<CString> m_shortcutKeywords; // during Parse only
+    std::vector<GroupName> m_groupNames;     // during Parse only
     std::unique_ptr<UIConstraints> m_constraints;
-    OwnedElements m_elements;                  // every element the model made
-    std::unique_ptr<TextConverter> m_unknownEncoding;  // names of a PPD without language keywords
+    OwnedElements m_elements;                         // every element the model made
+    std::unique_ptr<TextConverter> m_unknownEncoding; // names of a PPD without language keywords
 };

@@ -42,28 +42,44 @@ struct JobNoteFlagName
 
 // The job-note flags a PPD may name; an extension level admits rows from the top.
 constexpr JobNoteFlagName jnFlags[] = {
-    {"Alpha", JobNoteFlags::Alpha},           {"Numeric", JobNoteFlags::Numeric},
-    {"Decimal", JobNoteFlags::Decimal},       {"Required", JobNoteFlags::Required},
-    {"Remembered", JobNoteFlags::Remembered}, {"Password", JobNoteFlags::Password},
-    {"AlwaysDisplay", JobNoteFlags::AlwaysDisplay}, {"Resume", JobNoteFlags::Resume},
-    {"Member", JobNoteFlags::Member},         {"OnOfSwitch", JobNoteFlags::OnOfSwitch},
-    {"LengthReq", JobNoteFlags::LengthReq},   {"SecPrint", JobNoteFlags::SecPrint},
-    {"Command", JobNoteFlags::Command},       {"Space", JobNoteFlags::Space},
-    {"Negative", JobNoteFlags::Negative},     {"Encrypt", JobNoteFlags::Encrypt},
-    {"MultiSpace", JobNoteFlags::MultiSpace}, {"MultiComma", JobNoteFlags::MultiComma},
-    {"LCD", JobNoteFlags::LCD},               {"Hyphen", JobNoteFlags::Hyphen},
-    {"TwoCharField", JobNoteFlags::TwoCharField}, {"NoComma", JobNoteFlags::NoComma},
-    {"MinLength", JobNoteFlags::MinLength},   {"UTF8", JobNoteFlags::UTF8},
+    {"Alpha", JobNoteFlags::Alpha},
+    {"Numeric", JobNoteFlags::Numeric},
+    {"Decimal", JobNoteFlags::Decimal},
+    {"Required", JobNoteFlags::Required},
+    {"Remembered", JobNoteFlags::Remembered},
+    {"Password", JobNoteFlags::Password},
+    {"AlwaysDisplay", JobNoteFlags::AlwaysDisplay},
+    {"Resume", JobNoteFlags::Resume},
+    {"Member", JobNoteFlags::Member},
+    {"OnOfSwitch", JobNoteFlags::OnOfSwitch},
+    {"LengthReq", JobNoteFlags::LengthReq},
+    {"SecPrint", JobNoteFlags::SecPrint},
+    {"Command", JobNoteFlags::Command},
+    {"Space", JobNoteFlags::Space},
+    {"Negative", JobNoteFlags::Negative},
+    {"Encrypt", JobNoteFlags::Encrypt},
+    {"MultiSpace", JobNoteFlags::MultiSpace},
+    {"MultiComma", JobNoteFlags::MultiComma},
+    {"LCD", JobNoteFlags::LCD},
+    {"Hyphen", JobNoteFlags::Hyphen},
+    {"TwoCharField", JobNoteFlags::TwoCharField},
+    {"NoComma", JobNoteFlags::NoComma},
+    {"MinLength", JobNoteFlags::MinLength},
+    {"UTF8", JobNoteFlags::UTF8},
     {"AESEncrypt", JobNoteFlags::AESEncrypt},
 };
 
 std::size_t AdmittedFlagRows(_EXTENSIONS_SUPPORT_ level)
 {
     switch (level) {
-    case 0: return 9;
-    case 1: return 12;
-    case 2: return 15;
-    default: return std::size(jnFlags);
+    case 0:
+        return 9;
+    case 1:
+        return 12;
+    case 2:
+        return 15;
+    default:
+        return std::size(jnFlags);
     }
 }
 
@@ -94,6 +110,25 @@ int64_t MinimumLength(const char* suffix)
         return -3;
     return (suffix[0] - '0') * 10 + (suffix[1] - '0');
 }
+
+// The parts of an option token "keyword option/translation".
+struct OptionToken
+{
+    explicit OptionToken(const char* token)
+    {
+        PPDStream parts(token, std::strlen(token));
+        char keyword[kLineSizeLimit];
+        PPDX::NextToken(parts, keyword, kMainKeywordDelimiters, true);
+        hasOption =
+            PPDX::NextToken(parts, option, kOptionKeywordDelimiters, true) && option[0] != '\0';
+        hasTranslation = PPDX::NextToken(parts, translation, kTranslationStringDelimiters, true);
+    }
+
+    char option[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    bool hasOption = false;
+    bool hasTranslation = false;
+};
 
 int64_t LeadingInteger(const char* text)
 {
@@ -138,42 +173,61 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
     return Error(PPDErr_InvalidOpenUIType, block.keyword);
 }
 
+template <typename Visit> QuarnPPD::BlockEnd QuarnPPD::ReadBlock(Visit&& visit, ParseResult& error)
+{
+    char text[kLineSizeLimit];
+    while (CurrentStream()->GetLine(text)) {
+        PPDStream line(text, std::strlen(text));
+        char token[kLineSizeLimit];
+        while (NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
+            if (IsBlockCloser(token))
+                return BlockEnd::Closed;
+            if (std::strcmp(token, "*OrderDependency") == 0)
+                continue;
+            error = visit(static_cast<const char*>(token), line);
+            if (error)
+                return BlockEnd::Stopped;
+        }
+    }
+    return BlockEnd::EndOfFile;
+}
+
 QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,
                                                   bool multiple)
 {
     PopupItems items;
     CString defaultOption;
     bool hasDefault = false;
-    char text[kLineSizeLimit];
-    for (bool closed = false; !closed;) {
-        if (!CurrentStream()->GetLine(text))
-            return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
-        PPDStream line(text, std::strlen(text));
-        char token[kLineSizeLimit];
-        while (!closed && NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
-            if (IsBlockCloser(token)) {
-                closed = true;
-            } else if (std::strcmp(token, "*OrderDependency") == 0) {
-                continue;
-            } else if (StartsWith(token, "*Default")) {
-                // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block.
-                char value[kLineSizeLimit];
-                const bool named = std::strcmp(token, "*Default") != 0;
-                if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
-                               std::strcmp(value, block.keyword) != 0))
-                    continue;
-                if (hasDefault)
-                    return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
-                hasDefault = true;
-                if (NextToken(line, value, named ? kOptionKeywordDelimiters : kFlagKeywordDelimiters,
-                              true))
-                    defaultOption = value;
-            } else if (StartsWith(token, block.keyword)) {
-                if (std::unique_ptr<_PopupItem> item = ReadPopupItem(line, token))
-                    items.push_back(std::move(item));
-            }
+    auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
+        if (StartsWith(token, "*Default")) {
+            // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block.
+            char value[kLineSizeLimit];
+            const bool named = std::strcmp(token, "*Default") != 0;
+            if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
+                           std::strcmp(value, block.keyword) != 0))
+                return nullptr;
+            if (hasDefault)
+                return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
+            hasDefault = true;
+            if (NextToken(line, value, named ? kOptionKeywordDelimiters : kFlagKeywordDelimiters,
+                          true))
+                defaultOption = value;
+        } else if (StartsWith(token, block.keyword)) {
+            const OptionToken option(token);
+            if (option.hasOption)
+                items.push_back(std::make_unique<_PopupItem>(
+                    option.option,
+                    option.hasTranslation ? ConvertName(option.translation) : CFString(),
+                    ReadPostScript(line)));
         }
-    }
+        return nullptr;
+    };
+    ParseResult error;
+    const BlockEnd end = ReadBlock(visit, error);
+    if (end == BlockEnd::EndOfFile)
+        return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
+    if (end == BlockEnd::Stopped)
+        return error;
 
     if (!hasDefault) {
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
@@ -186,31 +240,16 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
         return Error(PPDErr_NoParent, block.keyword);
 
     const bool installable = block.group != nullptr && *block.group == InstallablePopupGroup;
-    auto* popup = static_cast<PPDXPopupControl*>(SetupControl(
-        block.group,
-        std::make_unique<PPDXPopupControl>(block.keyword, name, std::move(block.flags),
-                                           /*visible=*/true, multiple, installable,
-                                           std::move(items), std::move(defaultOption),
-                                           m_constraints.get()),
-        /*reportInvalidParent=*/true));
+    auto* popup = static_cast<PPDXPopupControl*>(
+        SetupControl(block.group,
+                     std::make_unique<PPDXPopupControl>(block.keyword, name, std::move(block.flags),
+                                                        /*visible=*/true, multiple, installable,
+                                                        std::move(items), std::move(defaultOption),
+                                                        m_constraints.get()),
+                     /*reportInvalidParent=*/true));
     for (const _PopupItem* item = popup->FirstItem(); item != nullptr; item = popup->NextItem())
         m_constraints->KVSInsert(popup->Keyword(), item->keyword);
     return nullptr;
-}
-
-// An option line: "keyword option/translation" in the token, the PostScript after it.
-std::unique_ptr<_PopupItem> QuarnPPD::ReadPopupItem(PPDStream& line, const char* optionToken)
-{
-    PPDStream token(optionToken, std::strlen(optionToken));
-    char word[kLineSizeLimit];
-    char key[kLineSizeLimit];
-    char translation[kLineSizeLimit];
-    NextToken(token, word, kMainKeywordDelimiters, true);
-    if (!NextToken(token, key, kOptionKeywordDelimiters, true) || key[0] == '\0')
-        return nullptr;
-    const bool translated = NextToken(token, translation, kTranslationStringDelimiters, true);
-    return std::make_unique<_PopupItem>(key, translated ? ConvertName(translation) : CFString(),
-                                        ReadPostScript(line));
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const CFString& name)
@@ -219,40 +258,31 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
     PPDXBooleanControl::Side falseSide;
     bool hasDefault = false;
     bool defaultState = false;
-    char text[kLineSizeLimit];
-    for (bool closed = false; !closed;) {
-        if (!CurrentStream()->GetLine(text))
-            return nullptr;
-        PPDStream line(text, std::strlen(text));
-        char token[kLineSizeLimit];
-        while (!closed && NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
-            if (IsBlockCloser(token)) {
-                closed = true;
-            } else if (std::strcmp(token, "*OrderDependency") == 0) {
-                continue;
-            } else if (StartsWith(token, "*Default")) {
-                char value[kLineSizeLimit];
-                hasDefault = true;
-                if (NextToken(line, value, kOptionKeywordDelimiters, true) &&
-                    std::strcmp(value, "True") == 0)
-                    defaultState = true;
-            } else if (StartsWith(token, block.keyword)) {
-                PPDStream option(token, std::strlen(token));
-                char word[kLineSizeLimit];
-                char choice[kLineSizeLimit];
-                char translation[kLineSizeLimit];
-                NextToken(option, word, kMainKeywordDelimiters, true);
-                NextToken(option, choice, kOptionKeywordDelimiters, true);
-                const bool isTrue = std::strcmp(choice, "True") == 0;
-                if (!isTrue && std::strcmp(choice, "False") != 0)
-                    return SkipRestOfFile(Error(PPDErr_BooleanParsing, block.keyword));
-                PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
-                if (NextToken(option, translation, kTranslationStringDelimiters, true))
-                    side.text = translation;
-                side.code = ReadPostScript(line);
-            }
+    auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
+        if (StartsWith(token, "*Default")) {
+            char value[kLineSizeLimit];
+            hasDefault = true;
+            if (NextToken(line, value, kOptionKeywordDelimiters, true) &&
+                std::strcmp(value, "True") == 0)
+                defaultState = true;
+        } else if (StartsWith(token, block.keyword)) {
+            const OptionToken option(token);
+            const bool isTrue = std::strcmp(option.option, "True") == 0;
+            if (!isTrue && std::strcmp(option.option, "False") != 0)
+                return Error(PPDErr_BooleanParsing, block.keyword);
+            PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
+            if (option.hasTranslation)
+                side.text = option.translation;
+            side.code = ReadPostScript(line);
         }
-    }
+        return nullptr;
+    };
+    ParseResult error;
+    const BlockEnd end = ReadBlock(visit, error);
+    if (end == BlockEnd::EndOfFile)
+        return nullptr;
+    if (end == BlockEnd::Stopped)
+        return SkipRestOfFile(std::move(error));
 
     if (!hasDefault)
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
@@ -363,11 +393,10 @@ QuarnPPD::ParseResult QuarnPPD::ParseJobNote(PPDStream& line, ControlBlock* bloc
     if (group == nullptr)
         group = m_groups->Find(JobNoteGroup, /*exact=*/true);
     SetupControl(group,
-                 std::make_unique<PPDXJobNote>(
-                     keyword, ConvertName(translation),
-                     grouped ? std::move(block->flags) : ControlFlags(), std::move(code),
-                     std::move(text), LanguageEncoding(), /*visible=*/true, maxLength, noteFlags,
-                     minLength),
+                 std::make_unique<PPDXJobNote>(keyword, ConvertName(translation),
+                                               grouped ? std::move(block->flags) : ControlFlags(),
+                                               std::move(code), std::move(text), LanguageEncoding(),
+                                               /*visible=*/true, maxLength, noteFlags, minLength),
                  /*reportInvalidParent=*/false);
     return nullptr;
 }

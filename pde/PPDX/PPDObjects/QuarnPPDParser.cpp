@@ -21,12 +21,18 @@
 #include "UIConstraints.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr char InstallableOptions[] = "InstallableOptions";
 
-enum class ParentKind { None, ScrollPane, RollDown };
+enum class ParentKind
+{
+    None,
+    ScrollPane,
+    RollDown
+};
 
 } // namespace
 
@@ -81,7 +87,12 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
         if (!NextToken(lineStream, keyword, kMainKeywordDelimiters, /*trim=*/true) ||
             keyword[0] == '\0')
             continue;
-        ParseResult error = Dispatch(lineStream, keyword);
+        ParseResult error;
+        try {
+            error = Dispatch(lineStream, keyword);
+        } catch (const std::bad_alloc&) {
+            error = Error(PPDErr_OutOfMemory, keyword, /*fatal=*/true);
+        }
         if (!error)
             continue;
         const bool endsParse = error->IsFatal() || m_allErrorsFatal;
@@ -210,8 +221,8 @@ QuarnPPD::ParseResult QuarnPPD::ParsePropertyPage(PPDStream& line)
         showInPrintProp = showInPrintProp && std::strcmp(flag, "App") != 0;
     });
     if (visible || ParseHidden())
-        m_properties->Add(Own(std::make_unique<PPDXProperty>(
-            keyword, ConvertName(translation), visible, showInPrintProp, showInApp)));
+        m_properties->Add(Own(std::make_unique<PPDXProperty>(keyword, ConvertName(translation),
+                                                             visible, showInPrintProp, showInApp)));
     return nullptr;
 }
 
@@ -226,7 +237,8 @@ QuarnPPD::ParseResult QuarnPPD::ParseGroupName(PPDStream& line)
     if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false))
         return nullptr;
     bool visible = false;
-    ForEachFlag(line, [&](const char* flag) { visible = visible || std::strcmp(flag, "True") == 0; });
+    ForEachFlag(line,
+                [&](const char* flag) { visible = visible || std::strcmp(flag, "True") == 0; });
     if (visible || ParseHidden())
         m_groupNames.push_back({CString(keyword), ConvertName(translation), visible});
     return nullptr;
@@ -285,11 +297,9 @@ QuarnPPD::ParseResult QuarnPPD::ParseControl(PPDStream& line)
     ForEachFlag(line, [&](const char* flag) { block.flags.emplace_back(flag); });
 
     char next[kLineSizeLimit];
-    if (!CurrentStream()->GetLine(next))
-        return nullptr;
-    PPDStream nextLine(next, std::strlen(next));
+    PPDStream nextLine;
     char opener[kLineSizeLimit];
-    if (!NextToken(nextLine, opener, kMainKeywordDelimiters, true) || opener[0] == '\0')
+    if (!ReadNextLine(next, nextLine, opener))
         return nullptr;
     if (std::strcmp(opener, "*%QuarnGroup") == 0)
         return ParseGroup(nextLine, block);
@@ -316,11 +326,9 @@ QuarnPPD::ParseResult QuarnPPD::ParseGroup(PPDStream& line, ControlBlock& block)
         block.group = FindAndCreateParent(groupKeyword);
 
     char next[kLineSizeLimit];
-    if (!CurrentStream()->GetLine(next))
-        return nullptr;
-    PPDStream nextLine(next, std::strlen(next));
+    PPDStream nextLine;
     char opener[kLineSizeLimit];
-    if (!NextToken(nextLine, opener, kMainKeywordDelimiters, true) || opener[0] == '\0')
+    if (!ReadNextLine(next, nextLine, opener))
         return nullptr;
     if (std::strcmp(opener, "*%QuarnJobNote") == 0)
         return ParseJobNote(nextLine, &block);
@@ -333,6 +341,15 @@ QuarnPPD::ParseResult QuarnPPD::ParseGroup(PPDStream& line, ControlBlock& block)
     if (std::strcmp(opener, "*OpenUIQuarn") == 0)
         return ParseOpenUIQuarn(block);
     return Error(PPDErr_GroupParsing, block.keyword);
+}
+
+bool QuarnPPD::ReadNextLine(char (&text)[kLineSizeLimit], PPDStream& line,
+                            char (&keyword)[kLineSizeLimit])
+{
+    if (!CurrentStream()->GetLine(text))
+        return false;
+    line.Setup(text, std::strlen(text));
+    return NextToken(line, keyword, kMainKeywordDelimiters, true) && keyword[0] != '\0';
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParseShortcut(PPDStream& line)
@@ -364,8 +381,8 @@ void QuarnPPD::CollectOrphanGroups()
         return;
     for (const GroupName& record : m_groupNames) {
         if (m_groups->Find(record.keyword, /*exact=*/true) == nullptr)
-            m_groups->Add(Own(std::make_unique<PPDXGroup>(record.keyword, record.displayName,
-                                                          record.visible)));
+            m_groups->Add(Own(
+                std::make_unique<PPDXGroup>(record.keyword, record.displayName, record.visible)));
     }
 }
 
@@ -407,8 +424,7 @@ PPDXControl* QuarnPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXContro
     return attached;
 }
 
-template <typename Element>
-Element* QuarnPPD::Own(std::unique_ptr<Element> element)
+template <typename Element> Element* QuarnPPD::Own(std::unique_ptr<Element> element)
 {
     Element* owned = element.get();
     m_elements.push_back(std::move(element));
@@ -418,13 +434,14 @@ Element* QuarnPPD::Own(std::unique_ptr<Element> element)
 CFString QuarnPPD::ConvertName(const char* translation, const char* keyword)
 {
     if (translation == nullptr)
-        return CFString::FromBytes(keyword && *keyword == '*' ? keyword + 1 : (keyword ? keyword : ""),
+        return CFString::FromBytes(keyword && *keyword == '*' ? keyword + 1
+                                                              : (keyword ? keyword : ""),
                                    TextEncodings::IsoLatin1);
     TextConverter* converter = GetTextConverter();
     if (converter == nullptr) {
         if (!m_unknownEncoding)
-            m_unknownEncoding = std::make_unique<TextConverter>(TextEncodings::Unknown,
-                                                                TextEncodings::System);
+            m_unknownEncoding =
+                std::make_unique<TextConverter>(TextEncodings::Unknown, TextEncodings::System);
         converter = m_unknownEncoding.get();
     }
     return converter->ConvertToCFString(translation, std::strlen(translation));

@@ -75,8 +75,8 @@ void QuarnPPD::BuildFromSettings(Settings& store)
     EveryElement every;
     m_properties = std::make_unique<PPDXProperties>(store, m_elements);
     m_groups = std::make_unique<PPDXGroups>(store, m_elements);
-    m_controls = std::make_unique<PPDXControls>(store, m_constraints.get(), LanguageEncoding(),
-                                                m_elements);
+    m_controls =
+        std::make_unique<PPDXControls>(store, m_constraints.get(), LanguageEncoding(), m_elements);
     m_shortcuts = std::make_unique<PPDXShortcuts>(store, *m_controls);
     ResolveHeirarchy();
     m_validPPD = true;
@@ -89,7 +89,8 @@ void QuarnPPD::ResolveHeirarchy()
     for (PPDXGroup* group = m_groups->First(); group != nullptr; group = m_groups->Next()) {
         const CString parentName(group->ParentKeyword());
         if (auto* pane = dynamic_cast<PPDXScrollPane*>(group)) {
-            PPDXProperty* page = parentName.Empty() ? nullptr : m_properties->Find(parentName, true);
+            PPDXProperty* page =
+                parentName.Empty() ? nullptr : m_properties->Find(parentName, true);
             pane->SetParent(page);
             if (page != nullptr)
                 page->SetScrollDown(pane);

@@ -17,8 +17,8 @@ void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
     const PendingEntry entry{m_strings.Insert(key1), m_strings.Insert(option1 ? option1 : ""),
                              m_strings.Insert(key2), m_strings.Insert(option2 ? option2 : ""),
                              requiresEntry};
-    const bool complete = option1 != nullptr && *option1 != '\0' && option2 != nullptr &&
-                          *option2 != '\0';
+    const bool complete =
+        option1 != nullptr && *option1 != '\0' && option2 != nullptr && *option2 != '\0';
     if (!complete) {
         m_pending.push_back(entry);
         return;

@@ -65,7 +65,7 @@ private:
     ConstraintForest m_constraints;
     ConstraintForest m_requires;
     CStringSoup m_strings;
-    std::unique_ptr<ConstraintsEngine> m_engine;  // made by the first test
+    std::unique_ptr<ConstraintsEngine> m_engine; // made by the first test
     KVCache m_current;
     KeyForest m_keys;
     std::vector<PendingEntry> m_pending;

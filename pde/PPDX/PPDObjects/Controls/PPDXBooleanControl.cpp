@@ -58,9 +58,7 @@ PPDXBooleanControl::PPDXBooleanControl(const char* keyword, const CFString& disp
                                        Side falseSide, bool defaultState,
                                        UIConstraints* constraints)
     : PPDXControl(keyword, displayName, std::move(flags), {}, visible, constraints),
-      m_state(defaultState),
-      m_default(defaultState),
-      m_true(std::move(trueSide)),
+      m_state(defaultState), m_default(defaultState), m_true(std::move(trueSide)),
       m_false(std::move(falseSide))
 {
     SetType(kCntlBoolean);
@@ -123,8 +121,7 @@ int32_t PPDXBooleanControl::Save(Settings& store, int32_t id) const
 int32_t PPDXBooleanControl::Restore(Settings& store, int32_t id)
 {
     int32_t state = 0;
-    std::size_t size = sizeof state;
-    const int32_t status = store.Get(tagBooleanCurrent, id, &state, size, /*byteOrder=*/true);
+    const int32_t status = ReadSettingsNumber(store, tagBooleanCurrent, id, state);
     if (status == MacStatus::NoErr)
         SetValue(state != 0);
     return status;

@@ -18,7 +18,7 @@ class PPDXBooleanControl : public PPDXControl
 public:
     struct Side
     {
-        CString text;  // may be absent
+        CString text; // may be absent
         PostScriptCode code;
     };
 

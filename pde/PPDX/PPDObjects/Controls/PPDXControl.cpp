@@ -87,12 +87,9 @@ std::string ToMacRoman(const std::string& text)
 
 PPDXControl::PPDXControl(const char* keyword, const CFString& displayName, ControlFlags flags,
                          PostScriptCode code, bool visible, UIConstraints* constraints)
-    : PPDXElement(keyword, displayName, visible),
-      m_flags(std::move(flags)),
-      m_code(std::move(code)),
-      m_constraints(constraints)
-{
-}
+    : PPDXElement(keyword, displayName, visible), m_flags(std::move(flags)),
+      m_code(std::move(code)), m_constraints(constraints)
+{}
 
 PPDXControl::PPDXControl(Settings& store, int32_t id, UIConstraints* constraints)
     : PPDXElement(store, id), m_code(GetSettingsBytes(store, tagControlPostScript, id)),
@@ -167,8 +164,9 @@ bool PPDXControl::FindControlFlag(const char* word) const
 bool PPDXControl::ValidKeyword(const char* keyword)
 {
     return keyword != nullptr &&
-           std::none_of(std::begin(kInvalidKeywords), std::end(kInvalidKeywords),
-                        [keyword](const char* invalid) { return std::strcmp(invalid, keyword) == 0; });
+           std::none_of(
+               std::begin(kInvalidKeywords), std::end(kInvalidKeywords),
+               [keyword](const char* invalid) { return std::strcmp(invalid, keyword) == 0; });
 }
 
 std::size_t PPDXControl::GeneratePSOutputData(char* buffer, const char* code,

@@ -48,7 +48,10 @@ public:
     virtual void SetCurrentControlWithCFString(const CFString& value) = 0;
     // The value as presets and print settings keep it.
     virtual CFString CopyPresetValueString() const { return CopyCurrentControlValueString(); }
-    virtual void SetPresetValueString(const CFString& value) { SetCurrentControlWithCFString(value); }
+    virtual void SetPresetValueString(const CFString& value)
+    {
+        SetCurrentControlWithCFString(value);
+    }
     virtual bool IsInstallableOption() const { return false; }
 
     CNTL_TYPE Type() const { return m_type; }
@@ -105,9 +108,9 @@ protected:
 
 private:
     CNTL_TYPE m_type = kCntlBase;
-    int16_t m_order = 0;  // stored and read back, used for nothing else
+    int16_t m_order = 0; // stored and read back, used for nothing else
     ControlFlags m_flags;
     std::size_t m_flagCursor = 0;
     PostScriptCode m_code;
-    UIConstraints* m_constraints = nullptr;  // not owned: the model's store
+    UIConstraints* m_constraints = nullptr; // not owned: the model's store
 };

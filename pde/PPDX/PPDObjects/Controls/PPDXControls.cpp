@@ -17,30 +17,30 @@ namespace {
 
 constexpr int32_t FirstControlId = kControlTag + 1;
 
-// The kinds a store can hold, in the order their markers are probed.
-constexpr uint32_t KindMarkers[] = {tagBooleanControl, tagJobNote,          tagPopupControl,
-                                    tagRangeControl,   tagFloatRangeControl, tagSpecialOption};
-
 std::unique_ptr<PPDXControl> ReadControl(Settings& store, int32_t id, UIConstraints* constraints,
                                          const char* languageEncoding)
 {
-    for (uint32_t marker : KindMarkers) {
-        std::size_t size = 0;
-        const int32_t status = store.Get(marker, id, nullptr, size, /*byteOrder=*/false);
-        if (status == MacStatus::CollectionItemNotFoundErr)
-            continue;
-        if (status != MacStatus::NoErr)
-            return nullptr;
-        switch (marker) {
-        case tagBooleanControl: return std::make_unique<PPDXBooleanControl>(store, id, constraints);
-        case tagJobNote: return std::make_unique<PPDXJobNote>(store, id, languageEncoding);
-        case tagPopupControl: return std::make_unique<PPDXPopupControl>(store, id, constraints);
-        case tagRangeControl: return std::make_unique<PPDXRangeControl>(store, id);
-        case tagFloatRangeControl: return std::make_unique<PPDXFloatRangeControl>(store, id);
-        default: return std::make_unique<PPDXSpecialOption>(store, id);
-        }
+    // The kinds a store can hold, in the order their markers are probed.
+    const std::optional<uint32_t> kind =
+        FirstSettingsMarker(store, id,
+                            {tagBooleanControl, tagJobNote, tagPopupControl, tagRangeControl,
+                             tagFloatRangeControl, tagSpecialOption});
+    if (!kind)
+        return nullptr;
+    switch (*kind) {
+    case tagBooleanControl:
+        return std::make_unique<PPDXBooleanControl>(store, id, constraints);
+    case tagJobNote:
+        return std::make_unique<PPDXJobNote>(store, id, languageEncoding);
+    case tagPopupControl:
+        return std::make_unique<PPDXPopupControl>(store, id, constraints);
+    case tagRangeControl:
+        return std::make_unique<PPDXRangeControl>(store, id);
+    case tagFloatRangeControl:
+        return std::make_unique<PPDXFloatRangeControl>(store, id);
+    default:
+        return std::make_unique<PPDXSpecialOption>(store, id);
     }
-    return nullptr;
 }
 
 } // namespace
@@ -64,11 +64,16 @@ void CountArray::Increment(const PPDXControl& control)
 int64_t CountArray::Count(uint32_t displayOptions) const
 {
     switch (displayOptions) {
-    case 0: return total - orphans - hidden + orphansHidden;
-    case kDisplayOrphans: return total - hidden;
-    case kDisplayHidden: return total - orphans;
-    case kDisplayAll: return total;
-    default: return 0;
+    case 0:
+        return total - orphans - hidden + orphansHidden;
+    case kDisplayOrphans:
+        return total - hidden;
+    case kDisplayHidden:
+        return total - orphans;
+    case kDisplayAll:
+        return total;
+    default:
+        return 0;
     }
 }
 
@@ -79,7 +84,8 @@ PPDXControls::PPDXControls(Settings& store, UIConstraints* constraints,
     GetSettingsNumber(store, kControlTag, kControlCount, count);
     for (int64_t index = 0; index < count && index < store.Count(); ++index) {
         const int32_t id = FirstControlId + static_cast<int32_t>(index);
-        std::unique_ptr<PPDXControl> control = ReadControl(store, id, constraints, languageEncoding);
+        std::unique_ptr<PPDXControl> control =
+            ReadControl(store, id, constraints, languageEncoding);
         if (!control)
             continue;
         Add(control.get());
@@ -90,14 +96,22 @@ PPDXControls::PPDXControls(Settings& store, UIConstraints* constraints,
 PPDXControls::TypedList* PPDXControls::ListOf(CNTL_TYPE kind)
 {
     switch (kind) {
-    case kCntlJobNote: return &m_jobNotes;
-    case kCntlBoolean: return &m_booleans;
-    case kCntlPopup: return &m_popups;
-    case kCntlRange: return &m_ranges;
-    case kCntlFloatRange: return &m_floatRanges;
-    case kCntlCustomPageSize: return &m_customPageSizes;
-    case kCntlSpecialOption: return &m_specialOptions;
-    default: return nullptr;
+    case kCntlJobNote:
+        return &m_jobNotes;
+    case kCntlBoolean:
+        return &m_booleans;
+    case kCntlPopup:
+        return &m_popups;
+    case kCntlRange:
+        return &m_ranges;
+    case kCntlFloatRange:
+        return &m_floatRanges;
+    case kCntlCustomPageSize:
+        return &m_customPageSizes;
+    case kCntlSpecialOption:
+        return &m_specialOptions;
+    default:
+        return nullptr;
     }
 }
 
@@ -166,15 +180,13 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
     return nullptr;
 }
 
-template <typename Control>
-Control* PPDXControls::TypedFirst(TypedList& list)
+template <typename Control> Control* PPDXControls::TypedFirst(TypedList& list)
 {
     list.cursor = 0;
     return list.controls.empty() ? nullptr : static_cast<Control*>(list.controls.front());
 }
 
-template <typename Control>
-Control* PPDXControls::TypedNext(TypedList& list)
+template <typename Control> Control* PPDXControls::TypedNext(TypedList& list)
 {
     if (list.cursor < list.controls.size())
         ++list.cursor;
@@ -192,20 +204,62 @@ Control* PPDXControls::TypedFind(const TypedList& list, const char* keyword, boo
     return nullptr;
 }
 
-PPDXPopupControl* PPDXControls::FirstPopupControl() { return TypedFirst<PPDXPopupControl>(m_popups); }
-PPDXPopupControl* PPDXControls::NextPopupControl() { return TypedNext<PPDXPopupControl>(m_popups); }
-PPDXBooleanControl* PPDXControls::FirstBooleanControl() { return TypedFirst<PPDXBooleanControl>(m_booleans); }
-PPDXBooleanControl* PPDXControls::NextBooleanControl() { return TypedNext<PPDXBooleanControl>(m_booleans); }
-PPDXRangeControl* PPDXControls::FirstRangeControl() { return TypedFirst<PPDXRangeControl>(m_ranges); }
-PPDXRangeControl* PPDXControls::NextRangeControl() { return TypedNext<PPDXRangeControl>(m_ranges); }
-PPDXFloatRangeControl* PPDXControls::FirstFloatRangeControl() { return TypedFirst<PPDXFloatRangeControl>(m_floatRanges); }
-PPDXFloatRangeControl* PPDXControls::NextFloatRangeControl() { return TypedNext<PPDXFloatRangeControl>(m_floatRanges); }
-PPDXJobNote* PPDXControls::FirstJobNote() { return TypedFirst<PPDXJobNote>(m_jobNotes); }
-PPDXJobNote* PPDXControls::NextJobNote() { return TypedNext<PPDXJobNote>(m_jobNotes); }
-PPDXSpecialOption* PPDXControls::FirstSpecialOption() { return TypedFirst<PPDXSpecialOption>(m_specialOptions); }
-PPDXSpecialOption* PPDXControls::NextSpecialOption() { return TypedNext<PPDXSpecialOption>(m_specialOptions); }
-PPDXCustomPageSizeControl* PPDXControls::FirstCustomPageSize() { return TypedFirst<PPDXCustomPageSizeControl>(m_customPageSizes); }
-PPDXCustomPageSizeControl* PPDXControls::NextCustomPageSize() { return TypedNext<PPDXCustomPageSizeControl>(m_customPageSizes); }
+PPDXPopupControl* PPDXControls::FirstPopupControl()
+{
+    return TypedFirst<PPDXPopupControl>(m_popups);
+}
+PPDXPopupControl* PPDXControls::NextPopupControl()
+{
+    return TypedNext<PPDXPopupControl>(m_popups);
+}
+PPDXBooleanControl* PPDXControls::FirstBooleanControl()
+{
+    return TypedFirst<PPDXBooleanControl>(m_booleans);
+}
+PPDXBooleanControl* PPDXControls::NextBooleanControl()
+{
+    return TypedNext<PPDXBooleanControl>(m_booleans);
+}
+PPDXRangeControl* PPDXControls::FirstRangeControl()
+{
+    return TypedFirst<PPDXRangeControl>(m_ranges);
+}
+PPDXRangeControl* PPDXControls::NextRangeControl()
+{
+    return TypedNext<PPDXRangeControl>(m_ranges);
+}
+PPDXFloatRangeControl* PPDXControls::FirstFloatRangeControl()
+{
+    return TypedFirst<PPDXFloatRangeControl>(m_floatRanges);
+}
+PPDXFloatRangeControl* PPDXControls::NextFloatRangeControl()
+{
+    return TypedNext<PPDXFloatRangeControl>(m_floatRanges);
+}
+PPDXJobNote* PPDXControls::FirstJobNote()
+{
+    return TypedFirst<PPDXJobNote>(m_jobNotes);
+}
+PPDXJobNote* PPDXControls::NextJobNote()
+{
+    return TypedNext<PPDXJobNote>(m_jobNotes);
+}
+PPDXSpecialOption* PPDXControls::FirstSpecialOption()
+{
+    return TypedFirst<PPDXSpecialOption>(m_specialOptions);
+}
+PPDXSpecialOption* PPDXControls::NextSpecialOption()
+{
+    return TypedNext<PPDXSpecialOption>(m_specialOptions);
+}
+PPDXCustomPageSizeControl* PPDXControls::FirstCustomPageSize()
+{
+    return TypedFirst<PPDXCustomPageSizeControl>(m_customPageSizes);
+}
+PPDXCustomPageSizeControl* PPDXControls::NextCustomPageSize()
+{
+    return TypedNext<PPDXCustomPageSizeControl>(m_customPageSizes);
+}
 
 PPDXPopupControl* PPDXControls::FindPopup(const char* keyword, bool exact) const
 {
@@ -247,13 +301,34 @@ int64_t PPDXControls::Count(const CountArray& counts)
     return counts.Count(QuarnPPD::Options());
 }
 
-int64_t PPDXControls::PopupCount() const { return Count(m_popups.counts); }
-int64_t PPDXControls::BooleanCount() const { return Count(m_booleans.counts); }
-int64_t PPDXControls::RangeCount() const { return Count(m_ranges.counts); }
-int64_t PPDXControls::FloatRangeCount() const { return Count(m_floatRanges.counts); }
-int64_t PPDXControls::CustomPageSizeCount() const { return Count(m_customPageSizes.counts); }
-int64_t PPDXControls::JobNoteCount() const { return m_jobNotes.counts.Count(kDisplayOrphans); }
-int64_t PPDXControls::SpecialOptionsCount() const { return m_specialOptions.counts.Count(kDisplayAll); }
+int64_t PPDXControls::PopupCount() const
+{
+    return Count(m_popups.counts);
+}
+int64_t PPDXControls::BooleanCount() const
+{
+    return Count(m_booleans.counts);
+}
+int64_t PPDXControls::RangeCount() const
+{
+    return Count(m_ranges.counts);
+}
+int64_t PPDXControls::FloatRangeCount() const
+{
+    return Count(m_floatRanges.counts);
+}
+int64_t PPDXControls::CustomPageSizeCount() const
+{
+    return Count(m_customPageSizes.counts);
+}
+int64_t PPDXControls::JobNoteCount() const
+{
+    return m_jobNotes.counts.Count(kDisplayOrphans);
+}
+int64_t PPDXControls::SpecialOptionsCount() const
+{
+    return m_specialOptions.counts.Count(kDisplayAll);
+}
 
 int64_t PPDXControls::ControlCount() const
 {
@@ -269,8 +344,8 @@ bool PPDXControls::Empty() const
 
 int32_t PPDXControls::Save(Settings& store)
 {
-    int32_t status =
-        AddSettingsNumber<int64_t>(store, kControlTag, kControlCount, static_cast<int64_t>(m_all.size()));
+    int32_t status = AddSettingsNumber<int64_t>(store, kControlTag, kControlCount,
+                                                static_cast<int64_t>(m_all.size()));
     int32_t id = FirstControlId;
     for (PPDXControl* control = First(nullptr); control != nullptr && status == MacStatus::NoErr;
          control = Next(nullptr))

@@ -125,10 +125,8 @@ private:
     };
 
     TypedList* ListOf(CNTL_TYPE kind);
-    template <typename Control>
-    Control* TypedFirst(TypedList& list);
-    template <typename Control>
-    Control* TypedNext(TypedList& list);
+    template <typename Control> Control* TypedFirst(TypedList& list);
+    template <typename Control> Control* TypedNext(TypedList& list);
     template <typename Control>
     Control* TypedFind(const TypedList& list, const char* keyword, bool exact) const;
     PPDXControl* NextAdmitted(CNTL_TYPE* kind);

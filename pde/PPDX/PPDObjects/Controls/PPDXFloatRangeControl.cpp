@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -19,14 +18,11 @@ std::string Formatted(const char* format, float value)
 } // namespace
 
 PPDXFloatRangeControl::PPDXFloatRangeControl(const char* keyword, const CFString& displayName,
-                                             ControlFlags flags, PostScriptCode code,
-                                             float minimum, float maximum, float increment,
-                                             float defaultValue, bool visible)
+                                             ControlFlags flags, PostScriptCode code, float minimum,
+                                             float maximum, float increment, float defaultValue,
+                                             bool visible)
     : PPDXControl(keyword, displayName, std::move(flags), std::move(code), visible, nullptr),
-      m_value(defaultValue),
-      m_minimum(minimum),
-      m_maximum(maximum),
-      m_increment(increment),
+      m_value(defaultValue), m_minimum(minimum), m_maximum(maximum), m_increment(increment),
       m_default(defaultValue)
 {
     SetType(kCntlFloatRange);
@@ -73,25 +69,20 @@ int32_t PPDXFloatRangeControl::Save(Settings& store, int32_t id) const
     int32_t status = PPDXControl::Save(store, id);
     if (status == MacStatus::NoErr)
         status = AddSettingsMarker(store, tagFloatRangeControl, id);
-    const std::pair<uint32_t, float> numbers[] = {
-        {tagFloatRangeValue, m_value},         {tagFloatRangeMinimum, m_minimum},
-        {tagFloatRangeMaximum, m_maximum},     {tagFloatRangeIncrement, m_increment},
-        {tagFloatRangeDefault, m_default}};
-    for (const auto& [tag, number] : numbers) {
-        if (status == MacStatus::NoErr)
-            status = AddSettingsNumber(store, tag, id, number);
-    }
+    if (status == MacStatus::NoErr)
+        status = AddSettingsNumbers<float>(store, id,
+                                           {{tagFloatRangeValue, m_value},
+                                            {tagFloatRangeMinimum, m_minimum},
+                                            {tagFloatRangeMaximum, m_maximum},
+                                            {tagFloatRangeIncrement, m_increment},
+                                            {tagFloatRangeDefault, m_default}});
     return status;
 }
 
 int32_t PPDXFloatRangeControl::Restore(Settings& store, int32_t id)
 {
-    float value = 0;
-    std::size_t size = sizeof value;
-    const int32_t status = store.Get(tagFloatRangeValue, id, &value, size, /*byteOrder=*/true);
-    if (status == MacStatus::NoErr) {
-        m_value = value;
+    const int32_t status = ReadSettingsNumber(store, tagFloatRangeValue, id, m_value);
+    if (status == MacStatus::NoErr)
         m_injected.reset();
-    }
     return status;
 }

@@ -47,5 +47,5 @@ private:
     float m_maximum = 0;
     float m_increment = 0;
     float m_default = 0;
-    std::optional<std::string> m_injected;  // dropped by every change of the value
+    std::optional<std::string> m_injected; // dropped by every change of the value
 };

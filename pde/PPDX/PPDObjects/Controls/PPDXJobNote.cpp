@@ -37,21 +37,16 @@ struct CommentForm
 CFString PPDXJobNote::PresetPassPhrase()
 {
     const char* configured = std::getenv(PresetPassPhraseSetting);
-    return CFString::FromUtf8(configured != nullptr && *configured != '\0'
-                                  ? configured
-                                  : DefaultPresetPassPhrase);
+    return CFString::FromUtf8(
+        configured != nullptr && *configured != '\0' ? configured : DefaultPresetPassPhrase);
 }
 
 PPDXJobNote::PPDXJobNote(const char* keyword, const CFString& displayName, ControlFlags flags,
                          PostScriptCode code, CString text, const char* /*languageEncoding*/,
-                         bool visible, int64_t maxLength, JobNoteFlag noteFlags,
-                         int64_t minLength)
+                         bool visible, int64_t maxLength, JobNoteFlag noteFlags, int64_t minLength)
     : PPDXControl(keyword, displayName, std::move(flags), std::move(code), visible, nullptr),
-      m_text(std::move(text)),
-      m_maxLength(maxLength),
-      m_minLength(minLength),
-      m_noteFlags(noteFlags),
-      m_defaultText(m_text.Empty() ? "" : static_cast<const char*>(m_text))
+      m_text(std::move(text)), m_maxLength(maxLength), m_minLength(minLength),
+      m_noteFlags(noteFlags), m_defaultText(m_text.Empty() ? "" : static_cast<const char*>(m_text))
 {
     SetType(kCntlJobNote);
 }

@@ -127,11 +127,11 @@ public:
 private:
     bool Has(JobNoteFlag flag) const { return (m_noteFlags & flag) != 0; }
 
-    CString m_text;  // may be absent
+    CString m_text; // may be absent
     int64_t m_maxLength = 0;
     int64_t m_minLength = 0;
     JobNoteFlag m_noteFlags = 0;
     CString m_defaultText;
     bool m_on = false;
-    std::optional<std::string> m_postScriptForm;  // dropped by every change of the text
+    std::optional<std::string> m_postScriptForm; // dropped by every change of the text
 };

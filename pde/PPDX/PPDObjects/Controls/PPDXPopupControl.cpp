@@ -38,9 +38,9 @@ std::unique_ptr<_PopupItem> ReadItem(Settings& store, int32_t itemId)
         if (std::unique_ptr<CString> cName = GetSettingsString(store, tagPopupItemCName, itemId))
             name = CFString::FromBytes(static_cast<const char*>(*cName), TextEncodings::System);
     }
-    auto item = std::make_unique<_PopupItem>(keyword ? static_cast<const char*>(*keyword) : nullptr,
-                                             name, GetSettingsBytes(store, tagPopupItemPostScript,
-                                                                    itemId));
+    auto item =
+        std::make_unique<_PopupItem>(keyword ? static_cast<const char*>(*keyword) : nullptr, name,
+                                     GetSettingsBytes(store, tagPopupItemPostScript, itemId));
     int32_t selected = 0;
     GetSettingsNumber(store, tagPopupItemSelected, itemId, selected);
     item->selected = selected != 0;
@@ -51,8 +51,7 @@ std::unique_ptr<_PopupItem> ReadItem(Settings& store, int32_t itemId)
 
 _PopupItem::_PopupItem(const char* optionKeyword, const CFString& itemName, PostScriptCode itemCode)
     : keyword(optionKeyword), name(itemName), code(std::move(itemCode))
-{
-}
+{}
 
 const char* _PopupItem::displayName() const
 {
@@ -72,9 +71,7 @@ PPDXPopupControl::PPDXPopupControl(const char* keyword, const CFString& displayN
                                    bool installable, PopupItems items, CString defaultKeyword,
                                    UIConstraints* constraints)
     : PPDXControl(keyword, displayName, std::move(flags), {}, visible, constraints),
-      m_multiple(multiple),
-      m_installable(installable),
-      m_defaultKeyword(std::move(defaultKeyword)),
+      m_multiple(multiple), m_installable(installable), m_defaultKeyword(std::move(defaultKeyword)),
       m_items(std::move(items))
 {
     SetType(kCntlPopup);
@@ -199,8 +196,8 @@ std::size_t PPDXPopupControl::GetKeywordPSData(const char* optionKeyword, char* 
         return 0;
     for (const auto& item : m_items) {
         if (item->keyword == optionKeyword)
-            return GeneratePSOutputData(buffer, item->code.data(), item->code.size(),
-                                        optionKeyword, /*bracket=*/true);
+            return GeneratePSOutputData(buffer, item->code.data(), item->code.size(), optionKeyword,
+                                        /*bracket=*/true);
     }
     return 0;
 }
@@ -319,9 +316,8 @@ int32_t PPDXPopupControl::Restore(Settings& store, int32_t id)
     const _PopupItem* lastSelected = nullptr;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         int32_t selected = 0;
-        std::size_t size = sizeof selected;
-        const int32_t status = store.Get(tagPopupItemSelected, ItemId(id, i), &selected, size,
-                                         /*byteOrder=*/true);
+        const int32_t status =
+            ReadSettingsNumber(store, tagPopupItemSelected, ItemId(id, i), selected);
         if (status != MacStatus::NoErr)
             return status;
         m_items[i]->selected = selected != 0;

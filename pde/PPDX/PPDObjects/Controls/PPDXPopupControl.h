@@ -15,7 +15,7 @@ constexpr uint32_t tagPopupDefault = FourCharTag("PCDK");
 constexpr uint32_t tagPopupItemCount = FourCharTag("PCIC");
 constexpr uint32_t tagPopupItemKeyword = FourCharTag("PCIK");
 constexpr uint32_t tagPopupItemName = FourCharTag("PCFN");
-constexpr uint32_t tagPopupItemCName = FourCharTag("PCIN");  // read only, when PCFN is missing
+constexpr uint32_t tagPopupItemCName = FourCharTag("PCIN"); // read only, when PCFN is missing
 constexpr uint32_t tagPopupItemPostScript = FourCharTag("PCIP");
 constexpr uint32_t tagPopupItemSelected = FourCharTag("PCIS");
 
@@ -30,7 +30,7 @@ public:
     const char* displayName() const;
 
     CString keyword;
-    CFString name;  // may be null
+    CFString name; // may be null
     PostScriptCode code;
     bool selected = false;
 
@@ -100,5 +100,5 @@ private:
     CString m_defaultKeyword;
     PopupItems m_items;
     std::size_t m_cursor = 0;
-    std::size_t m_current = 0;  // position of the item last made current, 0 for none
+    std::size_t m_current = 0; // position of the item last made current, 0 for none
 };

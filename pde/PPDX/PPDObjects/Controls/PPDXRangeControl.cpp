@@ -10,10 +10,7 @@ PPDXRangeControl::PPDXRangeControl(const char* keyword, const CFString& displayN
                                    int64_t maximum, int64_t increment, int64_t defaultValue,
                                    bool visible)
     : PPDXControl(keyword, displayName, std::move(flags), std::move(code), visible, nullptr),
-      m_value(defaultValue),
-      m_minimum(minimum),
-      m_maximum(maximum),
-      m_increment(increment),
+      m_value(defaultValue), m_minimum(minimum), m_maximum(maximum), m_increment(increment),
       m_default(defaultValue)
 {
     SetType(kCntlRange);
@@ -69,25 +66,20 @@ int32_t PPDXRangeControl::Save(Settings& store, int32_t id) const
     int32_t status = PPDXControl::Save(store, id);
     if (status == MacStatus::NoErr)
         status = AddSettingsMarker(store, tagRangeControl, id);
-    const std::pair<uint32_t, int64_t> numbers[] = {
-        {tagRangeValue, m_value},         {tagRangeMinimum, m_minimum},
-        {tagRangeMaximum, m_maximum},     {tagRangeIncrement, m_increment},
-        {tagRangeDefault, m_default}};
-    for (const auto& [tag, number] : numbers) {
-        if (status == MacStatus::NoErr)
-            status = AddSettingsNumber(store, tag, id, number);
-    }
+    if (status == MacStatus::NoErr)
+        status = AddSettingsNumbers<int64_t>(store, id,
+                                             {{tagRangeValue, m_value},
+                                              {tagRangeMinimum, m_minimum},
+                                              {tagRangeMaximum, m_maximum},
+                                              {tagRangeIncrement, m_increment},
+                                              {tagRangeDefault, m_default}});
     return status;
 }
 
 int32_t PPDXRangeControl::Restore(Settings& store, int32_t id)
 {
-    int64_t value = 0;
-    std::size_t size = sizeof value;
-    const int32_t status = store.Get(tagRangeValue, id, &value, size, /*byteOrder=*/true);
-    if (status == MacStatus::NoErr) {
-        m_value = value;
+    const int32_t status = ReadSettingsNumber(store, tagRangeValue, id, m_value);
+    if (status == MacStatus::NoErr)
         m_injected.reset();
-    }
     return status;
 }

@@ -52,5 +52,5 @@ private:
     int64_t m_maximum = 0;
     int64_t m_increment = 0;
     int64_t m_default = 0;
-    std::optional<std::string> m_injected;  // dropped by every change of the value
+    std::optional<std::string> m_injected; // dropped by every change of the value
 };

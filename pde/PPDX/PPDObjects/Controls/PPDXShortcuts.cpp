@@ -17,9 +17,9 @@ bool IsPopup(const PPDXControl* control)
 
 bool IsShortcutKind(const PPDXControl* control)
 {
-    return control != nullptr && (control->Type() == kCntlPopup ||
-                                  control->Type() == kCntlJobNote ||
-                                  control->Type() == kCntlBoolean);
+    return control != nullptr &&
+           (control->Type() == kCntlPopup || control->Type() == kCntlJobNote ||
+            control->Type() == kCntlBoolean);
 }
 
 // Where Next goes from position: the next shortcut of a kind the pane shows.

@@ -40,7 +40,10 @@ public:
     PPDXControl* Duplex() const { return Find("*QnDuplex", true); }
     PPDXControl* Orientation() const { return Find("*Qn_PAPER_ORIENTATION", true); }
     // No PPD keyword has these names: the two lookups find nothing.
-    PPDXControl* MediaSource() const { return Find("Need media source keyword... stay tuned", true); }
+    PPDXControl* MediaSource() const
+    {
+        return Find("Need media source keyword... stay tuned", true);
+    }
     PPDXControl* Tintwell() const { return Find("Need Tintwell keyword... stay tuned", true); }
 
     // Writes the count and the keyword of each control that has one under ids from 6001.

@@ -32,8 +32,8 @@ int32_t PPDXSpecialOption::Save(Settings& store, int32_t id) const
     if (status == MacStatus::NoErr)
         status = AddSettingsMarker(store, tagSpecialOption, id);
     if (status == MacStatus::NoErr && !m_value.Empty())
-        status = store.Add(tagSpecialOptionValue, id, static_cast<const char*>(m_value),
-                           m_value.Size());
+        status =
+            store.Add(tagSpecialOptionValue, id, static_cast<const char*>(m_value), m_value.Size());
     return status;
 }
 

@@ -14,8 +14,7 @@ public:
     PPDXGroup() = default;
     PPDXGroup(const char* keyword, const CFString& displayName, bool visible)
         : PPDXElement(keyword, displayName, visible)
-    {
-    }
+    {}
     PPDXGroup(Settings& store, int32_t id) : PPDXElement(store, id) {}
 
     // The element items and the kind marker.

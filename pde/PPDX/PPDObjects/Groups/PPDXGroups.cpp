@@ -15,20 +15,15 @@ constexpr int32_t FirstGroupId = kGroupTag + 1;
 
 std::unique_ptr<PPDXGroup> ReadGroup(Settings& store, int32_t id)
 {
-    for (uint32_t marker : {tagGroup, tagRollDown, tagScrollPane}) {
-        std::size_t size = 0;
-        const int32_t status = store.Get(marker, id, nullptr, size, /*byteOrder=*/false);
-        if (status == MacStatus::CollectionItemNotFoundErr)
-            continue;
-        if (status != MacStatus::NoErr)
-            return nullptr;
-        if (marker == tagGroup)
-            return std::make_unique<PPDXGroup>(store, id);
-        if (marker == tagRollDown)
-            return std::make_unique<PPDXRollDown>(store, id);
-        return std::make_unique<PPDXScrollPane>(store, id);
-    }
-    return nullptr;
+    const std::optional<uint32_t> kind =
+        FirstSettingsMarker(store, id, {tagGroup, tagRollDown, tagScrollPane});
+    if (!kind)
+        return nullptr;
+    if (*kind == tagGroup)
+        return std::make_unique<PPDXGroup>(store, id);
+    if (*kind == tagRollDown)
+        return std::make_unique<PPDXRollDown>(store, id);
+    return std::make_unique<PPDXScrollPane>(store, id);
 }
 
 } // namespace
@@ -38,7 +33,8 @@ PPDXGroups::PPDXGroups(Settings& store, OwnedElements& owner)
     int64_t count = 0;
     GetSettingsNumber(store, kGroupTag, kGroupCount, count);
     for (int64_t index = 0; index < count && index < store.Count(); ++index) {
-        std::unique_ptr<PPDXGroup> group = ReadGroup(store, FirstGroupId + static_cast<int32_t>(index));
+        std::unique_ptr<PPDXGroup> group =
+            ReadGroup(store, FirstGroupId + static_cast<int32_t>(index));
         if (!group)
             continue;
         Add(group.get());

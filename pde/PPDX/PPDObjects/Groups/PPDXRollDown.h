@@ -11,8 +11,7 @@ public:
     PPDXRollDown() = default;
     PPDXRollDown(const char* keyword, const CFString& displayName, bool visible)
         : PPDXGroup(keyword, displayName, visible)
-    {
-    }
+    {}
     PPDXRollDown(Settings& store, int32_t id) : PPDXGroup(store, id) {}
 
     PPDXControls& Controls() { return m_controls; }

@@ -11,8 +11,7 @@ public:
     PPDXScrollPane() = default;
     PPDXScrollPane(const char* keyword, const CFString& displayName, bool visible)
         : PPDXGroup(keyword, displayName, visible)
-    {
-    }
+    {}
     PPDXScrollPane(Settings& store, int32_t id) : PPDXGroup(store, id) {}
 
     PPDXGroups& RollDowns() { return m_rollDowns; }

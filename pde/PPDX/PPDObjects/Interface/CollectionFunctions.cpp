@@ -82,8 +82,8 @@ PPDXFloatRangeControl* GetNextFloatRangeControl(PPDXControls* controls)
     return controls ? controls->NextFloatRangeControl() : nullptr;
 }
 
-PPDXFloatRangeControl* GetFindFloatRangeControl(const PPDXControls* controls,
-                                                const char* keyword, const bool* exact)
+PPDXFloatRangeControl* GetFindFloatRangeControl(const PPDXControls* controls, const char* keyword,
+                                                const bool* exact)
 {
     return controls ? controls->FindFloatRangeControl(keyword, IsExact(exact)) : nullptr;
 }

@@ -173,8 +173,8 @@ const char* GetDefaultKeyword(const PPDXPopupControl* popup)
 
 const char* GetKeywordLocalName(const PPDXPopupControl* popup, const char* option)
 {
-    return Guarded<const char*>(nullptr,
-                                [&] { return popup ? popup->GetKeywordLocalName(option) : nullptr; });
+    return Guarded<const char*>(
+        nullptr, [&] { return popup ? popup->GetKeywordLocalName(option) : nullptr; });
 }
 
 size_t GetKeywordPSData(const PPDXPopupControl* popup, const char* option, char* buffer)
@@ -189,7 +189,8 @@ bool IsKeywordSelected(const PPDXPopupControl* popup, const char* option)
 
 bool SetKeywordSelect(PPDXPopupControl* popup, const char* option, bool select)
 {
-    return Guarded(false, [&] { return popup != nullptr && popup->SetKeywordSelect(option, select); });
+    return Guarded(false,
+                   [&] { return popup != nullptr && popup->SetKeywordSelect(option, select); });
 }
 
 bool FirstItem(PPDXPopupControl* popup, PPDXPopupItemInfo* item)

@@ -2,8 +2,7 @@
 
 // Runs the body of an exported function: nothing the body throws leaves it, the function then
 // gives its null result.
-template <typename Result, typename Body>
-Result Guarded(Result nullResult, Body&& body) noexcept
+template <typename Result, typename Body> Result Guarded(Result nullResult, Body&& body) noexcept
 {
     try {
         return body();
@@ -12,8 +11,7 @@ Result Guarded(Result nullResult, Body&& body) noexcept
     }
 }
 
-template <typename Body>
-void Guarded(Body&& body) noexcept
+template <typename Body> void Guarded(Body&& body) noexcept
 {
     try {
         body();

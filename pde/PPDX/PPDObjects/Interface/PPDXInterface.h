@@ -63,12 +63,12 @@ typedef struct PPDXShortcuts PPDXShortcuts;
 typedef int32_t CNTL_TYPE;
 enum
 {
-    kCntlBase = 0,          /* no kind set */
+    kCntlBase = 0, /* no kind set */
     kCntlJobNote = 1,
-    kCntlRange = 2,         /* integer range */
-    kCntlFloatRange = 3,    /* real range */
+    kCntlRange = 2,      /* integer range */
+    kCntlFloatRange = 3, /* real range */
     kCntlBoolean = 4,
-    kCntlPopup = 5,         /* pick-one or pick-many */
+    kCntlPopup = 5, /* pick-one or pick-many */
     kCntlSpecialOption = 6,
     kCntlCustomPageSize = 7
 };
@@ -227,13 +227,12 @@ PPDX_EXPORT PPDXBooleanControl* GetFindBoolean(const PPDXControls* controls, con
                                                const bool* exact);
 PPDX_EXPORT PPDXRangeControl* GetFirstRangeControl(PPDXControls* controls);
 PPDX_EXPORT PPDXRangeControl* GetNextRangeControl(PPDXControls* controls);
-PPDX_EXPORT PPDXRangeControl* GetFindRangeControl(const PPDXControls* controls,
-                                                  const char* keyword, const bool* exact);
+PPDX_EXPORT PPDXRangeControl* GetFindRangeControl(const PPDXControls* controls, const char* keyword,
+                                                  const bool* exact);
 PPDX_EXPORT PPDXFloatRangeControl* GetFirstFloatRangeControl(PPDXControls* controls);
 PPDX_EXPORT PPDXFloatRangeControl* GetNextFloatRangeControl(PPDXControls* controls);
 PPDX_EXPORT PPDXFloatRangeControl* GetFindFloatRangeControl(const PPDXControls* controls,
-                                                            const char* keyword,
-                                                            const bool* exact);
+                                                            const char* keyword, const bool* exact);
 PPDX_EXPORT PPDXJobNote* GetFirstJobNote(PPDXControls* controls);
 PPDX_EXPORT PPDXJobNote* GetNextJobNote(PPDXControls* controls);
 PPDX_EXPORT PPDXJobNote* GetFindJobNote(const PPDXControls* controls, const char* keyword,
@@ -275,8 +274,7 @@ PPDX_EXPORT PPDXControl* GetTintwellShortcut(const PPDXShortcuts* shortcuts);
 PPDX_EXPORT PPDXGroup* FirstGroup(PPDXGroups* groups);
 PPDX_EXPORT PPDXGroup* NextGroup(PPDXGroups* groups);
 /* Any group of the list, admitted or not. */
-PPDX_EXPORT PPDXGroup* FindGroup(const PPDXGroups* groups, const char* keyword,
-                                 const bool* exact);
+PPDX_EXPORT PPDXGroup* FindGroup(const PPDXGroups* groups, const char* keyword, const bool* exact);
 /* The number of groups FirstGroup and NextGroup give. */
 PPDX_EXPORT int64_t GroupCount(const PPDXGroups* groups);
 PPDX_EXPORT bool IsGrouPointerListEmpty(const PPDXGroups* groups);

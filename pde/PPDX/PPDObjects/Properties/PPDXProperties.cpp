@@ -16,7 +16,8 @@ PPDXProperties::PPDXProperties(Settings& store, OwnedElements& owner)
     int64_t count = 0;
     GetSettingsNumber(store, kPropertyTag, kPropertyCount, count);
     for (int64_t index = 0; index < count && index < store.Count(); ++index) {
-        auto page = std::make_unique<PPDXProperty>(store, FirstPropertyId + static_cast<int32_t>(index));
+        auto page =
+            std::make_unique<PPDXProperty>(store, FirstPropertyId + static_cast<int32_t>(index));
         Add(page.get());
         owner.push_back(std::move(page));
     }

@@ -24,7 +24,8 @@ int32_t PPDXProperty::Save(Settings& store, int32_t id) const
 {
     int32_t status = PPDXElement::Save(store, id);
     if (status == MacStatus::NoErr)
-        status = AddSettingsNumber<int32_t>(store, tagShowInPrintProp, id, m_showInPrintProp ? 1 : 0);
+        status =
+            AddSettingsNumber<int32_t>(store, tagShowInPrintProp, id, m_showInPrintProp ? 1 : 0);
     if (status == MacStatus::NoErr)
         status = AddSettingsNumber<int32_t>(store, tagShowInApp, id, m_showInApp ? 1 : 0);
     return status;

@@ -15,11 +15,9 @@ public:
     PPDXProperty() = default;
     PPDXProperty(const char* keyword, const CFString& displayName, bool visible,
                  bool showInPrintProp, bool showInApp)
-        : PPDXElement(keyword, displayName, visible),
-          m_showInPrintProp(showInPrintProp),
+        : PPDXElement(keyword, displayName, visible), m_showInPrintProp(showInPrintProp),
           m_showInApp(showInApp)
-    {
-    }
+    {}
     PPDXProperty(Settings& store, int32_t id);
 
     void Initialize();
@@ -31,7 +29,7 @@ public:
     int32_t Save(Settings& store, int32_t id) const override;
 
 private:
-    PPDXScrollPane* m_scrollPane = nullptr;  // not owned
+    PPDXScrollPane* m_scrollPane = nullptr; // not owned
     bool m_showInPrintProp = false;
     bool m_showInApp = false;
 };
