@@ -181,6 +181,12 @@ TEST(PPDXBooleanControl, ConstructionRecordsTheDefault)
     EXPECT_EQ(Recorded(store, "*QnB"), "False");
     EXPECT_EQ(boolean.PostScript(nullptr),
               std::strlen("%%BeginFeature: *QnB False\n\n%%EndFeature\n"));
+
+    boolean.Initialize();
+    EXPECT_TRUE(boolean.IsTrue());
+    EXPECT_EQ(boolean.TrueDisplayText(), nullptr);
+    EXPECT_EQ(boolean.PostScript(nullptr),
+              std::strlen("%%BeginFeature: *QnB True\n\n%%EndFeature\n"));
 }
 
 TEST(PPDXBooleanControl, OnlyTextsBeginningWithTrueSetIt)

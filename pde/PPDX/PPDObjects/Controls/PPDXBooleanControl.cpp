@@ -79,6 +79,14 @@ PPDXBooleanControl::PPDXBooleanControl(Settings& store, int32_t id, UIConstraint
     SetValue(state != 0);
 }
 
+void PPDXBooleanControl::Initialize()
+{
+    m_true = Side();
+    m_false = Side();
+    SetType(kCntlBoolean);
+    ResetToDefaultValue();
+}
+
 void PPDXBooleanControl::SetValue(bool state)
 {
     m_state = state;

@@ -28,6 +28,8 @@ public:
                        UIConstraints* constraints);
     PPDXBooleanControl(Settings& store, int32_t id, UIConstraints* constraints);
 
+    // Clears both display texts and codes, then returns to the default state.
+    void Initialize();
     bool IsTrue() const { return m_state; }
     bool DefaultState() const { return m_default; }
     const char* TrueDisplayText() const { return m_true.text; }

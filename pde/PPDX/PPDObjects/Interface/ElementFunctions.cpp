@@ -2,6 +2,7 @@
 
 #include "PPDXInterface.h"
 
+#include "Guarded.h"
 #include "PPDXElement.h"
 #include "PPDXErrors.h"
 
@@ -16,11 +17,7 @@ const char* Keyword(const PPDXElement* element)
 
 const char* UserName(const PPDXElement* element)
 {
-    try {
-        return element ? element->UserName() : nullptr;
-    } catch (...) {
-        return nullptr;
-    }
+    return Guarded<const char*>(nullptr, [&] { return element ? element->UserName() : nullptr; });
 }
 
 bool IsVisible(const PPDXElement* element)
