@@ -22,6 +22,7 @@ struct QnOptionConstraints;
 class QnPaperCatalogInfo;
 class QnSettingControl;
 class QnTintwellExpertInfo;
+class QnValueControl;
 class QnWatermarkInfo;
 
 // The job-option model of one device: every control, option, group, constraint and per-job
@@ -48,8 +49,14 @@ public:
     // 1 for a ".ppd" path, 2 for ".pdd", 3 for ".xml" (the text after the last '.', any letter
     // case); 0 for anything else.
     static int32_t GetFileType(const std::wstring& path);
-    // Initialises a loaded model: installable options, groups and sub-groups, job bookkeeping,
-    // and last drops the icon table. The scope argument is not consulted (the model's own is).
+    // Reads a description file (a ".pdd" one makes the model PCL first), then sets up the special
+    // controls, the file's constraints and, after a relay table, the preferred-printer
+    // constraints. kModelResultFailed for another extension or a file that cannot be read; then
+    // nothing is set up.
+    int32_t LoadFile(const CStdStr<wchar_t>& path);
+    // Initialises a loaded model: installable options, special UI types, groups and sub-groups,
+    // job bookkeeping, and last drops the icon table. The scope argument is not consulted (the
+    // model's own is).
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
     int32_t ResetControls();
@@ -92,6 +99,59 @@ public:
     CStdStr<wchar_t> GetPrinterDefaultOption(const std::wstring& keyword) const;
     int32_t SetQnSpecialOption(const CStdStr<wchar_t>& keyword, const CStdStr<wchar_t>& value);
     int32_t AddQuarnKeyValue(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value);
+
+    // --- Special controls and UI types ---
+
+    // After the parse: the custom size options of "*PageSize" and "*QnPrintSize", the copies
+    // control, the Looseleaf master options (outside the driver scope), and "*QnScale" and the
+    // page range turned into their own control classes.
+    void InitSpecialControls();
+    // Gives the controls that need their own editor their UI types (none is created).
+    void InitSpecialUITypes();
+    // Type 17 with a unit also makes a value control's unit the given one, its range read in that
+    // unit and stored in points, precision 3. kModelResultFailed for a missing control.
+    int32_t SetControlUIType(const std::wstring& keyword, CTRL_UITYPE uiType,
+                             const CStdStr<wchar_t>& unit);
+    // A setting control's flags; empty for any other keyword.
+    CStdStr<wchar_t> GetControlFlags(const std::wstring& keyword) const;
+    // A translated text from the runtime: a control's or group's name (first key empty), a
+    // watermark option's name in brackets (first key "*Qn_WATERMARK"), else an option's name or
+    // failing that a sub-group's name. Texts whose keys match nothing are dropped.
+    void SetLocalizeString(const CStdStr<wchar_t>& firstKey, const CStdStr<wchar_t>& secondKey,
+                           const CStdStr<wchar_t>& text);
+    // Enables or disables the option "printer's default" of an option control.
+    int32_t EnableControlPrinterDefault(const std::wstring& keyword, bool enabled);
+
+    // The copies control: "*Qn_COPIES" in the driver scope (disabled), "*num copies" elsewhere,
+    // 1 to 9999, first in the first of the groups "FPJobInfo", "FPQnNotes" and "FPBasic" that
+    // exists; kModelResultFailed without any of them.
+    int32_t CreateNumCopiesControl();
+    int32_t SetMaxNumCopies(int32_t maximum);
+    // The value control that replaces the option list of "*QnScale": its range is spanned by the
+    // first and last option keys read as numbers (the first skipped when it is the printer's
+    // default), with no value set. The caller puts it in the option control's place.
+    std::unique_ptr<QnValueControl> CreateScaleRangeControl(const QnOptionControl& scale) const;
+    // Hides the controls of the server's feature package the device lacks (never shows them) and
+    // hides or shows trapping and colour substitution.
+    void SetKTFeatureJobsControls(bool spotColor, bool trapping, bool colorSubstitution);
+    // Relay printing: every option that the relay table marks unavailable on printer n forbids
+    // option n of "*QnVVPreference". kModelResultFailed when that is no option control.
+    int32_t HandleRelayConstraints();
+
+    // Alternative keywords: the first whose control exists, else empty (scale to fit: else
+    // "*QnFitToPrint" without looking).
+    CStdStr<wchar_t> GetPageRangeKey() const;
+    bool IsPageRangeControl(const std::wstring& keyword) const;
+    CStdStr<wchar_t> GetScaleToFitKey() const;
+    CStdStr<wchar_t> GetBookMarginKey() const;
+    CStdStr<wchar_t> GetBookSpineKey() const;
+    // "*QnColorMode" when the model has its expert colour settings, else empty.
+    CStdStr<wchar_t> GetColorModeKey() const;
+    bool IsBalanceControls(const std::wstring& keyword) const;
+    // "*QnUseMaster" and "*QnCreateMaster", whether or not the controls exist.
+    static void GetLooseleafKeys(std::vector<CStdStr<wchar_t>>& keywords);
+    // Numbers the options of each Looseleaf control up to 100 after the file's own; 0.
+    int32_t CreateLooseleafOptions();
 
     // --- Jobs ---
 
@@ -350,6 +410,25 @@ public:
     const std::vector<KeyValue>& GetSpecialOptions() const { return m_specialOptions; }
     const std::vector<KeyValue>& GetQuarnKeyValues() const { return m_quarnKeyValues; }
 
+    // What the description file gave besides controls (written by QnParser).
+    const std::vector<CStdStr<wchar_t>>& GetFonts() const { return m_fonts; }
+    const std::vector<CStdStr<wchar_t>>& GetShortcuts() const { return m_shortcuts; }
+    const CStdStr<wchar_t>& GetPCFileName() const { return m_pcFileName; }
+    const CStdStr<wchar_t>& GetHWMargins() const { return m_hwMargins; }
+    const CStdStr<wchar_t>& GetCustomWidthOffset() const { return m_customWidthOffset; }
+    const CStdStr<wchar_t>& GetCustomHeightOffset() const { return m_customHeightOffset; }
+    const CStdStr<wchar_t>& GetCustomOrientation() const { return m_customOrientation; }
+    const std::vector<KeyValue>& GetPaperDimensions() const { return m_paperDimensions; }
+    const std::vector<KeyValue>& GetPaperFeedDirections() const { return m_paperFeedDirections; }
+    const std::vector<KeyValue>& GetImageableAreas() const { return m_imageableAreas; }
+    // (keyword, display name) of the controls the model made itself.
+    const std::vector<KeyValue>& GetAddedControls() const { return m_addedControls; }
+    // Custom cover size limits, hundredths of a point.
+    int32_t GetCoverWidthMin() const { return m_coverWidthMin; }
+    int32_t GetCoverWidthMax() const { return m_coverWidthMax; }
+    int32_t GetCoverHeightMin() const { return m_coverHeightMin; }
+    int32_t GetCoverHeightMax() const { return m_coverHeightMax; }
+
     QnGroupControl& GetGroupControl() { return *m_groupControl; }
     const QnGroupControl& GetGroupControl() const { return *m_groupControl; }
     QnMixedMediaInfo* GetMixedMediaInfo() const { return m_mixedMediaInfo.get(); }
@@ -358,6 +437,10 @@ public:
     QnMultiJobInfo* GetMultiJobInfo() const { return m_multiJobInfo.get(); }
 
 private:
+    friend class QnParser; // fills the description-file fields below
+
+    void ReplaceWithPageRangeControl();
+    void ReplaceWithScaleRangeControl();
     void ForgetInRecord(const QnControl* control, const std::vector<const QnOption*>& options);
     void ClearConstraintRecord();
 
@@ -388,5 +471,20 @@ private:
     std::unique_ptr<QnGroupControl> m_groupControl; // owns every control
     CStdStr<wchar_t> m_manufacturer;
     bool m_destroying = false; // set by the destructor: controls then need not unlink
-    std::vector<KeyValue> m_paperDimensions; // *PaperDimension entries, in file order
+
+    // Description-file statements, as written (quotation marks removed where said).
+    std::vector<CStdStr<wchar_t>> m_shortcuts;  // *%QnShortcut keywords
+    CStdStr<wchar_t> m_pcFileName;              // *PCFileName without its quotation marks
+    CStdStr<wchar_t> m_hwMargins;               // *HWMargins, quotation marks kept
+    CStdStr<wchar_t> m_customWidthOffset;       // custom size parameter texts
+    CStdStr<wchar_t> m_customHeightOffset;
+    CStdStr<wchar_t> m_customOrientation;
+    std::vector<KeyValue> m_paperDimensions;    // (paper key, "width height" in points)
+    std::vector<KeyValue> m_paperFeedDirections; // (paper key, "1" short edge first, else "0")
+    std::vector<KeyValue> m_imageableAreas;     // (paper key, "llx lly urx ury" in points)
+    std::vector<KeyValue> m_addedControls;      // controls the model made itself
+    int32_t m_coverWidthMin = 0;                // *%ParamCustomCoverSize, hundredths of a point
+    int32_t m_coverWidthMax = 0;
+    int32_t m_coverHeightMin = 0;
+    int32_t m_coverHeightMax = 0;
 };

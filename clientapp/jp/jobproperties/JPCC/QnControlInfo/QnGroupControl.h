@@ -40,6 +40,8 @@ public:
     // (key, name) of the groups in panel order: window-only groups on request, others unless
     // hidden.
     void GetGroups(std::vector<KeyValue>& groups, bool withUIGroups) const;
+    // Every group in panel order, hidden or not.
+    const std::vector<QnGroup>& GetGroupList() const { return m_groups; }
 
     // Sub-groups.
     int32_t CreateSubGroup(const std::wstring& groupKey, const KeyValue& keyAndName,

@@ -1,0 +1,405 @@
+// The description-file reader: entry points, the statement loop, text helpers and the standard
+// PPD statements. The maker's statements are read in QnParserExtensions.cpp, the relay table in
+// QnParserRelayTable.cpp.
+
+#include "QnParser.h"
+
+#include "CUnitConvert.h"
+#include "QnControlInfo.h"
+#include "QnFile.h"
+#include "QnModelResult.h"
+#include "QnParserTokens.h"
+#include "QnToken.h"
+#include "QnValueControl.h"
+#include "StrFmt.h"
+#include "StrUtl.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <string_view>
+
+using namespace QnParserTokens;
+
+namespace {
+
+// Converting the hexadecimal groups of one display text stops once it has scanned this many
+// characters (one pass per group, each over the whole text): no real display text comes near,
+// and a crafted one cannot make the reader quadratic.
+constexpr std::size_t HexConversionBudget = std::size_t{1} << 24;
+
+// Separators of the words of a constraint line.
+constexpr const wchar_t* ConstraintSeparators = L" \t:\r\n";
+
+const wchar_t* const CustomPageSizeWidthKeyword = L"*QnCustomPageSizeWidth";
+const wchar_t* const CustomPageSizeHeightKeyword = L"*QnCustomPageSizeHeight";
+const wchar_t* const CustomSizeGroup = L"FPMedia";
+
+// The value of a hexadecimal digit, or -1.
+int HexDigitValue(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+// Reads the hexadecimal number at the start of `text` (blanks skipped) into `number`, which keeps
+// its value when no digit follows. The number wraps at 32 bits, as the original's did.
+void ReadHexNumber(const wchar_t* text, uint32_t& number)
+{
+    while (*text == L' ' || *text == L'\t')
+        ++text;
+    if (HexDigitValue(*text) < 0)
+        return;
+    number = 0;
+    for (int digit = HexDigitValue(*text); digit >= 0; digit = HexDigitValue(*++text))
+        number = number * 16u + static_cast<uint32_t>(digit);
+}
+
+// A custom size limit of the file in hundredths of its unit: the locale's decimal separator reads
+// as a point, the number is single precision.
+int32_t ReadCustomSizeLimit(const CStdStr<wchar_t>& text)
+{
+    float number = 0;
+    StrFmt::GetNumber(text, number);
+    return CUnitConvert::TruncateToInt32((static_cast<double>(number) + 0.005) * 100.0);
+}
+
+// The part of `text` after its first separator, with blanks (not tabs) removed at both ends.
+CStdStr<wchar_t> AfterSeparator(const std::wstring& text, std::size_t separator)
+{
+    return StrUtl::RemoveSpace(CStdStr<wchar_t>(text.substr(separator + 1)));
+}
+
+} // namespace
+
+QnParser::QnParser(QnControlInfo* model) : m_model(model)
+{
+    switch (model->GetLanguage()) {
+    case LanguageDefault:
+    case LanguageJapanese:
+    case LanguageSimplifiedChinese:
+    case LanguageRussian:
+        m_hexConversion = false;
+        break;
+    default:
+        m_hexConversion = true;
+    }
+}
+
+QnParser::~QnParser() = default;
+
+int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
+{
+    QnFile file(path);
+    std::unique_ptr<wchar_t[]> text;
+    int32_t bytesRead = 0;
+    const int32_t result = file.ReadFileIntoBuffer(text, bytesRead);
+    if (result != kModelResultOk)
+        return result;
+    return CreateQnControlsFromBuffer(text.get(), bytesRead);
+}
+
+int32_t QnParser::CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount)
+{
+    if (m_model->GetPdl() != PdlPcl) {
+        const wchar_t* keyword = std::wcsstr(text, L"*Manufacturer");
+        const wchar_t* open = keyword != nullptr ? std::wcschr(keyword, L'"') : nullptr;
+        const wchar_t* close = open != nullptr ? std::wcschr(open + 1, L'"') : nullptr;
+        if (close != nullptr)
+            m_model->m_manufacturer.assign(open + 1, close);
+    }
+    QnToken tokens(text, text + byteCount);
+    for (const wchar_t* word = tokens.GetNextToken(Word); word != nullptr;
+         word = tokens.GetNextToken(Word))
+        ParseStatement(tokens, word);
+    return kModelResultOk;
+}
+
+void QnParser::ParseStatement(QnToken& tokens, std::wstring_view keyword)
+{
+    using Reader = void (QnParser::*)(QnToken&);
+    struct Statement
+    {
+        std::wstring_view name;
+        Reader read;
+    };
+    static constexpr Statement Statements[] = {
+        {L"*%QuarnGroupName", &QnParser::ParseQuarnGroupName},
+        {L"*%QuarnParent", &QnParser::ParseQuarnParent},
+        {L"*%QuarnFlags", &QnParser::ParseQnControl},
+        {L"*UIConstraints", &QnParser::ParseUIConstraints},
+        {L"*NonUIConstraints", &QnParser::ParseUIConstraints},
+        {L"*%NonUIConstraints", &QnParser::ParseUIConstraints},
+        {L"*%QnShortcut", &QnParser::ParseQnShortcut},
+        {L"*%RelayTable", &QnParser::ParseRelayTable},
+        {L"*ColorDevice", &QnParser::ParseColorDevice},
+        {L"*%QuarnSpecialOption", &QnParser::ParseQuarnSpecialOption},
+        {L"*OpenGroup", &QnParser::ParseOpenGroup},
+        {L"*CloseGroup", &QnParser::ParseCloseGroup},
+        {L"*%QuarnValue", &QnParser::ParseQuarnValue},
+        {L"*%QuarnKeyAttribute", &QnParser::ParseQuarnKeyAttribute},
+        {L"*%QuarnAttribute", &QnParser::ParseQuarnAttribute},
+        {L"*PCFileName", &QnParser::ParsePCFileName},
+    };
+    if (keyword.empty() || keyword[0] != L'*')
+        return; // no statement begins otherwise
+    for (const Statement& statement : Statements) {
+        if (statement.name == keyword) {
+            (this->*statement.read)(tokens);
+            return;
+        }
+    }
+    if (keyword == L"*ParamCustomPageSize" || keyword == L"*%ParamCustomPrintSize" ||
+        keyword == L"*%ParamCustomCoverSize")
+        ParseCustomPageSize(tokens, keyword);
+    else
+        ParseOtherPPDItems(tokens, keyword);
+}
+
+void QnParser::ParseOtherPPDItems(QnToken& tokens, std::wstring_view keyword)
+{
+    const bool isPcl = m_model->GetPdl() == PdlPcl;
+    if (keyword == L"*DefaultFont" && !isPcl)
+        ParsePSFontInformation(tokens);
+    else if (keyword == L"*%QnFontAttrib" && !isPcl)
+        ParseFontAttribute(tokens);
+    else if (keyword == L"*PaperDimension")
+        ParsePaperGeometry(tokens, m_model->m_paperDimensions);
+    else if (keyword == L"*ImageableArea")
+        ParsePaperGeometry(tokens, m_model->m_imageableAreas);
+    else if (keyword == L"*HWMargins")
+        ParseHWMargins(tokens);
+    else if (keyword == L"*%QuarnSubGroupName")
+        ParseQuarnSubGroupName(tokens);
+    else if (keyword == L"*%QuarnSubGroup")
+        ParseQuarnSubGroup(tokens);
+    else if (keyword == L"*%PaperFeedDirection")
+        ParsePaperFeedDirection(tokens);
+}
+
+// --- Text helpers ---
+
+void QnParser::RemovePostceedingWhiteSpace(CStdStr<wchar_t>& text)
+{
+    const std::size_t last = text.find_last_not_of(L" \t");
+    text.erase(last == std::wstring::npos ? 0 : last + 1);
+}
+
+int32_t QnParser::ConvertUIString(CStdStr<wchar_t>& text) const
+{
+    if (m_hexConversion)
+        ConvertHexCharacters(text);
+    return kModelResultOk;
+}
+
+int32_t QnParser::ConvertHexCharacters(CStdStr<wchar_t>& text)
+{
+    uint32_t code = 0; // a group without digits takes the code of the group before it
+    std::size_t budget = HexConversionBudget;
+    while (text.size() <= budget) {
+        budget -= text.size();
+        const std::size_t open = text.find(L'<');
+        if (open == std::wstring::npos)
+            break;
+        const std::size_t close = text.find(L'>', open + 1);
+        if (close == std::wstring::npos)
+            break;
+        ReadHexNumber(text.c_str() + open + 1, code);
+        const CStdStr<wchar_t> group = text.substr(open, close - open + 1);
+        const wchar_t character[] = {static_cast<wchar_t>(code), L'\0'};
+        text.Replace(group.c_str(), character);
+    }
+    return kModelResultOk;
+}
+
+bool QnParser::IsOutControlScope(const CStdStr<wchar_t>& flags) const
+{
+    return m_model->GetScope() != ScopeDriver && !Contains(flags, L"Command");
+}
+
+// --- Standard statements ---
+
+void QnParser::ParseColorDevice(QnToken& tokens)
+{
+    CStdStr<wchar_t> value;
+    if (Read(tokens, Word, value))
+        m_model->m_colorDevice = value == L"True";
+}
+
+void QnParser::ParseOpenGroup(QnToken& tokens)
+{
+    if (Skip(tokens, Name))
+        Skip(tokens, Line);
+}
+
+void QnParser::ParseCloseGroup(QnToken& tokens)
+{
+    Skip(tokens, Name);
+}
+
+void QnParser::ParsePCFileName(QnToken& tokens)
+{
+    CStdStr<wchar_t> value;
+    if (!Read(tokens, Text, value))
+        return;
+    m_model->m_pcFileName = value.size() < 2 ? CStdStr<wchar_t>()
+                                             : CStdStr<wchar_t>(value.substr(1, value.size() - 2));
+}
+
+void QnParser::ParseHWMargins(QnToken& tokens)
+{
+    Read(tokens, Text, m_model->m_hwMargins);
+}
+
+void QnParser::ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entries)
+{
+    CStdStr<wchar_t> paperKey;
+    CStdStr<wchar_t> value;
+    if (!Read(tokens, Name, paperKey) || !Skip(tokens, Text) || !Read(tokens, Text, value))
+        return;
+    RemoveQuotationMarks(value);
+    if (!value.empty())
+        entries.emplace_back(paperKey, value);
+}
+
+// A line "K1 [O1] K2 [O2]": its first keyword forbids its second. The words shift when a side
+// lacks its option, and an empty word between two separators counts as a word.
+void QnParser::ParseUIConstraints(QnToken& tokens)
+{
+    CStdStr<wchar_t> line;
+    if (!Read(tokens, Line, line))
+        return;
+    std::size_t separator = line.find_first_of(ConstraintSeparators);
+    if (separator == std::wstring::npos)
+        return;
+    KeyValue first(line.substr(0, separator));
+    KeyValue second;
+    CStdStr<wchar_t> rest = AfterSeparator(line, separator);
+
+    separator = rest.find_first_of(ConstraintSeparators);
+    if (separator == std::wstring::npos) {
+        second.key = rest;
+    } else {
+        const CStdStr<wchar_t> word = rest.substr(0, separator);
+        const bool isKeyword = !rest.empty() && rest[0] == L'*';
+        (isKeyword ? second.key : first.value) = word;
+        rest = AfterSeparator(rest, separator);
+
+        separator = rest.find_first_of(ConstraintSeparators);
+        if (rest.empty() || rest[0] != L'*') {
+            second.value = rest.substr(0, separator);
+        } else if (separator == std::wstring::npos) {
+            second.key = rest;
+        } else {
+            second.key = rest.substr(0, separator);
+            second.value = AfterSeparator(rest, separator);
+        }
+    }
+
+    const CStdStr<wchar_t> customKey = QnControlInfo::GetCustomPageSizeKey();
+    const KeyValue customSide = m_model->GetScope() == ScopeDriver
+                                    ? KeyValue(L"*QnPrintSize", L"CustomPrintSize")
+                                    : KeyValue(L"*PageSize", L"CustomPageSize0");
+    if (first.key == customKey)
+        first = customSide;
+    else if (second.key == customKey)
+        second = customSide;
+    m_pairs.push_back(first);
+    m_pairs.push_back(second);
+}
+
+void QnParser::ParseCustomPageSize(QnToken& tokens, std::wstring_view statement)
+{
+    const CStdStr<wchar_t> keyword(statement); // the token ends with the next read
+    CStdStr<wchar_t> parameter;
+    if (!Read(tokens, Text, parameter))
+        return;
+    if (parameter == L"WidthOffset" || parameter == L"HeightOffset" ||
+        parameter == L"Orientation") {
+        CStdStr<wchar_t> value;
+        if (!Skip(tokens, Word, 2) || !Read(tokens, Line, value))
+            return;
+        if (parameter == L"WidthOffset")
+            m_model->m_customWidthOffset = value;
+        else if (parameter == L"HeightOffset")
+            m_model->m_customHeightOffset = value;
+        else
+            m_model->m_customOrientation = value;
+        return;
+    }
+    const bool isWidth = parameter == L"Width";
+    if (!isWidth && parameter != L"Height")
+        return;
+
+    CStdStr<wchar_t> minimumText;
+    CStdStr<wchar_t> maximumText;
+    if (!Skip(tokens, Word, 2) || !Read(tokens, Word, minimumText) ||
+        !Read(tokens, Word, maximumText))
+        return;
+    const int32_t minimum = ReadCustomSizeLimit(minimumText);
+    const int32_t maximum = ReadCustomSizeLimit(maximumText);
+    if (m_model->GetPdl() == PdlPcl)
+        return;
+
+    if (keyword == L"*%ParamCustomCoverSize") {
+        (isWidth ? m_model->m_coverWidthMin : m_model->m_coverHeightMin) = minimum;
+        (isWidth ? m_model->m_coverWidthMax : m_model->m_coverHeightMax) = maximum;
+        return;
+    }
+    const CStdStr<wchar_t> controlKeyword =
+        isWidth ? CustomPageSizeWidthKeyword : CustomPageSizeHeightKeyword;
+    if (m_model->FindQnControlFromKeyword(controlKeyword) != nullptr) {
+        if (keyword == L"*ParamCustomPageSize")
+            return; // the first statement's control stays
+        m_model->RemoveControl(controlKeyword);
+    }
+    AddCustomSizeControl(controlKeyword, minimum, maximum);
+}
+
+void QnParser::AddCustomSizeControl(const CStdStr<wchar_t>& keyword, int32_t minimum,
+                                    int32_t maximum)
+{
+    auto* control = static_cast<QnValueControl*>(m_model->AddControl(
+        std::make_unique<QnValueControl>(m_model, CustomSizeGroup, KeyValue(keyword, L""),
+                                         UITypeIntegerRange, L""),
+        /*atFront=*/false));
+    if (control == nullptr)
+        return;
+    control->SetMaximum(maximum);
+    control->SetMinimum(minimum);
+    control->SetPrecision(2);
+}
+
+// "*DefaultFont" names the default font and takes every statement up to the next "*End" or
+// "*EndUI", listing the name after each "*Font".
+void QnParser::ParsePSFontInformation(QnToken& tokens)
+{
+    if (!Read(tokens, Word, m_model->m_defaultFont))
+        return;
+    for (const wchar_t* word = tokens.GetNextToken(Word); word != nullptr;
+         word = tokens.GetNextToken(Word)) {
+        const std::wstring_view statement(word);
+        if (statement == L"*End" || statement == L"*EndUI")
+            return;
+        if (statement == L"*Font") {
+            CStdStr<wchar_t> font;
+            if (!Read(tokens, Word, font))
+                return;
+            m_model->m_fonts.push_back(font);
+        }
+    }
+}
+
+void QnParser::ParseFontAttribute(QnToken& tokens)
+{
+    CStdStr<wchar_t> font;
+    Read(tokens, Word, font);
+    if (!font.empty() && font[0] == L'*')
+        font.erase(0, 1);
+    m_model->RemoveUnnecessaryFont(font);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "CStdString.h"
+#include "KeyValue.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class QnControlInfo;
+class QnToken;
+
+// The reader of a device's description file (PPD, or PDD while the model's page-description
+// language is PCL). It builds the model's controls, groups, paper geometry, fonts and key/value
+// lists and collects the file's constraint lines, which the model turns into constraints after the
+// parse. Controls come only from the maker's "*%QuarnFlags" blocks and the custom size parameters.
+//
+// The file is not parsed as a grammar: the statement loop reads it word by word and hands a word
+// that names a statement to that statement's reader, which takes as many tokens as its statement
+// has, from the following lines if its own line lacks them. A file is never rejected for its
+// content: a statement that does not fit builds nothing, and one cut off by the end of the text
+// is dropped and ends the parse, while what was built stays. Every input ends in time linear in
+// its length (a few readers cap their own work, see the .cpp).
+//
+// One parser serves one model and one parse, on the model's thread.
+class QnParser
+{
+public:
+    explicit QnParser(QnControlInfo* model);
+    virtual ~QnParser();
+
+    QnParser(const QnParser&) = delete;
+    QnParser& operator=(const QnParser&) = delete;
+
+    // Reads the file into the model: 0, or kModelResultFailed when it cannot be read (then the
+    // model is unchanged).
+    int32_t ParseFile(const CStdStr<wchar_t>& path);
+    // The statement loop over a NUL-terminated text, which it changes in place; 0.
+    int32_t CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount);
+
+    // The constraint lines read, two entries each: (keyword, option) forbidding (keyword, option).
+    const std::vector<KeyValue>& GetConstraintPairs() const { return m_pairs; }
+    // Whether a "*%RelayTable" statement was read.
+    bool HasRelayTable() const { return m_relayTableSeen; }
+
+    // Removes the blanks and tabs at the end.
+    static void RemovePostceedingWhiteSpace(CStdStr<wchar_t>& text);
+    // Converts the hexadecimal groups of a display text unless the model's language keeps them
+    // (the default language, Japanese, Simplified Chinese and Russian); 0.
+    int32_t ConvertUIString(CStdStr<wchar_t>& text) const;
+    // Replaces each group "<hex digits>" by the one character of that code (code 0 removes it),
+    // every occurrence of a group at once, searching again from the start after each; 0.
+    static int32_t ConvertHexCharacters(CStdStr<wchar_t>& text);
+    // Whether a control block with these flags is skipped: outside the driver scope, blocks
+    // without "Command".
+    bool IsOutControlScope(const CStdStr<wchar_t>& flags) const;
+
+private:
+    enum class ListEnd
+    {
+        Closed,  // by "*CloseUI", "*CloseUIQuarn" or "*EndUI"
+        CutOff,  // by the end of the text
+    };
+
+    // `keyword` lasts until the next token is read.
+    void ParseStatement(QnToken& tokens, std::wstring_view keyword);
+
+    // Standard PPD statements.
+    void ParseColorDevice(QnToken& tokens);
+    void ParseOpenGroup(QnToken& tokens);
+    void ParseCloseGroup(QnToken& tokens);
+    void ParsePCFileName(QnToken& tokens);
+    void ParseUIConstraints(QnToken& tokens);
+    void ParseCustomPageSize(QnToken& tokens, std::wstring_view keyword);
+    void ParsePSFontInformation(QnToken& tokens);
+    void ParseFontAttribute(QnToken& tokens);
+    void ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entries);
+    void ParseHWMargins(QnToken& tokens);
+    void ParseOtherPPDItems(QnToken& tokens, std::wstring_view keyword);
+    void AddCustomSizeControl(const CStdStr<wchar_t>& keyword, int32_t minimum, int32_t maximum);
+
+    // The maker's statements.
+    void ParseQnControl(QnToken& tokens);
+    void ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                          const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group);
+    ListEnd ParseUIOption(QnToken& tokens, std::vector<KeyValue>& options);
+    void ParseQuarnNote(QnToken& tokens, const CStdStr<wchar_t>& group,
+                        const CStdStr<wchar_t>& flags);
+    void ParseQuarnRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                         const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group);
+    void ParseQuarnFloatRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                              const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group);
+    bool ReadRangeName(QnToken& tokens, CStdStr<wchar_t>& displayName);
+    void ParseQuarnGroupName(QnToken& tokens);
+    void ParseQuarnParent(QnToken& tokens);
+    void ParseQuarnSubGroupName(QnToken& tokens);
+    void ParseQuarnSubGroup(QnToken& tokens);
+    void ParseQuarnSpecialOption(QnToken& tokens);
+    void ParseQuarnValue(QnToken& tokens);
+    void ParseQuarnKeyAttribute(QnToken& tokens);
+    void ParseQuarnAttribute(QnToken& tokens);
+    void ParseQnShortcut(QnToken& tokens);
+    void ParsePaperFeedDirection(QnToken& tokens);
+
+    // The relay table.
+    void ParseRelayTable(QnToken& tokens);
+    void ParseRelayKeys(QnToken& tokens, std::vector<KeyValue>& keys);
+    void ParseRelayData(QnToken& tokens, std::vector<CStdStr<wchar_t>>& rows);
+    void SetRelayData(const std::vector<KeyValue>& keys,
+                      const std::vector<CStdStr<wchar_t>>& rows);
+
+    QnControlInfo* m_model; // not owned
+    std::vector<KeyValue> m_pairs;
+    bool m_hexConversion;
+    bool m_relayTableSeen = false;
+};

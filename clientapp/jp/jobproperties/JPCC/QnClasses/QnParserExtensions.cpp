@@ -1,0 +1,424 @@
+// The maker's statements of a description file: control blocks (pick lists, booleans, integer and
+// decimal ranges, job notes), groups and sub-groups, special options, model key/values, shortcuts
+// and paper feed directions.
+//
+// A control block reads, in order (brackets: may be missing):
+//   *%QuarnFlags K[: flags]
+//   [*%QuarnGroup K: G/name]
+//   [*%QuarnKeyAttribute ...]
+//   [*%QuarnCallback ...] or *%QuarnJobNote / *%QuarnRange / *%QuarnFloatRange (ends the block)
+//   *OpenUI K/name: PickOne|PickMany|Boolean      (or *BeginUI, *OpenUIQuarn)
+//   [*OrderDependency: ...]
+//   *DefaultK: key
+//   K key/name: "invocation" [*End]               (one statement per option)
+//   *CloseUI: K                                   (or *CloseUIQuarn, *EndUI)
+
+#include "QnParser.h"
+
+#include "CUnitConvert.h"
+#include "QnControlInfo.h"
+#include "QnModelResult.h"
+#include "QnNoteControl.h"
+#include "QnOptionControl.h"
+#include "QnParserTokens.h"
+#include "QnToken.h"
+#include "QnValueControl.h"
+#include "StrFmt.h"
+#include "StrUtl.h"
+#include "propdeck.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
+using namespace QnParserTokens;
+
+namespace {
+
+// The value control's precision cannot exceed this, so a decimal range's scale does not either.
+constexpr int32_t MaxRangePrecision = 9;
+constexpr int32_t DefaultRangePrecision = 2;
+
+bool IsCloseUI(const std::wstring& word)
+{
+    return word == L"*CloseUIQuarn" || word == L"*EndUI" || word == L"*CloseUI";
+}
+
+// Whether anything but blanks and tabs follows on the current line.
+bool HasMoreOnLine(const QnToken& tokens)
+{
+    const wchar_t* at = tokens.GetCurrentPtr();
+    while (*at == L' ' || *at == L'\t')
+        ++at;
+    return *at != L'\0' && !QnToken::IsNewLineChar(*at);
+}
+
+bool StartsWithInteger(const wchar_t* text)
+{
+    if (*text == L'+' || *text == L'-')
+        ++text;
+    return std::iswdigit(static_cast<wint_t>(*text)) != 0;
+}
+
+int32_t WrappingDecrement(int32_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) - 1u);
+}
+
+int32_t ScaledTruncation(double factor, double value)
+{
+    return CUnitConvert::TruncateToInt32(factor * value);
+}
+
+// Limits, unset values and description-file default of a new range control.
+void SetRange(QnValueControl& control, int32_t minimum, int32_t maximum, int32_t step,
+              const CStdStr<wchar_t>& defaultKey)
+{
+    control.SetMaximum(maximum);
+    control.SetMinimum(minimum);
+    control.SetDefaultValue(WrappingDecrement(minimum));
+    control.SetCurrentValue(WrappingDecrement(minimum));
+    control.SetPPDDefault(defaultKey, L"");
+    control.SetStep(step);
+}
+
+CTRL_UITYPE RangeUIType(const CStdStr<wchar_t>& flags, CTRL_UITYPE plain)
+{
+    return Contains(flags, L"WithConvUnits") ? UITypeUnitValue : plain;
+}
+
+// A range with units is given in millimetres, three decimals, and held in points.
+void MakeUnitValue(QnValueControl& control)
+{
+    control.SetPrecision(3);
+    control.ConvertUnits(L"MM", L"Point");
+}
+
+} // namespace
+
+void QnParser::ParseQnControl(QnToken& tokens)
+{
+    CStdStr<wchar_t> keyword;
+    CStdStr<wchar_t> flags;
+    CStdStr<wchar_t> statement;
+    if (!Read(tokens, Word, keyword) || !Read(tokens, Word, statement))
+        return;
+    if (!tokens.TokenStartsLine()) {
+        flags = statement;
+        if (!Read(tokens, Word, statement))
+            return;
+    }
+    if (IsOutControlScope(flags))
+        return; // the statement loop reads the block's words and builds nothing
+
+    bool hasGroup = false;
+    CStdStr<wchar_t> group;
+    if (statement == L"*%QuarnGroup") {
+        hasGroup = Skip(tokens, Word) && Read(tokens, Name, group) && Skip(tokens, Line);
+        if (!hasGroup || !Read(tokens, Word, statement))
+            return;
+    }
+    if (statement == L"*%QuarnKeyAttribute" &&
+        (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
+        return;
+    if (statement == L"*%QuarnCallback") {
+        if (!Skip(tokens, Line) || !Read(tokens, Word, statement))
+            return;
+    } else if (statement == L"*%QuarnJobNote") {
+        return ParseQuarnNote(tokens, group, flags);
+    } else if (statement == L"*%QuarnRange") {
+        return ParseQuarnRange(tokens, keyword, flags, group);
+    } else if (statement == L"*%QuarnFloatRange") {
+        return ParseQuarnFloatRange(tokens, keyword, flags, group);
+    }
+    if (!hasGroup)
+        return;
+    const bool opensUI = statement == L"*OpenUI" || statement == L"*BeginUI" ||
+                         (statement == L"*OpenUIQuarn" && m_model->GetScope() != ScopeDriver);
+    if (opensUI)
+        ParseOptionBlock(tokens, keyword, flags, group);
+}
+
+void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                                const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group)
+{
+    CStdStr<wchar_t> displayName;
+    CStdStr<wchar_t> kind;
+    if (!Skip(tokens, Name) || !Read(tokens, Text, displayName))
+        return;
+    RemovePostceedingWhiteSpace(displayName);
+    ConvertUIString(displayName);
+    if (!Read(tokens, Word, kind))
+        return;
+    CTRL_UITYPE uiType = Contains(flags, L"UIRadio") ? UITypeRadio : UITypePickOne;
+    if (kind == L"Boolean")
+        uiType = UITypeBoolean;
+    else if (kind != L"PickOne" && kind != L"PickMany")
+        return;
+
+    CStdStr<wchar_t> statement;
+    if (!Read(tokens, Word, statement))
+        return;
+    if (statement == L"*OrderDependency" && (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
+        return;
+    CStdStr<wchar_t> defaultKey; // the rest of the default statement's line
+    if (!Read(tokens, Line, defaultKey) || !Skip(tokens, Word))
+        return;
+    if (m_model->GetPdl() == PdlPcl)
+        return;
+
+    std::vector<KeyValue> options;
+    if (ParseUIOption(tokens, options) == ListEnd::CutOff || options.empty())
+        return;
+    const int index = StrUtl::FindKey(options, defaultKey.c_str(), /*byValue=*/false);
+    auto control = std::make_unique<QnOptionControl>(m_model, group,
+                                                     KeyValue(keyword, displayName), uiType, flags);
+    control->SetPPDDefault(defaultKey, index >= 0 ? options[index].value : CStdStr<wchar_t>());
+    for (const KeyValue& option : options)
+        control->AddOption(option, /*atFront=*/false);
+    m_model->AddControl(std::move(control), /*atFront=*/false);
+}
+
+// Reads (option key, display name) of each option statement, from the option key of the first
+// to the statement that closes the block. A query statement ("*?K") and "*End" lines between
+// options are passed over; the invocations are not kept.
+QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, std::vector<KeyValue>& options)
+{
+    CStdStr<wchar_t> key;
+    if (!Read(tokens, Name, key))
+        return ListEnd::CutOff;
+    for (;;) {
+        CStdStr<wchar_t> displayName;
+        CStdStr<wchar_t> word;
+        if (!Read(tokens, Text, displayName))
+            return ListEnd::CutOff;
+        ConvertUIString(displayName);
+        if (!Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text) || !Read(tokens, Word, word))
+            return ListEnd::CutOff;
+        if (word == L"*End" && !Read(tokens, Word, word))
+            return ListEnd::CutOff;
+        options.emplace_back(key, displayName);
+        if (Contains(word, L"?") && (!Skip(tokens, Quote) || !Read(tokens, Name, word)))
+            return ListEnd::CutOff;
+        if (word == L"*End" && !Read(tokens, Name, word))
+            return ListEnd::CutOff;
+        if (IsCloseUI(word))
+            return ListEnd::Closed; // the rest of its line is left to the statement loop
+        if (!Read(tokens, Name, key))
+            return ListEnd::CutOff;
+    }
+}
+
+// "*%QuarnJobNote NK/name: limit[:extra flags]", optionally followed by a statement whose keyword
+// holds "*%Default" with the quoted default text.
+void QnParser::ParseQuarnNote(QnToken& tokens, const CStdStr<wchar_t>& group,
+                              const CStdStr<wchar_t>& flags)
+{
+    CStdStr<wchar_t> keyword;
+    CStdStr<wchar_t> displayName;
+    CStdStr<wchar_t> limit;
+    if (!Read(tokens, Name, keyword) || !Read(tokens, Text, displayName) ||
+        !Read(tokens, Text, limit))
+        return;
+    ConvertUIString(displayName);
+    CStdStr<wchar_t> noteFlags;
+    if (tokens.GetReplacedDelimiter() == L':' && HasMoreOnLine(tokens) &&
+        !Read(tokens, Line, noteFlags))
+        return;
+    if (!flags.empty())
+        noteFlags += L" | " + flags;
+
+    wchar_t* next = tokens.GetNextToken(Name);
+    if (next == nullptr)
+        return;
+    CStdStr<wchar_t> defaultText;
+    if (Contains(next, L"*%Default")) {
+        if (!Read(tokens, Quote, defaultText))
+            return;
+    } else {
+        tokens.RestoreToken(next); // the statement loop reads that statement
+    }
+    auto note = std::make_unique<QnNoteControl>(m_model, group, KeyValue(keyword, displayName),
+                                                UITypeNote, noteFlags, ATOI(limit.c_str()));
+    note->SetPPDDefault(defaultText, L"");
+    m_model->AddControl(std::move(note), /*atFront=*/false);
+}
+
+bool QnParser::ReadRangeName(QnToken& tokens, CStdStr<wchar_t>& displayName)
+{
+    if (!Skip(tokens, Name) || !Read(tokens, Text, displayName))
+        return false;
+    RemovePostceedingWhiteSpace(displayName);
+    ConvertUIString(displayName);
+    return true;
+}
+
+// "*%QuarnRange K/name: (minimum;maximum;step;default)", whole numbers.
+void QnParser::ParseQuarnRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                               const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group)
+{
+    CStdStr<wchar_t> displayName;
+    if (!ReadRangeName(tokens, displayName))
+        return;
+    int32_t numbers[4] = {};
+    for (int32_t& number : numbers) {
+        const wchar_t* text = tokens.GetNextToken(Number);
+        if (text == nullptr)
+            return;
+        number = ATOI(text);
+    }
+    if (m_model->GetPdl() == PdlPcl)
+        return;
+    const auto [minimum, maximum, step, defaultValue] = numbers;
+
+    const CTRL_UITYPE uiType = RangeUIType(flags, UITypeIntegerRange);
+    auto control = std::make_unique<QnValueControl>(m_model, group,
+                                                    KeyValue(keyword, displayName), uiType, flags);
+    SetRange(*control, minimum, maximum, std::max(step, 1), StrFmt::GetTxt(defaultValue));
+    if (uiType == UITypeUnitValue)
+        MakeUnitValue(*control);
+    m_model->AddControl(std::move(control), /*atFront=*/false);
+}
+
+// "*%QuarnFloatRange K/name: (minimum;maximum;step;default[;precision])", decimal numbers held
+// as whole numbers scaled by 10 to the precision (2 when none is given). The precision token is
+// read even when the statement has none, so the text up to the next ";", "(", ")" or line break
+// goes with it.
+void QnParser::ParseQuarnFloatRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,
+                                    const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group)
+{
+    CStdStr<wchar_t> displayName;
+    if (!ReadRangeName(tokens, displayName))
+        return;
+    double numbers[4] = {};
+    for (double& number : numbers) {
+        CStdStr<wchar_t> text;
+        if (!Read(tokens, Number, text))
+            return;
+        StrFmt::GetNumber(text, number);
+    }
+    if (m_model->GetPdl() == PdlPcl)
+        return;
+    const wchar_t* precisionText = tokens.GetNextToken(Number);
+    int32_t precision = DefaultRangePrecision;
+    if (precisionText != nullptr && StartsWithInteger(precisionText))
+        precision = std::clamp(ATOI(precisionText), 0, MaxRangePrecision);
+    const auto [minimum, maximum, step, defaultValue] = numbers;
+
+    const CTRL_UITYPE uiType = RangeUIType(flags, UITypeFloatRange);
+    auto control = std::make_unique<QnValueControl>(m_model, group,
+                                                    KeyValue(keyword, displayName), uiType, flags);
+    double factor = 1;
+    for (int32_t i = 0; uiType == UITypeFloatRange && i < precision; ++i)
+        factor *= 10;
+    SetRange(*control, ScaledTruncation(factor, minimum), ScaledTruncation(factor, maximum),
+             ScaledTruncation(factor, step),
+             StrFmt::GetTxt(ScaledTruncation(factor, defaultValue)));
+    if (uiType == UITypeUnitValue)
+        MakeUnitValue(*control);
+    else
+        control->SetPrecision(precision);
+    m_model->AddControl(std::move(control), /*atFront=*/false);
+}
+
+void QnParser::ParseQuarnGroupName(QnToken& tokens)
+{
+    CStdStr<wchar_t> key;
+    CStdStr<wchar_t> displayName;
+    if (!Read(tokens, Name, key) || !Read(tokens, Text, displayName) || !Skip(tokens, Line))
+        return;
+    RemovePostceedingWhiteSpace(displayName);
+    ConvertUIString(displayName);
+    if (key != L"QnScrollPane")
+        m_model->CreateGroup(KeyValue(key, displayName), /*atFront=*/false);
+}
+
+void QnParser::ParseQuarnParent(QnToken& tokens)
+{
+    if (Skip(tokens, Name) && Skip(tokens, Text))
+        Skip(tokens, Line);
+}
+
+// "*%QuarnSubGroupName S/name[: flags]" followed by "*%QuarnSubGroupParent S/G".
+void QnParser::ParseQuarnSubGroupName(QnToken& tokens)
+{
+    CStdStr<wchar_t> key;
+    CStdStr<wchar_t> displayName;
+    CStdStr<wchar_t> next;
+    if (!Read(tokens, Name, key) || !Read(tokens, Text, displayName) || !Read(tokens, Word, next))
+        return;
+    CStdStr<wchar_t> boxFlags;
+    if (next != L"*%QuarnSubGroupParent") {
+        boxFlags = next;
+        if (!Read(tokens, Word, next))
+            return;
+    }
+    CStdStr<wchar_t> parentKey;
+    CStdStr<wchar_t> group;
+    if (next != L"*%QuarnSubGroupParent" || !Read(tokens, Name, parentKey) ||
+        !Read(tokens, Text, group) || parentKey != key)
+        return;
+    ConvertUIString(displayName);
+    m_model->CreateSubGroup(group, KeyValue(key, displayName), boxFlags);
+}
+
+void QnParser::ParseQuarnSubGroup(QnToken& tokens)
+{
+    CStdStr<wchar_t> keyword;
+    CStdStr<wchar_t> subGroup;
+    if (!Read(tokens, Name, keyword) || !Read(tokens, Text, subGroup))
+        return;
+    if (keyword.empty() || keyword[0] != L'*')
+        keyword.insert(0, 1, L'*');
+    if (QnControl* control = m_model->FindQnControlFromKeyword(keyword))
+        control->SetSubGroupKeyword(subGroup);
+}
+
+void QnParser::ParseQuarnSpecialOption(QnToken& tokens)
+{
+    CStdStr<wchar_t> keyword;
+    CStdStr<wchar_t> value;
+    if (Read(tokens, Word, keyword) && Read(tokens, Word, value))
+        m_model->SetQnSpecialOption(keyword, value);
+}
+
+void QnParser::ParseQuarnValue(QnToken& tokens)
+{
+    CStdStr<wchar_t> key;
+    CStdStr<wchar_t> value;
+    if (Read(tokens, Attribute, key) && Read(tokens, Attribute, value))
+        m_model->AddQuarnKeyValue(key, value);
+}
+
+void QnParser::ParseQuarnKeyAttribute(QnToken& tokens)
+{
+    CStdStr<wchar_t> key;
+    CStdStr<wchar_t> value;
+    if (Skip(tokens, Attribute) && Read(tokens, Attribute, key) && Read(tokens, Attribute, value))
+        m_model->AddQuarnKeyValue(key, value);
+}
+
+void QnParser::ParseQuarnAttribute(QnToken& tokens)
+{
+    Skip(tokens, Attribute, 4);
+}
+
+void QnParser::ParseQnShortcut(QnToken& tokens)
+{
+    CStdStr<wchar_t> keyword;
+    if (!Read(tokens, Word, keyword))
+        return;
+    if (keyword == L"*Qn_COPIES" && m_model->GetScope() != ScopeDriver)
+        keyword = L"*num copies";
+    m_model->m_shortcuts.push_back(keyword);
+}
+
+void QnParser::ParsePaperFeedDirection(QnToken& tokens)
+{
+    CStdStr<wchar_t> paperKey;
+    CStdStr<wchar_t> direction;
+    if (!Read(tokens, Name, paperKey) || !Skip(tokens, Text) || !Read(tokens, Text, direction))
+        return;
+    RemoveQuotationMarks(direction);
+    m_model->m_paperFeedDirections.emplace_back(paperKey, direction == L"ShortEdge" ? L"1" : L"0");
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Delimiter sets, token and text helpers of the description-file reader, shared by its source
+// files.
+
+#include "CStdString.h"
+#include "QnToken.h"
+
+#include <algorithm>
+
+namespace QnParserTokens {
+
+// The sets a statement's tokens are read with.
+inline constexpr const wchar_t* Word = L" \t:\r\n";
+inline constexpr const wchar_t* Name = L" \t:\r\n/";
+inline constexpr const wchar_t* Text = L":\r\n";
+inline constexpr const wchar_t* Line = L"\n\r";
+inline constexpr const wchar_t* Attribute = L" [:]\r\n";
+inline constexpr const wchar_t* Number = L";()\r\n";
+inline constexpr const wchar_t* Quote = L"\"";
+
+// Copies the next token into `token`; false at the end of the text, where a statement is cut off.
+inline bool Read(QnToken& tokens, const wchar_t* delimiters, CStdStr<wchar_t>& token)
+{
+    const wchar_t* next = tokens.GetNextToken(delimiters);
+    if (next == nullptr)
+        return false;
+    token.assign(next);
+    return true;
+}
+
+// Reads and drops tokens; false when the text ends first.
+inline bool Skip(QnToken& tokens, const wchar_t* delimiters, int count = 1)
+{
+    for (int i = 0; i < count; ++i) {
+        if (tokens.GetNextToken(delimiters) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+inline bool Contains(const std::wstring& text, const wchar_t* part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+inline void RemoveQuotationMarks(CStdStr<wchar_t>& text)
+{
+    text.erase(std::remove(text.begin(), text.end(), L'"'), text.end());
+}
+
+} // namespace QnParserTokens

@@ -1,0 +1,61 @@
+// Loading a description file into the model, and the preferred-printer constraints its relay
+// table calls for.
+
+#include "QnControlInfo.h"
+
+#include "QnGroupControl.h"
+#include "QnOptionControl.h"
+#include "QnParser.h"
+
+namespace {
+
+constexpr int32_t PpdFile = 1;
+constexpr int32_t PddFile = 2;
+constexpr uint32_t PrinterBits = 32;
+
+} // namespace
+
+int32_t QnControlInfo::LoadFile(const CStdStr<wchar_t>& path)
+{
+    QnParser parser(this);
+    const int32_t fileType = GetFileType(path);
+    if (fileType != PpdFile && fileType != PddFile)
+        return kModelResultFailed;
+    if (fileType == PddFile)
+        m_pdl = PdlPcl;
+    const int32_t result = parser.ParseFile(path);
+    if (result < 0)
+        return result;
+    InitSpecialControls();
+    const int32_t handled = HandleConstraints(parser.GetConstraintPairs());
+    if (parser.HasRelayTable())
+        (void)HandleRelayConstraints();
+    return handled;
+}
+
+// Option n of "*QnVVPreference" (n from 1; option 0 is "no preference") stands for printer n.
+// An option's available-option bits hold 32 printers, bit n-1 for printer n; printer 33 and
+// later take the bit of printer n-32, as the relay table gives them (and as a 32-bit shift by 32
+// or more did on the original's processors).
+int32_t QnControlInfo::HandleRelayConstraints()
+{
+    QnOptionControl* preference = FindOptionControl(L"*QnVVPreference");
+    if (preference == nullptr)
+        return kModelResultFailed;
+    std::vector<QnControl*> controls;
+    m_groupControl->GetAllControls(controls);
+    const std::vector<std::unique_ptr<QnOption>>& printers = preference->GetOptions();
+    for (std::size_t printer = 1; printer < printers.size(); ++printer) {
+        const auto mask = static_cast<int32_t>(1u << ((printer - 1) % PrinterBits));
+        for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+            if ((*control)->GetKeyword() == L"*QnPCInUse")
+                continue;
+            std::vector<QnOption*> blocked;
+            (*control)->GetBlockedOptions(blocked, mask);
+            for (QnOption* option : blocked)
+                (void)AddConstraint(*control, option, preference, printers[printer].get(),
+                                    /*bothWays=*/false, /*autoSolved=*/false);
+        }
+    }
+    return kModelResultOk;
+}
