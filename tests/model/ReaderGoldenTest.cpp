@@ -2,6 +2,7 @@
 // reviewed golden files beside them (DECK_UPDATE_GOLDEN=1 rewrites the golden files).
 
 #include "ModelDump.h"
+#include "ModelFixtures.h"
 #include "QnControlInfo.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,14 @@ const GoldenCase GoldenCases[] = {
     {"kitchen-sink.pdd", ScopeJobManagement, "kitchen-sink-pdd.dump"},
 };
 
-std::string FixturePath(const char* name)
-{
-    return std::string(DECK_FIXTURES) + "/model/" + name;
-}
-
 TEST(ReaderGolden, FixturesLoadIntoTheReviewedModels)
 {
     for (const GoldenCase& c : GoldenCases) {
         SCOPED_TRACE(std::string(c.fixture) + " in scope " + std::to_string(c.scope));
-        QnControlInfo model(/*convertPPD=*/false, /*hasServer=*/true, c.scope, PdlPostScript,
-                            LanguageDefault);
-        const std::string path = FixturePath(c.fixture);
-        ASSERT_EQ(model.LoadFile(CStdStr<wchar_t>(path.c_str())), kModelResultOk);
-        EXPECT_EQ(model.CheckConstraintLinks(), "");
-        const std::string dump = DumpModel(model);
-        EXPECT_EQ(dump, ReadOrUpdateGolden(FixturePath(c.golden), dump));
+        const auto model = LoadModelFixture(c.fixture, c.scope);
+        EXPECT_EQ(model->CheckConstraintLinks(), "");
+        const std::string dump = DumpModel(*model);
+        EXPECT_EQ(dump, ReadOrUpdateGolden(ModelFixturePath(c.golden), dump));
     }
 }
 

@@ -187,6 +187,16 @@ std::string DumpModel(const QnControlInfo& model)
     return out.str();
 }
 
+std::string DumpControl(const QnControlInfo& model, const std::wstring& keyword)
+{
+    const QnControl* control = model.FindQnControlFromKeyword(keyword);
+    if (control == nullptr)
+        return "<no control>";
+    std::ostringstream out;
+    DumpControl(out, *control);
+    return out.str();
+}
+
 std::string ReadOrUpdateGolden(const std::string& path, const std::string& dump)
 {
     const char* update = std::getenv("DECK_UPDATE_GOLDEN");
