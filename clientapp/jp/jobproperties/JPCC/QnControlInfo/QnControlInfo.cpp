@@ -71,6 +71,7 @@ int32_t QnControlInfo::GetFileType(const std::wstring& path)
 int32_t QnControlInfo::InitControls(CTRL_SCOPE)
 {
     InitInstallableOptions();
+    (void)InitCustomPageSizeInfo();
     InitSpecialUITypes();
     (void)InitMixedMediaInfo();
     (void)InitTemplateInfo();

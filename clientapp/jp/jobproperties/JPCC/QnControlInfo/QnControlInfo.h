@@ -19,6 +19,7 @@ class QnMultiJobInfo;
 class QnOption;
 class QnOptionControl;
 struct QnOptionConstraints;
+struct QUARNRANGE;
 class QnPaperCatalogInfo;
 class QnSettingControl;
 class QnTintwellExpertInfo;
@@ -54,8 +55,8 @@ public:
     // constraints. kModelResultFailed for another extension or a file that cannot be read; then
     // nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
-    // Initialises a loaded model: installable options, special UI types, groups and sub-groups,
-    // job bookkeeping, and last drops the icon table. The scope argument is not consulted (the
+    // Initialises a loaded model: installable options, custom page size, special UI types, groups
+    // and sub-groups, job bookkeeping, and last drops the icon table. The scope argument is not consulted (the
     // model's own is).
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
@@ -216,6 +217,45 @@ public:
     CStdStr<wchar_t> GetCustomPageSizeHeightKey() const;
     // The custom page size's default unit, "Point" reported as "Inch"; empty without the object.
     CStdStr<wchar_t> GetDefaultUnit() const;
+    // The object's default unit ("Point", "MM" or "Inch"); empty without the object.
+    CStdStr<wchar_t> GetCustomPageSizeDefaultUnit() const;
+    // The default unit of custom sizes; watermark positions follow it (inches are held in
+    // hundredths).
+    void SetDefaultUnit(const CStdStr<wchar_t>& unit);
+    // "*QnCustomPageSizeUnits"; empty without the object.
+    CStdStr<wchar_t> GetCustomPageSizeUnitKey() const;
+    CStdStr<wchar_t> GetUnitKey() const { return GetCustomPageSizeUnitKey(); }
+    static bool IsCustomPrintSizeOptionKey(const std::wstring& optionKey);
+    // "*QnPrintSize" in the driver scope when the device has it, else "*PageSize".
+    CStdStr<wchar_t> GetBookletMakerPaperSizeKey() const;
+    // Makes a size string ("width height" in points) the custom size's default.
+    void InitCustomPageSizeSetting(const CStdStr<wchar_t>& sizeString);
+    // The current custom size from a size string in points.
+    void SetCustomPageSizeSetting(const CStdStr<wchar_t>& sizeString);
+    // A job's custom size as "width height" in points; kUnknownSetting without the object.
+    CStdStr<wchar_t> GetCustomPageSizeSetting(int32_t job) const;
+    // The limits of the custom width and height controls (untouched without the object).
+    void GetPaperWidthRange(int32_t& minimum, int32_t& maximum) const;
+    void GetPaperHeightRange(int32_t& minimum, int32_t& maximum) const;
+    // For a custom size setting, the display text of a size string ("*": the job's own custom
+    // size); false for any other setting or a size that does not read.
+    bool GetCustomPageSizeDisplayString(const KeyValue& keywordAndKey, CStdStr<wchar_t>& name,
+                                        const CStdStr<wchar_t>& sizeString, int32_t job) const;
+    // Exchanges the custom width and height controls' limits with the ranges (so a second call
+    // puts them back). Nothing changes without the object.
+    void SetCustomCoverSizeRange(QUARNRANGE& widthRange, QUARNRANGE& heightRange);
+
+    // --- Paper geometry (lengths in hundredths of `unit`) ---
+
+    // The upper-right corner of the paper's imageable area; for "CustomPageSize0" the width is
+    // the third hardware margin in hundredths of a point, the height 0.
+    int32_t GetImageableArea(const std::wstring& paperKey, int32_t& width, int32_t& height,
+                             const std::wstring& unit) const;
+    // The imageable area's corners; for "CustomPageSize0" only `right`, as above.
+    int32_t GetImageableAreaEx(const std::wstring& paperKey, int32_t& left, int32_t& bottom,
+                               int32_t& right, int32_t& top, const std::wstring& unit) const;
+    // Fills an empty (or unknown) paper size with the description file's default page size.
+    int32_t GetAbsentPaperSize(CStdStr<wchar_t>& paperSize) const;
 
     // --- Option icons ---
 

@@ -4,7 +4,11 @@
 #include "QnControlInfo.h"
 
 #include "QnCustomPageSizeInfo.h"
+#include "QnMMRange.h"
 #include "QnSettingControl.h"
+#include "QnUnknownSetting.h"
+#include "QnValueControl.h"
+#include "QnWatermarkInfo.h"
 #include "StrUtl.h"
 
 namespace {
@@ -14,6 +18,23 @@ const wchar_t* const PrintSizeKeyword = L"*QnPrintSize";
 const wchar_t* const CustomPrintSizeKeyword = L"*CustomPrintSize";
 const wchar_t* const CustomPrintSizeOptionKey = L"CustomPrintSize";
 const wchar_t* const PointUnit = L"Point";
+const wchar_t* const InchUnit = L"Inch";
+// Watermark positions are held in hundredths of an inch.
+constexpr int32_t InchWatermarkFactor = 100;
+
+// Exchanges a value control's limits with the range; a missing control keeps the range.
+void SwapLimits(QnControlInfo& model, const std::wstring& keyword, QUARNRANGE& range)
+{
+    QnSettingControl* control = keyword.empty() ? nullptr : model.FindSettingControl(keyword);
+    if (control == nullptr || control->GetSettingType() != kSettingTypeValue)
+        return;
+    auto* value = static_cast<QnValueControl*>(control);
+    const QUARNRANGE limits{static_cast<uint32_t>(value->GetMinimum()),
+                            static_cast<uint32_t>(value->GetMaximum())};
+    value->SetMinimum(static_cast<int32_t>(range.lower));
+    value->SetMaximum(static_cast<int32_t>(range.upper));
+    range = limits;
+}
 
 } // namespace
 
@@ -87,4 +108,84 @@ int32_t QnControlInfo::GetControlOptionNameFromKey(const std::wstring& keyword,
     if (control == nullptr)
         return kModelResultFailed;
     return control->GetOptionName(key, name);
+}
+
+CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeDefaultUnit() const
+{
+    return m_customPageSizeInfo != nullptr ? m_customPageSizeInfo->GetDefaultUnit()
+                                           : CStdStr<wchar_t>();
+}
+
+void QnControlInfo::SetDefaultUnit(const CStdStr<wchar_t>& unit)
+{
+    if (m_customPageSizeInfo != nullptr)
+        m_customPageSizeInfo->SetDefaultUnit(unit);
+    if (m_watermarkInfo != nullptr)
+        m_watermarkInfo->SetFactor(unit == InchUnit ? InchWatermarkFactor : 1);
+}
+
+CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeUnitKey() const
+{
+    return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeUnits" : L"";
+}
+
+bool QnControlInfo::IsCustomPrintSizeOptionKey(const std::wstring& optionKey)
+{
+    return optionKey == CustomPrintSizeOptionKey;
+}
+
+CStdStr<wchar_t> QnControlInfo::GetBookletMakerPaperSizeKey() const
+{
+    if (m_scope == ScopeDriver && FindQnControlFromKeyword(PrintSizeKeyword) != nullptr)
+        return PrintSizeKeyword;
+    return PageSizeKeyword;
+}
+
+void QnControlInfo::InitCustomPageSizeSetting(const CStdStr<wchar_t>& sizeString)
+{
+    if (m_customPageSizeInfo != nullptr)
+        m_customPageSizeInfo->InitSettings(sizeString);
+}
+
+void QnControlInfo::SetCustomPageSizeSetting(const CStdStr<wchar_t>& sizeString)
+{
+    if (m_customPageSizeInfo != nullptr)
+        m_customPageSizeInfo->SetSizeString(sizeString, PointUnit, -1);
+}
+
+CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeSetting(int32_t job) const
+{
+    if (m_customPageSizeInfo == nullptr)
+        return GetUnknownSetting();
+    return m_customPageSizeInfo->GetSizeString(L" ", PointUnit, job);
+}
+
+void QnControlInfo::GetPaperWidthRange(int32_t& minimum, int32_t& maximum) const
+{
+    if (m_customPageSizeInfo != nullptr)
+        m_customPageSizeInfo->GetPaperWidthRange(minimum, maximum);
+}
+
+void QnControlInfo::GetPaperHeightRange(int32_t& minimum, int32_t& maximum) const
+{
+    if (m_customPageSizeInfo != nullptr)
+        m_customPageSizeInfo->GetPaperHeightRange(minimum, maximum);
+}
+
+bool QnControlInfo::GetCustomPageSizeDisplayString(const KeyValue& keywordAndKey,
+                                                   CStdStr<wchar_t>& name,
+                                                   const CStdStr<wchar_t>& sizeString,
+                                                   int32_t job) const
+{
+    if (!IsCustomPageSizeSetting(keywordAndKey))
+        return false;
+    // "*" is the document default of mixed media: the job's own custom size.
+    const CStdStr<wchar_t> size = sizeString == L"*" ? GetCustomPageSizeSetting(job) : sizeString;
+    return GetControlOptionNameFromKey(GetCustomPageSizeKey(), size, name, job) >= 0;
+}
+
+void QnControlInfo::SetCustomCoverSizeRange(QUARNRANGE& widthRange, QUARNRANGE& heightRange)
+{
+    SwapLimits(*this, GetCustomPageSizeWidthKey(), widthRange);
+    SwapLimits(*this, GetCustomPageSizeHeightKey(), heightRange);
 }
