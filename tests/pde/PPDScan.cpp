@@ -9,6 +9,7 @@
 // single-line values; a difference, or fewer files than --require, gives status 1.
 
 #include "HeaderReader.h"
+#include "Watchdog.h"
 
 #include "PPDFile.h"
 #include "PPDFileStream.h"
@@ -18,18 +19,15 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -52,61 +50,6 @@ struct Totals
     std::vector<std::string> mismatches;
     Clock::duration slowest{};
     std::string slowestFile;
-};
-
-// Ends the process when one file takes longer than the limit: a hang must not stall the run.
-class Watchdog
-{
-public:
-    explicit Watchdog(std::chrono::milliseconds limit) : m_limit(limit), m_thread([this] { Run(); }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    void Arm(const std::string& file)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_file = file;
-        m_deadline = Clock::now() + m_limit;
-        m_wake.notify_one();
-    }
-    void Disarm()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_deadline.reset();
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_stopping) {
-            if (!m_deadline) {
-                m_wake.wait(lock);
-                continue;
-            }
-            const Clock::time_point deadline = *m_deadline;
-            m_wake.wait_until(lock, deadline, [&] { return m_stopping || m_deadline != deadline; });
-            if (!m_stopping && m_deadline == deadline && Clock::now() >= deadline) {
-                std::fprintf(stderr, "TIMEOUT: %s took longer than %lld ms\n", m_file.c_str(),
-                             static_cast<long long>(m_limit.count()));
-                std::_Exit(3);
-            }
-        }
-    }
-
-    const std::chrono::milliseconds m_limit;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;                  // guarded by m_mutex
-    std::optional<Clock::time_point> m_deadline;  // guarded by m_mutex
-    std::string m_file;                       // guarded by m_mutex
-    std::thread m_thread;
 };
 
 bool IsHeaderKeyword(const char* keyword)
