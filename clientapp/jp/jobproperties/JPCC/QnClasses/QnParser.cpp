@@ -12,7 +12,6 @@
 #include "QnToken.h"
 #include "QnValueControl.h"
 #include "StrFmt.h"
-#include "StrUtl.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -20,6 +19,7 @@
 #include <string_view>
 
 using namespace QnParserTokens;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -28,8 +28,23 @@ namespace {
 // and a crafted one cannot make the reader quadratic.
 constexpr std::size_t HexConversionBudget = std::size_t{1} << 24;
 
-// Separators of the words of a constraint line.
-constexpr const wchar_t* ConstraintSeparators = L" \t:\r\n";
+// The first separator of the words of a constraint line (blank, tab, colon, line break), or npos.
+std::size_t FindConstraintSeparator(std::wstring_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case L' ':
+        case L'\t':
+        case L':':
+        case L'\r':
+        case L'\n':
+            return i;
+        default:
+            break;
+        }
+    }
+    return std::wstring_view::npos;
+}
 
 const wchar_t* const CustomPageSizeWidthKeyword = L"*QnCustomPageSizeWidth";
 const wchar_t* const CustomPageSizeHeightKeyword = L"*QnCustomPageSizeHeight";
@@ -69,10 +84,15 @@ int32_t ReadCustomSizeLimit(const CStdStr<wchar_t>& text)
     return CUnitConvert::TruncateToInt32((static_cast<double>(number) + 0.005) * 100.0);
 }
 
-// The part of `text` after its first separator, with blanks (not tabs) removed at both ends.
-CStdStr<wchar_t> AfterSeparator(const std::wstring& text, std::size_t separator)
+// The part of `text` after the separator at `separator`, with blanks (not tabs) removed at both
+// ends.
+std::wstring_view AfterSeparator(std::wstring_view text, std::size_t separator)
 {
-    return StrUtl::RemoveSpace(CStdStr<wchar_t>(text.substr(separator + 1)));
+    const std::wstring_view after = text.substr(separator + 1);
+    const std::size_t first = after.find_first_not_of(L' ');
+    if (first == std::wstring_view::npos)
+        return {};
+    return after.substr(first, after.find_last_not_of(L' ') - first + 1);
 }
 
 } // namespace
@@ -154,8 +174,8 @@ void QnParser::ParseStatement(QnToken& tokens, std::wstring_view keyword)
             return;
         }
     }
-    if (keyword == L"*ParamCustomPageSize" || keyword == L"*%ParamCustomPrintSize" ||
-        keyword == L"*%ParamCustomCoverSize")
+    if (keyword == L"*ParamCustomPageSize"sv || keyword == L"*%ParamCustomPrintSize"sv ||
+        keyword == L"*%ParamCustomCoverSize"sv)
         ParseCustomPageSize(tokens, keyword);
     else
         ParseOtherPPDItems(tokens, keyword);
@@ -164,21 +184,21 @@ void QnParser::ParseStatement(QnToken& tokens, std::wstring_view keyword)
 void QnParser::ParseOtherPPDItems(QnToken& tokens, std::wstring_view keyword)
 {
     const bool isPcl = m_model->GetPdl() == PdlPcl;
-    if (keyword == L"*DefaultFont" && !isPcl)
+    if (keyword == L"*DefaultFont"sv && !isPcl)
         ParsePSFontInformation(tokens);
-    else if (keyword == L"*%QnFontAttrib" && !isPcl)
+    else if (keyword == L"*%QnFontAttrib"sv && !isPcl)
         ParseFontAttribute(tokens);
-    else if (keyword == L"*PaperDimension")
+    else if (keyword == L"*PaperDimension"sv)
         ParsePaperGeometry(tokens, m_model->m_paperDimensions);
-    else if (keyword == L"*ImageableArea")
+    else if (keyword == L"*ImageableArea"sv)
         ParsePaperGeometry(tokens, m_model->m_imageableAreas);
-    else if (keyword == L"*HWMargins")
+    else if (keyword == L"*HWMargins"sv)
         ParseHWMargins(tokens);
-    else if (keyword == L"*%QuarnSubGroupName")
+    else if (keyword == L"*%QuarnSubGroupName"sv)
         ParseQuarnSubGroupName(tokens);
-    else if (keyword == L"*%QuarnSubGroup")
+    else if (keyword == L"*%QuarnSubGroup"sv)
         ParseQuarnSubGroup(tokens);
-    else if (keyword == L"*%PaperFeedDirection")
+    else if (keyword == L"*%PaperFeedDirection"sv)
         ParsePaperFeedDirection(tokens);
 }
 
@@ -271,46 +291,57 @@ void QnParser::ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entrie
 // lacks its option, and an empty word between two separators counts as a word.
 void QnParser::ParseUIConstraints(QnToken& tokens)
 {
-    CStdStr<wchar_t> line;
-    if (!Read(tokens, Line, line))
+    const wchar_t* token = tokens.GetNextToken(Line);
+    if (token == nullptr)
         return;
-    std::size_t separator = line.find_first_of(ConstraintSeparators);
-    if (separator == std::wstring::npos)
+    const std::wstring_view line(token);
+    std::size_t separator = FindConstraintSeparator(line);
+    if (separator == std::wstring_view::npos)
         return;
-    KeyValue first(line.substr(0, separator));
-    KeyValue second;
-    CStdStr<wchar_t> rest = AfterSeparator(line, separator);
+    const std::wstring_view firstKey = line.substr(0, separator);
+    std::wstring_view firstOption;
+    std::wstring_view secondKey;
+    std::wstring_view secondOption;
+    std::wstring_view rest = AfterSeparator(line, separator);
 
-    separator = rest.find_first_of(ConstraintSeparators);
-    if (separator == std::wstring::npos) {
-        second.key = rest;
+    separator = FindConstraintSeparator(rest);
+    if (separator == std::wstring_view::npos) {
+        secondKey = rest;
     } else {
-        const CStdStr<wchar_t> word = rest.substr(0, separator);
-        const bool isKeyword = !rest.empty() && rest[0] == L'*';
-        (isKeyword ? second.key : first.value) = word;
+        (rest[0] == L'*' ? secondKey : firstOption) = rest.substr(0, separator);
         rest = AfterSeparator(rest, separator);
-
-        separator = rest.find_first_of(ConstraintSeparators);
+        separator = FindConstraintSeparator(rest);
         if (rest.empty() || rest[0] != L'*') {
-            second.value = rest.substr(0, separator);
-        } else if (separator == std::wstring::npos) {
-            second.key = rest;
+            secondOption = rest.substr(0, separator);
+        } else if (separator == std::wstring_view::npos) {
+            secondKey = rest;
         } else {
-            second.key = rest.substr(0, separator);
-            second.value = AfterSeparator(rest, separator);
+            secondKey = rest.substr(0, separator);
+            secondOption = AfterSeparator(rest, separator);
         }
     }
+    AddConstraintPair(firstKey, firstOption);
+    AddConstraintPair(secondKey, secondOption);
+    // A custom page size side stands for the custom size option of the page or print size; only
+    // the first side is changed when both name it.
+    const std::size_t first = m_pairs.size() - 2;
+    if (m_pairs[first].key == QnControlInfo::GetCustomPageSizeKey())
+        m_pairs[first] = CustomSizeSide();
+    else if (m_pairs[first + 1].key == QnControlInfo::GetCustomPageSizeKey())
+        m_pairs[first + 1] = CustomSizeSide();
+}
 
-    const CStdStr<wchar_t> customKey = QnControlInfo::GetCustomPageSizeKey();
-    const KeyValue customSide = m_model->GetScope() == ScopeDriver
-                                    ? KeyValue(L"*QnPrintSize", L"CustomPrintSize")
-                                    : KeyValue(L"*PageSize", L"CustomPageSize0");
-    if (first.key == customKey)
-        first = customSide;
-    else if (second.key == customKey)
-        second = customSide;
-    m_pairs.push_back(first);
-    m_pairs.push_back(second);
+void QnParser::AddConstraintPair(std::wstring_view keyword, std::wstring_view option)
+{
+    KeyValue& pair = m_pairs.emplace_back();
+    pair.key.assign(keyword);
+    pair.value.assign(option);
+}
+
+KeyValue QnParser::CustomSizeSide() const
+{
+    return m_model->GetScope() == ScopeDriver ? KeyValue(L"*QnPrintSize", L"CustomPrintSize")
+                                              : KeyValue(L"*PageSize", L"CustomPageSize0");
 }
 
 void QnParser::ParseCustomPageSize(QnToken& tokens, std::wstring_view statement)

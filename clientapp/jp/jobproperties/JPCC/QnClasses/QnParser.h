@@ -71,6 +71,8 @@ private:
     void ParseCloseGroup(QnToken& tokens);
     void ParsePCFileName(QnToken& tokens);
     void ParseUIConstraints(QnToken& tokens);
+    void AddConstraintPair(std::wstring_view keyword, std::wstring_view option);
+    KeyValue CustomSizeSide() const;
     void ParseCustomPageSize(QnToken& tokens, std::wstring_view keyword);
     void ParsePSFontInformation(QnToken& tokens);
     void ParseFontAttribute(QnToken& tokens);

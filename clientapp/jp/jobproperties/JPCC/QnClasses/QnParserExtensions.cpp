@@ -185,11 +185,11 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
 QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, std::vector<KeyValue>& options)
 {
     CStdStr<wchar_t> key;
+    CStdStr<wchar_t> displayName;
+    CStdStr<wchar_t> word;
     if (!Read(tokens, Name, key))
         return ListEnd::CutOff;
     for (;;) {
-        CStdStr<wchar_t> displayName;
-        CStdStr<wchar_t> word;
         if (!Read(tokens, Text, displayName))
             return ListEnd::CutOff;
         ConvertUIString(displayName);

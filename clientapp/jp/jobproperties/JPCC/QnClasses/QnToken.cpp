@@ -1,11 +1,45 @@
 #include "QnToken.h"
 
+#include <cstdint>
+
 namespace {
 
 bool IsBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t';
 }
+
+// A delimiter set with a bit for each ASCII character in it, so the scan over a text tests each
+// character once instead of walking the set. A set that holds other characters is walked.
+class DelimiterSet
+{
+public:
+    explicit DelimiterSet(const wchar_t* set) : m_set(set)
+    {
+        for (; *set != L'\0'; ++set) {
+            const auto code = static_cast<uint32_t>(*set);
+            if (code >= 128) {
+                m_isAscii = false;
+                return;
+            }
+            m_bits[code / 64] |= uint64_t{1} << (code % 64);
+        }
+    }
+
+    // The NUL character is never a delimiter.
+    bool Contains(wchar_t c) const
+    {
+        if (!m_isAscii)
+            return QnToken::FindCharInCString(c, m_set) != nullptr;
+        const auto code = static_cast<uint32_t>(c);
+        return code < 128 && (m_bits[code / 64] >> (code % 64) & 1u) != 0;
+    }
+
+private:
+    const wchar_t* m_set;
+    uint64_t m_bits[2] = {0, 0};
+    bool m_isAscii = true;
+};
 
 } // namespace
 
@@ -16,10 +50,11 @@ QnToken::QnToken(wchar_t* start, wchar_t* end)
 wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
 {
     PutBackCutCharacter();
+    const DelimiterSet delimiterSet(delimiters);
     wchar_t* at = m_current;
     while (IsBlank(*at))
         ++at;
-    while (FindCharInCString(*at, delimiters) != nullptr) {
+    while (delimiterSet.Contains(*at)) {
         ++at;
         if (*at == L'"')
             break;
@@ -33,7 +68,7 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     wchar_t* const token = at;
     if (token > m_start)
         m_startsLine = IsNewLineChar(token[-1]);
-    while (*at != L'\0' && FindCharInCString(*at, delimiters) == nullptr)
+    while (*at != L'\0' && !delimiterSet.Contains(*at))
         ++at;
     m_lastToken = token;
     if (*at == L'\0') {

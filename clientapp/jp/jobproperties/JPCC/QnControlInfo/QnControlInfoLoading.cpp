@@ -7,6 +7,10 @@
 #include "QnOptionControl.h"
 #include "QnParser.h"
 
+#include <string_view>
+
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr int32_t PpdFile = 1;
@@ -48,7 +52,7 @@ int32_t QnControlInfo::HandleRelayConstraints()
     for (std::size_t printer = 1; printer < printers.size(); ++printer) {
         const auto mask = static_cast<int32_t>(1u << ((printer - 1) % PrinterBits));
         for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-            if ((*control)->GetKeyword() == L"*QnPCInUse")
+            if ((*control)->GetKeyword() == L"*QnPCInUse"sv)
                 continue;
             std::vector<QnOption*> blocked;
             (*control)->GetBlockedOptions(blocked, mask);
