@@ -112,7 +112,9 @@ struct Files
 
 long long FileSize(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return stat(path.c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
 

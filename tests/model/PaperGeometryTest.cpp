@@ -42,7 +42,8 @@ TEST_F(PaperGeometry, PaperSizeDimensions)
         int32_t width = -1;
         int32_t height = -1;
         EXPECT_EQ(model->GetPaperSizeDimension(c.key, width, height, c.unit), c.result);
-        EXPECT_EQ(width, c.width) << testing::PrintToString(std::wstring(c.key)) << " in " << c.unit;
+        EXPECT_EQ(width, c.width) << testing::PrintToString(std::wstring(c.key)) << " in "
+                                  << c.unit;
         EXPECT_EQ(height, c.height);
     }
 }
@@ -54,12 +55,16 @@ TEST_F(PaperGeometry, ImageableAreas)
         const wchar_t* key;
         const wchar_t* unit;
         int32_t result;
-        int32_t area[2];   // GetImageableArea: width, height
+        int32_t area[2]; // GetImageableArea: width, height
         int32_t resultEx;
         int32_t corners[4]; // GetImageableAreaEx: left, bottom, right, top
     };
     const Case cases[] = {
-        {L"Letter", L"Point", kModelResultOk, {58300, 83000}, kModelResultOk,
+        {L"Letter",
+         L"Point",
+         kModelResultOk,
+         {58300, 83000},
+         kModelResultOk,
          {1200, 1200, 58300, 83000}},
         {L"Letter", L"Inch", kModelResultOk, {810, 1153}, kModelResultOk, {17, 17, 810, 1153}},
         // A custom size: the third hardware margin in hundredths of a point, whatever the unit.
@@ -127,8 +132,8 @@ TEST_F(PaperGeometry, CustomPageSizeSettings)
     EXPECT_EQ(model->GetCustomPageSizeSetting(-1), L"500.00 600.00");
 
     CStdStr<wchar_t> name;
-    EXPECT_FALSE(model->GetCustomPageSizeDisplayString(KeyValue(L"*PageSize", L"A4"), name,
-                                                       L"612 792", -1));
+    EXPECT_FALSE(
+        model->GetCustomPageSizeDisplayString(KeyValue(L"*PageSize", L"A4"), name, L"612 792", -1));
     EXPECT_TRUE(model->GetCustomPageSizeDisplayString(KeyValue(L"*PageSize", L"CustomPageSize0"),
                                                       name, L"*", -1));
     EXPECT_EQ(name.substr(0, 15), L"500.00 x 600.00");
@@ -152,9 +157,10 @@ TEST(PaperGeometryWithoutCustomSize, AnswersEmptyOrFailed)
     QUARNRANGE range{1, 2};
     model->SetCustomCoverSizeRange(range, range);
     EXPECT_EQ(range.lower, 1u);
-    EXPECT_EQ(static_cast<QnValueControl*>(
-                  model->FindQnControlFromKeyword(L"*QnCustomPageSizeWidth"))->GetMinimum(),
-              7200);
+    EXPECT_EQ(
+        static_cast<QnValueControl*>(model->FindQnControlFromKeyword(L"*QnCustomPageSizeWidth"))
+            ->GetMinimum(),
+        7200);
 }
 
 TEST(PaperGeometryKeys, BookletPaperSizeAndCustomSettingsByScope)

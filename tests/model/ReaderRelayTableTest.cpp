@@ -25,8 +25,8 @@ std::vector<std::string> ForbiddenBy(const QnControlInfo& model, const std::wstr
     std::vector<std::string> causes;
     const QnOption* option = model.FindOptionControl(keyword)->GetOptionByOptionKeyword(key);
     for (const QnConstraint* constraint : option->GetConstraintList()) {
-        const std::wstring cause = constraint->GetControlKeyword() + L"=" +
-                                   constraint->GetOptionKeyword();
+        const std::wstring cause =
+            constraint->GetControlKeyword() + L"=" + constraint->GetOptionKeyword();
         causes.emplace_back(cause.begin(), cause.end());
     }
     return causes;
@@ -43,11 +43,11 @@ TEST(RelayTable, ColumnsRowsAndIndexLines)
         uint32_t bits;
     };
     const Case cases[] = {
-        {L"T0", 0x7},        {L"T1", 0x7}, // "T1 Tray 1": the key ends at the blank
-        {L"T2", 0x0},        {L"T30", 0x0},
-        {L"T31", 0x7},       // key 32, column 1 bit 0: 1 of "7/1", 1 of "7 1", 7 of "7"
+        {L"T0", 0x7},         {L"T1", 0x7}, // "T1 Tray 1": the key ends at the blank
+        {L"T2", 0x0},         {L"T30", 0x0},
+        {L"T31", 0x7},        // key 32, column 1 bit 0: 1 of "7/1", 1 of "7 1", 7 of "7"
         {L"T32", 0xFFFFFFFF}, // no keyword: not set
-        {L"T33", 0x4},       // key 34, column 1 bit 2: only row 3's 7 has it
+        {L"T33", 0x4},        // key 34, column 1 bit 2: only row 3's 7 has it
         {L"T39", 0x0},
     };
     for (const Case& c : cases)
@@ -61,8 +61,7 @@ TEST(RelayTable, UnclosedDataRunsToTheEndAndStillSetsTheBits)
     EXPECT_EQ(AvailableBits(*model, L"*Tray", L"A"), 0x3u);
     EXPECT_EQ(AvailableBits(*model, L"*Tray", L"B"), 0x1u);
     EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"P1").empty());
-    EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P2"),
-              std::vector<std::string>{"*Tray=B"});
+    EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P2"), std::vector<std::string>{"*Tray=B"});
     EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"None").empty());
 }
 
@@ -99,7 +98,8 @@ TEST_F(RelayConstraints, OptionsMissingOnAPrinterForbidThatPrinter)
 
     EXPECT_EQ(model->HandleRelayConstraints(), kModelResultOk);
     EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"P1").empty());
-    EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P2"), std::vector<std::string>{"*Staple=On"});
+    EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P2"),
+              std::vector<std::string>{"*Staple=On"});
     EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"P3").empty());
 }
 

@@ -53,10 +53,28 @@ TEST(ReaderRobustness, EveryCutOfTheKitchenSinkKeepsWhatWasReadBeforeIt)
 TEST(ReaderRobustness, MutatedKitchenSinks)
 {
     const std::string text = ReadBytes(ModelFixturePath("kitchen-sink.ppd"));
-    const std::string pieces[] = {"\"", "<", ">", ":", "/", ";", "(", ")", "#", "*", "\n", "\t",
-                                  "*End", "*%QuarnFlags", "*%RelayTable", "*OpenUI", "*CloseUI",
-                                  "*%QuarnGroup", "# Keyword Index", "# Table Data",
-                                  std::string(1, '\0'), "\xff\xfe"};
+    const std::string pieces[] = {"\"",
+                                  "<",
+                                  ">",
+                                  ":",
+                                  "/",
+                                  ";",
+                                  "(",
+                                  ")",
+                                  "#",
+                                  "*",
+                                  "\n",
+                                  "\t",
+                                  "*End",
+                                  "*%QuarnFlags",
+                                  "*%RelayTable",
+                                  "*OpenUI",
+                                  "*CloseUI",
+                                  "*%QuarnGroup",
+                                  "# Keyword Index",
+                                  "# Table Data",
+                                  std::string(1, '\0'),
+                                  "\xff\xfe"};
     std::mt19937 random(20240611);
     for (int variant = 0; variant < 300; ++variant) {
         std::string mutated = text;
@@ -134,7 +152,8 @@ TEST(ReaderRobustness, CraftedFilesEndInTime)
         {"an unclosed quotation mark",
          "*%QuarnGroupName FPMedia/Media: True\n*%QuarnFlags *A: Command\n"
          "*%QuarnGroup *A: FPMedia/Media\n*OpenUI *A/A: PickOne\n*DefaultA: x\n"
-         "*A x/X: \"" + Repeat("no end ", 100000)},
+         "*A x/X: \"" +
+             Repeat("no end ", 100000)},
         {"a line without end", Repeat("*%QuarnFlags", 1) + std::string(3000000, 'x')},
         {"block openers only", Repeat("*%QuarnFlags *A: Command\n", 100000)},
         {"a text after a NUL", "*%QuarnGroupName FPMedia/Media: True\n" + std::string(1, '\0') +

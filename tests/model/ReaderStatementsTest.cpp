@@ -115,7 +115,8 @@ TEST(ReaderStatements, CustomSizeParameters)
         EXPECT_EQ(DumpControl(*model, L"*QnCustomPageSizeHeight"),
                   "  *QnCustomPageSizeHeight \"\" value type 3 group \"FPMedia\" flags \"\"\n"
                   "    ppd default <unknown> \"\"\n"
-                  "    " + std::string(c.height) +
+                  "    " +
+                      std::string(c.height) +
                       " step 1 precision 2 unit \"\" default -1 current -1\n");
         EXPECT_NE(DumpControl(*model, L"*QnCustomPageSizeWidth").find("range 14400..129600 "),
                   std::string::npos);
@@ -167,7 +168,8 @@ TEST(ReaderText, HexGroupsAreConvertedForMostLanguages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        const auto model = LoadModelFixture("reader/hex-groups.ppd", ScopeJobManagement, c.language);
+        const auto model =
+            LoadModelFixture("reader/hex-groups.ppd", ScopeJobManagement, c.language);
         EXPECT_EQ(GroupName(*model, L"FPAccent"), c.converts ? L"\u00E9t\u00E9" : L"<E9>t<E9>");
         EXPECT_EQ(GroupName(*model, L"FPWide"), c.converts ? L"\uE9E8" : L"<E9E8>");
     }
@@ -182,13 +184,13 @@ TEST(ReaderText, ConvertHexCharacters)
     };
     const Case cases[] = {
         {L"<E9>t<E9>", L"\u00E9t\u00E9"},
-        {L"< e9>", L"\u00E9"},        // blanks before the digits
-        {L"<3C>3C>", L"<"},           // the "<" made by one pass starts the group of the next
-        {L"a<b", L"a<b"},             // no ">" after the "<"
-        {L"x<0>y", L"xy"},            // code 0 removes the group
-        {L"<zz>a", L"a"},             // no digits in the first group: code 0
-        {L"<41>b<zz>", L"AbA"},       // no digits later: the code of the group before
-        {L"<41x>", L"A"},             // reading stops at the first other character
+        {L"< e9>", L"\u00E9"},  // blanks before the digits
+        {L"<3C>3C>", L"<"},     // the "<" made by one pass starts the group of the next
+        {L"a<b", L"a<b"},       // no ">" after the "<"
+        {L"x<0>y", L"xy"},      // code 0 removes the group
+        {L"<zz>a", L"a"},       // no digits in the first group: code 0
+        {L"<41>b<zz>", L"AbA"}, // no digits later: the code of the group before
+        {L"<41x>", L"A"},       // reading stops at the first other character
     };
     for (const Case& c : cases) {
         CStdStr<wchar_t> text = c.text;

@@ -172,7 +172,8 @@ TEST(SpecialUITypes, MeasurementsTakeTheirUnit)
         return dump.substr(at, dump.find(" default", at) - at);
     };
     // Points stay points, in thousandths; millimetres are read as such and stored in points.
-    EXPECT_EQ(range(L"*QnBookMarginFloatPoints"), "range 0..36000 step 5 precision 3 unit \"Point\"");
+    EXPECT_EQ(range(L"*QnBookMarginFloatPoints"),
+              "range 0..36000 step 5 precision 3 unit \"Point\"");
     EXPECT_EQ(range(L"*QnBookSpine"), "range 0..28346 step 5 precision 3 unit \"MM\"");
     EXPECT_EQ(range(L"*QnMMTabIndent"), "range 0..72000 step 1 precision 3 unit \"Point\"");
 }
@@ -212,7 +213,7 @@ TEST_F(SpecialControlOperations, LocalizedStrings)
     AddOptions(L"*Qn_WATERMARK", {L"1", L"2"});
     model->CreateSubGroup(L"FPMedia", KeyValue(L"QnSGTrays", L"Trays"), L"");
 
-    model->SetLocalizeString(L"", L"*Staple", L"Agrafage");     // a control
+    model->SetLocalizeString(L"", L"*Staple", L"Agrafage");      // a control
     model->SetLocalizeString(L"", L"FPLayout", L"Mise en page"); // no such control: a group
     model->SetLocalizeString(L"*Staple", L"Top", L"Haut");       // an option
     model->SetLocalizeString(L"*Qn_WATERMARK", L"2", L"Brouillon");
@@ -238,7 +239,7 @@ TEST_F(SpecialControlOperations, ControlFlags)
 TEST_F(SpecialControlOperations, KeywordChoices)
 {
     EXPECT_EQ(model->GetPageRangeKey(), L"");
-    EXPECT_TRUE(model->IsPageRangeControl(L"")); // no page range on the device
+    EXPECT_TRUE(model->IsPageRangeControl(L""));            // no page range on the device
     EXPECT_EQ(model->GetScaleToFitKey(), L"*QnFitToPrint"); // without looking for it
     EXPECT_EQ(model->GetBookMarginKey(), L"");
     EXPECT_EQ(model->GetColorModeKey(), L"");
@@ -292,10 +293,10 @@ public:
     QnControlInfo& Model() { return m_model; }
 
     static constexpr const wchar_t* Controls[] = {
-        L"*QnTrapping",     L"*QnSubstColors",   L"*QnHotFolder",  L"*QnHueguard",
+        L"*QnTrapping",           L"*QnSubstColors",  L"*QnHotFolder",     L"*QnHueguard",
         L"*QnCompOverprintWSpot", L"*QnControlStrip", L"*QnDynamicScreen", L"*QnMltClrPrntMap",
-        L"*QnOverPrint",    L"*QnControlBar",    L"*QnPostFlight", L"*QnProgressives",
-        L"*QnRasterEdit",   L"*QnHueguard2",     L"*QnHTScreen",   L"*QnPaperSim",
+        L"*QnOverPrint",          L"*QnControlBar",   L"*QnPostFlight",    L"*QnProgressives",
+        L"*QnRasterEdit",         L"*QnHueguard2",    L"*QnHTScreen",      L"*QnPaperSim",
         L"*QnSoftProof",
     };
 
@@ -334,11 +335,16 @@ TEST(FeaturePackageControls, HiddenByPackage)
     };
     const Case cases[] = {
         {"driver scope without a package control", ScopeDriver, nullptr, false, true, true, {}},
-        {"job management without a package control", ScopeJobManagement, nullptr, false, true,
-         true, join(join(kt2Only, kt1OrKt2), {L"*QnHotFolder", L"*QnHueguard"})},
+        {"job management without a package control", ScopeJobManagement, nullptr, false, true, true,
+         join(join(kt2Only, kt1OrKt2), {L"*QnHotFolder", L"*QnHueguard"})},
         {"spot colour keeps Hueguard", ScopeJobManagement, nullptr, true, true, true,
          join(join(kt2Only, kt1OrKt2), {L"*QnHotFolder"})},
-        {"KT2 shows trapping without it", ScopeJobManagement, L"KT2", false, false, true,
+        {"KT2 shows trapping without it",
+         ScopeJobManagement,
+         L"KT2",
+         false,
+         false,
+         true,
          {L"*QnHotFolder", L"*QnHueguard"}},
         {"KT1", ScopeDriver, L"KT1", false, false, false, join(kt2Only, {L"*QnSubstColors"})},
         {"no package, no trapping", ScopeDriver, L"None", true, false, true,

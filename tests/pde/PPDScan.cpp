@@ -9,6 +9,7 @@
 // single-line values; a difference, or fewer files than --require, gives status 1.
 
 #include "HeaderReader.h"
+#include "ScanOptions.h"
 #include "Watchdog.h"
 
 #include "PPDFile.h"
@@ -254,38 +255,18 @@ void Report(const Totals& totals, Clock::duration elapsed)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    std::chrono::milliseconds limit(10000);
-    int required = 0;
-    bool verbose = false;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--time-limit-ms" && i + 1 < argc) {
-            limit = std::chrono::milliseconds(std::atoll(argv[++i]));
-        } else if (argument == "--require" && i + 1 < argc) {
-            required = std::atoi(argv[++i]);
-        } else if (argument == "--verbose") {
-            verbose = true;
-        } else if (argument == "--list" && i + 1 < argc) {
-            std::ifstream list(argv[++i]);
-            for (std::string line; std::getline(list, line);)
-                if (!line.empty())
-                    paths.push_back(line);
-        } else {
-            paths.push_back(argument);
-        }
-    }
+    const ScanOptions options = ScanOptions::Parse(argc, argv);
 
     Totals totals;
     const Clock::time_point start = Clock::now();
     {
-        Watchdog watchdog(limit);
-        for (const std::string& path : paths)
-            Scan(path, totals, watchdog, verbose);
+        Watchdog watchdog(options.timeLimit);
+        for (const std::string& path : options.paths)
+            Scan(path, totals, watchdog, options.verbose);
     }
     Report(totals, Clock::now() - start);
-    if (totals.files < required) {
-        std::printf("FAILED: %d files scanned, %d required\n", totals.files, required);
+    if (totals.files < options.required) {
+        std::printf("FAILED: %d files scanned, %d required\n", totals.files, options.required);
         return 1;
     }
     return totals.mismatches.empty() ? 0 : 1;

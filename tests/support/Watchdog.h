@@ -18,8 +18,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit Watchdog(std::chrono::milliseconds limit) : m_limit(limit), m_thread([this] { Run(); })
-    {
-    }
+    {}
     ~Watchdog()
     {
         {

@@ -116,7 +116,8 @@ const char* KindOf(const QnControl& control)
 std::string ConstraintText(const QnConstraint& constraint)
 {
     std::string text = Utf8(constraint.GetControlKeyword());
-    text += constraint.GetOption() != nullptr ? "=" + Utf8(constraint.GetOptionKeyword()) : " (any)";
+    text +=
+        constraint.GetOption() != nullptr ? "=" + Utf8(constraint.GetOptionKeyword()) : " (any)";
     if (!constraint.GetEnabledFlag())
         text += " [off]";
     if (constraint.IsAutoSolved())

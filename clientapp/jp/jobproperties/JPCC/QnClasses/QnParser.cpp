@@ -267,8 +267,8 @@ void QnParser::ParsePCFileName(QnToken& tokens)
     CStdStr<wchar_t> value;
     if (!Read(tokens, Text, value))
         return;
-    m_model->m_pcFileName = value.size() < 2 ? CStdStr<wchar_t>()
-                                             : CStdStr<wchar_t>(value.substr(1, value.size() - 2));
+    m_model->m_pcFileName =
+        value.size() < 2 ? CStdStr<wchar_t>() : CStdStr<wchar_t>(value.substr(1, value.size() - 2));
 }
 
 void QnParser::ParseHWMargins(QnToken& tokens)

@@ -58,8 +58,8 @@ public:
 private:
     enum class ListEnd
     {
-        Closed,  // by "*CloseUI", "*CloseUIQuarn" or "*EndUI"
-        CutOff,  // by the end of the text
+        Closed, // by "*CloseUI", "*CloseUIQuarn" or "*EndUI"
+        CutOff, // by the end of the text
     };
 
     // `keyword` lasts until the next token is read.
@@ -108,8 +108,7 @@ private:
     void ParseRelayTable(QnToken& tokens);
     void ParseRelayKeys(QnToken& tokens, std::vector<KeyValue>& keys);
     void ParseRelayData(QnToken& tokens, std::vector<CStdStr<wchar_t>>& rows);
-    void SetRelayData(const std::vector<KeyValue>& keys,
-                      const std::vector<CStdStr<wchar_t>>& rows);
+    void SetRelayData(const std::vector<KeyValue>& keys, const std::vector<CStdStr<wchar_t>>& rows);
 
     QnControlInfo* m_model; // not owned
     std::vector<KeyValue> m_pairs;

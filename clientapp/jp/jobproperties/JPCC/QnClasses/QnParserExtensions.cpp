@@ -171,8 +171,8 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     if (ParseUIOption(tokens, options) == ListEnd::CutOff || options.empty())
         return;
     const int index = StrUtl::FindKey(options, defaultKey.c_str(), /*byValue=*/false);
-    auto control = std::make_unique<QnOptionControl>(m_model, group,
-                                                     KeyValue(keyword, displayName), uiType, flags);
+    auto control = std::make_unique<QnOptionControl>(m_model, group, KeyValue(keyword, displayName),
+                                                     uiType, flags);
     control->SetPPDDefault(defaultKey, index >= 0 ? options[index].value : CStdStr<wchar_t>());
     for (const KeyValue& option : options)
         control->AddOption(option, /*atFront=*/false);
@@ -272,8 +272,8 @@ void QnParser::ParseQuarnRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,
     const auto [minimum, maximum, step, defaultValue] = numbers;
 
     const CTRL_UITYPE uiType = RangeUIType(flags, UITypeIntegerRange);
-    auto control = std::make_unique<QnValueControl>(m_model, group,
-                                                    KeyValue(keyword, displayName), uiType, flags);
+    auto control = std::make_unique<QnValueControl>(m_model, group, KeyValue(keyword, displayName),
+                                                    uiType, flags);
     SetRange(*control, minimum, maximum, std::max(step, 1), StrFmt::GetTxt(defaultValue));
     if (uiType == UITypeUnitValue)
         MakeUnitValue(*control);
@@ -306,8 +306,8 @@ void QnParser::ParseQuarnFloatRange(QnToken& tokens, const CStdStr<wchar_t>& key
     const auto [minimum, maximum, step, defaultValue] = numbers;
 
     const CTRL_UITYPE uiType = RangeUIType(flags, UITypeFloatRange);
-    auto control = std::make_unique<QnValueControl>(m_model, group,
-                                                    KeyValue(keyword, displayName), uiType, flags);
+    auto control = std::make_unique<QnValueControl>(m_model, group, KeyValue(keyword, displayName),
+                                                    uiType, flags);
     double factor = 1;
     for (int32_t i = 0; uiType == UITypeFloatRange && i < precision; ++i)
         factor *= 10;

@@ -125,7 +125,7 @@ private:
         return true;
     }
 
-    std::vector<Row> m_rows; // rows that can still be cut
+    std::vector<Row> m_rows;   // rows that can still be cut
     RowBitNumbers m_settled{}; // the rows that cannot, by row bit
     bool m_started = false;
 };

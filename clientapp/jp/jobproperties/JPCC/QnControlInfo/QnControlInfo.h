@@ -56,8 +56,8 @@ public:
     // nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
     // Initialises a loaded model: installable options, custom page size, special UI types, groups
-    // and sub-groups, job bookkeeping, and last drops the icon table. The scope argument is not consulted (the
-    // model's own is).
+    // and sub-groups, job bookkeeping, and last drops the icon table. The scope argument is not
+    // consulted (the model's own is).
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
     int32_t ResetControls();
@@ -513,17 +513,17 @@ private:
     bool m_destroying = false; // set by the destructor: controls then need not unlink
 
     // Description-file statements, as written (quotation marks removed where said).
-    std::vector<CStdStr<wchar_t>> m_shortcuts;  // *%QnShortcut keywords
-    CStdStr<wchar_t> m_pcFileName;              // *PCFileName without its quotation marks
-    CStdStr<wchar_t> m_hwMargins;               // *HWMargins, quotation marks kept
-    CStdStr<wchar_t> m_customWidthOffset;       // custom size parameter texts
+    std::vector<CStdStr<wchar_t>> m_shortcuts; // *%QnShortcut keywords
+    CStdStr<wchar_t> m_pcFileName;             // *PCFileName without its quotation marks
+    CStdStr<wchar_t> m_hwMargins;              // *HWMargins, quotation marks kept
+    CStdStr<wchar_t> m_customWidthOffset;      // custom size parameter texts
     CStdStr<wchar_t> m_customHeightOffset;
     CStdStr<wchar_t> m_customOrientation;
-    std::vector<KeyValue> m_paperDimensions;    // (paper key, "width height" in points)
+    std::vector<KeyValue> m_paperDimensions;     // (paper key, "width height" in points)
     std::vector<KeyValue> m_paperFeedDirections; // (paper key, "1" short edge first, else "0")
-    std::vector<KeyValue> m_imageableAreas;     // (paper key, "llx lly urx ury" in points)
-    std::vector<KeyValue> m_addedControls;      // controls the model made itself
-    int32_t m_coverWidthMin = 0;                // *%ParamCustomCoverSize, hundredths of a point
+    std::vector<KeyValue> m_imageableAreas;      // (paper key, "llx lly urx ury" in points)
+    std::vector<KeyValue> m_addedControls;       // controls the model made itself
+    int32_t m_coverWidthMin = 0;                 // *%ParamCustomCoverSize, hundredths of a point
     int32_t m_coverWidthMax = 0;
     int32_t m_coverHeightMin = 0;
     int32_t m_coverHeightMax = 0;

@@ -78,8 +78,7 @@ QnControlInfo::CreateScaleRangeControl(const QnOptionControl& scale) const
 {
     auto range = std::make_unique<QnValueControl>(
         scale.GetOwner(), scale.GetGroupKeyword(),
-        KeyValue(scale.GetKeyword(), scale.GetDisplayName()), UITypeIntegerRange,
-        scale.GetFlags());
+        KeyValue(scale.GetKeyword(), scale.GetDisplayName()), UITypeIntegerRange, scale.GetFlags());
     range->SetSubGroupKeyword(scale.GetSubGroupKeyword());
     KeyValue ppdDefault;
     (void)scale.GetPPDDefault(ppdDefault);
@@ -101,8 +100,7 @@ QnControlInfo::CreateScaleRangeControl(const QnOptionControl& scale) const
     return range;
 }
 
-void QnControlInfo::SetKTFeatureJobsControls(bool spotColor, bool trapping,
-                                             bool colorSubstitution)
+void QnControlInfo::SetKTFeatureJobsControls(bool spotColor, bool trapping, bool colorSubstitution)
 {
     bool hasKT1 = m_scope == ScopeDriver;
     bool hasKT2 = hasKT1;

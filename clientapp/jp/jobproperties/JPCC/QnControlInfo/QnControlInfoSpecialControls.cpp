@@ -107,7 +107,8 @@ void QnControlInfo::InitSpecialUITypes()
     (void)SetControlUIType(margin, UITypeUnitValue,
                            margin == BookMarginMMKeyword ? MMUnit : PointUnit);
     const CStdStr<wchar_t> spine = GetBookSpineKey();
-    (void)SetControlUIType(spine, UITypeUnitValue, spine == BookSpineMMKeyword ? MMUnit : PointUnit);
+    (void)SetControlUIType(spine, UITypeUnitValue,
+                           spine == BookSpineMMKeyword ? MMUnit : PointUnit);
     for (const FixedUIType& fixed : TabAndNUpUITypes)
         (void)SetControlUIType(fixed.keyword, fixed.uiType, fixed.unit);
 }
