@@ -125,11 +125,14 @@ void QnParser::ParseQnControl(QnToken& tokens)
         if (!Skip(tokens, Line) || !Read(tokens, Word, statement))
             return;
     } else if (statement == L"*%QuarnJobNote") {
-        return ParseQuarnNote(tokens, group, flags);
+        ParseQuarnNote(tokens, group, flags);
+        return;
     } else if (statement == L"*%QuarnRange") {
-        return ParseQuarnRange(tokens, keyword, flags, group);
+        ParseQuarnRange(tokens, keyword, flags, group);
+        return;
     } else if (statement == L"*%QuarnFloatRange") {
-        return ParseQuarnFloatRange(tokens, keyword, flags, group);
+        ParseQuarnFloatRange(tokens, keyword, flags, group);
+        return;
     }
     if (!hasGroup)
         return;
