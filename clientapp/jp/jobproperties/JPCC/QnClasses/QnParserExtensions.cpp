@@ -32,6 +32,7 @@
 #include <memory>
 
 using namespace QnParserTokens;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -39,9 +40,9 @@ namespace {
 constexpr int32_t MaxRangePrecision = 9;
 constexpr int32_t DefaultRangePrecision = 2;
 
-bool IsCloseUI(const std::wstring& word)
+bool IsCloseUI(std::wstring_view word)
 {
-    return word == L"*CloseUIQuarn" || word == L"*EndUI" || word == L"*CloseUI";
+    return word == L"*CloseUIQuarn"sv || word == L"*EndUI"sv || word == L"*CloseUI"sv;
 }
 
 // Whether anything but blanks and tabs follows on the current line.
@@ -100,7 +101,7 @@ void QnParser::ParseQnControl(QnToken& tokens)
 {
     CStdStr<wchar_t> keyword;
     CStdStr<wchar_t> flags;
-    CStdStr<wchar_t> statement;
+    std::wstring_view statement; // lasts until the next read
     if (!Read(tokens, Word, keyword) || !Read(tokens, Word, statement))
         return;
     if (!tokens.TokenStartsLine()) {
@@ -113,31 +114,31 @@ void QnParser::ParseQnControl(QnToken& tokens)
 
     bool hasGroup = false;
     CStdStr<wchar_t> group;
-    if (statement == L"*%QuarnGroup") {
+    if (statement == L"*%QuarnGroup"sv) {
         hasGroup = Skip(tokens, Word) && Read(tokens, Name, group) && Skip(tokens, Line);
         if (!hasGroup || !Read(tokens, Word, statement))
             return;
     }
-    if (statement == L"*%QuarnKeyAttribute" &&
+    if (statement == L"*%QuarnKeyAttribute"sv &&
         (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
         return;
-    if (statement == L"*%QuarnCallback") {
+    if (statement == L"*%QuarnCallback"sv) {
         if (!Skip(tokens, Line) || !Read(tokens, Word, statement))
             return;
-    } else if (statement == L"*%QuarnJobNote") {
+    } else if (statement == L"*%QuarnJobNote"sv) {
         ParseQuarnNote(tokens, group, flags);
         return;
-    } else if (statement == L"*%QuarnRange") {
+    } else if (statement == L"*%QuarnRange"sv) {
         ParseQuarnRange(tokens, keyword, flags, group);
         return;
-    } else if (statement == L"*%QuarnFloatRange") {
+    } else if (statement == L"*%QuarnFloatRange"sv) {
         ParseQuarnFloatRange(tokens, keyword, flags, group);
         return;
     }
     if (!hasGroup)
         return;
-    const bool opensUI = statement == L"*OpenUI" || statement == L"*BeginUI" ||
-                         (statement == L"*OpenUIQuarn" && m_model->GetScope() != ScopeDriver);
+    const bool opensUI = statement == L"*OpenUI"sv || statement == L"*BeginUI"sv ||
+                         (statement == L"*OpenUIQuarn"sv && m_model->GetScope() != ScopeDriver);
     if (opensUI)
         ParseOptionBlock(tokens, keyword, flags, group);
 }
@@ -146,7 +147,7 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
                                 const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group)
 {
     CStdStr<wchar_t> displayName;
-    CStdStr<wchar_t> kind;
+    std::wstring_view kind;
     if (!Skip(tokens, Name) || !Read(tokens, Text, displayName))
         return;
     RemovePostceedingWhiteSpace(displayName);
@@ -154,15 +155,16 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     if (!Read(tokens, Word, kind))
         return;
     CTRL_UITYPE uiType = Contains(flags, L"UIRadio") ? UITypeRadio : UITypePickOne;
-    if (kind == L"Boolean")
+    if (kind == L"Boolean"sv)
         uiType = UITypeBoolean;
-    else if (kind != L"PickOne" && kind != L"PickMany")
+    else if (kind != L"PickOne"sv && kind != L"PickMany"sv)
         return;
 
-    CStdStr<wchar_t> statement;
+    std::wstring_view statement;
     if (!Read(tokens, Word, statement))
         return;
-    if (statement == L"*OrderDependency" && (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
+    if (statement == L"*OrderDependency"sv &&
+        (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
         return;
     CStdStr<wchar_t> defaultKey; // the rest of the default statement's line
     if (!Read(tokens, Line, defaultKey) || !Skip(tokens, Word))
@@ -189,7 +191,7 @@ QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, std::vector<KeyValue>
 {
     CStdStr<wchar_t> key;
     CStdStr<wchar_t> displayName;
-    CStdStr<wchar_t> word;
+    std::wstring_view word; // lasts until the next read
     if (!Read(tokens, Name, key))
         return ListEnd::CutOff;
     for (;;) {
@@ -198,12 +200,13 @@ QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, std::vector<KeyValue>
         ConvertUIString(displayName);
         if (!Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text) || !Read(tokens, Word, word))
             return ListEnd::CutOff;
-        if (word == L"*End" && !Read(tokens, Word, word))
+        if (word == L"*End"sv && !Read(tokens, Word, word))
             return ListEnd::CutOff;
         options.emplace_back(key, displayName);
-        if (Contains(word, L"?") && (!Skip(tokens, Quote) || !Read(tokens, Name, word)))
+        if (word.find(L'?') != std::wstring_view::npos &&
+            (!Skip(tokens, Quote) || !Read(tokens, Name, word)))
             return ListEnd::CutOff;
-        if (word == L"*End" && !Read(tokens, Name, word))
+        if (word == L"*End"sv && !Read(tokens, Name, word))
             return ListEnd::CutOff;
         if (IsCloseUI(word))
             return ListEnd::Closed; // the rest of its line is left to the statement loop

@@ -7,6 +7,7 @@
 #include "QnToken.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace QnParserTokens {
 
@@ -26,6 +27,17 @@ inline bool Read(QnToken& tokens, const wchar_t* delimiters, CStdStr<wchar_t>& t
     if (next == nullptr)
         return false;
     token.assign(next);
+    return true;
+}
+
+// The next token as a view into the text, valid until the next token is read; false at the end of
+// the text. For tokens that are only compared.
+inline bool Read(QnToken& tokens, const wchar_t* delimiters, std::wstring_view& token)
+{
+    const wchar_t* next = tokens.GetNextToken(delimiters);
+    if (next == nullptr)
+        return false;
+    token = next;
     return true;
 }
 
