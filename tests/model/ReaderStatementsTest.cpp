@@ -4,6 +4,7 @@
 #include "ModelDump.h"
 #include "ModelFixtures.h"
 #include "QnGroupControl.h"
+#include "QnJobTemplateInfo.h"
 #include "QnParser.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,41 @@ TEST(ReaderStatements, PddFileMakesThePclModelEvenWhenItCannotBeRead)
     EXPECT_EQ(model.LoadFile(CStdStr<wchar_t>((ModelFixturePath("missing.PDD")).c_str())),
               kModelResultFailed);
     EXPECT_EQ(model.GetPdl(), PdlPcl);
+}
+
+TEST(ReaderXML, PresetsFileGoesIntoTheTemplateStoreAndNothingElseRuns)
+{
+    QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+    model.CreateGroup(KeyValue(L"FPJobInfo", L"Job Info"), false);
+    model.InitTemplateInfo();
+    const std::string path = ModelFixturePath("reader/presets.xml");
+    EXPECT_EQ(model.LoadFile(CStdStr<wchar_t>(path.c_str())), kModelResultOk);
+    ASSERT_EQ(model.GetTemplateInfo()->GetJobTemplateCount(), 1);
+    CStdStr<wchar_t> name;
+    model.GetTemplateInfo()->GetJobTemplateName(0, name);
+    EXPECT_EQ(name, L"Draft");
+    EXPECT_TRUE(ControlKeywords(model).empty()); // no copies control: no special controls
+
+    const std::string broken = ModelFixturePath("reader/broken.xml");
+    EXPECT_EQ(model.LoadFile(CStdStr<wchar_t>(broken.c_str())), kModelResultFailed);
+}
+
+TEST(ReaderXML, UISettingsReplaceTheCallersListOnlyOnSuccess)
+{
+    QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+    QnParser parser(&model);
+    using Pair = std::pair<std::wstring, std::wstring>;
+    std::vector<KeyValue> settings{KeyValue(L"Old", L"1")};
+    const std::string path = ModelFixturePath("reader/ui-settings.xml");
+    for (int pass = 0; pass < 2; ++pass) { // the second reading does not add to the first
+        ASSERT_EQ(parser.ParseXMLSettings(CStdStr<wchar_t>(path.c_str()), settings),
+                  kModelResultOk);
+        EXPECT_EQ(Pairs(settings), (std::vector<Pair>{{L"Width", L"640"}, {L"Height", L"480"}}));
+    }
+    const std::string broken = ModelFixturePath("reader/broken.xml");
+    EXPECT_EQ(parser.ParseXMLSettings(CStdStr<wchar_t>(broken.c_str()), settings),
+              kModelResultFailed);
+    EXPECT_EQ(settings.size(), 2u);
 }
 
 TEST(ReaderStatements, ConstraintLinesGiveTheirPairs)

@@ -12,6 +12,8 @@
 #include "QnToken.h"
 #include "QnValueControl.h"
 #include "StrFmt.h"
+#include "XMLInfo.h"
+#include "XMLParser.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -122,6 +124,28 @@ int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
     if (result != kModelResultOk)
         return result;
     return CreateQnControlsFromBuffer(text.get(), bytesRead);
+}
+
+int32_t QnParser::ParseXMLFile(const CStdStr<wchar_t>& path)
+{
+    QnFile file(path);
+    std::unique_ptr<wchar_t[]> text;
+    int32_t bytesRead = 0;
+    if (file.ReadFileIntoBuffer(text, bytesRead) != kModelResultOk)
+        return kModelResultFailed;
+    XMLParser parser;
+    if (parser.Translate(text.get(), /*decodeAttributeEntities=*/true) != kXMLParseOk)
+        return kModelResultFailed;
+    return XMLInfo(m_model).Populate(parser, m_pairs);
+}
+
+int32_t QnParser::ParseXMLSettings(const CStdStr<wchar_t>& path, std::vector<KeyValue>& settings)
+{
+    m_pairs.clear();
+    if (ParseXMLFile(path) < 0)
+        return kModelResultFailed;
+    settings = m_pairs;
+    return kModelResultOk;
 }
 
 int32_t QnParser::CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount)

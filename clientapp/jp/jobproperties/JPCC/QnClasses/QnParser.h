@@ -11,7 +11,7 @@ class QnControlInfo;
 class QnToken;
 
 // The reader of a device's description file (PPD, or PDD while the model's page-description
-// language is PCL). It builds the model's controls, groups, paper geometry, fonts and key/value
+// language is PCL), and of the model's own XML files. It builds the model's controls, groups, paper geometry, fonts and key/value
 // lists and collects the file's constraint lines, which the model turns into constraints after the
 // parse. Controls come only from the maker's "*%QuarnFlags" blocks and the custom size parameters.
 //
@@ -37,6 +37,12 @@ public:
     int32_t ParseFile(const CStdStr<wchar_t>& path);
     // The statement loop over a NUL-terminated text, which it changes in place; 0.
     int32_t CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount);
+    // Reads one of the model's XML files (UI settings, presets) through the XML walker, which
+    // collects UI settings as pairs and puts presets into the model's template store.
+    // kModelResultFailed when the file cannot be read or is not well-formed.
+    int32_t ParseXMLFile(const CStdStr<wchar_t>& path);
+    // The pairs of a UI-settings file replace `settings`; kModelResultFailed leaves it alone.
+    int32_t ParseXMLSettings(const CStdStr<wchar_t>& path, std::vector<KeyValue>& settings);
 
     // The constraint lines read, two entries each: (keyword, option) forbidding (keyword, option).
     const std::vector<KeyValue>& GetConstraintPairs() const { return m_pairs; }

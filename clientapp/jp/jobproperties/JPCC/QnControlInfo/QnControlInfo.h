@@ -52,8 +52,9 @@ public:
     static int32_t GetFileType(const std::wstring& path);
     // Reads a description file (a ".pdd" one makes the model PCL first), then sets up the special
     // controls, the file's constraints and, after a relay table, the preferred-printer
-    // constraints. kModelResultFailed for another extension or a file that cannot be read; then
-    // nothing is set up.
+    // constraints. An ".xml" file is a presets file: its presets go into the current template
+    // store and nothing else runs. kModelResultFailed for another extension or a file that cannot
+    // be read; then nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
     // Initialises a loaded model: installable options, custom page size, special UI types, groups
     // and sub-groups, job bookkeeping, and last drops the icon table. The scope argument is not

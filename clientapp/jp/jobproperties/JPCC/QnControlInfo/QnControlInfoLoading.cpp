@@ -1,5 +1,5 @@
-// Loading a description file into the model, and the preferred-printer constraints its relay
-// table calls for.
+// Loading a description file (or a presets file) into the model, and the preferred-printer
+// constraints a relay table calls for.
 
 #include "QnControlInfo.h"
 
@@ -15,6 +15,7 @@ namespace {
 
 constexpr int32_t PpdFile = 1;
 constexpr int32_t PddFile = 2;
+constexpr int32_t XmlFile = 3;
 constexpr uint32_t PrinterBits = 32;
 
 } // namespace
@@ -23,6 +24,8 @@ int32_t QnControlInfo::LoadFile(const CStdStr<wchar_t>& path)
 {
     QnParser parser(this);
     const int32_t fileType = GetFileType(path);
+    if (fileType == XmlFile)
+        return parser.ParseXMLFile(path); // a presets file, into the current template store
     if (fileType != PpdFile && fileType != PddFile)
         return kModelResultFailed;
     if (fileType == PddFile)
