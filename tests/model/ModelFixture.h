@@ -46,6 +46,13 @@ protected:
         return control;
     }
 
+    // A description-file constraint line: while `constraining` is in force for a selected job,
+    // `constrained` is forbidden.
+    void Line(const KeyValue& constraining, const KeyValue& constrained)
+    {
+        model->HandleConstraints({constraining, constrained});
+    }
+
     // Creates `count` jobs and selects them all, as loading the selected jobs would.
     void CreateSelectedJobs(int32_t count)
     {

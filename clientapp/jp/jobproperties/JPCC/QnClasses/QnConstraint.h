@@ -67,8 +67,9 @@ public:
     int32_t GetUseCount() const { return m_useCount; }
 
 private:
-    friend class QnOption;      // keeps the use count
-    friend class QnControlInfo; // keeps the record mark
+    friend class QnOption;          // keeps the use count
+    friend class QnControlInfo;     // keeps the record mark
+    friend class QnLentConstraints; // holds one count of what a rule lent
 
     CStdStr<wchar_t> m_optionText;
     QnControl* m_control; // not owned

@@ -50,6 +50,7 @@ QnControlInfo::~QnControlInfo()
     m_tintwellExpertInfo.reset();
     m_customPageSizeInfo.reset();
     m_watermarkInfo.reset();
+    m_sameAsPageSizeConstraints.Release();
     m_groupControl.reset();
 }
 
@@ -77,6 +78,9 @@ int32_t QnControlInfo::InitControls(CTRL_SCOPE)
     (void)InitTemplateInfo();
     (void)InitGroups();
     InitMultiJobInfo();
+    InitTintwellConstraint();
+    InitRangeConstraints();
+    (void)InitSimplexControlInfo();
     ReleaseIconInfo();
     return kModelResultOk;
 }

@@ -2,6 +2,7 @@
 
 #include "CStdString.h"
 #include "KeyValue.h"
+#include "QnLentConstraints.h"
 #include "QnModelTypes.h"
 
 #include <memory>
@@ -57,8 +58,8 @@ public:
     // be read; then nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
     // Initialises a loaded model: installable options, custom page size, special UI types, groups
-    // and sub-groups, job bookkeeping, and last drops the icon table. The scope argument is not
-    // consulted (the model's own is).
+    // and sub-groups, job bookkeeping, the built-in expert colour, halftone and simplex rules, and
+    // last drops the icon table. The scope argument is not consulted (the model's own is).
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
     int32_t ResetControls();
@@ -147,6 +148,8 @@ public:
     CStdStr<wchar_t> GetScaleToFitKey() const;
     CStdStr<wchar_t> GetBookMarginKey() const;
     CStdStr<wchar_t> GetBookSpineKey() const;
+    // Appends the front and the back cover keywords of the booklet maker.
+    void GetBookletCoverKeys(std::vector<CStdStr<wchar_t>>& keywords) const;
     // "*QnColorMode" when the model has its expert colour settings, else empty.
     CStdStr<wchar_t> GetColorModeKey() const;
     bool IsBalanceControls(const std::wstring& keyword) const;
@@ -410,6 +413,94 @@ public:
     void DeleteConstraints();
     QnConstraint* GetConstraintChange() const { return m_constraintInfo[0]; }
     QnConstraint* GetConstraintCause() const { return m_constraintInfo[1]; }
+    // The conflicts of the record (the attempted change first, then the settings in its way) and
+    // the proposed changes as pairs (keyword, current setting), (keyword, proposed option key).
+    // True when the proposal may be applied without asking; false also for an empty record.
+    bool GetConstraintInfo(std::vector<KeyValue>& conflicts, std::vector<KeyValue>& changes);
+
+    // --- Enforcement switches ---
+    // A control's switch governs the constraints it imposes, wherever they are held. Callers that
+    // try several settings switch controls off with SetControlsConstraintEnabled and put the
+    // saved values back with RestoreControlsConstraintEnabled.
+
+    // The enabled flags of the constraints each of the two option controls' options hold from
+    // the other: cleared with `disable`, set without it. kModelResultFailed when either key names
+    // no option control (a change already made to keyA's options stays).
+    int32_t DisableConstraints(const std::wstring& keyA, const std::wstring& keyB, bool disable);
+    // Sets the switch and gives its previous value; false for a keyword that names no control.
+    bool SetControlConstraintEnabled(const std::wstring& keyword, bool enabled);
+    // False unless the keyword names a setting control.
+    bool GetControlConstraintEnabled(const std::wstring& keyword) const;
+    // Appends each control's previous switch to `saved` (which is not emptied first).
+    void SetControlsConstraintEnabled(const std::vector<CStdStr<wchar_t>>& keywords,
+                                      std::vector<bool>& saved, bool enabled);
+    // Switch i of the keywords becomes saved value i.
+    void RestoreControlsConstraintEnabled(const std::vector<CStdStr<wchar_t>>& keywords,
+                                          const std::vector<bool>& saved);
+
+    // --- Constraint lists of options ---
+
+    // The target option also holds every constraint of the source option (the same objects).
+    int32_t AddControlOptionConstraints(const KeyValue& target, const KeyValue& source);
+    // Remembers the length of an option's constraint list; the restore gives back every
+    // constraint the option received since.
+    int32_t SaveControlOptoinConstraints(const std::wstring& keyword,
+                                         const std::wstring& optionKey);
+    int32_t RestoreControlOptoinConstraints(const std::wstring& keyword,
+                                            const std::wstring& optionKey);
+    // The target option also holds every constraint of the source pair's option.
+    int32_t SetOptionExtendedConstraints(QnOption* target, const KeyValue& source);
+    // Re-attaches one entry saved by SetControlDynamicOptions, in both directions.
+    int32_t SetControlConstraint(const std::wstring& keyword, const QnOptionConstraints& entry,
+                                 const std::wstring& prefix);
+
+    // --- Constraint queries ---
+
+    // The auto-solved flag of the constrained option's first constraint from the constraining
+    // pair (an empty or matching option); false when any of them is missing.
+    bool IsAutoSolvedConstraint(const KeyValue& constrained, const KeyValue& constraining) const;
+    // Whether an active constraint, the mixed-media settings or the preferred printer forbid the
+    // option now.
+    int32_t IsControlOptionConstrained(const KeyValue& pair, bool& constrained);
+    int32_t IsControlOptionConstrainedByInstallableOptions(const KeyValue& pair, bool& constrained);
+    // Whether a constraint of the constrained option names the constraining option (or its whole
+    // control), whether in force or not; a preferred printer counts when the option is not
+    // available on it.
+    int32_t IsControlOptionConstrainedByOption(const KeyValue& constrained,
+                                               const KeyValue& constraining, bool& result) const;
+    // The (keyword, option key) pairs of the option's constraints.
+    int32_t GetControlOptionConstrainingControls(const KeyValue& pair,
+                                                 std::vector<KeyValue>& pairs) const;
+    // When the value is refused now, `constrained` becomes true, the constraint record describes
+    // the conflict and `changes` receives the proposed resolution; otherwise nothing changes.
+    int32_t GetControlOptionConstrainingInfo(const KeyValue& pair, std::vector<KeyValue>& changes,
+                                             bool& constrained);
+
+    // --- Built-in constraint rules ---
+
+    void InitTintwellConstraint();
+    // The halftone angle and frequency are disabled while the custom screen is off.
+    void InitRangeConstraints();
+    // With booklet maker 3.1, the check box "*DummySimplexKey" (OFF, ON). Always 0.
+    int32_t InitSimplexControlInfo();
+    void AddConstraintsToSimplexFromDuplex();
+    void CreateNupScaleFitConstraints();
+    void SetBMDuplexConstraintAutoSolve();
+    void CreateBookletCoverTrayConstraints();
+    void CreateBookletCoverInTypeConstraints();
+    // Print size "SameAsPageSize" takes over the constraints of the page size; the constraints
+    // an earlier call added are taken back first.
+    void CreateSameAsPageSizeConstraints(const CStdStr<wchar_t>& pageSizeKey);
+    // "*QnMMInUse" "True" borrows the constraints of the job's mixed-media settings; what an
+    // earlier call lent is given back first.
+    void CreateMixedMediaConstraints(int32_t job, bool useDefaults);
+    void RestoreMixedMediaConstraints();
+    // Whether paper catalog entry `item` (counted from 1) is forbidden now; true without a catalog.
+    bool IsPaperCatalogItemConstrained(int32_t item) const;
+    // The colour of "*QnConstraintTextRGB", red in the low byte; false, colour untouched, without.
+    bool GetConstraintTextColor(int32_t& colour) const;
+    // The second enabled option of "*QnDuplex"; false, key untouched, with fewer than two.
+    bool GetValidDuplexOptionKey(CStdStr<wchar_t>& key) const;
 
     // --- Links between controls and constraints ---
     // No constraint and no constraint record may point at a control or option that is gone. The
@@ -528,4 +619,8 @@ private:
     int32_t m_coverWidthMax = 0;
     int32_t m_coverHeightMin = 0;
     int32_t m_coverHeightMax = 0;
+    // What CreateSameAsPageSizeConstraints added last, taken back by its next call.
+    QnLentConstraints m_sameAsPageSizeConstraints;
+    // CreateMixedMediaConstraints lent "*QnMMInUse" "True" constraints not given back yet.
+    bool m_mixedMediaConstraintsLent = false;
 };

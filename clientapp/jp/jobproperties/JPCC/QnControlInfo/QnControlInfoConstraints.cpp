@@ -189,6 +189,7 @@ void QnControlInfo::ForgetControl(const QnOptionControl& control)
     const std::set<const QnOption*> doomed(options.begin(), options.end());
     const QnControl* gone = &control;
     ForgetInRecord(gone, options);
+    m_sameAsPageSizeConstraints.Forget(gone, doomed);
     RemoveFromEveryOption(*m_groupControl, [gone, &doomed](const QnConstraint& constraint) {
         return constraint.GetControl() == gone || doomed.count(constraint.GetOption()) != 0;
     });
@@ -200,6 +201,7 @@ void QnControlInfo::ForgetOptions(const std::vector<const QnOption*>& options)
         return;
     const std::set<const QnOption*> doomed(options.begin(), options.end());
     ForgetInRecord(nullptr, options);
+    m_sameAsPageSizeConstraints.Forget(nullptr, doomed);
     RemoveFromEveryOption(*m_groupControl, [&doomed](const QnConstraint& constraint) {
         return doomed.count(constraint.GetOption()) != 0;
     });
@@ -240,6 +242,13 @@ std::string QnControlInfo::CheckConstraintLinks() const
         }
     }
     std::map<const QnConstraint*, int32_t> holdings;
+    m_sameAsPageSizeConstraints.CountHoldings(holdings);
+    std::vector<const QnOption*> loanHolders;
+    m_sameAsPageSizeConstraints.GetHolders(loanHolders);
+    for (const QnOption* holder : loanHolders) {
+        if (liveOptions.count(holder) == 0)
+            return "a constraint a rule lent is remembered for an option the model no longer has";
+    }
     for (const QnControl* control : controls) {
         const QnOptionControl* options = ToOptionControl(control);
         if (options == nullptr)

@@ -184,6 +184,12 @@ CStdStr<wchar_t> QnControlInfo::GetBookSpineKey() const
     return FirstControlOf(*this, {BookSpineMMKeyword, L"*QnBookSpineFloatPoints"});
 }
 
+void QnControlInfo::GetBookletCoverKeys(std::vector<CStdStr<wchar_t>>& keywords) const
+{
+    keywords.emplace_back(L"*QnBookFrCover");
+    keywords.emplace_back(L"*QnBookBkCover");
+}
+
 CStdStr<wchar_t> QnControlInfo::GetColorModeKey() const
 {
     return m_tintwellExpertInfo != nullptr ? L"*QnColorMode" : L"";

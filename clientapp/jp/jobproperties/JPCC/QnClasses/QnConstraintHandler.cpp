@@ -1,0 +1,270 @@
+#include "QnConstraintHandler.h"
+
+#include "QnConstraint.h"
+#include "QnControlInfo.h"
+#include "QnOptionControl.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::vector<KeyValue>::const_iterator FindKeyword(const std::vector<KeyValue>& list,
+                                                  const std::wstring& keyword)
+{
+    return std::find_if(list.begin(), list.end(),
+                        [&keyword](const KeyValue& pair) { return pair.key == keyword; });
+}
+
+bool HasKeyword(const std::vector<KeyValue>& list, const std::wstring& keyword)
+{
+    return FindKeyword(list, keyword) != list.end();
+}
+
+} // namespace
+
+QnConstraintHandler::QnConstraintHandler(QnControlInfo* model, const QnConstraint* change,
+                                         QnConstraint* cause)
+    : m_change(change), m_cause(cause), m_model(model)
+{
+    // A control in conflict with itself has nothing to change but the attempted value.
+    if (change->GetControl() == cause->GetControl())
+        return;
+    m_autoSolve = cause->IsAutoSolveAllowed();
+    if (!GenerateConstrainingList(change->GetControl(), change->GetOption(), m_constraining))
+        m_autoSolve = false;
+    if (m_constraining.empty())
+        m_constraining.emplace_back(cause->GetControlKeyword(), cause->GetActiveOptionKeyword());
+    m_initialConstraining = m_constraining;
+    SetControlsConstraintEnabled(m_constraining);
+    if (!HandleConstrainingList(/*firstPass=*/true))
+        (void)HandleConstrainingList(/*firstPass=*/false);
+}
+
+QnConstraintHandler::~QnConstraintHandler()
+{
+    RestoreControlsConstraintEnabled();
+}
+
+bool QnConstraintHandler::GetConstraintInfo(std::vector<KeyValue>& conflicts,
+                                            std::vector<KeyValue>& changes) const
+{
+    for (const KeyValue& change : m_changes) {
+        CStdStr<wchar_t> current;
+        if (m_model->GetControlCurrentSetting(change.key, current) != kModelResultOk)
+            current.clear();
+        changes.emplace_back(change.key, current);
+        changes.push_back(change);
+    }
+    conflicts.clear();
+    conflicts.push_back(ChangePair());
+    conflicts.insert(conflicts.end(), m_initialConstraining.begin(), m_initialConstraining.end());
+    return m_autoSolve;
+}
+
+bool QnConstraintHandler::GenerateConstrainingList(QnControl* control, QnOption* option,
+                                                   std::vector<KeyValue>& list) const
+{
+    if (control == nullptr || option == nullptr)
+        return false;
+    bool autoSolvable = true;
+    for (QnConstraint* constraint : option->GetConstraintList()) {
+        if (!constraint->IsActive())
+            continue;
+        if (!constraint->IsAutoSolveAllowed())
+            autoSolvable = false;
+        (void)AddConstraintToConstrainingList(*constraint, list);
+    }
+    QnConstraint* mixedMedia = nullptr;
+    if (option->IsOptionConstrainedByMixedMedia(QnControlInfo::ToOptionControl(control),
+                                                m_model->GetMixedMediaInfo(), &mixedMedia)) {
+        const std::unique_ptr<QnConstraint> report(mixedMedia);
+        (void)AddConstraintToConstrainingList(*report, list);
+    }
+    return autoSolvable;
+}
+
+bool QnConstraintHandler::GenerateConstrainingList(const KeyValue& pair,
+                                                   std::vector<KeyValue>& list) const
+{
+    QnOptionControl* control = m_model->FindOptionControl(pair.key);
+    QnOption* option = control != nullptr ? control->GetOptionByOptionKeyword(pair.value) : nullptr;
+    return GenerateConstrainingList(control, option, list);
+}
+
+int32_t QnConstraintHandler::AddConstraintToConstrainingList(const QnConstraint& constraint,
+                                                             std::vector<KeyValue>& list)
+{
+    return AddConstraintToConstrainingList(
+        KeyValue(constraint.GetControlKeyword(), constraint.GetActiveOptionKeyword()), list);
+}
+
+int32_t QnConstraintHandler::AddConstraintToConstrainingList(const KeyValue& pair,
+                                                             std::vector<KeyValue>& list)
+{
+    if (HasKeyword(list, pair.key))
+        return kModelResultFailed;
+    list.push_back(pair);
+    return kModelResultOk;
+}
+
+void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair,
+                                             std::vector<CStdStr<wchar_t>>& options,
+                                             bool firstPass) const
+{
+    const QnOptionControl* control = m_model->FindOptionControl(pair.key);
+    if (control == nullptr || (firstPass && !control->Enabled()))
+        return;
+    const KeyValue change = ChangePair();
+    std::vector<CStdStr<wchar_t>> forbidden;
+    std::vector<CStdStr<wchar_t>> installable;
+    for (const auto& option : control->GetOptions()) {
+        if (firstPass && !option->IsEnabled())
+            continue;
+        const KeyValue candidate(pair.key, option->GetKey());
+        if (option->GetKey() == pair.value || IsControlOptionConstrainedByOption(candidate, change))
+            continue;
+        if (option->IsConstrainedByInstallableOptions())
+            installable.push_back(option->GetKey());
+        else if (IsControlOptionConstrained(candidate))
+            forbidden.push_back(option->GetKey());
+        else
+            options.push_back(option->GetKey());
+    }
+    options.insert(options.end(), forbidden.begin(), forbidden.end());
+    options.insert(options.end(), installable.begin(), installable.end());
+}
+
+void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
+                                         std::vector<Level>& levels, bool firstPass) const
+{
+    for (const KeyValue& pair : pairs) {
+        Level level;
+        GetEligibleOptions(pair, level.candidates, firstPass);
+        if (level.candidates.empty())
+            continue; // nothing to offer: the control keeps its setting
+        level.keyword = pair.key;
+        levels.push_back(std::move(level));
+    }
+}
+
+bool QnConstraintHandler::AddChangesList(const KeyValue& candidate)
+{
+    for (const KeyValue& change : m_changes) {
+        if (change.key != candidate.key && IsControlOptionConstrainedByOption(change, candidate))
+            return false;
+    }
+    auto same =
+        std::find_if(m_changes.begin(), m_changes.end(),
+                     [&candidate](const KeyValue& change) { return change.key == candidate.key; });
+    if (same != m_changes.end())
+        same->value = candidate.value;
+    else
+        m_changes.push_back(candidate);
+    return true;
+}
+
+// The search tries, level by level, one candidate per control of the constraining list. A level
+// that runs out of candidates steps back to the level before it; the level it leaves keeps its
+// position past the end, so the search never tries a control's candidates twice in one pass.
+bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
+{
+    std::size_t count = m_constraining.size();
+    if (count == 0)
+        return false;
+    std::vector<Level> levels;
+    InitOptionList(m_constraining, levels, firstPass);
+    std::size_t i = 0;
+    while (i < levels.size()) {
+        if (!levels[i].Advance()) {
+            if (i == 0) {
+                m_changes.clear();
+                return false;
+            }
+            auto entry = std::find_if(
+                m_changes.begin(), m_changes.end(),
+                [&levels, i](const KeyValue& change) { return change.key == levels[i].keyword; });
+            if (entry != m_changes.end())
+                entry->value.clear();
+            --i;
+            continue;
+        }
+        const KeyValue candidate(levels[i].keyword, levels[i].Current());
+        if (!AddChangesList(candidate))
+            continue;
+        if (IsControlOptionConstrained(candidate)) {
+            JoinConstrainingControls(candidate, levels, firstPass);
+            count = m_constraining.size();
+        }
+        ++i;
+        if (m_changes.size() == count)
+            return true;
+    }
+    return true;
+}
+
+void QnConstraintHandler::JoinConstrainingControls(const KeyValue& candidate,
+                                                   std::vector<Level>& levels, bool firstPass)
+{
+    std::vector<KeyValue> joining;
+    if (!GenerateConstrainingList(candidate, joining))
+        m_autoSolve = false;
+    const CStdStr<wchar_t> changeKeyword = m_change->GetControlKeyword();
+    auto own = FindKeyword(joining, changeKeyword);
+    if (own != joining.end())
+        joining.erase(own);
+    if (joining.empty())
+        return;
+    RestoreControlsConstraintEnabled();
+    m_savedSwitches.clear();
+    std::vector<KeyValue> added;
+    for (const KeyValue& pair : joining) {
+        if (!HasKeyword(m_constraining, pair.key)) {
+            m_constraining.push_back(pair);
+            added.push_back(pair);
+        }
+    }
+    SetControlsConstraintEnabled(m_constraining);
+    InitOptionList(added, levels, firstPass);
+}
+
+void QnConstraintHandler::SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs)
+{
+    m_constraining = pairs;
+    std::vector<CStdStr<wchar_t>> keywords{m_change->GetControlKeyword()};
+    for (const KeyValue& pair : pairs)
+        keywords.push_back(pair.key);
+    m_model->SetControlsConstraintEnabled(keywords, m_savedSwitches, /*enabled=*/false);
+}
+
+void QnConstraintHandler::RestoreControlsConstraintEnabled()
+{
+    if (m_savedSwitches.empty())
+        return;
+    std::vector<CStdStr<wchar_t>> keywords;
+    if (m_savedSwitches.size() == m_constraining.size() + 1)
+        keywords.push_back(m_change->GetControlKeyword());
+    for (const KeyValue& pair : m_constraining)
+        keywords.push_back(pair.key);
+    m_model->RestoreControlsConstraintEnabled(keywords, m_savedSwitches);
+}
+
+bool QnConstraintHandler::IsControlOptionConstrained(const KeyValue& pair) const
+{
+    bool constrained = false;
+    return m_model->IsControlOptionConstrained(pair, constrained) == kModelResultOk && constrained;
+}
+
+bool QnConstraintHandler::IsControlOptionConstrainedByOption(const KeyValue& constrained,
+                                                             const KeyValue& constraining) const
+{
+    bool result = false;
+    return m_model->IsControlOptionConstrainedByOption(constrained, constraining, result) ==
+               kModelResultOk &&
+           result;
+}
+
+KeyValue QnConstraintHandler::ChangePair() const
+{
+    return KeyValue(m_change->GetControlKeyword(), m_change->GetOptionKeyword());
+}

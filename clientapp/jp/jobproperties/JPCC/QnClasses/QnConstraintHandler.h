@@ -1,0 +1,88 @@
+#pragma once
+
+#include "CStdString.h"
+#include "KeyValue.h"
+
+#include <vector>
+
+class QnConstraint;
+class QnControl;
+class QnControlInfo;
+class QnOption;
+
+// Answers one question of the conflict dialog: which settings stand in the way of the change the
+// model refused, and which new settings of those controls would let it through. The whole search
+// runs in the constructor; GetConstraintInfo reports it. The handler changes no setting.
+//
+// While it exists, the enforcement switches of the changed control and of every control in the
+// way are off, so its queries see only the constraints other controls impose; the destructor
+// puts each switch back as it was. Made and deleted by QnControlInfo::GetConstraintInfo on the
+// model's thread.
+class QnConstraintHandler
+{
+public:
+    // `change` names the attempted control and option, `cause` the constraint that forbade it;
+    // both belong to the model's constraint record and outlive the handler.
+    QnConstraintHandler(QnControlInfo* model, const QnConstraint* change, QnConstraint* cause);
+    ~QnConstraintHandler();
+
+    QnConstraintHandler(const QnConstraintHandler&) = delete;
+    QnConstraintHandler& operator=(const QnConstraintHandler&) = delete;
+
+    // `conflicts` becomes the change's pair followed by the settings in its way; `changes`
+    // receives, per proposed change, (keyword, current setting) and (keyword, proposed option
+    // key). True when the proposal may be applied without asking.
+    bool GetConstraintInfo(std::vector<KeyValue>& conflicts, std::vector<KeyValue>& changes) const;
+
+private:
+    // One control of the constraining list during the search: its candidate option keys and the
+    // one tried now. The position only moves forward; once past the end it stays there.
+    struct Level
+    {
+        CStdStr<wchar_t> keyword;
+        std::vector<CStdStr<wchar_t>> candidates;
+        std::size_t next = 0; // candidates taken so far
+
+        bool Advance()
+        {
+            if (next > candidates.size())
+                return false;
+            return ++next <= candidates.size();
+        }
+        const CStdStr<wchar_t>& Current() const { return candidates[next - 1]; }
+    };
+
+    bool GenerateConstrainingList(QnControl* control, QnOption* option,
+                                  std::vector<KeyValue>& list) const;
+    bool GenerateConstrainingList(const KeyValue& pair, std::vector<KeyValue>& list) const;
+    static int32_t AddConstraintToConstrainingList(const QnConstraint& constraint,
+                                                   std::vector<KeyValue>& list);
+    static int32_t AddConstraintToConstrainingList(const KeyValue& pair,
+                                                   std::vector<KeyValue>& list);
+    void GetEligibleOptions(const KeyValue& pair, std::vector<CStdStr<wchar_t>>& options,
+                            bool firstPass) const;
+    void InitOptionList(const std::vector<KeyValue>& pairs, std::vector<Level>& levels,
+                        bool firstPass) const;
+    bool AddChangesList(const KeyValue& candidate);
+    bool HandleConstrainingList(bool firstPass);
+    // A candidate a setting in force forbids brings the controls of those settings into the
+    // constraining list, each with a level of its own.
+    void JoinConstrainingControls(const KeyValue& candidate, std::vector<Level>& levels,
+                                  bool firstPass);
+    void SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs);
+    void RestoreControlsConstraintEnabled();
+
+    bool IsControlOptionConstrained(const KeyValue& pair) const;
+    bool IsControlOptionConstrainedByOption(const KeyValue& constrained,
+                                            const KeyValue& constraining) const;
+    KeyValue ChangePair() const;
+
+    const QnConstraint* m_change; // not owned: the record's entry 0
+    QnConstraint* m_cause;        // not owned: the record's entry 1
+    std::vector<KeyValue> m_changes;
+    std::vector<KeyValue> m_constraining;
+    std::vector<KeyValue> m_initialConstraining;
+    QnControlInfo* m_model; // not owned; never null
+    bool m_autoSolve = false;
+    std::vector<bool> m_savedSwitches;
+};
