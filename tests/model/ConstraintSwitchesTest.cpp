@@ -68,6 +68,51 @@ TEST_F(ConstraintSwitches, ASwitchFreesWhatItsControlImposesOnly)
     EXPECT_TRUE(Forbidden(L"*Duplex", L"True"));
 }
 
+// Constraint checks remember the settings in force per control; every change of the selection,
+// of a job's setting or of the option standing in for a job must show at once.
+TEST(SettingsInForce, FollowSelectionJobSettingsAndTheCurrentOption)
+{
+    QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+    model.CreateGroup(KeyValue(L"FPMedia", L""), false);
+    for (const wchar_t* keyword : {L"*MediaType", L"*Duplex"})
+        model.CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(keyword, keyword), false);
+    model.CreateControlOptions(L"*MediaType", {{L"Plain", L""}, {L"Film", L""}}, false);
+    model.CreateControlOptions(L"*Duplex", {{L"False", L""}, {L"True", L""}}, false);
+    model.HandleConstraints({{L"*MediaType", L"Film"}, {L"*Duplex", L"True"}});
+    model.InitMultiJobInfo();
+    model.CreateJob();
+    model.CreateJob();
+    model.SetJobControlSetting(0, KeyValue(L"*MediaType", L"Plain"));
+    model.SetJobControlSetting(1, KeyValue(L"*MediaType", L"Film"));
+    auto forbidden = [&model] {
+        bool constrained = false;
+        model.IsControlOptionConstrained(KeyValue(L"*Duplex", L"True"), constrained);
+        return constrained;
+    };
+    auto* media = model.FindOptionControl(L"*MediaType");
+
+    model.SetSelectedJobs({0});
+    EXPECT_FALSE(forbidden());
+    model.SetSelectedJobs({1});
+    EXPECT_TRUE(forbidden());
+    model.SetJobControlSetting(1, KeyValue(L"*MediaType", L"Plain"));
+    EXPECT_FALSE(forbidden());
+    model.SetJobControlSetting(0, KeyValue(L"*MediaType", L"Film"));
+    EXPECT_FALSE(forbidden());
+    media->DeleteJob(1); // selected job 1 has no media setting now: the current option counts
+    EXPECT_FALSE(forbidden());
+    media->SetCurrentOption(L"Film");
+    EXPECT_TRUE(forbidden());
+    media->Reset(); // the current option goes back to no setting
+    EXPECT_FALSE(forbidden());
+    media->CreateJob();
+    media->CreateJob();
+    media->SetJobSetting(1, L"Film");
+    EXPECT_TRUE(forbidden());
+    model.SetSelectedJobs({});
+    EXPECT_FALSE(forbidden());
+}
+
 TEST_F(ConstraintSwitches, OnlyOptionControlsHaveASwitch)
 {
     struct Case

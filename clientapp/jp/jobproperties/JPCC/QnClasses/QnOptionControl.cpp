@@ -132,6 +132,7 @@ int32_t QnOptionControl::SetCurrentOption(const CStdStr<wchar_t>& setting)
     if (result < 0)
         return result;
     m_currentOption = setting;
+    SettingsChanged(); // the current option stands in for jobs without a setting
     return result;
 }
 
@@ -185,6 +186,7 @@ void QnOptionControl::Init()
 {
     m_defaultSetting = GetUnknownSetting();
     m_currentOption = m_defaultSetting;
+    SettingsChanged();
 }
 
 QnOption* QnOptionControl::GetOptionByOptionKeyword(const std::wstring& key) const
@@ -537,14 +539,29 @@ bool QnOptionControl::IsOptionJobSetting(const QnOption* option) const
 {
     if (option == nullptr)
         return false;
-    for (int32_t job : m_owner->SelectedJobs()) {
+    const std::vector<CStdStr<wchar_t>>& keys = GetSettingsInForce();
+    return std::find(keys.begin(), keys.end(), option->GetKey()) != keys.end();
+}
+
+const std::vector<CStdStr<wchar_t>>& QnOptionControl::GetSettingsInForce() const
+{
+    const std::vector<int32_t>& jobs = m_owner->SelectedJobs();
+    if (m_inForce.valid && m_inForce.settingsVersion == GetSettingsVersion() &&
+        m_inForce.jobs == jobs)
+        return m_inForce.keys;
+    m_inForce.keys.clear();
+    for (int32_t job : jobs) {
         CStdStr<wchar_t> setting;
         if (GetJobSetting(job, setting) < 0)
             setting = m_currentOption;
-        if (option->HasKeyword(setting))
-            return true;
+        if (std::find(m_inForce.keys.begin(), m_inForce.keys.end(), setting) ==
+            m_inForce.keys.end())
+            m_inForce.keys.push_back(std::move(setting));
     }
-    return false;
+    m_inForce.jobs = jobs;
+    m_inForce.settingsVersion = GetSettingsVersion();
+    m_inForce.valid = true;
+    return m_inForce.keys;
 }
 
 int32_t QnOptionControl::AddAllOptionConstraints(QnControl* other, QnOption* otherOption)

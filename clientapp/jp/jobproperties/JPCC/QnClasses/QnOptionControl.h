@@ -123,8 +123,21 @@ protected:
     void DeleteOptionsFrom(std::size_t first);
 
 private:
+    // The settings of the selected jobs as constraint checks see them, read once for a selection
+    // and a settings version: a change checks the constraints of its option for every selected
+    // job, and each check asks whether options are in force.
+    struct SettingsInForce
+    {
+        bool valid = false;
+        std::vector<int32_t> jobs;          // the selection they were read for
+        uint64_t settingsVersion = 0;       // GetSettingsVersion() when they were read
+        std::vector<CStdStr<wchar_t>> keys; // distinct, in job order
+    };
+    const std::vector<CStdStr<wchar_t>>& GetSettingsInForce() const;
+
     CStdStr<wchar_t> m_defaultSetting;
     CStdStr<wchar_t> m_currentOption;
     std::vector<std::unique_ptr<QnOption>> m_options;
     bool m_constraintEnabled = true;
+    mutable SettingsInForce m_inForce;
 };

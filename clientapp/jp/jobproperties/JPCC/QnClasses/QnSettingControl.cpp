@@ -30,6 +30,7 @@ void QnSettingControl::Reset()
     m_jobEnabled.clear();
     m_jobSettings.clear();
     m_jobDefaultSettings.clear();
+    SettingsChanged();
     m_locked = false;
     m_defaultLocked = false;
 }
@@ -125,6 +126,7 @@ int32_t QnSettingControl::SetJobSetting(int32_t job, const CStdStr<wchar_t>& set
     if (result < 0)
         return result;
     SetValidSetting(setting, m_jobSettings[job]);
+    SettingsChanged();
     return result;
 }
 
@@ -170,6 +172,7 @@ int32_t QnSettingControl::CreateJob()
     m_jobEnabled.push_back(IsEnabledField());
     m_jobSettings.push_back(setting);
     m_jobDefaultSettings.push_back(setting);
+    SettingsChanged();
     return kModelResultOk;
 }
 
@@ -180,6 +183,7 @@ int32_t QnSettingControl::DeleteJob(int32_t job)
     m_jobEnabled.erase(m_jobEnabled.begin() + job);
     m_jobSettings.erase(m_jobSettings.begin() + job);
     m_jobDefaultSettings.erase(m_jobDefaultSettings.begin() + job);
+    SettingsChanged();
     return kModelResultOk;
 }
 

@@ -92,6 +92,13 @@ public:
     void AddUpdateKeyValue(const KeyValue& pair) { m_updateKeyValues.push_back(pair); }
     const std::vector<KeyValue>& GetUpdateKeyValues() const { return m_updateKeyValues; }
 
+    // Counts the changes of the per-job settings (and, in derived classes, of what stands in for
+    // them), so what was read from them can be known to be current.
+    uint64_t GetSettingsVersion() const { return m_settingsVersion; }
+
+protected:
+    void SettingsChanged() { ++m_settingsVersion; }
+
 private:
     bool ConditionHolds(const KeyValue& condition, int32_t job) const;
 
@@ -105,4 +112,5 @@ private:
     std::vector<CStdStr<wchar_t>> m_jobDefaultSettings;
     std::vector<KeyValue> m_disablingConditions;
     std::vector<KeyValue> m_updateKeyValues;
+    uint64_t m_settingsVersion = 0;
 };
