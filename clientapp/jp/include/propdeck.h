@@ -13,10 +13,13 @@
  *                          bBypass 48
  *   the four lists     16: entries 0, nCount 8
  *   JPPropertyArrays   24: ppFirst 0, ppSecond 8, nCount 16
+ *   SDMFuncList       224: pDataHandle 0, slot n at 8 + 8 n
+ *   JPUIInfo          516: szCaption 0, szLabel 256, nJobFlags 512
  */
 #ifndef PROPDECK_H
 #define PROPDECK_H
 
+#include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -123,6 +126,163 @@ typedef struct JPPropertyArrays
     void** ppSecond;
     int32_t nCount;
 } JPPropertyArrays;
+
+/* ---- Callback table of a server session -----------------------------------------------------
+ * The provider of a print server's data (the module's own server-data manager, or a host with
+ * functions of its own) fills one table per server and hands it to JP1_1BeginSession. Every slot
+ * may be null. Each slot but 17 takes the table's pDataHandle first; results are 0 or a code of
+ * the provider (7100 for a null or invalid handle), except slots 9, 10, 22 and 26, which answer
+ * 1 or 0. Every text or list a slot hands out is a block of the tagged heap, which the module
+ * gives back through slot 17. Device indexes count the description files of the server data. */
+
+typedef int32_t JPSERVERINFO; /* kind of server information asked through slot 26 */
+
+/* Called by the provider, on the GUI thread, with a new server-data document whenever its data
+ * changes; the text stays the provider's until its next change. Returns 0. */
+typedef int32_t (*SDMServerDataCallback)(void* userData, const wchar_t* serverData);
+
+typedef struct SDMFuncList
+{
+    void* pDataHandle;
+    int32_t (*sdmFuncPtrJPInitialize)(void* handle);                  /* 0 */
+    int32_t (*sdmFuncPtrJPTerminate)(void* handle);                   /* 1 */
+    /* 2: the server-data document ("SDMData") as a text block */
+    int32_t (*sdmFuncPtrGetServerData)(void* handle, wchar_t** text);
+    /* 3: fills the value of each entry (keys are keywords without '*') that has a server
+     * default with a new text block */
+    int32_t (*sdmFuncPtrGetPPDDefaults)(void* handle, uint32_t device, SDMKeyValueList* list);
+    /* 4: keywords is one text of NUL-separated keywords ended by an empty one */
+    int32_t (*smdFuncPtrUpdateOutsidePPDOptions)(void* handle, const wchar_t* keySetName,
+                                                 uint32_t device, const wchar_t* keywords);
+    int32_t (*sdmFuncPtrGetOutsidePPDOptions)(void* handle, uint32_t device, const wchar_t* text,
+                                              SDMKeyValueList** options);             /* 5 */
+    int32_t (*sdmFuncPtrGetFontList)(void* handle, int32_t fontFormat);               /* 6 */
+    int32_t (*sdmFuncPtrGetFonts)(void* handle, SDMFontInfoArray** fonts);            /* 7 */
+    int32_t (*sdmFuncPtrGetDeviceLinkProfile)(void* handle, uint32_t device,
+                                              SDMKeyValue* source, SDMKeyValue* destination,
+                                              wchar_t** profile);                     /* 8 */
+    int32_t (*sdmFuncPtrIsServerFeatureSupported)(void* handle, const wchar_t* feature); /* 9 */
+    /* 10: 1 with the value as a text block when the server reports one */
+    int32_t (*sdmFuncPtrGetServerFeatureValue)(void* handle, const wchar_t* feature,
+                                               wchar_t** value);
+    /* 11: writes the page's PNG thumbnail to *path; with a null *path the provider chooses the
+     * file and hands its path out as a text block */
+    int32_t (*sdmFuncPtrGetPreviewPageThumbnailPNG)(void* handle, const wchar_t* jobID,
+                                                    int32_t page, wchar_t** path, int32_t* value);
+    int32_t (*sdmFuncPtrGetPreviewPagesCount)(void* handle, const wchar_t* jobID,
+                                              int32_t* count);                        /* 12 */
+    int32_t (*sdmFuncPtrPerformJobAction)(void* handle, const wchar_t* jobID, int32_t action,
+                                          bool flag);                                 /* 13 */
+    int32_t (*sdmFuncPtrPrintJob)(void* handle, const wchar_t* jobID);                /* 14 */
+    int32_t (*sdmFuncPtrPrintSave)(void* handle, const wchar_t* jobID,
+                                   const SDMKeyValueList* settings);                  /* 15 */
+    /* 16: remembers the callback (null: none) and its user data */
+    int32_t (*sdmFuncPtrRegisterServerDataCallback)(void* handle, SDMServerDataCallback callback,
+                                                    void* userData);
+    /* 17: releases *block with everything nested in it and sets *block to null */
+    int32_t (*sdmFuncPtrFree)(void** block);
+    int32_t (*sdmFuncPtrUpdateOpenUIData)(void* handle);                              /* 18 */
+    int32_t (*sdmFuncPtrGetServerMessages)(void* handle, uint32_t device, wchar_t** first,
+                                           wchar_t** second);                         /* 19 */
+    int32_t (*sdmFuncPtrGetTrayInfo)(void* handle, uint32_t device,
+                                     SDMTrayInfoArray** trays);                       /* 20 */
+    int32_t (*sdmFuncPtrGetTonerInfo)(void* handle, uint32_t device,
+                                      SDMTonerInfoArray** toners);                    /* 21 */
+    int32_t (*sdmFuncPtrIsLocalHost)(void* handle, const wchar_t* hostName);          /* 22 */
+    int32_t (*smdFuncPtrUpdateLooseleafMasters)(void* handle, wchar_t** text);        /* 23 */
+    int32_t (*smdFuncPtrUpdateTintwellOptions)(void* handle, int32_t device,
+                                               wchar_t** text);                       /* 24 */
+    void (*pReserved25)(void);                                                        /* 25 */
+    int32_t (*sdmFuncPtrGetServerInfo)(void* handle, JPSERVERINFO kind, wchar_t** text); /* 26 */
+} SDMFuncList;
+
+/* ---- Job-properties API 1.1 -----------------------------------------------------------------
+ * A server handle is the index of a server session's slot carried in a pointer-sized value; a
+ * UI-session id is a slot index 0 to 9; -1 stands for none in both. Every function runs on the
+ * host's GUI thread and returns 0, or 1 where it says so. Getters leave their out-parameters as
+ * they were when there is nothing to give. Blocks handed out go back through JP1_1Free. */
+
+typedef int32_t JPJOBFLAGS; /* bits 0x3000: 0x1000 inch, 0x2000 millimetre, else point */
+typedef int32_t JPUIScope;  /* 1 to 6: the kind of window and what OK saves */
+
+typedef struct JPUIInfo
+{
+    char szCaption[256]; /* zero-terminated UTF-8: the window caption */
+    char szLabel[256];   /* zero-terminated; not read by the module */
+    JPJOBFLAGS nJobFlags;
+} JPUIInfo;
+
+/* How a window ended: 0 accepted and saved, 1 cancelled or closed, 2 accepted and printed. */
+typedef int32_t JPRETURN_CODE;
+
+/* Begins a server session over the provider's table (kept by the module until the session
+ * ends) and starts loading its data; *handle receives the session's handle. 1 when no session
+ * can be made (*handle is then -1). */
+PROPDECK_EXPORT uint32_t JP1_1BeginSession(SDMFuncList* list, void** handle);
+/* 1 when the session's data is loaded (also when loading failed, and for an unknown handle),
+ * 0 while it is loading. */
+PROPDECK_EXPORT uint32_t JP1_1IsServerReady(void* handle);
+/* Ends the session's UI sessions, then the session; waits for its loader. An unknown handle is
+ * ignored. */
+PROPDECK_EXPORT uint32_t JP1_1EndSession(void* handle);
+
+/* Begins a UI session over the server's jobs; *id receives its id, or -1 and the result 1 when
+ * none can be made (unknown handle, server data or device models that failed to load, a job's
+ * device that the server does not have, all ten slots in use). */
+PROPDECK_EXPORT uint32_t JP1_1BeginUISession(void* handle, const JPUIInfo* info, JPUIScope scope,
+                                             int32_t* id);
+/* Closes the open window of every UI session of the server; the sessions stay. */
+PROPDECK_EXPORT uint32_t JP1_1EndUISession(void* handle);
+/* Ends the UI of a UI session and deletes it. */
+PROPDECK_EXPORT uint32_t JP1_1DeleteUISession(int32_t id);
+
+/* Begin a UI session, run its modal window (parent: hostWindow, a toolkit window of the host or
+ * null), store how it ended and delete the session. 1, leaving *returnCode as it was, when no UI
+ * session can be made. The mixed-media form opens the mixed-media window of a job (flag true)
+ * or of the jobs (false). */
+PROPDECK_EXPORT uint32_t JP1_1OpenUI(void* handle, const JPUIInfo* info, JPUIScope scope,
+                                     void* hostWindow, JPRETURN_CODE* returnCode);
+PROPDECK_EXPORT uint32_t JP1_1OpenMixedMediaUI(void* handle, const JPUIInfo* info,
+                                               JPUIScope scope, bool flag, void* hostWindow,
+                                               JPRETURN_CODE* returnCode);
+PROPDECK_EXPORT uint32_t JP1_1OpenTintwellUI(void* handle, const JPUIInfo* info,
+                                             JPUIScope scope, void* hostWindow,
+                                             JPRETURN_CODE* returnCode);
+
+/* A settings summary panel inside the host's toolkit window `parent`, from the list (or the
+ * first job's settings when it is null); *panel receives it, or null and the result 1. */
+PROPDECK_EXPORT uint32_t JP1_1CreateSummaryUI(void* handle, void* parent, const JPUIInfo* info,
+                                              JPUIScope scope, const SDMKeyValueList* list,
+                                              void** panel);
+/* 1 when the panel is not one of the module's. */
+PROPDECK_EXPORT uint32_t JP1_1UpdateSummaryUI(void* handle, void* panel,
+                                              const SDMKeyValueList* list);
+PROPDECK_EXPORT uint32_t JP1_1DeleteSummaryUI(void* panel);
+
+/* Adds a job (its attributes and settings; the list stays the host's) to the server session. */
+PROPDECK_EXPORT uint32_t JP1_1SetJobKeyValues(void* handle, const SDMKeyValueList* job);
+PROPDECK_EXPORT uint32_t JP1_1GetJobCount(void* handle, int32_t* count);
+/* The job's id and its settings, keys without their leading '*'. */
+PROPDECK_EXPORT uint32_t JP1_1GetJobKeyValues(void* handle, int32_t job, wchar_t** id,
+                                              SDMKeyValueList** settings);
+/* The first job's locked keys, without '*', values null; setting them ignores the values. */
+PROPDECK_EXPORT uint32_t JP1_1GetJobLockedKeys(void* handle, SDMKeyValueList** keys);
+PROPDECK_EXPORT uint32_t JP1_1SetJobLockedKeys(void* handle, const SDMKeyValueList* keys);
+/* The first job's watermark settings strings, keyed "0", "1", ...; setting them ignores keys. */
+PROPDECK_EXPORT uint32_t JP1_1GetWatermarks(void* handle, SDMKeyValueList** watermarks);
+PROPDECK_EXPORT uint32_t JP1_1SetWatermarks(void* handle, const SDMKeyValueList* watermarks);
+
+/* Releases *block, a block the module handed out, with everything nested in it. */
+PROPDECK_EXPORT uint32_t JP1_1Free(void** block);
+/* Releases what the module started of the toolkit; the sessions stay. */
+PROPDECK_EXPORT uint32_t JP1_1DllEnd(void);
+
+/* 1 when the pair's value is constrained for the job (showWindow false), or when the window
+ * that resolves the pair's conflicts ended with OK (showWindow true); else 0. The pair stays
+ * the caller's. */
+PROPDECK_EXPORT uint32_t IsKeyValueConstrained(void* handle, void* hostWindow, JPUIScope scope,
+                                               const SDMKeyValue* pair, int32_t job,
+                                               bool showWindow);
 
 /* ---- Text helpers ----------------------------------------------------------------------- */
 

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "JPIconStore.h"
+#include "JPRuntimeTypes.h"
+#include "JPServerManager.h"
+
+#include "CStdString.h"
+#include "QnModelTypes.h"
+
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+#include <wx/intl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class JPServer;
+class JPUISession;
+
+// The process-wide control data behind the exported functions: the ten UI-session slots, the
+// server sessions, the shared icons, the language of the module's texts and its folders.
+// Exactly one exists in the module (g_JPCtrlData); tests make their own.
+//
+// Threads: everything runs on the GUI thread except LoadBitmaps, which servers' loader threads
+// run, and the icon store, which guards itself.
+class JPCtrlData
+{
+public:
+    JPCtrlData();
+    virtual ~JPCtrlData();
+
+    JPCtrlData(const JPCtrlData&) = delete;
+    JPCtrlData& operator=(const JPCtrlData&) = delete;
+
+    // --- UI-session slots ---
+
+    // The lowest free slot, or -1.
+    int32_t GetNewUISessionID() const;
+    // The session in slot `id`; null for an empty slot or an id outside 0 to 9.
+    JPUISession* GetUISession(int32_t id) const;
+    // A new UI session of the server for the scope, in the lowest free slot; its id, or -1 when
+    // the server is unknown or failed to load, no slot is free or the server has no model for
+    // its jobs' device.
+    int32_t CreateUISession(int32_t handle, JPUIScope scope);
+    // Sets the language (first session of the process) and the units for a new session.
+    void BeginUISession(int32_t id, const JPUIInfo* info);
+    // Runs the session's window, stores how it ended, and deletes the session.
+    void OpenUI(int32_t id, const JPUIInfo* info, void* hostWindow, JPRETURN_CODE* returnCode,
+                const SDMKeyValueList* list);
+    // Closes the windows of the server's UI sessions; the sessions stay.
+    void EndUISession(int32_t handle);
+    void EndServerSession(const JPServer* server);
+    void DeleteUISession(int32_t id);
+
+    // --- Server sessions ---
+
+    int32_t AddServer(SDMFuncList* list);
+    JPServer* GetServer(int32_t handle) const;
+    // Starts the server's loader thread.
+    void GetServerData(int32_t handle);
+    // True for an unknown handle.
+    bool IsServerReady(int32_t handle) const;
+    // Deletes the server's UI sessions, then the server session itself.
+    void DeleteServer(int32_t handle);
+    // 0xFFFF for an unknown handle.
+    int32_t GetLastJPError(int32_t handle) const;
+    void SetLastJPError(int32_t handle, int32_t code);
+
+    // --- Language, units and folders ---
+
+    static wxLanguage eLanguageTowxLanguage(eLanguage language);
+    // The first call of the process fixes the language; later calls change nothing.
+    void InitLanguage(wxLanguage language);
+    wxLanguage GetLanguage() const { return m_language; }
+    // "Inch", "MM" or "Point" by the bits 0x3000 of the job flags.
+    static CStdStr<wchar_t> GetUnitFromFlag(JPJOBFLAGS flags);
+    // Empty until the first UI session.
+    const std::string& GetLibraryFolder() const { return m_strLibraryFolder; }
+    const std::string& GetDataFolder() const { return m_strDataFolder; }
+
+    // --- Summary panels and constraint queries ---
+
+    // The module has no summary panel to offer yet: null and false.
+    void* CreateSummaryUI(int32_t handle, void* parent, const JPUIInfo* info, JPUIScope scope,
+                          const SDMKeyValueList* list);
+    bool UpdateSummaryUI(int32_t handle, void* panel, const SDMKeyValueList* list);
+    bool DeleteSummaryUI(void* panel);
+    // Whether the pair is constrained for the job (without the window), or whether the window
+    // that resolves it ended with OK (with the window).
+    bool HandleConstraints(int32_t handle, void* hostWindow, JPUIScope scope,
+                           const SDMKeyValue& pair, int32_t job, bool showWindow);
+
+    // --- Icons ---
+
+    static const char* const* FindXPMName(int32_t id);
+    static const char* const* GetXPMName(int32_t id);
+    // GUI thread: a new bitmap of the id's image (the default icon for an unknown id).
+    static wxBitmap LoadJPBitmap(int32_t id);
+    static wxSize GetControlBitmapSize();
+    const wxBitmap& GetCommonBitmap(int32_t entry) { return m_icons.GetCommonBitmap(entry); }
+    const wxBitmap& GetBookletBitmap(int32_t entry) { return m_icons.GetBookletBitmap(entry); }
+    const wxBitmap& GetLockedBitmap(bool focused);
+    const wxBitmap& GetUnlockedBitmap(bool focused);
+    const wxBitmap& GetReripBitmap(bool triangle);
+    // A loader thread's work after its server is ready: the common pictures once per process,
+    // the booklet pictures for servers with booklet maker 3.0. Stops when the server is aborted.
+    void LoadBitmaps(JPServer* server);
+    JPIconStore& Icons() { return m_icons; }
+
+private:
+    std::array<std::unique_ptr<JPUISession>, kJPUISessionSlots> m_sessions;
+    JPServerManager m_serverManager;
+    JPIconStore m_icons;
+    wxLanguage m_language = wxLANGUAGE_DEFAULT;
+    std::string m_strLibraryFolder;
+    std::string m_strDataFolder;
+};
+
+// The module's control data.
+JPCtrlData* GetGlobalData();
+// The UI session in slot `id` of the module's control data, or null.
+JPUISession* GetControlData(int32_t id);
+// Registered with every server session's host (slot 16), with a key of the session as its user
+// data: hands a pushed server-data document to that session, if it is still alive. Returns 0.
+int32_t ServerDataCallback(void* userData, const wchar_t* serverData);

@@ -1,0 +1,91 @@
+#include "JPFolders.h"
+
+#include "StrFmt.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string LibraryFolder()
+{
+    const char* fromEnvironment = std::getenv("DECK_LIBRARY_DIR");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+        return fromEnvironment;
+    return DECK_LIBRARY_DIR;
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/tmp";
+}
+
+std::string PreferencesFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config == '/')
+        return config;
+    return HomeFolder() + "/.config";
+}
+
+void MakeFolder(const std::string& path)
+{
+    mkdir(path.c_str(), 0777); // an existing folder stays as it is
+}
+
+bool IsKeptInFolderName(char byte, bool first)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    if (byte == '.')
+        return !first;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           byte == '-' || byte == '_';
+}
+
+} // namespace
+
+std::string JPFolders::CreateDllPath()
+{
+    const std::string folder = LibraryFolder() + "/lib";
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) ? folder : "/usr/lib";
+}
+
+std::string JPFolders::CreateTempPath()
+{
+    std::string path = PreferencesFolder();
+    MakeFolder(path);
+    for (const char* level : {"/Quarn", "/JPData"}) {
+        path += level;
+        MakeFolder(path);
+    }
+    return path;
+}
+
+std::string JPFolders::MakeFolderName(const std::wstring& id)
+{
+    static const char HexDigits[] = "0123456789ABCDEF";
+    const std::string bytes = StrFmt::String2string(id, /*keepByteOrderMark=*/true);
+    if (bytes.empty())
+        return "%";
+    std::string name;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (IsKeptInFolderName(bytes[i], i == 0)) {
+            name += bytes[i];
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        name += '%';
+        name += HexDigits[byte >> 4];
+        name += HexDigits[byte & 0x0F];
+    }
+    return name;
+}

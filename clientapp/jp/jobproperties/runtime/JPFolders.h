@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The module's folders on disk: the library folder with the language tables and message
+// catalogs, and the per-user data folder that holds the session folders.
+namespace JPFolders {
+
+// The maker's library folder's "lib" when it exists (the folder comes from DECK_LIBRARY_DIR in
+// the environment, else from the build), else "/usr/lib".
+std::string CreateDllPath();
+
+// "<preferences folder>/Quarn/JPData", each level created when missing (mode 0777 less the
+// umask); the preferences folder is $XDG_CONFIG_HOME, else ~/.config. The path is returned
+// also when a folder cannot be created.
+std::string CreateTempPath();
+
+// An id from outside (a job id, a session id) made safe as one folder name: letters, digits,
+// '-', '_' and '.' stay, except a leading '.'; every other character becomes '%' and the two
+// hex digits of each of its UTF-8 bytes. Different ids give different names, and no name is
+// empty, ".", "..", hidden or holds a '/'.
+std::string MakeFolderName(const std::wstring& id);
+
+} // namespace JPFolders

@@ -1,0 +1,123 @@
+#include "JPIconStore.h"
+
+#include "JPIconTables.h"
+
+namespace {
+
+const char* const* CommonImage(int32_t entry)
+{
+    if (entry == 0)
+        return JPIconTables::FindXPMName(JPIconTables::IconFrameId);
+    const JPIconRow* row = JPIconTables::CommonRow(entry);
+    return row != nullptr ? JPIconTables::FindImage(row->image) : nullptr;
+}
+
+const char* const* BookletImage(int32_t entry)
+{
+    const JPIconRow* row = JPIconTables::BookletRow(entry);
+    return row != nullptr ? JPIconTables::FindImage(row->image) : nullptr;
+}
+
+wxImage Decode(JPIconStore::ImageSource source, int32_t entry)
+{
+    const char* const* xpm = source(entry);
+    return xpm != nullptr ? wxImage(xpm) : wxImage();
+}
+
+bool InRange(const std::vector<wxBitmap>& bitmaps, int32_t entry)
+{
+    return entry >= 0 && static_cast<std::size_t>(entry) < bitmaps.size();
+}
+
+} // namespace
+
+JPIconStore::JPIconStore()
+    : m_common(JPIconTables::CommonCount), m_booklet(JPIconTables::BookletCount),
+      m_commonBitmaps(JPIconTables::CommonCount), m_bookletBitmaps(JPIconTables::BookletCount)
+{
+}
+
+bool JPIconStore::IsInitialised() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_initialised;
+}
+
+void JPIconStore::InitBitmaps()
+{
+    LoadImages(m_common, CommonImage, 0, [] { return false; });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_initialised = true;
+}
+
+void JPIconStore::LoadCommonImages(const std::function<bool()>& aborted)
+{
+    LoadImages(m_common, CommonImage, 1, aborted);
+}
+
+void JPIconStore::LoadBookletImages(const std::function<bool()>& aborted)
+{
+    LoadImages(m_booklet, BookletImage, 0, aborted);
+}
+
+bool JPIconStore::HasCommonImage(int32_t entry) const
+{
+    return HasImage(m_common, entry);
+}
+
+bool JPIconStore::HasBookletImage(int32_t entry) const
+{
+    return HasImage(m_booklet, entry);
+}
+
+const wxBitmap& JPIconStore::GetCommonBitmap(int32_t entry)
+{
+    return GetBitmap(m_common, m_commonBitmaps, CommonImage, entry);
+}
+
+const wxBitmap& JPIconStore::GetBookletBitmap(int32_t entry)
+{
+    return GetBitmap(m_booklet, m_bookletBitmaps, BookletImage, entry);
+}
+
+void JPIconStore::LoadImages(std::vector<Entry>& entries, ImageSource source, int32_t first,
+                             const std::function<bool()>& aborted)
+{
+    for (auto entry = static_cast<std::size_t>(first); entry < entries.size(); ++entry) {
+        if (aborted())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Entry& slot = entries[entry];
+        if (slot.state != State::Empty)
+            continue;
+        slot.image = Decode(source, static_cast<int32_t>(entry));
+        slot.state = State::Decoded;
+    }
+}
+
+bool JPIconStore::HasImage(const std::vector<Entry>& entries, int32_t entry) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return entry >= 0 && static_cast<std::size_t>(entry) < entries.size() &&
+           entries[static_cast<std::size_t>(entry)].state != State::Empty;
+}
+
+const wxBitmap& JPIconStore::GetBitmap(std::vector<Entry>& entries, std::vector<wxBitmap>& bitmaps,
+                                       ImageSource source, int32_t entry)
+{
+    if (!InRange(bitmaps, entry))
+        return wxNullBitmap;
+    wxBitmap& bitmap = bitmaps[static_cast<std::size_t>(entry)];
+    if (bitmap.IsOk())
+        return bitmap;
+    wxImage image;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Entry& slot = entries[static_cast<std::size_t>(entry)];
+        image = slot.state == State::Decoded ? slot.image : Decode(source, entry);
+        slot.image = wxNullImage; // the bitmap's copy becomes the only one
+        slot.state = State::Converted;
+    }
+    bitmap = wxBitmap(image);
+    return bitmap;
+}

@@ -1,0 +1,426 @@
+#include "JPServer.h"
+
+#include "JPCtrlData.h"
+#include "JPDeviceReader.h"
+#include "JPJob.h"
+#include "JPRuntimeTypes.h"
+#include "JPToolkit.h"
+
+#include "CSDMData.h"
+#include "CSDMDataXMLReader.h"
+#include "QnControlInfo.h"
+#include "QnRuntimeServices.h"
+#include "SDMDocumentResults.h"
+#include "SDMHeap.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// The live sessions by the user data of their server-data callbacks. A key is never reused, so
+// a host that pushes data for a session that ended reaches nobody.
+struct ServerRegistry
+{
+    std::mutex mutex;
+    std::map<uintptr_t, JPServer*> servers; // guarded by mutex
+    uintptr_t lastKey = 0;                  // guarded by mutex
+};
+
+ServerRegistry& Registry()
+{
+    static auto* registry = new ServerRegistry; // never destroyed: sessions may end at exit
+    return *registry;
+}
+
+const void* Register(JPServer* server)
+{
+    ServerRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    const uintptr_t key = ++registry.lastKey;
+    registry.servers.emplace(key, server);
+    return reinterpret_cast<const void*>(key);
+}
+
+void Unregister(const void* key)
+{
+    ServerRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.servers.erase(reinterpret_cast<uintptr_t>(key));
+}
+
+const std::vector<KeyValue>& NoPairs()
+{
+    static const std::vector<KeyValue> none;
+    return none;
+}
+
+// How long the destructor lets the loader run between two turns of the toolkit's events.
+constexpr std::chrono::milliseconds LoaderPollInterval{10};
+
+struct LocaleLanguage
+{
+    const wchar_t* locale;
+    eLanguage language;
+};
+
+const LocaleLanguage LocaleLanguages[] = {
+    {L"en", LanguageDefault},
+    {L"en_gb", LanguageDefault},
+    {L"fr", eLanguage(1)},
+    {L"it", eLanguage(2)},
+    {L"de", eLanguage(3)},
+    {L"es", eLanguage(4)},
+    {L"pt", eLanguage(5)},
+    {L"nl", eLanguage(6)},
+    {L"ja", LanguageJapanese},
+    {L"zh_CN", LanguageSimplifiedChinese},
+    {L"zh_GBK", LanguageSimplifiedChinese},
+    {L"zh_TW", LanguageTraditionalChinese},
+    {L"sv", eLanguage(10)},
+    {L"no", eLanguage(11)},
+    {L"fi", eLanguage(12)},
+    {L"da", eLanguage(13)},
+    {L"ru", LanguageRussian},
+};
+
+} // namespace
+
+JPServer::JPServer(int32_t handle, SDMFuncList* list, JPCtrlData& controlData)
+    : m_pData(std::make_unique<CSDMData>()), m_pFuncList(list), m_handle(handle),
+      m_controlData(controlData), m_registryKey(Register(this)), m_loader(*this)
+{
+}
+
+JPServer::~JPServer()
+{
+    Unregister(m_registryKey);
+    if (m_pFuncList != nullptr && m_pFuncList->sdmFuncPtrRegisterServerDataCallback != nullptr)
+        m_pFuncList->sdmFuncPtrRegisterServerDataCallback(m_pFuncList->pDataHandle, nullptr,
+                                                          nullptr);
+    if (!m_abort.exchange(true))
+        WaitForLoader();
+    m_loader.Join();
+    DeleteJobs();
+    m_sessionModels.clear();
+    DeleteControllers();
+}
+
+// --- Loading ---
+
+void JPServer::GetData()
+{
+    if (m_loader.IsStarted())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_loaderMutex);
+        m_busy = true;
+        m_loaderRunning = true;
+    }
+    m_loader.Run();
+}
+
+void JPServer::RunLoader()
+{
+    InitInfo();
+    {
+        std::lock_guard<std::mutex> lock(m_loaderMutex);
+        m_busy = false;
+    }
+    m_loaderChanged.notify_all();
+    if (!IsAborted())
+        m_controlData.LoadBitmaps(this);
+    {
+        std::lock_guard<std::mutex> lock(m_loaderMutex);
+        m_loaderRunning = false;
+    }
+    m_loaderChanged.notify_all();
+}
+
+void JPServer::WaitForLoader()
+{
+    JPToolkit& toolkit = GetJPToolkit();
+    std::unique_lock<std::mutex> lock(m_loaderMutex);
+    while (m_loaderRunning) {
+        lock.unlock();
+        toolkit.Yield();
+        lock.lock();
+        m_loaderChanged.wait_for(lock, LoaderPollInterval, [this] { return !m_loaderRunning; });
+    }
+}
+
+void JPServer::WaitUntilLoaded() const
+{
+    std::unique_lock<std::mutex> lock(m_loaderMutex);
+    m_loaderChanged.wait(lock, [this] { return !m_busy.load(); });
+}
+
+void JPServer::SetBitmapsLoading(bool loading)
+{
+    m_bitmapsLoading.store(loading, std::memory_order_release);
+}
+
+bool JPServer::InitInfo()
+{
+    if (!ReadXMLData()) {
+        SetLastError(kJPErrorServerData);
+        return false;
+    }
+    m_language = GetLanguageFromLocale(m_pData->m_locale);
+    m_scope = GetControllerScopeFromSDMScope(m_pData->m_controlScope);
+    CStdStr<wchar_t> maxCopies;
+    if (IsServerFeatureSupported(L"MAXCOPIES") && GetServerFeatureValue(L"MAXCOPIES", maxCopies))
+        m_maxCopies = ATOI(maxCopies.c_str());
+    if (!CreateControlInfo()) {
+        std::fputs("JPServer::InitInfo Err 0xA002\n", stdout);
+        std::fflush(stdout);
+        SetLastError(kJPErrorServerData);
+        return false;
+    }
+    SetSDMUIData();
+    for (std::size_t device = 0; device < m_models.size(); ++device) {
+        if (!InitController(*m_models[device], static_cast<int32_t>(device)))
+            break;
+    }
+    return true;
+}
+
+bool JPServer::ReadXMLData()
+{
+    if (m_pFuncList == nullptr || m_pFuncList->sdmFuncPtrGetServerData == nullptr)
+        return false;
+    wchar_t* text = nullptr;
+    m_pFuncList->sdmFuncPtrGetServerData(m_pFuncList->pDataHandle, &text);
+    if (text == nullptr)
+        return false;
+    const CStdStr<wchar_t> document(text);
+    ReleaseHostBlock(text);
+    // "Demo" + '1' (job-management scope) or another character (driver scope) + a file path:
+    // a demonstration device without a server.
+    if (document.compare(0, 4, L"Demo") == 0) {
+        m_pData->m_devices.emplace_back();
+        m_pData->m_ppdLocations.push_back(document.size() > 5 ? document.substr(5) : L"");
+        m_pData->m_controlScope = document.size() > 4 && document[4] == L'1' ? L"KRD" : L"Driver";
+        return true;
+    }
+    return UpdateServerData(document, m_pData.get());
+}
+
+bool JPServer::UpdateServerData(const CStdStr<wchar_t>& text, CSDMData* data)
+{
+    return data != nullptr && CSDMDataXMLReader(data).ReadXML(text) == kSDMDocumentOk;
+}
+
+bool JPServer::CreateControlInfo()
+{
+    DeleteControllers();
+    const std::size_t count = m_pData->m_ppdLocations.size();
+    for (std::size_t device = 0; device < count; ++device) {
+        std::unique_ptr<QnControlInfo> model = CreateController(static_cast<int32_t>(device));
+        if (model == nullptr) {
+            SetLastError(kJPErrorModelNotBuilt);
+            return false;
+        }
+        m_models.push_back(std::move(model));
+        m_perSessionModel.push_back(false);
+    }
+    return count != 0;
+}
+
+std::unique_ptr<QnControlInfo> JPServer::CreateController(int32_t device)
+{
+    const bool hasServer = !m_pData->m_server.empty();
+    const bool convertPPD = hasServer && !IsServerFeatureSupported(L"PPD_NO_CONVERSION");
+    auto model = std::make_unique<QnControlInfo>(convertPPD, hasServer, m_scope, PdlPostScript,
+                                                 LanguageDefault);
+    model->SetLanguage(m_language);
+    if (LoadDeviceDescription(*model, GetFileFromDevIndex(device)) < 0)
+        return nullptr;
+    if (const int32_t version = GetServerBookletMakerVersion(); version != 0)
+        model->SetBookletVersion(version);
+    if (model->GetScope() == ScopeDriver)
+        model->SetControlEnabled(L"*PageSize", false);
+    model->InitControls(m_scope);
+    return model;
+}
+
+eLanguage JPServer::GetLanguageFromLocale(const CStdStr<wchar_t>& locale)
+{
+    for (const LocaleLanguage& entry : LocaleLanguages) {
+        if (locale == entry.locale)
+            return entry.language;
+    }
+    return LanguageDefault;
+}
+
+CTRL_SCOPE JPServer::GetControllerScopeFromSDMScope(const CStdStr<wchar_t>& scope)
+{
+    return ::GetControllerScopeFromSDMScope(scope);
+}
+
+void JPServer::ReleaseHostBlock(void* block) const
+{
+    if (m_pFuncList != nullptr && m_pFuncList->sdmFuncPtrFree != nullptr)
+        m_pFuncList->sdmFuncPtrFree(&block);
+    else
+        SDMFree(block); // a block of the module's own heap; any other pointer is refused
+}
+
+// --- Devices and models ---
+
+CStdStr<wchar_t> JPServer::GetFileFromDevIndex(int32_t device) const
+{
+    if (device < 0)
+        return {};
+    const auto index = static_cast<std::size_t>(device);
+    const std::size_t ppdCount = m_pData->m_ppdLocations.size();
+    if (index < ppdCount)
+        return m_pData->m_ppdLocations[index];
+    if (index - ppdCount < m_pData->m_pddLocations.size())
+        return m_pData->m_pddLocations[index - ppdCount];
+    return {};
+}
+
+int32_t JPServer::GetValidDevIndex(int32_t device) const
+{
+    return device >= 0 && static_cast<std::size_t>(device) < m_pData->m_devices.size() ? device
+                                                                                        : 0;
+}
+
+int32_t JPServer::GetJobDevIndex() const
+{
+    return m_jobs.empty() ? 0 : m_jobs.front()->m_nDeviceIndex;
+}
+
+const std::vector<KeyValue>& JPServer::GetServerDefaults(int32_t device) const
+{
+    if (m_pData->m_devices.empty())
+        return NoPairs();
+    return m_pData->m_devices[static_cast<std::size_t>(GetValidDevIndex(device))].m_serverDefaults;
+}
+
+const std::vector<KeyValue>& JPServer::GetInstallableOptions(int32_t device) const
+{
+    if (m_pData->m_devices.empty())
+        return NoPairs();
+    return m_pData->m_devices[static_cast<std::size_t>(GetValidDevIndex(device))]
+        .m_installedOptions;
+}
+
+void JPServer::UpdateDefaultUnit(int32_t device, const KeyValue& pair)
+{
+    if (device < 0 || static_cast<std::size_t>(device) >= m_pData->m_devices.size())
+        return;
+    for (KeyValue& entry : m_pData->m_devices[static_cast<std::size_t>(device)].m_serverDefaults) {
+        if (entry.key == pair.key) {
+            entry.value = pair.value;
+            return;
+        }
+    }
+}
+
+CStdStr<wchar_t> JPServer::GetDataSourceName() const
+{
+    return m_pData->m_server;
+}
+
+bool JPServer::IsPreviewSupported() const
+{
+    return !m_jobData.m_bNoTabs && m_jobData.m_bMMPreviews;
+}
+
+bool JPServer::IsBookletMaker30() const
+{
+    return std::any_of(m_models.begin(), m_models.end(),
+                       [](const auto& model) { return model->GetBookletVersion() >= 30; });
+}
+
+QnControlInfo* JPServer::GetModel(int32_t device) const
+{
+    return device >= 0 && static_cast<std::size_t>(device) < m_models.size()
+               ? m_models[static_cast<std::size_t>(device)].get()
+               : nullptr;
+}
+
+QnControlInfo* JPServer::StartUISession(int32_t device)
+{
+    WaitUntilLoaded();
+    const auto index = static_cast<std::size_t>(device);
+    if (device >= 0 && index < m_perSessionModel.size() && m_perSessionModel[index]) {
+        std::unique_ptr<QnControlInfo> model = CreateController(device);
+        if (model == nullptr)
+            return nullptr;
+        InitController(*model, device);
+        m_pData->m_devices.emplace_back();
+        m_sessionModels.push_back(std::move(model));
+        return m_sessionModels.back().get();
+    }
+    QnControlInfo* shared = GetModel(device);
+    if (shared != nullptr)
+        m_perSessionModel[index] = false;
+    return shared;
+}
+
+void JPServer::EndUISession(QnControlInfo* model)
+{
+    m_jobsStale = true;
+    for (std::size_t device = 0; device < m_models.size(); ++device) {
+        if (m_models[device].get() == model) {
+            m_perSessionModel[device] = false;
+            model->ResetControls();
+        }
+    }
+    auto own = std::find_if(m_sessionModels.begin(), m_sessionModels.end(),
+                            [model](const auto& owned) { return owned.get() == model; });
+    if (own != m_sessionModels.end())
+        m_sessionModels.erase(own);
+}
+
+void JPServer::DeleteControllers()
+{
+    m_models.clear();
+    m_perSessionModel.clear();
+}
+
+void JPServer::DeleteJobs()
+{
+    m_jobs.clear();
+}
+
+void JPServer::ResetJobs()
+{
+    DeleteJobs();
+    if (!m_models.empty())
+        m_models.front()->ResetControls();
+}
+
+// --- Server data the host pushes ---
+
+void JPServer::RegisterServerDataCallback()
+{
+    if (m_pFuncList == nullptr || m_pFuncList->sdmFuncPtrRegisterServerDataCallback == nullptr)
+        return;
+    m_pFuncList->sdmFuncPtrRegisterServerDataCallback(m_pFuncList->pDataHandle,
+                                                      ServerDataCallback,
+                                                      const_cast<void*>(m_registryKey));
+}
+
+const wchar_t* JPServer::GetPushedServerData() const
+{
+    return m_pushedServerData.load(std::memory_order_acquire);
+}
+
+void JPServer::SetServerData(const wchar_t* text)
+{
+    m_pushedServerData.store(text, std::memory_order_release);
+}
+
+void JPServer::DeliverServerData(void* key, const wchar_t* text)
+{
+    ServerRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto live = registry.servers.find(reinterpret_cast<uintptr_t>(key));
+    if (live != registry.servers.end())
+        live->second->SetServerData(text);
+}

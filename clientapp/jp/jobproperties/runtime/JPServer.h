@@ -1,0 +1,185 @@
+#pragma once
+
+#include "CJobData.h"
+#include "JPThread.h"
+#include "JobInfo.h"
+
+#include "CStdString.h"
+#include "KeyValue.h"
+#include "QnModelTypes.h"
+#include "propdeck.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CSDMData;
+class JPCtrlData;
+class JPJob;
+class QnControlInfo;
+
+// One print server as the host sees it: the host's callback table, the server's data set read
+// through it, one job-option model per device description file, the server's feature flags and
+// the host's jobs.
+//
+// Threads: a loader thread (JPThread), started once by GetData, reads the data and builds the
+// models while the busy flag is set, then decodes the shared icons while the bitmaps-loading
+// flag is set. Everything else runs on the GUI thread, which touches the data set, the models
+// and the feature flags only once the loader is no longer busy: the operations that read them
+// wait for that first. The flags are atomics. The destructor stops the loader and waits for it,
+// letting the toolkit process events meanwhile.
+class JPServer
+{
+public:
+    // `controlData` owns the server manager that owns this session and outlives it.
+    JPServer(int32_t handle, SDMFuncList* list, JPCtrlData& controlData);
+    virtual ~JPServer();
+
+    JPServer(const JPServer&) = delete;
+    JPServer& operator=(const JPServer&) = delete;
+
+    // --- Loading (Part of the loader thread) ---
+
+    // Sets the busy flag and starts the loader thread. Runs once; later calls do nothing.
+    void GetData();
+    // The loader's work: read the server data, build and prepare the models. False when the
+    // data or the models are not there (the last error then tells which).
+    bool InitInfo();
+    bool ReadXMLData();
+    static bool UpdateServerData(const CStdStr<wchar_t>& text, CSDMData* data);
+    bool CreateControlInfo();
+    // A new model of device `device`, loaded and initialised; null when its file does not load.
+    std::unique_ptr<QnControlInfo> CreateController(int32_t device);
+
+    static eLanguage GetLanguageFromLocale(const CStdStr<wchar_t>& locale);
+    static CTRL_SCOPE GetControllerScopeFromSDMScope(const CStdStr<wchar_t>& scope);
+
+    // --- Loader state ---
+
+    bool IsBusy() const { return m_busy.load(std::memory_order_acquire); }
+    bool IsAborted() const { return m_abort.load(std::memory_order_acquire); }
+    bool IsLoadingBitmaps() const { return m_bitmapsLoading.load(std::memory_order_acquire); }
+    void SetBitmapsLoading(bool loading);
+    // Blocks until the loader is no longer busy (at once when it never ran).
+    void WaitUntilLoaded() const;
+    int32_t GetLastError() const { return m_lastError.load(std::memory_order_acquire); }
+    void SetLastError(int32_t code) { m_lastError.store(code, std::memory_order_release); }
+
+    // --- Devices and models (GUI thread, once loaded) ---
+
+    // Entry `device` of the PPD locations, continuing into the PDD locations; empty for an
+    // index beyond both.
+    CStdStr<wchar_t> GetFileFromDevIndex(int32_t device) const;
+    // `device` when it names a device record, else 0.
+    int32_t GetValidDevIndex(int32_t device) const;
+    int32_t GetJobDevIndex() const;
+    // The device record's server defaults and installed options (record 0 for an index out of
+    // range; empty lists without records).
+    const std::vector<KeyValue>& GetServerDefaults(int32_t device) const;
+    const std::vector<KeyValue>& GetInstallableOptions(int32_t device) const;
+    // Sets the value of the device's first default with the pair's key, when there is one.
+    void UpdateDefaultUnit(int32_t device, const KeyValue& pair);
+    CStdStr<wchar_t> GetDataSourceName() const;
+    const CSDMData& GetDataSet() const { return *m_pData; }
+    bool IsPreviewSupported() const;
+    bool IsBookletMaker30() const;
+    std::size_t GetModelCount() const { return m_models.size(); }
+    QnControlInfo* GetModel(int32_t device) const;
+
+    // The model a new UI session of a device works on: a model of its own for a device whose
+    // per-session-model flag is set, else the device's shared model. Null when the server has
+    // no model for the device (an index beyond its devices, or a file that does not load).
+    QnControlInfo* StartUISession(int32_t device);
+    // A UI session gives its model back: a shared model is reset, a model of its own deleted.
+    // The jobs become stale: the next job added starts a new list.
+    void EndUISession(QnControlInfo* model);
+
+    void DeleteControllers();
+    void DeleteJobs();
+    void ResetJobs();
+
+    // --- Server features through the callback table (any thread) ---
+
+    bool IsServerFeatureSupported(const wchar_t* feature) const;
+    // True, with the value, when the server reports one.
+    bool GetServerFeatureValue(const wchar_t* feature, CStdStr<wchar_t>& value) const;
+    // The server's feature flags, the server defaults of every model.
+    void SetSDMUIData();
+    void SetImposeEnabled();
+    void SetVDPRangeEnabled();
+    // "BOOKLETVERSION" as a number; 0 when the server reports none.
+    int32_t GetServerBookletMakerVersion() const;
+    // Applies the server's feature data to a model; false only when the abort flag stopped it.
+    bool InitController(QnControlInfo& model, int32_t device);
+    const CJobData& GetJobData() const { return m_jobData; }
+    int32_t GetMaxCopies() const { return m_maxCopies; }
+
+    // --- The host's jobs, locked keys and watermarks (GUI thread) ---
+
+    static SDMKeyValueList* GetSDMKeyValueListPtr(int32_t count);
+    static wchar_t* GetSDMString(const CStdStr<wchar_t>& text);
+    static void GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>& pairs);
+
+    void AddJob(int32_t number, const SDMKeyValueList* list, int32_t* index);
+    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobs.size()); }
+    JPJob* GetJob(int32_t index) const;
+    void JPGetJobKeyValues(int32_t job, wchar_t** id, SDMKeyValueList** settings) const;
+    void JPGetLockedKeys(int32_t job, SDMKeyValueList** keys) const;
+    void JPSetLockedKeys(const SDMKeyValueList* keys, int32_t job);
+    void JPGetWatermarks(SDMKeyValueList** watermarks) const;
+    void JPSetWatermarks(const SDMKeyValueList* watermarks);
+
+    // --- Server data the host pushes ---
+
+    // Registers ServerDataCallback in the table's slot 16 for this session.
+    void RegisterServerDataCallback();
+    // The latest document the host pushed (the host's text), or null.
+    const wchar_t* GetPushedServerData() const;
+    void SetServerData(const wchar_t* text);
+    // Hands a pushed document to the live session registered under `key` (the user data of
+    // the callback); a key of a session that ended is ignored.
+    static void DeliverServerData(void* key, const wchar_t* text);
+
+    int32_t GetHandle() const { return m_handle; }
+    SDMFuncList* GetFuncList() const { return m_pFuncList; }
+
+private:
+    friend class JPThread;
+
+    void ReleaseHostBlock(void* block) const;
+    // The loader's steps around InitInfo, run on its thread.
+    void RunLoader();
+    void FinishLoading();
+    void WaitForLoader();
+
+    std::unique_ptr<CSDMData> m_pData;
+    SDMFuncList* m_pFuncList; // the host's; may be null
+    int32_t m_handle;
+    JPCtrlData& m_controlData;
+    std::vector<std::unique_ptr<QnControlInfo>> m_models; // shared models, by device index
+    std::vector<bool> m_perSessionModel;                  // per device index
+    std::vector<std::unique_ptr<QnControlInfo>> m_sessionModels; // of single UI sessions
+    std::map<CStdStr<wchar_t>, std::vector<CStdStr<wchar_t>>> m_tabFonts;
+    std::atomic<const wchar_t*> m_pushedServerData{nullptr};
+    std::atomic<bool> m_bitmapsLoading{false};
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_abort{false};
+    std::atomic<int32_t> m_lastError{0};
+    eLanguage m_language = LanguageDefault;
+    CTRL_SCOPE m_scope = ScopeOther;
+    CJobData m_jobData;
+    int32_t m_maxCopies = 9999;
+    JobInfo m_jobInfo;
+    std::vector<std::unique_ptr<JPJob>> m_jobs;
+    bool m_jobsStale = false;
+    const void* m_registryKey; // the user data of this session's server-data callback
+
+    mutable std::mutex m_loaderMutex;
+    mutable std::condition_variable m_loaderChanged; // busy cleared, or the loader ended
+    bool m_loaderRunning = false;                    // guarded by m_loaderMutex
+    JPThread m_loader;                               // last: starts after what it uses
+};

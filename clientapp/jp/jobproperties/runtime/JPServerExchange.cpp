@@ -1,0 +1,213 @@
+// JPServer: the host's jobs, locked keys and watermarks, and the blocks they travel in.
+#include "JPServer.h"
+
+#include "JPJob.h"
+
+#include "QnControlInfo.h"
+#include "SDMHeap.h"
+#include "StrFmt.h"
+
+#include <cstring>
+
+namespace {
+
+CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
+{
+    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
+}
+
+CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
+{
+    return !key.empty() && key[0] == L'*' ? CStdStr<wchar_t>(key.substr(1)) : key;
+}
+
+// Fills entry `index` of a new list with copies of the texts; false when memory runs out.
+bool SetEntry(SDMKeyValueList& list, std::size_t index, const CStdStr<wchar_t>& key,
+              const CStdStr<wchar_t>* value)
+{
+    SDMKeyValue& entry = list.pKeyValues[index];
+    entry.szKey = JPServer::GetSDMString(key);
+    entry.szValue = value != nullptr ? JPServer::GetSDMString(*value) : nullptr;
+    return entry.szKey != nullptr && (value == nullptr || entry.szValue != nullptr);
+}
+
+// A list block of the pairs, or null when memory runs out. With `valuesNull` every value
+// pointer stays null.
+SDMKeyValueList* MakeHostList(const std::vector<KeyValue>& pairs, bool valuesNull)
+{
+    SDMKeyValueList* list = JPServer::GetSDMKeyValueListPtr(static_cast<int32_t>(pairs.size()));
+    if (list == nullptr)
+        return nullptr;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (!SetEntry(*list, i, pairs[i].key, valuesNull ? nullptr : &pairs[i].value)) {
+            SDMFree(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+// Hosts take "EFBBBF" in a value for a marker of their own, so a literal one goes out doubled.
+CStdStr<wchar_t> ValueForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
+                              const QnControlInfo* model)
+{
+    CStdStr<wchar_t> shown = value;
+    if (model != nullptr && !model->ControlHasFlag(WithStar(key), L"TntwelExp"))
+        shown.Replace(L"EFBBBF", L"EFBBBFEFBBBF");
+    return shown;
+}
+
+} // namespace
+
+SDMKeyValueList* JPServer::GetSDMKeyValueListPtr(int32_t count)
+{
+    auto* list =
+        static_cast<SDMKeyValueList*>(SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
+    if (list == nullptr)
+        return nullptr;
+    list->pKeyValues = nullptr;
+    list->nCount = 0;
+    if (count < 1)
+        return list;
+    const auto entries = static_cast<std::size_t>(count);
+    auto* array = static_cast<SDMKeyValue*>(SDMAlloc(entries * sizeof(SDMKeyValue), sdmMemPlain));
+    if (array == nullptr) {
+        SDMFree(list);
+        return nullptr;
+    }
+    std::memset(array, 0, entries * sizeof(SDMKeyValue)); // unset entries release nothing
+    list->pKeyValues = array;
+    list->nCount = count;
+    return list;
+}
+
+wchar_t* JPServer::GetSDMString(const CStdStr<wchar_t>& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    auto* block = static_cast<wchar_t*>(SDMAlloc(bytes, sdmMemPlain));
+    if (block != nullptr)
+        std::memcpy(block, text.c_str(), bytes);
+    return block;
+}
+
+void JPServer::GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>& pairs)
+{
+    if (list == nullptr || list->pKeyValues == nullptr || list->nCount < 1)
+        return;
+    for (int32_t i = 0; i < list->nCount; ++i) {
+        const SDMKeyValue& entry = list->pKeyValues[i];
+        pairs.emplace_back(entry.szKey != nullptr ? entry.szKey : L"",
+                           entry.szValue != nullptr ? entry.szValue : L"");
+    }
+}
+
+void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* index)
+{
+    WaitUntilLoaded();
+    if (m_jobsStale) {
+        m_jobsStale = false;
+        DeleteJobs();
+    }
+    std::vector<KeyValue> settings;
+    GetKeyValueSet(list, settings);
+    std::unique_ptr<JPJob> created = m_jobInfo.CreateJob(number, settings, *m_pData, m_jobData);
+    if (index != nullptr)
+        *index = GetJobCount();
+    m_jobs.push_back(std::move(created));
+    JPJob& job = *m_jobs.back();
+
+    if (job.m_bPCL) {
+        // Every PCL job shares one device past the shared models (the last model, when it is
+        // PCL already), whose UI sessions build a model of their own from its PDD file.
+        std::size_t device = m_models.size();
+        if (!m_models.empty() && m_models.back()->GetPdl() == PdlPcl)
+            --device;
+        job.m_nDeviceIndex = static_cast<int32_t>(device);
+        if (device == m_perSessionModel.size())
+            m_perSessionModel.push_back(true);
+    }
+    if (job.m_bMaster && m_jobData.m_bNoVDPImposeUIForLL1)
+        job.m_bVDP = false;
+    if (job.m_bPreview && m_jobData.m_bNoTabs)
+        job.m_bPreview = false;
+}
+
+JPJob* JPServer::GetJob(int32_t index) const
+{
+    return index >= 0 && index < GetJobCount() ? m_jobs[static_cast<std::size_t>(index)].get()
+                                               : nullptr;
+}
+
+void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** settings) const
+{
+    const JPJob* job = GetJob(index);
+    if (job == nullptr)
+        return;
+    WaitUntilLoaded();
+    const QnControlInfo* model = GetModel(GetJobDevIndex());
+    std::vector<KeyValue> shown;
+    shown.reserve(job->m_settings.size());
+    for (const KeyValue& pair : job->m_settings)
+        shown.emplace_back(WithoutStar(pair.key), ValueForHost(pair.key, pair.value, model));
+
+    wchar_t* idBlock = id != nullptr ? GetSDMString(job->m_strID) : nullptr;
+    SDMKeyValueList* list = settings != nullptr ? MakeHostList(shown, false) : nullptr;
+    if ((id != nullptr && idBlock == nullptr) || (settings != nullptr && list == nullptr)) {
+        SDMFree(idBlock);
+        SDMFree(list);
+        return;
+    }
+    if (id != nullptr)
+        *id = idBlock;
+    if (settings != nullptr)
+        *settings = list;
+}
+
+void JPServer::JPGetLockedKeys(int32_t index, SDMKeyValueList** keys) const
+{
+    const JPJob* job = GetJob(index);
+    if (keys == nullptr || job == nullptr)
+        return;
+    std::vector<KeyValue> locked;
+    for (const CStdStr<wchar_t>& key : job->m_lockedKeys)
+        locked.emplace_back(WithoutStar(key));
+    if (SDMKeyValueList* list = MakeHostList(locked, /*valuesNull=*/true))
+        *keys = list;
+}
+
+void JPServer::JPSetLockedKeys(const SDMKeyValueList* keys, int32_t index)
+{
+    JPJob* job = GetJob(index);
+    if (keys == nullptr || job == nullptr)
+        return;
+    std::vector<KeyValue> pairs;
+    GetKeyValueSet(keys, pairs);
+    job->m_lockedKeys.clear();
+    for (const KeyValue& pair : pairs)
+        job->m_lockedKeys.push_back(WithStar(pair.key));
+}
+
+void JPServer::JPGetWatermarks(SDMKeyValueList** watermarks) const
+{
+    if (watermarks == nullptr)
+        return;
+    std::vector<KeyValue> numbered;
+    if (const JPJob* job = GetJob(0)) {
+        for (std::size_t i = 0; i < job->m_watermarks.size(); ++i)
+            numbered.emplace_back(StrFmt::GetTxt(static_cast<int>(i)), job->m_watermarks[i]);
+    }
+    if (SDMKeyValueList* list = MakeHostList(numbered, false))
+        *watermarks = list;
+}
+
+void JPServer::JPSetWatermarks(const SDMKeyValueList* watermarks)
+{
+    JPJob* job = GetJob(0);
+    if (job == nullptr || watermarks == nullptr)
+        return;
+    std::vector<KeyValue> pairs;
+    GetKeyValueSet(watermarks, pairs);
+    job->m_watermarks.clear();
+    for (const KeyValue& pair : pairs)
+        job->m_watermarks.push_back(pair.value);
+}

@@ -1,0 +1,119 @@
+#include "JPToolkit.h"
+
+#include "JPFrameApp.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const char* HandlerName(JPToolkit::ImageType type)
+{
+    return type == JPToolkit::ImageType::Jpeg ? "JPEG file" : "PNG file";
+}
+
+wxBitmapType BitmapType(JPToolkit::ImageType type)
+{
+    return type == JPToolkit::ImageType::Jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_PNG;
+}
+
+// The module's wxWidgets. Failures to start or to set a locale are answers here, not messages:
+// a host without a display runs the module headless.
+class WxToolkit final : public JPToolkit
+{
+public:
+    bool HasApp() override { return wxTheApp != nullptr; }
+
+    bool StartEntry() override
+    {
+        wxLogNull quiet;
+        wxApp::SetInitializerFunction(wxCreateApp);
+        int argc = 0;
+        return wxEntryStart(argc, static_cast<wxChar**>(nullptr));
+    }
+
+    void CallOnInit() override
+    {
+        if (wxTheApp != nullptr)
+            wxTheApp->CallOnInit();
+    }
+
+    void CleanUpEntry() override { wxEntryCleanup(); }
+
+    bool HasImageHandler(ImageType type) override
+    {
+        return wxImage::FindHandler(BitmapType(type)) != nullptr;
+    }
+
+    void AddImageHandler(ImageType type) override
+    {
+        if (type == ImageType::Jpeg)
+            wxImage::AddHandler(new wxJPEGHandler);
+        else
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    void RemoveImageHandler(ImageType type) override
+    {
+        if (wxImage::FindHandler(HandlerName(type)) != nullptr)
+            wxImage::RemoveHandler(HandlerName(type));
+    }
+
+    void Yield() override
+    {
+        if (wxTheApp != nullptr)
+            wxTheApp->Yield(/*onlyIfNeeded=*/true);
+    }
+
+    void InitLocale() override
+    {
+        wxLocale* locale = wxGetLocale();
+        if (locale == nullptr) {
+            m_ownLocale = std::make_unique<wxLocale>();
+            locale = m_ownLocale.get();
+        }
+        if (!locale->IsOk()) {
+            wxLogNull quiet;
+            locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT);
+        }
+    }
+
+    void AddCatalog(const wxString& folder, const wxString& name) override
+    {
+        wxLocale* locale = wxGetLocale();
+        if (locale == nullptr)
+            return;
+        wxLogNull quiet;
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
+        locale->AddCatalog(name);
+    }
+
+    void DeleteLocale() override { m_ownLocale.reset(); }
+
+private:
+    std::unique_ptr<wxLocale> m_ownLocale;
+};
+
+std::atomic<JPToolkit*> g_installed{nullptr};
+
+} // namespace
+
+JPToolkit& GetJPToolkit()
+{
+    // Never destroyed: the module's control data still ends its locale at exit.
+    static auto* wxToolkit = new WxToolkit;
+    JPToolkit* installed = g_installed.load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : *wxToolkit;
+}
+
+void SetJPToolkit(JPToolkit* toolkit)
+{
+    g_installed.store(toolkit, std::memory_order_release);
+}

@@ -1,0 +1,214 @@
+#include "UILanguageManager.h"
+
+#include "Charset.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string_view>
+
+namespace {
+
+struct LanguageFile
+{
+    wxLanguage language;
+    const char* fileName;
+    const char* charset; // iconv name
+};
+
+// Languages are matched by the toolkit's names; its numbering changed between versions.
+const LanguageFile LanguageFiles[] = {
+    {wxLANGUAGE_CHINESE, "qnlangsc.lan", "CP936"},
+    {wxLANGUAGE_CHINESE_SIMPLIFIED, "qnlangsc.lan", "CP936"},
+    {wxLANGUAGE_CHINESE_TRADITIONAL, "qnlangtc.lan", "CP950"},
+    {wxLANGUAGE_DANISH, "qnlangda.lan", "CP1252"},
+    {wxLANGUAGE_DUTCH, "qnlangdt.lan", "CP1252"},
+    {wxLANGUAGE_FINNISH, "qnlangfi.lan", "CP1252"},
+    {wxLANGUAGE_FRENCH, "qnlangfr.lan", "CP1252"},
+    {wxLANGUAGE_GERMAN, "qnlangge.lan", "CP1252"},
+    {wxLANGUAGE_ITALIAN, "qnlangit.lan", "CP1252"},
+    {wxLANGUAGE_JAPANESE, "qnlangjp.lan", "CP932"},
+    {wxLANGUAGE_NORWEGIAN_BOKMAL, "qnlangno.lan", "CP1252"},
+    {wxLANGUAGE_NORWEGIAN_NYNORSK, "qnlangno.lan", "CP1252"},
+    {wxLANGUAGE_PORTUGUESE_BRAZILIAN, "qnlangbp.lan", "CP1252"},
+    {wxLANGUAGE_RUSSIAN, "qnlangru.lan", "CP1251"},
+    {wxLANGUAGE_RUSSIAN_UKRAINE, "qnlangru.lan", "CP1251"},
+    {wxLANGUAGE_SPANISH, "qnlangsp.lan", "CP1252"},
+    {wxLANGUAGE_SWEDISH, "qnlangsv.lan", "CP1252"},
+};
+
+const LanguageFile* FindLanguageFile(wxLanguage language)
+{
+    for (const LanguageFile& file : LanguageFiles) {
+        if (file.language == language)
+            return &file;
+    }
+    return nullptr;
+}
+
+// English text (without '&' marks) to translation. With equal keys in a file the first counts.
+struct StringTable
+{
+    std::shared_mutex mutex;
+    std::map<std::wstring, std::wstring> entries; // guarded by mutex
+};
+
+StringTable& Table()
+{
+    static auto* table = new StringTable; // never destroyed: the control data empties it at exit
+    return *table;
+}
+
+std::wstring Decode(std::string_view bytes, const char* charset)
+{
+    std::wstring text(bytes.size(), L'\0'); // no code page gives more characters than bytes
+    text.resize(DecodeCharset(charset, bytes, text.data(), text.size()));
+    UILanguageManager::ReplaceNewLine(text);
+    return text;
+}
+
+// The next line of the buffer at `position`, cut at its first CR, skipping the empty lines that
+// runs of LF leave; false at the end.
+bool NextLine(std::string_view buffer, std::size_t& position, std::string_view& line)
+{
+    while (position < buffer.size() && buffer[position] == '\n')
+        ++position;
+    if (position >= buffer.size())
+        return false;
+    std::size_t end = buffer.find('\n', position);
+    if (end == std::string_view::npos)
+        end = buffer.size();
+    line = buffer.substr(position, end - position);
+    line = line.substr(0, line.find('\r'));
+    position = end;
+    return true;
+}
+
+std::map<std::wstring, std::wstring> ParseTable(std::string_view buffer, const char* charset)
+{
+    std::map<std::wstring, std::wstring> entries;
+    std::size_t position = 0;
+    std::string_view key;
+    while (NextLine(buffer, position, key)) {
+        std::string_view translation;
+        if (!NextLine(buffer, position, translation))
+            translation = {};
+        entries.emplace(Decode(key, charset), Decode(translation, charset));
+    }
+    return entries;
+}
+
+// The translation of a text already without its marks; false when there is none.
+bool Lookup(const wxString& text, wxString& translation)
+{
+    StringTable& table = Table();
+    std::shared_lock<std::shared_mutex> lock(table.mutex);
+    auto entry = table.entries.find(text.ToStdWstring());
+    if (entry == table.entries.end())
+        return false;
+    translation = wxString(entry->second);
+    return true;
+}
+
+} // namespace
+
+wxString UILanguageManager::GetLanFileName(wxLanguage language)
+{
+    const LanguageFile* file = FindLanguageFile(language);
+    return file != nullptr ? wxString(file->fileName) : wxString();
+}
+
+bool UILanguageManager::ReadFileIntoBuffer(const wxString& path, std::string& bytes)
+{
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+std::size_t UILanguageManager::ReplaceNewLine(std::wstring& text)
+{
+    std::size_t written = 0;
+    for (std::size_t read = 0; read < text.size(); ++read, ++written) {
+        if (text[read] == L'\\' && read + 1 < text.size() && text[read + 1] == L'n') {
+            text[written] = L'\n';
+            ++read;
+        } else {
+            text[written] = text[read];
+        }
+    }
+    text.resize(written);
+    return written;
+}
+
+bool UILanguageManager::LoadStringTable(const wxString& folder, wxLanguage language)
+{
+    DeleteStringTable();
+    const LanguageFile* file = FindLanguageFile(language);
+    if (file == nullptr)
+        return false;
+    std::string bytes;
+    if (!ReadFileIntoBuffer(folder + "/" + file->fileName, bytes))
+        return false;
+    std::map<std::wstring, std::wstring> entries = ParseTable(bytes, file->charset);
+    StringTable& table = Table();
+    std::unique_lock<std::shared_mutex> lock(table.mutex);
+    table.entries = std::move(entries);
+    return true;
+}
+
+void UILanguageManager::DeleteStringTable()
+{
+    StringTable& table = Table();
+    std::unique_lock<std::shared_mutex> lock(table.mutex);
+    table.entries.clear();
+}
+
+bool UILanguageManager::HasStringTable()
+{
+    StringTable& table = Table();
+    std::shared_lock<std::shared_mutex> lock(table.mutex);
+    return !table.entries.empty();
+}
+
+wxString UILanguageManager::Localize1(const wxString& text)
+{
+    wxString key = text;
+    RemoveAmp(key);
+    wxString translation;
+    return Lookup(key, translation) ? translation : key;
+}
+
+wxString UILanguageManager::Localize(const wxString& text)
+{
+    wxString key = text;
+    RemoveAmp(key);
+    wxString translation;
+    return Lookup(key, translation) ? translation : text;
+}
+
+void UILanguageManager::AddAmp(wxString& text)
+{
+    text.Replace("&", "&&");
+}
+
+void UILanguageManager::RemoveAmp(wxString& text)
+{
+    wxString kept;
+    kept.reserve(text.length());
+    for (auto it = text.begin(); it != text.end(); ++it) {
+        if (*it != '&') {
+            kept += *it;
+            continue;
+        }
+        auto next = it + 1;
+        if (next != text.end() && *next == '&') {
+            kept += '&';
+            it = next;
+        }
+    }
+    text = kept;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <string>
+
+// The process-wide table that translates the module's English texts: loaded from the language
+// file of one language ("qnlang" + a code + ".lan" in the library folder), looked up by the
+// English text without its '&' marks. Any thread may look up while another loads: the table is
+// guarded by a reader-writer lock.
+//
+// Language file: lines separated by LF (runs of LF count as one), each cut at its first CR,
+// taken in pairs of English key and translation; "\n" written as two characters stands for a
+// line break. Both lines are decoded with the language's Windows code page: 1252 for the
+// western languages, 936 (simplified Chinese), 950 (traditional Chinese), 932 (Japanese) and
+// 1251 (Russian).
+class UILanguageManager
+{
+public:
+    virtual ~UILanguageManager() = default;
+
+    // The language file's name; empty for a language without one (English among them).
+    static wxString GetLanFileName(wxLanguage language);
+    // The whole file; false when it cannot be read.
+    static bool ReadFileIntoBuffer(const wxString& path, std::string& bytes);
+    // Replaces every backslash followed by 'n' with a line break, in place; the new length.
+    static std::size_t ReplaceNewLine(std::wstring& text);
+
+    // Replaces the table with the language's file in `folder`; false, leaving the table empty,
+    // when the language has no file or the file cannot be read.
+    static bool LoadStringTable(const wxString& folder, wxLanguage language);
+    static void DeleteStringTable();
+    static bool HasStringTable();
+
+    // The translation of the text without its '&' marks; that text itself when there is none.
+    static wxString Localize1(const wxString& text);
+    // The translation of the text without its '&' marks; the text unchanged when there is none.
+    static wxString Localize(const wxString& text);
+
+    // Doubles every '&', so that the toolkit shows it.
+    static void AddAmp(wxString& text);
+    // Removes each single '&'; "&&" leaves one '&'.
+    static void RemoveAmp(wxString& text);
+};

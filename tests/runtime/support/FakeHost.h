@@ -1,0 +1,82 @@
+#pragma once
+
+#include "propdeck.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A host for the runtime's tests: fills a callback table from a scenario held in memory and
+// records every slot call it receives ("GetServerData", "IsServerFeatureSupported KT1_TRAPPING",
+// ...). Slots run on loader threads as well as on the test's thread, so the host locks.
+class FakeHost
+{
+public:
+    struct Scenario
+    {
+        std::wstring serverData;  // what slot 2 hands out
+        bool noServerData = false; // slot 2 hands out no text
+        // Features the server has, with the value slot 10 reports (none: no value).
+        std::map<std::wstring, std::optional<std::wstring>> features;
+        bool withFeatureSlots = true; // slots 9 and 10
+    };
+
+    explicit FakeHost(Scenario scenario);
+    ~FakeHost();
+
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
+
+    SDMFuncList* Table() { return &m_table; }
+
+    std::vector<std::string> Calls() const;
+    bool WasCalled(const std::string& call) const;
+
+    // Slot 2 waits until ReleaseServerData, so the loader stays busy; WaitForServerDataCall
+    // returns once the loader is inside slot 2.
+    void HoldServerData();
+    void WaitForServerDataCall();
+    void ReleaseServerData();
+
+    // The callback slot 16 last registered (null after an unregistration) and its user data.
+    SDMServerDataCallback Callback() const;
+    void* CallbackUserData() const;
+
+    // Blocks handed out through the slots and not given back through slot 17.
+    int OutstandingBlocks() const;
+
+private:
+    static FakeHost& Of(void* handle) { return *static_cast<FakeHost*>(handle); }
+    static int32_t GetServerData(void* handle, wchar_t** text);
+    static int32_t IsServerFeatureSupported(void* handle, const wchar_t* feature);
+    static int32_t GetServerFeatureValue(void* handle, const wchar_t* feature, wchar_t** value);
+    static int32_t RegisterServerDataCallback(void* handle, SDMServerDataCallback callback,
+                                              void* userData);
+    static int32_t Free(void** block);
+
+    void Record(std::string call);
+    wchar_t* HandOut(const std::wstring& text);
+
+    const Scenario m_scenario;
+    SDMFuncList m_table{};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_calls;  // guarded by m_mutex
+    bool m_holdServerData = false;     // guarded by m_mutex
+    bool m_inServerData = false;       // guarded by m_mutex
+    SDMServerDataCallback m_callback = nullptr; // guarded by m_mutex
+    void* m_callbackUserData = nullptr;         // guarded by m_mutex
+    int m_outstanding = 0;                      // guarded by m_mutex
+
+};
+
+// A minimal server-data document naming the given description files (one device each), with
+// the session's locale, user name and control scope.
+std::wstring ServerDocument(const std::vector<std::wstring>& ppdFiles,
+                            const std::wstring& locale = L"en",
+                            const std::wstring& user = L"operator",
+                            const std::wstring& scope = L"KRD",
+                            const std::vector<std::wstring>& pddFiles = {});

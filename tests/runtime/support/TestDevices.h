@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Device description "files" the runtime's tests load without a reader: while a TestDevices
+// exists, the runtime's reader builds models in code from paths of the form "mem:<name>":
+//
+//   mem:lx6000   "*PageSize" (A4, Letter), "*Duplex" (None, DuplexNoTumble), "*QnTintwellMode"
+//                (flagged "TntwelExp"); a PostScript model
+//   mem:pcl      as mem:lx6000, with the page-description language PCL
+//   mem:corvane  as mem:lx6000, marked as the Corvane model
+//
+// Any other path fails to load.
+class TestDevices
+{
+public:
+    TestDevices();
+    ~TestDevices();
+
+    TestDevices(const TestDevices&) = delete;
+    TestDevices& operator=(const TestDevices&) = delete;
+
+    // How many models the reader has loaded since this object was made (any thread).
+    static int LoadCount();
+};
+
+// The path of a test device.
+inline std::wstring Device(const std::wstring& name)
+{
+    return L"mem:" + name;
+}
