@@ -6,7 +6,8 @@
 # (core, model, runtime, ui, rpc, ap, sdm, pde; GUI adds the label gui). Fixtures and samples are
 # found through DECK_FIXTURES and DECK_SAMPLES, never through the current folder. The shared main
 # sets the C locale from the environment, as every program of ours does; OWN_MAIN leaves main to
-# the test (toolkit tests that start an application object).
+# the test (toolkit tests that start an application object). GUI tests carry the toolkit's leak
+# suppressions for the sanitizer build (testing/lsan).
 #
 #   deck_add_bench(<name> SOURCES <file>... [LIBS <target>...])
 #
@@ -31,6 +32,7 @@ function(deck_add_test name)
     set(labels ${ARG_LABELS})
     if(ARG_GUI)
         list(APPEND labels gui)
+        target_link_libraries(${name} PRIVATE toolkit_leak_suppressions)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)

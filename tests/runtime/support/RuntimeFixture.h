@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeHost.h"
+#include "FolderInEnvironment.h"
 #include "FakeToolkit.h"
 #include "TestDevices.h"
 
@@ -44,6 +45,7 @@ protected:
         return server;
     }
 
+    FolderInEnvironment preferences{"XDG_CONFIG_HOME"}; // the data folder goes here
     FakeToolkit toolkit;
     TestDevices devices;
     std::vector<std::unique_ptr<FakeHost>> m_hosts;

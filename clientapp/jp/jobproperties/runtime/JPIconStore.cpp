@@ -45,19 +45,19 @@ bool JPIconStore::IsInitialised() const
 
 void JPIconStore::InitBitmaps()
 {
-    LoadImages(m_common, CommonImage, 0, [] { return false; });
+    LoadImages(m_common, CommonImage, 0, 1, [] { return false; });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_initialised = true;
 }
 
 void JPIconStore::LoadCommonImages(const std::function<bool()>& aborted)
 {
-    LoadImages(m_common, CommonImage, 1, aborted);
+    LoadImages(m_common, CommonImage, 1, m_common.size(), aborted);
 }
 
 void JPIconStore::LoadBookletImages(const std::function<bool()>& aborted)
 {
-    LoadImages(m_booklet, BookletImage, 0, aborted);
+    LoadImages(m_booklet, BookletImage, 0, m_booklet.size(), aborted);
 }
 
 bool JPIconStore::HasCommonImage(int32_t entry) const
@@ -80,10 +80,10 @@ const wxBitmap& JPIconStore::GetBookletBitmap(int32_t entry)
     return GetBitmap(m_booklet, m_bookletBitmaps, BookletImage, entry);
 }
 
-void JPIconStore::LoadImages(std::vector<Entry>& entries, ImageSource source, int32_t first,
-                             const std::function<bool()>& aborted)
+void JPIconStore::LoadImages(std::vector<Entry>& entries, ImageSource source, std::size_t first,
+                             std::size_t end, const std::function<bool()>& aborted)
 {
-    for (auto entry = static_cast<std::size_t>(first); entry < entries.size(); ++entry) {
+    for (std::size_t entry = first; entry < end; ++entry) {
         if (aborted())
             return;
         std::lock_guard<std::mutex> lock(m_mutex);

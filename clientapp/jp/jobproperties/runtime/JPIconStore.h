@@ -51,8 +51,9 @@ private:
         State state = State::Empty; // guarded by m_mutex
         wxImage image;              // guarded by m_mutex
     };
-    void LoadImages(std::vector<Entry>& entries, ImageSource source, int32_t first,
-                    const std::function<bool()>& aborted);
+    // Decodes the entries from `first` up to `end` (excluded).
+    void LoadImages(std::vector<Entry>& entries, ImageSource source, std::size_t first,
+                    std::size_t end, const std::function<bool()>& aborted);
     bool HasImage(const std::vector<Entry>& entries, int32_t entry) const;
     const wxBitmap& GetBitmap(std::vector<Entry>& entries, std::vector<wxBitmap>& bitmaps,
                               ImageSource source, int32_t entry);

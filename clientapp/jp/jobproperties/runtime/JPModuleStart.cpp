@@ -48,8 +48,8 @@ void CleanDLL()
 {
     JPToolkit& toolkit = GetJPToolkit();
     if (g_started.toolkit) {
-        g_started.toolkit = false;
         toolkit.CleanUpEntry(); // removes the image handlers too
+        g_started = {};
         return;
     }
     RemoveAddedHandler(toolkit, JPToolkit::ImageType::Jpeg, g_started.jpegHandler);

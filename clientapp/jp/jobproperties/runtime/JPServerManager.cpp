@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+JPServerManager::JPServerManager(JPCtrlData& controlData) : m_controlData(controlData) {}
+
 JPServerManager::~JPServerManager()
 {
     DeleteAllServers();

@@ -15,7 +15,7 @@ class JPServerManager
 {
 public:
     // `controlData` embeds this manager.
-    explicit JPServerManager(JPCtrlData& controlData) : m_controlData(controlData) {}
+    explicit JPServerManager(JPCtrlData& controlData);
     virtual ~JPServerManager();
 
     JPServerManager(const JPServerManager&) = delete;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// A new folder under /tmp, named by an environment variable for the object's lifetime; the
+// variable is unset and the folder removed afterwards.
+class FolderInEnvironment
+{
+public:
+    explicit FolderInEnvironment(const char* variable) : m_variable(variable)
+    {
+        char pattern[] = "/tmp/runtime-XXXXXX";
+        m_path = mkdtemp(pattern);
+        setenv(m_variable, m_path.c_str(), 1);
+    }
+    ~FolderInEnvironment()
+    {
+        unsetenv(m_variable);
+        std::filesystem::remove_all(m_path);
+    }
+
+    FolderInEnvironment(const FolderInEnvironment&) = delete;
+    FolderInEnvironment& operator=(const FolderInEnvironment&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    const char* m_variable;
+    std::string m_path;
+};
