@@ -1,53 +1,49 @@
-// deckrun: the host stand-in. Reads the server-data document of a samples folder into a
-// server-data set and prints a summary of it.
+// deckrun: the host stand-in. Loads the propdeck module as a host application does, serves it
+// the server data of a samples folder through a callback table, and drives the job-properties
+// API in the documented order, printing what it does and the settings it reads back (never the
+// password).
 //
-//   deckrun --samples <folder>
+//   deckrun --samples <folder> [--module <path of propdeck.so>]
 //
-// Exit status: 0 on success, 1 when the document cannot be read, 2 for a wrong command line.
-#include "CSDMData.h"
-#include "CSDMDataXMLReader.h"
-#include "SDMDocumentResults.h"
+// Exit status: 0 when the road ran to its end, 1 when the samples or the module cannot be used
+// or the server session never became ready, 2 for a wrong command line.
+#include "HostRoad.h"
+#include "PropDeckLibrary.h"
+#include "SampleHost.h"
+#include "SampleJobs.h"
 #include "ServerDataSummary.h"
-#include "StrFmt.h"
 
 #include <clocale>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-constexpr const char* DocumentName = "serverdata.xml";
-
 int Usage()
 {
-    std::cerr << "usage: deckrun --samples <folder>\n";
+    std::cerr << "usage: deckrun --samples <folder> [--module <path>]\n";
     return 2;
 }
 
-int ReadAndSummarise(const std::string& path)
+int Run(const std::string& folder, const std::string& modulePath)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "deckrun: cannot open " << path << '\n';
+    std::string error;
+    SampleHost host;
+    SampleJobs jobs;
+    if (!host.Load(folder, error) || !jobs.Load(folder + "/jobs.txt", error)) {
+        std::cerr << "deckrun: " << error << '\n';
         return 1;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const CStdStr<wchar_t> text = StrFmt::string2String(bytes.str());
-    if (text.empty() && !bytes.str().empty()) {
-        std::cerr << "deckrun: " << path << " is not UTF-8 text\n";
+    PrintServerDataSummary(host.Data(), std::cout);
+
+    PropDeckLibrary module;
+    if (!module.Open(modulePath, error)) {
+        std::cerr << "deckrun: " << error << '\n';
         return 1;
     }
-    CSDMData data;
-    if (CSDMDataXMLReader(&data).ReadXML(text) != kSDMDocumentOk) {
-        std::cerr << "deckrun: " << path << " is not a complete server-data document\n";
-        return 1;
-    }
-    PrintServerDataSummary(data, std::cout);
-    return 0;
+    std::cout << "\nModule: " << modulePath << '\n';
+    return RunHostRoad(module.Api(), host, jobs, std::cout);
 }
 
 } // namespace
@@ -55,7 +51,17 @@ int ReadAndSummarise(const std::string& path)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    if (argc != 3 || std::strcmp(argv[1], "--samples") != 0)
+    std::string folder;
+    std::string modulePath = DECK_PROPDECK_MODULE;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--samples") == 0)
+            folder = argv[i + 1];
+        else if (std::strcmp(argv[i], "--module") == 0)
+            modulePath = argv[i + 1];
+        else
+            return Usage();
+    }
+    if (folder.empty() || argc % 2 == 0)
         return Usage();
-    return ReadAndSummarise(std::string(argv[2]) + "/" + DocumentName);
+    return Run(folder, modulePath);
 }

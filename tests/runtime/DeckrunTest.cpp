@@ -1,5 +1,5 @@
-// Runs the host stand-in as a user would: on the bundled samples, on a document holding a
-// password, and on folders it cannot use.
+// Runs the host stand-in as a user would, headless: on the bundled samples, on samples holding
+// a password, and on folders it cannot use.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -20,6 +22,19 @@ struct DeckrunResult
     int exitStatus = -1;
     std::string output; // standard output and standard error together
 };
+
+// The environment without a display, so that the module runs headless.
+std::vector<char*> HeadlessEnvironment()
+{
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+            variables.push_back(*variable);
+    }
+    variables.push_back(nullptr);
+    return variables;
+}
 
 DeckrunResult RunDeckrun(const std::string& samplesFolder)
 {
@@ -34,8 +49,9 @@ DeckrunResult RunDeckrun(const std::string& samplesFolder)
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const char* const arguments[] = {DECKRUN, "--samples", samplesFolder.c_str(), nullptr};
     pid_t child = 0;
+    std::vector<char*> environment = HeadlessEnvironment();
     const int spawned = posix_spawn(&child, DECKRUN, &actions, nullptr,
-                                    const_cast<char* const*>(arguments), environ);
+                                    const_cast<char* const*>(arguments), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     char buffer[4096];
@@ -51,11 +67,13 @@ DeckrunResult RunDeckrun(const std::string& samplesFolder)
 class SamplesFolder
 {
 public:
-    explicit SamplesFolder(const std::string& document)
+    explicit SamplesFolder(const std::string& document, const std::string& jobs = "")
     {
         char pattern[] = "/tmp/deckrun-XXXXXX";
         m_path = mkdtemp(pattern);
         std::ofstream(m_path + "/serverdata.xml") << document;
+        if (!jobs.empty())
+            std::ofstream(m_path + "/jobs.txt") << jobs;
     }
     ~SamplesFolder() { std::filesystem::remove_all(m_path); }
     const std::string& Path() const { return m_path; }
@@ -82,14 +100,34 @@ TEST(Deckrun, SummarisesTheBundledServerData)
     }
 }
 
+TEST(Deckrun, DrivesTheModuleInTheHostOrderAndGivesEveryBlockBack)
+{
+    const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    for (const char* line :
+         {"JP1_1BeginSession: server handle 0\n", "JP1_1IsServerReady: ready\n",
+          "JP1_1BeginUISession (scope 1, millimetres): ", "JP1_1GetJobCount: 2\n",
+          "Job 0, id 1041\n", "    PageSize = A4\n", "Job 1, id 1057\n",
+          "    Duplex = None\n", "  Locked keys:\n    PageSize\n    Duplex\n",
+          "  Watermarks: (none)\n", "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
+          "Blocks: 6 from the module, 6 given back through JP1_1Free; 0 of the host's still "
+          "with the module\n",
+          "GetServerData x1"}) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "in:\n" << run.output;
+    }
+}
+
 TEST(Deckrun, NeverPrintsThePassword)
 {
     const SamplesFolder folder("<SDMData><Configuration server=\"s\" username=\"u\" "
-                               "password=\"pw-4f7c19\"/></SDMData>");
+                               "password=\"pw-4f7c19\"/></SDMData>",
+                               "[job]\nID = 7\nQnUserAuthPassword = pw-93ab1e\n");
     const DeckrunResult run = RunDeckrun(folder.Path());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "User: u\n"));
+    EXPECT_TRUE(Contains(run.output, "    QnUserAuthPassword = (not shown)\n")) << run.output;
     EXPECT_FALSE(Contains(run.output, "pw-4f7c19"));
+    EXPECT_FALSE(Contains(run.output, "pw-93ab1e"));
 }
 
 TEST(Deckrun, ReportsWhatItCannotRead)
@@ -103,4 +141,9 @@ TEST(Deckrun, ReportsWhatItCannotRead)
     const DeckrunResult missing = RunDeckrun("/nonexistent-folder");
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_TRUE(Contains(missing.output, "cannot open /nonexistent-folder/serverdata.xml"));
+
+    const SamplesFolder badJobs("<SDMData/>", "[job]\nno equals sign here\n");
+    const DeckrunResult jobs = RunDeckrun(badJobs.Path());
+    EXPECT_EQ(jobs.exitStatus, 1);
+    EXPECT_TRUE(Contains(jobs.output, "jobs.txt:2: not a job setting")) << jobs.output;
 }

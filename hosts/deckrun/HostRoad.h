@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+
+class SampleHost;
+struct PropDeckApi;
+struct SampleJobs;
+
+// Drives the module in the documented host order: begin a server session over the sample
+// host's table, wait until it is ready, begin a UI session, hand in the jobs and locked keys,
+// read jobs, locked keys and watermarks back, give every block back, end everything. Prints
+// each step and the settings read back; values of password settings are not shown. Returns 0
+// when the road ran to its end, 1 when the server session never became ready.
+int RunHostRoad(const PropDeckApi& api, SampleHost& host, const SampleJobs& jobs,
+                std::ostream& out);

@@ -1,0 +1,46 @@
+#include "PropDeckLibrary.h"
+
+#include <dlfcn.h>
+
+void PropDeckLibrary::DlClose::operator()(void* handle) const
+{
+    dlclose(handle);
+}
+
+namespace {
+
+template <typename Function>
+bool Resolve(void* module, const char* name, Function& function, std::string& error)
+{
+    function = reinterpret_cast<Function>(dlsym(module, name));
+    if (function == nullptr)
+        error = std::string("the module does not export ") + name;
+    return function != nullptr;
+}
+
+} // namespace
+
+bool PropDeckLibrary::Open(const std::string& path, std::string& error)
+{
+    m_module.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+    if (m_module == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load " + path + (reason != nullptr ? std::string(": ") + reason : "");
+        return false;
+    }
+    void* module = m_module.get();
+    return Resolve(module, "JP1_1BeginSession", m_api.beginSession, error) &&
+           Resolve(module, "JP1_1IsServerReady", m_api.isServerReady, error) &&
+           Resolve(module, "JP1_1BeginUISession", m_api.beginUISession, error) &&
+           Resolve(module, "JP1_1SetJobKeyValues", m_api.setJobKeyValues, error) &&
+           Resolve(module, "JP1_1SetJobLockedKeys", m_api.setJobLockedKeys, error) &&
+           Resolve(module, "JP1_1GetJobCount", m_api.getJobCount, error) &&
+           Resolve(module, "JP1_1GetJobKeyValues", m_api.getJobKeyValues, error) &&
+           Resolve(module, "JP1_1GetJobLockedKeys", m_api.getJobLockedKeys, error) &&
+           Resolve(module, "JP1_1GetWatermarks", m_api.getWatermarks, error) &&
+           Resolve(module, "JP1_1Free", m_api.free, error) &&
+           Resolve(module, "JP1_1DeleteUISession", m_api.deleteUISession, error) &&
+           Resolve(module, "JP1_1EndUISession", m_api.endUISession, error) &&
+           Resolve(module, "JP1_1EndSession", m_api.endSession, error) &&
+           Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error);
+}

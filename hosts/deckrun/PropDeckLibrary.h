@@ -1,0 +1,44 @@
+#pragma once
+
+#include "propdeck.h"
+
+#include <memory>
+#include <string>
+
+// The exported job-properties functions of a loaded propdeck module.
+struct PropDeckApi
+{
+    decltype(&JP1_1BeginSession) beginSession = nullptr;
+    decltype(&JP1_1IsServerReady) isServerReady = nullptr;
+    decltype(&JP1_1BeginUISession) beginUISession = nullptr;
+    decltype(&JP1_1SetJobKeyValues) setJobKeyValues = nullptr;
+    decltype(&JP1_1SetJobLockedKeys) setJobLockedKeys = nullptr;
+    decltype(&JP1_1GetJobCount) getJobCount = nullptr;
+    decltype(&JP1_1GetJobKeyValues) getJobKeyValues = nullptr;
+    decltype(&JP1_1GetJobLockedKeys) getJobLockedKeys = nullptr;
+    decltype(&JP1_1GetWatermarks) getWatermarks = nullptr;
+    decltype(&JP1_1Free) free = nullptr;
+    decltype(&JP1_1DeleteUISession) deleteUISession = nullptr;
+    decltype(&JP1_1EndUISession) endUISession = nullptr;
+    decltype(&JP1_1EndSession) endSession = nullptr;
+    decltype(&JP1_1DllEnd) dllEnd = nullptr;
+};
+
+// The module, loaded as a host loads it. It stays mapped until the program ends, so that the
+// module's own clean-up runs at exit with the program's.
+class PropDeckLibrary
+{
+public:
+    // False, with a message, when the module or one of its functions cannot be found.
+    bool Open(const std::string& path, std::string& error);
+    const PropDeckApi& Api() const { return m_api; }
+
+private:
+    struct DlClose
+    {
+        void operator()(void* handle) const;
+    };
+
+    std::unique_ptr<void, DlClose> m_module;
+    PropDeckApi m_api;
+};

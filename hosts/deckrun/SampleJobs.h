@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The jobs of a samples folder ("jobs.txt"): "[job]" sections of "key = value" lines, one per
+// job in order, and a "[locked]" section of keys, one a line. '#' starts a comment line.
+struct SampleJobs
+{
+    using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
+
+    // False, with a message, for a line outside a section or a job line without '='. A missing
+    // file gives no jobs.
+    bool Load(const std::string& path, std::string& error);
+
+    std::vector<Pairs> jobs;
+    std::vector<std::wstring> lockedKeys;
+};
