@@ -86,8 +86,8 @@ public:
                           const SDMKeyValueList* list);
     bool UpdateSummaryUI(int32_t handle, void* panel, const SDMKeyValueList* list);
     bool DeleteSummaryUI(void* panel);
-    // Whether the pair is constrained for the job (without the window), or whether the window
-    // that resolves it ended with OK (with the window).
+    // With the window: whether the window that resolves the pair's conflicts ended with OK.
+    // Without it the pair is not checked: false.
     bool HandleConstraints(int32_t handle, void* hostWindow, JPUIScope scope,
                            const SDMKeyValue& pair, int32_t job, bool showWindow);
 

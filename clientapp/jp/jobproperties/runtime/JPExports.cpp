@@ -85,9 +85,14 @@ uint32_t JP1_1BeginSession(SDMFuncList* list, void** handle)
     return Guarded([&] {
         InitDLL(nullptr);
         const int32_t slot = Control().AddServer(list);
+        try {
+            Control().GetServerData(slot);
+        } catch (...) {
+            Control().DeleteServer(slot);
+            throw;
+        }
         if (handle != nullptr)
             *handle = HandleOf(slot);
-        Control().GetServerData(slot);
         return kJPResultOk;
     });
 }

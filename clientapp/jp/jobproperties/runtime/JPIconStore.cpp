@@ -118,6 +118,7 @@ const wxBitmap& JPIconStore::GetBitmap(std::vector<Entry>& entries, std::vector<
         slot.image = wxNullImage; // the bitmap's copy becomes the only one
         slot.state = State::Converted;
     }
-    bitmap = wxBitmap(image);
+    if (image.IsOk())
+        bitmap = wxBitmap(image);
     return bitmap;
 }

@@ -118,7 +118,17 @@ void JPServer::GetData()
         m_busy = true;
         m_loaderRunning = true;
     }
-    m_loader.Run();
+    try {
+        m_loader.Run();
+    } catch (...) { // no thread: nothing will ever clear the flags
+        {
+            std::lock_guard<std::mutex> lock(m_loaderMutex);
+            m_busy = false;
+            m_loaderRunning = false;
+        }
+        m_loaderChanged.notify_all();
+        throw;
+    }
 }
 
 void JPServer::RunLoader()

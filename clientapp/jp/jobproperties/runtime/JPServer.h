@@ -44,7 +44,8 @@ public:
 
     // --- Loading (Part of the loader thread) ---
 
-    // Sets the busy flag and starts the loader thread. Runs once; later calls do nothing.
+    // Sets the busy flag and starts the loader thread. Runs once; later calls do nothing. Throws
+    // when no thread can be started, leaving the session not busy.
     void GetData();
     // The loader's work: read the server data, build and prepare the models. False when the
     // data or the models are not there (the last error then tells which).
