@@ -12,7 +12,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -164,7 +163,6 @@ private:
     std::vector<std::unique_ptr<QnControlInfo>> m_models; // shared models, by device index
     std::vector<bool> m_perSessionModel;                  // per device index
     std::vector<std::unique_ptr<QnControlInfo>> m_sessionModels; // of single UI sessions
-    std::map<CStdStr<wchar_t>, std::vector<CStdStr<wchar_t>>> m_tabFonts;
     std::atomic<const wchar_t*> m_pushedServerData{nullptr};
     std::atomic<bool> m_bitmapsLoading{false};
     std::atomic<bool> m_busy{false};
