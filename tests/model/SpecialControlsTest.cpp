@@ -138,7 +138,7 @@ TEST(SpecialUITypes, ByScope)
         {L"*QnPrintSize", UITypePickOne, UITypePageSize},
         {L"*PageSize", UITypePageSize, UITypePickOne},
         {L"*QnPCMID", UITypePaperCatalog, UITypePaperCatalog},
-        {L"*QnColorMode", UITypePickOne, UITypePickOne}, // no expert colour settings
+        {L"*QnColorMode", UITypeColorMode, UITypeColorMode}, // "CMYK": expert colour settings
         {L"*QnPageRange", UITypePageRange, UITypePageRange},
         {L"*QuarnPrintTime", UITypeDateTime, UITypeDateTime},
         {L"*QnVDPFilePath", UITypeFilePath, UITypeFilePath},

@@ -73,14 +73,24 @@ int32_t QnControlInfo::InitControls(CTRL_SCOPE)
 {
     InitInstallableOptions();
     (void)InitCustomPageSizeInfo();
+    (void)InitPaperCatalogInfo();
+    (void)InitVDPControls();
+    InitImageShiftSizeKeys();
+    (void)InitTintwellExpertInfo();
+    if (m_scope == ScopeDriver)
+        InitWatermarkInfo();
     InitSpecialUITypes();
     (void)InitMixedMediaInfo();
     (void)InitTemplateInfo();
+    InitSplitRecControls();
+    InitBookletControls();
     (void)InitGroups();
+    // After the mixed media, which the job bookkeeping keeps as it finds it.
     InitMultiJobInfo();
     InitTintwellConstraint();
     InitRangeConstraints();
     (void)InitSimplexControlInfo();
+    // Controls created from here on get no option icons.
     ReleaseIconInfo();
     return kModelResultOk;
 }
@@ -93,6 +103,7 @@ int32_t QnControlInfo::ResetControls()
         if (QnSettingControl* control = FindSettingControl(keyword))
             control->Reset();
     }
+    (void)ResetLooseleafMasters();
     if (m_multiJobInfo != nullptr)
         m_multiJobInfo->ResetJobs();
     if (m_mixedMediaInfo != nullptr)

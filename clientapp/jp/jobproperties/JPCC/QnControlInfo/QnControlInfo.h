@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+enum enumMMSettingType : int32_t;
 class QnConstraint;
 class QnControl;
 class QnCustomPageSizeInfo;
@@ -22,9 +23,11 @@ class QnOptionControl;
 struct QnOptionConstraints;
 struct QUARNRANGE;
 class QnPaperCatalogInfo;
+struct PaperCatalogRow;
 class QnSettingControl;
 class QnTintwellExpertInfo;
 class QnValueControl;
+class QnWatermark;
 class QnWatermarkInfo;
 
 // The job-option model of one device: every control, option, group, constraint and per-job
@@ -57,9 +60,11 @@ public:
     // store and nothing else runs. kModelResultFailed for another extension or a file that cannot
     // be read; then nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
-    // Initialises a loaded model: installable options, custom page size, special UI types, groups
-    // and sub-groups, job bookkeeping, the built-in expert colour, halftone and simplex rules, and
-    // last drops the icon table. The scope argument is not consulted (the model's own is).
+    // Initialises a loaded model in a fixed order: installable options, the feature objects
+    // (custom page size, paper catalog, expert colour, watermarks in the driver scope, mixed
+    // media, templates) and the controls they add, special UI types, split-to-record and booklet
+    // wiring, groups, job bookkeeping, the built-in constraint rules, and last drops the icon
+    // table. The scope argument is not consulted (the model's own is). Always 0.
     int32_t InitControls(CTRL_SCOPE scope);
     // Back to the initialised state between UI sessions: settings reset, no jobs, no selection.
     int32_t ResetControls();
@@ -187,6 +192,25 @@ public:
     // Resets one job's mixed media (when "*QnMMInUse" is enabled for it) or, for -1, every
     // selected job's; kModelResultFailed when nothing could be reset.
     int32_t ResetMixedMedia(int32_t job);
+    // The mixed-media operations of the window; without the feature each gives its fixed answer
+    // (false, -1, kModelResultFailed) or does nothing.
+    // In place, the window's form of a job's mixed media into the job keys the host stores.
+    void ConvertMixedMediaSettings(std::vector<KeyValue>& mixedMedia) const;
+    bool IsMixedMediaTabEnabled() const;
+    bool IsMixedMediaPropertyKey(const std::wstring& key) const;
+    bool IsMixedMediaSettingHeader(const std::wstring& key) const;
+    bool GetMixedMediaSettingWithPageIndex(enumMMSettingType& type, CStdStr<wchar_t>& header,
+                                           std::vector<KeyValue>& properties, int32_t pageIndex,
+                                           bool pageSizeMode) const;
+    int32_t GetMixedMediaSettingIndexFromPageIndex(int32_t pageIndex) const;
+    int32_t GetJobMixedMediaSettings(int32_t job, std::vector<KeyValue>& mixedMedia) const;
+    // Recomputes "*QnMMInUse" for the selected jobs and the current setting.
+    void UpdateMixedMediaInUse();
+    // The current mixed media := what the jobs have in common; "*QnMMInUse" follows it.
+    void LoadMultipleJobsMixedMediaSettings(const std::vector<int32_t>& jobs);
+    int32_t RestoreJobDefaultMixedMediaSettings(int32_t job);
+    // Switches the tabs off (never on): kModelResultFailed for false or without mixed media.
+    int32_t SetMixedMediaTabDisabled(bool disabled);
     // A fresh, empty template store becomes the current one; the current one is kept as the
     // previous store and the store kept before is deleted.
     int32_t InitTemplateInfo();
@@ -196,6 +220,28 @@ public:
                                           const std::vector<KeyValue>& settings,
                                           const std::vector<KeyValue>& mixedMediaSettings,
                                           TMPLT_TYPE kind);
+    // The store InitTemplateInfo put aside becomes the current one again. Always 0.
+    int32_t RestoreTemplateInfo();
+    // Templates by name and kind (the first of that kind with exactly that name): each gives
+    // kModelResultFailed without a store or such a template.
+    bool IsJobTemplate(const std::wstring& name) const;
+    int32_t RenameJobTemplate(const CStdStr<wchar_t>& newName, const std::wstring& oldName,
+                              TMPLT_TYPE kind);
+    int32_t DeleteJobTemplate(const std::wstring& name, TMPLT_TYPE kind);
+    int32_t GetJobTemplateSettings(const std::wstring& name, std::vector<KeyValue>& settings,
+                                   TMPLT_TYPE kind) const;
+    int32_t GetJobTemplateMixedMediaSettings(const std::wstring& name,
+                                             std::vector<KeyValue>& mixedMedia) const;
+    int32_t GetJobTemplateTimeStamp(const std::wstring& name, CStdStr<wchar_t>& timeStamp) const;
+    // With `mixedMediaOnly`, only the template's page and sheet ranges.
+    int32_t ApplyJobTemplate(const std::wstring& name, bool mixedMediaOnly, TMPLT_TYPE kind);
+    // Appends the names of the templates of the kind, in store order.
+    int32_t GetJobTemplates(std::vector<CStdStr<wchar_t>>& names, TMPLT_TYPE kind) const;
+    // A template of the given settings, or with none given of the current settings and mixed
+    // media; "TimeStamp" first. Settings of password controls are never stored.
+    int32_t CreateJobTemplate(const CStdStr<wchar_t>& name, const CStdStr<wchar_t>& timeStamp,
+                              const std::vector<KeyValue>& settings, TMPLT_TYPE kind);
+    int32_t SaveJobTemplates(const CStdStr<wchar_t>& path) const;
 
     // --- Custom page size ---
 
@@ -521,6 +567,232 @@ public:
     static void SetConstraintLinkChecks(bool on);
     void VerifyConstraintLinks() const;
 
+    // --- A job's whole settings, through the job bookkeeping ---
+    // kModelResultFailed without job bookkeeping and for a job that does not exist.
+
+    // Sets each pair as the job's setting (and, `alsoDefaults`, its default), refused pairs
+    // skipped; a job with a variable-data range gets no page range; a master the job names
+    // becomes an option. Returns the result of storing the mixed media.
+    int32_t SetJobProperties(int32_t job, const std::vector<KeyValue>& settings,
+                             const std::vector<KeyValue>& mixedMedia, bool alsoDefaults);
+    int32_t SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,
+                                    const std::vector<KeyValue>& mixedMedia);
+    // Appends the job's settings (with `changedOnly`, those that changed), its variable-data
+    // range, its mixed media and its "*QnMMInUse".
+    int32_t GetJobProperties(int32_t job, std::vector<KeyValue>& settings,
+                             std::vector<KeyValue>& mixedMedia, bool changedOnly);
+    // Whether a control flagged "Rerip" changed for the job; false without job bookkeeping.
+    bool JobNeedsRerip(int32_t job) const;
+    // Appends the keywords of the controls that changed for the job.
+    void ControlsHaveBeencChanged(std::vector<CStdStr<wchar_t>>& keywords, int32_t job) const;
+
+    // --- Several jobs: loading, per-job enabling, locks and checks ---
+
+    // Loads the common settings of the selected jobs into every setting control (current option
+    // and enabled state) and makes them the loaded selection.
+    void LoadSelectedJobs();
+    // Reloads the listed controls from the selected jobs (nothing without job bookkeeping).
+    void LoadSelectedJobsControls(const std::vector<CStdStr<wchar_t>>& keywords);
+    void LoadMultipleJobsControls(const std::vector<int32_t>& jobs,
+                                  const std::vector<CStdStr<wchar_t>>& keywords);
+    // Bit i enables or disables the control for jobs[i]; with `onlyDisable`, true bits leave
+    // their job alone. 0.
+    int32_t SetJobsControlEnabled(const std::vector<int32_t>& jobs, const std::wstring& keyword,
+                                  const std::vector<bool>& bits, bool onlyDisable);
+    // Disables every listed control for each job j whose bit j is false.
+    void DisabledJobsControls(const std::vector<CStdStr<wchar_t>>& keywords,
+                              const std::vector<bool>& bits);
+    int32_t SetControlsLocks(const std::vector<CStdStr<wchar_t>>& keywords, bool locked,
+                             bool alsoDefault);
+    // Every setting control that is not internal.
+    int32_t SetAllControlLocked(bool locked);
+    // Appends the keywords of the locked setting controls that are not internal. 0.
+    int32_t GetLockedKeys(std::vector<CStdStr<wchar_t>>& keywords) const;
+    // Each pair's value becomes its control's description-file default (pairs of other keywords
+    // keep theirs). 0.
+    int32_t GetPPDDefaults(std::vector<KeyValue>& settings) const;
+    // A value control's limits as whole-number texts (minimum in the key, maximum in the value),
+    // its step and, when asked, its precision; kModelResultFailed for any other control.
+    int32_t GetControlRange(const std::wstring& keyword, KeyValue& range, int32_t& step,
+                            int32_t* precision = nullptr) const;
+    int32_t SetControlRange(const std::wstring& keyword, int32_t minimum, int32_t maximum);
+    // Whether every pair is a valid value of its setting control ("*CustomPageSize" always is);
+    // true for an empty list.
+    bool IsValidPPDValues(const std::vector<KeyValue>& settings) const;
+    // Whether the value may be set for the loaded jobs: the option is enabled (or the value
+    // valid), and every loaded job for which the control is disabled already holds it.
+    bool JobsControlValueCanBeSet(const KeyValue& keywordAndValue) const;
+    // Tests every pair; each refused keyword is reported once, as (keyword, display name of the
+    // value). True when none was refused.
+    bool SettingsCanBeSet(const std::vector<KeyValue>& settings,
+                          std::vector<KeyValue>& refused) const;
+
+    // --- Settings lists: host form and UI form ---
+    // The host and the server write a job's settings in host form; the controls use UI form,
+    // in which some values read differently, the custom size is an option of the page-size
+    // control and the mixed media travel in a list of their own.
+
+    // In place, host form to UI form: every key gets its leading '*', installable-option pairs
+    // are dropped on a model with a server, each value is converted by its control, the custom
+    // size becomes the page-size option "CustomPageSize0" with its width, height and unit, the
+    // booklet cover size takes the user's decimal separator, and the expert colour settings are
+    // converted last.
+    void ConvertSettingsToUI(std::vector<KeyValue>& settings);
+    // Splits a host list into its mixed media and the other pairs and converts the latter to UI
+    // form; with `fixRange`, the mixed-media page range "1-" (all pages) becomes "1-999999".
+    void ConvertJobPropertiesToUI(const std::vector<KeyValue>& host, std::vector<KeyValue>& ui,
+                                  std::vector<KeyValue>& mixedMedia, bool fixRange);
+    // In place, UI form to host form: each value converted by its control, the paper catalog
+    // entry's name after each entry id, the mixed media into `mixedMedia`; with `fixRange`, the
+    // page range "1-999999" (all pages) as the host writes it, "1-".
+    void ConvertJobPropertiesFromUI(std::vector<KeyValue>& settings,
+                                    std::vector<KeyValue>& mixedMedia, bool fixRange) const;
+    // Appends (keyword, current setting) of every setting control that is not internal and has
+    // one single setting; a custom size is followed by ("*CustomPageSize", its size). 0.
+    int32_t GetControlsCurrentSettings(std::vector<KeyValue>& settings) const;
+    // Applies the pairs in order to the current setting and the selected jobs, with the listed
+    // controls' constraint switches off meanwhile; a pair that selects the custom size takes the
+    // next pair's value as that size. With `checkJobs`, pairs the loaded jobs cannot take are
+    // skipped and the result is kModelResultFailed; with `convert`, values come in host form.
+    int32_t SetControlsSettings(const std::vector<KeyValue>& settings, bool checkJobs,
+                                bool convert);
+
+    // --- Booklet maker and image shift ---
+
+    // 20 when the special option "*QnBookletMaker2" is "True", else 30 when "*QnBookletMaker3"
+    // is; otherwise the version stays as it is (0, or the server's).
+    void InitBookletVersion();
+    // The booklet version, its constraint rules and, from version 30 on, the controls the
+    // booklet wizard needs.
+    void InitBookletControls();
+    // Whether the job's (-1: the current) "*QnRIPBooklet" is one of its options other than
+    // "False".
+    bool IsBookletJob(int32_t job) const;
+    // The default size of a booklet cover, "width height" in points: twice the height of the
+    // booklet paper (the job's, or for -1 the current one, the document's page size standing in
+    // for "same as page size") plus, when asked, the spine, at most the largest custom cover
+    // width; and the paper's width. A paper fed long edge first counts turned.
+    CStdStr<wchar_t> GetBookletSizeDefaultSetting(bool withSpine,
+                                                  const CStdStr<wchar_t>& documentPageSize,
+                                                  int32_t job) const;
+    // Alternative keywords: the first whose control exists, else empty.
+    CStdStr<wchar_t> GetBookSubsetKey() const;
+    CStdStr<wchar_t> GetBookCenteringKey() const;
+    // Whether the control belongs to the sub-group "FPBookletMaker".
+    bool IsBookletKey(const std::wstring& keyword) const;
+    // The option keys of "*QnRIPBooklet" that begin with "Perfect" or "WrapCover" (the list is
+    // left as it was without that control).
+    void GetPerfectBindingOptionKey(std::vector<CStdStr<wchar_t>>& keys) const;
+    // Disables the booklet controls for each job whose bit is false; true bits change nothing.
+    void SetBookletEnabled(const std::vector<bool>& bits);
+
+    // The image-shift keywords that name value controls, in the order of GetImageShiftKeys.
+    void GetImageShiftSizeKeys(std::vector<CStdStr<wchar_t>>& keywords) const;
+    // Gives the shift values two decimals.
+    void InitImageShiftSizeKeys();
+    // Whether the control belongs to the sub-group "FPImageShift".
+    bool IsImageShiftKey(const std::wstring& keyword) const;
+    static bool IsImageShiftSizeKey(const std::wstring& keyword);
+    static bool IsImageShiftUnitKey(const std::wstring& keyword);
+    // The same shift on the other side of the sheet; empty for any other keyword.
+    static CStdStr<wchar_t> GetImageShiftSiblingKey(const std::wstring& keyword);
+    // The pairs (keyword, value) to set when the control's change disables them; replaces
+    // `pairs`. kModelResultFailed, `pairs` untouched, for a keyword of no setting control.
+    int32_t GetControlUpdateKeyValues(const std::wstring& keyword,
+                                      std::vector<KeyValue>& pairs) const;
+
+    // --- Feature objects: paper catalog, expert colour, watermarks ---
+    // Each operation of a feature the device lacks gives a fixed answer (false, 0, -1, empty or
+    // kModelResultFailed) or does nothing.
+
+    // With a server and the attribute "QnPaperCatalog": the catalog and its control "*QnPCMID"
+    // (no options until SetPCData rebuilds them). kModelResultFailed, and no catalog, otherwise.
+    int32_t InitPaperCatalogInfo();
+    // Replaces the catalog's headers and rows; with `rebuild`, also the options of "*QnPCMID"
+    // and their constraints (whose result is returned).
+    int32_t SetPCData(const std::vector<KeyValue>& headers,
+                      const std::vector<PaperCatalogRow>& rows, bool rebuild);
+    // `headers` is emptied first, also without a catalog.
+    int32_t GetPaperCatalogHeaders(std::vector<KeyValue>& headers) const;
+    // "*QnPCMID" := "-1" (no entry) for the current setting and the selected jobs.
+    int32_t ResetPaperCatalogControl();
+    void UpdatePaperCatalogSortItems(const std::vector<int32_t>& order);
+    bool IsPaperCatalogSorted() const;
+    int32_t GetNumberPaperCatalogItems() const;
+    int32_t GetPaperCatalogItemIndex(const std::wstring& mediaId) const;
+    bool IsPaperCatalogItemInTray(const std::wstring& mediaId) const;
+    int32_t GetPaperCatalogDataRows(std::vector<std::vector<CStdStr<wchar_t>>>& rows) const;
+    int32_t GetPaperCatalogItemPPDvalues(const std::wstring& mediaId,
+                                         std::vector<KeyValue>& values) const;
+    int32_t GetPaperCatalogItemPageSize(const std::wstring& mediaId,
+                                        CStdStr<wchar_t>& pageSize) const;
+    // `name` becomes ("*QnPCName", the entry's name).
+    int32_t SetPaperCatalogValues(const std::wstring& mediaId, KeyValue& name) const;
+    int32_t GetMediaKeysRelatedToPC(std::vector<KeyValue>& values) const;
+    CStdStr<wchar_t> GetPaperCatalogItemKey(int32_t index) const;
+
+    // The expert colour settings, when "*QnColorMode" offers "CMYK"; a device with only
+    // "*QnOutProfile" gets an internal "*QnColorMode" with that one option.
+    int32_t InitTintwellExpertInfo();
+    void GetTintwellExpertKeys(std::vector<CStdStr<wchar_t>>& keys, bool dynamicOnly) const;
+    bool IsTintwellExpertColorMode(const std::wstring& colorMode) const;
+    int32_t SetTintwellServerDefaults(std::vector<KeyValue>& defaults);
+    // "*QnOutProfile", with `profile` the media-defined output profile pair; empty (and
+    // `profile` untouched) without the expert colour settings.
+    CStdStr<wchar_t> GetMediaDefinedOutputProfile(KeyValue& profile) const;
+
+    // The watermark list of the driver scope: colour on a colour device, positions on a
+    // PostScript device.
+    void InitWatermarkInfo();
+    bool IsWatermarkColorSupported() const;
+    bool IsWatermarkPositionSupported() const;
+    // A new watermark that belongs to the caller until it is added; null without watermarks.
+    std::unique_ptr<QnWatermark> GetNewWatermark() const;
+    // Watermark numbers count from 1.
+    QnWatermark* GetWatermark(int32_t number) const;
+    int32_t GetWatermark(int32_t number, CStdStr<wchar_t>& settings) const;
+    void AddWatermarks(const std::vector<CStdStr<wchar_t>>& settings);
+    void AddWatermark(std::unique_ptr<QnWatermark> watermark);
+    void DeleteWatermark(int32_t number);
+
+    // --- Split to record, variable-data ranges and Looseleaf masters ---
+
+    // The controls of the sub-group "FPSplitToRecord" of "FPVDP": the switch first, then the
+    // value it goes with.
+    void GetSplitToRecKeys(std::vector<CStdStr<wchar_t>>& keywords) const;
+    // Whether the job's (-1: the current) "*QnSplitToRec" is "True".
+    bool IsSplitToRecJob(int32_t job) const;
+    // Disables the split-to-record controls for each job whose bit is false.
+    void SetSplitToRecordEnabled(const std::vector<bool>& bits);
+    // Ties split to record to its value, the page range and the Looseleaf controls: switched
+    // off, the value is disabled (and set to its minimum); switched on, the Looseleaf controls
+    // are disabled (and set to "None") and a disabled page range is cleared.
+    void InitSplitRecControls();
+    // "*QnInpPrintRange", "*QnInpPrintUnits", "*QnOutPrintRange", "*QnOutPrintUnits".
+    static void GetVDPRangeKeys(std::vector<CStdStr<wchar_t>>& keywords);
+    // Creates the four hidden text controls that carry a variable-data job's ranges. 0.
+    int32_t InitVDPControls();
+    // The job's output print range, else its input print range; false (and `range` empty)
+    // when it has neither.
+    bool IsJobVDPRangeDefined(CStdStr<wchar_t>& range, int32_t job) const;
+    // Whether the job (-1: the current setting) uses a Looseleaf master.
+    bool IsUseLooseleafJob(int32_t job) const;
+    // Disables the Looseleaf controls for each job whose bit is false.
+    void SetLooseleafEnabled(const std::vector<bool>& bits);
+    // Drops the master options UpdateLooseleafMasters added behind the 101 numbered ones. 0.
+    int32_t ResetLooseleafMasters();
+    // Makes the master the job names directly (not by a numbered option) an option of its
+    // control; kModelResultFailed when the job names none.
+    int32_t UpdateLooseleafMasters(int32_t job);
+    // After the server marked the names changed: option n of each Looseleaf control is named
+    // "n: " and the title of master n (pairs of title and number), or the default name. Whether
+    // a name changed.
+    bool UpdateLooseleafNames(const std::vector<KeyValue>& masters,
+                              const CStdStr<wchar_t>& defaultName);
+    bool UpdateLooseleafControlOptionNames(const std::wstring& keyword,
+                                           const std::vector<KeyValue>& masters,
+                                           const CStdStr<wchar_t>& defaultName);
+
     // --- Fields the runtime and the feature models read or write ---
 
     CTRL_SCOPE GetScope() const { return m_scope; }
@@ -567,12 +839,19 @@ public:
     const QnCustomPageSizeInfo* GetCustomPageSizeInfo() const { return m_customPageSizeInfo.get(); }
     QnCustomPageSizeInfo* GetCustomPageSizeInfo() { return m_customPageSizeInfo.get(); }
     QnMultiJobInfo* GetMultiJobInfo() const { return m_multiJobInfo.get(); }
+    QnPaperCatalogInfo* GetPaperCatalogInfo() const { return m_paperCatalogInfo.get(); }
 
 private:
     friend class QnParser; // fills the description-file fields below
 
     void ReplaceWithPageRangeControl();
     void ReplaceWithScaleRangeControl();
+    // The job's setting of the control; for job -1 its current setting.
+    int32_t GetJobOrCurrentSetting(int32_t job, KeyValue& keywordAndValue) const;
+    // The index of the first template of the kind with exactly that name; -1 without a store.
+    int32_t FindJobTemplate(const std::wstring& name, TMPLT_TYPE kind) const;
+    // Step of ConvertSettingsToUI: the custom size as an option of the page-size control.
+    void ConvertCustomSizeToUI(std::vector<KeyValue>& settings);
     void ForgetInRecord(const QnControl* control, const std::vector<const QnOption*>& options);
     void ClearConstraintRecord();
 

@@ -276,6 +276,13 @@ int32_t QnControlInfo::GetJobControlDefaultSetting(int32_t job, KeyValue& keywor
     });
 }
 
+int32_t QnControlInfo::GetJobOrCurrentSetting(int32_t job, KeyValue& keywordAndValue) const
+{
+    if (job == -1)
+        return GetControlCurrentSetting(keywordAndValue.key, keywordAndValue.value);
+    return GetJobControlSetting(job, keywordAndValue);
+}
+
 int32_t QnControlInfo::SetJobControlEnabled(int32_t job, const std::wstring& keyword, bool enabled)
 {
     return Forward(FindSettingControl(keyword),
@@ -500,4 +507,13 @@ int32_t QnControlInfo::GetMappedOptionKeys(const CStdStr<wchar_t>& keyword,
         return kModelResultFailed;
     (void)m_tintwellExpertInfo->GetMappedOptionKeys(keyword, mapped);
     return kModelResultOk;
+}
+
+int32_t QnControlInfo::GetControlUpdateKeyValues(const std::wstring& keyword,
+                                                 std::vector<KeyValue>& pairs) const
+{
+    return Forward(FindSettingControl(keyword), [&](const QnSettingControl& control) {
+        pairs = control.GetUpdateKeyValues();
+        return kModelResultOk;
+    });
 }

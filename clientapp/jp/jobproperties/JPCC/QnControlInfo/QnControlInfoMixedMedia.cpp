@@ -1,9 +1,8 @@
-// The model's side of its mixed media and job templates: creating the feature objects and the
-// facade operations with logic of their own.
+// The model's side of its mixed media: creating the feature object and the facade operations
+// over it.
 
 #include "QnControlInfo.h"
 
-#include "QnJobTemplateInfo.h"
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnMultiJobInfo.h"
@@ -91,18 +90,79 @@ int32_t QnControlInfo::ResetMixedMedia(int32_t job)
     return kModelResultOk;
 }
 
-int32_t QnControlInfo::InitTemplateInfo()
+void QnControlInfo::ConvertMixedMediaSettings(std::vector<KeyValue>& mixedMedia) const
 {
-    m_savedTemplateInfo = std::move(m_templateInfo);
-    m_templateInfo = std::make_unique<QnJobTemplateInfo>(this);
+    if (m_mixedMediaInfo != nullptr)
+        m_mixedMediaInfo->ConvertSettingsFromUI(mixedMedia);
+}
+
+bool QnControlInfo::IsMixedMediaTabEnabled() const
+{
+    return m_mixedMediaInfo != nullptr && m_mixedMediaInfo->IsTabsEnabled();
+}
+
+bool QnControlInfo::IsMixedMediaPropertyKey(const std::wstring& key) const
+{
+    return m_mixedMediaInfo != nullptr && QnMixedMediaInfo::IsPropertyKey(key);
+}
+
+bool QnControlInfo::IsMixedMediaSettingHeader(const std::wstring& key) const
+{
+    return m_mixedMediaInfo != nullptr && QnMixedMediaSettings::IsSettingHeader(key);
+}
+
+bool QnControlInfo::GetMixedMediaSettingWithPageIndex(enumMMSettingType& type,
+                                                      CStdStr<wchar_t>& header,
+                                                      std::vector<KeyValue>& properties,
+                                                      int32_t pageIndex, bool pageSizeMode) const
+{
+    return m_mixedMediaInfo != nullptr && m_mixedMediaInfo->GetSettings().GetSettingWithPageIndex(
+                                              type, header, properties, pageIndex, pageSizeMode);
+}
+
+int32_t QnControlInfo::GetMixedMediaSettingIndexFromPageIndex(int32_t pageIndex) const
+{
+    if (m_mixedMediaInfo == nullptr)
+        return -1;
+    return m_mixedMediaInfo->GetSettings().GetSettingIndexFromPageIndex(pageIndex);
+}
+
+int32_t QnControlInfo::GetJobMixedMediaSettings(int32_t job,
+                                                std::vector<KeyValue>& mixedMedia) const
+{
+    if (m_mixedMediaInfo == nullptr)
+        return kModelResultFailed;
+    return m_mixedMediaInfo->GetSettings().GetSettings(mixedMedia, job);
+}
+
+void QnControlInfo::UpdateMixedMediaInUse()
+{
+    if (m_multiJobInfo != nullptr)
+        (void)m_multiJobInfo->UpdateMixedMediaInUse();
+}
+
+void QnControlInfo::LoadMultipleJobsMixedMediaSettings(const std::vector<int32_t>& jobs)
+{
+    if (m_mixedMediaInfo == nullptr)
+        return;
+    (void)m_mixedMediaInfo->GetSettings().LoadMultiJobSettings(jobs);
+    (void)m_mixedMediaInfo->SetDefaultMixedMediaInUse(QnMixedMediaInfo::CurrentJob);
+    (void)m_mixedMediaInfo->SetMixedMediaInUse(QnMixedMediaInfo::CurrentJob);
+}
+
+int32_t QnControlInfo::RestoreJobDefaultMixedMediaSettings(int32_t job)
+{
+    if (m_mixedMediaInfo == nullptr)
+        return kModelResultFailed;
+    m_mixedMediaInfo->GetSettings().RestoreDefaultSettings(job);
+    (void)m_mixedMediaInfo->SetMixedMediaInUse(job);
     return kModelResultOk;
 }
 
-int32_t QnControlInfo::CreateJobTemplateFromSettings(
-    const CStdStr<wchar_t>& name, const std::vector<KeyValue>& settings,
-    const std::vector<KeyValue>& mixedMediaSettings, TMPLT_TYPE kind)
+int32_t QnControlInfo::SetMixedMediaTabDisabled(bool disabled)
 {
-    if (m_templateInfo == nullptr)
+    if (m_mixedMediaInfo == nullptr || !disabled)
         return kModelResultFailed;
-    return m_templateInfo->CreateJobTemplate(name, settings, mixedMediaSettings, kind);
+    m_mixedMediaInfo->SetTabsEnabled(false);
+    return kModelResultOk;
 }

@@ -4,7 +4,6 @@
 #include "QnControlInfo.h"
 #include "QnFile.h"
 #include "QnJobTemplate.h"
-#include "QnMMModelServices.h"
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnUnknownSetting.h"
@@ -172,9 +171,9 @@ int32_t QnJobTemplateInfo::ApplyJobTemplate(int32_t index, bool mixedMediaOnly)
     if (!mixedMediaOnly) {
         std::vector<KeyValue> ui;
         std::vector<KeyValue> unusedMixedMedia;
-        ModelConvertJobPropertiesToUI(*m_pOwner, found->Settings(), ui, unusedMixedMedia,
-                                      /*fixRange=*/false);
-        (void)ModelSetControlsSettings(*m_pOwner, ui, /*checkJobs=*/true, /*convert=*/false);
+        m_pOwner->ConvertJobPropertiesToUI(found->Settings(), ui, unusedMixedMedia,
+                                           /*fixRange=*/false);
+        (void)m_pOwner->SetControlsSettings(ui, /*checkJobs=*/true, /*convert=*/false);
     }
     const MMSettingData* templateMixedMedia = found->GetMixedMediaSettingData();
     QnMixedMediaInfo* feature = m_pOwner->GetMixedMediaInfo();

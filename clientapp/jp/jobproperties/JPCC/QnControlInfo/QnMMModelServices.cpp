@@ -1,4 +1,3 @@
-#include "QnMMModelServices.h"
 
 #include "QnControlInfo.h"
 #include "QnCustomPageSizeInfo.h"

@@ -11,7 +11,6 @@
 #include "QnMixedMediaInfo.h"
 
 #include "QnControlInfo.h"
-#include "QnMMModelServices.h"
 #include "QnMixedMediaSettings.h"
 #include "QnUnknownSetting.h"
 #include "StrFmt.h"

@@ -1,7 +1,6 @@
 #include "QnMixedMediaSettings.h"
 
 #include "QnControlInfo.h"
-#include "QnMMModelServices.h"
 #include "QnMixedMediaInfo.h"
 #include "QnModelResult.h"
 #include "QnUnknownSetting.h"
@@ -62,7 +61,7 @@ QnMixedMediaSettings::QnMixedMediaSettings(QnControlInfo& model, bool coverPages
 
     // A paper-catalog entry may be chosen per setting unless the device keeps the catalog out of
     // mixed media.
-    if (ModelHasPaperCatalog(model) && !model.IsControlHidden(PaperCatalogKey) &&
+    if (model.GetPaperCatalogInfo() != nullptr && !model.IsControlHidden(PaperCatalogKey) &&
         model.GetScopedAttrValueString(L"QnPaperCatalog", L"NoMixedMedia").empty()) {
         for (auto* keys : {&m_coverKeys, &m_pageRangeKeys, &m_blankInsertKeys, &m_tabSetKeys})
             keys->push_back(PaperCatalogKey);

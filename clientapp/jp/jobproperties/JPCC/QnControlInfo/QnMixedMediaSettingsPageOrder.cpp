@@ -5,7 +5,6 @@
 #include "QnMixedMediaSettings.h"
 
 #include "QnControlInfo.h"
-#include "QnMMModelServices.h"
 #include "QnMixedMediaInfo.h"
 #include "QnModelResult.h"
 #include "QnUnknownSetting.h"

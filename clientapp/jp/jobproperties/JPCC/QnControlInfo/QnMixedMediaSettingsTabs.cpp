@@ -4,7 +4,6 @@
 
 #include "QnControlInfo.h"
 #include "QnCustomPageSizeInfo.h"
-#include "QnMMModelServices.h"
 #include "QnOptionControl.h"
 #include "StrFmt.h"
 #include "StrUtl.h"
@@ -177,7 +176,7 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
     if (page == QnControlInfo::GetCustomPageSizeOptionKey()) {
         page = StrUtl::GetValue(tabSet, QnControlInfo::GetCustomPageSizeKey().c_str());
         (void)QnCustomPageSizeInfo::SetSetting(page, width, height, PointUnit, PointUnit, L" ");
-        (void)ModelImageableArea(*m_model, page, right, top, PointUnit);
+        (void)m_model->GetImageableArea(page, right, top, PointUnit);
         margin = right;
     } else {
         const QnOptionControl* control = m_model->FindOptionControl(PageSizeKey);
@@ -188,7 +187,7 @@ bool QnMixedMediaSettings::GetTabPosition(int32_t cuts, int32_t tab, int32_t lin
         if (control->GetOptionByOptionKeyword(page) == nullptr)
             return false;
         (void)m_model->GetPaperSizeDimension(page, width, height, PointUnit);
-        (void)ModelImageableArea(*m_model, page, right, top, PointUnit);
+        (void)m_model->GetImageableArea(page, right, top, PointUnit);
         margin = Sub(width, right);
     }
     return ComputeTabPosition(cuts, tab, width / 100, height / 100, alignment, rotation, x, y,

@@ -1,7 +1,6 @@
 #include "QnMultiJobInfo.h"
 
 #include "QnControlInfo.h"
-#include "QnMMModelServices.h"
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnSettingControl.h"
@@ -60,9 +59,9 @@ void QnMultiJobInfo::ResetJobs()
 void QnMultiJobInfo::SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting)
 {
     CStdStr<wchar_t> range;
-    if (!ModelIsJobVDPRangeDefined(*m_pModel, range, job))
+    if (!m_pModel->IsJobVDPRangeDefined(range, job))
         return;
-    const KeyValue unknown(ModelPageRangeKey(*m_pModel), GetUnknownSetting());
+    const KeyValue unknown(m_pModel->GetPageRangeKey(), GetUnknownSetting());
     if (setting)
         (void)m_pModel->SetJobControlSetting(job, unknown);
     if (defaultSetting)
@@ -80,7 +79,7 @@ int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>&
             (void)m_pModel->SetJobControlDefaultSetting(job, pair);
     }
     SetPageRangeUnknown(job, /*setting=*/true, /*defaultSetting=*/asDefault);
-    (void)ModelUpdateLooseleafMasters(*m_pModel, job);
+    (void)m_pModel->UpdateLooseleafMasters(job);
     return SetJobMixedMediaSettings(job, mixedMedia, asDefault);
 }
 
@@ -122,8 +121,8 @@ int32_t QnMultiJobInfo::GetJobSettings(int32_t job, std::vector<KeyValue>& setti
         return kModelResultFailed;
     (void)GetJobControlsSettings(job, settings, changedOnly);
     CStdStr<wchar_t> range;
-    if (ModelIsJobVDPRangeDefined(*m_pModel, range, job)) {
-        const CStdStr<wchar_t> pageRangeKey = ModelPageRangeKey(*m_pModel);
+    if (m_pModel->IsJobVDPRangeDefined(range, job)) {
+        const CStdStr<wchar_t> pageRangeKey = m_pModel->GetPageRangeKey();
         if (KeyValue* pageRange = FindPair(settings, pageRangeKey))
             pageRange->value.clear();
         else
@@ -183,7 +182,7 @@ int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
     if (!m_pModel->IsCustomPageSizeSetting(size)) {
         custom.value = L"False";
     } else if (custom.value.empty()) {
-        custom.value = ModelCustomPageSizeSetting(*m_pModel, job);
+        custom.value = m_pModel->GetCustomPageSizeSetting(job);
     } else {
         CStdStr<wchar_t> name;
         CStdStr<wchar_t> key;
