@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <dlfcn.h>
 #include <memory>
 
@@ -38,6 +39,39 @@ TEST(CalderFeaturesModule, LoadsAndAnswersThroughItsFlatFunctions)
     EXPECT_TRUE(noPopups(nullptr));
     std::unique_ptr<char, decltype(&free)> replaced(replace("a-b", "-", "+"), &free);
     EXPECT_STREQ(replaced.get(), "a+b");
+}
+
+// The same value string as the engine's own tests expect, made through the exported C surface.
+TEST(CalderFeaturesModule, EncryptsPresetValuesThroughWideStrings)
+{
+    Library module = Load();
+    ASSERT_NE(module, nullptr) << dlerror();
+    using Crypt = wchar_t* (*)(const wchar_t*, const wchar_t*);
+    using Release = void (*)(wchar_t*);
+    auto encrypt = reinterpret_cast<Crypt>(dlsym(module.get(), "QnCFCreateEncryptedString"));
+    auto decrypt = reinterpret_cast<Crypt>(dlsym(module.get(), "QnCFCreateDecryptedString"));
+    auto release = reinterpret_cast<Release>(dlsym(module.get(), "QnCFReleaseString"));
+    ASSERT_NE(encrypt, nullptr);
+    ASSERT_NE(decrypt, nullptr);
+    ASSERT_NE(release, nullptr);
+    const wchar_t passPhrase[] = L"7A2D4E91-3C5B-4F18-9E6A-B1D27C84F359";
+    using Owned = std::unique_ptr<wchar_t, Release>;
+
+    Owned value(encrypt(L"abc", passPhrase), release);
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value.get(), L"I6vTPkbgxq62zVSSLZpiuQ==");
+    Owned text(decrypt(value.get(), passPhrase), release);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text.get(), L"abc");
+    EXPECT_STREQ(Owned(encrypt(nullptr, passPhrase), release).get(), L"+0nwfMn+e82FW/8/iMX8RQ==");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Owned(decrypt(value.get(), L"another"), release), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "CSSMCreateCryptoString: cdsaDecrypt failed\n");
+    EXPECT_EQ(Owned(encrypt(L"abc", nullptr), release), nullptr);
+    EXPECT_EQ(Owned(decrypt(nullptr, passPhrase), release), nullptr);
+    release(nullptr);
 }
 
 TEST(CalderFeaturesModule, HidesItsClasses)

@@ -298,6 +298,19 @@ PPDX_EXPORT void SetPropertyScrollDown(PPDXProperty* page, PPDXScrollPane* scrol
 PPDX_EXPORT bool ShowPropInPrintProp(const PPDXProperty* page);
 PPDX_EXPORT bool ShowPropInApp(const PPDXProperty* page);
 
+/* ---- Preset values ----
+ * A job note's text as presets keep it: PBKDF2-HMAC-SHA1 of the pass phrase (1000 iterations,
+ * salt "plumTree") keys AES-128-CBC (zero IV, PKCS #7 padding) over the text's UTF-8 bytes, and
+ * the ciphertext is written in base64. Texts are wide (UTF-32). The results are new strings that
+ * the caller frees with QnCFReleaseString; null when an argument is missing (a null text counts
+ * as the empty text) or a step fails, which one line on standard error names. */
+
+PPDX_EXPORT wchar_t* QnCFCreateEncryptedString(const wchar_t* text, const wchar_t* passPhrase);
+/* Null as well for a value that does not decrypt (another pass phrase or a damaged value). */
+PPDX_EXPORT wchar_t* QnCFCreateDecryptedString(const wchar_t* value, const wchar_t* passPhrase);
+/* Frees a string the two functions above gave; null is ignored. */
+PPDX_EXPORT void QnCFReleaseString(wchar_t* string);
+
 #ifdef __cplusplus
 }
 #endif
