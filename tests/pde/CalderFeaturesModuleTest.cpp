@@ -20,6 +20,12 @@ Library Load()
     return Library(dlopen(CALDER_FEATURES_MODULE, RTLD_NOW | RTLD_LOCAL));
 }
 
+// The exported function of that name, taken as the given function type.
+template <typename Function> Function Symbol(const Library& module, const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(module.get(), name));
+}
+
 } // namespace
 
 TEST(CalderFeaturesModule, LoadsAndAnswersThroughItsFlatFunctions)
@@ -29,12 +35,10 @@ TEST(CalderFeaturesModule, LoadsAndAnswersThroughItsFlatFunctions)
     using CountOf = int64_t (*)(const void*);
     using IsEmpty = bool (*)(const void*);
     using Replace = char* (*)(const char*, const char*, const char*);
-    auto controlCount = reinterpret_cast<CountOf>(dlsym(module.get(), "GetControlCount"));
-    auto noPopups = reinterpret_cast<IsEmpty>(dlsym(module.get(), "GetNoPopups"));
-    auto replace = reinterpret_cast<Replace>(dlsym(module.get(), "_replace"));
-    ASSERT_NE(controlCount, nullptr);
-    ASSERT_NE(noPopups, nullptr);
-    ASSERT_NE(replace, nullptr);
+    const auto controlCount = Symbol<CountOf>(module, "GetControlCount");
+    const auto noPopups = Symbol<IsEmpty>(module, "GetNoPopups");
+    const auto replace = Symbol<Replace>(module, "_replace");
+    ASSERT_TRUE(controlCount && noPopups && replace);
     EXPECT_EQ(controlCount(nullptr), 0);
     EXPECT_TRUE(noPopups(nullptr));
     std::unique_ptr<char, decltype(&free)> replaced(replace("a-b", "-", "+"), &free);
@@ -48,12 +52,10 @@ TEST(CalderFeaturesModule, EncryptsPresetValuesThroughWideStrings)
     ASSERT_NE(module, nullptr) << dlerror();
     using Crypt = wchar_t* (*)(const wchar_t*, const wchar_t*);
     using Release = void (*)(wchar_t*);
-    auto encrypt = reinterpret_cast<Crypt>(dlsym(module.get(), "QnCFCreateEncryptedString"));
-    auto decrypt = reinterpret_cast<Crypt>(dlsym(module.get(), "QnCFCreateDecryptedString"));
-    auto release = reinterpret_cast<Release>(dlsym(module.get(), "QnCFReleaseString"));
-    ASSERT_NE(encrypt, nullptr);
-    ASSERT_NE(decrypt, nullptr);
-    ASSERT_NE(release, nullptr);
+    const auto encrypt = Symbol<Crypt>(module, "QnCFCreateEncryptedString");
+    const auto decrypt = Symbol<Crypt>(module, "QnCFCreateDecryptedString");
+    const auto release = Symbol<Release>(module, "QnCFReleaseString");
+    ASSERT_TRUE(encrypt && decrypt && release);
     const wchar_t passPhrase[] = L"7A2D4E91-3C5B-4F18-9E6A-B1D27C84F359";
     using Owned = std::unique_ptr<wchar_t, Release>;
 

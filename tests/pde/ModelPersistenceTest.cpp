@@ -257,6 +257,35 @@ TEST(ModelPersistence, APopupWithManyItemsKeepsThemAll)
     EXPECT_EQ(read.FirstRangeControl()->GetValue(), 4);
 }
 
+// Pages number their items from 3001 and groups from 4001: a thousandth page or group would
+// overwrite the next collection's items.
+TEST(ModelPersistence, AThousandPagesOrGroupsFailTheSave)
+{
+    std::vector<std::unique_ptr<PPDXProperty>> pages;
+    std::vector<std::unique_ptr<PPDXGroup>> groups;
+    PPDXProperties pageList;
+    PPDXGroups groupList;
+    const auto addOneOfEach = [&] {
+        const std::string keyword = "FP" + std::to_string(pages.size());
+        pages.push_back(
+            std::make_unique<PPDXProperty>(keyword.c_str(), CFString(L"P"), true, true, true));
+        groups.push_back(std::make_unique<PPDXGroup>(keyword.c_str(), CFString(L"G"), true));
+        pageList.Add(pages.back().get());
+        groupList.Add(groups.back().get());
+    };
+    KeepDisplayOptions every(kDisplayAll);
+    while (pages.size() < 999)
+        addOneOfEach();
+    Settings fits;
+    EXPECT_EQ(pageList.Save(fits), 0);
+    EXPECT_EQ(groupList.Save(fits), 0);
+
+    addOneOfEach();
+    Settings tooMany;
+    EXPECT_EQ(pageList.Save(tooMany), MacStatus::ParamErr);
+    EXPECT_EQ(groupList.Save(tooMany), MacStatus::ParamErr);
+}
+
 TEST(ModelPersistence, AnItemThatCannotBeWrittenFailsTheSave)
 {
     ParsedModel ppd(ReadFile(Fixture));

@@ -96,6 +96,9 @@ int64_t PPDXGroups::Count() const
 
 int32_t PPDXGroups::Save(Settings& store)
 {
+    // A thousandth group would take the ids of the controls' items.
+    if (m_groups.size() >= static_cast<std::size_t>(kControlTag - kGroupTag))
+        return MacStatus::ParamErr;
     int32_t status = AddSettingsNumber<int64_t>(store, kGroupTag, kGroupCount,
                                                 static_cast<int64_t>(m_groups.size()));
     int32_t id = FirstGroupId;

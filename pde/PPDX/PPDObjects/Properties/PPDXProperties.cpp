@@ -2,6 +2,7 @@
 
 #include "MacStatus.h"
 #include "PPDXControls.h"
+#include "PPDXGroups.h"
 #include "PPDXProperty.h"
 #include "Settings.h"
 
@@ -59,6 +60,9 @@ PPDXProperty* PPDXProperties::Find(const char* keyword, bool exact) const
 
 int32_t PPDXProperties::Save(Settings& store)
 {
+    // A thousandth page would take the ids of the groups' items.
+    if (m_pages.size() >= static_cast<std::size_t>(kGroupTag - kPropertyTag))
+        return MacStatus::ParamErr;
     int32_t status = AddSettingsNumber<int64_t>(store, kPropertyTag, kPropertyCount,
                                                 static_cast<int64_t>(m_pages.size()));
     int32_t id = FirstPropertyId;
