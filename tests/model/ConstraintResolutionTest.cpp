@@ -206,12 +206,29 @@ TEST_F(ConstraintResolution, AThirdControlInTheWayJoinsAndEverySwitchIsPutBack)
     Line({L"*D", L"d1"}, {L"*B", L"b2"});
     Line({L"*D", L"d1"}, {L"*B", L"b3"});
     model->SetControlConstraintEnabled(L"*C", false);
-    const Resolution r = Resolve(L"*A", L"a2");
+    EXPECT_EQ(model->SetControlSetting(L"*A", L"a2"), kModelResultConstrained);
+    model->SetControlConstraintEnabled(L"*A", false); // imposes nothing here; stays off
+    Resolution r;
+    r.autoSolve = model->GetConstraintInfo(r.conflicts, r.changes);
     EXPECT_EQ(r.conflicts, (Pairs{{L"*A", L"a2"}, {L"*B", L"b1"}}));
     EXPECT_EQ(r.changes, (Pairs{{L"*B", L"b1"}, {L"*B", L"b2"}, {L"*D", L"d1"}, {L"*D", L"d2"}}));
-    for (const wchar_t* keyword : {L"*A", L"*B", L"*D"})
+    for (const wchar_t* keyword : {L"*B", L"*D"})
         EXPECT_TRUE(model->GetControlConstraintEnabled(keyword));
+    EXPECT_FALSE(model->GetControlConstraintEnabled(L"*A"));
     EXPECT_FALSE(model->GetControlConstraintEnabled(L"*C"));
+}
+
+// a1, in force, forbids a2 too, after b1: the attempted control itself stands in the way, so its
+// switch is turned off twice, and it must come back on all the same.
+TEST_F(ConstraintResolution, TheAttemptedControlInTheWayGetsItsSwitchBack)
+{
+    Line({L"*B", L"b1"}, {L"*A", L"a2"});
+    Line({L"*A", L"a1"}, {L"*A", L"a2"});
+    const Resolution r = Resolve(L"*A", L"a2");
+    EXPECT_EQ(r.conflicts, (Pairs{{L"*A", L"a2"}, {L"*B", L"b1"}, {L"*A", L"a1"}}));
+    EXPECT_EQ(r.changes, (Pairs{{L"*B", L"b1"}, {L"*B", L"b2"}, {L"*A", L"a1"}, {L"*A", L"a2"}}));
+    EXPECT_TRUE(model->GetControlConstraintEnabled(L"*A"));
+    EXPECT_TRUE(model->GetControlConstraintEnabled(L"*B"));
 }
 
 class MixedMediaResolution : public MixedMediaFeatureFixture

@@ -152,6 +152,14 @@ TEST_F(ConstraintSwitches, SavedSwitchesAreAppendedAndRestoredFromTheFront)
     model->RestoreControlsConstraintEnabled(keys, saved);
     EXPECT_FALSE(model->GetControlConstraintEnabled(L"*MediaType")); // saved[0]
     EXPECT_FALSE(model->GetControlConstraintEnabled(L"*Duplex"));    // saved[2]
+
+    // A key listed twice gets back what it had before the first switch.
+    const std::vector<CStdStr<wchar_t>> twice = {L"*Staple", L"*Staple"};
+    saved.clear();
+    model->SetControlsConstraintEnabled(twice, saved, false);
+    EXPECT_EQ(saved, (std::vector<bool>{true, false}));
+    model->RestoreControlsConstraintEnabled(twice, saved);
+    EXPECT_TRUE(model->GetControlConstraintEnabled(L"*Staple"));
 }
 
 TEST_F(ConstraintSwitches, DisablingTwiceReenablesEveryConstraintBetweenTheTwo)

@@ -8,6 +8,8 @@
 #include "QnConstraintHandler.h"
 #include "QnOptionControl.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const PreferredPrinterKeyword = L"*QnVVPreference";
@@ -65,8 +67,10 @@ void QnControlInfo::SetControlsConstraintEnabled(const std::vector<CStdStr<wchar
 void QnControlInfo::RestoreControlsConstraintEnabled(const std::vector<CStdStr<wchar_t>>& keywords,
                                                      const std::vector<bool>& saved)
 {
-    // A key without a saved value keeps its switch.
-    for (std::size_t i = 0; i < keywords.size() && i < saved.size(); ++i)
+    // Key i takes saved value i; a key without a saved value keeps its switch. The last key goes
+    // back first, so a key listed twice ends with the value saved for its first mention: the one
+    // it had before the switches were turned off.
+    for (std::size_t i = std::min(keywords.size(), saved.size()); i-- > 0;)
         (void)SetControlConstraintEnabled(keywords[i], saved[i]);
 }
 
