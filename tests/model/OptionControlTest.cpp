@@ -90,8 +90,8 @@ TEST_F(OptionControl, OptionsAreBlockedOnlyOnAPreferredPrinterTheyLack)
     const Case cases[] = {
         {L"None", false, false}, // printer index 0
         {L"P1", false, true},    {L"P3", true, false},
-        {L"P32", true, true},    {L"P33", false, false}, // above 32: the bits say nothing
-        {L"Gone", false, false},                         // a current option that names no printer
+        {L"P32", true, true},    {L"P33", false, true}, // above 32: the bit of printer n - 32
+        {L"Gone", false, false},                        // a current option that names no printer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.printer)));

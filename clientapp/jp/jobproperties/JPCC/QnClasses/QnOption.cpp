@@ -54,9 +54,9 @@ bool QnOption::IsOptionBlocked(int32_t mask) const
 bool QnOption::IsBlockedOnPrinter(int32_t printerIndex) const
 {
     constexpr int32_t PrinterBits = 32;
-    if (printerIndex < 1 || printerIndex > PrinterBits)
+    if (printerIndex < 1)
         return false;
-    return IsOptionBlocked(static_cast<int32_t>(1u << (printerIndex - 1)));
+    return IsOptionBlocked(static_cast<int32_t>(1u << ((printerIndex - 1) % PrinterBits)));
 }
 
 int32_t QnOption::AddConstraint(QnConstraint* constraint)

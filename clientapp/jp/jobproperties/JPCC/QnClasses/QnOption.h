@@ -48,8 +48,8 @@ public:
     bool IsNoneOrFalse() const;
     // True when the mask and the available-option bits have no bit in common.
     bool IsOptionBlocked(int32_t mask) const;
-    // Whether the option is unavailable on printer `printerIndex` (1 to 32, bit index - 1).
-    // Index 0 and indexes that have no bit (negative, or above 32) block nothing.
+    // Whether the option is unavailable on printer `printerIndex`: bit (index - 1) mod 32, the
+    // bit the relay table sets for that printer. Index 0 and negative indexes block nothing.
     bool IsBlockedOnPrinter(int32_t printerIndex) const;
 
     // Takes one count of the constraint and appends it.
