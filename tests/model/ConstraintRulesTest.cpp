@@ -428,6 +428,28 @@ TEST_F(MixedMediaRules, MixedMediaGivesBackWhatItLentBeforeLendingAgain)
     EXPECT_EQ(glossy->GetConstraintList().front()->GetUseCount(), 1);
 }
 
+// Job 0 has no mixed media, job 1 prints on glossy paper, which tray 2 forbids.
+TEST_F(MixedMediaRules, TheInUseOptionKeepsItsOwnConstraints)
+{
+    QnMixedMediaInfo& feature = MakeFeature();
+    CreateSelectedJobs(2);
+    for (int job = 0; job < 2; ++job)
+        feature.GetSettings().CreateJob();
+    Line({L"*InputSlot", L"Tray2"}, {L"*MediaType", L"Glossy"});
+    Line({L"*QnPCMID", L"3"}, {L"*QnMMInUse", L"True"});
+    ASSERT_EQ(feature.GetSettings().AddSettingToData(MMSettingPageRange,
+                                                     {{L"*MediaType", L"Glossy"}}, L"2", false, 1),
+              kModelResultOk);
+
+    const Pairs own{{L"*QnPCMID", L"3"}};
+    model->RestoreMixedMediaConstraints(); // nothing lent yet
+    EXPECT_EQ(InUsePairs(), own);
+    model->CreateMixedMediaConstraints(0, false); // lends nothing
+    EXPECT_EQ(InUsePairs(), own);
+    model->CreateMixedMediaConstraints(1, false);
+    EXPECT_EQ(InUsePairs(), (Pairs{{L"*QnPCMID", L"3"}, {L"*InputSlot", L"Tray2"}}));
+}
+
 TEST_F(ConstraintRules, PaperCatalogEntriesAreConstrainedWithoutACatalog)
 {
     EXPECT_TRUE(model->IsPaperCatalogItemConstrained(1));

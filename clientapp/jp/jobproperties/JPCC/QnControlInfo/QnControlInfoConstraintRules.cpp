@@ -29,6 +29,7 @@ const wchar_t* const CoverTrayKeyword = L"*QnBookCoverTray";
 const wchar_t* const PageSizeKeyword = L"*PageSize";
 const wchar_t* const PrintSizeKeyword = L"*QnPrintSize";
 const wchar_t* const HalftoneSwitchKeyword = L"*QnHTScreenCustom";
+const wchar_t* const MixedMediaInUseKeyword = L"*QnMMInUse";
 
 using Keys = std::vector<CStdStr<wchar_t>>;
 
@@ -253,15 +254,19 @@ void QnControlInfo::CreateMixedMediaConstraints(int32_t job, bool useDefaults)
 {
     if (m_mixedMediaInfo == nullptr)
         return;
-    if (m_mixedMediaConstraintsLent)
-        RestoreMixedMediaConstraints();
+    // What an earlier call lent goes back first, so only this job's mixed media forbid values.
+    RestoreMixedMediaConstraints();
+    // The feature remembers the count only for a job that has mixed media; remembering it here
+    // too keeps the next restore from taking back more than was lent.
+    (void)SaveControlOptoinConstraints(MixedMediaInUseKeyword, L"True");
     m_mixedMediaInfo->CreateSettingsConstraints(job, useDefaults);
     m_mixedMediaConstraintsLent = true;
 }
 
 void QnControlInfo::RestoreMixedMediaConstraints()
 {
-    if (m_mixedMediaInfo == nullptr)
+    // Without a loan the option holds only its own constraints, and they stay.
+    if (m_mixedMediaInfo == nullptr || !m_mixedMediaConstraintsLent)
         return;
     m_mixedMediaInfo->RestoreSettingsConstraints();
     m_mixedMediaConstraintsLent = false;
