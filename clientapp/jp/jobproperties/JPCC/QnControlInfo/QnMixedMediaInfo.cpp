@@ -331,8 +331,7 @@ int32_t QnMixedMediaInfo::SetControlInsertionType(const CStdStr<wchar_t>& option
 {
     if (m_pModel->SetControlSetting(InsertionTypeKey, optionKey) < 0)
         return kModelResultFailed;
-    if (QnControl* control = m_pModel->FindQnControlFromKeyword(InsertionTypeKey))
-        control->ConstraintEnabled(checkConstraints);
+    (void)m_pModel->SetControlConstraintEnabled(InsertionTypeKey, checkConstraints);
     return kModelResultOk;
 }
 

@@ -20,8 +20,7 @@ const wchar_t* const PaperCatalogKey = L"*QnPCMID";
 
 bool QnMixedMediaInfo::IsConstraintEnabled() const
 {
-    const QnControl* inUse = m_pModel->FindQnControlFromKeyword(InUseKey);
-    return m_bEnforceConstraints && inUse != nullptr && inUse->ConstraintEnabled();
+    return m_bEnforceConstraints && m_pModel->GetControlConstraintEnabled(InUseKey);
 }
 
 bool QnMixedMediaInfo::IsOptionConstrainedByMixedMedia(const QnOption* option,
@@ -118,29 +117,26 @@ void QnMixedMediaInfo::InitConstraints(QnControl& control,
 
 void QnMixedMediaInfo::CreateSettingsConstraints(int32_t job, bool fromDefaults)
 {
-    QnOptionControl* inUse = m_pModel->FindOptionControl(InUseKey);
     QnOption* inUseTrue = GetInUseTrueOption();
     std::vector<KeyValue> properties;
     for (int32_t index = 0; m_pSettings->GetPropSetting(index, properties, job, fromDefaults);
          ++index) {
-        if (index == 0 && inUse != nullptr)
-            (void)inUse->SaveOptionConstraint(L"True");
+        if (index == 0)
+            (void)m_pModel->SaveControlOptoinConstraints(InUseKey, L"True");
         for (KeyValue property : properties) {
             if (m_pModel->FindQnControlFromKeyword(property.key) == nullptr)
                 continue;
             if (QnMMSetting::IsDocumentDefaultSetting(property.value))
                 (void)m_pModel->GetJobControlSetting(job, property);
-            if (QnOptionControl* control = m_pModel->FindOptionControl(property.key);
-                control != nullptr && inUseTrue != nullptr)
-                (void)control->SetOptionExtendedConstraints(property.value, inUseTrue);
+            if (inUseTrue != nullptr)
+                (void)m_pModel->SetOptionExtendedConstraints(inUseTrue, property);
         }
     }
 }
 
 void QnMixedMediaInfo::RestoreSettingsConstraints()
 {
-    if (QnOptionControl* inUse = m_pModel->FindOptionControl(InUseKey))
-        (void)inUse->RestoreOptionConstraint(L"True");
+    (void)m_pModel->RestoreControlOptoinConstraints(InUseKey, L"True");
 }
 
 int32_t

@@ -52,18 +52,6 @@ CStdStr<wchar_t> LongEdgeFirst(const CStdStr<wchar_t>& dimension)
     return LengthText(height) + L" " + LengthText(width);
 }
 
-// Switches off, in both directions, the constraints between the two controls.
-void DisableConstraintsBetween(const QnControlInfo& model, const wchar_t* first,
-                               const wchar_t* second)
-{
-    QnOptionControl* firstControl = model.FindOptionControl(first);
-    if (firstControl == nullptr)
-        return;
-    (void)firstControl->DisableConstraints(second, /*disable=*/true);
-    if (QnOptionControl* secondControl = model.FindOptionControl(second))
-        (void)secondControl->DisableConstraints(first, /*disable=*/true);
-}
-
 } // namespace
 
 QnPaperCatalogInfo::QnPaperCatalogInfo(QnControlInfo* model) : m_pModel(model) {}
@@ -197,12 +185,9 @@ void QnPaperCatalogInfo::UpdateSortItems(const std::vector<int32_t>& order)
 
 bool QnPaperCatalogInfo::IsItemConstrained(int32_t optionIndex) const
 {
-    QnOptionControl* control = m_pModel->FindOptionControl(CatalogKeyword);
+    const KeyValue item(CatalogKeyword, GetItemKey(optionIndex - 1));
     bool constrained = false;
-    if (control == nullptr || control->IsOptionConstrained(GetItemKey(optionIndex - 1),
-                                                           constrained) < 0)
-        return false;
-    return constrained;
+    return m_pModel->IsControlOptionConstrained(item, constrained) == kModelResultOk && constrained;
 }
 
 void QnPaperCatalogInfo::GetItemConstraintInfo(int32_t index, std::vector<KeyValue>& pairs) const
@@ -216,10 +201,8 @@ void QnPaperCatalogInfo::GetItemConstrainedControls(const std::vector<KeyValue>&
 {
     std::vector<KeyValue> constraining;
     for (const KeyValue& value : values) {
-        const QnOptionControl* control = m_pModel->FindOptionControl(value.key);
         constraining.clear();
-        if (control == nullptr ||
-            control->GetOptionConstrainingControls(value.value, constraining) < 0)
+        if (m_pModel->GetControlOptionConstrainingControls(value, constraining) < 0)
             continue;
         for (KeyValue& pair : constraining) {
             if (!m_pModel->ControlHasFlag(pair.key, MediaKeyFlag))
@@ -260,7 +243,7 @@ int32_t QnPaperCatalogInfo::SetConstraints()
                                           /*autoSolved=*/false);
     }
     if (coverTrayConstrains)
-        DisableConstraintsBetween(*m_pModel, BookCoverTrayKeyword, CatalogKeyword);
+        (void)m_pModel->DisableConstraints(BookCoverTrayKeyword, CatalogKeyword, /*disable=*/true);
     return kModelResultOk;
 }
 

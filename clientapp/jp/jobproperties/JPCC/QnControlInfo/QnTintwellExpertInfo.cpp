@@ -225,13 +225,11 @@ void QnTintwellExpertInfo::InitConstraints(bool withPaperSimulation)
     std::vector<CStdStr<wchar_t>> paperSimulations;
     if (m_pModel->GetControlOptionKeys(PaperSimulationKeyword, paperSimulations) < 0)
         return;
-    const QnOptionControl* speeds = m_pModel->FindOptionControl(SimulationSpeedKeyword);
-    const QnOptionControl* papers = m_pModel->FindOptionControl(PaperSimulationKeyword);
+    const KeyValue betterSpeed(SimulationSpeedKeyword, BetterSpeed);
     for (const CStdStr<wchar_t>& paper : paperSimulations) {
         bool constrained = false;
-        if (speeds != nullptr &&
-            speeds->IsOptionConstrainedByOption(BetterSpeed, papers->GetOptionByOptionKeyword(paper),
-                                                constrained) == kModelResultOk &&
+        if (m_pModel->IsControlOptionConstrainedByOption(
+                betterSpeed, KeyValue(PaperSimulationKeyword, paper), constrained) >= 0 &&
             constrained)
             return;
     }
