@@ -380,9 +380,29 @@ TEST_F(SameAsPageSize, LentConstraintsSurviveTheirOptionsBeingReplaced)
     EXPECT_EQ(model->CheckConstraintLinks(), "");
 }
 
+// Tray 2 forbids glossy paper and tray 1 A4; job 0's mixed media use glossy paper, job 1's A4,
+// job 2 has none; catalog entry 3 forbids mixed media itself.
 class MixedMediaRules : public MixedMediaFeatureFixture
 {
 protected:
+    void MakeJobs()
+    {
+        QnMixedMediaInfo& feature = MakeFeature();
+        CreateSelectedJobs(3);
+        QnMixedMediaSettings& settings = feature.GetSettings();
+        for (int job = 0; job < 3; ++job)
+            settings.CreateJob();
+        Line({L"*InputSlot", L"Tray2"}, {L"*MediaType", L"Glossy"});
+        Line({L"*InputSlot", L"Tray1"}, {L"*PageSize", L"A4"});
+        Line({L"*QnPCMID", L"3"}, {L"*QnMMInUse", L"True"});
+        ASSERT_EQ(settings.AddSettingToData(MMSettingPageRange, {{L"*MediaType", L"Glossy"}}, L"2",
+                                            false, 0),
+                  kModelResultOk);
+        ASSERT_EQ(
+            settings.AddSettingToData(MMSettingPageRange, {{L"*PageSize", L"A4"}}, L"2", false, 1),
+            kModelResultOk);
+    }
+
     Pairs InUsePairs()
     {
         Pairs pairs;
@@ -391,29 +411,14 @@ protected:
             kModelResultOk);
         return pairs;
     }
+
+    const Pairs own{{L"*QnPCMID", L"3"}};
 };
 
-// Tray 2 forbids glossy paper and tray 1 A4; job 0's mixed media use glossy paper, job 1's A4,
-// job 2 has none; catalog entry 3 forbids mixed media itself.
 TEST_F(MixedMediaRules, MixedMediaGivesBackWhatItLentBeforeLendingAgain)
 {
     model->CreateMixedMediaConstraints(0, false); // no feature yet: nothing happens
-    QnMixedMediaInfo& feature = MakeFeature();
-    CreateSelectedJobs(3);
-    for (int job = 0; job < 3; ++job)
-        feature.GetSettings().CreateJob();
-    Line({L"*InputSlot", L"Tray2"}, {L"*MediaType", L"Glossy"});
-    Line({L"*InputSlot", L"Tray1"}, {L"*PageSize", L"A4"});
-    Line({L"*QnPCMID", L"3"}, {L"*QnMMInUse", L"True"});
-    QnMixedMediaSettings& settings = feature.GetSettings();
-    ASSERT_EQ(
-        settings.AddSettingToData(MMSettingPageRange, {{L"*MediaType", L"Glossy"}}, L"2", false, 0),
-        kModelResultOk);
-    ASSERT_EQ(
-        settings.AddSettingToData(MMSettingPageRange, {{L"*PageSize", L"A4"}}, L"2", false, 1),
-        kModelResultOk);
-
-    const Pairs own{{L"*QnPCMID", L"3"}};
+    MakeJobs();
     model->CreateMixedMediaConstraints(0, false);
     EXPECT_EQ(InUsePairs(), (Pairs{{L"*QnPCMID", L"3"}, {L"*InputSlot", L"Tray2"}}));
     model->CreateMixedMediaConstraints(1, false);
@@ -428,25 +433,14 @@ TEST_F(MixedMediaRules, MixedMediaGivesBackWhatItLentBeforeLendingAgain)
     EXPECT_EQ(glossy->GetConstraintList().front()->GetUseCount(), 1);
 }
 
-// Job 0 has no mixed media, job 1 prints on glossy paper, which tray 2 forbids.
 TEST_F(MixedMediaRules, TheInUseOptionKeepsItsOwnConstraints)
 {
-    QnMixedMediaInfo& feature = MakeFeature();
-    CreateSelectedJobs(2);
-    for (int job = 0; job < 2; ++job)
-        feature.GetSettings().CreateJob();
-    Line({L"*InputSlot", L"Tray2"}, {L"*MediaType", L"Glossy"});
-    Line({L"*QnPCMID", L"3"}, {L"*QnMMInUse", L"True"});
-    ASSERT_EQ(feature.GetSettings().AddSettingToData(MMSettingPageRange,
-                                                     {{L"*MediaType", L"Glossy"}}, L"2", false, 1),
-              kModelResultOk);
-
-    const Pairs own{{L"*QnPCMID", L"3"}};
+    MakeJobs();
     model->RestoreMixedMediaConstraints(); // nothing lent yet
     EXPECT_EQ(InUsePairs(), own);
-    model->CreateMixedMediaConstraints(0, false); // lends nothing
+    model->CreateMixedMediaConstraints(2, false); // lends nothing
     EXPECT_EQ(InUsePairs(), own);
-    model->CreateMixedMediaConstraints(1, false);
+    model->CreateMixedMediaConstraints(0, false);
     EXPECT_EQ(InUsePairs(), (Pairs{{L"*QnPCMID", L"3"}, {L"*InputSlot", L"Tray2"}}));
 }
 
