@@ -188,8 +188,10 @@ TEST_F(ConstraintResolution, ACandidateThatForbidsAnEarlierProposalIsSkipped)
 TEST_F(ConstraintResolution, ALevelThatRanOutStaysExhaustedSoASolutionCanBeMissed)
 {
     // B = b3 with C = c2 or c3 would do, but the search tries b2 first, finds every C option
-    // forbidding it, steps back (emptying C's proposal) and never tries C again: both passes
-    // fail, the change list is empty and the auto-solve flag stays as it was.
+    // forbidding it, steps back and never tries C again: both passes fail, the change list is
+    // empty and the auto-solve flag stays as it was. So it goes for every run that steps back:
+    // the exhausted level sends it back again until the first level runs out, so the proposal a
+    // step back empties never reaches the dialog.
     Line({L"*B", L"b1"}, {L"*A", L"a2"});
     Line({L"*C", L"c1"}, {L"*A", L"a2"});
     Line({L"*C", L"c2"}, {L"*B", L"b2"});
