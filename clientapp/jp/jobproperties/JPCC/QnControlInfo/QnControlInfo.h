@@ -480,7 +480,8 @@ public:
     // Appends each control's previous switch to `saved` (which is not emptied first).
     void SetControlsConstraintEnabled(const std::vector<CStdStr<wchar_t>>& keywords,
                                       std::vector<bool>& saved, bool enabled);
-    // Switch i of the keywords becomes saved value i.
+    // Switch i of the keywords becomes saved value i, the last key first: a key listed twice
+    // gets the value saved for its first mention.
     void RestoreControlsConstraintEnabled(const std::vector<CStdStr<wchar_t>>& keywords,
                                           const std::vector<bool>& saved);
 
@@ -540,6 +541,7 @@ public:
     // "*QnMMInUse" "True" borrows the constraints of the job's mixed-media settings; what an
     // earlier call lent is given back first.
     void CreateMixedMediaConstraints(int32_t job, bool useDefaults);
+    // Gives back what CreateMixedMediaConstraints lent; nothing without a loan.
     void RestoreMixedMediaConstraints();
     // Whether paper catalog entry `item` (counted from 1) is forbidden now; true without a catalog.
     bool IsPaperCatalogItemConstrained(int32_t item) const;
