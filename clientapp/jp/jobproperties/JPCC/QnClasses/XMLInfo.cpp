@@ -72,6 +72,11 @@ bool XMLInfo::GetAttribute(const XMLTag* element, std::wstring_view name, CStdSt
     return element != nullptr && element->GetAttributeValue(name, value);
 }
 
+CStdStr<wchar_t> XMLInfo::GetPrologString()
+{
+    return L"<?xml version=\"1.0\" standalone=\"no\" ?>\n";
+}
+
 CStdStr<wchar_t> XMLInfo::GetTabString(int32_t count)
 {
     return CStdStr<wchar_t>(std::wstring(static_cast<std::size_t>(count > 0 ? count : 0), L'\t'));
@@ -80,6 +85,12 @@ CStdStr<wchar_t> XMLInfo::GetTabString(int32_t count)
 CStdStr<wchar_t> XMLInfo::GetHeaderString(const std::wstring& name, int32_t tabs, bool closing)
 {
     return GetTabString(tabs) + (closing ? L"</" : L"<") + name + L">\n";
+}
+
+CStdStr<wchar_t> XMLInfo::GetPairString(int32_t tabs, const KeyValue& pair)
+{
+    return GetTabString(tabs) + L"<" + pair.key + L">" + EscapeText(pair.value) + L"</" + pair.key +
+           L">\n";
 }
 
 CStdStr<wchar_t> XMLInfo::GetPairNameString(int32_t tabs, const KeyValue& pair)

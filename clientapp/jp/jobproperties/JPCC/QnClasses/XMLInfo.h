@@ -16,9 +16,10 @@ class XMLTag;
 // reads a parsed file back. Two roots are known: "UIConfig" (the UI settings, read into a list of
 // pairs) and "Presets" (job templates, read into the model's current template store).
 //
-// A pair is written as <Key Control="key">"value"</Key>. Keys, values and names are escaped
-// ('&', '<' and '"' as entity references) and the reader decodes them, so every text reads back
-// as it was written; a text without those characters is written unchanged.
+// A pair is written as <key>value</key> (UI settings) or <Key Control="key">"value"</Key>
+// (presets). Values, attribute keys and titles are escaped ('&', '<' and '"' as entity references)
+// and the reader decodes them, so each reads back as it was written; a text without those
+// characters is written unchanged. Element names are written as they are.
 class XMLInfo
 {
 public:
@@ -41,10 +42,14 @@ public:
     static bool GetAttribute(const XMLTag* element, std::wstring_view name,
                              CStdStr<wchar_t>& value);
 
+    // The first line of every file: the XML declaration and a line feed.
+    static CStdStr<wchar_t> GetPrologString();
     // `count` horizontal tabs.
     static CStdStr<wchar_t> GetTabString(int32_t count);
     // Tabs, "<", "/" for a closing line, the name, ">" and a line feed.
     static CStdStr<wchar_t> GetHeaderString(const std::wstring& name, int32_t tabs, bool closing);
+    // Tabs, <key>value</key> and a line feed: the key is the element's name.
+    static CStdStr<wchar_t> GetPairString(int32_t tabs, const KeyValue& pair);
     // Tabs, <Key Control="key">"value"</Key> and a line feed.
     static CStdStr<wchar_t> GetPairNameString(int32_t tabs, const KeyValue& pair);
     // The text with '&', '<' and '"' written as entity references.

@@ -243,6 +243,17 @@ public:
                               const std::vector<KeyValue>& settings, TMPLT_TYPE kind);
     int32_t SaveJobTemplates(const CStdStr<wchar_t>& path) const;
 
+    // --- The user's UI settings file ---
+
+    // Writes the pairs after the first as the file's settings, under a root element named by the
+    // first pair's key ("UIConfig"); kModelResultFailed for an empty list or a file that cannot
+    // be written, which keeps the old file.
+    int32_t SaveXMLUISettings(const CStdStr<wchar_t>& path,
+                              const std::vector<KeyValue>& settings) const;
+    // Replaces `settings` with the pairs of a "UIConfig" file (none for another root);
+    // kModelResultFailed, `settings` untouched, for a file that cannot be read or parsed.
+    int32_t LoadXMLUISettings(const CStdStr<wchar_t>& path, std::vector<KeyValue>& settings);
+
     // --- Custom page size ---
 
     // Creates the custom page size object, with its unit control, unless the model has one.

@@ -205,7 +205,7 @@ int32_t QnJobTemplateInfo::SaveJobTemplates(const CStdStr<wchar_t>& path) const
     if (file.OpenReplacement() != kModelResultOk)
         return kModelResultFailed;
     LineWriter lines(file);
-    lines << L"<?xml version=\"1.0\" standalone=\"no\" ?>\n"
+    lines << XMLInfo::GetPrologString()
           << XMLInfo::GetHeaderString(L"Presets", 0, /*closing=*/false);
     for (int32_t index = 0; index < GetJobTemplateCount() && lines.Result() == kModelResultOk;
          ++index) {

@@ -1,0 +1,116 @@
+// The user's UI settings file and the presets file as the model writes and reads them.
+
+#include "ModelFixture.h"
+#include "QnJobTemplateInfo.h"
+#include "StrFmt.h"
+
+#include "../core/KeyValueTesting.h"
+#include "../pde/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Pairs = std::vector<KeyValue>;
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+CStdStr<wchar_t> Wide(const std::filesystem::path& path)
+{
+    return StrFmt::string2String(path.string());
+}
+
+class UISettings : public ModelFixture
+{
+protected:
+    std::filesystem::path Saved(const Pairs& settings)
+    {
+        const std::filesystem::path path = folder.Path() / "uiconfig.xml";
+        EXPECT_EQ(model->SaveXMLUISettings(Wide(path), settings), kModelResultOk);
+        return path;
+    }
+
+    Pairs Loaded(const std::filesystem::path& path)
+    {
+        Pairs settings{{L"Stale", L"1"}};
+        EXPECT_EQ(model->LoadXMLUISettings(Wide(path), settings), kModelResultOk);
+        return settings;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(UISettings, WritesSixLinesAndReadsThemBack)
+{
+    const auto path = Saved({{L"UIConfig", L"ignored"}, {L"JPBasicControlKey", L"1"}});
+    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" standalone=\"no\" ?>\n"
+                               "<UIConfig>\n"
+                               "\t<Settings>\n"
+                               "\t\t<JPBasicControlKey>1</JPBasicControlKey>\n"
+                               "\t</Settings>\n"
+                               "</UIConfig>\n");
+    EXPECT_EQ(Loaded(path), (Pairs{{L"JPBasicControlKey", L"1"}}));
+}
+
+TEST_F(UISettings, ReadsBackWhatTheyHeldAsTheyWere)
+{
+    struct Case
+    {
+        Pairs saved;
+        Pairs loaded;
+    };
+    const Case cases[] = {
+        {{{L"UIConfig", L""}}, {}},
+        {{{L"UIConfig", L""}, {L"Empty", L""}, {L"Kept", L"2"}}, {{L"Kept", L"2"}}},
+        {{{L"Other", L""}, {L"Key", L"1"}}, {}}, // written, but only "UIConfig" is read
+        {{{L"UIConfig", L""}, {L"Path", L"a<b & \"c\""}, {L"Quoted", L"\"q\""}},
+         {{L"Path", L"a<b & \"c\""}, {L"Quoted", L"\"q\""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.saved));
+        EXPECT_EQ(Loaded(Saved(c.saved)), c.loaded);
+    }
+}
+
+TEST_F(UISettings, AFailedSaveOrLoadLeavesFileAndListAsTheyWere)
+{
+    const auto path = Saved({{L"UIConfig", L""}, {L"Key", L"1"}});
+    const std::string before = ReadBytes(path);
+    EXPECT_EQ(model->SaveXMLUISettings(Wide(path), {}), kModelResultFailed);
+    EXPECT_EQ(model->SaveXMLUISettings(Wide(folder.Path() / "missing" / "uiconfig.xml"),
+                                       {{L"UIConfig", L""}}),
+              kModelResultFailed);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    Pairs settings{{L"Kept", L"1"}};
+    EXPECT_EQ(model->LoadXMLUISettings(Wide(folder.Path() / "none.xml"), settings),
+              kModelResultFailed);
+    EXPECT_EQ(settings, (Pairs{{L"Kept", L"1"}}));
+}
+
+TEST_F(UISettings, PresetTitlesWithQuotesAndAnglesSaveAndLoadThroughTheModel)
+{
+    model->InitTemplateInfo();
+    const CStdStr<wchar_t> title = L"Say \"hi\" <now>";
+    ASSERT_EQ(
+        model->CreateJobTemplateFromSettings(title, {{L"*Duplex", L"a<b"}}, {}, TemplatePreset),
+        kModelResultOk);
+    const auto path = folder.Path() / "presets.xml";
+    ASSERT_EQ(model->SaveJobTemplates(Wide(path)), kModelResultOk);
+
+    model->InitTemplateInfo();
+    ASSERT_EQ(model->LoadFile(Wide(path)), kModelResultOk);
+    Pairs settings;
+    ASSERT_EQ(model->GetJobTemplateSettings(title, settings, TemplatePreset), kModelResultOk);
+    EXPECT_EQ(settings, (Pairs{{L"*Duplex", L"a<b"}}));
+}
+
+} // namespace
