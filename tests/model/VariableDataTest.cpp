@@ -222,6 +222,11 @@ TEST_F(VariableData, AMasterNamedByTheJobBecomesAnOptionUntilTheNextReset)
     CStdStr<wchar_t> name;
     model->GetControlOptionName(L"*QnCreateMaster", L"Invoice", name);
     EXPECT_EQ(name, L"Invoice");
+    model->SetJobControlSetting(0, KeyValue(L"*QnCreateMaster", L"Invoice"));
+    EXPECT_EQ(model->UpdateLooseleafMasters(0), kModelResultOk);
+    EXPECT_EQ(model->UpdateLooseleafMasters(1), kModelResultOk);
+    model->GetControlOptionCount(L"*QnCreateMaster", count);
+    EXPECT_EQ(count, 102) << "a master named again is listed once";
 
     model->ResetControls();
     model->GetControlOptionCount(L"*QnCreateMaster", count);

@@ -163,6 +163,10 @@ int32_t QnControlInfo::UpdateLooseleafMasters(int32_t job)
         const CStdStr<wchar_t>& name = master.value;
         if (IsUnknownSetting(name) || name == NoMaster || IsNumberedMaster(name))
             continue;
+        // A master that several jobs name, or a job set again, is listed once.
+        const QnOptionControl* control = FindOptionControl(keyword);
+        if (control != nullptr && control->GetOptionByOptionKeyword(name) != nullptr)
+            return kModelResultOk;
         return CreateControlOptions(keyword, {KeyValue(name, name)}, false);
     }
     return kModelResultFailed;
