@@ -61,6 +61,21 @@ TEST(AbsentFeatures, GiveFixedAnswers)
         {"GetNewWatermark", model.GetNewWatermark() == nullptr, true},
         {"GetWatermark", model.GetWatermark(1) == nullptr, true},
         {"GetWatermark text", model.GetWatermark(1, text), failed},
+        {"GetMixedMediaKey", model.GetMixedMediaKey().empty(), true},
+        {"IsMixedMediaTabEnabled", model.IsMixedMediaTabEnabled(), false},
+        {"IsMixedMediaPropertyKey", model.IsMixedMediaPropertyKey(L"RangeNum0"), false},
+        {"GetMixedMediaSettingIndexFromPageIndex", model.GetMixedMediaSettingIndexFromPageIndex(1),
+         -1},
+        {"GetJobMixedMediaSettings", model.GetJobMixedMediaSettings(-1, pairs), failed},
+        {"ResetMixedMedia", model.ResetMixedMedia(0), failed},
+        {"RestoreJobDefaultMixedMediaSettings", model.RestoreJobDefaultMixedMediaSettings(0),
+         failed},
+        {"SetMixedMediaTabDisabled", model.SetMixedMediaTabDisabled(true), failed},
+        {"IsJobTemplate", model.IsJobTemplate(L"T"), false},
+        {"CreateJobTemplate", model.CreateJobTemplate(L"T", L"1", {}, TemplatePreset), failed},
+        {"ApplyJobTemplate", model.ApplyJobTemplate(L"T", false, TemplatePreset), failed},
+        {"GetJobTemplates", model.GetJobTemplates(keys, TemplatePreset), failed},
+        {"SaveJobTemplates", model.SaveJobTemplates(L"/nonexistent/presets.xml"), failed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.answer, c.expected) << c.operation;
@@ -226,6 +241,78 @@ TEST_F(ExpertColor, AColourModeWithoutCMYKHasNoExpertSettings)
     AddOptions(L"*QnOutProfile", {L"Profile1"}, L"FPColor");
     EXPECT_EQ(model->InitTintwellExpertInfo(), kModelResultFailed);
     EXPECT_FALSE(model->IsTintwellExpertColorMode(L"CMYK"));
+}
+
+class JobTemplates : public ModelFixture
+{
+protected:
+    JobTemplates()
+    {
+        AddOptions(L"*Duplex", {L"False", L"True"});
+        AddOptions(L"*QnUserAuthPwd", {L"secret"});
+        model->FindQnControlFromKeyword(L"*QnUserAuthPwd")->AddFlags(L"Password");
+        model->InitTemplateInfo();
+    }
+
+    Pairs Settings(const wchar_t* name) const
+    {
+        Pairs settings;
+        EXPECT_EQ(model->GetJobTemplateSettings(name, settings, TemplatePreset), kModelResultOk);
+        return settings;
+    }
+};
+
+TEST_F(JobTemplates, TakeTheGivenOrTheCurrentSettingsAndTheirTimeStampButNoPassword)
+{
+    model->SetControlCurrentSetting(L"*Duplex", L"True");
+    model->SetControlCurrentSetting(L"*QnUserAuthPwd", L"secret");
+    ASSERT_EQ(model->CreateJobTemplate(L"Current", L"17", {}, TemplatePreset), kModelResultOk);
+    EXPECT_EQ(Settings(L"Current"), (Pairs{{L"*Duplex", L"True"}}));
+    CStdStr<wchar_t> timeStamp;
+    EXPECT_EQ(model->GetJobTemplateTimeStamp(L"Current", timeStamp), kModelResultOk);
+    EXPECT_EQ(timeStamp, L"17");
+
+    ASSERT_EQ(model->CreateJobTemplate(L"Given", L"18", {{L"*Duplex", L"False"}}, TemplatePreset),
+              kModelResultOk);
+    EXPECT_EQ(Settings(L"Given"), (Pairs{{L"*Duplex", L"False"}}));
+    model->CreateJobTemplateFromSettings(L"None", {}, {}, TemplatePreset);
+    Pairs mixedMedia;
+    Pairs none;
+    (void)model->GetJobTemplateMixedMediaSettings(L"Given", mixedMedia);
+    (void)model->GetJobTemplateMixedMediaSettings(L"None", none);
+    EXPECT_EQ(mixedMedia, none) << "no mixed media with given settings";
+    EXPECT_EQ(model->GetJobTemplateTimeStamp(L"Given", timeStamp), kModelResultOk);
+    EXPECT_EQ(timeStamp, L"18");
+}
+
+TEST_F(JobTemplates, AreFoundByNameAndKind)
+{
+    model->CreateJobTemplateFromSettings(L"Tab", {}, {}, TemplateNone);
+    model->CreateJobTemplateFromSettings(L"Preset", {}, {}, TemplatePreset);
+    EXPECT_FALSE(model->IsJobTemplate(L"Tab")) << "only presets";
+    EXPECT_TRUE(model->IsJobTemplate(L"Preset"));
+    EXPECT_EQ(model->RenameJobTemplate(L"New", L"Missing", TemplatePreset), kModelResultFailed);
+    EXPECT_EQ(model->RenameJobTemplate(L"Renamed", L"Preset", TemplatePreset), kModelResultOk);
+    Keywords names;
+    EXPECT_EQ(model->GetJobTemplates(names, TemplatePreset), kModelResultOk);
+    EXPECT_EQ(names, Keywords{L"Renamed"});
+    EXPECT_EQ(model->DeleteJobTemplate(L"Tab", TemplatePreset), kModelResultFailed);
+    EXPECT_EQ(model->DeleteJobTemplate(L"Tab", TemplateNone), kModelResultOk);
+    EXPECT_EQ(model->ApplyJobTemplate(L"Tab", false, TemplateNone), kModelResultFailed);
+}
+
+TEST_F(JobTemplates, ASecondStorePutAsideReplacesTheFirstUntilRestored)
+{
+    model->CreateJobTemplateFromSettings(L"First", {}, {}, TemplatePreset);
+    model->InitTemplateInfo();
+    model->CreateJobTemplateFromSettings(L"Second", {}, {}, TemplatePreset);
+    model->InitTemplateInfo(); // the store holding "First" is deleted
+    EXPECT_FALSE(model->IsJobTemplate(L"Second"));
+    EXPECT_EQ(model->RestoreTemplateInfo(), kModelResultOk);
+    EXPECT_TRUE(model->IsJobTemplate(L"Second"));
+    EXPECT_FALSE(model->IsJobTemplate(L"First"));
+    EXPECT_EQ(model->RestoreTemplateInfo(), kModelResultOk) << "nothing put aside";
+    EXPECT_TRUE(model->IsJobTemplate(L"Second"));
 }
 
 TEST(Watermarks, SupportColourOnColourDevicesAndPositionsOnPostScriptDevices)

@@ -199,6 +199,23 @@ TEST_F(JobSettings, ReportsEachRefusedKeywordOnceWithTheValuesDisplayName)
     EXPECT_TRUE(refused.empty());
 }
 
+TEST_F(JobSettings, AJobThatDoesNotExistHasNoProperties)
+{
+    model->SetJobControlSetting(2, KeyValue(L"*Duplex", L"True"));
+    std::vector<KeyValue> settings;
+    std::vector<KeyValue> mixedMedia;
+    EXPECT_EQ(model->GetJobProperties(2, settings, mixedMedia, false), kModelResultOk);
+    EXPECT_EQ(settings, (std::vector<KeyValue>{{L"*Duplex", L"True"}}));
+    for (const int32_t job : {-1, 3}) {
+        settings.clear();
+        EXPECT_EQ(model->GetJobProperties(job, settings, mixedMedia, false), kModelResultFailed)
+            << job;
+        EXPECT_TRUE(settings.empty());
+        EXPECT_EQ(model->SetJobProperties(job, {{L"*Duplex", L"True"}}, {}, true),
+                  kModelResultFailed);
+    }
+}
+
 TEST_F(JobSettings, NamesThePrinterDefaultOptionAfterTheKeyword)
 {
     EXPECT_EQ(model->GetPrinterDefaultOption(L"*InputSlot"), L"InputSlotDEF");

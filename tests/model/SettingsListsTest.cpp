@@ -176,4 +176,79 @@ TEST_F(SettingsLists, AllPagesGoBackToTheHostAsOneDash)
         << "only the first";
 }
 
+TEST_F(JobManagementSettingsLists, AllPagesComeFromTheHostAsTheWholeRange)
+{
+    model->AddQuarnKeyValue(L"QnMixedMedia", L"KRD");
+    ASSERT_EQ(model->InitMixedMediaInfo(), kModelResultOk);
+    const Pairs host = {{L"Duplex", L"True"}, {L"RangeNum0", L"1-"}, {L"RangeNum1", L"3-5"}};
+    for (const bool fixRange : {false, true}) {
+        Pairs ui;
+        Pairs mixedMedia;
+        model->ConvertJobPropertiesToUI(host, ui, mixedMedia, fixRange);
+        EXPECT_EQ(ui, (Pairs{{L"*Duplex", L"True"}}));
+        EXPECT_EQ(mixedMedia,
+                  (Pairs{{L"PageRange", fixRange ? L"1-999999" : L"1-"}, {L"PageRange", L"3-5"}}));
+    }
+}
+
+TEST_F(JobManagementSettingsLists, CurrentSettingsLeaveOutUnsetAndInternalControls)
+{
+    model->CreateControlOptions(L"*PageSize", {KeyValue(L"CustomPageSize0", L"")}, false);
+    model->FindQnControlFromKeyword(L"*QnPrintSize")->SetInternal(true);
+    CreateSelectedJobs(2);
+    model->SetJobControlSetting(0, KeyValue(L"*Duplex", L"True"));
+    model->SetJobControlSetting(1, KeyValue(L"*Duplex", L"False"));
+    model->LoadSelectedJobs();
+    ASSERT_EQ(model->SetControlSetting(L"*PageSize", L"CustomPageSize0"), kModelResultOk);
+    model->SetCustomPageSizeSetting(L"500 600");
+
+    Pairs settings = {{L"First", L"kept"}};
+    EXPECT_EQ(model->GetControlsCurrentSettings(settings), kModelResultOk);
+    EXPECT_EQ(settings, (Pairs{{L"First", L"kept"},
+                               {L"*PageSize", L"CustomPageSize0"},
+                               {L"*CustomPageSize", L"500.00 600.00"}}))
+        << "the jobs' duplex settings differ; the print size and the custom size's own "
+           "controls are internal";
+}
+
+TEST_F(JobManagementSettingsLists, AppliesAllButRefusedPairsAndPutsTheSwitchesBack)
+{
+    Line(KeyValue(L"*Duplex", L"True"), KeyValue(L"*PageSize", L"A4"));
+    CreateSelectedJobs(2);
+    for (int32_t job = 0; job < 2; ++job) {
+        model->SetJobControlSetting(job, KeyValue(L"*Duplex", L"False"));
+        model->SetJobControlSetting(job, KeyValue(L"*PageSize", L"Letter"));
+    }
+    model->SetJobControlSetting(1, KeyValue(L"*QnPrintSize", L"Letter"));
+    model->SetJobControlEnabled(1, L"*QnPrintSize", false);
+    model->LoadSelectedJobs();
+    model->SetControlConstraintEnabled(L"*QnPrintSize", false);
+
+    EXPECT_EQ(model->SetControlsSettings({{L"*Duplex", L"True"},
+                                          {L"*QnPrintSize", L"SameAsPageSize"},
+                                          {L"*PageSize", L"A4"},
+                                          {L"*QnPrintSize", L"Letter"},
+                                          {L"*Duplex", L"True"}},
+                                         /*checkJobs=*/true, /*convert=*/false),
+              kModelResultFailed)
+        << "job 1 cannot leave its print size";
+    for (int32_t job = 0; job < 2; ++job) {
+        EXPECT_EQ(JobSetting(*model, job, L"*Duplex"), L"True");
+        EXPECT_EQ(JobSetting(*model, job, L"*PageSize"), L"A4") << "the listed duplex allows it";
+    }
+    EXPECT_EQ(JobSetting(*model, 0, L"*QnPrintSize"), L"Letter");
+    EXPECT_TRUE(model->GetControlConstraintEnabled(L"*Duplex")) << "listed twice";
+    EXPECT_FALSE(model->GetControlConstraintEnabled(L"*QnPrintSize")) << "switched off before";
+    EXPECT_EQ(model->SetControlSetting(L"*PageSize", L"A4"), kModelResultConstrained);
+
+    model->CreateControlOptions(L"*PageSize", {KeyValue(L"CustomPageSize0", L"")}, false);
+    EXPECT_EQ(model->SetControlsSettings({{L"*PageSize", L"CustomPageSize0"},
+                                          {L"*CustomPageSize", L"500 600"},
+                                          {L"*Duplex", L"False"}},
+                                         /*checkJobs=*/false, /*convert=*/false),
+              kModelResultOk);
+    EXPECT_EQ(model->GetCustomPageSizeSetting(-1), L"500.00 600.00");
+    EXPECT_EQ(CurrentSetting(*model, L"*Duplex"), L"False");
+}
+
 } // namespace
