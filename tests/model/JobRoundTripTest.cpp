@@ -18,6 +18,7 @@
 namespace {
 
 using Pairs = std::vector<KeyValue>;
+using Keywords = std::vector<CStdStr<wchar_t>>;
 
 // As the host writes them: keys without their '*', the custom size as its own pair.
 const std::vector<Pairs> HostJobs = {
@@ -63,6 +64,13 @@ TEST(JobRoundTrip, KitchenSinkJobsComeBackAsTheReviewedHostLists)
     ASSERT_EQ(changes, (Pairs{{L"*InputSlot", L"Tray1"}, {L"*InputSlot", L"Tray2"}}));
     EXPECT_EQ(model->SetControlSetting(changes[1].key, changes[1].value), kModelResultOk);
     EXPECT_EQ(model->SetControlSetting(L"*PageSize", L"Tabloid"), kModelResultOk);
+    for (const auto& [job, changed] :
+         {std::pair<int32_t, Keywords>{0, {L"*InputSlot", L"*PageSize"}},
+          std::pair<int32_t, Keywords>{2, {}}}) {
+        Keywords keywords;
+        model->ControlsHaveBeencChanged(keywords, job);
+        EXPECT_EQ(keywords, changed) << "job " << job;
+    }
 
     std::string hostLists;
     for (int32_t job = 0; job < static_cast<int32_t>(HostJobs.size()); ++job) {
