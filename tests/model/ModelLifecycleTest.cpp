@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "../core/KeyValueTesting.h"
+#include "ModelFixtures.h"
 #include "QnMultiJobInfo.h"
 #include "QnNoteControl.h"
 #include "QnRuntimeServices.h"
@@ -307,6 +309,47 @@ TEST_F(ModelLifecycle, InitControlsDropsTheIconTableButControlsKeepTheirIcons)
     bool hasIcon = true;
     EXPECT_EQ(model->ControlHasIcon(L"*QnFold", hasIcon), kModelResultOk);
     EXPECT_FALSE(hasIcon);
+}
+
+// What each step of InitControls leaves on a loaded device that asks for it.
+TEST(InitControls, RunsEveryStepOnALoadedModel)
+{
+    const auto model = LoadModelFixture("jobs/init-controls.ppd");
+    ASSERT_EQ(model->InitControls(ScopeJobManagement), kModelResultOk);
+
+    EXPECT_TRUE(model->IsControlHidden(L"*QnFinisher") && model->IsControlInternal(L"*QnFinisher"))
+        << "installable option";
+    EXPECT_NE(model->GetCustomPageSizeInfo(), nullptr);
+    std::vector<CStdStr<wchar_t>> media;
+    model->GetGroupControls(L"FPMedia", media, /*withoutSubGrouped=*/false);
+    EXPECT_EQ(media.front(), L"*QnPCMID") << "paper catalog";
+    EXPECT_TRUE(model->IsControlHidden(L"*QnOutPrintRange")) << "variable-data ranges";
+    KeyValue range;
+    int32_t step = 0;
+    int32_t precision = 0;
+    model->GetControlRange(L"*QnImageFrontX", range, step, &precision);
+    EXPECT_EQ(precision, 2) << "image shift";
+    EXPECT_EQ(model->GetColorModeKey(), L"*QnColorMode") << "expert colour";
+    EXPECT_FALSE(model->IsWatermarkPositionSupported()) << "no watermarks outside the driver";
+    EXPECT_EQ(model->GetControlUIType(L"*QnColorMode"), UITypeColorMode) << "special UI types";
+    EXPECT_EQ(model->GetMixedMediaKey(), L"*QnMMInUse");
+    EXPECT_TRUE(model->IsMixedMediaTabEnabled());
+    EXPECT_NE(model->GetTemplateInfo(), nullptr);
+    std::vector<KeyValue> updates;
+    model->GetControlUpdateKeyValues(L"*QnSplitToRec", updates);
+    EXPECT_EQ(updates, (std::vector<KeyValue>{
+                           {L"*QnRecordCount", L"1"}, {L"", L""}, {L"*QnUseMaster", L"None"}}))
+        << "split to record; the device has no page range";
+    EXPECT_EQ(model->GetBookletVersion(), 30);
+    EXPECT_EQ(OptionKeys(*model, L"*QnBookAutoSpine"),
+              (std::vector<std::wstring>{L"True", L"False"}));
+    EXPECT_TRUE(model->IsControlHidden(L"*QnBookCoverEnabled"));
+    EXPECT_TRUE(model->IsControlHidden(L"*QnCoverSizePCMID"));
+    int32_t iconId = 0;
+    EXPECT_EQ(model->GetGroupIconId(L"FPMedia", iconId), kModelResultOk) << "groups";
+    EXPECT_EQ(model->CreateJob(), kModelResultOk) << "job bookkeeping";
+    EXPECT_FALSE(model->HasIconInfo());
+    EXPECT_EQ(model->CheckConstraintLinks(), "");
 }
 
 TEST_F(ModelLifecycle, ResetControlsForgetsJobsSelectionAndSettings)
