@@ -1,4 +1,5 @@
 #include "MixedMediaFeatureFixture.h"
+#include "ModelFixtures.h"
 #include "QnFile.h"
 #include "QnJobTemplateInfo.h"
 #include "QnMixedMediaSettings.h"
@@ -22,19 +23,6 @@
 namespace {
 
 using Names = std::vector<CStdStr<wchar_t>>;
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-CStdStr<wchar_t> Wide(const std::filesystem::path& path)
-{
-    return StrFmt::string2String(path.string());
-}
 
 // The snapshot of one template that a save and a load must keep.
 struct Snapshot
@@ -93,7 +81,7 @@ protected:
     int32_t Load(const std::filesystem::path& path)
     {
         model->InitTemplateInfo();
-        QnFile file(Wide(path));
+        QnFile file(WidePath(path));
         std::unique_ptr<wchar_t[]> text;
         int32_t bytes = 0;
         if (file.ReadFileIntoBuffer(text, bytes) != kModelResultOk)
@@ -158,8 +146,8 @@ TEST_F(JobTemplateInfoTest, PresetsFileHasItsExactForm)
                                         TemplatePreset),
               kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
-    EXPECT_EQ(ReadBytes(path), TwoPresets);
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
+    EXPECT_EQ(ReadFileBytes(path), TwoPresets);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1)
@@ -178,8 +166,8 @@ TEST_F(JobTemplateInfoTest, SavedPresetsReadBackAsTheyWere)
     ASSERT_EQ(store().CreateJobTemplate(L"<\"Q&A\">", special, {}, TemplatePreset), kModelResultOk);
     const std::vector<Snapshot> saved = Snapshots();
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
-    EXPECT_NE(ReadBytes(path).find("Title = \"&lt;&quot;Q&amp;A&quot;>\""), std::string::npos);
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
+    EXPECT_NE(ReadFileBytes(path).find("Title = \"&lt;&quot;Q&amp;A&quot;>\""), std::string::npos);
 
     ASSERT_EQ(Load(path), kModelResultOk);
     EXPECT_EQ(Snapshots(), saved);
@@ -191,7 +179,7 @@ TEST_F(JobTemplateInfoTest, EmptyValuesAreLostOnReading)
                                         TemplateNone),
               kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
     ASSERT_EQ(Load(path), kModelResultOk);
     ASSERT_EQ(store().GetJobTemplateCount(), 1);
     Pairs settings;
@@ -239,8 +227,8 @@ TEST_F(JobTemplateInfoTest, DeletingTheFirstTemplateRenumbersTheFile)
     store().CreateJobTemplate(L"Second", {{L"*PageSize", L"Letter"}}, {}, TemplatePreset);
     ASSERT_EQ(store().DeleteJobTemplate(0), kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
-    const std::string text = ReadBytes(path);
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
+    const std::string text = ReadFileBytes(path);
     EXPECT_NE(text.find("\t<0 Title = \"Second\">\n"), std::string::npos);
     EXPECT_NE(text.find("\t</0>\n"), std::string::npos);
     EXPECT_EQ(text.find("First"), std::string::npos);
@@ -249,8 +237,8 @@ TEST_F(JobTemplateInfoTest, DeletingTheFirstTemplateRenumbersTheFile)
 TEST_F(JobTemplateInfoTest, EmptyStoreWritesAnEmptyPresetsElement)
 {
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
-    EXPECT_EQ(ReadBytes(path),
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
+    EXPECT_EQ(ReadFileBytes(path),
               "<?xml version=\"1.0\" standalone=\"no\" ?>\n<Presets>\n</Presets>\n");
     ASSERT_EQ(Load(path), kModelResultOk);
     EXPECT_EQ(store().GetJobTemplateCount(), 0);
@@ -341,17 +329,18 @@ TEST_F(JobTemplateInfoTest, FailedSaveKeepsThePreviousFile)
 {
     store().CreateJobTemplate(L"Old", {{L"*PageSize", L"A4"}}, {}, TemplatePreset);
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultOk);
-    const std::string previous = ReadBytes(path);
+    ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
+    const std::string previous = ReadFileBytes(path);
     for (int i = 0; i < 200; ++i)
         store().CreateJobTemplate(L"New " + StrFmt::GetTxt(i), {{L"*PageSize", L"Letter"}}, {},
                                   TemplatePreset);
 
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
-        EXPECT_EQ(store().SaveJobTemplates(Wide(path)), kModelResultFailed) << "read-only folder";
+        EXPECT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultFailed)
+            << "read-only folder";
         ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
-        EXPECT_EQ(ReadBytes(path), previous);
+        EXPECT_EQ(ReadFileBytes(path), previous);
     }
 
     {
@@ -362,18 +351,18 @@ TEST_F(JobTemplateInfoTest, FailedSaveKeepsThePreviousFile)
         rlimit small = saved;
         small.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int32_t result = store().SaveJobTemplates(Wide(path));
+        const int32_t result = store().SaveJobTemplates(WidePath(path));
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(result, kModelResultFailed) << "a write that fails";
-        EXPECT_EQ(ReadBytes(path), previous);
+        EXPECT_EQ(ReadFileBytes(path), previous);
     }
 
     const auto file = folder.Write("file", "a file");
-    EXPECT_EQ(store().SaveJobTemplates(Wide(file / "presets.xml")), kModelResultFailed)
+    EXPECT_EQ(store().SaveJobTemplates(WidePath(file / "presets.xml")), kModelResultFailed)
         << "a folder that is a file";
     std::filesystem::create_directories(folder.Path() / "taken" / "child");
-    EXPECT_EQ(store().SaveJobTemplates(Wide(folder.Path() / "taken")), kModelResultFailed)
+    EXPECT_EQ(store().SaveJobTemplates(WidePath(folder.Path() / "taken")), kModelResultFailed)
         << "a path that is a folder";
 
     std::vector<std::string> left;

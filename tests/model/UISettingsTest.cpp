@@ -1,32 +1,17 @@
 // The user's UI settings file and the presets file as the model writes and reads them.
 
 #include "ModelFixture.h"
+#include "ModelFixtures.h"
 #include "QnJobTemplateInfo.h"
-#include "StrFmt.h"
 
 #include "../core/KeyValueTesting.h"
 #include "../pde/TempFolder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using Pairs = std::vector<KeyValue>;
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-CStdStr<wchar_t> Wide(const std::filesystem::path& path)
-{
-    return StrFmt::string2String(path.string());
-}
 
 class UISettings : public ModelFixture
 {
@@ -34,14 +19,14 @@ protected:
     std::filesystem::path Saved(const Pairs& settings)
     {
         const std::filesystem::path path = folder.Path() / "uiconfig.xml";
-        EXPECT_EQ(model->SaveXMLUISettings(Wide(path), settings), kModelResultOk);
+        EXPECT_EQ(model->SaveXMLUISettings(WidePath(path), settings), kModelResultOk);
         return path;
     }
 
     Pairs Loaded(const std::filesystem::path& path)
     {
         Pairs settings{{L"Stale", L"1"}};
-        EXPECT_EQ(model->LoadXMLUISettings(Wide(path), settings), kModelResultOk);
+        EXPECT_EQ(model->LoadXMLUISettings(WidePath(path), settings), kModelResultOk);
         return settings;
     }
 
@@ -51,12 +36,12 @@ protected:
 TEST_F(UISettings, WritesSixLinesAndReadsThemBack)
 {
     const auto path = Saved({{L"UIConfig", L"ignored"}, {L"JPBasicControlKey", L"1"}});
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" standalone=\"no\" ?>\n"
-                               "<UIConfig>\n"
-                               "\t<Settings>\n"
-                               "\t\t<JPBasicControlKey>1</JPBasicControlKey>\n"
-                               "\t</Settings>\n"
-                               "</UIConfig>\n");
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\" standalone=\"no\" ?>\n"
+                                   "<UIConfig>\n"
+                                   "\t<Settings>\n"
+                                   "\t\t<JPBasicControlKey>1</JPBasicControlKey>\n"
+                                   "\t</Settings>\n"
+                                   "</UIConfig>\n");
     EXPECT_EQ(Loaded(path), (Pairs{{L"JPBasicControlKey", L"1"}}));
 }
 
@@ -83,15 +68,15 @@ TEST_F(UISettings, ReadsBackWhatTheyHeldAsTheyWere)
 TEST_F(UISettings, AFailedSaveOrLoadLeavesFileAndListAsTheyWere)
 {
     const auto path = Saved({{L"UIConfig", L""}, {L"Key", L"1"}});
-    const std::string before = ReadBytes(path);
-    EXPECT_EQ(model->SaveXMLUISettings(Wide(path), {}), kModelResultFailed);
-    EXPECT_EQ(model->SaveXMLUISettings(Wide(folder.Path() / "missing" / "uiconfig.xml"),
+    const std::string before = ReadFileBytes(path);
+    EXPECT_EQ(model->SaveXMLUISettings(WidePath(path), {}), kModelResultFailed);
+    EXPECT_EQ(model->SaveXMLUISettings(WidePath(folder.Path() / "missing" / "uiconfig.xml"),
                                        {{L"UIConfig", L""}}),
               kModelResultFailed);
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
 
     Pairs settings{{L"Kept", L"1"}};
-    EXPECT_EQ(model->LoadXMLUISettings(Wide(folder.Path() / "none.xml"), settings),
+    EXPECT_EQ(model->LoadXMLUISettings(WidePath(folder.Path() / "none.xml"), settings),
               kModelResultFailed);
     EXPECT_EQ(settings, (Pairs{{L"Kept", L"1"}}));
 }
@@ -104,10 +89,10 @@ TEST_F(UISettings, PresetTitlesWithQuotesAndAnglesSaveAndLoadThroughTheModel)
         model->CreateJobTemplateFromSettings(title, {{L"*Duplex", L"a<b"}}, {}, TemplatePreset),
         kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
-    ASSERT_EQ(model->SaveJobTemplates(Wide(path)), kModelResultOk);
+    ASSERT_EQ(model->SaveJobTemplates(WidePath(path)), kModelResultOk);
 
     model->InitTemplateInfo();
-    ASSERT_EQ(model->LoadFile(Wide(path)), kModelResultOk);
+    ASSERT_EQ(model->LoadFile(WidePath(path)), kModelResultOk);
     Pairs settings;
     ASSERT_EQ(model->GetJobTemplateSettings(title, settings, TemplatePreset), kModelResultOk);
     EXPECT_EQ(settings, (Pairs{{L"*Duplex", L"a<b"}}));

@@ -2,12 +2,29 @@
 
 #include "QnGroupControl.h"
 #include "QnOptionControl.h"
+#include "StrFmt.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 std::string ModelFixturePath(const std::string& name)
 {
     return std::string(DECK_FIXTURES) + "/model/" + name;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+CStdStr<wchar_t> WidePath(const std::filesystem::path& path)
+{
+    return StrFmt::string2String(path.string());
 }
 
 std::unique_ptr<QnControlInfo> LoadModelFixture(const std::string& name, CTRL_SCOPE scope,

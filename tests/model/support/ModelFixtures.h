@@ -2,6 +2,7 @@
 
 #include "QnControlInfo.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,3 +24,9 @@ std::vector<std::wstring> ControlKeywords(const QnControlInfo& model);
 // for any other keyword.
 std::vector<std::wstring> OptionKeys(const QnControlInfo& model, const std::wstring& keyword);
 std::vector<std::wstring> OptionNames(const QnControlInfo& model, const std::wstring& keyword);
+
+// A file's bytes as they are (empty for a file that cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// A path as the model takes it.
+CStdStr<wchar_t> WidePath(const std::filesystem::path& path);

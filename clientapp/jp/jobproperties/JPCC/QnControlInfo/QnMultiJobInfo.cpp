@@ -269,11 +269,5 @@ int32_t QnMultiJobInfo::SetJobsControlEnabled(const std::vector<int32_t>& jobs,
                                               const std::wstring& keyword,
                                               const std::vector<bool>& flags, bool onlyDisable)
 {
-    const std::size_t count = std::min(jobs.size(), flags.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (onlyDisable && flags[i])
-            continue;
-        (void)m_pModel->SetJobControlEnabled(jobs[i], keyword, flags[i]);
-    }
-    return kModelResultOk;
+    return m_pModel->SetJobsControlEnabled(jobs, keyword, flags, onlyDisable);
 }
