@@ -153,24 +153,6 @@ CStdStr<wchar_t> QnControlInfo::GetBookletSizeDefaultSetting(
     return PointsText(static_cast<int32_t>(cover)) + L" " + PointsText(width);
 }
 
-CStdStr<wchar_t> QnControlInfo::GetBookSubsetKey() const
-{
-    for (const wchar_t* keyword : {L"*QnBMNumPage", L"*QnBookNumSheetPerSubset"}) {
-        if (FindQnControlFromKeyword(keyword) != nullptr)
-            return keyword;
-    }
-    return CStdStr<wchar_t>();
-}
-
-CStdStr<wchar_t> QnControlInfo::GetBookCenteringKey() const
-{
-    for (const wchar_t* keyword : {L"*QnCentering", L"*QnBookCentering"}) {
-        if (FindQnControlFromKeyword(keyword) != nullptr)
-            return keyword;
-    }
-    return CStdStr<wchar_t>();
-}
-
 bool QnControlInfo::IsBookletKey(const std::wstring& keyword) const
 {
     return ControlHasSubGroup(keyword, BookletSubGroup);

@@ -184,6 +184,16 @@ CStdStr<wchar_t> QnControlInfo::GetBookSpineKey() const
     return FirstControlOf(*this, {BookSpineMMKeyword, L"*QnBookSpineFloatPoints"});
 }
 
+CStdStr<wchar_t> QnControlInfo::GetBookSubsetKey() const
+{
+    return FirstControlOf(*this, {L"*QnBMNumPage", L"*QnBookNumSheetPerSubset"});
+}
+
+CStdStr<wchar_t> QnControlInfo::GetBookCenteringKey() const
+{
+    return FirstControlOf(*this, {L"*QnCentering", L"*QnBookCentering"});
+}
+
 void QnControlInfo::GetBookletCoverKeys(std::vector<CStdStr<wchar_t>>& keywords) const
 {
     keywords.emplace_back(L"*QnBookFrCover");
