@@ -107,6 +107,11 @@ TEST(ReaderNotes, FlagsLimitAndDefault)
               "    limit 0\n");
     // The statement after a note without default is read by the statement loop.
     EXPECT_EQ(StrUtl::GetValue(model->GetSpecialOptions(), L"*AfterNote"), L"Read");
+    // Nothing after the last note: it is complete all the same.
+    EXPECT_EQ(DumpControl(*model, L"*QnNote4"),
+              "  *QnNote4 \"Note 4\" note type 6 group \"FPQnNotes\" flags \" | Command\"\n"
+              "    ppd default \"\" \"\"\n"
+              "    limit 32\n");
 
     const auto driver = LoadModelFixture("reader/driver-notes.ppd", ScopeDriver);
     EXPECT_EQ(Headline(*driver, L"*QnNote"),

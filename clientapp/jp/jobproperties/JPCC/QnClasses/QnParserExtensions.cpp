@@ -234,15 +234,16 @@ void QnParser::ParseQuarnNote(QnToken& tokens, const CStdStr<wchar_t>& group,
     if (!flags.empty())
         noteFlags += L" | " + flags;
 
-    wchar_t* next = tokens.GetNextToken(Name);
-    if (next == nullptr)
-        return;
+    // The statement after the note, if any, may give its default; a note that ends the text has
+    // none.
     CStdStr<wchar_t> defaultText;
-    if (Contains(next, L"*%Default")) {
-        if (!Read(tokens, Quote, defaultText))
-            return;
-    } else {
-        tokens.RestoreToken(next); // the statement loop reads that statement
+    if (wchar_t* next = tokens.GetNextToken(Name)) {
+        if (Contains(next, L"*%Default")) {
+            if (!Read(tokens, Quote, defaultText))
+                return;
+        } else {
+            tokens.RestoreToken(next); // the statement loop reads that statement
+        }
     }
     auto note = std::make_unique<QnNoteControl>(m_model, group, KeyValue(keyword, displayName),
                                                 UITypeNote, noteFlags, ATOI(limit.c_str()));
