@@ -190,6 +190,19 @@ TEST(SpecialUITypes, HiddenScaleKeepsItsTypesAndThePrinterDefault)
     EXPECT_TRUE(enabled);
 }
 
+class DriverSpecialUITypes : public ModelFixture
+{
+protected:
+    DriverSpecialUITypes() : ModelFixture(ScopeDriver) {}
+};
+
+TEST_F(DriverSpecialUITypes, PageSizeChooserWithoutAPrintSize)
+{
+    AddOptions(L"*PageSize", {L"A4", L"Letter"});
+    model->InitSpecialUITypes();
+    EXPECT_EQ(model->GetControlUIType(L"*PageSize"), UITypePageSize);
+}
+
 class SpecialControlOperations : public ModelFixture
 {
 };
