@@ -310,24 +310,6 @@ void QnControlInfo::GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) 
                    keywords.end());
 }
 
-CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeWidthKey() const
-{
-    return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeWidth" : L"";
-}
-
-CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeHeightKey() const
-{
-    return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeHeight" : L"";
-}
-
-CStdStr<wchar_t> QnControlInfo::GetDefaultUnit() const
-{
-    if (m_customPageSizeInfo == nullptr)
-        return CStdStr<wchar_t>();
-    CStdStr<wchar_t> unit = m_customPageSizeInfo->GetDefaultUnit();
-    return unit == L"Point" ? CStdStr<wchar_t>(L"Inch") : unit;
-}
-
 int32_t QnControlInfo::GetControlIconInfo(const std::wstring& keyword,
                                           std::vector<ICON_INFO>& icons) const
 {

@@ -124,6 +124,24 @@ void QnControlInfo::SetDefaultUnit(const CStdStr<wchar_t>& unit)
         m_watermarkInfo->SetFactor(unit == InchUnit ? InchWatermarkFactor : 1);
 }
 
+CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeWidthKey() const
+{
+    return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeWidth" : L"";
+}
+
+CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeHeightKey() const
+{
+    return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeHeight" : L"";
+}
+
+CStdStr<wchar_t> QnControlInfo::GetDefaultUnit() const
+{
+    if (m_customPageSizeInfo == nullptr)
+        return CStdStr<wchar_t>();
+    const CStdStr<wchar_t>& unit = m_customPageSizeInfo->GetDefaultUnit();
+    return unit == PointUnit ? CStdStr<wchar_t>(InchUnit) : unit;
+}
+
 CStdStr<wchar_t> QnControlInfo::GetCustomPageSizeUnitKey() const
 {
     return m_customPageSizeInfo != nullptr ? L"*QnCustomPageSizeUnits" : L"";
