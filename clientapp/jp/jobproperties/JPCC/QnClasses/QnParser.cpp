@@ -65,7 +65,7 @@ int HexDigitValue(wchar_t c)
 }
 
 // Reads the hexadecimal number at the start of `text` (blanks skipped) into `number`, which keeps
-// its value when no digit follows. The number wraps at 32 bits, as the original's did.
+// its value when no digit follows. The number wraps at 32 bits.
 void ReadHexNumber(const wchar_t* text, uint32_t& number)
 {
     while (*text == L' ' || *text == L'\t')

@@ -41,9 +41,9 @@ CStdStr<wchar_t> IndexLineKey(const CStdStr<wchar_t>& text)
     return text.substr(0, end);
 }
 
-// An unsigned 32-bit decimal number at the start of the text, as strtoul read it on the original
-// 32-bit system: white space skipped, a sign allowed ('-' negates modulo 2^32), the largest
-// number on overflow, 0 without digits.
+// An unsigned 32-bit decimal number at the start of the text, as a 32-bit strtoul reads it: white
+// space skipped, a sign allowed ('-' negates modulo 2^32), the largest number on overflow, 0
+// without digits.
 uint32_t ReadUnsigned(const wchar_t* text)
 {
     while (std::iswspace(static_cast<wint_t>(*text)))

@@ -42,8 +42,7 @@ int32_t QnControlInfo::LoadFile(const CStdStr<wchar_t>& path)
 
 // Option n of "*QnVVPreference" (n from 1; option 0 is "no preference") stands for printer n.
 // An option's available-option bits hold 32 printers, bit n-1 for printer n; printer 33 and
-// later take the bit of printer n-32, as the relay table gives them (and as a 32-bit shift by 32
-// or more did on the original's processors).
+// later take the bit of printer n-32, as the relay table gives them.
 int32_t QnControlInfo::HandleRelayConstraints()
 {
     QnOptionControl* preference = FindOptionControl(L"*QnVVPreference");
