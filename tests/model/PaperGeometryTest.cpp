@@ -4,6 +4,7 @@
 #include "QnMMRange.h"
 #include "QnUnknownSetting.h"
 #include "QnValueControl.h"
+#include "QnWatermark.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,19 @@ TEST_F(PaperGeometry, CustomPageSizeSettings)
     EXPECT_EQ(model->GetDefaultUnit(), L"MM");
     model->SetDefaultUnit(L"Point");
     EXPECT_EQ(model->GetDefaultUnit(), L"Inch"); // points are shown as inches
+}
+
+TEST_F(PaperGeometry, DefaultUnitSetsTheWatermarkFactor)
+{
+    model->InitWatermarkInfo();
+    model->AddWatermark(model->GetNewWatermark());
+    const std::pair<const wchar_t*, int32_t> cases[] = {
+        {L"Inch", 100}, {L"MM", 1}, {L"Inch", 100}, {L"Point", 1}};
+    for (const auto& [unit, factor] : cases) {
+        model->SetDefaultUnit(unit);
+        EXPECT_EQ(model->GetWatermark(1)->GetFactor(), factor)
+            << testing::PrintToString(std::wstring(unit));
+    }
 }
 
 TEST(PaperGeometryWithoutCustomSize, AnswersEmptyOrFailed)
