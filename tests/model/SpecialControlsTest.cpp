@@ -162,6 +162,15 @@ TEST(SpecialUITypes, ByScope)
     }
 }
 
+TEST(SpecialUITypes, CorvaneKeepsItsColourModeList)
+{
+    const auto model = LoadModelFixture("reader/special-ui-types.ppd");
+    model->SetQnSpecialOption(L"*Corvane", L"True");
+    model->InitControls(ScopeJobManagement);
+    EXPECT_EQ(model->GetColorModeKey(), L"*QnColorMode"); // the expert colour settings exist
+    EXPECT_EQ(model->GetControlUIType(L"*QnColorMode"), UITypePickOne);
+}
+
 TEST(SpecialUITypes, MeasurementsTakeTheirUnit)
 {
     const auto model = LoadModelFixture("reader/special-ui-types.ppd");
