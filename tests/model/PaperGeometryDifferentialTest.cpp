@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,7 +59,9 @@ bool GeometryLinesAreTranslated(const std::string& path)
 // The model reads only files named as PPD files; sample files may end in ".gz".
 std::string AsPpdPath(const std::string& path)
 {
-    const std::filesystem::path link = std::filesystem::path(testing::TempDir()) / "paper.ppd";
+    // Named per process: other test runs may share the folder.
+    const std::filesystem::path link = std::filesystem::path(testing::TempDir()) /
+                                       ("paper-" + std::to_string(getpid()) + ".ppd");
     std::error_code ignored;
     std::filesystem::remove(link, ignored);
     std::filesystem::create_symlink(std::filesystem::absolute(path), link);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +28,9 @@ std::string ReadBytes(const std::string& path)
 std::unique_ptr<QnControlInfo> LoadBytes(const std::string& bytes,
                                          CTRL_SCOPE scope = ScopeJobManagement)
 {
-    const std::string path = testing::TempDir() + "reader-robustness.ppd";
+    // Named per process: other test runs may share the folder.
+    const std::string path =
+        testing::TempDir() + "reader-robustness-" + std::to_string(getpid()) + ".ppd";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     auto model = std::make_unique<QnControlInfo>(false, true, scope, PdlPostScript,
                                                  LanguageTraditionalChinese);
