@@ -5,8 +5,6 @@
 // Papers are compared only where both readers can hold the same line: the model keeps the first
 // line of a paper key and libcups the last, libcups cuts names at 40 characters, and the model
 // loses the lines that follow a *DefaultFont statement up to the next "*End" (the font list).
-// Files with a geometry line without translation are left out: the model takes such a line's
-// value from the next line, as the maker's files, which always carry translations, never show.
 
 #include "QnControlInfo.h"
 
@@ -39,21 +37,6 @@ std::vector<std::string> SampleFiles()
             files.push_back(line);
     }
     return files;
-}
-
-// Whether every *PaperDimension and *ImageableArea line names its paper with a translation
-// ("*PaperDimension A4/A4: ...").
-bool GeometryLinesAreTranslated(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("*PaperDimension ", 0) != 0 && line.rfind("*ImageableArea ", 0) != 0)
-            continue;
-        const std::size_t colon = line.find(':');
-        if (line.find('/') >= colon)
-            return false;
-    }
-    return true;
 }
 
 // The model reads only files named as PPD files; sample files may end in ".gz".
@@ -91,8 +74,6 @@ TEST(PaperGeometryDifferential, SizesAndImageableAreasMatchLibcups)
     int sizes = 0;
     int areas = 0;
     for (const std::string& path : files) {
-        if (!GeometryLinesAreTranslated(path))
-            continue;
         const Ppd ppd(ppdOpenFile(path.c_str()));
         if (ppd == nullptr)
             continue;

@@ -161,12 +161,14 @@ TEST(ReaderStatements, CustomSizeParameters)
     }
 }
 
-TEST(ReaderStatements, PaperDimensionWithoutTranslationTakesTheNextLine)
+TEST(ReaderStatements, PaperGeometryWithoutTranslationKeepsItsOwnValue)
 {
     const auto model = LoadModelFixture("reader/paper-without-translation.ppd");
     using Pair = std::pair<std::wstring, std::wstring>;
     EXPECT_EQ(Pairs(model->GetPaperDimensions()),
-              (std::vector<Pair>{{L"Letter", L"*PaperDimension A4/A4"}}));
+              (std::vector<Pair>{{L"Letter", L"612 792"}, {L"A4", L"595 842"}}));
+    EXPECT_EQ(Pairs(model->GetImageableAreas()),
+              (std::vector<Pair>{{L"Letter", L"18 36 594 756"}}));
 }
 
 TEST(ReaderStatements, FontListRunsToTheNextEnd)

@@ -300,11 +300,16 @@ void QnParser::ParseHWMargins(QnToken& tokens)
     Read(tokens, Text, m_model->m_hwMargins);
 }
 
+// "*PaperDimension Letter/US Letter: "612 792"". The translation is optional: a paper key ended
+// by the colon is followed by the value itself.
 void QnParser::ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entries)
 {
     CStdStr<wchar_t> paperKey;
     CStdStr<wchar_t> value;
-    if (!Read(tokens, Name, paperKey) || !Skip(tokens, Text) || !Read(tokens, Text, value))
+    if (!Read(tokens, Name, paperKey))
+        return;
+    const bool translated = tokens.GetReplacedDelimiter() != L':';
+    if ((translated && !Skip(tokens, Text)) || !Read(tokens, Text, value))
         return;
     RemoveQuotationMarks(value);
     if (!value.empty())
