@@ -1,5 +1,6 @@
 // Server sessions: the loader thread reads the host's server data, builds one model per device
 // and asks the server for its features; the session hands models to UI sessions and holds jobs.
+#include "HostList.h"
 #include "RuntimeFixture.h"
 
 #include "CSDMData.h"
@@ -27,36 +28,6 @@ FakeHost::Scenario WithText(std::wstring text)
     scenario.serverData = std::move(text);
     return scenario;
 }
-
-// A job list block as a host builds one; the texts stay alive with the object.
-class HostList
-{
-public:
-    HostList(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> pairs)
-    {
-        for (const auto& [key, value] : pairs)
-            m_entries.push_back({const_cast<wchar_t*>(key), const_cast<wchar_t*>(value)});
-        m_list = {m_entries.data(), static_cast<int32_t>(m_entries.size())};
-    }
-    const SDMKeyValueList* operator&() const { return &m_list; }
-
-private:
-    std::vector<SDMKeyValue> m_entries;
-    SDMKeyValueList m_list{};
-};
-
-std::vector<std::pair<std::wstring, std::wstring>> Pairs(const SDMKeyValueList* list)
-{
-    std::vector<std::pair<std::wstring, std::wstring>> pairs;
-    for (int32_t i = 0; i < list->nCount; ++i) {
-        const SDMKeyValue& entry = list->pKeyValues[i];
-        pairs.emplace_back(entry.szKey != nullptr ? entry.szKey : L"<null>",
-                           entry.szValue != nullptr ? entry.szValue : L"<null>");
-    }
-    return pairs;
-}
-
-using PairList = std::vector<std::pair<std::wstring, std::wstring>>;
 
 } // namespace
 

@@ -33,6 +33,21 @@ FakeHost::FakeHost(Scenario scenario) : m_scenario(std::move(scenario))
     }
     m_table.sdmFuncPtrRegisterServerDataCallback = RegisterServerDataCallback;
     m_table.sdmFuncPtrFree = Free;
+    if (m_scenario.withDefaultsSlot)
+        m_table.sdmFuncPtrGetPPDDefaults = GetPPDDefaults;
+    m_table.sdmFuncPtrGetFonts = GetFonts;
+    m_table.sdmFuncPtrGetDeviceLinkProfile = GetDeviceLinkProfile;
+    m_table.sdmFuncPtrGetPreviewPageThumbnailPNG = GetThumbnail;
+    m_table.sdmFuncPtrGetPreviewPagesCount = GetPreviewPagesCount;
+    m_table.sdmFuncPtrPrintJob = PrintJob;
+    m_table.sdmFuncPtrPrintSave = PrintSave;
+    m_table.sdmFuncPtrUpdateOpenUIData = UpdateOpenUIData;
+    m_table.sdmFuncPtrGetTrayInfo = GetTrayInfo;
+    m_table.sdmFuncPtrGetTonerInfo = GetTonerInfo;
+    m_table.sdmFuncPtrIsLocalHost = IsLocalHost;
+    m_table.smdFuncPtrUpdateLooseleafMasters = UpdateLooseleafMasters;
+    m_table.smdFuncPtrUpdateTintwellOptions = UpdateTintwellOptions;
+    m_table.sdmFuncPtrGetServerInfo = GetServerInfo;
 }
 
 FakeHost::~FakeHost()
@@ -100,6 +115,12 @@ int FakeHost::OutstandingBlocks() const
     return m_outstanding;
 }
 
+std::vector<std::string> FakeHost::SavedJobs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_savedJobs;
+}
+
 void FakeHost::Record(std::string call)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -109,8 +130,23 @@ void FakeHost::Record(std::string call)
 wchar_t* FakeHost::HandOut(const std::wstring& text)
 {
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    auto* block = static_cast<wchar_t*>(HandOutBlock(bytes, sdmMemPlain));
+    std::memcpy(block, text.c_str(), bytes);
+    return block;
+}
+
+wchar_t* FakeHost::NestedText(const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     auto* block = static_cast<wchar_t*>(SDMAlloc(bytes, sdmMemPlain));
     std::memcpy(block, text.c_str(), bytes);
+    return block;
+}
+
+void* FakeHost::HandOutBlock(std::size_t bytes, sdmMemType type)
+{
+    void* block = SDMAlloc(bytes, type);
+    std::memset(block, 0, bytes);
     {
         HandedOut& handedOut = Blocks();
         std::lock_guard<std::mutex> lock(handedOut.mutex);
@@ -187,6 +223,197 @@ int32_t FakeHost::Free(void** block)
         --host->m_outstanding;
     }
     return 0;
+}
+
+namespace {
+
+std::string Narrow(const wchar_t* text)
+{
+    return text != nullptr ? StrFmt::String2string(text, false) : std::string("(null)");
+}
+
+template <typename Record> Record* Records(std::size_t count)
+{
+    auto* records = static_cast<Record*>(SDMAlloc(count * sizeof(Record) + 1, sdmMemPlain));
+    std::memset(records, 0, count * sizeof(Record) + 1);
+    return records;
+}
+
+} // namespace
+
+int32_t FakeHost::GetPPDDefaults(void* handle, uint32_t device, SDMKeyValueList* list)
+{
+    FakeHost& host = Of(handle);
+    std::string keys;
+    for (int32_t i = 0; i < list->nCount; ++i) {
+        SDMKeyValue& entry = list->pKeyValues[i];
+        keys += " " + Narrow(entry.szKey);
+        auto found = host.m_scenario.ppdDefaults.find(entry.szKey);
+        if (found != host.m_scenario.ppdDefaults.end())
+            entry.szValue = host.HandOut(found->second);
+    }
+    host.Record("GetPPDDefaults " + std::to_string(device) + keys);
+    return 0;
+}
+
+int32_t FakeHost::GetFonts(void* handle, SDMFontInfoArray** fonts)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetFonts");
+    if (host.m_scenario.fonts.empty())
+        return 6107;
+    auto* list = static_cast<SDMFontInfoArray*>(
+        host.HandOutBlock(sizeof(SDMFontInfoArray), sdmMemFontList));
+    list->pFonts = Records<SDMFontInfo>(host.m_scenario.fonts.size());
+    for (const auto& [family, names] : host.m_scenario.fonts) {
+        SDMFontInfo& entry = list->pFonts[list->nCount++];
+        entry.szFontName = NestedText(family);
+        auto* sizes = static_cast<SDMKeyValueList*>(
+            SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
+        sizes->pKeyValues = Records<SDMKeyValue>(names.size());
+        sizes->nCount = 0;
+        for (const std::wstring& name : names)
+            sizes->pKeyValues[sizes->nCount++].szKey = NestedText(name);
+        entry.pSizeList = sizes;
+    }
+    *fonts = list;
+    return 0;
+}
+
+int32_t FakeHost::GetDeviceLinkProfile(void* handle, uint32_t device, SDMKeyValue* source,
+                                       SDMKeyValue* destination, wchar_t** profile)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetDeviceLinkProfile " + std::to_string(device) + " " +
+                Narrow(source->szKey) + "=" + Narrow(source->szValue) + " " +
+                Narrow(destination->szKey) + "=" + Narrow(destination->szValue));
+    *profile = host.HandOut(std::wstring(source->szValue) + L"-" + destination->szValue);
+    return 0;
+}
+
+int32_t FakeHost::GetThumbnail(void* handle, const wchar_t* jobID, int32_t page, wchar_t** path,
+                               int32_t* value)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetPreviewPageThumbnailPNG " + Narrow(jobID) + " " + std::to_string(page) + " " +
+                Narrow(*path));
+    *value = page;
+    return 0;
+}
+
+int32_t FakeHost::GetPreviewPagesCount(void* handle, const wchar_t* jobID, int32_t* count)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetPreviewPagesCount " + Narrow(jobID));
+    *count = host.m_scenario.previewPages;
+    return 0;
+}
+
+int32_t FakeHost::PrintJob(void* handle, const wchar_t* jobID)
+{
+    Of(handle).Record("PrintJob " + Narrow(jobID));
+    return 0;
+}
+
+int32_t FakeHost::PrintSave(void* handle, const wchar_t* jobID, const SDMKeyValueList* list)
+{
+    FakeHost& host = Of(handle);
+    host.Record("PrintSave " + Narrow(jobID));
+    std::string saved = Narrow(jobID);
+    for (int32_t i = 0; list != nullptr && i < list->nCount; ++i)
+        saved += " " + Narrow(list->pKeyValues[i].szKey) + "=" +
+                 Narrow(list->pKeyValues[i].szValue);
+    std::lock_guard<std::mutex> lock(host.m_mutex);
+    host.m_savedJobs.push_back(saved);
+    return 0;
+}
+
+int32_t FakeHost::UpdateOpenUIData(void* handle)
+{
+    FakeHost& host = Of(handle);
+    host.Record("UpdateOpenUIData");
+    if (!host.m_scenario.pushOnUpdate.empty() && host.Callback() != nullptr)
+        host.Callback()(host.CallbackUserData(), host.m_scenario.pushOnUpdate.c_str());
+    return 0;
+}
+
+int32_t FakeHost::GetTrayInfo(void* handle, uint32_t device, SDMTrayInfoArray** trays)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetTrayInfo " + std::to_string(device));
+    if (host.m_scenario.trays.empty())
+        return 6107;
+    auto* list =
+        static_cast<SDMTrayInfoArray*>(host.HandOutBlock(sizeof(SDMTrayInfoArray), sdmMemTrayList));
+    list->pTrays = Records<SDMTrayInfo>(host.m_scenario.trays.size());
+    for (const Scenario::Tray& tray : host.m_scenario.trays) {
+        SDMTrayInfo& entry = list->pTrays[list->nCount++];
+        entry.szTrayName = NestedText(L"internal-" + tray.name);
+        entry.szTrayDisplayName = NestedText(tray.name);
+        entry.szMediaName = NestedText(L"internal-" + tray.media);
+        entry.szMediaDisplayName = tray.media.empty() ? nullptr : NestedText(tray.media);
+        entry.nLevel = tray.level;
+        entry.nMaximum = tray.known;
+        entry.bBypass = tray.bypass ? 1 : 0;
+    }
+    *trays = list;
+    return 0;
+}
+
+int32_t FakeHost::GetTonerInfo(void* handle, uint32_t device, SDMTonerInfoArray** toners)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetTonerInfo " + std::to_string(device));
+    if (host.m_scenario.toners.empty())
+        return 6107;
+    auto* list = static_cast<SDMTonerInfoArray*>(
+        host.HandOutBlock(sizeof(SDMTonerInfoArray), sdmMemTonerList));
+    list->pToners = Records<SDMTonerInfo>(host.m_scenario.toners.size());
+    for (const Scenario::Toner& toner : host.m_scenario.toners) {
+        SDMTonerInfo& entry = list->pToners[list->nCount++];
+        entry.szColorant = NestedText(toner.name);
+        entry.nLevel = toner.level;
+        entry.nMaximum = toner.known;
+    }
+    *toners = list;
+    return 0;
+}
+
+int32_t FakeHost::IsLocalHost(void* handle, const wchar_t* server)
+{
+    Of(handle).Record("IsLocalHost " + Narrow(server));
+    return 1;
+}
+
+int32_t FakeHost::UpdateLooseleafMasters(void* handle, wchar_t** text)
+{
+    FakeHost& host = Of(handle);
+    host.Record("UpdateLooseleafMasters");
+    if (host.m_scenario.looseleafDocument.empty())
+        return 6107;
+    *text = host.HandOut(host.m_scenario.looseleafDocument);
+    return 0;
+}
+
+int32_t FakeHost::UpdateTintwellOptions(void* handle, int32_t device, wchar_t** text)
+{
+    FakeHost& host = Of(handle);
+    host.Record("UpdateTintwellOptions " + std::to_string(device));
+    if (host.m_scenario.tintwellDocument.empty())
+        return 6107;
+    *text = host.HandOut(host.m_scenario.tintwellDocument);
+    return 0;
+}
+
+int32_t FakeHost::GetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text)
+{
+    FakeHost& host = Of(handle);
+    host.Record("GetServerInfo " + std::to_string(kind));
+    auto found = host.m_scenario.serverInfo.find(kind);
+    if (found == host.m_scenario.serverInfo.end())
+        return 0;
+    *text = host.HandOut(found->second);
+    return 1;
 }
 
 std::wstring ServerDocument(const std::vector<std::wstring>& ppdFiles, const std::wstring& locale,

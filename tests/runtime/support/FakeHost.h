@@ -22,6 +22,30 @@ public:
         // Features the server has, with the value slot 10 reports (none: no value).
         std::map<std::wstring, std::optional<std::wstring>> features;
         bool withFeatureSlots = true; // slots 9 and 10
+        // Slot 3: the server's defaults by keyword without '*'; "*" stands for "the PPD's".
+        std::map<std::wstring, std::wstring> ppdDefaults;
+        bool withDefaultsSlot = false;
+        // Slot 7: font families in list order, each with its fonts.
+        std::vector<std::pair<std::wstring, std::vector<std::wstring>>> fonts;
+        struct Tray
+        {
+            std::wstring name, media;
+            int32_t level, known;
+            bool bypass;
+        };
+        std::vector<Tray> trays; // slot 20
+        struct Toner
+        {
+            std::wstring name;
+            int32_t level, known;
+        };
+        std::vector<Toner> toners; // slot 21
+        // Slot 18 pushes this document through the registered callback (when not empty).
+        std::wstring pushOnUpdate;
+        std::wstring looseleafDocument; // slot 23 (empty: no text)
+        std::wstring tintwellDocument;  // slot 24 (empty: no text)
+        std::map<int32_t, std::wstring> serverInfo; // slot 26
+        int32_t previewPages = 0;                   // slot 12
     };
 
     explicit FakeHost(Scenario scenario);
@@ -48,6 +72,9 @@ public:
     // Blocks handed out through the slots and not given back through slot 17.
     int OutstandingBlocks() const;
 
+    // What slot 15 received, one line per call: the job id, then "key=value" per entry.
+    std::vector<std::string> SavedJobs() const;
+
 private:
     static FakeHost& Of(void* handle) { return *static_cast<FakeHost*>(handle); }
     static int32_t GetServerData(void* handle, wchar_t** text);
@@ -56,9 +83,28 @@ private:
     static int32_t RegisterServerDataCallback(void* handle, SDMServerDataCallback callback,
                                               void* userData);
     static int32_t Free(void** block);
+    static int32_t GetPPDDefaults(void* handle, uint32_t device, SDMKeyValueList* list);
+    static int32_t GetFonts(void* handle, SDMFontInfoArray** fonts);
+    static int32_t GetDeviceLinkProfile(void* handle, uint32_t device, SDMKeyValue* source,
+                                        SDMKeyValue* destination, wchar_t** profile);
+    static int32_t GetThumbnail(void* handle, const wchar_t* jobID, int32_t page,
+                                wchar_t** path, int32_t* value);
+    static int32_t GetPreviewPagesCount(void* handle, const wchar_t* jobID, int32_t* count);
+    static int32_t PrintJob(void* handle, const wchar_t* jobID);
+    static int32_t PrintSave(void* handle, const wchar_t* jobID, const SDMKeyValueList* list);
+    static int32_t UpdateOpenUIData(void* handle);
+    static int32_t GetTrayInfo(void* handle, uint32_t device, SDMTrayInfoArray** trays);
+    static int32_t GetTonerInfo(void* handle, uint32_t device, SDMTonerInfoArray** toners);
+    static int32_t IsLocalHost(void* handle, const wchar_t* server);
+    static int32_t UpdateLooseleafMasters(void* handle, wchar_t** text);
+    static int32_t UpdateTintwellOptions(void* handle, int32_t device, wchar_t** text);
+    static int32_t GetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text);
 
     void Record(std::string call);
     wchar_t* HandOut(const std::wstring& text);
+    // A block of the host's, freed through slot 17 (counted) or with its parent.
+    void* HandOutBlock(std::size_t bytes, sdmMemType type);
+    static wchar_t* NestedText(const std::wstring& text);
 
     const Scenario m_scenario;
     SDMFuncList m_table{};
@@ -70,6 +116,7 @@ private:
     SDMServerDataCallback m_callback = nullptr; // guarded by m_mutex
     void* m_callbackUserData = nullptr;         // guarded by m_mutex
     int m_outstanding = 0;                      // guarded by m_mutex
+    std::vector<std::string> m_savedJobs;       // guarded by m_mutex
 
 };
 

@@ -3,6 +3,7 @@
 #include "CJobData.h"
 #include "JPThread.h"
 #include "JobInfo.h"
+#include "UITrayInfo.h"
 
 #include "CStdString.h"
 #include "KeyValue.h"
@@ -120,7 +121,12 @@ public:
 
     // --- The host's jobs, locked keys and watermarks (GUI thread) ---
 
+    // Blocks of the module's tagged heap for the host; null when memory runs out. A list's
+    // entries start null; the filled forms copy the pairs (with `valuesNull`, only the keys).
     static SDMKeyValueList* GetSDMKeyValueListPtr(int32_t count);
+    static SDMKeyValueList* MakeSDMKeyValueList(const std::vector<KeyValue>& pairs,
+                                                bool valuesNull);
+    static SDMKeyValue* MakeSDMKeyValue(const KeyValue& pair);
     static wchar_t* GetSDMString(const CStdStr<wchar_t>& text);
     static void GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>& pairs);
 
@@ -132,6 +138,40 @@ public:
     void JPSetLockedKeys(const SDMKeyValueList* keys, int32_t job);
     void JPGetWatermarks(SDMKeyValueList** watermarks) const;
     void JPSetWatermarks(const SDMKeyValueList* watermarks);
+
+    // Hands the job's id and settings (as JPGetJobKeyValues gives them) to the host's save
+    // service and, with `print`, to its print service.
+    void SavePrintJob(int32_t job, bool print) const;
+
+    // --- The host's server services (GUI thread); a missing slot gives the stated answer ---
+
+    // "L" for a name ending in "13"; else by the last character: '6' "C", '7' "M", '8' "Y",
+    // anything else "K".
+    static CStdStr<wchar_t> GetTonerColor(const CStdStr<wchar_t>& name);
+    // The level, or -1 when the host does not know it (`known` 0).
+    static int32_t GetLevel(int32_t level, int32_t known);
+    // One colour letter and one level per toner; false without a list.
+    bool GetTonerInfo(CStdStr<wchar_t>& colours, std::vector<int32_t>& levels) const;
+    bool GetPaperTrayInfo(std::vector<UITrayInfo>& trays) const;
+    // 0 without the slot.
+    int32_t GetJobThumnailCount(const CStdStr<wchar_t>& jobID) const;
+    // Has the host write the page's PNG thumbnail to the file; true when it did.
+    bool GetJobPageBitmap(const CStdStr<wchar_t>& jobID, int32_t page,
+                          const CStdStr<wchar_t>& filePath, int32_t& value) const;
+    bool GetServerInfo(JPSERVERINFO kind, CStdStr<wchar_t>& info) const;
+    // 0 with the profile's name, else kModelResultFailed.
+    int32_t GetDeviceLinkProfile(uint32_t device, const KeyValue& source,
+                                 const KeyValue& destination, CStdStr<wchar_t>& profile) const;
+    bool IsLocalHost() const;
+
+    // --- The first model, for the host (through the control data) ---
+
+    // (keyword, display name) of every control; false without one.
+    bool GetControlList(SDMKeyValueList** list) const;
+    // The control's display name, options and description-file default; false for a key the
+    // model does not know. Each out-parameter may be null.
+    bool GetControlInfo(const wchar_t* key, wchar_t** name, SDMKeyValueList** options,
+                        SDMKeyValue** defaultOption) const;
 
     // --- Server data the host pushes ---
 

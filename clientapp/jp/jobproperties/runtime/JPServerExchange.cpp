@@ -21,32 +21,6 @@ CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
     return !key.empty() && key[0] == L'*' ? CStdStr<wchar_t>(key.substr(1)) : key;
 }
 
-// Fills entry `index` of a new list with copies of the texts; false when memory runs out.
-bool SetEntry(SDMKeyValueList& list, std::size_t index, const CStdStr<wchar_t>& key,
-              const CStdStr<wchar_t>* value)
-{
-    SDMKeyValue& entry = list.pKeyValues[index];
-    entry.szKey = JPServer::GetSDMString(key);
-    entry.szValue = value != nullptr ? JPServer::GetSDMString(*value) : nullptr;
-    return entry.szKey != nullptr && (value == nullptr || entry.szValue != nullptr);
-}
-
-// A list block of the pairs, or null when memory runs out. With `valuesNull` every value
-// pointer stays null.
-SDMKeyValueList* MakeHostList(const std::vector<KeyValue>& pairs, bool valuesNull)
-{
-    SDMKeyValueList* list = JPServer::GetSDMKeyValueListPtr(static_cast<int32_t>(pairs.size()));
-    if (list == nullptr)
-        return nullptr;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (!SetEntry(*list, i, pairs[i].key, valuesNull ? nullptr : &pairs[i].value)) {
-            SDMFree(list);
-            return nullptr;
-        }
-    }
-    return list;
-}
-
 // Hosts take "EFBBBF" in a value for a marker of their own, so a literal one goes out doubled.
 CStdStr<wchar_t> ValueForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
                               const QnControlInfo* model)
@@ -79,6 +53,38 @@ SDMKeyValueList* JPServer::GetSDMKeyValueListPtr(int32_t count)
     list->pKeyValues = array;
     list->nCount = count;
     return list;
+}
+
+SDMKeyValueList* JPServer::MakeSDMKeyValueList(const std::vector<KeyValue>& pairs,
+                                               bool valuesNull)
+{
+    SDMKeyValueList* list = GetSDMKeyValueListPtr(static_cast<int32_t>(pairs.size()));
+    if (list == nullptr)
+        return nullptr;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SDMKeyValue& entry = list->pKeyValues[i];
+        entry.szKey = GetSDMString(pairs[i].key);
+        entry.szValue = valuesNull ? nullptr : GetSDMString(pairs[i].value);
+        if (entry.szKey == nullptr || (!valuesNull && entry.szValue == nullptr)) {
+            SDMFree(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+SDMKeyValue* JPServer::MakeSDMKeyValue(const KeyValue& pair)
+{
+    auto* made = static_cast<SDMKeyValue*>(SDMAlloc(sizeof(SDMKeyValue), sdmMemKeyValue));
+    if (made == nullptr)
+        return nullptr;
+    made->szKey = GetSDMString(pair.key);
+    made->szValue = GetSDMString(pair.value);
+    if (made->szKey == nullptr || made->szValue == nullptr) {
+        SDMFree(made);
+        return nullptr;
+    }
+    return made;
 }
 
 wchar_t* JPServer::GetSDMString(const CStdStr<wchar_t>& text)
@@ -151,7 +157,7 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
         shown.emplace_back(WithoutStar(pair.key), ValueForHost(pair.key, pair.value, model));
 
     wchar_t* idBlock = id != nullptr ? GetSDMString(job->m_strID) : nullptr;
-    SDMKeyValueList* list = settings != nullptr ? MakeHostList(shown, false) : nullptr;
+    SDMKeyValueList* list = settings != nullptr ? MakeSDMKeyValueList(shown, false) : nullptr;
     if ((id != nullptr && idBlock == nullptr) || (settings != nullptr && list == nullptr)) {
         SDMFree(idBlock);
         SDMFree(list);
@@ -171,7 +177,7 @@ void JPServer::JPGetLockedKeys(int32_t index, SDMKeyValueList** keys) const
     std::vector<KeyValue> locked;
     for (const CStdStr<wchar_t>& key : job->m_lockedKeys)
         locked.emplace_back(WithoutStar(key));
-    if (SDMKeyValueList* list = MakeHostList(locked, /*valuesNull=*/true))
+    if (SDMKeyValueList* list = MakeSDMKeyValueList(locked, /*valuesNull=*/true))
         *keys = list;
 }
 
@@ -196,7 +202,7 @@ void JPServer::JPGetWatermarks(SDMKeyValueList** watermarks) const
         for (std::size_t i = 0; i < job->m_watermarks.size(); ++i)
             numbered.emplace_back(StrFmt::GetTxt(static_cast<int>(i)), job->m_watermarks[i]);
     }
-    if (SDMKeyValueList* list = MakeHostList(numbered, false))
+    if (SDMKeyValueList* list = MakeSDMKeyValueList(numbered, false))
         *watermarks = list;
 }
 
