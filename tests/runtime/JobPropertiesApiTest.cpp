@@ -19,6 +19,7 @@ namespace {
 class JobPropertiesApi : public testing::Test
 {
 protected:
+
     ~JobPropertiesApi() override
     {
         for (void* handle : m_handles)
@@ -40,7 +41,7 @@ protected:
     FolderInEnvironment preferences{"XDG_CONFIG_HOME"};
     FakeToolkit toolkit;
     TestDevices devices;
-    FakeHost host{{ServerDocument({Device(L"lx6000")}), false, {}, true}};
+    FakeHost host{ServingDocument(ServerDocument({Device(L"lx6000")}))};
     std::vector<void*> m_handles;
 };
 
@@ -237,7 +238,8 @@ TEST_F(JobPropertiesApi, LeavesTheCallersPairAsItWas)
     wchar_t value[] = L"None";
     const SDMKeyValue pair{key, value};
     EXPECT_EQ(IsKeyValueConstrained(handle, nullptr, 1, &pair, 0, false), 0u);
-    EXPECT_EQ(IsKeyValueConstrained(handle, nullptr, 1, &pair, 0, true), 0u);
+    // Without a display the pair is set without a window; nothing refused it.
+    EXPECT_EQ(IsKeyValueConstrained(handle, nullptr, 1, &pair, 0, true), 1u);
     EXPECT_EQ(IsKeyValueConstrained(handle, nullptr, 1, nullptr, 0, true), 0u);
     EXPECT_EQ(std::wstring(pair.szKey), L"*Duplex");
     EXPECT_EQ(std::wstring(pair.szValue), L"None");

@@ -48,7 +48,7 @@ TEST(RuntimeBitmaps, MakesTheSharedIconsOnTheGUIThread)
         GTEST_SKIP() << "needs a display";
     FolderInEnvironment preferences("XDG_CONFIG_HOME");
     TestDevices devices;
-    FakeHost host({ServerDocument({Device(L"lx6000")}), false, {}, true});
+    FakeHost host(ServingDocument(ServerDocument({Device(L"lx6000")})));
     void* handle = nullptr;
     ASSERT_EQ(JP1_1BeginSession(host.Table(), &handle), 0u);
     ASSERT_NE(wxTheApp, nullptr);

@@ -8,6 +8,7 @@
 #include "JPRuntimeTypes.h"
 #include "QnControlInfo.h"
 #include "SDMHeap.h"
+#include "StrUtl.h"
 
 #include <gtest/gtest.h>
 
@@ -212,18 +213,24 @@ TEST_F(ServerSession, DestructorWaitsForABusyLoaderWhileTheToolkitRuns)
     EXPECT_EQ(host.OutstandingBlocks(), 0);
 }
 
-TEST_F(ServerSession, SharesDeviceModelsAmongUISessionsAndResetsThemAtTheEnd)
+TEST_F(ServerSession, LendsTheDeviceModelToOneUISessionAtATimeAndResetsItAtTheEnd)
 {
     FakeHost& host = HostOf({Device(L"lx6000")});
     JPServer& server = Begin(host);
     QnControlInfo* first = server.StartUISession(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(server.StartUISession(0), first);
+    ASSERT_EQ(first, server.GetModel(0));
+    QnControlInfo* second = server.StartUISession(0); // while the first still works on it
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
     ASSERT_EQ(first->SetControlCurrentSetting(L"*PageSize", L"Letter"), kModelResultOk);
-    server.EndUISession(first);
+    server.EndUISession(second);
     CStdStr<wchar_t> pageSize;
     first->GetControlCurrentSetting(L"*PageSize", pageSize);
+    EXPECT_EQ(pageSize, L"Letter");
+    server.EndUISession(first);
+    first->GetControlCurrentSetting(L"*PageSize", pageSize);
     EXPECT_NE(pageSize, L"Letter");
+    EXPECT_EQ(server.StartUISession(0), first);
     EXPECT_EQ(server.GetModelCount(), 1u);
 }
 
@@ -269,10 +276,12 @@ TEST_F(ServerSession, ReadsAndUpdatesTheDefaultsOfValidDevices)
     server.UpdateDefaultUnit(1, KeyValue(L"*QnCustomPageSizeUnits", L"MM"));
     server.UpdateDefaultUnit(5, KeyValue(L"*QnCustomPageSizeUnits", L"Inch"));
     server.UpdateDefaultUnit(0, KeyValue(L"*Missing", L"Inch"));
-    EXPECT_EQ(server.GetServerDefaults(1)[1].value, L"MM");
-    EXPECT_EQ(server.GetServerDefaults(0)[1].value, L"Point");
-    EXPECT_EQ(server.GetServerDefaults(5)[1].value, L"Point"); // device 0's
-    EXPECT_EQ(server.GetServerDefaults(0).size(), 2u);
+    auto unitOf = [&server](int32_t device) {
+        return StrUtl::GetValue(server.GetServerDefaults(device), L"*QnCustomPageSizeUnits");
+    };
+    EXPECT_EQ(unitOf(1), L"MM");
+    EXPECT_EQ(unitOf(0), L"Point");
+    EXPECT_EQ(unitOf(5), L"Point"); // device 0's
     EXPECT_TRUE(server.GetInstallableOptions(-3).empty());
 }
 

@@ -120,6 +120,14 @@ private:
 
 };
 
+// A scenario whose slot 2 hands out the document, with everything else at its default.
+inline FakeHost::Scenario ServingDocument(std::wstring serverData)
+{
+    FakeHost::Scenario scenario;
+    scenario.serverData = std::move(serverData);
+    return scenario;
+}
+
 // A minimal server-data document naming the given description files (one device each), with
 // the session's locale, user name and control scope.
 std::wstring ServerDocument(const std::vector<std::wstring>& ppdFiles,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyValue.h"
 #include "propdeck.h"
 
 #include <initializer_list>
@@ -35,5 +36,14 @@ inline PairList Pairs(const SDMKeyValueList* list)
         pairs.emplace_back(entry.szKey != nullptr ? entry.szKey : L"<null>",
                            entry.szValue != nullptr ? entry.szValue : L"<null>");
     }
+    return pairs;
+}
+
+// The pairs of a list as plain strings, for comparisons.
+inline PairList Pairs(const std::vector<KeyValue>& list)
+{
+    PairList pairs;
+    for (const KeyValue& pair : list)
+        pairs.emplace_back(pair.key, pair.value);
     return pairs;
 }

@@ -22,6 +22,8 @@ void AddOptions(QnControlInfo& model, const wchar_t* keyword, const wchar_t* fla
 
 int32_t ReadTestDevice(QnControlInfo& model, const std::wstring& path)
 {
+    if (path.compare(0, 4, L"mem:") != 0)
+        return model.LoadFile(path); // a description file on disk
     const bool known = path == L"mem:lx6000" || path == L"mem:pcl" || path == L"mem:corvane";
     if (!known)
         return kModelResultFailed;
@@ -29,6 +31,14 @@ int32_t ReadTestDevice(QnControlInfo& model, const std::wstring& path)
     AddOptions(model, L"*PageSize", L"", {L"A4", L"Letter"});
     AddOptions(model, L"*Duplex", L"", {L"None", L"DuplexNoTumble"});
     AddOptions(model, L"*QnTintwellMode", L"TntwelExp", {L"Off", L"On"});
+    AddOptions(model, L"*QnDuplex", L"", {L"False", L"DuplexNoTumble", L"DuplexTumble"});
+    model.CreateGroup(KeyValue(L"FPWorkflow", L"Workflow"), /*atFront=*/false);
+    QnControl* priority = model.CreateControl(L"FPWorkflow", UITypePickOne, L"",
+                                              KeyValue(L"*QnPriority", L"Priority"), false);
+    auto* priorities = QnControlInfo::ToOptionControl(priority);
+    priorities->AddOption(KeyValue(L"Normal", L"Normal"), /*atFront=*/false);
+    priorities->AddOption(KeyValue(L"Rush", L"Rush"), /*atFront=*/false);
+    priorities->SetPPDDefault(L"Normal", L"Normal");
     if (path == L"mem:pcl")
         model.SetPdl(PdlPcl);
     if (path == L"mem:corvane")

@@ -6,11 +6,13 @@
 // exists, the runtime's reader builds models in code from paths of the form "mem:<name>":
 //
 //   mem:lx6000   "*PageSize" (A4, Letter), "*Duplex" (None, DuplexNoTumble), "*QnTintwellMode"
-//                (flagged "TntwelExp"); a PostScript model
+//                (flagged "TntwelExp"), "*QnDuplex" (False, DuplexNoTumble, DuplexTumble) in
+//                "FPMedia"; "*QnPriority" (Normal, Rush; default Normal) in "FPWorkflow"; a
+//                PostScript model
 //   mem:pcl      as mem:lx6000, with the page-description language PCL
 //   mem:corvane  as mem:lx6000, marked as the Corvane model
 //
-// Any other path fails to load.
+// Any other "mem:" path fails to load; a path of another form is read from disk by the model.
 class TestDevices
 {
 public:

@@ -48,13 +48,6 @@ CStdStr<wchar_t> LocalizeForModel(const CStdStr<wchar_t>& english)
     return UILanguageManager::Localize1(wxString(english)).ToStdWstring();
 }
 
-// The key of the model's custom size unit among the server defaults; empty without custom
-// page sizes.
-CStdStr<wchar_t> UnitKey(const QnControlInfo& model)
-{
-    return model.GetCustomPageSizeInfo() != nullptr ? L"*QnCustomPageSizeUnits" : L"";
-}
-
 bool IsSlot(int32_t id)
 {
     return id >= 0 && id < kJPUISessionSlots;
@@ -125,8 +118,10 @@ void JPCtrlData::BeginUISession(int32_t id, const JPUIInfo* info)
     QnControlInfo& model = *session->GetControlInfo();
     InitLanguage(eLanguageTowxLanguage(model.GetLanguage()));
     const CStdStr<wchar_t> unit = GetUnitFromFlag(info != nullptr ? info->nJobFlags : 0);
+    model.SetDefaultUnit(unit);
     session->GetServer()->UpdateDefaultUnit(session->GetDeviceIndex(),
-                                            KeyValue(UnitKey(model), unit));
+                                            KeyValue(model.GetUnitKey(), unit));
+    session->SetUIData();
 }
 
 void JPCtrlData::OpenUI(int32_t id, const JPUIInfo* info, void* hostWindow,
@@ -157,8 +152,23 @@ void JPCtrlData::EndServerSession(const JPServer* server)
 
 void JPCtrlData::DeleteUISession(int32_t id)
 {
+    std::unique_ptr<JPUISession> session;
     if (IsSlot(id))
-        m_sessions[static_cast<std::size_t>(id)].reset();
+        session = std::move(m_sessions[static_cast<std::size_t>(id)]);
+    if (session != nullptr)
+        session->EndUI();
+}
+
+bool JPCtrlData::SetJobCurrentKeyValues(int32_t id, const SDMKeyValueList* list, int32_t job)
+{
+    JPUISession* session = GetUISession(id);
+    return session != nullptr && session->SetJobCurrentKeyValues(list, job);
+}
+
+bool JPCtrlData::GetJobCurrentKeyValues(int32_t id, int32_t job, SDMKeyValueList** list)
+{
+    JPUISession* session = GetUISession(id);
+    return session != nullptr && session->GetJobCurrentKeyValues(job, list);
 }
 
 // --- Server sessions ---
@@ -265,10 +275,12 @@ bool JPCtrlData::DeleteSummaryUI(void*)
 }
 
 bool JPCtrlData::HandleConstraints(int32_t handle, void* hostWindow, JPUIScope scope,
-                                   const SDMKeyValue& pair, int32_t, bool showWindow)
+                                   const SDMKeyValue& pair, int32_t job, bool showWindow)
 {
-    if (!showWindow)
-        return false;
+    if (!showWindow) {
+        JPServer* server = GetServer(handle);
+        return server != nullptr && server->IsKeyValueConstrained(scope, pair, job);
+    }
     const int32_t id = CreateUISession(handle, scope);
     if (id == kJPNoSession)
         return false;
@@ -279,6 +291,26 @@ bool JPCtrlData::HandleConstraints(int32_t handle, void* hostWindow, JPUIScope s
     JPRETURN_CODE returnCode = 1;
     OpenUI(id, &info, hostWindow, &returnCode, &list);
     return returnCode == 0;
+}
+
+bool JPCtrlData::GetSheetInfo(int32_t handle, SDMKeyValueList** sheetInfo,
+                              SDMKeyValueList** paperSizes, SDMKeyValueList** imageableAreas) const
+{
+    const JPServer* server = GetServer(handle);
+    return server != nullptr && server->GetSheetInfo(sheetInfo, paperSizes, imageableAreas);
+}
+
+bool JPCtrlData::GetControlList(int32_t handle, SDMKeyValueList** list) const
+{
+    const JPServer* server = GetServer(handle);
+    return server != nullptr && server->GetControlList(list);
+}
+
+bool JPCtrlData::GetControlInfo(int32_t handle, const wchar_t* key, wchar_t** name,
+                                SDMKeyValueList** options, SDMKeyValue** defaultOption) const
+{
+    const JPServer* server = GetServer(handle);
+    return server != nullptr && server->GetControlInfo(key, name, options, defaultOption);
 }
 
 // --- Icons ---

@@ -43,7 +43,8 @@ public:
     // the server is unknown or failed to load, no slot is free or the server has no model for
     // its jobs' device.
     int32_t CreateUISession(int32_t handle, JPUIScope scope);
-    // Sets the language (first session of the process) and the units for a new session.
+    // Sets the language (first session of the process) and the units for a new session, then
+    // hands it the server's jobs.
     void BeginUISession(int32_t id, const JPUIInfo* info);
     // Runs the session's window, stores how it ended, and deletes the session.
     void OpenUI(int32_t id, const JPUIInfo* info, void* hostWindow, JPRETURN_CODE* returnCode,
@@ -51,7 +52,11 @@ public:
     // Closes the windows of the server's UI sessions; the sessions stay.
     void EndUISession(int32_t handle);
     void EndServerSession(const JPServer* server);
+    // Ends the session's UI (its jobs go back to the server) and deletes it.
     void DeleteUISession(int32_t id);
+    // A job's values in a UI session's model, from and into host lists.
+    bool SetJobCurrentKeyValues(int32_t id, const SDMKeyValueList* list, int32_t job);
+    bool GetJobCurrentKeyValues(int32_t id, int32_t job, SDMKeyValueList** list);
 
     // --- Server sessions ---
 
@@ -86,10 +91,18 @@ public:
                           const SDMKeyValueList* list);
     bool UpdateSummaryUI(int32_t handle, void* panel, const SDMKeyValueList* list);
     bool DeleteSummaryUI(void* panel);
-    // With the window: whether the window that resolves the pair's conflicts ended with OK.
-    // Without it the pair is not checked: false.
+    // Without the window: whether the pair's value is constrained for the job. With it:
+    // whether the session that sets the pair ended with its jobs saved.
     bool HandleConstraints(int32_t handle, void* hostWindow, JPUIScope scope,
                            const SDMKeyValue& pair, int32_t job, bool showWindow);
+
+    // --- The first model of a server, for the host; false for an unknown handle ---
+
+    bool GetSheetInfo(int32_t handle, SDMKeyValueList** sheetInfo, SDMKeyValueList** paperSizes,
+                      SDMKeyValueList** imageableAreas) const;
+    bool GetControlList(int32_t handle, SDMKeyValueList** list) const;
+    bool GetControlInfo(int32_t handle, const wchar_t* key, wchar_t** name,
+                        SDMKeyValueList** options, SDMKeyValue** defaultOption) const;
 
     // --- Icons ---
 

@@ -235,6 +235,7 @@ bool JPServer::CreateControlInfo()
         }
         m_models.push_back(std::move(model));
         m_perSessionModel.push_back(false);
+        m_sharedModelInUse.push_back(false);
     }
     return count != 0;
 }
@@ -358,19 +359,25 @@ QnControlInfo* JPServer::StartUISession(int32_t device)
 {
     WaitUntilLoaded();
     const auto index = static_cast<std::size_t>(device);
-    if (device >= 0 && index < m_perSessionModel.size() && m_perSessionModel[index]) {
-        std::unique_ptr<QnControlInfo> model = CreateController(device);
-        if (model == nullptr)
-            return nullptr;
-        InitController(*model, device);
-        m_pData->m_devices.emplace_back();
-        m_sessionModels.push_back(std::move(model));
-        return m_sessionModels.back().get();
-    }
     QnControlInfo* shared = GetModel(device);
-    if (shared != nullptr)
-        m_perSessionModel[index] = false;
-    return shared;
+    const bool ownModel = device >= 0 && index < m_perSessionModel.size() &&
+                          (m_perSessionModel[index] || m_sharedModelInUse[index]);
+    if (!ownModel) {
+        if (shared != nullptr) {
+            m_perSessionModel[index] = false;
+            m_sharedModelInUse[index] = true;
+        }
+        return shared;
+    }
+    // Sessions that shared one model would reset each other's settings when one ends.
+    std::unique_ptr<QnControlInfo> model = CreateController(device);
+    if (model == nullptr)
+        return nullptr;
+    InitController(*model, device);
+    if (m_perSessionModel[index] && shared == nullptr)
+        m_pData->m_devices.emplace_back();
+    m_sessionModels.push_back(std::move(model));
+    return m_sessionModels.back().get();
 }
 
 void JPServer::EndUISession(QnControlInfo* model)
@@ -379,6 +386,7 @@ void JPServer::EndUISession(QnControlInfo* model)
     for (std::size_t device = 0; device < m_models.size(); ++device) {
         if (m_models[device].get() == model) {
             m_perSessionModel[device] = false;
+            m_sharedModelInUse[device] = false;
             model->ResetControls();
         }
     }
@@ -392,6 +400,7 @@ void JPServer::DeleteControllers()
 {
     m_models.clear();
     m_perSessionModel.clear();
+    m_sharedModelInUse.clear();
 }
 
 void JPServer::DeleteJobs()

@@ -13,12 +13,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class CSDMData;
 class JPCtrlData;
+struct LLMasterInfo;
 class JPJob;
 class QnControlInfo;
 
@@ -91,13 +93,15 @@ public:
     std::size_t GetModelCount() const { return m_models.size(); }
     QnControlInfo* GetModel(int32_t device) const;
 
-    // The model a new UI session of a device works on: a model of its own for a device whose
-    // per-session-model flag is set, else the device's shared model. Null when the server has
-    // no model for the device (an index beyond its devices, or a file that does not load).
+    // The model a new UI session of a device works on: the device's shared model, unless the
+    // device's per-session-model flag is set or another UI session works on the shared model;
+    // then a model of its own. Null when the server has no model for the device (an index
+    // beyond its devices, or a file that does not load).
     QnControlInfo* StartUISession(int32_t device);
     // A UI session gives its model back: a shared model is reset, a model of its own deleted.
     // The jobs become stale: the next job added starts a new list.
     void EndUISession(QnControlInfo* model);
+    JPCtrlData& ControlData() const { return m_controlData; }
 
     void DeleteControllers();
     void DeleteJobs();
@@ -114,8 +118,41 @@ public:
     void SetVDPRangeEnabled();
     // "BOOKLETVERSION" as a number; 0 when the server reports none.
     int32_t GetServerBookletMakerVersion() const;
+    // Rebuilds the device's server defaults: the description file's defaults, or the host's
+    // (slot 3) for the keys it is asked for; the model's expert colour defaults follow.
+    void SetServerDefaults(QnControlInfo& model, int32_t device);
     // Applies the server's feature data to a model; false only when the abort flag stopped it.
     bool InitController(QnControlInfo& model, int32_t device);
+    // Replaces the options of each listed control, then attaches the constraints that came
+    // with them.
+    static void SetDynamicControlsOptions(
+        QnControlInfo& model, const std::map<CStdStr<wchar_t>, std::vector<KeyValue>>& options);
+    // Puts the media-defined output profile first among the options of its control.
+    static void SetMediaDefinedOutputProfile(
+        std::map<CStdStr<wchar_t>, std::vector<KeyValue>>& options, const CStdStr<wchar_t>& key,
+        const KeyValue& profile);
+    void SetTintwellDynamicData(QnControlInfo& model, CSDMData& data, int32_t device) const;
+    // The catalog entries with column values whose key/values the model takes.
+    static void SetPaperCatalogData(QnControlInfo& model, CSDMData& data);
+    // The host's font families (the first of equal names) for tab texts.
+    void SetTabFonts();
+    const std::map<CStdStr<wchar_t>, std::vector<CStdStr<wchar_t>>>& GetTabFonts() const
+    {
+        return m_tabFonts;
+    }
+    static bool UpdateLooseleafNames(QnControlInfo& model,
+                                     const std::map<CStdStr<wchar_t>, LLMasterInfo>& masters);
+    bool InitLooseleafMasters(QnControlInfo& model) const;
+    // The job id of the master whose option of "*QnUseMaster" has that name; empty when none.
+    CStdStr<wchar_t> GetLLMasterJobID(const QnControlInfo& model,
+                                      const CStdStr<wchar_t>& name) const;
+    // Ask the host for fresh masters or expert colour options and apply them.
+    bool UpdateLooseleafMasters(QnControlInfo& model) const;
+    bool UpdateTintwellOptions(QnControlInfo& model, int32_t device) const;
+    // Applies server data the host pushed (after asking it to refresh, slot 18).
+    void CheckNewData();
+    void SetServerDynamicData(CSDMData& fresh);
+    void UpdateServerDynamicData();
     const CJobData& GetJobData() const { return m_jobData; }
     int32_t GetMaxCopies() const { return m_maxCopies; }
 
@@ -130,14 +167,28 @@ public:
     static wchar_t* GetSDMString(const CStdStr<wchar_t>& text);
     static void GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>& pairs);
 
+    using JobList = std::vector<std::shared_ptr<JPJob>>;
+
     void AddJob(int32_t number, const SDMKeyValueList* list, int32_t* index);
     int32_t GetJobCount() const { return static_cast<int32_t>(m_jobs.size()); }
     JPJob* GetJob(int32_t index) const;
+    // A UI session takes the whole job list over; the session's list is empty meanwhile.
+    JobList TakeJobs();
+    // A UI session hands its jobs back: they come first, followed by the jobs the session does
+    // not hold (added meanwhile, or handed back by another session), so none is lost.
+    void ReturnJobs(const JobList& jobs);
     void JPGetJobKeyValues(int32_t job, wchar_t** id, SDMKeyValueList** settings) const;
     void JPGetLockedKeys(int32_t job, SDMKeyValueList** keys) const;
     void JPSetLockedKeys(const SDMKeyValueList* keys, int32_t job);
     void JPGetWatermarks(SDMKeyValueList** watermarks) const;
     void JPSetWatermarks(const SDMKeyValueList* watermarks);
+    // Whether the pair's value is constrained for the job, in the first model; a model with no
+    // selected job is given the job and reset afterwards.
+    bool IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, int32_t job);
+    // The first model's custom size limits and parameters, and each page size's dimensions and
+    // imageable area in points; each out-parameter may be null.
+    bool GetSheetInfo(SDMKeyValueList** sheetInfo, SDMKeyValueList** paperSizes,
+                      SDMKeyValueList** imageableAreas) const;
 
     // Hands the job's id and settings (as JPGetJobKeyValues gives them) to the host's save
     // service and, with `print`, to its print service.
@@ -191,6 +242,8 @@ private:
     friend class JPThread;
 
     void ReleaseHostBlock(void* block) const;
+    // Reads a document the host handed out into a fresh data set; false when it does not read.
+    static bool ReadFreshData(const wchar_t* text, CSDMData& fresh);
     // The loader's steps around InitInfo, run on its thread.
     void RunLoader();
     void FinishLoading();
@@ -202,6 +255,7 @@ private:
     JPCtrlData& m_controlData;
     std::vector<std::unique_ptr<QnControlInfo>> m_models; // shared models, by device index
     std::vector<bool> m_perSessionModel;                  // per device index
+    std::vector<bool> m_sharedModelInUse;                 // per device index
     std::vector<std::unique_ptr<QnControlInfo>> m_sessionModels; // of single UI sessions
     std::atomic<const wchar_t*> m_pushedServerData{nullptr};
     std::atomic<bool> m_bitmapsLoading{false};
@@ -213,8 +267,9 @@ private:
     CJobData m_jobData;
     int32_t m_maxCopies = 9999;
     JobInfo m_jobInfo;
-    std::vector<std::unique_ptr<JPJob>> m_jobs;
+    JobList m_jobs;
     bool m_jobsStale = false;
+    std::map<CStdStr<wchar_t>, std::vector<CStdStr<wchar_t>>> m_tabFonts; // family -> fonts
     const void* m_registryKey; // the user data of this session's server-data callback
 
     mutable std::mutex m_loaderMutex;

@@ -2,11 +2,15 @@
 #include "JPServer.h"
 
 #include "JPJob.h"
+#include "JPUIManager.h"
+#include "JobManager.h"
 
 #include "QnControlInfo.h"
 #include "SDMHeap.h"
 #include "StrFmt.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -116,7 +120,7 @@ void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* inde
     }
     std::vector<KeyValue> settings;
     GetKeyValueSet(list, settings);
-    std::unique_ptr<JPJob> created = m_jobInfo.CreateJob(number, settings, *m_pData, m_jobData);
+    std::shared_ptr<JPJob> created = m_jobInfo.CreateJob(number, settings, *m_pData, m_jobData);
     if (index != nullptr)
         *index = GetJobCount();
     m_jobs.push_back(std::move(created));
@@ -129,13 +133,32 @@ void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* inde
         if (!m_models.empty() && m_models.back()->GetPdl() == PdlPcl)
             --device;
         job.m_nDeviceIndex = static_cast<int32_t>(device);
-        if (device == m_perSessionModel.size())
+        if (device == m_perSessionModel.size()) {
             m_perSessionModel.push_back(true);
+            m_sharedModelInUse.push_back(false);
+        }
     }
     if (job.m_bMaster && m_jobData.m_bNoVDPImposeUIForLL1)
         job.m_bVDP = false;
     if (job.m_bPreview && m_jobData.m_bNoTabs)
         job.m_bPreview = false;
+}
+
+JPServer::JobList JPServer::TakeJobs()
+{
+    JobList taken;
+    taken.swap(m_jobs);
+    return taken;
+}
+
+void JPServer::ReturnJobs(const JobList& jobs)
+{
+    JobList merged = jobs;
+    for (const std::shared_ptr<JPJob>& job : m_jobs) {
+        if (std::find(jobs.begin(), jobs.end(), job) == jobs.end())
+            merged.push_back(job);
+    }
+    m_jobs.swap(merged);
 }
 
 JPJob* JPServer::GetJob(int32_t index) const
@@ -216,4 +239,108 @@ void JPServer::JPSetWatermarks(const SDMKeyValueList* watermarks)
     job->m_watermarks.clear();
     for (const KeyValue& pair : pairs)
         job->m_watermarks.push_back(pair.value);
+}
+
+bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, int32_t index)
+{
+    JPJob* job = GetJob(index);
+    QnControlInfo* model = GetModel(0);
+    if (job == nullptr || model == nullptr)
+        return false;
+    std::vector<int32_t> selected;
+    model->GetJobSelected(selected);
+    const bool borrowJobEntry = selected.empty();
+    std::vector<int32_t> selection{index};
+    if (borrowJobEntry) {
+        model->CreateJob();
+        selection = {0};
+        const JP_UI_TYPE type = JPUIManager(scope).GetUIType();
+        JobManager jobs(model, type);
+        std::vector<KeyValue> settings, mixedMedia;
+        jobs.GetJobUISettings(job, settings, mixedMedia, GetServerDefaults(0));
+        model->SetJobProperties(0, settings, mixedMedia, /*alsoDefaults=*/type != JPUITypeDriver);
+    }
+    // The constraints in force are those of the loaded jobs: the asked job alone.
+    const std::vector<int32_t> loaded = model->SelectedJobs();
+    model->SetSelectedJobs(selection);
+    bool constrained = false;
+    model->IsControlOptionConstrained(
+        KeyValue(WithStar(pair.szKey != nullptr ? pair.szKey : L""),
+                 pair.szValue != nullptr ? pair.szValue : L""),
+        constrained);
+    if (borrowJobEntry) {
+        model->SetSelectedJobs({});
+        model->ResetControls();
+    } else {
+        model->SetSelectedJobs(loaded); // a UI session works on the model
+    }
+    return constrained;
+}
+
+namespace {
+
+// "min max" of a value control, each number with a decimal point two characters before its end.
+CStdStr<wchar_t> RangeText(const QnControlInfo& model, const CStdStr<wchar_t>& keyword)
+{
+    KeyValue range;
+    int32_t step = 0;
+    model.GetControlRange(keyword, range, step);
+    auto withPoint = [](CStdStr<wchar_t> number) {
+        number.insert(number.size() >= 2 ? number.size() - 2 : 0, 1, L'.');
+        return number;
+    };
+    return withPoint(range.key) + L" " + withPoint(range.value);
+}
+
+// Lengths in hundredths of a point as points with one decimal ('.' whatever the locale),
+// separated by blanks.
+CStdStr<wchar_t> Points(std::initializer_list<int32_t> hundredths)
+{
+    CStdStr<wchar_t> text;
+    for (int32_t value : hundredths) {
+        char number[64];
+        const auto written = std::to_chars(number, number + sizeof number, value / 100.0,
+                                           std::chars_format::fixed, 1);
+        if (!text.empty())
+            text += L' ';
+        text += StrFmt::string2String(std::string_view(number, written.ptr - number));
+    }
+    return text;
+}
+
+} // namespace
+
+bool JPServer::GetSheetInfo(SDMKeyValueList** sheetInfo, SDMKeyValueList** paperSizes,
+                            SDMKeyValueList** imageableAreas) const
+{
+    const QnControlInfo* model = GetModel(0);
+    if (model == nullptr)
+        return false;
+    if (sheetInfo != nullptr) {
+        *sheetInfo = MakeSDMKeyValueList(
+            {KeyValue(RangeText(*model, model->GetCustomPageSizeWidthKey()),
+                      RangeText(*model, model->GetCustomPageSizeHeightKey())),
+             KeyValue(L"kWidthOffset", model->GetCustomWidthOffset()),
+             KeyValue(L"kHeightOffset", model->GetCustomHeightOffset()),
+             KeyValue(L"kOrientation", model->GetCustomOrientation()),
+             KeyValue(L"HWMargins", model->GetHWMargins())},
+            /*valuesNull=*/false);
+    }
+    if (paperSizes == nullptr && imageableAreas == nullptr)
+        return true;
+    std::vector<CStdStr<wchar_t>> keys;
+    model->GetControlOptionKeys(L"*PageSize", keys);
+    std::vector<KeyValue> sizes, areas;
+    for (const CStdStr<wchar_t>& key : keys) {
+        int32_t width = 0, height = 0, left = 0, bottom = 0, right = 0, top = 0;
+        model->GetPaperSizeDimension(key, width, height, L"Point");
+        model->GetImageableAreaEx(key, left, bottom, right, top, L"Point");
+        sizes.emplace_back(key, Points({width, height}));
+        areas.emplace_back(key, Points({left, bottom, right, top}));
+    }
+    if (paperSizes != nullptr)
+        *paperSizes = MakeSDMKeyValueList(sizes, /*valuesNull=*/false);
+    if (imageableAreas != nullptr)
+        *imageableAreas = MakeSDMKeyValueList(areas, /*valuesNull=*/false);
+    return true;
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "JPRuntimeTypes.h"
+#include "JPUIWindow.h"
+
+#include "CStdString.h"
+#include "KeyValue.h"
+
+#include <wx/intl.h>
+
+#include <memory>
+#include <vector>
+
+// The kind of window of one UI session, taken from the host's scope, and the session's window
+// while it exists. The window itself comes from the window layers (JPUIWindowFactory); without
+// them no window is made. Owned by its UI session; GUI thread only.
+class JPUIManager
+{
+public:
+    explicit JPUIManager(JPUIScope scope);
+    virtual ~JPUIManager() = default;
+
+    JPUIManager(const JPUIManager&) = delete;
+    JPUIManager& operator=(const JPUIManager&) = delete;
+
+    JP_UI_TYPE GetUIType() const { return m_uiType; }
+    void SetUIType(JP_UI_TYPE type) { m_uiType = type; }
+    bool IsImpose() const { return m_bImpose; }
+    void SetImpose(bool impose) { m_bImpose = impose; }
+
+    // False for the windows of a dialog alone (UI types 4 and 6).
+    bool NeedShowUI() const;
+    // Saving keeps only changed settings (UI types 0 and 7).
+    bool IsChangedOnly() const;
+    // The prefix of the UI type ("KRD", "Driver", "HF", "VP", "Impose"), "_" and the suffix.
+    CStdStr<wchar_t> GetSessionName(const CStdStr<wchar_t>& suffix) const;
+
+    // Creates and fills the window; the end command its creation gives (JPUIWindow::CreateUI).
+    // Without a window: CommandOK, or CommandCancel for the window of a dialog alone.
+    int32_t CreateUIs(int32_t sessionID, const JPUIInfo* info, void* hostWindow,
+                      wxLanguage language);
+    // The window while it exists, else null.
+    JPUIWindow* GetFrame() const { return m_pFrame.get(); }
+    // Deletes the window.
+    void EndUI() { m_pFrame.reset(); }
+    // Asks the window to close; it stays until EndUI.
+    void CloseUI();
+
+    // The list's pairs in order (null texts read as empty); with `addStar`, keys get a leading
+    // '*'.
+    static void GetKeyValues(const SDMKeyValueList* list, std::vector<KeyValue>& pairs,
+                             bool addStar);
+
+private:
+    JP_UI_TYPE m_uiType;
+    bool m_bImpose;
+    std::unique_ptr<JPUIWindow> m_pFrame;
+};

@@ -1,0 +1,450 @@
+#include "JobManager.h"
+
+#include "JPJob.h"
+
+#include "QnControlInfo.h"
+#include "QnModelResult.h"
+#include "QnUnknownSetting.h"
+#include "StrUtl.h"
+
+#include <algorithm>
+
+namespace {
+
+CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
+{
+    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
+}
+
+bool IsStoredJobKey(const CStdStr<wchar_t>& key)
+{
+    return key == L"ChaptersOn" || key == L"Chapters" || key == L"SubsetFinishing";
+}
+
+// The first pair with the key, or null.
+KeyValue* FindPair(std::vector<KeyValue>& pairs, const wchar_t* key)
+{
+    const int index = StrUtl::FindKey(pairs, key, /*byValue=*/false);
+    return index >= 0 ? &pairs[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void RemoveFirst(std::vector<KeyValue>& pairs, const wchar_t* key)
+{
+    const int index = StrUtl::FindKey(pairs, key, /*byValue=*/false);
+    if (index >= 0)
+        pairs.erase(pairs.begin() + index);
+}
+
+// The size the job's attributes give: "document size", else the page size; a custom page size
+// by its custom size.
+CStdStr<wchar_t> DocumentSizeOf(const std::vector<KeyValue>& attributes)
+{
+    CStdStr<wchar_t> size = StrUtl::GetValue(attributes, L"document size");
+    for (const wchar_t* key : {L"*PageSize", L"PageSize"}) {
+        if (size.empty())
+            size = StrUtl::GetValue(attributes, key);
+    }
+    if (size.compare(0, 6, L"Custom") == 0) {
+        size = StrUtl::GetValue(attributes, L"*CustomPageSize");
+        if (size.empty())
+            size = StrUtl::GetValue(attributes, L"CustomPageSize");
+    }
+    return size;
+}
+
+} // namespace
+
+JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
+    : m_pControlInfo(model), m_uiType(uiType)
+{
+}
+
+// --- Jobs ---
+
+JPJob* JobManager::GetJob(int32_t index) const
+{
+    return index >= 0 && index < GetJobCount() ? m_jobs[static_cast<std::size_t>(index)].get()
+                                               : nullptr;
+}
+
+int32_t JobManager::GetJobIndex(const CStdStr<wchar_t>& id) const
+{
+    for (int32_t index = 0; index < GetJobCount(); ++index) {
+        if (m_jobs[static_cast<std::size_t>(index)]->m_strID == id)
+            return index;
+    }
+    return -1;
+}
+
+CStdStr<wchar_t> JobManager::GetJobName(int32_t index) const
+{
+    const JPJob* job = GetJob(index);
+    return job != nullptr ? job->m_strTitle : CStdStr<wchar_t>();
+}
+
+CStdStr<wchar_t> JobManager::GetJobID(int32_t index) const
+{
+    const JPJob* job = GetJob(index);
+    return job != nullptr ? job->m_strID : CStdStr<wchar_t>();
+}
+
+bool JobManager::IsJobProcessed(const CStdStr<wchar_t>& id) const
+{
+    const JPJob* job = GetJob(GetJobIndex(id));
+    return job != nullptr && job->m_bProcessed;
+}
+
+bool JobManager::IsJobPrintable(int32_t index) const
+{
+    const JPJob* job = GetJob(index);
+    return job != nullptr && job->m_bPrintable;
+}
+
+bool JobManager::IsJobLooseleafDisabled(int32_t index) const
+{
+    const JPJob* job = GetJob(index);
+    if (job == nullptr)
+        return false;
+    return m_pControlInfo->IsSplitToRecJob(index) || job->m_bLooseleaf2;
+}
+
+bool JobManager::CanJobsPrinted() const
+{
+    return std::any_of(m_jobIndexes.begin(), m_jobIndexes.end(),
+                       [this](int32_t index) { return IsJobPrintable(index); });
+}
+
+bool JobManager::GetJobsImposeFlag(const std::vector<int32_t>& jobs) const
+{
+    return !jobs.empty() && std::all_of(jobs.begin(), jobs.end(), [this](int32_t index) {
+        const JPJob* job = GetJob(index);
+        return job != nullptr && job->m_bImposed;
+    });
+}
+
+bool JobManager::GetJobsVDPFlag(const std::vector<int32_t>& jobs) const
+{
+    return !jobs.empty() && std::all_of(jobs.begin(), jobs.end(), [this](int32_t index) {
+        const JPJob* job = GetJob(index);
+        return job != nullptr && (job->m_bVDP || m_pControlInfo->IsSplitToRecJob(index));
+    });
+}
+
+bool JobManager::IsPreviewSupported() const
+{
+    std::vector<int32_t> selected;
+    m_pControlInfo->GetJobSelected(selected);
+    if (selected.size() != 1)
+        return false;
+    const JPJob* job = GetJob(selected.front());
+    return job != nullptr && job->m_bPreview && !m_pControlInfo->IsBookletJob(selected.front());
+}
+
+CStdStr<wchar_t> JobManager::GetDocumentSize(int32_t index) const
+{
+    if (index != -1) {
+        const JPJob* job = GetJob(index);
+        return job != nullptr ? job->m_strDocumentSize : CStdStr<wchar_t>();
+    }
+    std::vector<int32_t> selected;
+    m_pControlInfo->GetJobSelected(selected);
+    CStdStr<wchar_t> common;
+    for (int32_t selectedIndex : selected) {
+        const CStdStr<wchar_t> size = GetDocumentSize(selectedIndex);
+        if (common.empty())
+            common = size;
+        else if (size != common)
+            return {};
+    }
+    return common;
+}
+
+template <typename Flag> void JobManager::GetJobsFlags(std::vector<bool>& flags, Flag flag) const
+{
+    for (int32_t index : m_jobIndexes) {
+        const JPJob* job = GetJob(index);
+        flags.push_back(job == nullptr || flag(*job, index));
+    }
+}
+
+void JobManager::GetJobsMixedMediaEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags, [](const JPJob& job, int32_t) { return !job.m_bNoMixedMedia; });
+}
+
+void JobManager::GetJobsBookletMakerEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags, [](const JPJob& job, int32_t) { return !job.m_bMaster && !job.m_bVDP; });
+}
+
+void JobManager::GetJobsLooseleafEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags,
+                 [this](const JPJob&, int32_t index) { return !IsJobLooseleafDisabled(index); });
+}
+
+void JobManager::GetSplitToRecordEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags, [](const JPJob& job, int32_t) { return job.m_bSplitToRecord; });
+}
+
+void JobManager::GetJobsSchedulePrintEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags, [](const JPJob& job, int32_t) { return !job.m_bNoSchedule; });
+}
+
+void JobManager::GetJobsNupOptionEnabled(std::vector<bool>& flags) const
+{
+    GetJobsFlags(flags, [](const JPJob& job, int32_t) {
+        return !job.m_bVDP && !job.m_bMaster && job.m_strPDL.CompareNoCase(L"qdm") != 0;
+    });
+}
+
+void JobManager::GetJobsControlEnabled(const CStdStr<wchar_t>& key,
+                                       std::vector<bool>& flags) const
+{
+    const bool impose = m_pControlInfo->ControlHasFlag(key, L"Impose");
+    const bool admin = m_pControlInfo->ControlHasFlag(key, L"Admin");
+    GetJobsFlags(flags, [&](const JPJob& job, int32_t) {
+        return !job.IsControlDisabled(key, impose, admin);
+    });
+}
+
+// --- Settings into the model ---
+
+void JobManager::SetJobsData(const std::vector<KeyValue>& serverDefaults)
+{
+    SetJobsProperites(serverDefaults);
+    SetJobsControlsEnabled();
+}
+
+int32_t JobManager::SetJobsProperites(const std::vector<KeyValue>& serverDefaults)
+{
+    for (int32_t index = 0; index < GetJobCount(); ++index) {
+        SetJobPropertiesToUI(*m_jobs[static_cast<std::size_t>(index)], index, serverDefaults);
+        m_jobIndexes.push_back(index);
+    }
+    m_pControlInfo->SetJobSelected(m_jobIndexes);
+    return kModelResultOk;
+}
+
+void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index,
+                                      const std::vector<KeyValue>& serverDefaults)
+{
+    std::vector<KeyValue> settings, mixedMedia;
+    GetJobUISettings(&job, settings, mixedMedia, serverDefaults);
+    m_pControlInfo->SetJobProperties(index, settings, mixedMedia,
+                                     /*alsoDefaults=*/m_uiType != JPUITypeDriver);
+    if (m_uiType == JPUITypeDriver) {
+        m_pControlInfo->SetJobDefaultProperties(index, serverDefaults, {});
+        m_pControlInfo->AddWatermarks(job.m_watermarks);
+    } else if (m_uiType == JPUITypeVirtualPrinter) {
+        m_pControlInfo->SetControlsLocks(job.m_lockedKeys, /*locked=*/true, /*alsoDefault=*/true);
+    }
+}
+
+void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
+                                  std::vector<KeyValue>& mixedMedia,
+                                  const std::vector<KeyValue>& serverDefaults)
+{
+    if (job == nullptr)
+        return;
+    std::vector<KeyValue> stored;
+    GetJobSettingsFromUIType(job, stored, serverDefaults);
+    m_pControlInfo->ConvertJobPropertiesToUI(stored, settings, mixedMedia,
+                                             /*fixRange=*/m_uiType == JPUITypeMixedMedia);
+}
+
+void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
+                                          const std::vector<KeyValue>& serverDefaults)
+{
+    if (job == nullptr)
+        return;
+    std::vector<KeyValue> reduced;
+    GetJobSettings(*job, reduced);
+
+    const bool ownList = m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
+                         (m_uiType == JPUITypeDriver && !m_pControlInfo->HasServer());
+    if (ownList) {
+        settings = reduced;
+        if (m_uiType == JPUITypeDriver)
+            return;
+        for (const wchar_t* group : {L"FPTundra", L"FPWorkflow"}) {
+            std::vector<CStdStr<wchar_t>> keys;
+            m_pControlInfo->GetGroupControls(group, keys, false);
+            for (const CStdStr<wchar_t>& key : keys) {
+                if (StrUtl::FindKey(settings, key.c_str(), false) >= 0)
+                    continue;
+                CStdStr<wchar_t> ppdDefault;
+                m_pControlInfo->GetControlPPDDefault(key, ppdDefault);
+                settings.emplace_back(key, ppdDefault);
+            }
+        }
+        return;
+    }
+
+    settings = serverDefaults;
+    if (m_uiType == JPUITypeKRD) {
+        settings.erase(std::remove_if(settings.begin(), settings.end(),
+                                      [](const KeyValue& pair) { return pair.key == L"*PageSize"; }),
+                       settings.end());
+    }
+    for (const KeyValue& pair : reduced) {
+        if (KeyValue* existing = FindPair(settings, pair.key.c_str()))
+            existing->value = pair.value;
+        else
+            settings.push_back(pair);
+    }
+    if (m_uiType == JPUITypeMixedMedia || m_uiType == JPUITypeImpose) {
+        KeyValue* duplex = FindPair(settings, L"*QnDuplex");
+        if (duplex != nullptr && duplex->value != L"False")
+            m_pControlInfo->GetValidDuplexOptionKey(duplex->value);
+    }
+}
+
+void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) const
+{
+    const std::vector<KeyValue>& attributes = job.m_settings;
+    reduced.clear();
+    for (const KeyValue& pair : attributes) {
+        const CStdStr<wchar_t> starred = WithStar(pair.key);
+        if (m_pControlInfo->FindQnControlFromKeyword(starred) != nullptr ||
+            starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
+            reduced.emplace_back(starred, pair.value);
+            continue;
+        }
+        const CStdStr<wchar_t> bare = starred.substr(1);
+        if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
+            reduced.emplace_back(bare, pair.value);
+    }
+
+    if (m_pControlInfo->FindQnControlFromKeyword(L"*QnPrintSize") != nullptr) {
+        const CStdStr<wchar_t> printSize = StrUtl::GetValue(attributes, L"QnPrintSize");
+        KeyValue* pageSize = FindPair(reduced, L"*PageSize");
+        if (printSize == L"CustomPrintSize") {
+            const CStdStr<wchar_t> custom = StrUtl::GetValue(attributes, L"CustomPrintSize");
+            if (!custom.empty()) {
+                if (KeyValue* customPair = FindPair(reduced, L"*CustomPageSize"))
+                    customPair->value = custom;
+                else
+                    reduced.emplace_back(L"CustomPageSize", custom);
+            }
+            pageSize = FindPair(reduced, L"*PageSize"); // the list may have grown
+            if (pageSize != nullptr)
+                pageSize->value = QnControlInfo::GetCustomPageSizeOptionKey();
+        } else if (!printSize.empty() &&
+                   m_pControlInfo->IsControlValidValue(KeyValue(L"*PageSize", printSize)) >= 0) {
+            if (pageSize != nullptr)
+                pageSize->value = printSize;
+            if (KeyValue* customPair = FindPair(reduced, L"*CustomPageSize"))
+                customPair->value = L"False";
+        }
+    }
+
+    const CStdStr<wchar_t> documentSize = DocumentSizeOf(attributes);
+    job.SetDocumentSize(documentSize.empty() ? GetUnknownSetting() : documentSize, L"*PageSize");
+}
+
+void JobManager::SetJobsControlsEnabled()
+{
+    m_jobIndexes.clear();
+    m_pControlInfo->GetJobSelected(m_jobIndexes);
+    QnControlInfo& model = *m_pControlInfo;
+
+    std::vector<CStdStr<wchar_t>> keys;
+    model.GetSettingControls(keys);
+    for (const CStdStr<wchar_t>& key : keys) {
+        std::vector<bool> flags;
+        GetJobsControlEnabled(key, flags);
+        model.SetJobsControlEnabled(m_jobIndexes, key, flags, /*onlyDisable=*/false);
+    }
+
+    std::vector<bool> flags;
+    GetJobsMixedMediaEnabled(flags);
+    model.SetJobsControlEnabled(m_jobIndexes, model.GetMixedMediaKey(), flags, true);
+    flags.clear();
+    GetJobsSchedulePrintEnabled(flags);
+    model.SetJobsControlEnabled(m_jobIndexes, L"*QnIPrintTime", flags, true);
+
+    flags.clear();
+    GetJobsBookletMakerEnabled(flags);
+    model.SetBookletEnabled(flags);
+    flags.clear();
+    GetJobsLooseleafEnabled(flags);
+    model.SetLooseleafEnabled(flags);
+    flags.clear();
+    GetSplitToRecordEnabled(flags);
+    model.SetSplitToRecordEnabled(flags);
+
+    flags.clear();
+    GetJobsNupOptionEnabled(flags);
+    model.SetJobsControlEnabled(m_jobIndexes, L"*QnNUpOption", flags, true);
+
+    std::vector<std::vector<CStdStr<wchar_t>>> rows;
+    model.GetPaperCatalogDataRows(rows);
+    flags.assign(m_jobIndexes.size(), !rows.empty());
+    model.SetJobsControlEnabled(m_jobIndexes, L"*QnPCMID", flags, true);
+
+    if (m_uiType != JPUITypeDriver)
+        model.SetControlHidden(L"*QnUserAuthName", true);
+}
+
+// --- Settings back from the model ---
+
+void JobManager::GetJobPropertiesFromUI(int32_t index, std::vector<KeyValue>& settings,
+                                        bool changedOnly)
+{
+    QnControlInfo& model = *m_pControlInfo;
+    std::vector<KeyValue> mixedMedia;
+    model.GetJobProperties(index, settings, mixedMedia, changedOnly);
+    model.ConvertJobPropertiesFromUI(settings, mixedMedia,
+                                     /*fixRange=*/m_uiType == JPUITypeMixedMedia);
+    settings.insert(settings.end(), mixedMedia.begin(), mixedMedia.end());
+
+    const KeyValue* pageSize = FindPair(settings, L"*PageSize");
+    const bool krdWindow = m_uiType == JPUITypeKRD || m_uiType == JPUITypeKRDCorvane;
+    if (model.GetBookletVersion() >= 30 && krdWindow && pageSize != nullptr &&
+        model.FindQnControlFromKeyword(L"*QnPrintSize") == nullptr) {
+        const CStdStr<wchar_t> printSize =
+            pageSize->value == QnControlInfo::GetCustomPageSizeOptionKey() ? L"CustomPrintSize"
+                                                                           : pageSize->value;
+        const CStdStr<wchar_t> customSize = StrUtl::GetValue(settings, L"*CustomPageSize");
+        settings.emplace_back(L"*QnPrintSize", printSize);
+        settings.emplace_back(L"*CustomPrintSize", customSize);
+    }
+    RemoveFirst(settings, L"*DummySimplexKey");
+    if (m_uiType == JPUITypeVirtualPrinter) {
+        const KeyValue* simulation = FindPair(settings, L"*QnSimulation");
+        if (simulation != nullptr && simulation->value.CompareNoCase(L"NONE") == 0)
+            RemoveFirst(settings, L"*QnSimSpeed");
+    }
+}
+
+void JobManager::SaveJobs(bool changedOnly)
+{
+    for (int32_t index = 0; index < GetJobCount(); ++index) {
+        std::vector<KeyValue> settings;
+        GetJobPropertiesFromUI(index, settings, changedOnly);
+        m_jobs[static_cast<std::size_t>(index)]->m_settings = std::move(settings);
+    }
+}
+
+int32_t JobManager::SaveLocks()
+{
+    std::vector<CStdStr<wchar_t>> locked;
+    m_pControlInfo->GetLockedKeys(locked);
+    for (const std::shared_ptr<JPJob>& job : m_jobs)
+        job->m_lockedKeys = locked;
+    return GetJobCount();
+}
+
+int32_t JobManager::SaveWatermarks()
+{
+    std::vector<CStdStr<wchar_t>> watermarks;
+    CStdStr<wchar_t> settings;
+    for (int32_t number = 1; m_pControlInfo->GetWatermark(number, settings) >= 0; ++number)
+        watermarks.push_back(settings);
+    for (const std::shared_ptr<JPJob>& job : m_jobs)
+        job->m_watermarks = watermarks;
+    return GetJobCount();
+}

@@ -1,0 +1,370 @@
+// UI sessions without a display: the job manager's starting lists and reductions, what OK,
+// Cancel and Print keep, the constraint-check request, two sessions on one server, and the
+// services the window asks of its session.
+#include "FakeWindow.h"
+#include "HostList.h"
+#include "RuntimeFixture.h"
+
+#include "JPJob.h"
+#include "JPUISession.h"
+#include "JobManager.h"
+#include "QnControlInfo.h"
+#include "QnModelResult.h"
+#include "QnOptionControl.h"
+#include "QnUnknownSetting.h"
+#include "SDMHeap.h"
+#include "StrFmt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UISession : public RuntimeFixture
+{
+protected:
+    // The fixture device: "*MediaType" Heavyweight and "*Duplex" DuplexTumble forbid each other.
+    static std::wstring SessionDevice()
+    {
+        return StrFmt::string2String(DECK_FIXTURES "/runtime/session.ppd");
+    }
+
+    // A session over the fixture's server, begun as JP1_1BeginUISession does.
+    JPUISession& Open(JPUIScope scope)
+    {
+        const int32_t id = control.CreateUISession(m_handle, scope);
+        EXPECT_NE(id, kJPNoSession);
+        const JPUIInfo info{};
+        control.BeginUISession(id, &info);
+        return *control.GetUISession(id);
+    }
+
+    // Runs the session's window (the installed user) and deletes the session.
+    JPRETURN_CODE Run(JPUISession& session, const SDMKeyValueList* pairs = nullptr)
+    {
+        JPRETURN_CODE code = -1;
+        const JPUIInfo info{};
+        control.OpenUI(session.m_nSessionID, &info, nullptr, &code, pairs);
+        return code;
+    }
+
+    JPServer& BeginWithJobs()
+    {
+        JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+        server.AddJob(0, &HostList{{L"ID", L"1"}, {L"title", L"One"}, {L"status", L"held"},
+                                   {L"PageSize", L"Letter"}, {L"Duplex", L"None"}},
+                      nullptr);
+        server.AddJob(0, &HostList{{L"ID", L"2"}, {L"title", L"Two"},
+                                   {L"is looseleaf master?", L"yes"}, {L"PageSize", L"A4"}},
+                      nullptr);
+        return server;
+    }
+
+    std::vector<KeyValue> SettingsOf(JPServer& server, int32_t job)
+    {
+        return server.GetJob(job)->m_settings;
+    }
+};
+
+std::vector<KeyValue> List(std::initializer_list<KeyValue> pairs)
+{
+    return pairs;
+}
+
+} // namespace
+
+TEST_F(UISession, ReducesAJobsListToWhatTheModelKnows)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    JobManager jobs(&model, JPUITypeHotFolder);
+    struct Case
+    {
+        const char* what;
+        std::vector<KeyValue> attributes;
+        std::vector<KeyValue> reduced;
+        CStdStr<wchar_t> documentSize;
+    };
+    const Case cases[] = {
+        {"attributes go, controls stay starred",
+         List({{L"ID", L"1"}, {L"title", L"t"}, {L"PageSize", L"A4"}, {L"*Duplex", L"None"}}),
+         List({{L"*PageSize", L"A4"}, {L"*Duplex", L"None"}}), L"A4"},
+        {"job keys stay without a star, a custom size without a control",
+         List({{L"Chapters", L"1,5"}, {L"*SubsetFinishing", L"True"}, {L"CustomPageSize", L"1 2"},
+               {L"ChaptersOn", L"True"}}),
+         List({{L"Chapters", L"1,5"}, {L"SubsetFinishing", L"True"},
+               {L"*CustomPageSize", L"1 2"}, {L"ChaptersOn", L"True"}}),
+         GetUnknownSetting()},
+        {"a custom page size gives its size as document size",
+         List({{L"document size", L""}, {L"*PageSize", L"CustomPageSize0"},
+               {L"*CustomPageSize", L""}, {L"CustomPageSize", L"612.00 792.00"}}),
+         List({{L"*PageSize", L"CustomPageSize0"}, {L"*CustomPageSize", L""},
+               {L"*CustomPageSize", L"612.00 792.00"}}),
+         L"612.00 792.00"},
+        {"the document size wins", List({{L"document size", L"Tabloid"}, {L"PageSize", L"A4"}}),
+         List({{L"*PageSize", L"A4"}}), L"Tabloid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPJob job(0, L"1", L"t", L"pdf", 0);
+        job.m_settings = c.attributes;
+        std::vector<KeyValue> reduced;
+        jobs.GetJobSettings(job, reduced);
+        EXPECT_EQ(Pairs(reduced), Pairs(c.reduced));
+        EXPECT_EQ(Pairs(job.m_settings), Pairs(c.attributes)); // the job's own list stays until OK
+        EXPECT_EQ(job.m_strDocumentSize, c.documentSize);
+    }
+}
+
+TEST_F(UISession, StartsEachUITypeFromItsList)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    const std::vector<KeyValue> defaults =
+        List({{L"*PageSize", L"A4"}, {L"*Duplex", L"DuplexNoTumble"}, {L"*QnDuplex", L"True"}});
+    JPJob job(0, L"1", L"t", L"pdf", 0);
+    job.m_settings = List({{L"ID", L"1"}, {L"Duplex", L"None"}});
+    struct Case
+    {
+        JP_UI_TYPE type;
+        std::vector<KeyValue> start;
+    };
+    const Case cases[] = {
+        {JPUITypeKRD, List({{L"*Duplex", L"None"}, {L"*QnDuplex", L"True"}})},
+        {JPUITypeHotFolder, List({{L"*Duplex", L"None"}, {L"*QnPriority", L"Normal"}})},
+        {JPUITypeKRDCorvane, List({{L"*Duplex", L"None"}, {L"*QnPriority", L"Normal"}})},
+        {JPUITypeMixedMedia,
+         List({{L"*PageSize", L"A4"}, {L"*Duplex", L"None"}, {L"*QnDuplex", L"DuplexNoTumble"}})},
+        {JPUITypeImpose,
+         List({{L"*PageSize", L"A4"}, {L"*Duplex", L"None"}, {L"*QnDuplex", L"DuplexNoTumble"}})},
+        {JPUITypeVirtualPrinter,
+         List({{L"*PageSize", L"A4"}, {L"*Duplex", L"None"}, {L"*QnDuplex", L"True"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        JobManager jobs(&model, c.type);
+        std::vector<KeyValue> start;
+        jobs.GetJobSettingsFromUIType(&job, start, defaults);
+        EXPECT_EQ(Pairs(start), Pairs(c.start));
+    }
+}
+
+TEST_F(UISession, AnswersForTheSelectedJobsDocumentSize)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    JobManager jobs(&model, JPUITypeKRD);
+    for (const wchar_t* size : {L"A4", L"A4", L"Letter", L" "}) {
+        jobs.Jobs().push_back(std::make_shared<JPJob>(0, L"", L"", L"pdf", 0));
+        jobs.Jobs().back()->m_strDocumentSize = size;
+    }
+    model.InitMultiJobInfo();
+    struct Case
+    {
+        std::vector<int32_t> selected;
+        const wchar_t* size;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, L""}, {{0, 1}, L"A4"}, {{3, 0}, L""}, {{}, L""}, {{2}, L"Letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selected));
+        model.SetJobSelected(c.selected);
+        EXPECT_EQ(jobs.GetDocumentSize(-1), c.size);
+    }
+    EXPECT_EQ(jobs.GetDocumentSize(7), L"");
+    EXPECT_FALSE(jobs.GetJobsImposeFlag({}));
+    EXPECT_FALSE(jobs.GetJobsVDPFlag({}));
+}
+
+TEST_F(UISession, TakesTheJobsOverAndHandsThemBackUnchangedOnCancel)
+{
+    JPServer& server = BeginWithJobs();
+    const std::vector<KeyValue> before = SettingsOf(server, 0);
+    FakeWindowFactory windows({[](int32_t, bool&) { return JPUIWindow::CommandCancel; }});
+    JPUISession& session = Open(1);
+    EXPECT_EQ(server.GetJobCount(), 0);
+    EXPECT_EQ(session.GetJobManager().GetJobCount(), 2);
+    EXPECT_EQ(Run(session), 1);
+    ASSERT_EQ(server.GetJobCount(), 2);
+    EXPECT_EQ(Pairs(SettingsOf(server, 0)), Pairs(before)); // "ID", "status" and all
+    EXPECT_EQ(windows.Calls(), (std::vector<std::string>{"CreateFrame 0", "CreateUI 0",
+                                                         "ShowModal", "Destroyed"}));
+}
+
+TEST_F(UISession, SavesTheChangedSettingsOnOK)
+{
+    JPServer& server = BeginWithJobs();
+    FakeWindowFactory windows({[this](int32_t id, bool&) {
+        QnControlInfo& model = *control.GetUISession(id)->GetControlInfo();
+        model.LoadSelectedJobs();
+        EXPECT_EQ(model.SetControlSetting(L"*Duplex", L"DuplexNoTumble"), kModelResultOk);
+        return JPUIWindow::CommandOK;
+    }});
+    EXPECT_EQ(Run(Open(1)), 0);
+    ASSERT_EQ(server.GetJobCount(), 2);
+    for (int32_t job = 0; job < 2; ++job) {
+        SCOPED_TRACE(job);
+        const PairList saved = Pairs(SettingsOf(server, job));
+        EXPECT_NE(std::find(saved.begin(), saved.end(), PairList::value_type(L"*Duplex",
+                                                                             L"DuplexNoTumble")),
+                  saved.end());
+        EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                                [](const auto& pair) { return pair.first == L"ID"; }),
+                  0);
+    }
+}
+
+TEST_F(UISession, PrintsOnlyPrintableJobsAndSavesEverySelectedOne)
+{
+    FakeHost& host = HostOf({Device(L"lx6000")});
+    JPServer& server = Begin(host);
+    server.AddJob(0, &HostList{{L"ID", L"1"}, {L"PageSize", L"Letter"}}, nullptr);
+    server.AddJob(0, &HostList{{L"ID", L"2"}, {L"is looseleaf master?", L"yes"}}, nullptr);
+    FakeWindowFactory windows({[this](int32_t id, bool& printed) {
+        control.GetUISession(id)->PrintJobs();
+        printed = true;
+        return JPUIWindow::CommandOK;
+    }});
+    EXPECT_EQ(Run(Open(3)), 2);
+    const std::vector<std::string> saved = host.SavedJobs();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].substr(0, 2), "1 ");
+    EXPECT_EQ(saved[1].substr(0, 2), "2 ");
+    EXPECT_TRUE(host.WasCalled("PrintJob 1"));
+    EXPECT_FALSE(host.WasCalled("PrintJob 2")); // a Looseleaf master is not printed
+    EXPECT_EQ(server.GetJobCount(), 2);
+}
+
+TEST_F(UISession, KeepsTwoSessionsOnOneServerApart)
+{
+    JPServer& server = BeginWithJobs();
+    JPUISession& first = Open(1);
+    JPUISession& second = Open(1);
+    ASSERT_NE(first.GetControlInfo(), second.GetControlInfo());
+    QnControlInfo& firstModel = *first.GetControlInfo();
+    firstModel.SetControlSetting(L"*Duplex", L"DuplexNoTumble");
+
+    control.DeleteUISession(second.m_nSessionID); // ends first, holding no job
+    CStdStr<wchar_t> duplex;
+    firstModel.GetControlCurrentSetting(L"*Duplex", duplex);
+    EXPECT_EQ(duplex, L"DuplexNoTumble");
+    EXPECT_EQ(server.GetJobCount(), 0);
+    control.DeleteUISession(first.m_nSessionID);
+    ASSERT_EQ(server.GetJobCount(), 2);
+    EXPECT_EQ(server.GetJob(0)->m_strID, L"1");
+
+    // The other way round, with a job added while the sessions last.
+    JPUISession& third = Open(1);
+    JPUISession& fourth = Open(1);
+    server.AddJob(0, &HostList{{L"ID", L"3"}}, nullptr);
+    control.DeleteUISession(third.m_nSessionID);
+    control.DeleteUISession(fourth.m_nSessionID);
+    ASSERT_EQ(server.GetJobCount(), 3);
+    EXPECT_EQ(server.GetJob(0)->m_strID, L"1");
+    EXPECT_EQ(server.GetJob(2)->m_strID, L"3");
+}
+
+TEST_F(UISession, SetsTheConstraintCheckPairsWithoutShowingTheWindow)
+{
+    JPServer& server = Begin(HostOf({SessionDevice()}));
+    struct Case
+    {
+        const char* what;
+        bool accepts;
+        HostList pairs;
+        JPRETURN_CODE code;
+    };
+    const Case cases[] = {
+        {"valid pairs, keys with and without a star", false,
+         HostList{{L"PageSize", L"Letter"}, {L"*Duplex", L"None"}}, 0},
+        {"a value the job's media forbids, resolution refused", false,
+         HostList{{L"Duplex", L"DuplexTumble"}}, 1},
+        {"a value the job's media forbids, resolution accepted", true,
+         HostList{{L"Duplex", L"DuplexTumble"}}, 0},
+        {"pairs whose controls forbid each other are set together", false,
+         HostList{{L"MediaType", L"Gloss"}, {L"Duplex", L"DuplexTumble"}}, 0},
+        {"the same with starred keys", false,
+         HostList{{L"*MediaType", L"Gloss"}, {L"*Duplex", L"DuplexTumble"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.AddJob(0, &HostList{{L"ID", L"1"}, {L"MediaType", L"Heavyweight"}}, nullptr);
+        FakeWindowFactory windows({{}, c.accepts});
+        EXPECT_EQ(Run(Open(1), &c.pairs), c.code);
+        const std::vector<std::string>& calls = windows.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowModal"), 0);
+    }
+}
+
+TEST_F(UISession, RunsHeadlessWithoutAWindow)
+{
+    JPServer& server = BeginWithJobs();
+    EXPECT_EQ(Run(Open(1)), 1); // nobody can accept it
+    EXPECT_EQ(server.GetJobCount(), 2);
+    const HostList pairs{{L"Duplex", L"DuplexNoTumble"}};
+    EXPECT_EQ(Run(Open(1), &pairs), 0);
+}
+
+TEST_F(UISession, AnswersTheWindowsQuestionsAboutControls)
+{
+    Begin(HostOf({Device(L"lx6000")}));
+    JPUISession& session = Open(4); // the hot-folder window: UI type 3
+    QnControlInfo& model = *session.GetControlInfo();
+    auto add = [&model](const wchar_t* key, CTRL_UITYPE type, const wchar_t* flags,
+                        std::initializer_list<const wchar_t*> options) {
+        QnControl* control = model.CreateControl(L"FPMedia", type, flags, KeyValue(key, key),
+                                                 false);
+        if (auto* optionControl = QnControlInfo::ToOptionControl(control)) {
+            for (const wchar_t* option : options)
+                optionControl->AddOption(KeyValue(option, option), false);
+        }
+    };
+    add(L"*Staple", UITypePickOne, L"CheckBox", {L"False", L"True", L"Both"});
+    add(L"*QnSlipsheet", UITypePickOne, L"CheckBox", {L"False", L"True", L"Both"});
+    add(L"*QNSLIPSHEET", UITypePickOne, L"CheckBox", {L"False", L"True"});
+    add(L"*Fold", UITypePickOne, L"", {L"None", L"Half"});
+    add(L"*Punch", UITypePickOne, L"RadioButton", {L"None", L"Two", L"Three"});
+    add(L"*QnUserAuthName", UITypeNote, L"Command|MinLength12", {});
+    add(L"*QnPassword", UITypeNote, L"Command|MinLength6|Password", {});
+    add(L"*Hidden", UITypeBoolean, L"", {L"False", L"True"});
+    model.SetControlHidden(L"*Hidden", true);
+
+    struct Case
+    {
+        const wchar_t* key;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {L"*Staple", 5},   {L"*QnSlipsheet", 3},    {L"*QNSLIPSHEET", 7},
+        {L"*Fold", 7},     {L"*Punch", 7},          {L"*PageSize", 17},
+        {L"*Duplex", 7},   {L"*QnDuplex", 3},       {L"*QnUserAuthName", 11},
+        {L"*Hidden", 1},   {L"*Unknown", 1},        {L"*QnPassword", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.key)));
+        EXPECT_EQ(session.GetControlUIType(c.key), c.type);
+    }
+    EXPECT_EQ(session.GetMinLengthPPDFlag(L"*QnPassword"), L"MinLength6");
+    EXPECT_EQ(session.GetMinLengthPPDFlag(L"*QnUserAuthName"), L"MinLength12");
+    EXPECT_EQ(session.GetMinLengthPPDFlag(L"*Fold"), L"");
+    EXPECT_TRUE(session.IsUnknownSettingAllowed(L"*Fold")); // UI type 3
+
+    std::vector<CStdStr<wchar_t>> keys;
+    session.GetUIGroupControlKeys(L"FPMedia", keys, /*addMixedMedia=*/true);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), L"*Hidden"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), L"*Staple"), 1);
+}
+
+TEST_F(UISession, ShowsTheUserNameNoteOnlyInTheDriverWindow)
+{
+    Begin(HostOf({Device(L"lx6000")}));
+    // The driver window (scope 3) has its own control class; any other hides the note.
+    for (const auto& [scope, type] : {std::pair<JPUIScope, int32_t>{3, 68}, {1, 1}}) {
+        JPUISession& session = Open(scope);
+        session.GetControlInfo()->CreateControl(L"FPMedia", UITypeNote, L"",
+                                                KeyValue(L"*QnUserAuthName", L"User"), false);
+        EXPECT_EQ(session.GetControlUIType(L"*QnUserAuthName"), type) << scope;
+        EXPECT_FALSE(scope == 1 && session.IsUnknownSettingAllowed(L"*PageSize"));
+        control.DeleteUISession(session.m_nSessionID);
+    }
+}
