@@ -14,6 +14,7 @@
 #include "QnUnknownSetting.h"
 #include "SDMHeap.h"
 #include "StrFmt.h"
+#include "StrUtl.h"
 
 #include <gtest/gtest.h>
 
@@ -366,5 +367,47 @@ TEST_F(UISession, ShowsTheUserNameNoteOnlyInTheDriverWindow)
         EXPECT_EQ(session.GetControlUIType(L"*QnUserAuthName"), type) << scope;
         EXPECT_FALSE(scope == 1 && session.IsUnknownSettingAllowed(L"*PageSize"));
         control.DeleteUISession(session.m_nSessionID);
+    }
+}
+
+TEST_F(UISession, ReadsJobsBackWithoutTheSimplexBoxAndWithTheBookletsPrintSize)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    server.AddJob(0, &HostList{{L"ID", L"1"}}, nullptr);
+    QnControlInfo& model = *server.GetModel(0);
+    for (const auto& [key, options] :
+         {std::pair<const wchar_t*, std::vector<KeyValue>>{L"*DummySimplexKey",
+                                                           {{L"OFF", L"Off"}, {L"ON", L"On"}}},
+          {L"*QnSimulation", {{L"None", L"None"}, {L"Press", L"Press"}}},
+          {L"*QnSimSpeed", {{L"Fast", L"Fast"}, {L"Slow", L"Slow"}}}}) {
+        model.CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(key, key), false);
+        model.CreateControlOptions(key, options, false);
+    }
+    model.SetBookletVersion(30);
+    model.InitMultiJobInfo();
+    model.CreateJob();
+    struct Case
+    {
+        JP_UI_TYPE type;
+        bool printSize, simulationSpeed;
+    };
+    const Case cases[] = {
+        {JPUITypeKRD, true, true},
+        {JPUITypeVirtualPrinter, false, false},
+        {JPUITypeHotFolder, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        JobManager jobs(&model, c.type);
+        for (const KeyValue& setting :
+             {KeyValue(L"*QnSimulation", L"None"), KeyValue(L"*QnSimSpeed", L"Fast"),
+              KeyValue(L"*DummySimplexKey", L"ON"), KeyValue(L"*PageSize", L"A4")})
+            model.SetJobControlSetting(0, setting);
+        std::vector<KeyValue> saved;
+        jobs.GetJobPropertiesFromUI(0, saved, /*changedOnly=*/false);
+        EXPECT_EQ(StrUtl::FindKey(saved, L"*DummySimplexKey", false), -1);
+        EXPECT_EQ(StrUtl::FindKey(saved, L"*QnSimSpeed", false) >= 0, c.simulationSpeed);
+        EXPECT_EQ(StrUtl::FindKey(saved, L"*QnPrintSize", false) >= 0, c.printSize);
+        EXPECT_EQ(StrUtl::FindKey(saved, L"*CustomPrintSize", false) >= 0, c.printSize);
     }
 }
