@@ -8,9 +8,9 @@ namespace {
 
 std::atomic<DeviceDescriptionReader> g_reader{nullptr};
 
-int32_t ReadWithModel(QnControlInfo&, const std::wstring&)
+int32_t ReadWithModel(QnControlInfo& model, const std::wstring& path)
 {
-    return kModelResultFailed;
+    return model.LoadFile(path);
 }
 
 } // namespace
