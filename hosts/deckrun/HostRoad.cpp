@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cwctype>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,8 +60,15 @@ public:
 private:
     bool WaitUntilReady(void* handle);
     void AddJobs(void* handle, const SampleJobs& jobs);
-    void PrintJobs(void* handle);
-    void PrintList(const char* title, SDMKeyValueList* list, bool keysOnly);
+    // Asks, for every job, whether two-sided short-edge printing is constrained.
+    void AskConstraints(void* handle);
+    // Sets a pair through the constraint check with the window, which saves the jobs.
+    void SetWithoutWindow(void* handle);
+    // The lists a host reads back (every block given back), printed or as text.
+    std::string PrintJobs(void* handle);
+    std::string ListsText(void* handle);
+    static void PrintList(std::ostream& out, const char* title, SDMKeyValueList* list,
+                          bool keysOnly);
     template <typename Block> void GiveBack(Block*& block);
 
     const PropDeckApi& m_api;
@@ -82,21 +91,36 @@ int HostRoad::Run(SampleHost& host, const SampleJobs& jobs)
         return 1;
     }
 
+    AddJobs(handle, jobs);
+    m_out << "\nThe jobs as handed in:\n";
+    const std::string handedIn = PrintJobs(handle);
+    AskConstraints(handle);
+
     const JPUIInfo info{"deckrun", "", 0x2000};
     int32_t uiSession = -1;
     const uint32_t uiBegun = m_api.beginUISession(handle, &info, 1, &uiSession);
-    m_out << "JP1_1BeginUISession (scope 1, millimetres): "
+    m_out << "\nJP1_1BeginUISession (scope 1, millimetres): "
           << (uiBegun == 0 ? "UI session " + std::to_string(uiSession)
                            : std::string("refused (the server's data or models are not there)"))
           << '\n';
-
-    AddJobs(handle, jobs);
-    PrintJobs(handle);
-
     if (uiBegun == 0) {
+        int32_t count = -1;
+        m_api.getJobCount(handle, &count);
+        m_out << "JP1_1GetJobCount while the UI session holds the jobs: " << count << '\n';
         m_api.deleteUISession(uiSession);
-        m_out << "JP1_1DeleteUISession " << uiSession << '\n';
+        m_out << "JP1_1DeleteUISession " << uiSession << ": the jobs are back, "
+              << (ListsText(handle) == handedIn ? "unchanged" : "changed") << '\n';
     }
+
+    SetWithoutWindow(handle);
+    JPRETURN_CODE returnCode = -1;
+    const uint32_t opened = m_api.openUI(handle, &info, 1, nullptr, &returnCode);
+    m_out << "JP1_1OpenUI (scope 1): "
+          << (opened == 0 ? "return code " + std::to_string(returnCode) +
+                                (returnCode == 1 ? " (no window here to accept it)" : "")
+                          : std::string("refused"))
+          << '\n';
+
     m_api.endUISession(handle);
     m_api.endSession(handle);
     m_api.dllEnd();
@@ -113,6 +137,33 @@ int HostRoad::Run(SampleHost& host, const SampleJobs& jobs)
     }
     m_out << '\n';
     return 0;
+}
+
+void HostRoad::AskConstraints(void* handle)
+{
+    int32_t count = 0;
+    m_api.getJobCount(handle, &count);
+    wchar_t key[] = L"Duplex";
+    wchar_t value[] = L"DuplexTumble";
+    const SDMKeyValue pair{key, value};
+    for (int32_t job = 0; job < count; ++job) {
+        const uint32_t constrained =
+            m_api.isKeyValueConstrained(handle, nullptr, 1, &pair, job, /*showWindow=*/false);
+        m_out << "IsKeyValueConstrained Duplex = DuplexTumble, job " << job << ": "
+              << (constrained != 0 ? "constrained" : "allowed") << '\n';
+    }
+}
+
+void HostRoad::SetWithoutWindow(void* handle)
+{
+    wchar_t key[] = L"MediaType";
+    wchar_t value[] = L"Gloss";
+    const SDMKeyValue pair{key, value};
+    const uint32_t taken =
+        m_api.isKeyValueConstrained(handle, nullptr, 1, &pair, 0, /*showWindow=*/true);
+    m_out << "\nIsKeyValueConstrained MediaType = Gloss with the window (none is shown): "
+          << (taken != 0 ? "taken, the jobs' changed settings saved" : "refused") << '\n';
+    PrintJobs(handle);
 }
 
 bool HostRoad::WaitUntilReady(void* handle)
@@ -139,48 +190,63 @@ void HostRoad::AddJobs(void* handle, const SampleJobs& jobs)
         locked.emplace_back(key, L"");
     m_api.setJobLockedKeys(handle, HostList(locked).Get());
     m_out << "JP1_1SetJobLockedKeys: " << locked.size() << " keys\n";
+    SampleJobs::Pairs watermarks;
+    for (const std::wstring& watermark : jobs.watermarks)
+        watermarks.emplace_back(L"", watermark);
+    m_api.setWatermarks(handle, HostList(watermarks).Get());
+    m_out << "JP1_1SetWatermarks: " << watermarks.size() << " watermarks\n";
 }
 
-void HostRoad::PrintJobs(void* handle)
+std::string HostRoad::PrintJobs(void* handle)
 {
+    const std::string lists = ListsText(handle);
+    m_out << lists;
+    return lists;
+}
+
+std::string HostRoad::ListsText(void* handle)
+{
+    std::ostringstream out;
     int32_t count = 0;
     m_api.getJobCount(handle, &count);
-    m_out << "JP1_1GetJobCount: " << count << '\n';
+    out << "JP1_1GetJobCount: " << count << '\n';
     for (int32_t job = 0; job < count; ++job) {
         wchar_t* id = nullptr;
         SDMKeyValueList* settings = nullptr;
         m_api.getJobKeyValues(handle, job, &id, &settings);
-        m_out << "Job " << job << ", id " << Utf8(id) << '\n';
-        PrintList("Settings", settings, false);
+        out << "Job " << job << ", id " << Utf8(id) << '\n';
+        PrintList(out, "Settings", settings, false);
         GiveBack(id);
         GiveBack(settings);
     }
     SDMKeyValueList* locked = nullptr;
     m_api.getJobLockedKeys(handle, &locked);
-    PrintList("Locked keys", locked, true);
+    PrintList(out, "Locked keys", locked, true);
     GiveBack(locked);
     SDMKeyValueList* watermarks = nullptr;
     m_api.getWatermarks(handle, &watermarks);
-    PrintList("Watermarks", watermarks, false);
+    PrintList(out, "Watermarks", watermarks, false);
     GiveBack(watermarks);
+    return out.str();
 }
 
-void HostRoad::PrintList(const char* title, SDMKeyValueList* list, bool keysOnly)
+void HostRoad::PrintList(std::ostream& out, const char* title, SDMKeyValueList* list,
+                         bool keysOnly)
 {
-    m_out << "  " << title << ':';
+    out << "  " << title << ':';
     if (list == nullptr || list->nCount == 0 || list->pKeyValues == nullptr) {
-        m_out << " (none)\n";
+        out << " (none)\n";
         return;
     }
-    m_out << '\n';
+    out << '\n';
     for (int32_t i = 0; i < list->nCount; ++i) {
         const SDMKeyValue& entry = list->pKeyValues[i];
-        m_out << "    " << Utf8(entry.szKey);
+        out << "    " << Utf8(entry.szKey);
         if (!keysOnly) {
             const bool hidden = entry.szKey != nullptr && IsPasswordKey(entry.szKey);
-            m_out << " = " << (hidden ? "(not shown)" : Utf8(entry.szValue));
+            out << " = " << (hidden ? "(not shown)" : Utf8(entry.szValue));
         }
-        m_out << '\n';
+        out << '\n';
     }
 }
 

@@ -34,6 +34,9 @@ bool PropDeckLibrary::Open(const std::string& path, std::string& error)
            Resolve(module, "JP1_1BeginUISession", m_api.beginUISession, error) &&
            Resolve(module, "JP1_1SetJobKeyValues", m_api.setJobKeyValues, error) &&
            Resolve(module, "JP1_1SetJobLockedKeys", m_api.setJobLockedKeys, error) &&
+           Resolve(module, "JP1_1SetWatermarks", m_api.setWatermarks, error) &&
+           Resolve(module, "JP1_1OpenUI", m_api.openUI, error) &&
+           Resolve(module, "IsKeyValueConstrained", m_api.isKeyValueConstrained, error) &&
            Resolve(module, "JP1_1GetJobCount", m_api.getJobCount, error) &&
            Resolve(module, "JP1_1GetJobKeyValues", m_api.getJobKeyValues, error) &&
            Resolve(module, "JP1_1GetJobLockedKeys", m_api.getJobLockedKeys, error) &&

@@ -13,6 +13,9 @@ struct PropDeckApi
     decltype(&JP1_1BeginUISession) beginUISession = nullptr;
     decltype(&JP1_1SetJobKeyValues) setJobKeyValues = nullptr;
     decltype(&JP1_1SetJobLockedKeys) setJobLockedKeys = nullptr;
+    decltype(&JP1_1SetWatermarks) setWatermarks = nullptr;
+    decltype(&JP1_1OpenUI) openUI = nullptr;
+    decltype(&IsKeyValueConstrained) isKeyValueConstrained = nullptr;
     decltype(&JP1_1GetJobCount) getJobCount = nullptr;
     decltype(&JP1_1GetJobKeyValues) getJobKeyValues = nullptr;
     decltype(&JP1_1GetJobLockedKeys) getJobLockedKeys = nullptr;

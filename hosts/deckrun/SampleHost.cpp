@@ -85,6 +85,10 @@ bool SampleHost::Load(const std::string& folder, std::string& error)
     m_table.sdmFuncPtrGetServerFeatureValue = GetServerFeatureValue;
     m_table.sdmFuncPtrRegisterServerDataCallback = RegisterServerDataCallback;
     m_table.sdmFuncPtrFree = Free;
+    m_table.sdmFuncPtrGetPPDDefaults = GetPPDDefaults;
+    m_table.sdmFuncPtrPrintJob = PrintJob;
+    m_table.sdmFuncPtrPrintSave = PrintSave;
+    m_table.sdmFuncPtrUpdateOpenUIData = UpdateOpenUIData;
     return true;
 }
 
@@ -172,6 +176,46 @@ int32_t SampleHost::GetServerFeatureValue(void* handle, const wchar_t* feature, 
         return 0;
     *value = host.HandOut(*found->second);
     return *value != nullptr ? 1 : 0;
+}
+
+int32_t SampleHost::GetPPDDefaults(void* handle, uint32_t device, SDMKeyValueList* list)
+{
+    SampleHost& host = Of(handle);
+    host.Count("GetPPDDefaults");
+    if (list == nullptr || device >= host.m_data.m_devices.size())
+        return 7100;
+    const std::vector<KeyValue>& defaults = host.m_data.m_devices[device].m_serverDefaults;
+    for (int32_t i = 0; list->pKeyValues != nullptr && i < list->nCount; ++i) {
+        SDMKeyValue& entry = list->pKeyValues[i];
+        if (entry.szKey == nullptr)
+            continue;
+        const std::wstring key = std::wstring(L"*") + entry.szKey;
+        for (const KeyValue& pair : defaults) {
+            if (pair.key == key) {
+                entry.szValue = host.HandOut(pair.value);
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+int32_t SampleHost::PrintJob(void* handle, const wchar_t*)
+{
+    Of(handle).Count("PrintJob");
+    return 0;
+}
+
+int32_t SampleHost::PrintSave(void* handle, const wchar_t*, const SDMKeyValueList*)
+{
+    Of(handle).Count("PrintSave");
+    return 0;
+}
+
+int32_t SampleHost::UpdateOpenUIData(void* handle)
+{
+    Of(handle).Count("UpdateOpenUIData");
+    return 0;
 }
 
 int32_t SampleHost::RegisterServerDataCallback(void* handle, SDMServerDataCallback callback, void*)

@@ -9,8 +9,9 @@
 #include <string>
 
 // The callback table deckrun hands to the module, served from a samples folder: the server-data
-// document (its description-file locations made absolute against the folder) and the server's
-// features ("serverfeatures.txt"). It counts the calls of every slot and the blocks it hands out
+// document (its description-file locations made absolute against the folder), the devices'
+// server defaults from it, and the server's features ("serverfeatures.txt"); saving and printing
+// jobs are only counted. It counts the calls of every slot and the blocks it hands out
 // and gets back. The module's loader thread calls the slots too, so the counters are locked.
 class SampleHost
 {
@@ -33,6 +34,10 @@ private:
     static int32_t RegisterServerDataCallback(void* handle, SDMServerDataCallback callback,
                                               void* userData);
     static int32_t Free(void** block);
+    static int32_t GetPPDDefaults(void* handle, uint32_t device, SDMKeyValueList* list);
+    static int32_t PrintJob(void* handle, const wchar_t* jobID);
+    static int32_t PrintSave(void* handle, const wchar_t* jobID, const SDMKeyValueList* list);
+    static int32_t UpdateOpenUIData(void* handle);
 
     bool ReadFeatures(const std::string& path, std::string& error);
     void Count(const char* slot);

@@ -26,7 +26,7 @@ bool SampleJobs::Load(const std::string& path, std::string& error)
     std::ifstream file(path);
     if (!file)
         return true;
-    enum class Section { None, Job, Locked } section = Section::None;
+    enum class Section { None, Job, Locked, Watermarks } section = Section::None;
     int lineNumber = 0;
     for (std::string line; std::getline(file, line);) {
         ++lineNumber;
@@ -42,9 +42,15 @@ bool SampleJobs::Load(const std::string& path, std::string& error)
             section = Section::Locked;
             continue;
         }
+        if (line == "[watermarks]") {
+            section = Section::Watermarks;
+            continue;
+        }
         const std::size_t equals = line.find('=');
         if (section == Section::Locked) {
             lockedKeys.push_back(Wide(line));
+        } else if (section == Section::Watermarks) {
+            watermarks.push_back(Wide(line));
         } else if (section == Section::Job && equals != std::string::npos) {
             jobs.back().emplace_back(Wide(Trimmed(line.substr(0, equals))),
                                      Wide(Trimmed(line.substr(equals + 1))));

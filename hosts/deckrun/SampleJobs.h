@@ -5,7 +5,8 @@
 #include <vector>
 
 // The jobs of a samples folder ("jobs.txt"): "[job]" sections of "key = value" lines, one per
-// job in order, and a "[locked]" section of keys, one a line. '#' starts a comment line.
+// job in order, a "[locked]" section of keys and a "[watermarks]" section of watermark settings
+// strings, one a line. '#' starts a comment line.
 struct SampleJobs
 {
     using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
@@ -16,4 +17,5 @@ struct SampleJobs
 
     std::vector<Pairs> jobs;
     std::vector<std::wstring> lockedKeys;
+    std::vector<std::wstring> watermarks;
 };

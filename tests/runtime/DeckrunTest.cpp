@@ -100,19 +100,28 @@ TEST(Deckrun, SummarisesTheBundledServerData)
     }
 }
 
-TEST(Deckrun, DrivesTheModuleInTheHostOrderAndGivesEveryBlockBack)
+TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
 {
     const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     for (const char* line :
          {"JP1_1BeginSession: server handle 0\n", "JP1_1IsServerReady: ready\n",
-          "JP1_1BeginUISession (scope 1, millimetres): ", "JP1_1GetJobCount: 2\n",
-          "Job 0, id 1041\n", "    PageSize = A4\n", "Job 1, id 1057\n",
-          "    Duplex = None\n", "  Locked keys:\n    PageSize\n    Duplex\n",
-          "  Watermarks: (none)\n", "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
-          "Blocks: 6 from the module, 6 given back through JP1_1Free; 0 of the host's still "
+          "JP1_1GetJobCount: 2\n", "Job 0, id 1041\n", "    PageSize = A4\n",
+          "Job 1, id 1057\n", "    Duplex = None\n",
+          "  Locked keys:\n    PageSize\n    Duplex\n",
+          "  Watermarks:\n    0 = 100,200,255,0,0,0,1,0,450,700,0,48,Helvetica,DRAFT\n",
+          "IsKeyValueConstrained Duplex = DuplexTumble, job 0: allowed\n",
+          "IsKeyValueConstrained Duplex = DuplexTumble, job 1: constrained\n",
+          "JP1_1BeginUISession (scope 1, millimetres): UI session 0\n",
+          "JP1_1GetJobCount while the UI session holds the jobs: 0\n",
+          "JP1_1DeleteUISession 0: the jobs are back, unchanged\n",
+          "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
+          "  Settings:\n    MediaType = Gloss\n",
+          "JP1_1OpenUI (scope 1): return code 1 (no window here to accept it)\n",
+          "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
+          "Blocks: 18 from the module, 18 given back through JP1_1Free; 0 of the host's still "
           "with the module\n",
-          "GetServerData x1"}) {
+          "GetServerData x1", "GetPPDDefaults x2"}) {
         EXPECT_TRUE(Contains(run.output, line)) << line << "in:\n" << run.output;
     }
 }

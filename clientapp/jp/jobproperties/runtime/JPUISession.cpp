@@ -144,8 +144,9 @@ bool JPUISession::SetConstraintCheckPairs(const std::vector<KeyValue>& pairs)
     model.SetControlsConstraintEnabled(keys, saved, false);
     bool accepted = true;
     JPUIWindow* window = m_pUIManager->GetFrame();
+    // Set for the jobs as well as the window, so that saving the jobs keeps the pairs.
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (model.SetControlCurrentSetting(keys[i], pairs[i].value) >= 0)
+        if (model.SetControlSetting(keys[i], pairs[i].value) >= 0)
             continue;
         // Without a window nobody can accept a resolution.
         if (window == nullptr || !window->OpenConstraintDlg())
