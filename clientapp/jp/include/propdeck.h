@@ -78,11 +78,15 @@ typedef struct SDMFontInfoArray
     int32_t nCount;
 } SDMFontInfoArray;
 
+/* Toners and trays are records of the original's 32-bit words with the text pointers widened
+ * to pointers (offsets above). The job-properties module reads a toner's colorant, level and
+ * maximum, and a tray's display name, media display name, level, maximum and bypass flag; a
+ * maximum of 0 says the level is unknown. */
 typedef struct SDMTonerInfo
 {
     wchar_t* szColorant;
     int32_t nLevel;   /* per cent of nMaximum */
-    int32_t nMaximum; /* 100 */
+    int32_t nMaximum; /* 100; 0 when the level is unknown */
 } SDMTonerInfo;
 
 typedef struct SDMTonerInfoArray
@@ -99,7 +103,7 @@ typedef struct SDMTrayInfo
     wchar_t* szMediaDisplayName;
     wchar_t* szMediaType;
     int32_t nLevel;   /* per cent of nMaximum; -2 when the device cannot tell */
-    int32_t nMaximum; /* 100 */
+    int32_t nMaximum; /* 100; 0 when the level is unknown */
     uint8_t bBypass;  /* 1 for the bypass tray */
 } SDMTrayInfo;
 
