@@ -24,11 +24,6 @@
 
 namespace {
 
-std::wstring SessionDevice()
-{
-    return StrFmt::string2String(DECK_FIXTURES "/runtime/session.ppd");
-}
-
 std::wstring Document(const std::wstring& scope)
 {
     return L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<SDMData>\n"

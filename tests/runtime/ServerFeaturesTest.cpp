@@ -6,7 +6,6 @@
 
 #include "CSDMData.h"
 #include "QnControlInfo.h"
-#include "StrFmt.h"
 #include "StrUtl.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +13,6 @@
 namespace {
 
 using ServerFeatures = RuntimeFixture;
-
-std::wstring SessionDevice()
-{
-    return StrFmt::string2String(DECK_FIXTURES "/runtime/session.ppd");
-}
 
 // A server-data document of the fixture device with a paper catalog (one entry without columns,
 // one naming a media type the device lacks), two Looseleaf masters and expert colour options.

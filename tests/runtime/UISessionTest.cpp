@@ -13,7 +13,6 @@
 #include "QnOptionControl.h"
 #include "QnUnknownSetting.h"
 #include "SDMHeap.h"
-#include "StrFmt.h"
 #include "StrUtl.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +22,6 @@ namespace {
 class UISession : public RuntimeFixture
 {
 protected:
-    // The fixture device: "*MediaType" Heavyweight and "*Duplex" DuplexTumble forbid each other.
-    static std::wstring SessionDevice()
-    {
-        return StrFmt::string2String(DECK_FIXTURES "/runtime/session.ppd");
-    }
 
     // A session over the fixture's server, begun as JP1_1BeginUISession does.
     JPUISession& Open(JPUIScope scope)

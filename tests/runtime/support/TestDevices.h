@@ -31,3 +31,12 @@ inline std::wstring Device(const std::wstring& name)
 {
     return L"mem:" + name;
 }
+
+// The description file of the session tests (tests/fixtures/runtime/session.ppd): a paper
+// catalog, a "Dynamic" and a "TntwelExp" control, and "*MediaType" Heavyweight and "*Duplex"
+// DuplexTumble forbidding each other.
+inline std::wstring SessionDevice()
+{
+    const char* path = DECK_FIXTURES "/runtime/session.ppd";
+    return std::wstring(path, path + std::char_traits<char>::length(path));
+}
