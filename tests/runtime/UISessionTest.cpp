@@ -405,3 +405,32 @@ TEST_F(UISession, ReadsJobsBackWithoutTheSimplexBoxAndWithTheBookletsPrintSize)
         EXPECT_EQ(StrUtl::FindKey(saved, L"*CustomPrintSize", false) >= 0, c.printSize);
     }
 }
+
+TEST_F(UISession, RecomputesTheVDPFlagOfTheSelectedJobsForTheChosenMaster)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    server.AddJob(0, &HostList{{L"ID", L"1"}, {L"pdl", L"postscript"}, {L"QnUseMaster", L"formU1"}},
+                  nullptr);
+    server.AddJob(0, &HostList{{L"ID", L"2"}, {L"pdl", L"pdf"}}, nullptr);
+    server.AddJob(0, &HostList{{L"ID", L"3"}, {L"pdl", L"VIPP"}}, nullptr);
+    JPUISession& session = Open(1);
+    struct Case
+    {
+        bool masterChosen, noneChosen;
+        std::vector<bool> vdp; // PostScript using a master, PDF, a VDP language
+    };
+    const Case cases[] = {
+        {true, false, {true, true, true}},
+        {false, false, {true, false, true}},
+        {false, true, {false, false, true}},
+        {true, true, {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.masterChosen << c.noneChosen);
+        session.UpdateJobVDPInfo(c.masterChosen, c.noneChosen);
+        std::vector<bool> vdp;
+        for (int32_t job = 0; job < 3; ++job)
+            vdp.push_back(session.GetJobManager().GetJob(job)->m_bVDP);
+        EXPECT_EQ(vdp, c.vdp);
+    }
+}
