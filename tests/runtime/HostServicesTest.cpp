@@ -149,3 +149,26 @@ TEST_F(HostServices, DescribesTheFirstModelsControls)
     EXPECT_FALSE(server.GetControlInfo(L"*Unknown", nullptr, nullptr, nullptr));
     EXPECT_FALSE(server.GetControlInfo(nullptr, nullptr, nullptr, nullptr));
 }
+
+TEST_F(HostServices, DescribesTheFirstModelsSheetsInPoints)
+{
+    JPServer& server = Begin(HostOf({SessionDevice()}));
+    SDMKeyValueList* sheet = nullptr;
+    SDMKeyValueList* sizes = nullptr;
+    SDMKeyValueList* areas = nullptr;
+    ASSERT_TRUE(server.GetSheetInfo(&sheet, &sizes, &areas));
+    const PairList sheetInfo = Pairs(sheet);
+    ASSERT_EQ(sheetInfo.size(), 5u);
+    EXPECT_EQ(sheetInfo[0], PairList::value_type(L"72.00 1224.00", L"72.00 1728.00"));
+    EXPECT_EQ(sheetInfo[4], PairList::value_type(L"HWMargins", L"12 12 12 12"));
+    EXPECT_EQ(Pairs(sizes), (PairList{{L"A4", L"595.0 842.0"},
+                                      {L"Letter", L"612.0 792.0"},
+                                      {L"CustomPageSize0", L"612.0 792.0"}}));
+    EXPECT_EQ(Pairs(areas), (PairList{{L"A4", L"12.0 12.0 583.0 830.0"},
+                                      {L"Letter", L"12.0 12.0 600.0 780.0"},
+                                      {L"CustomPageSize0", L"0.0 0.0 12.0 0.0"}}));
+    SDMFree(sheet);
+    SDMFree(sizes);
+    SDMFree(areas);
+    EXPECT_TRUE(server.GetSheetInfo(nullptr, nullptr, nullptr));
+}

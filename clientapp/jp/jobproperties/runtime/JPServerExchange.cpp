@@ -243,6 +243,7 @@ void JPServer::JPSetWatermarks(const SDMKeyValueList* watermarks)
 
 bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, int32_t index)
 {
+    WaitUntilLoaded();
     JPJob* job = GetJob(index);
     QnControlInfo* model = GetModel(0);
     if (job == nullptr || model == nullptr)
@@ -313,6 +314,7 @@ CStdStr<wchar_t> Points(std::initializer_list<int32_t> hundredths)
 bool JPServer::GetSheetInfo(SDMKeyValueList** sheetInfo, SDMKeyValueList** paperSizes,
                             SDMKeyValueList** imageableAreas) const
 {
+    WaitUntilLoaded();
     const QnControlInfo* model = GetModel(0);
     if (model == nullptr)
         return false;

@@ -172,6 +172,7 @@ void JPServer::SavePrintJob(int32_t index, bool print) const
 
 bool JPServer::GetControlList(SDMKeyValueList** list) const
 {
+    WaitUntilLoaded();
     const QnControlInfo* model = GetModel(0);
     if (list == nullptr || model == nullptr)
         return false;
@@ -192,6 +193,7 @@ bool JPServer::GetControlList(SDMKeyValueList** list) const
 bool JPServer::GetControlInfo(const wchar_t* key, wchar_t** name, SDMKeyValueList** options,
                               SDMKeyValue** defaultOption) const
 {
+    WaitUntilLoaded();
     const QnControlInfo* model = GetModel(0);
     CStdStr<wchar_t> displayName;
     if (model == nullptr || key == nullptr || model->KeyToDisplayString(key, displayName) < 0)
