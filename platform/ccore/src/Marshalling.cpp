@@ -15,8 +15,9 @@ CCORE_API int32_t trpc_client_trpc_sprintf(int32_t, int32_t, ConcordFishState* s
     va_start(args, format);
     const int32_t length = ccore::Marshal(format, &args, buffer);
     va_end(args);
+    // Calls on one connection marshal on their own threads at once.
     if (length > 0 && state != nullptr)
-        ++state->sequence;
+        __atomic_add_fetch(&state->sequence, 1, __ATOMIC_RELAXED);
     return length;
 }
 

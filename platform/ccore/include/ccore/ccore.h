@@ -84,7 +84,7 @@ typedef struct ConcordEvent
 /* Marshalling state of one direction of a transport. */
 typedef struct ConcordFishState
 {
-    uint64_t sequence; /* requests marshalled on the transport so far */
+    uint64_t sequence; /* requests marshalled on the transport so far; atomic access only */
 } ConcordFishState;
 
 /* Record tables: g_T_fmt lists the fields last first; g_T_offsets holds the size, then per
