@@ -35,7 +35,7 @@ ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle)
         return ResultInvalidHandle;
     const cshx* extension = concord_get_cshx(handle);
     if (extension != nullptr && extension->copyInputs != 0 && extension->copyInputs != 1) {
-        concord_trace("ERROR: uninitialized field in cshx, when calling %s\n", op.name);
+        concord_trace("ERROR: uninitialized field in cshx, when calling %s\n", op.symbolName);
         return ResultInvalidHandle;
     }
     return IsClosed(handle, extension) ? ResultConnectionFailed : ResultOk;
@@ -47,8 +47,13 @@ bool HandleIsUsable(const Operation& op, ConcordServerHandle* handle)
         return false;
     const cshx* extension = concord_get_cshx(handle);
     if (extension != nullptr && extension->copyInputs != 0 && extension->copyInputs != 1)
-        concord_trace("ERROR: uninitialized field in cshx, when calling %s\n", op.name);
+        concord_trace("ERROR: uninitialized field in cshx, when calling %s\n", op.symbolName);
     return !IsClosed(handle, extension);
+}
+
+bool HandleIsConnected(ConcordServerHandle* handle)
+{
+    return handle != nullptr && !IsStale(handle) && !IsClosed(handle, concord_get_cshx(handle));
 }
 
 void RecordCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket)

@@ -3,13 +3,14 @@
 
     stubgen.py --library NAME --version LITERAL --header OUT.h --frame OUT.cpp \
                TABLE.ops=OUT.cpp [TABLE.ops=OUT.cpp ...]
+    stubgen.py --library NAME --probes OUT.cpp TABLE.ops [TABLE.ops ...]
 
 A table (*.ops) describes one interface:
 
     interface NB 1 1                      name, API major and minor
     include "cbasic_types.h"              extra header for the generated source
 
-    operation NB_spawn                    one operation (its wire name)
+    operation NB_spawn                    one operation (its symbol name)
       kind client                         remote | client | local | physical (default remote)
       target none                         handle | session | none (default handle)
       params ConcordNBBody fn, void* arg  C parameters between the handle and the ticket
@@ -17,6 +18,14 @@ A table (*.ops) describes one interface:
       request "%O%n"                      request format (remote)
       reply "%n%08s"                      reply format (remote)
       copy "%v%v"                         pre-copy format (default: the request format)
+      readback "%8v%8v"                   the read-back (copy) format the interface is known
+                                          by; the table is refused when it differs from the
+                                          twin derived from the pre-copy format
+      wire QUOTE_SERVICE_query_api_version  name on the wire, in lastCall and of the spawned
+                                          call (default: the symbol name, which in-process and
+                                          bridge look-ups and traces always use)
+      version 1 2                         API major and minor of this operation alone (default:
+                                          the interface's)
       fingerprints <32 hex> <32 hex>      remote operations
       flags no-bridge ...                 departures, see FLAGS
 
@@ -24,12 +33,38 @@ A table (*.ops) describes one interface:
       0 CONCORD_RESULT_OK "Operation completed successfully."
       -120 CONCORD_RESULT_SFTP_ADDRBOOK_ERROR      (no description given)
 
+    record ConcordServiceObj              a marshalled record: the struct and its tables
+      field "%0s" char* firstText         one field a line, in declaration order
+      field "%n" int32_t firstNumber
+
 Parameter annotations follow the name in brackets: [count=NAME] names the count of an array
 (default: the parameter of the item before it), [extent=2x3] the extents of a fixed array,
-[record=TYPE] the record type when the C type does not show it.
+[record=TYPE] the record type when the C type does not show it, [unsent] an output that the
+request has no item for (not even an "%O" slot); the reply fills it.
+
+Records: the generated header holds the struct (fields in declaration order) and its tables,
+g_T_fmt (the fields' items, last field first) and g_T_offsets (the size, then per item the
+field's place; counted arrays add 1 and the count field's place, fixed arrays their number of
+dimensions and extents, nested records their tables). A field's C type must be the one its item
+describes, and a counted array names its count field ([count=NAME]), so a struct and its format
+cannot disagree. A record several libraries share stays hand-written beside the stub support
+(concord/ConcordAttributes.h) and proves itself with concord/RecordLayout.h's static check.
+
+Checks every client library gets (concord_check_client_library, cmake/ConcordClientChecks.cmake,
+is the one call that adds those run by CTest):
+  1. Exports: the library exports exactly the prototypes of its generated <name>_stubs.h and of
+     the hand-written headers named (scripts/check_exports.py over nm -D).
+  2. Records agree with their formats: generated ones by construction, shared hand-written ones
+     by their static check.
+  3. Read-back formats: a table that lists one (readback) is refused here when it differs from
+     the derived twin.
+  4. Version pairs: --probes writes a source that calls every remote operation once with blank
+     arguments; the check's loopback test sees that each call sends the pair its interface's
+     _client_api_version stores (the operation's own pair for a "version" line).
 """
 
 import argparse
+import os
 import re
 import shlex
 import sys
@@ -81,6 +116,15 @@ class Param:
     def record_type(self):
         return self.notes.get("record", self.base_type())
 
+    def is_unsent(self):
+        return "unsent" in self.notes
+
+    def declarator(self):
+        """The C declaration of a record field: fixed arrays get their extents."""
+        extent = self.notes.get("extent")
+        dims = "".join("[%s]" % d for d in extent.split("x")) if extent else ""
+        return "%s %s%s" % (self.ctype, self.name, dims)
+
 
 class Item:
     def __init__(self, text):
@@ -120,6 +164,10 @@ class Item:
         return "%" + self.outer + self.count_letter + "@" + element + self.letter
 
 
+def is_output(item):
+    return item.letter == "O" or ("*" in item.outer and item.letter in "nrilbfd")
+
+
 def split_items(fmt):
     items = [m.group(0) for m in ITEM.finditer(fmt)]
     if "".join(items) != fmt:
@@ -140,6 +188,9 @@ class Operation:
         self.copy = None
         self.fingerprints = ("", "")
         self.flags = set()
+        self.wire = name
+        self.version = None
+        self.readback = None
 
     def validate(self):
         if self.kind not in KINDS or self.target not in TARGETS:
@@ -155,11 +206,109 @@ class Operation:
             for fp in self.fingerprints:
                 if not re.fullmatch(r"[0-9a-f]{32}", fp):
                     raise TableError(self.name + ": fingerprints are 32 hexadecimal digits")
-            if len(split_items(self.request)) != len(self.params) + (self.target == "session"):
+            sent = [p for p in self.params if not p.is_unsent()]
+            if len(split_items(self.request)) != len(sent) + (self.target == "session"):
                 raise TableError(self.name + ": request items and parameters differ in number")
+        if not re.fullmatch(r"[A-Za-z_]\w*", self.wire):
+            raise TableError(self.name + ": bad wire name " + self.wire)
+        if self.readback is not None and self.readback != self.derived_readback():
+            raise TableError("%s: read-back format %s differs from %s, the twin of the copy format"
+                             % (self.name, self.readback, self.derived_readback() or '""'))
+
+    def copy_format(self):
+        return self.copy if self.copy is not None else self.request
+
+    def derived_readback(self):
+        """The twin the ticket's thread reads the pre-copy back with ("" when nothing is copied)."""
+        copy = self.copy_format()
+        return "".join(i.twin() for i in split_items(copy)) if copy else ""
+
+    def api_version(self):
+        return self.version if self.version is not None else (self.interface.major, self.interface.minor)
 
     def has_result(self):
         return "no-result" not in self.flags and self.result != "void"
+
+
+# The C types a record field of each letter may have.
+FIELD_TYPES = {
+    "n": ("int32_t", "uint32_t"), "r": ("int16_t", "uint16_t"), "i": ("int8_t", "uint8_t", "char"),
+    "l": ("int64_t", "uint64_t"), "b": ("uint8_t", "bool"), "f": ("float",), "d": ("double",),
+    "s": ("char",), "v": ("void",),
+}
+COUNT_LETTERS = {"": "n", "n": "n", "r": "r", "i": "i", "l": "l"}
+
+
+class Record:
+    """A marshalled record: fields in declaration order, each with its format item."""
+
+    def __init__(self, name):
+        self.name = name
+        self.fields = []  # (Item, Param)
+
+    def add_field(self, item_text, declaration):
+        item = Item(item_text)
+        field = Param(declaration)
+        if any(field.name == f.name for _, f in self.fields):
+            raise TableError("%s: field %s stands twice" % (self.name, field.name))
+        self.fields.append((item, field))
+
+    def format(self):
+        return "".join(item.text for item, _ in reversed(self.fields))
+
+    def validate(self):
+        if not self.fields:
+            raise TableError(self.name + ": a record needs fields")
+        for item, field in self.fields:
+            where = "%s.%s" % (self.name, field.name)
+            if item.letter == "O" or "[" in item.text:
+                raise TableError(where + ": %s is no field item" % item.text)
+            self.check_type(where, item, field)
+            if item.shape == "counted":
+                self.check_count(where, item, field)
+            elif item.shape == "fixed" and not field.notes.get("extent"):
+                raise TableError(where + ": a fixed array needs [extent=...]")
+            elif item.shape == "single" and field.notes.get("extent"):
+                raise TableError(where + ": [extent] on a single item")
+
+    @staticmethod
+    def check_type(where, item, field):
+        if item.letter == "{":
+            base_ok = field.base_type() == field.record_type()
+        else:
+            base_ok = field.base_type() in FIELD_TYPES[item.letter]
+        # A string is a char* however many '*' its item carries (the runtime ignores them).
+        stars = item.outer if item.shape == "single" else item.element
+        depth = (1 if item.letter in "sv" else 0) + (stars.count("*") if item.letter != "s" else 0)
+        if item.shape == "counted":
+            depth += 1
+        if not base_ok or field.pointer_depth() != depth:
+            raise TableError("%s: type %s does not hold %s" % (where, field.ctype, item.text))
+
+    def check_count(self, where, item, field):
+        name = field.notes.get("count")
+        counts = [(i, f) for i, f in self.fields if f.name == name]
+        if not counts:
+            raise TableError(where + ": a counted array names its count field ([count=...])")
+        count_item, count_field = counts[0]
+        letter = COUNT_LETTERS[item.count_letter]
+        if count_item.shape != "single" or count_item.letter != letter or count_field.pointer_depth():
+            raise TableError("%s: count field %s is no %%%s" % (where, name, letter))
+
+    def offsets(self):
+        """The field table's words, as C expressions."""
+        words = ["sizeof(%s)" % self.name]
+        for item, field in reversed(self.fields):
+            words.append("offsetof(%s, %s)" % (self.name, field.name))
+            if item.shape == "counted":
+                words += ["1", "offsetof(%s, %s)" % (self.name, field.notes["count"])]
+            elif item.shape == "fixed":
+                dims = field.notes["extent"].split("x")
+                words += [str(len(dims))] + dims
+            if item.letter == "{":
+                words += ["reinterpret_cast<ConcordOffset>(g_%s_fmt)" % field.record_type(),
+                          "reinterpret_cast<ConcordOffset>(g_%s_offsets)" % field.record_type()]
+        return words
 
 
 class Interface:
@@ -170,6 +319,7 @@ class Interface:
         self.includes = []
         self.operations = []
         self.enums = []
+        self.records = []
 
 
 def parse_table(path):
@@ -198,6 +348,9 @@ def parse_table(path):
                 elif key == "enum":
                     current = (rest[0], [])
                     interface.enums.append(current)
+                elif key == "record":
+                    current = Record(rest[0])
+                    interface.records.append(current)
                 else:
                     raise TableError("%s:%d: unknown line" % (path, number))
                 continue
@@ -207,13 +360,18 @@ def parse_table(path):
                 current[1].append((value, name, description))
             elif current is None:
                 raise TableError("%s:%d: indented line outside a block" % (path, number))
+            elif isinstance(current, Record):
+                field = re.match(r'\s*field\s+"([^"]*)"\s+([^#]+)', line)
+                if key != "field" or not field:
+                    raise TableError("%s:%d: a record holds field lines" % (path, number))
+                current.add_field(field.group(1), field.group(2))
             elif key == "kind":
                 current.kind = rest[0]
             elif key == "target":
                 current.target = rest[0]
             elif key == "params":
                 text = line.split("#", 1)[0].strip()[len("params"):].strip()
-                current.params = [Param(p) for p in text.split(",")] if text else []
+                current.params = [Param(p) for p in re.split(r",(?![^\[]*\])", text)] if text else []
             elif key == "result":
                 current.result = " ".join(rest)
             elif key in ("request", "reply", "copy"):
@@ -222,12 +380,20 @@ def parse_table(path):
                 current.fingerprints = (rest[0], rest[1])
             elif key == "flags":
                 current.flags.update(rest)
+            elif key == "readback":
+                current.readback = rest[0] if rest else ""
+            elif key == "wire":
+                current.wire = rest[0]
+            elif key == "version":
+                current.version = (int(rest[0]), int(rest[1]))
             else:
                 raise TableError("%s:%d: unknown key %s" % (path, number, key))
     if interface.name is None:
         raise TableError(path + ": no interface line")
     for op in interface.operations:
         op.validate()
+    for record in interface.records:
+        record.validate()
     return interface
 
 
@@ -291,7 +457,7 @@ class Emitter:
         """(item, param) for each request item: items name the parameters last first."""
         params = self.head + self.params if self.op.target == "session" else list(self.params)
         items = split_items(fmt)
-        return list(zip(items, reversed(params)))
+        return list(zip(items, reversed([p for p in params if not p.is_unsent()])))
 
     def count_param(self, pairs, index, param):
         name = param.notes.get("count")
@@ -346,11 +512,15 @@ class Emitter:
         return args + self.record_tables(param) if item.letter == "{" else args
 
     def output_params(self):
+        """Parameters the reply fills, last first: "%O" slots, numbers sent through a pointer
+        (in and out; a record sent through a pointer is an input) and unsent outputs."""
+        sent = {param.name: item for item, param in self.request_pairs(self.op.request)}
         outputs = []
-        for item, param in self.request_pairs(self.op.request):
-            if item.letter == "O" or "*" in item.outer:
+        for param in reversed(self.params):
+            item = sent.get(param.name)
+            if param.is_unsent() or (item is not None and is_output(item)):
                 outputs.append(param)
-        return outputs  # already last first
+        return outputs
 
     def decode_args(self, fmt, has_result):
         items = split_items(fmt)
@@ -388,17 +558,16 @@ class Emitter:
         op = self.op
         fp_state = "&g_fp_%s%s" % (self.prefix, op.name) if self.remote and op.has_result() else "nullptr"
         bridge = c_string("NEW_BRIDGE_" + op.name) if "no-bridge" not in op.flags else "nullptr"
-        copy = op.copy if op.copy is not None else op.request
-        twin = "".join(i.twin() for i in split_items(copy)) if copy else None
+        twin = op.derived_readback() or None
+        major, minor = op.api_version()
         lines = []
         if fp_state != "nullptr":
             lines.append("std::atomic<int32_t> g_fp_%s%s{-1};" % (self.prefix, op.name))
-        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
-            self.record, c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
+        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
+            self.record, c_string(op.wire), c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
             c_string(op.request if self.remote else None), c_string(op.reply if self.remote else None),
             c_string(twin), c_string(op.fingerprints[0] or None), c_string(op.fingerprints[1] or None),
-            op.interface.major, op.interface.minor, 1 if "call-mode-1" in op.flags else 0,
-            0 if self.remote else 1, fp_state))
+            major, minor, 1 if "call-mode-1" in op.flags else 0, 0 if self.remote else 1, fp_state))
         return lines
 
     def lpc_call(self, indent):
@@ -459,7 +628,7 @@ class Emitter:
                 "    ConcordNBTicket localTicket{0, nullptr};",
                 "    ConcordNBTicket* const runOn = ticket != nullptr ? ticket : &localTicket;",
                 "    char* copy = nullptr;"]
-        copy_fmt = op.copy if op.copy is not None else op.request
+        copy_fmt = op.copy_format()
         if copy_fmt:
             out += ["    if (CopiesInputs(server))",
                     "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
@@ -522,7 +691,7 @@ class Emitter:
                 "    UnpackPseudostack(%s, pseudostack, %s);" % (
                     self.record, ", ".join(["bridge"] + [p.name for p in self.head + self.params] + ["ticket", "copy"])),
                 "    CopiedInputs copies;"]
-        copy_fmt = op.copy if op.copy is not None else op.request
+        copy_fmt = op.copy_format()
         if copy_fmt:
             locals_, args, replace = self.readback(copy_fmt)
             out.append("    if (copy != nullptr) {")
@@ -559,7 +728,7 @@ class Emitter:
             out += ["    ReadClock();", "    " + ("return " + call if self.result_type() != "void" else call) + ";", "}"]
             return out
         if "no-result" in op.flags:
-            out += ["    if (HandleIsUsable(%s, %s))" % (self.record, self.handle_expr()), "        " + call + ";", "}"]
+            out += ["    if (HandleIsConnected(%s))" % self.handle_expr(), "        " + call + ";", "}"]
             return out
         if self.result_type() == "void":
             out += ["    ReadClock();", "    " + call + ";", "}"]
@@ -579,8 +748,9 @@ class Emitter:
         no_result = "no-result" in op.flags
         out = ["CONCORD_EXPORT " + self.signature(self.blocking), "{"]
         if "api-version" in op.flags:
-            out += ["    (void)ticket;", "    if (major != nullptr)", "        *major = %d;" % op.interface.major,
-                    "    if (minor != nullptr)", "        *minor = %d;" % op.interface.minor, "}"]
+            major, minor = op.api_version()
+            out += ["    (void)ticket;", "    if (major != nullptr)", "        *major = %d;" % major,
+                    "    if (minor != nullptr)", "        *minor = %d;" % minor, "}"]
             return out
         out.append("    ConcordServerHandle* const server = %s;" % self.handle_expr())
         out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
@@ -700,19 +870,73 @@ def generate_frame(library, version, header_name, tables):
         "} // namespace", ""])
 
 
-def generate_header(library, tables, protos_by_table, includes):
+def emit_record(record):
+    fields = ["    %s;" % field.declarator() for _, field in record.fields]
+    offsets = ["    %s," % word for word in record.offsets()]
+    return (['extern "C" {', "typedef struct %s" % record.name, "{"] + fields +
+            ["} %s;" % record.name, "}", "",
+             "// %s's record tables: its fields last first." % record.name,
+             "inline constexpr char g_%s_fmt[] = %s;" % (record.name, c_string(record.format())),
+             "inline const ConcordOffset g_%s_offsets[] = {" % record.name] + offsets + ["};", ""])
+
+
+def generate_header(library, tables, protos_by_table, includes, records):
     guard = "CONCORD_%s_STUBS_H" % library.upper()
     lines = ["// Generated by stubgen.py from %s: edit the tables, not this file." % ", ".join(tables),
              "#ifndef " + guard, "#define " + guard, "", "#include <ccore/ccore.h>", ""]
     lines += ['#include "%s"' % i for i in includes]
-    lines += ["", "#ifndef CONCORD_EXPORT", '#define CONCORD_EXPORT extern "C" __attribute__((visibility("default")))',
+    lines += ["", "#include <cstddef>", "", "#ifndef CONCORD_EXPORT",
+              '#define CONCORD_EXPORT extern "C" __attribute__((visibility("default")))',
               "#endif", "", 'extern "C" const char g_concord_library_version[];', ""]
+    for record in records:
+        lines += emit_record(record)
     for table, protos in protos_by_table:
         lines.append("// " + table)
         lines += protos
         lines.append("")
     lines += ["#endif", ""]
     return "\n".join(lines)
+
+
+def probe_call(op):
+    """A function that calls the operation's sending layer once with blank arguments."""
+    name = ("trpc_physical_" if op.kind == "physical" else "") + op.name
+    args = ["blank.Value<%s>()" % p.ctype for p in op.params]
+    lines = ["        [](ConcordServerHandle* handle) {", "            BlankArguments blank;"]
+    if op.target == "session":
+        lines.append("            ConcordSessionHandle session{0, handle};")
+        args.insert(0, "&session")
+    else:
+        args.insert(0, "handle")
+    lines.append("            (void)%s(%s);" % (name, ", ".join(args + ["nullptr"])))
+    return lines + ["        }},"]
+
+
+def generate_probes(library, header_name, interfaces, tables):
+    """The version check's list of every remote operation and every interface's client version."""
+    interface_rows, operation_rows = [], []
+    for interface in interfaces:
+        client = [op.name for op in interface.operations if "api-version" in op.flags]
+        call = "[](int32_t* major, int32_t* minor) { %s(major, minor, nullptr); }" % client[0] if client else "nullptr"
+        interface_rows.append("        {%s, %d, %d, %s}," % (
+            c_string(interface.name), interface.major, interface.minor, call))
+        for op in interface.operations:
+            if op.kind not in ("remote", "physical") or op.target == "none":
+                continue
+            major, minor = op.api_version()
+            operation_rows.append("        {%s, %s, %s, %s, %d, %d," % (
+                c_string(interface.name), c_string(op.name), c_string(op.wire),
+                "true" if op.version is not None else "false", major, minor))
+            operation_rows += probe_call(op)
+    return "\n".join([
+        "// Generated by stubgen.py for %s from %s: edit the tables, not this file." % (library, ", ".join(tables)),
+        "// Every remote operation of the library, called once with blank arguments by the version check.",
+        '#include "%s"' % header_name, "", '#include "VersionProbes.h"', "", "namespace concord::checks {", "",
+        "const std::vector<InterfaceProbe>& InterfaceProbes()", "{",
+        "    static const std::vector<InterfaceProbe> probes = {"] + interface_rows + ["    };", "    return probes;", "}", "",
+        "const std::vector<OperationProbe>& OperationProbes()", "{",
+        "    static const std::vector<OperationProbe> probes = {"] + operation_rows + ["    };", "    return probes;", "}", "",
+        "} // namespace concord::checks", ""])
 
 
 def write_if_changed(path, text):
@@ -726,31 +950,44 @@ def write_if_changed(path, text):
         out.write(text)
 
 
+def generate_library(options):
+    header_name = os.path.basename(options.header)
+    protos_by_table, includes, names, records = [], [], [], []
+    for pair in options.tables:
+        table, _, output = pair.partition("=")
+        interface = parse_table(table)
+        source, protos = generate_interface(interface, os.path.basename(table), header_name)
+        write_if_changed(output, source)
+        protos_by_table.append((os.path.basename(table), protos))
+        includes += [i for i in interface.includes if i not in includes]
+        names.append(os.path.basename(table))
+        records += interface.records
+    write_if_changed(options.header, generate_header(options.library, names, protos_by_table, includes, records))
+    write_if_changed(options.frame, generate_frame(options.library, options.version, header_name, names))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--library", required=True)
-    parser.add_argument("--version", required=True)
-    parser.add_argument("--header", required=True)
-    parser.add_argument("--frame", required=True)
-    parser.add_argument("tables", nargs="+", help="TABLE.ops=OUT.cpp")
+    parser.add_argument("--version")
+    parser.add_argument("--header")
+    parser.add_argument("--frame")
+    parser.add_argument("--probes", help="write the version check's probes instead of the library")
+    parser.add_argument("tables", nargs="+", help="TABLE.ops=OUT.cpp, or TABLE.ops with --probes")
     options = parser.parse_args()
-    import os
-    header_name = os.path.basename(options.header)
-    protos_by_table, includes, names = [], [], []
+    if options.probes is None and None in (options.version, options.header, options.frame):
+        parser.error("--version, --header and --frame are needed to generate a library")
     try:
-        for pair in options.tables:
-            table, _, output = pair.partition("=")
-            interface = parse_table(table)
-            source, protos = generate_interface(interface, os.path.basename(table), header_name)
-            write_if_changed(output, source)
-            protos_by_table.append((os.path.basename(table), protos))
-            includes += [i for i in interface.includes if i not in includes]
-            names.append(os.path.basename(table))
+        if options.probes is not None:
+            interfaces = [parse_table(table) for table in options.tables]
+            names = [os.path.basename(table) for table in options.tables]
+            write_if_changed(options.probes, generate_probes(
+                options.library, options.library + "_stubs.h", interfaces, names))
+        else:
+            generate_library(options)
     except TableError as error:
         print("stubgen: " + str(error), file=sys.stderr)
         return 1
-    write_if_changed(options.header, generate_header(options.library, names, protos_by_table, includes))
-    write_if_changed(options.frame, generate_frame(options.library, options.version, header_name, names))
     return 0
 
 

@@ -4,6 +4,7 @@
 #include "ConnectedHandle.h"
 #include "FakeClock.h"
 #include "Gate.h"
+#include "TraceLog.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
 
@@ -12,8 +13,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,12 @@ trpc_actual_PROBE_echoInt(int32_t value, int32_t* doubled)
 }
 
 extern "C" __attribute__((visibility("default"))) ConcordResult
+trpc_actual_PROBE_renamed(int32_t value)
+{
+    return value + 100;
+}
+
+extern "C" __attribute__((visibility("default"))) ConcordResult
 NEW_BRIDGE_PROBE_echoInt(ConcordServerHandle*, int32_t, int32_t*, ConcordNBTicket*)
 {
     ++g_bridgeCalls;
@@ -39,21 +48,6 @@ NEW_BRIDGE_PROBE_echoInt(ConcordServerHandle*, int32_t, int32_t*, ConcordNBTicke
 }
 
 namespace {
-
-// Collects the runtime's trace text.
-struct TraceLog
-{
-    std::mutex mutex;
-    std::string text;
-    static void Hook(void* userData, const char* line)
-    {
-        auto* log = static_cast<TraceLog*>(userData);
-        std::lock_guard<std::mutex> lock(log->mutex);
-        log->text += line;
-    }
-    TraceLog() { concord_setTraceHook(Hook, this); }
-    ~TraceLog() { concord_setTraceHook(nullptr, nullptr); }
-};
 
 class StubEngine : public testing::Test
 {
@@ -257,7 +251,7 @@ TEST_F(StubEngine, AnUninitialisedCopyFlagIsTracedAndRefused)
     connection.extension->copyInputs = 2;
     int32_t doubled = 0;
     EXPECT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), -12);
-    EXPECT_EQ(trace.text, "ERROR: uninitialized field in cshx, when calling PROBE_echoInt\n");
+    EXPECT_EQ(trace.Text(), "ERROR: uninitialized field in cshx, when calling PROBE_echoInt\n");
     EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
     connection.extension->copyInputs = 0;
 }
@@ -411,6 +405,52 @@ TEST_F(StubEngine, CopiedInputsAreTakenBeforeTheEntryReturns)
     concord_free(echoed);
     m_textGate = nullptr;
     connection.extension->copyInputs = 0;
+}
+
+TEST_F(StubEngine, AWireNameTravelsApartFromTheSymbolName)
+{
+    server.Handle("PROBE_SERVICE_renamed", [](loopback::ServerCall& call) {
+        call.Reply("%n", 7);
+        return 0;
+    });
+    EXPECT_EQ(PROBE_renamed(&handle, 1, nullptr), 7);
+    EXPECT_STREQ(handle.lastCall, "PROBE_SERVICE_renamed");
+    EXPECT_EQ(server.CallCount("PROBE_SERVICE_renamed"), 1);
+
+    handle.lpc = 1;
+    EXPECT_EQ(PROBE_renamed(&handle, 1, nullptr), 101) << "looked up by the symbol name";
+    handle.lpc = 0;
+
+    TraceLog trace;
+    connection.extension->copyInputs = 2;
+    EXPECT_EQ(PROBE_renamed(&handle, 1, nullptr), -12);
+    EXPECT_EQ(trace.Text(), "ERROR: uninitialized field in cshx, when calling PROBE_renamed\n");
+    connection.extension->copyInputs = 0;
+    EXPECT_EQ(server.CallCount("PROBE_renamed"), 0);
+}
+
+TEST_F(StubEngine, AnOperationMaySendItsOwnVersion)
+{
+    std::mutex seenMutex;
+    std::map<std::string, std::pair<int32_t, int32_t>> seen;
+    auto record = [&](loopback::ServerCall& call) {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        seen[call.Name()] = {call.major, call.minor};
+        return 0;
+    };
+    server.Handle("PROBE_ownVersion", record);
+    server.Handle("PROBE_echoInt", record);
+    int32_t doubled = 0;
+    ASSERT_EQ(PROBE_ownVersion(&handle, 1, nullptr), 0);
+    ASSERT_EQ(PROBE_echoInt(&handle, 1, &doubled, nullptr), 0);
+    int32_t major = 0;
+    int32_t minor = 0;
+    PROBE_client_api_version(&major, &minor, nullptr);
+
+    std::lock_guard<std::mutex> lock(seenMutex);
+    EXPECT_EQ(seen["PROBE_ownVersion"], std::make_pair(2, 7));
+    EXPECT_EQ(seen["PROBE_echoInt"], std::make_pair(1, 4));
+    EXPECT_EQ(std::make_pair(major, minor), std::make_pair(1, 4)) << "the interface's pair";
 }
 
 TEST_F(StubEngine, ServerErrorsComeBackAsTheResult)

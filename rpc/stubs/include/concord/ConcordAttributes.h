@@ -2,6 +2,8 @@
 // The counted attribute list every client library exchanges with the server, and its record
 // tables. Each library gets its own hidden copy of the tables.
 
+#include <concord/RecordLayout.h>
+
 #include <ccore/ccore.h>
 
 #include <cstddef>
@@ -21,7 +23,15 @@ typedef struct ConcordAttributes
 } // extern "C"
 
 // Fields last first: count, nested lists, flags, values, names.
-inline const char g_ConcordAttributes_fmt[] = "%n%0n@0*{%0n@b%0n@0s%0n@0s";
+inline constexpr char g_ConcordAttributes_fmt[] = "%n%0n@0*{%0n@b%0n@0s%0n@0s";
+static_assert(concord::records::FieldsFollowFormat(g_ConcordAttributes_fmt,
+                                                   {CONCORD_FIELD(ConcordAttributes, count),
+                                                    CONCORD_FIELD(ConcordAttributes, subAttributes),
+                                                    CONCORD_FIELD(ConcordAttributes, flags),
+                                                    CONCORD_FIELD(ConcordAttributes, values),
+                                                    CONCORD_FIELD(ConcordAttributes, names)},
+                                                   sizeof(ConcordAttributes)),
+              "ConcordAttributes and its format disagree");
 inline const ConcordOffset g_ConcordAttributes_offsets[] = {
     sizeof(ConcordAttributes),
     offsetof(ConcordAttributes, count),

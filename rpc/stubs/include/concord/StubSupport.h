@@ -30,9 +30,10 @@ constexpr int32_t RetryPauseMs = 2000;
 // What the generator fixed for one operation.
 struct Operation
 {
-    const char* name;          // wire name, last-call name and trace text
-    const char* inProcessName; // "trpc_actual_" + name
-    const char* bridgeName;    // "NEW_BRIDGE_" + name, or null when it cannot be bridged
+    const char* name;          // wire name, last-call name and name of the spawned call
+    const char* symbolName;    // the operation's exported name: trace texts
+    const char* inProcessName; // "trpc_actual_" + symbol name
+    const char* bridgeName;    // "NEW_BRIDGE_" + symbol name, or null when it cannot be bridged
     const char* requestFormat;
     const char* replyFormat;
     const char* copyFormat;    // read-back twin of the pre-copy, or null
@@ -52,8 +53,11 @@ const char* PassPhrase();
 // The handle checks: -12 for a wrong self word or an uninitialised cshx (traced), -9 for a
 // closed connection, else 0.
 ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle);
-// -12 for a missing or stale handle, else 0; traces an uninitialised cshx (no-result form).
+// The no-result form's entry test: false for a missing, stale or closed handle; traces an
+// uninitialised cshx and goes on.
 bool HandleIsUsable(const Operation& op, ConcordServerHandle* handle);
+// The no-result form's retry test: the same without the trace, which the entry has given.
+bool HandleIsConnected(ConcordServerHandle* handle);
 // Sets the handle's last call (not on a stale record) and clears the ticket's handle.
 void RecordCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket);
 bool WantsInProcess(const ConcordServerHandle* handle, const ConcordNBTicket* ticket);
@@ -92,7 +96,7 @@ void UnpackPseudostack(const Operation& op, void* block, Values&... values)
     ((std::memcpy(&values, bytes + at, sizeof(Values)), at += sizeof(Values)), ...);
     if (static_cast<int32_t>(at) != stored)
         concord_trace("ERROR: pseudostack overflow (%d != %d) for %s\n", static_cast<int>(at),
-                      static_cast<int>(stored), op.name);
+                      static_cast<int>(stored), op.symbolName);
     std::free(block);
 }
 
