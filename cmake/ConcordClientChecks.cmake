@@ -1,0 +1,46 @@
+# The checks every RPC client library gets, added by one call after concord_add_client_library:
+#
+#   concord_check_client_library(<name> [EXPORTS <hand-written header>...])
+#
+# registers with CTest (label rpc):
+#   RpcExports_<name>   the shared library exports exactly the prototypes of its generated
+#                       <name>_stubs.h and the CONCORD_EXPORT functions of the headers named
+#                       (scripts/check_exports.py over nm -D);
+#   RpcVersions_<name>  every remote operation, called once against the loopback server, sends
+#                       the version pair its interface's X_client_api_version stores, or its own
+#                       (tests/rpc/support/ClientVersionCheck.cpp with the probes that
+#                       `stubgen.py --probes` writes from the library's tables).
+# The other two checks run while the stubs are generated: stubgen.py refuses a table whose
+# read-back formats differ from their derived twins, and records agree with their formats by
+# construction (see the top of rpc/stubs/stubgen.py).
+function(concord_check_client_library name)
+    cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
+    get_target_property(header ${name} CONCORD_STUBS_HEADER)
+    get_target_property(tables ${name} CONCORD_TABLES)
+    get_target_property(type ${name} TYPE)
+
+    if(type STREQUAL "SHARED_LIBRARY")
+        set(handWritten)
+        foreach(path ${ARG_EXPORTS})
+            get_filename_component(path "${path}" ABSOLUTE)
+            list(APPEND handWritten "${path}")
+        endforeach()
+        add_test(NAME RpcExports_${name}
+            COMMAND ${CONCORD_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check_exports.py
+                    --marker CONCORD_EXPORT $<TARGET_FILE:${name}> "${header}" ${handWritten})
+        set_tests_properties(RpcExports_${name} PROPERTIES LABELS rpc)
+    endif()
+
+    set(probes "${CMAKE_CURRENT_BINARY_DIR}/generated/${name}_probes.cpp")
+    add_custom_command(
+        OUTPUT "${probes}"
+        COMMAND ${CONCORD_PYTHON} "${CONCORD_STUBGEN}" --library ${name} --probes "${probes}" ${tables}
+        DEPENDS "${CONCORD_STUBGEN}" ${tables}
+        COMMENT "Generating the ${name} version probes"
+        VERBATIM)
+    set(support "${PROJECT_SOURCE_DIR}/tests/rpc/support")
+    deck_add_test(RpcVersions_${name} LABELS rpc
+        SOURCES "${support}/ClientVersionCheck.cpp" "${probes}"
+        LIBS ${name} cbasic loopback_server)
+    target_include_directories(RpcVersions_${name} PRIVATE "${support}")
+endfunction()
