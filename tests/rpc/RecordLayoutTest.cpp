@@ -1,5 +1,7 @@
 // The static check of hand-written records: a struct agrees with its format only when every
 // field has the item's size and lies where C places it, in the format's reverse order.
+#include "cquarn.h"
+
 #include <concord/RecordLayout.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,13 @@ TEST(RecordLayout, AgreesOnlyWithTheFormatsOwnLayout)
          FieldsFollowFormat("%n%0s",
                             {CONCORD_FIELD(NamedCount, count), CONCORD_FIELD(NamedCount, name)},
                             sizeof(NamedCount))},
+        {"the generated service record",
+         FieldsFollowFormat(g_ConcordServiceObj_fmt,
+                            {CONCORD_FIELD(ConcordServiceObj, secondNumber),
+                             CONCORD_FIELD(ConcordServiceObj, firstNumber),
+                             CONCORD_FIELD(ConcordServiceObj, secondText),
+                             CONCORD_FIELD(ConcordServiceObj, firstText)},
+                            sizeof(ConcordServiceObj))},
         {"!fields in declaration order",
          FieldsFollowFormat("%n%0s",
                             {CONCORD_FIELD(CountFirst, name), CONCORD_FIELD(CountFirst, count)},
