@@ -1,12 +1,17 @@
 // Our runtime against ONC RPC (libtirpc) on loopback: one blocking call round trip, and the
-// marshalling of a 10,000-entry attribute list both ways.
+// marshalling of a 10,000-entry attribute list both ways. The stub layers' share of a call: a
+// blocking BALANCE_getGroupList through its four layers against a bare trpc_call of the same
+// request and reply.
 #include "ConnectedHandle.h"
 #include "OncRpcPeer.h"
+#include "cbalance.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -43,6 +48,69 @@ void BM_OncRpcBlockingCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OncRpcBlockingCall)->UseRealTime();
+
+// The server's answer to BALANCE_getGroupList: eight groups.
+void ServeGroupList(loopback::LoopbackServer& server)
+{
+    server.Handle("BALANCE_getGroupList", [](loopback::ServerCall& call) {
+        static const char* const names[] = {"north", "south", "east", "west",
+                                            "front", "back", "plant", "office"};
+        static const int32_t values[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        const int32_t count = 8;
+        call.Reply("%n%0n%0n@n%0n@0*s", 0, &count, values, 1, count, names, 1, count);
+        return 0;
+    });
+}
+
+long ThreadCount()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+}
+
+void BM_BalanceGroupListThroughTheStubs(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    ServeGroupList(server);
+    ConnectedHandle connection(server.Port());
+    const long threadsBefore = ThreadCount();
+    for (auto _ : state) {
+        char** names = nullptr;
+        int32_t* values = nullptr;
+        int32_t count = 0;
+        BALANCE_getGroupList(&connection.handle, 1, &names, &values, &count, nullptr);
+        benchmark::DoNotOptimize(names);
+        for (int32_t i = 0; i < count; ++i)
+            concord_core_free(names[i]);
+        concord_core_free(names);
+        concord_core_free(values);
+    }
+    state.counters["threadsBefore"] = static_cast<double>(threadsBefore);
+    state.counters["threadsAfter"] = static_cast<double>(ThreadCount());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BalanceGroupListThroughTheStubs)->UseRealTime()->Iterations(100000);
+
+void BM_BalanceGroupListBareCall(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    ServeGroupList(server);
+    ConnectedHandle connection(server.Port());
+    const ConcordServerHandle& handle = connection.handle;
+    char* request = nullptr;
+    const int32_t length = trpc_client_trpc_sprintf(handle.protocolLevel, 0, nullptr, &request,
+                                                    "%O%O%O%n", nullptr, nullptr, nullptr, 1);
+    for (auto _ : state) {
+        char* reply = nullptr;
+        trpc_call(handle.transport, "BALANCE_getGroupList", request, length, 0, &reply,
+                  handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr, concord_core_pass_phrase());
+        benchmark::DoNotOptimize(reply);
+        concord_core_free(reply);
+    }
+    concord_core_free(request);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BalanceGroupListBareCall)->UseRealTime();
 
 // A list of `entries` attributes: short names and values, one flag byte each.
 ConcordAttributes* MakeAttributes(int entries)
