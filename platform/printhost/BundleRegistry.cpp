@@ -1,0 +1,168 @@
+#include "BundleRegistry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+struct Registry
+{
+    std::mutex mutex;
+    std::vector<std::filesystem::path> folders;        // guarded by mutex
+    std::shared_ptr<const Bundle> mainBundle;          // guarded by mutex
+    std::optional<std::vector<std::string>> languages; // guarded by mutex
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+std::vector<std::filesystem::path> SearchFolders()
+{
+    Registry& registry = TheRegistry();
+    std::vector<std::filesystem::path> folders;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        folders = registry.folders;
+    }
+    if (const char* path = std::getenv("DECK_BUNDLE_PATH")) {
+        std::istringstream list(path);
+        for (std::string folder; std::getline(list, folder, ':');)
+            if (!folder.empty())
+                folders.emplace_back(folder);
+    }
+    return folders;
+}
+
+bool IsBundleFolder(const std::filesystem::directory_entry& entry)
+{
+    const std::string extension = entry.path().extension().string();
+    std::error_code error;
+    return (extension == ".plugin" || extension == ".app") && entry.is_directory(error);
+}
+
+// The old English folder name of a language code, for bundles that still use them.
+const char* EnglishFolderName(const std::string& code)
+{
+    static const struct
+    {
+        const char* code;
+        const char* name;
+    } names[] = {{"en", "English"}, {"de", "German"},   {"fr", "French"},    {"it", "Italian"},
+                 {"es", "Spanish"}, {"ja", "Japanese"}, {"nl", "Dutch"},     {"sv", "Swedish"},
+                 {"da", "Danish"},  {"fi", "Finnish"},  {"no", "Norwegian"}, {"pt", "Portuguese"}};
+    for (const auto& entry : names)
+        if (code == entry.code)
+            return entry.name;
+    return nullptr;
+}
+
+// "de_DE.UTF-8" → "de"; "C" and "POSIX" name no language.
+std::string LanguageCode(const std::string& locale)
+{
+    const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+    return code == "C" || code == "POSIX" ? std::string() : code;
+}
+
+std::vector<std::string> LanguagesFromEnvironment()
+{
+    std::vector<std::string> codes;
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::istringstream entries(list);
+        for (std::string entry; std::getline(entries, entry, ':');)
+            codes.push_back(LanguageCode(entry));
+    }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            codes.push_back(LanguageCode(value));
+            break;
+        }
+    }
+    codes.push_back("en");
+    std::vector<std::string> folders;
+    for (const std::string& code : codes) {
+        if (code.empty())
+            continue;
+        for (const char* name : {code.c_str(), EnglishFolderName(code)})
+            if (name != nullptr && std::find(folders.begin(), folders.end(), name) == folders.end())
+                folders.emplace_back(name);
+    }
+    return folders;
+}
+
+} // namespace
+
+namespace BundleRegistry {
+
+void AddSearchFolder(const std::filesystem::path& folder)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.folders.push_back(folder);
+}
+
+void Reset()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.folders.clear();
+    registry.mainBundle.reset();
+    registry.languages.reset();
+}
+
+std::shared_ptr<const Bundle> Find(const std::string& identifier)
+{
+    if (identifier.empty())
+        return nullptr;
+    for (const std::filesystem::path& folder : SearchFolders()) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (!IsBundleFolder(entry))
+                continue;
+            std::shared_ptr<const Bundle> bundle = Bundle::Open(entry.path());
+            if (bundle && bundle->Identifier() == identifier)
+                return bundle;
+        }
+    }
+    return nullptr;
+}
+
+void SetMainBundle(std::shared_ptr<const Bundle> bundle)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.mainBundle = std::move(bundle);
+}
+
+std::shared_ptr<const Bundle> MainBundle()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.mainBundle;
+}
+
+void SetPreferredLanguages(std::vector<std::string> languages)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.languages = std::move(languages);
+}
+
+std::vector<std::string> PreferredLanguages()
+{
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        if (registry.languages)
+            return *registry.languages;
+    }
+    return LanguagesFromEnvironment();
+}
+
+} // namespace BundleRegistry
