@@ -291,6 +291,23 @@ TEST(BookletCoverSize, IsTwiceThePaperHeightAndTheSpineAtMostTheWidestCustomCove
     }
 }
 
+TEST(BookletCoverSize, IsUnboundedWithoutACustomCoverSize)
+{
+    const auto model = LoadModelFixture("jobs/booklet-cover-unbounded.ppd");
+    model->InitCustomPageSizeInfo();
+    struct Case
+    {
+        const wchar_t* paper;
+        const wchar_t* coverSize;
+    };
+    // Neither paper has a feed direction: both are turned.
+    for (const Case& c : {Case{L"Letter", L"1224 792"}, Case{L"A3", L"1684 1191"}}) {
+        model->SetControlCurrentSetting(L"*PageSize", c.paper);
+        EXPECT_EQ(model->GetBookletSizeDefaultSetting(false, L"", -1), std::wstring(c.coverSize))
+            << testing::PrintToString(std::wstring(c.paper));
+    }
+}
+
 TEST(BookletCoverSize, ReadsTheSpineWithTheUsersDecimalSeparator)
 {
     const ScopedLocale german(LC_ALL, "de_DE.UTF-8");

@@ -684,7 +684,8 @@ public:
     // The default size of a booklet cover, "width height" in points: twice the height of the
     // booklet paper (the job's, or for -1 the current one, the document's page size standing in
     // for "same as page size") plus, when asked, the spine, at most the largest custom cover
-    // width; and the paper's width. A paper fed long edge first counts turned.
+    // width when the device has one; and the paper's width. A paper fed long edge first counts
+    // turned.
     CStdStr<wchar_t> GetBookletSizeDefaultSetting(bool withSpine,
                                                   const CStdStr<wchar_t>& documentPageSize,
                                                   int32_t job) const;

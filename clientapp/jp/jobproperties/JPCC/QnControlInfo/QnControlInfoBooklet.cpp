@@ -146,10 +146,12 @@ CStdStr<wchar_t> QnControlInfo::GetBookletSizeDefaultSetting(
         StrFmt::GetNumber(spineSetting.value, thousandths);
         spine = RoundToInt32(thousandths) / 10;
     }
-    // 32-bit arithmetic, and an unsigned comparison with the largest cover width.
+    // 32-bit arithmetic, and an unsigned comparison with the largest cover width; a device
+    // without a custom cover size has the largest width 0, which bounds nothing.
     uint32_t cover = 2u * static_cast<uint32_t>(height) + static_cast<uint32_t>(spine);
-    if (static_cast<uint32_t>(m_coverWidthMax) < cover)
-        cover = static_cast<uint32_t>(m_coverWidthMax);
+    const auto widest = static_cast<uint32_t>(m_coverWidthMax);
+    if (widest != 0 && widest < cover)
+        cover = widest;
     return PointsText(static_cast<int32_t>(cover)) + L" " + PointsText(width);
 }
 
