@@ -134,10 +134,11 @@ TEST(ReaderRanges, StepsPrecisionAndUnits)
         {L"*NoPrecision", "    ppd default \"200\" \"\"\n"
                           "    range 125..250 step 25 precision 2 unit \"\" default 124 current "
                           "124\n"},
-        // Millimetres, held as thousandths of a point: 10 mm is 28.346 points.
+        // Millimetres, held as thousandths of a point: 10 mm is 28.346 points; the values not
+        // set stay the minimum - 1.
         {L"*Margin",
          "    ppd default \"5\" \"\"\n"
-         "    range 0..28346 step 1 precision 3 unit \"MM\" default -2835 current -1\n"},
+         "    range 0..28346 step 1 precision 3 unit \"MM\" default -1 current -1\n"},
     };
     for (const Case& c : cases) {
         const std::string dump = DumpControl(*model, c.keyword);

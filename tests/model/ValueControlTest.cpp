@@ -159,6 +159,7 @@ TEST_F(ValueControl, UnitConversionOfTheLimitsUsesTheFloatingDefault)
 TEST_F(ValueControl, OutsideFormConvertsThroughPoints)
 {
     QnValueControl* spine = AddRange(L"*QnBookSpine", 0, 100);
+    spine->SetDefaultValue(-1); // no default, as the reader leaves a range without one
     spine->SetPrecision(3);
     spine->ConvertUnits(L"MM", L"Point");
     CStdStr<wchar_t> text = L"12.5";
@@ -166,9 +167,11 @@ TEST_F(ValueControl, OutsideFormConvertsThroughPoints)
     EXPECT_EQ(text, L"35433");
     EXPECT_EQ(spine->ConvertFromUI(text), kModelResultOk);
     EXPECT_EQ(text, L"12.500");
-    text = L"500"; // beyond the maximum: the default, here the "not set" number
+    text = L"500"; // beyond the maximum: the default, still the "not set" number minimum - 1
     spine->ConvertToUI(text);
-    EXPECT_EQ(text, std::to_wstring(spine->GetDefaultValue()));
+    EXPECT_EQ(text, L"-1");
+    EXPECT_EQ(spine->GetDefaultSetting(text), kModelResultOk);
+    EXPECT_TRUE(IsUnknownSetting(text));
 
     QnValueControl* plain = AddRange(L"*Copies", 1, 9);
     text = L"4.5";

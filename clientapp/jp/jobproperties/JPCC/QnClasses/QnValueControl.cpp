@@ -288,10 +288,13 @@ bool QnValueControl::GetValue(const std::wstring& text, int32_t& value) const
 void QnValueControl::ConvertUnits(const CStdStr<wchar_t>& fromUnit, const std::wstring& toUnit)
 {
     m_unit = fromUnit;
+    // "Not set" (minimum - 1) is no length: it stays minimum - 1 of the converted range.
     const int32_t oldMarker = NotSetMarker();
+    const bool isDefaultSet = m_defaultValue != oldMarker;
     m_maximum = ScaleAndConvert(m_floatMaximum, fromUnit, toUnit);
     m_minimum = ScaleAndConvert(m_floatMinimum, fromUnit, toUnit);
-    m_defaultValue = ScaleAndConvert(m_floatDefault, fromUnit, toUnit);
+    m_defaultValue =
+        isDefaultSet ? ScaleAndConvert(m_floatDefault, fromUnit, toUnit) : NotSetMarker();
     if (m_currentValue == oldMarker)
         m_currentValue = NotSetMarker();
 }

@@ -67,7 +67,8 @@ public:
     bool GetValue(const std::wstring& text, int32_t& value) const;
 
     // Makes `fromUnit` the control's unit and converts the limits and the default, scaled, from
-    // it into `toUnit` (the description file's numbers stay in the floating twins).
+    // it into `toUnit` (the description file's numbers stay in the floating twins). A default or
+    // current value that is not set stays not set.
     void ConvertUnits(const CStdStr<wchar_t>& fromUnit, const std::wstring& toUnit);
     // A (possibly scaled) value text from one unit into a whole number of the other.
     int32_t ConvertValue(CStdStr<wchar_t>& text, const std::wstring& fromUnit,
