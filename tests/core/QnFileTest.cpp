@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(QnFileTest, ReadsUtf8OnlyWhenDeclaredCloseToTheKeyword)
+TEST_F(QnFileTest, ReadsUtf8WhereverTheDeclarationNamesIt)
 {
     struct Case
     {
@@ -64,12 +64,14 @@ TEST_F(QnFileTest, ReadsUtf8OnlyWhenDeclaredCloseToTheKeyword)
         bool isUtf8;
     };
     const Case cases[] = {
-        {"*LanguageEncoding: UTF-8", true},      // "UTF-8" at 19 bytes after the '*'
-        {"*LanguageEncoding: \"UTF-8\"", true},  // 20
-        {"*LanguageEncoding:   utf-8", true},    // 21
-        {"*LanguageEncoding:    UTF-8", false},  // 22
-        {"*LanguageEncoding:     UTF-8", false}, // 23
+        {"*LanguageEncoding: UTF-8", true},          // "UTF-8" at 19 bytes after the '*'
+        {"*LanguageEncoding: \"UTF-8\"", true},      // 20
+        {"*LanguageEncoding:   utf-8", true},        // 21
+        {"*LanguageEncoding:    UTF-8", true},       // 22
+        {"*LanguageEncoding:\t\t\t\t\tUTF-8", true}, // 23
+        {"*LanguageEncoding:          Utf8", true},
         {"*LanguageEncoding: ISOLatin1", false},
+        {"*LanguageEncoding: ISOLatin1 *% not UTF-8", false},
         {"*LanguageVersion: utf-8", true}, // no declaration: the local encoding
     };
     for (const Case& c : cases) {

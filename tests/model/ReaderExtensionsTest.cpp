@@ -136,9 +136,8 @@ TEST(ReaderRanges, StepsPrecisionAndUnits)
                           "124\n"},
         // Millimetres, held as thousandths of a point: 10 mm is 28.346 points; the values not
         // set stay the minimum - 1.
-        {L"*Margin",
-         "    ppd default \"5\" \"\"\n"
-         "    range 0..28346 step 1 precision 3 unit \"MM\" default -1 current -1\n"},
+        {L"*Margin", "    ppd default \"5\" \"\"\n"
+                     "    range 0..28346 step 1 precision 3 unit \"MM\" default -1 current -1\n"},
     };
     for (const Case& c : cases) {
         const std::string dump = DumpControl(*model, c.keyword);

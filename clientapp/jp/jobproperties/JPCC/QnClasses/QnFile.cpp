@@ -84,6 +84,12 @@ std::string_view LanguageEncodingValue(std::string_view text, std::size_t keywor
     return value.substr(0, value.find_first_of(" \t\""));
 }
 
+// A declaration whose value names UTF-8 declares it wherever the value stands on its line.
+bool NamesUtf8(std::string_view languageEncoding)
+{
+    return EqualsNoCase(languageEncoding, Utf8Name) || EqualsNoCase(languageEncoding, "utf8");
+}
+
 const char* CharsetOf(std::string_view languageEncoding)
 {
     for (const LanguageEncoding& known : LanguageEncodings) {
@@ -104,13 +110,14 @@ void DecodeFileText(const std::string& bytes, wchar_t* buffer, std::size_t capac
     const auto length = static_cast<int32_t>(text.size());
     const auto size = static_cast<int32_t>(capacity);
     const bool isDeclared = keyword != std::string_view::npos;
-    if (isDeclared && IsDeclaredUtf8(text, keyword)) {
+    const std::string_view declared =
+        isDeclared ? LanguageEncodingValue(text, keyword) : std::string_view();
+    if (isDeclared && (IsDeclaredUtf8(text, keyword) || NamesUtf8(declared))) {
         myMultiByteToWideChar(CodePageUtf8, 0, bytes.c_str(), length, buffer, size);
     } else if (!isDeclared && IsLocalText(text)) {
         myMultiByteToWideChar(CodePageLocal, 0, bytes.c_str(), length, buffer, size);
     } else {
-        const char* charset =
-            isDeclared ? CharsetOf(LanguageEncodingValue(text, keyword)) : FallbackCharset;
+        const char* charset = isDeclared ? CharsetOf(declared) : FallbackCharset;
         buffer[DecodeCharset(charset, text, buffer, capacity - 1)] = L'\0';
     }
 }
