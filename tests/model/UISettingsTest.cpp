@@ -8,6 +8,7 @@
 #include "../pde/TempFolder.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST_F(UISettings, ReadsBackWhatTheyHeldAsTheyWere)
         SCOPED_TRACE(testing::PrintToString(c.saved));
         EXPECT_EQ(Loaded(Saved(c.saved)), c.loaded);
     }
+}
+
+TEST_F(UISettings, KeysThatAreNoElementNamesReadBackAsTheyWere)
+{
+    const Pairs pairs = {
+        {L"Plain_key-1.2", L"1"},   {L"two words", L"2"}, {L"*Duplex", L"3"}, {L"a<b&c\"d", L"4"},
+        {L"Gr\u00F6\u00DFe", L"5"}, {L"1st", L"6"},       {L"", L"7"}};
+    Pairs saved = {{L"UIConfig", L""}};
+    saved.insert(saved.end(), pairs.begin(), pairs.end());
+    const auto path = Saved(saved);
+    EXPECT_EQ(Loaded(path), pairs);
+    EXPECT_NE(ReadFileBytes(path).find("\t\t<Plain_key-1.2>1</Plain_key-1.2>\n"), std::string::npos)
+        << "an element name is written as it always was";
+}
+
+TEST_F(UISettings, ASaveReplacesAFileThatDoesNotLoad)
+{
+    const auto path = folder.Path() / "uiconfig.xml";
+    std::ofstream(path) << "<?xml version=\"1.0\" standalone=\"no\" ?>\n<UIConfig>\n\t<Settings>\n"
+                           "\t\t<two words>2</two words>\n\t</Settings>\n</UIConfig>\n";
+    Pairs settings;
+    ASSERT_EQ(model->LoadXMLUISettings(WidePath(path), settings), kModelResultFailed);
+
+    Saved({{L"UIConfig", L""}, {L"two words", L"2"}, {L"Kept", L"1"}});
+    EXPECT_EQ(Loaded(path), (Pairs{{L"two words", L"2"}, {L"Kept", L"1"}}));
 }
 
 TEST_F(UISettings, AFailedSaveOrLoadLeavesFileAndListAsTheyWere)

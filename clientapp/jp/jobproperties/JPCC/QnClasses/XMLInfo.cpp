@@ -6,6 +6,8 @@
 #include "XMLParser.h"
 #include "XMLTag.h"
 
+#include <algorithm>
+
 XMLInfo::XMLInfo(QnControlInfo* owner) : m_pOwner(owner) {}
 
 XMLInfo::~XMLInfo() = default;
@@ -97,6 +99,18 @@ CStdStr<wchar_t> XMLInfo::GetPairNameString(int32_t tabs, const KeyValue& pair)
 {
     return GetTabString(tabs) + L"<Key Control=\"" + EscapeText(pair.key) + L"\">\"" +
            EscapeText(pair.value) + L"\"</Key>\n";
+}
+
+bool XMLInfo::IsElementName(const std::wstring& key)
+{
+    const auto isLetter = [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c == L':';
+    };
+    const auto isNameChar = [&isLetter](wchar_t c) {
+        return isLetter(c) || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-';
+    };
+    return !key.empty() && isLetter(key.front()) &&
+           std::all_of(key.begin() + 1, key.end(), isNameChar);
 }
 
 CStdStr<wchar_t> XMLInfo::EscapeText(const std::wstring& text)

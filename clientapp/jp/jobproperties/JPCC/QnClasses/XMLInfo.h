@@ -19,7 +19,8 @@ class XMLTag;
 // A pair is written as <key>value</key> (UI settings) or <Key Control="key">"value"</Key>
 // (presets). Values, attribute keys and titles are escaped ('&', '<' and '"' as entity references)
 // and the reader decodes them, so each reads back as it was written; a text without those
-// characters is written unchanged. Element names are written as they are.
+// characters is written unchanged. Element names are written as they are: a UI setting whose key
+// is no element name (IsElementName) is written in the attribute form instead.
 class XMLInfo
 {
 public:
@@ -52,6 +53,9 @@ public:
     static CStdStr<wchar_t> GetPairString(int32_t tabs, const KeyValue& pair);
     // Tabs, <Key Control="key">"value"</Key> and a line feed.
     static CStdStr<wchar_t> GetPairNameString(int32_t tabs, const KeyValue& pair);
+    // Whether the key may stand as an element's name, for any XML reader in any locale: an ASCII
+    // letter, '_' or ':' followed by ASCII letters, digits, '.', '-', '_' and ':'.
+    static bool IsElementName(const std::wstring& key);
     // The text with '&', '<' and '"' written as entity references.
     static CStdStr<wchar_t> EscapeText(const std::wstring& text);
 
