@@ -216,6 +216,18 @@ TEST_F(JobSettings, AJobThatDoesNotExistHasNoProperties)
     }
 }
 
+TEST_F(JobSettings, StoringPairsOnADeviceWithoutMixedMediaSucceeds)
+{
+    EXPECT_EQ(model->SetJobProperties(1, {{L"*Duplex", L"Tumble"}}, {}, /*alsoDefaults=*/false),
+              kModelResultOk);
+    EXPECT_EQ(model->SetJobDefaultProperties(2, {{L"*Duplex", L"True"}}, {}), kModelResultOk);
+    KeyValue duplex(L"*Duplex", L"");
+    EXPECT_EQ(model->GetJobControlSetting(1, duplex), kModelResultOk);
+    EXPECT_EQ(duplex.value, L"Tumble");
+    EXPECT_EQ(model->GetJobControlDefaultSetting(2, duplex), kModelResultOk);
+    EXPECT_EQ(duplex.value, L"True");
+}
+
 TEST_F(JobSettings, NamesThePrinterDefaultOptionAfterTheKeyword)
 {
     EXPECT_EQ(model->GetPrinterDefaultOption(L"*InputSlot"), L"InputSlotDEF");

@@ -133,14 +133,13 @@ TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)
          {},
          {}},
     };
-    // A model without mixed media: the settings are applied all the same, and the result says
-    // that the mixed media were not.
+    // A model without mixed media: storing the settings is all there is to do.
     QnMultiJobInfo& jobs = Jobs(4, /*withMixedMedia=*/false);
     for (int32_t job = 0; job < 4; ++job) {
         const Case& c = cases[job];
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(jobs.SetJobSettings(job, c.loaded, {}, /*asDefault=*/true), kModelResultFailed);
-        EXPECT_EQ(jobs.SetJobSettings(job, c.changed, {}, /*asDefault=*/false), kModelResultFailed);
+        EXPECT_EQ(jobs.SetJobSettings(job, c.loaded, {}, /*asDefault=*/true), kModelResultOk);
+        EXPECT_EQ(jobs.SetJobSettings(job, c.changed, {}, /*asDefault=*/false), kModelResultOk);
         EXPECT_EQ(Settings(jobs, job, /*changedOnly=*/true), c.reported);
     }
 }

@@ -585,7 +585,8 @@ public:
 
     // Sets each pair as the job's setting (and, `alsoDefaults`, its default), refused pairs
     // skipped; a job with a variable-data range gets no page range; a master the job names
-    // becomes an option. Returns the result of storing the mixed media.
+    // becomes an option. Returns the result of storing the mixed media: 0 on a device without
+    // mixed media; kModelResultFailed for a job that does not exist.
     int32_t SetJobProperties(int32_t job, const std::vector<KeyValue>& settings,
                              const std::vector<KeyValue>& mixedMedia, bool alsoDefaults);
     int32_t SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,

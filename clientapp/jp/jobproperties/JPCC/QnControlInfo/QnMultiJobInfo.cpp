@@ -98,9 +98,7 @@ int32_t QnMultiJobInfo::SetJobMixedMediaSettings(int32_t job,
                                                  const std::vector<KeyValue>& mixedMedia,
                                                  bool asDefault)
 {
-    if (m_pMixedMediaInfo == nullptr)
-        return kModelResultFailed;
-    if (mixedMedia.empty())
+    if (m_pMixedMediaInfo == nullptr || mixedMedia.empty())
         return kModelResultOk;
     QnMixedMediaSettings& collection = m_pMixedMediaInfo->GetSettings();
     if (asDefault) {

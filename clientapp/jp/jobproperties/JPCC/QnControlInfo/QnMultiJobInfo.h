@@ -48,14 +48,14 @@ public:
     // --- A job's settings in and out ---
 
     // Sets each pair as the job's setting (and, `asDefault`, its default); refused pairs do not
-    // stop the list. Returns SetJobMixedMediaSettings' result; kModelResultFailed, nothing
-    // changed, for a job that does not exist.
+    // stop the list. Returns SetJobMixedMediaSettings' result (0 on a device without mixed
+    // media); kModelResultFailed, nothing changed, for a job that does not exist.
     int32_t SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
                            const std::vector<KeyValue>& mixedMedia, bool asDefault);
     // The same for the defaults only.
     int32_t SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
                                   const std::vector<KeyValue>& mixedMedia);
-    // kModelResultFailed without mixed media; an empty list changes nothing.
+    // A device without mixed media has none to store: 0. An empty list changes nothing.
     int32_t SetJobMixedMediaSettings(int32_t job, const std::vector<KeyValue>& mixedMedia,
                                      bool asDefault);
     // Appends the job settings list and the job's mixed media; with `changedOnly`, only controls
