@@ -212,10 +212,29 @@ TEST_F(MixedMediaPageOrderTest, PageRangeMustFitEverySelectedJob)
     EXPECT_FALSE(settings->IsValidJobsPageRange(L"3-5", -1));
     EXPECT_NE(settings->GetSettingData(Current)->GetRangeCode(), RangeValid);
     EXPECT_TRUE(settings->IsValidJobsPageRange(L"5-7", -1));
-    EXPECT_TRUE(settings->IsValidJobsPageRange(L"2-3", 0)) << "the edited setting is left aside";
-    EXPECT_FALSE(settings->IsValidJobsPageRange(L"8", 1))
-        << "job 1 has no setting 1 to leave aside";
+    EXPECT_FALSE(settings->IsValidJobsPageRange(L"2-3", 0))
+        << "no current setting 0: nothing is left aside";
 
     Select({});
     EXPECT_TRUE(settings->IsValidJobsPageRange(L"3-5", -1));
+}
+
+TEST_F(MixedMediaPageOrderTest, AnEditIsCheckedAndAppliedAgainstTheSameSettingInEveryJob)
+{
+    const auto settings = MakeSettings(2);
+    Add(*settings, {{MMSettingPageRange, L"1-4", false}, {MMSettingPageRange, L"6-7", false}}, 0);
+    Add(*settings, {{MMSettingPageRange, L"6-7", false}}, 1);
+    settings->LoadMultiJobSettings({0, 1});
+    ASSERT_EQ(settings->GetSettingData(Current)->GetSettingList().size(), 1u);
+
+    // The common "6-7" is setting 0 of the current settings, setting 1 of job 0.
+    EXPECT_TRUE(settings->IsValidJobsPageRange(L"6-8", 0));
+    EXPECT_FALSE(settings->IsValidJobsPageRange(L"4-8", 0)) << "job 0's 1-4 is another setting";
+
+    Pairs properties;
+    ASSERT_TRUE(settings->GetPropSetting(0, properties, Current, /*fromDefaults=*/false));
+    ASSERT_EQ(settings->UpdateSetting(0, properties, L"6-8", false, Current), kModelResultOk);
+    EXPECT_EQ(settings->GetSettingData(0)->GetSetting(1)->GetRange(), L"6-8");
+    EXPECT_EQ(settings->GetSettingData(1)->GetSetting(0)->GetRange(), L"6-8");
+    EXPECT_EQ(settings->GetSettingData(0)->GetSetting(0)->GetRange(), L"1-4");
 }

@@ -200,8 +200,9 @@ public:
     static int32_t GetSettingFromData(const MMSettingData& data, enumMMSettingType type,
                                       std::vector<KeyValue>& properties);
     void GetJobsCommonSettings(const std::vector<int32_t>& jobs);
-    // Whether the range fits every selected job, the setting at the index (-1: none) of each job
-    // aside; the first refusal's reason goes to the current settings' range code.
+    // Whether the range fits every selected job, leaving aside each job's copy of the current
+    // setting at the index (-1: a new setting); the first refusal's reason goes to the current
+    // settings' range code.
     bool IsValidJobsPageRange(const CStdStr<wchar_t>& range, int32_t settingIndex);
 
 private:

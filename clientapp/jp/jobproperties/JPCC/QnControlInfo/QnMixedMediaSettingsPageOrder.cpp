@@ -260,15 +260,17 @@ void QnMixedMediaSettings::GetJobsCommonSettings(const std::vector<int32_t>& job
     }
 }
 
+// The setting being edited is a current setting; each job's own copy of it, found by content as
+// an edit finds it, must not clash with the new range.
 bool QnMixedMediaSettings::IsValidJobsPageRange(const CStdStr<wchar_t>& range, int32_t settingIndex)
 {
+    const QnMMSetting* edited =
+        settingIndex != -1 ? m_currentSettings.GetSetting(settingIndex) : nullptr;
     for (int32_t job : SelectedJobs()) {
         const MMSettingData& data = m_jobSettings[static_cast<std::size_t>(job)];
         CStdStr<wchar_t> excluded;
-        if (settingIndex != -1) {
-            if (const QnMMSetting* edited = data.GetSetting(settingIndex))
-                excluded = edited->GetRange();
-        }
+        if (const QnMMSetting* own = data.GetSetting(data.GetSettingIndex(edited)))
+            excluded = own->GetRange();
         ERR_RANGECODE code = RangeValid;
         if (!data.IsValidPageRange(range, code, excluded)) {
             m_currentSettings.SetRangeCode(code);
