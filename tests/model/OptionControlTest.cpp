@@ -90,8 +90,8 @@ TEST_F(OptionControl, OptionsAreBlockedOnlyOnAPreferredPrinterTheyLack)
     const Case cases[] = {
         {L"None", false, false}, // printer index 0
         {L"P1", false, true},    {L"P3", true, false},
-        {L"P32", true, true},    {L"P33", false, true}, // above 32: the bit of printer n - 32
-        {L"Gone", false, false},                        // a current option that names no printer
+        {L"P32", true, true},    {L"P33", false, false}, // bits restrict printers 1 to 32 only
+        {L"Gone", false, false},                         // a current option that names no printer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.printer)));
@@ -105,7 +105,7 @@ TEST_F(OptionControl, OptionsAreBlockedOnlyOnAPreferredPrinterTheyLack)
     bool blocked = false;
     EXPECT_EQ(tray->IsOptionBlocked(L"Middle", blocked), kModelResultFailed);
     std::vector<QnOption*> unavailable;
-    tray->GetBlockedOptions(unavailable, 0x4);
+    tray->GetBlockedOptions(unavailable, 3);
     ASSERT_EQ(unavailable.size(), 1u);
     EXPECT_EQ(unavailable[0]->GetKey(), L"Low");
 }

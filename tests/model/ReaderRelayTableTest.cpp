@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 uint32_t AvailableBits(const QnControlInfo& model, const std::wstring& keyword,
@@ -71,17 +73,43 @@ TEST(RelayTable, WithoutKeywordIndexTakesTheRestOfTheFile)
     EXPECT_EQ(model->FindQnControlFromKeyword(L"*Tray"), nullptr);
 }
 
-TEST(RelayTable, ThirtyThirdPrinterSharesTheFirstOnesBit)
+TEST(RelayTable, ThirtyThirdPrinterHasItsOwnRow)
 {
     const auto model = LoadModelFixture("kitchen-sink.ppd");
-    // Row 33 lacks the post-fuser tray, but row 1 has it and both set bit 0.
+    // Row 33 lacks the post-fuser tray, which row 1 has. The bits show printers 1 to 32.
     EXPECT_EQ(AvailableBits(*model, L"*InputSlot", L"PBTray"), 0xFFFFFFFFu);
     EXPECT_EQ(AvailableBits(*model, L"*InputSlot", L"Tray2"), 0xFFFFFFFBu);
     EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P2"),
               std::vector<std::string>{"*QnStapleMode=TopLeft"});
     EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P3"),
               std::vector<std::string>{"*InputSlot=Tray2"});
-    EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"P33").empty());
+    EXPECT_TRUE(ForbiddenBy(*model, L"*QnVVPreference", L"P1").empty());
+    EXPECT_EQ(ForbiddenBy(*model, L"*QnVVPreference", L"P33"),
+              std::vector<std::string>{"*InputSlot=PBTray"});
+}
+
+TEST(RelayTable, PrintersBeyondThirtyTwoKeepTheirOwnOptions)
+{
+    const auto model = LoadModelFixture("reader/relay-beyond-32.ppd");
+    struct Case
+    {
+        const wchar_t* printer;
+        std::vector<std::string> forbidden;
+    };
+    const Case cases[] = {
+        {L"P1", {"*Tray=B"}},
+        {L"P2", {"*Tray=A", "*Tray=B"}},
+        {L"P32", {"*Tray=A", "*Tray=B"}},
+        {L"P33", {"*Tray=A"}},
+        {L"P34", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> forbidden = ForbiddenBy(*model, L"*QnVVPreference", c.printer);
+        std::sort(forbidden.begin(), forbidden.end());
+        EXPECT_EQ(forbidden, c.forbidden) << testing::PrintToString(std::wstring(c.printer));
+    }
+    EXPECT_EQ(AvailableBits(*model, L"*Tray", L"A"), 0x1u);
+    EXPECT_EQ(AvailableBits(*model, L"*Tray", L"B"), 0x0u);
 }
 
 class RelayConstraints : public ModelFixture

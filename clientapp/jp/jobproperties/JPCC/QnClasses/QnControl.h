@@ -40,7 +40,8 @@ public:
     virtual bool HasOption(const QnOption* option) const;
     virtual int32_t RemoveOptionConstraints(const QnOption* option);
     virtual int32_t UpdateOptionConstraints(QnOption* newOption, const QnOption* existingOption);
-    virtual int32_t GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t mask);
+    // Appends the options that printer `printer` (from 1) lacks.
+    virtual int32_t GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t printer);
     virtual bool Enabled() const;
 
     // Whether `flag` is a whole item of the '|'-separated flags, blanks around items ignored.

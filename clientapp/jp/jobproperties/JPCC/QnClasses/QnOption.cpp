@@ -4,6 +4,7 @@
 #include "QnControlInfo.h"
 #include "QnMixedMediaInfo.h"
 #include "QnOptionControl.h"
+#include "QnRelayTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,6 +13,7 @@ namespace {
 
 const wchar_t* const MixedMediaInUseKeyword = L"*QnMMInUse";
 const wchar_t* const MixedMediaInsertTypeKeyword = L"*QnMMInsType";
+constexpr int32_t PrinterBits = 32; // printers the 32-bit form of the availability holds
 
 // Display names that a user or host may type in any letter case.
 bool IsCaseFreeWord(const CStdStr<wchar_t>& name)
@@ -46,17 +48,39 @@ bool QnOption::IsNoneOrFalse() const
     return m_key == L"None" || m_key == L"False";
 }
 
-bool QnOption::IsOptionBlocked(int32_t mask) const
+uint32_t QnOption::GetAvailableBits() const
 {
-    return (static_cast<uint32_t>(mask) & m_availableBits) == 0;
+    if (m_relayTable == nullptr)
+        return m_availableBits;
+    uint32_t bits = 0;
+    for (int32_t printer = 1; printer <= PrinterBits; ++printer) {
+        if (m_relayTable->IsAvailable(m_relayKey, printer))
+            bits |= 1u << (printer - 1);
+    }
+    return bits;
+}
+
+void QnOption::SetAvailableBits(uint32_t bits)
+{
+    m_relayTable.reset();
+    m_availableBits = bits;
+}
+
+void QnOption::SetRelayAvailability(std::shared_ptr<const QnRelayTable> table, std::size_t key)
+{
+    m_relayTable = std::move(table);
+    m_relayKey = key;
 }
 
 bool QnOption::IsBlockedOnPrinter(int32_t printerIndex) const
 {
-    constexpr int32_t PrinterBits = 32;
     if (printerIndex < 1)
         return false;
-    return IsOptionBlocked(static_cast<int32_t>(1u << ((printerIndex - 1) % PrinterBits)));
+    if (m_relayTable != nullptr)
+        return !m_relayTable->IsAvailable(m_relayKey, printerIndex);
+    if (printerIndex > PrinterBits)
+        return false;
+    return (m_availableBits & (1u << (printerIndex - 1))) == 0;
 }
 
 int32_t QnOption::AddConstraint(QnConstraint* constraint)

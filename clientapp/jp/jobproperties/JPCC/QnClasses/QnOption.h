@@ -3,12 +3,15 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QnConstraint;
 class QnMixedMediaInfo;
 class QnOptionControl;
+class QnRelayTable;
 
 // The constraints that forbid one option, as (control keyword, option key) pairs of the settings
 // in force that forbid it; the form in which constraints survive a replacement of the options.
@@ -35,8 +38,12 @@ public:
     void SetDisplayName(const CStdStr<wchar_t>& name) { m_displayName = name; }
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
-    uint32_t GetAvailableBits() const { return m_availableBits; }
-    void SetAvailableBits(uint32_t bits) { m_availableBits = bits; }
+    // The printers of a relay group the option is available on. Bit n-1 of the 32-bit form
+    // stands for printer n, 1 to 32. Bits restrict printers 1 to 32 only; a relay table's row
+    // tells for every printer it has a row for, and a printer without a row lacks the option.
+    uint32_t GetAvailableBits() const;
+    void SetAvailableBits(uint32_t bits);
+    void SetRelayAvailability(std::shared_ptr<const QnRelayTable> table, std::size_t key);
     const std::vector<QnConstraint*>& GetConstraintList() const { return m_constraints; }
 
     // Exact, case-sensitive comparison with the key.
@@ -46,10 +53,8 @@ public:
     bool HasName(const std::wstring& name) const;
     // "None" and "False" are the keys that mean "no setting" to whole-control constraints.
     bool IsNoneOrFalse() const;
-    // True when the mask and the available-option bits have no bit in common.
-    bool IsOptionBlocked(int32_t mask) const;
-    // Whether the option is unavailable on printer `printerIndex`: bit (index - 1) mod 32, the
-    // bit the relay table sets for that printer. Index 0 and negative indexes block nothing.
+    // Whether the option is unavailable on printer `printerIndex` (from 1). Index 0 and negative
+    // indexes block nothing.
     bool IsBlockedOnPrinter(int32_t printerIndex) const;
 
     // Takes one count of the constraint and appends it.
@@ -96,7 +101,9 @@ private:
     bool m_constrainedByInstallable = false; // set once, never cleared
     int32_t m_savedConstraintCount = 0;
     std::vector<QnConstraint*> m_constraints; // each entry holds one use count
-    uint32_t m_availableBits = 0xFFFFFFFFu;   // bit n-1: available on printer n
+    uint32_t m_availableBits = 0xFFFFFFFFu;   // bit n-1: available on printer n; without a table
+    std::shared_ptr<const QnRelayTable> m_relayTable; // shared with the table's other options
+    std::size_t m_relayKey = 0;                       // the option's key in the relay table
 };
 
 template <typename Predicate> std::size_t QnOption::RemoveConstraintsIf(Predicate names)

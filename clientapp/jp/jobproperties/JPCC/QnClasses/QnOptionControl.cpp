@@ -85,10 +85,10 @@ int32_t QnOptionControl::UpdateOptionConstraints(QnOption* newOption,
     return kModelResultOk;
 }
 
-int32_t QnOptionControl::GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t mask)
+int32_t QnOptionControl::GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t printer)
 {
     for (const auto& own : m_options) {
-        if (own->IsOptionBlocked(mask))
+        if (own->IsBlockedOnPrinter(printer))
             blocked.push_back(own.get());
     }
     return kModelResultOk;
@@ -361,6 +361,17 @@ int32_t QnOptionControl::SetOptionAvailableBits(const std::wstring& key, uint32_
     if (option == nullptr)
         return kModelResultFailed;
     option->SetAvailableBits(bits);
+    return kModelResultOk;
+}
+
+int32_t QnOptionControl::SetOptionRelayAvailability(const std::wstring& key,
+                                                    std::shared_ptr<const QnRelayTable> table,
+                                                    std::size_t tableKey)
+{
+    QnOption* option = GetOptionByOptionKeyword(key);
+    if (option == nullptr)
+        return kModelResultFailed;
+    option->SetRelayAvailability(std::move(table), tableKey);
     return kModelResultOk;
 }
 

@@ -29,7 +29,7 @@ public:
     bool HasOption(const QnOption* option) const override;
     int32_t RemoveOptionConstraints(const QnOption* option) override;
     int32_t UpdateOptionConstraints(QnOption* newOption, const QnOption* existingOption) override;
-    int32_t GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t mask) override;
+    int32_t GetBlockedOptions(std::vector<QnOption*>& blocked, int32_t printer) override;
     int32_t GetDefaultSetting(CStdStr<wchar_t>& setting) const override;
     int32_t SetDefaultSetting(const CStdStr<wchar_t>& setting) override;
     int32_t GetOptionName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) const override;
@@ -80,6 +80,9 @@ public:
 
     // Operations on the first option with the key; kModelResultFailed when there is none.
     int32_t SetOptionAvailableBits(const std::wstring& key, uint32_t bits);
+    int32_t SetOptionRelayAvailability(const std::wstring& key,
+                                       std::shared_ptr<const QnRelayTable> table,
+                                       std::size_t tableKey);
     int32_t SetOptionEnabled(const std::wstring& key, bool enabled);
     int32_t GetOptionEnabled(const std::wstring& key, bool& enabled) const;
     int32_t SetOptionName(const std::wstring& key, const CStdStr<wchar_t>& name);

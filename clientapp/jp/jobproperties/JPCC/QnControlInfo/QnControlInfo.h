@@ -23,6 +23,7 @@ class QnOptionControl;
 struct QnOptionConstraints;
 struct QUARNRANGE;
 class QnPaperCatalogInfo;
+class QnRelayTable;
 struct PaperCatalogRow;
 class QnSettingControl;
 class QnTintwellExpertInfo;
@@ -405,6 +406,10 @@ public:
     int32_t GetControlOptionEnabled(const std::wstring& keyword, const std::wstring& key,
                                     bool& enabled) const;
     int32_t SetControlOptionAvailableBits(const KeyValue& keywordAndKey, int32_t bits);
+    // The option's availability on every printer: key `tableKey` of the relay table.
+    int32_t SetControlOptionRelayAvailability(const KeyValue& keywordAndKey,
+                                              std::shared_ptr<const QnRelayTable> table,
+                                              std::size_t tableKey);
     int32_t SetControlDynamicOptions(const std::wstring& keyword,
                                      const std::vector<KeyValue>& options,
                                      std::vector<QnOptionConstraints>& saved);

@@ -355,6 +355,15 @@ int32_t QnControlInfo::SetControlOptionAvailableBits(const KeyValue& keywordAndK
     });
 }
 
+int32_t QnControlInfo::SetControlOptionRelayAvailability(const KeyValue& keywordAndKey,
+                                                         std::shared_ptr<const QnRelayTable> table,
+                                                         std::size_t tableKey)
+{
+    return Forward(FindOptionControl(keywordAndKey.key), [&](QnOptionControl& control) {
+        return control.SetOptionRelayAvailability(keywordAndKey.value, std::move(table), tableKey);
+    });
+}
+
 int32_t QnControlInfo::SetControlDynamicOptions(const std::wstring& keyword,
                                                 const std::vector<KeyValue>& options,
                                                 std::vector<QnOptionConstraints>& saved)

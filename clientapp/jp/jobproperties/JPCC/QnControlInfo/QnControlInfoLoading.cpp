@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t PpdFile = 1;
 constexpr int32_t PddFile = 2;
 constexpr int32_t XmlFile = 3;
-constexpr uint32_t PrinterBits = 32;
 
 } // namespace
 
@@ -40,9 +39,8 @@ int32_t QnControlInfo::LoadFile(const CStdStr<wchar_t>& path)
     return handled;
 }
 
-// Option n of "*QnVVPreference" (n from 1; option 0 is "no preference") stands for printer n.
-// An option's available-option bits hold 32 printers, bit n-1 for printer n; printer 33 and
-// later take the bit of printer n-32, as the relay table gives them.
+// Option n of "*QnVVPreference" (n from 1; option 0 is "no preference") stands for printer n, as
+// row n of the relay table does.
 int32_t QnControlInfo::HandleRelayConstraints()
 {
     QnOptionControl* preference = FindOptionControl(L"*QnVVPreference");
@@ -52,12 +50,11 @@ int32_t QnControlInfo::HandleRelayConstraints()
     m_groupControl->GetAllControls(controls);
     const std::vector<std::unique_ptr<QnOption>>& printers = preference->GetOptions();
     for (std::size_t printer = 1; printer < printers.size(); ++printer) {
-        const auto mask = static_cast<int32_t>(1u << ((printer - 1) % PrinterBits));
         for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
             if ((*control)->GetKeyword() == L"*QnPCInUse"sv)
                 continue;
             std::vector<QnOption*> blocked;
-            (*control)->GetBlockedOptions(blocked, mask);
+            (*control)->GetBlockedOptions(blocked, static_cast<int32_t>(printer));
             for (QnOption* option : blocked)
                 (void)AddConstraint(*control, option, preference, printers[printer].get(),
                                     /*bothWays=*/false, /*autoSolved=*/false);
