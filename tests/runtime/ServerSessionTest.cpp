@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 namespace {
 
 using ServerSession = RuntimeFixture;
@@ -211,6 +214,81 @@ TEST_F(ServerSession, DestructorWaitsForABusyLoaderWhileTheToolkitRuns)
     EXPECT_EQ(control.GetServer(handle), nullptr);
     EXPECT_TRUE(host.WasCalled("UnregisterServerDataCallback"));
     EXPECT_EQ(host.OutstandingBlocks(), 0);
+}
+
+// The host answers slot 2 only once the GUI thread has run an event (at most 5 s later). (The
+// wait of JPGetJobKeyValues needs a job, and adding one has waited already.)
+TEST_F(ServerSession, EveryWaitForTheLoaderKeepsTheToolkitsEventsGoing)
+{
+    struct Case
+    {
+        const char* call;
+        std::function<void(JPServer&, int32_t handle)> run;
+    };
+    const Case cases[] = {
+        {"AddJob",
+         [](JPServer& server, int32_t) {
+             server.AddJob(0, &HostList{{L"ID", L"7"}}, nullptr);
+         }},
+        {"CreateUISession",
+         [this](JPServer&, int32_t handle) {
+             control.DeleteUISession(control.CreateUISession(handle, 1));
+         }},
+        {"StartUISession",
+         [](JPServer& server, int32_t) { server.EndUISession(server.StartUISession(0)); }},
+        {"IsKeyValueConstrained",
+         [](JPServer& server, int32_t) {
+             wchar_t key[] = L"*Duplex";
+             wchar_t value[] = L"None";
+             server.IsKeyValueConstrained(1, SDMKeyValue{key, value}, 0);
+         }},
+        {"GetSheetInfo",
+         [](JPServer& server, int32_t) { server.GetSheetInfo(nullptr, nullptr, nullptr); }},
+        {"GetControlList",
+         [](JPServer& server, int32_t) {
+             SDMKeyValueList* list = nullptr;
+             server.GetControlList(&list);
+             SDMFree(list);
+         }},
+        {"GetControlInfo",
+         [](JPServer& server, int32_t) {
+             server.GetControlInfo(L"*Duplex", nullptr, nullptr, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        FakeHost& host = HostOf({Device(L"lx6000")});
+        host.HoldServerData(std::chrono::seconds(5));
+        const int32_t handle = control.AddServer(host.Table());
+        control.GetServerData(handle);
+        host.WaitForServerDataCall();
+        toolkit.onYield = [&host] { host.ReleaseServerData(); };
+        JPServer& server = *control.GetServer(handle);
+        c.run(server, handle);
+        EXPECT_FALSE(server.IsBusy());
+        EXPECT_FALSE(host.WasCalled("GetServerData held out"));
+        toolkit.onYield = nullptr;
+        control.DeleteServer(handle);
+    }
+}
+
+TEST_F(ServerSession, SaysOnceWhenAWaitForTheLoaderTakesLong)
+{
+    FakeHost& host = HostOf({Device(L"lx6000")});
+    host.HoldServerData();
+    const int32_t handle = control.AddServer(host.Table());
+    control.GetServerData(handle);
+    host.WaitForServerDataCall();
+    const auto start = std::chrono::steady_clock::now();
+    toolkit.onYield = [&] {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200))
+            host.ReleaseServerData();
+    };
+    testing::internal::CaptureStderr();
+    control.GetServer(handle)->WaitUntilLoaded(std::chrono::milliseconds(20));
+    const std::string said = testing::internal::GetCapturedStderr();
+    toolkit.onYield = nullptr;
+    EXPECT_EQ(said, "JPServer " + std::to_string(handle) + ": still waiting for the loader\n");
 }
 
 TEST_F(ServerSession, LendsTheDeviceModelToOneUISessionAtATimeAndResetsItAtTheEnd)

@@ -76,10 +76,11 @@ bool FakeHost::WasCalled(const std::string& call) const
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-void FakeHost::HoldServerData()
+void FakeHost::HoldServerData(std::chrono::milliseconds atMost)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_holdServerData = true;
+    m_holdAtMost = atMost;
 }
 
 void FakeHost::WaitForServerDataCall()
@@ -161,12 +162,16 @@ int32_t FakeHost::GetServerData(void* handle, wchar_t** text)
 {
     FakeHost& host = Of(handle);
     host.Record("GetServerData");
+    bool heldOut = false;
     {
         std::unique_lock<std::mutex> lock(host.m_mutex);
         host.m_inServerData = true;
         host.m_changed.notify_all();
-        host.m_changed.wait(lock, [&host] { return !host.m_holdServerData; });
+        heldOut = !host.m_changed.wait_for(lock, host.m_holdAtMost,
+                                           [&host] { return !host.m_holdServerData; });
     }
+    if (heldOut)
+        host.Record("GetServerData held out");
     if (host.m_scenario.noServerData)
         return 6107;
     *text = host.HandOut(host.m_scenario.serverData);

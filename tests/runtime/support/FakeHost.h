@@ -2,6 +2,7 @@
 
 #include "propdeck.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -59,9 +60,10 @@ public:
     std::vector<std::string> Calls() const;
     bool WasCalled(const std::string& call) const;
 
-    // Slot 2 waits until ReleaseServerData, so the loader stays busy; WaitForServerDataCall
-    // returns once the loader is inside slot 2.
-    void HoldServerData();
+    // Slot 2 waits until ReleaseServerData, so the loader stays busy, or `atMost`: then it
+    // records "GetServerData held out" and answers all the same. WaitForServerDataCall returns
+    // once the loader is inside slot 2.
+    void HoldServerData(std::chrono::milliseconds atMost = std::chrono::hours(1));
     void WaitForServerDataCall();
     void ReleaseServerData();
 
@@ -112,6 +114,7 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_calls;  // guarded by m_mutex
     bool m_holdServerData = false;     // guarded by m_mutex
+    std::chrono::milliseconds m_holdAtMost{0}; // guarded by m_mutex
     bool m_inServerData = false;       // guarded by m_mutex
     SDMServerDataCallback m_callback = nullptr; // guarded by m_mutex
     void* m_callbackUserData = nullptr;         // guarded by m_mutex

@@ -57,8 +57,10 @@ const std::vector<KeyValue>& NoPairs()
     return none;
 }
 
-// How long the destructor lets the loader run between two turns of the toolkit's events.
+// How long a wait for the loader lets it run between two turns of the toolkit's events.
 constexpr std::chrono::milliseconds LoaderPollInterval{10};
+// A wait for the loader this long says so, once.
+constexpr std::chrono::milliseconds LoaderWaitReportAfter{10000};
 
 struct LocaleLanguage
 {
@@ -149,22 +151,42 @@ void JPServer::RunLoader()
     m_loaderChanged.notify_all();
 }
 
-void JPServer::WaitForLoader()
+// The GUI thread keeps its events going while it waits: a host whose server-data slot needs
+// them (a reply that arrives as an event) would otherwise never let the loader finish.
+template <typename Done>
+void JPServer::YieldUntil(Done done, std::chrono::milliseconds reportAfter) const
 {
     JPToolkit& toolkit = GetJPToolkit();
+    const auto start = std::chrono::steady_clock::now();
+    bool reported = false;
     std::unique_lock<std::mutex> lock(m_loaderMutex);
-    while (m_loaderRunning) {
+    while (!done()) {
         lock.unlock();
         toolkit.Yield();
         lock.lock();
-        m_loaderChanged.wait_for(lock, LoaderPollInterval, [this] { return !m_loaderRunning; });
+        if (m_loaderChanged.wait_for(lock, LoaderPollInterval, done))
+            return;
+        if (!reported && std::chrono::steady_clock::now() - start >= reportAfter) {
+            reported = true;
+            std::fprintf(stderr, "JPServer %d: still waiting for the loader\n",
+                         static_cast<int>(m_handle));
+        }
     }
+}
+
+void JPServer::WaitForLoader()
+{
+    YieldUntil([this] { return !m_loaderRunning; }, LoaderWaitReportAfter);
 }
 
 void JPServer::WaitUntilLoaded() const
 {
-    std::unique_lock<std::mutex> lock(m_loaderMutex);
-    m_loaderChanged.wait(lock, [this] { return !m_busy.load(); });
+    WaitUntilLoaded(LoaderWaitReportAfter);
+}
+
+void JPServer::WaitUntilLoaded(std::chrono::milliseconds reportAfter) const
+{
+    YieldUntil([this] { return !m_busy.load(); }, reportAfter);
 }
 
 void JPServer::SetBitmapsLoading(bool loading)

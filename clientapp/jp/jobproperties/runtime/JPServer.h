@@ -11,6 +11,7 @@
 #include "propdeck.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -32,8 +33,8 @@ class QnControlInfo;
 // models while the busy flag is set, then decodes the shared icons while the bitmaps-loading
 // flag is set. Everything else runs on the GUI thread, which touches the data set, the models
 // and the feature flags only once the loader is no longer busy: the operations that read them
-// wait for that first. The flags are atomics. The destructor stops the loader and waits for it,
-// letting the toolkit process events meanwhile.
+// wait for that first. The flags are atomics. The destructor stops the loader and waits for it.
+// Every wait lets the toolkit process events meanwhile.
 class JPServer
 {
 public:
@@ -67,8 +68,11 @@ public:
     bool IsAborted() const { return m_abort.load(std::memory_order_acquire); }
     bool IsLoadingBitmaps() const { return m_bitmapsLoading.load(std::memory_order_acquire); }
     void SetBitmapsLoading(bool loading);
-    // Blocks until the loader is no longer busy (at once when it never ran).
+    // Blocks until the loader is no longer busy (at once when it never ran), letting the toolkit
+    // process events meanwhile; a wait longer than `reportAfter` (10 s unless given) is reported
+    // once on standard error.
     void WaitUntilLoaded() const;
+    void WaitUntilLoaded(std::chrono::milliseconds reportAfter) const;
     int32_t GetLastError() const { return m_lastError.load(std::memory_order_acquire); }
     void SetLastError(int32_t code) { m_lastError.store(code, std::memory_order_release); }
 
@@ -248,6 +252,9 @@ private:
     void RunLoader();
     void FinishLoading();
     void WaitForLoader();
+    // Lets the toolkit process events until `done` holds (read under m_loaderMutex).
+    template <typename Done>
+    void YieldUntil(Done done, std::chrono::milliseconds reportAfter) const;
 
     std::unique_ptr<CSDMData> m_pData;
     SDMFuncList* m_pFuncList; // the host's; may be null
