@@ -15,12 +15,16 @@ namespace {
 using ServerFeatures = RuntimeFixture;
 
 // A server-data document of the fixture device with a paper catalog (one entry without columns,
-// one naming a media type the device lacks), two Looseleaf masters and expert colour options.
-std::wstring FeatureDocument(const std::wstring& scope, const std::wstring& catalogName = L"Plain")
+// one naming a media type the device lacks), two Looseleaf masters and expert colour options;
+// PCL jobs, if any, go to the PDD file.
+std::wstring FeatureDocument(const std::wstring& scope, const std::wstring& catalogName = L"Plain",
+                             const std::wstring& pddFile = Device(L"pcl"))
 {
     return L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<SDMData>\n"
            L"<Configuration locale=\"en\" server=\"srv\" username=\"operator\" appSessionID=\"s1\""
-           L" ControlScope=\"" + scope + L"\" ppdLocation0=\"" + SessionDevice() + L"\"/>\n"
+           L" ControlScope=\"" +
+           scope + L"\" ppdLocation0=\"" + SessionDevice() + L"\" pddLocation0=\"" + pddFile +
+           L"\"/>\n"
            L"<Device deviceName=\"Session\" deviceID=\"1\"><PPDDefaults>"
            L"<DefaultKeyValue key=\"*PageSize\" value=\"Letter\"/></PPDDefaults>"
            L"<TintwellDynamic><PPDKeyword key=\"*QnTintwellProfile\">"
@@ -32,9 +36,13 @@ std::wstring FeatureDocument(const std::wstring& scope, const std::wstring& cata
            L"<LLMaster jobID=\"1057\" llName=\"Form\" llNumber=\"x\" llTitle=\"Form\"/>"
            L"</LooseleafMasters>\n"
            L"<PaperCatalog Checksum=\"1\"><PCColumn value=\"name\" displayvalue=\"Name\"/>"
-           L"<PCMedia mid=\"pc-1\" name=\"" + catalogName + L"\" TrayNo=\"1\">"
+           L"<PCMedia mid=\"pc-1\" name=\"" +
+           catalogName +
+           L"\" TrayNo=\"1\">"
            L"<PCPPDKeyValue key=\"MediaType\" value=\"Plain\"/>"
-           L"<ColumnValue key=\"name\" value=\"" + catalogName + L"\"/></PCMedia>"
+           L"<ColumnValue key=\"name\" value=\"" +
+           catalogName +
+           L"\"/></PCMedia>"
            L"<PCMedia mid=\"pc-2\" name=\"No columns\" TrayNo=\"\">"
            L"<PCPPDKeyValue key=\"*MediaType\" value=\"Gloss\"/></PCMedia>"
            L"<PCMedia mid=\"pc-3\" name=\"Foreign\" TrayNo=\"\">"
@@ -169,6 +177,46 @@ TEST_F(ServerFeatures, AppliesServerDataThePushedWhenAUISessionStarts)
     ASSERT_EQ(server.GetDataSet().m_media.count(L"pc-1"), 1u);
     EXPECT_EQ(server.GetDataSet().m_media.at(L"pc-1")->m_name, L"Gloss");
     EXPECT_EQ(DefaultOf(server, L"*Resolution"), L"1200dpi"); // rebuilt over the new records
+}
+
+TEST_F(ServerFeatures, PushedServerDataReachesTheModelsUISessionsHaveForThemselves)
+{
+    FakeHost::Scenario scenario = Serving(FeatureDocument(L"KRD"));
+    scenario.pushOnUpdate = FeatureDocument(L"KRD", L"Gloss");
+    JPServer& server = Begin(HostOf({}, scenario));
+    QnControlInfo* shared = server.StartUISession(0);
+    QnControlInfo* second = server.StartUISession(0); // a second window: a model of its own
+    ASSERT_NE(second, shared);
+    auto entryName = [](const QnControlInfo& model) {
+        KeyValue name;
+        model.SetPaperCatalogValues(L"pc-1", name);
+        return name.value;
+    };
+    ASSERT_EQ(entryName(*second), L"Plain");
+
+    server.CheckNewData();
+    EXPECT_EQ(entryName(*shared), L"Gloss");
+    EXPECT_EQ(entryName(*second), L"Gloss");
+    EXPECT_EQ(DefaultOf(server, L"*Resolution"), L"1200dpi");
+    server.EndUISession(second);
+    server.EndUISession(shared);
+}
+
+TEST_F(ServerFeatures, PushedServerDataLeavesEachDeviceItsOwnDefaults)
+{
+    FakeHost::Scenario scenario = Serving(FeatureDocument(L"KRD"));
+    scenario.pushOnUpdate = FeatureDocument(L"KRD", L"Gloss");
+    JPServer& server = Begin(HostOf({}, scenario));
+    server.AddJob(0, &HostList{{L"ID", L"7"}, {L"pdl", L"pcl"}}, nullptr);
+    QnControlInfo* pcl = server.StartUISession(server.GetJobDevIndex());
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_NE(pcl, server.GetModel(0));
+
+    server.CheckNewData();
+    EXPECT_EQ(DefaultOf(server, L"*Resolution"), L"1200dpi");
+    EXPECT_EQ(StrUtl::GetValue(server.GetServerDefaults(1), L"*QnPriority"), L"Normal")
+        << "the PCL model's defaults, in a record of its own";
+    server.EndUISession(pcl);
 }
 
 TEST_F(ServerFeatures, RefreshesMastersAndExpertColourOptionsFromTheHost)

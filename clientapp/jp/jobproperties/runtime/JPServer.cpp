@@ -398,8 +398,8 @@ QnControlInfo* JPServer::StartUISession(int32_t device)
     InitController(*model, device);
     if (m_perSessionModel[index] && shared == nullptr)
         m_pData->m_devices.emplace_back();
-    m_sessionModels.push_back(std::move(model));
-    return m_sessionModels.back().get();
+    m_sessionModels.push_back({device, std::move(model)});
+    return m_sessionModels.back().model.get();
 }
 
 void JPServer::EndUISession(QnControlInfo* model)
@@ -412,8 +412,9 @@ void JPServer::EndUISession(QnControlInfo* model)
             model->ResetControls();
         }
     }
-    auto own = std::find_if(m_sessionModels.begin(), m_sessionModels.end(),
-                            [model](const auto& owned) { return owned.get() == model; });
+    auto own =
+        std::find_if(m_sessionModels.begin(), m_sessionModels.end(),
+                     [model](const SessionModel& owned) { return owned.model.get() == model; });
     if (own != m_sessionModels.end())
         m_sessionModels.erase(own);
 }

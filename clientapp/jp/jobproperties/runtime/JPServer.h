@@ -156,6 +156,8 @@ public:
     // Applies server data the host pushed (after asking it to refresh, slot 18).
     void CheckNewData();
     void SetServerDynamicData(CSDMData& fresh);
+    // Applies the data set's catalog, masters, expert colour options and defaults to every live
+    // model.
     void UpdateServerDynamicData();
     const CJobData& GetJobData() const { return m_jobData; }
     int32_t GetMaxCopies() const { return m_maxCopies; }
@@ -251,6 +253,7 @@ private:
     // The loader's steps around InitInfo, run on its thread.
     void RunLoader();
     void FinishLoading();
+    void UpdateModelDynamicData(QnControlInfo& model, int32_t device);
     void WaitForLoader();
     // Lets the toolkit process events until `done` holds (read under m_loaderMutex).
     template <typename Done>
@@ -263,7 +266,13 @@ private:
     std::vector<std::unique_ptr<QnControlInfo>> m_models; // shared models, by device index
     std::vector<bool> m_perSessionModel;                  // per device index
     std::vector<bool> m_sharedModelInUse;                 // per device index
-    std::vector<std::unique_ptr<QnControlInfo>> m_sessionModels; // of single UI sessions
+    // A model that one UI session has for itself, and its device.
+    struct SessionModel
+    {
+        int32_t device;
+        std::unique_ptr<QnControlInfo> model;
+    };
+    std::vector<SessionModel> m_sessionModels;
     std::atomic<const wchar_t*> m_pushedServerData{nullptr};
     std::atomic<bool> m_bitmapsLoading{false};
     std::atomic<bool> m_busy{false};

@@ -368,14 +368,24 @@ void JPServer::SetServerDynamicData(CSDMData& fresh)
     m_pData->m_devices = std::move(fresh.m_devices);
 }
 
+// Every live model takes the data: the shared ones and those UI sessions have for themselves.
 void JPServer::UpdateServerDynamicData()
 {
-    for (std::size_t index = 0; index < m_models.size(); ++index) {
-        QnControlInfo& model = *m_models[index];
-        const auto device = static_cast<int32_t>(index);
-        SetPaperCatalogData(model, *m_pData);
-        InitLooseleafMasters(model);
-        SetTintwellDynamicData(model, *m_pData, device);
-        SetServerDefaults(model, device);
+    for (std::size_t index = 0; index < m_models.size(); ++index)
+        UpdateModelDynamicData(*m_models[index], static_cast<int32_t>(index));
+    for (const SessionModel& own : m_sessionModels) {
+        // A device past the new records (a PCL job's) gets an empty one, as when its UI session
+        // began, so that its defaults do not land in another device's record.
+        while (static_cast<std::size_t>(own.device) >= m_pData->m_devices.size())
+            m_pData->m_devices.emplace_back();
+        UpdateModelDynamicData(*own.model, own.device);
     }
+}
+
+void JPServer::UpdateModelDynamicData(QnControlInfo& model, int32_t device)
+{
+    SetPaperCatalogData(model, *m_pData);
+    InitLooseleafMasters(model);
+    SetTintwellDynamicData(model, *m_pData, device);
+    SetServerDefaults(model, device);
 }
