@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class UISession : public RuntimeFixture
@@ -434,3 +436,57 @@ TEST_F(UISession, RecomputesTheVDPFlagOfTheSelectedJobsForTheChosenMaster)
         EXPECT_EQ(vdp, c.vdp);
     }
 }
+
+namespace {
+
+// A language table of the fixtures and the names the model gave in English, as they read once
+// translated; a name the table has no row for stays English.
+struct Translation
+{
+    const wchar_t* locale;
+    const char* table;
+    const wchar_t* copies;  // a control the model made
+    const wchar_t* noEntry; // an option of the paper catalog the model made
+};
+
+class ModelTranslation : public RuntimeFixture, public testing::WithParamInterface<Translation>
+{
+};
+
+} // namespace
+
+TEST_P(ModelTranslation, TranslatesTheNamesOfWhatTheModelMadeItself)
+{
+    const Translation& t = GetParam();
+    FolderInEnvironment library("DECK_LIBRARY_DIR");
+    const std::filesystem::path lib = std::filesystem::path(library.Path()) / "lib";
+    std::filesystem::create_directory(lib);
+    std::filesystem::copy_file(std::filesystem::path(DECK_FIXTURES "/runtime/languages") / t.table,
+                               lib / t.table);
+    Begin(HostOf({}, ServingDocument(ServerDocument({SessionDevice()}, t.locale))));
+    const int32_t id = control.CreateUISession(m_handle, 1);
+    control.BeginUISession(id, nullptr);
+    JPUISession& session = *control.GetUISession(id);
+    const QnControlInfo& model = *session.GetControlInfo();
+    CStdStr<wchar_t> copies;
+    CStdStr<wchar_t> noEntry;
+    ASSERT_EQ(session.KeyToDisplayString(L"*num copies", copies), kModelResultOk);
+    ASSERT_EQ(model.GetControlOptionName(L"*QnPCMID", L"-1", noEntry), kModelResultOk);
+    ASSERT_EQ(copies, L"Copies");
+    ASSERT_EQ(noEntry, L"none defined");
+
+    session.LocalizeControlStrings();
+    session.KeyToDisplayString(L"*num copies", copies);
+    model.GetControlOptionName(L"*QnPCMID", L"-1", noEntry);
+    EXPECT_EQ(copies, t.copies);
+    EXPECT_EQ(noEntry, t.noEntry);
+    EXPECT_TRUE(model.GetAddedControls().empty()) << "translated once";
+    CStdStr<wchar_t> mediaType;
+    session.KeyToDisplayString(L"*MediaType", mediaType);
+    EXPECT_EQ(mediaType, L"Media Type") << "the description file's names are its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageTables, ModelTranslation,
+    testing::Values(Translation{L"de", "qnlangge.lan", L"Exemplare", L"Keine definiert"},
+                    Translation{L"ja", "qnlangjp.lan", L"\u90E8\u6570", L"none defined"}));

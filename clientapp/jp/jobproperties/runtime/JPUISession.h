@@ -86,6 +86,9 @@ public:
     static bool CheckBoxFlagOverideReqd(const CStdStr<wchar_t>& key);
     // The model's display text; a mixed-media tab property's English name is translated.
     int32_t KeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& text) const;
+    // Translates, once, the names the model gave in English to what it made itself, and names
+    // the Looseleaf masters; the window calls it when it sets up its texts.
+    void LocalizeControlStrings();
     // The control's flag item beginning "MinLength"; empty when there is none.
     CStdStr<wchar_t> GetMinLengthPPDFlag(const CStdStr<wchar_t>& key) const;
     bool IsUnknownSettingAllowed(const CStdStr<wchar_t>& key) const;

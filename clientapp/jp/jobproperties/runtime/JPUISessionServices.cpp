@@ -13,6 +13,7 @@
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnModelResult.h"
+#include "QnRuntimeServices.h"
 #include "QnUnknownSetting.h"
 
 #include <algorithm>
@@ -99,6 +100,22 @@ int32_t JPUISession::KeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wch
     if (result == 1)
         text = UILanguageManager::Localize1(wxString(text)).ToStdWstring();
     return result;
+}
+
+void JPUISession::LocalizeControlStrings()
+{
+    m_pServer->InitLooseleafMasters(*m_pControlInfo);
+    // An entry without a text names the control whose options the next entry names.
+    CStdStr<wchar_t> control;
+    for (const KeyValue& entry : m_pControlInfo->GetAddedControls()) {
+        if (entry.value.empty()) {
+            control = entry.key;
+            continue;
+        }
+        m_pControlInfo->SetLocalizeString(control, entry.key, QnLocalize(entry.value));
+        control.clear();
+    }
+    m_pControlInfo->ClearAddedControls();
 }
 
 CStdStr<wchar_t> JPUISession::GetMinLengthPPDFlag(const CStdStr<wchar_t>& key) const

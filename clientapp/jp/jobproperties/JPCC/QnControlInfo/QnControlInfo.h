@@ -845,8 +845,10 @@ public:
     const std::vector<KeyValue>& GetPaperDimensions() const { return m_paperDimensions; }
     const std::vector<KeyValue>& GetPaperFeedDirections() const { return m_paperFeedDirections; }
     const std::vector<KeyValue>& GetImageableAreas() const { return m_imageableAreas; }
-    // (keyword, display name) of the controls the model made itself.
+    // The English texts of what the model made itself, to translate once: (keyword, display
+    // name) of a control, or (control keyword, empty) followed by (option key, display name).
     const std::vector<KeyValue>& GetAddedControls() const { return m_addedControls; }
+    void ClearAddedControls() { m_addedControls.clear(); }
     // Custom cover size limits, hundredths of a point.
     int32_t GetCoverWidthMin() const { return m_coverWidthMin; }
     int32_t GetCoverWidthMax() const { return m_coverWidthMax; }
