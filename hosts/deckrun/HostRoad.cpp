@@ -67,6 +67,8 @@ private:
     // The lists a host reads back (every block given back), printed or as text.
     std::string PrintJobs(void* handle);
     std::string ListsText(void* handle);
+    // The locked keys and watermarks, which the host reads for the first job.
+    void PrintFirstJobsLists(std::ostream& out, void* handle);
     static void PrintList(std::ostream& out, const char* title, SDMKeyValueList* list,
                           bool keysOnly);
     template <typename Block> void GiveBack(Block*& block);
@@ -218,7 +220,15 @@ std::string HostRoad::ListsText(void* handle)
         PrintList(out, "Settings", settings, false);
         GiveBack(id);
         GiveBack(settings);
+        // The host reads the locked keys and watermarks of the first job only.
+        if (job == 0)
+            PrintFirstJobsLists(out, handle);
     }
+    return out.str();
+}
+
+void HostRoad::PrintFirstJobsLists(std::ostream& out, void* handle)
+{
     SDMKeyValueList* locked = nullptr;
     m_api.getJobLockedKeys(handle, &locked);
     PrintList(out, "Locked keys", locked, true);
@@ -227,7 +237,6 @@ std::string HostRoad::ListsText(void* handle)
     m_api.getWatermarks(handle, &watermarks);
     PrintList(out, "Watermarks", watermarks, false);
     GiveBack(watermarks);
-    return out.str();
 }
 
 void HostRoad::PrintList(std::ostream& out, const char* title, SDMKeyValueList* list,

@@ -106,17 +106,11 @@ TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     for (const char* line :
          {"JP1_1BeginSession: server handle 0\n", "JP1_1IsServerReady: ready\n",
-          "JP1_1GetJobCount: 2\n", "Job 0, id 1041\n", "    PageSize = A4\n",
-          "Job 1, id 1057\n", "    Duplex = None\n",
-          "  Locked keys:\n    PageSize\n    Duplex\n",
-          "  Watermarks:\n    0 = 100,200,255,0,0,0,1,0,450,700,0,48,Helvetica,DRAFT\n",
           "IsKeyValueConstrained Duplex = DuplexTumble, job 0: allowed\n",
           "IsKeyValueConstrained Duplex = DuplexTumble, job 1: constrained\n",
           "JP1_1BeginUISession (scope 1, millimetres): UI session 0\n",
           "JP1_1GetJobCount while the UI session holds the jobs: 0\n",
           "JP1_1DeleteUISession 0: the jobs are back, unchanged\n",
-          "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
-          "  Settings:\n    MediaType = Gloss\n",
           "JP1_1OpenUI (scope 1): return code 1 (no window here to accept it)\n",
           "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
           "Blocks: 18 from the module, 18 given back through JP1_1Free; 0 of the host's still "
@@ -124,6 +118,35 @@ TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
           "GetServerData x1", "GetPPDDefaults x2"}) {
         EXPECT_TRUE(Contains(run.output, line)) << line << "in:\n" << run.output;
     }
+}
+
+TEST(Deckrun, PrintsEachJobsBlockWithItsOwnLists)
+{
+    const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const std::string firstJobsLists =
+        "  Locked keys:\n    PageSize\n    Duplex\n"
+        "  Watermarks:\n    0 = 100,200,255,0,0,0,1,0,450,700,0,48,Helvetica,DRAFT\n";
+    const std::string handedIn = "The jobs as handed in:\nJP1_1GetJobCount: 2\n"
+                                 "Job 0, id 1041\n  Settings:\n    ID = 1041\n"
+                                 "    title = Annual report\n    pdl = postscript\n"
+                                 "    status = done spooling\n    device index = 0\n"
+                                 "    PageSize = A4\n    Duplex = DuplexNoTumble\n"
+                                 "    MediaType = Plain\n    Qn_COPIES = 25\n" +
+                                 firstJobsLists +
+                                 "Job 1, id 1057\n  Settings:\n    ID = 1057\n"
+                                 "    title = Price list\n    pdl = pdf\n    status = held\n"
+                                 "    device index = 0\n    PageSize = Letter\n"
+                                 "    Duplex = None\n    MediaType = Heavyweight\n"
+                                 "    ColorModel = Gray\n"
+                                 "IsKeyValueConstrained Duplex = DuplexTumble, job 0: ";
+    const std::string saved = "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\n"
+                              "Job 0, id 1041\n  Settings:\n    MediaType = Gloss\n" +
+                              firstJobsLists +
+                              "Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n"
+                              "JP1_1OpenUI (scope 1)";
+    for (const std::string& blocks : {handedIn, saved})
+        EXPECT_TRUE(Contains(run.output, blocks)) << blocks << "\nin:\n" << run.output;
 }
 
 TEST(Deckrun, NeverPrintsThePassword)
