@@ -52,10 +52,11 @@ TEST_F(JobSettings, LoadsOnlyTheListedControls)
 {
     model->SetJobControlSetting(0, KeyValue(L"*Duplex", L"Tumble"));
     model->SetJobControlSetting(0, KeyValue(L"*Copies", L"5"));
+    ASSERT_EQ(model->SetControlCurrentSetting(L"*Copies", L"7"), kModelResultOk);
     model->SetJobSelected({0});
     model->LoadSelectedJobsControls({L"*Duplex", L"*NoSuchControl"});
     EXPECT_EQ(CurrentSetting(*model, L"*Duplex"), L"Tumble");
-    EXPECT_NE(CurrentSetting(*model, L"*Copies"), L"5");
+    EXPECT_EQ(CurrentSetting(*model, L"*Copies"), L"7") << "not listed: left as it was";
 }
 
 TEST_F(JobSettings, EnablesEachListedJobByItsPosition)
