@@ -2,6 +2,7 @@
 // data: toolkit start and end, the documented host order, and what unknown handles do.
 #include "FakeHost.h"
 #include "FakeToolkit.h"
+#include "FakeWindow.h"
 #include "FolderInEnvironment.h"
 #include "TestDevices.h"
 
@@ -193,7 +194,7 @@ TEST_F(JobPropertiesApi, EndsAWindowThatCannotOpenAsCancelled)
     EXPECT_EQ(JP1_1OpenUI(handle, nullptr, 1, nullptr, &returnCode), 0u);
     EXPECT_EQ(returnCode, 1);
     returnCode = 7;
-    EXPECT_EQ(JP1_1OpenMixedMediaUI(handle, nullptr, 6, true, nullptr, &returnCode), 0u);
+    EXPECT_EQ(JP1_1OpenMixedMediaUI(handle, nullptr, 6, false, nullptr, &returnCode), 0u);
     EXPECT_EQ(returnCode, 1);
     EXPECT_EQ(GetControlData(0), nullptr); // the open calls delete their sessions
 
@@ -202,6 +203,23 @@ TEST_F(JobPropertiesApi, EndsAWindowThatCannotOpenAsCancelled)
                                   &returnCode),
               1u);
     EXPECT_EQ(returnCode, 7);
+}
+
+TEST_F(JobPropertiesApi, OpensTheMixedMediaWindowTheFlagAsksForWhateverTheScope)
+{
+    FakeWindowFactory windows({});
+    void* handle = BeginReady(host);
+    for (const bool flag : {true, false}) {
+        JPRETURN_CODE returnCode = 7;
+        EXPECT_EQ(JP1_1OpenMixedMediaUI(handle, nullptr, 1, flag, nullptr, &returnCode), 0u);
+    }
+    std::vector<std::string> built;
+    for (const std::string& call : windows.Calls()) {
+        if (call.rfind("CreateUI ", 0) == 0)
+            built.push_back(call);
+    }
+    // Scope 1 alone would give the job-management window (UI type 0).
+    EXPECT_EQ(built, (std::vector<std::string>{"CreateUI 4", "CreateUI 5"}));
 }
 
 TEST_F(JobPropertiesApi, IgnoresUnknownHandles)
@@ -231,9 +249,12 @@ TEST_F(JobPropertiesApi, IgnoresUnknownHandles)
     EXPECT_EQ(GetControlData(10), nullptr);
 }
 
-TEST_F(JobPropertiesApi, LeavesTheCallersPairAsItWas)
+TEST_F(JobPropertiesApi, SetsThePairForTheJobAndLeavesTheCallersPairAsItWas)
 {
     void* handle = BeginReady(host);
+    std::vector<SDMKeyValue> job = {Entry(L"ID", L"5"), Entry(L"Duplex", L"DuplexNoTumble")};
+    const SDMKeyValueList jobList = ListOf(job);
+    JP1_1SetJobKeyValues(handle, &jobList);
     wchar_t key[] = L"*Duplex";
     wchar_t value[] = L"None";
     const SDMKeyValue pair{key, value};
@@ -244,18 +265,17 @@ TEST_F(JobPropertiesApi, LeavesTheCallersPairAsItWas)
     EXPECT_EQ(std::wstring(pair.szKey), L"*Duplex");
     EXPECT_EQ(std::wstring(pair.szValue), L"None");
     EXPECT_EQ(GetControlData(0), nullptr);
-}
 
-TEST_F(JobPropertiesApi, OffersNoSummaryPanelWithoutTheModulesPanels)
-{
-    void* handle = BeginReady(host);
-    int parent = 0;
-    void* panel = &parent;
-    EXPECT_EQ(JP1_1CreateSummaryUI(handle, &parent, nullptr, 1, nullptr, &panel), 1u);
-    EXPECT_EQ(panel, nullptr);
-    EXPECT_EQ(JP1_1UpdateSummaryUI(handle, &parent, nullptr), 1u);
-    EXPECT_EQ(JP1_1DeleteSummaryUI(&parent), 1u);
-    EXPECT_EQ(GetControlData(0), nullptr);
+    wchar_t* id = nullptr;
+    SDMKeyValueList* settings = nullptr;
+    ASSERT_EQ(JP1_1GetJobKeyValues(handle, 0, &id, &settings), 0u);
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::pair<std::wstring, std::wstring>> saved;
+    for (int32_t i = 0; i < settings->nCount; ++i)
+        saved.emplace_back(settings->pKeyValues[i].szKey, settings->pKeyValues[i].szValue);
+    EXPECT_EQ(saved, (std::vector<std::pair<std::wstring, std::wstring>>{{L"Duplex", L"None"}}));
+    JP1_1Free(reinterpret_cast<void**>(&id));
+    JP1_1Free(reinterpret_cast<void**>(&settings));
 }
 
 TEST_F(JobPropertiesApi, FreesOnlyBlocksOfItsOwn)

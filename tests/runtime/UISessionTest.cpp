@@ -5,6 +5,8 @@
 #include "HostList.h"
 #include "RuntimeFixture.h"
 
+#include "../core/KeyValueTesting.h"
+
 #include "JPJob.h"
 #include "JPUISession.h"
 #include "JobManager.h"
@@ -270,18 +272,34 @@ TEST_F(UISession, SetsTheConstraintCheckPairsWithoutShowingTheWindow)
         bool accepts;
         HostList pairs;
         JPRETURN_CODE code;
+        std::vector<KeyValue> saved; // the job's settings afterwards: what changed, on OK
     };
     const Case cases[] = {
-        {"valid pairs, keys with and without a star", false,
-         HostList{{L"PageSize", L"Letter"}, {L"*Duplex", L"None"}}, 0},
-        {"a value the job's media forbids, resolution refused", false,
-         HostList{{L"Duplex", L"DuplexTumble"}}, 1},
-        {"a value the job's media forbids, resolution accepted", true,
-         HostList{{L"Duplex", L"DuplexTumble"}}, 0},
-        {"pairs whose controls forbid each other are set together", false,
-         HostList{{L"MediaType", L"Gloss"}, {L"Duplex", L"DuplexTumble"}}, 0},
-        {"the same with starred keys", false,
-         HostList{{L"*MediaType", L"Gloss"}, {L"*Duplex", L"DuplexTumble"}}, 0},
+        {"valid pairs, keys with and without a star (None is no change)",
+         false,
+         HostList{{L"PageSize", L"Letter"}, {L"*Duplex", L"None"}},
+         0,
+         {{L"*PageSize", L"Letter"}, {L"*CustomPageSize", L"False"}}},
+        {"a value the job's media forbids, resolution refused: the job as it was",
+         false,
+         HostList{{L"Duplex", L"DuplexTumble"}},
+         1,
+         {{L"ID", L"1"}, {L"MediaType", L"Heavyweight"}}},
+        {"a value the job's media forbids, resolution accepted (this window proposes nothing)",
+         true,
+         HostList{{L"Duplex", L"DuplexTumble"}},
+         0,
+         {}},
+        {"pairs whose controls forbid each other are set together",
+         false,
+         HostList{{L"MediaType", L"Gloss"}, {L"Duplex", L"DuplexTumble"}},
+         0,
+         {{L"*Duplex", L"DuplexTumble"}, {L"*MediaType", L"Gloss"}}},
+        {"the same with starred keys",
+         false,
+         HostList{{L"*MediaType", L"Gloss"}, {L"*Duplex", L"DuplexTumble"}},
+         0,
+         {{L"*Duplex", L"DuplexTumble"}, {L"*MediaType", L"Gloss"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,6 +308,7 @@ TEST_F(UISession, SetsTheConstraintCheckPairsWithoutShowingTheWindow)
         EXPECT_EQ(Run(Open(1), &c.pairs), c.code);
         const std::vector<std::string>& calls = windows.Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowModal"), 0);
+        EXPECT_EQ(SettingsOf(server, 0), c.saved);
     }
 }
 
