@@ -5,8 +5,9 @@
 # builds one GoogleTest executable and registers it with CTest under the given labels
 # (core, model, runtime, ui, rpc, ap, sdm, pde; GUI adds the label gui). Fixtures and samples are
 # found through DECK_FIXTURES and DECK_SAMPLES, never through the current folder. The shared main
-# sets the C locale from the environment, as every program of ours does; OWN_MAIN leaves main to
-# the test (toolkit tests that start an application object). GUI tests carry the toolkit's leak
+# sets the C locale from the environment, as every program of ours does, and reports a program
+# whose every test was skipped (GTEST_SKIP) to CTest as skipped; OWN_MAIN leaves main to the test
+# (toolkit tests that start an application object). GUI tests carry the toolkit's leak
 # suppressions for the sanitizer build (testing/lsan).
 #
 #   deck_add_bench(<name> SOURCES <file>... [LIBS <target>...])
@@ -36,6 +37,10 @@ function(deck_add_test name)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    if(NOT ARG_OWN_MAIN)
+        # The shared main's answer when every test that ran was skipped.
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
 endfunction()
 
 function(deck_add_bench name)
