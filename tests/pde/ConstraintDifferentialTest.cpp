@@ -7,7 +7,7 @@
 // counts conflicts, and the engine tests the same markings, read back from libcups.
 //
 // Where the answers differ, one constraint line must be active for one reader and not the
-// other for a reason the Parts specify. The engine's rules, against libcups:
+// other for one of the engine's rules below, each a deliberate difference from libcups:
 //   NonUIConstraints  *NonUIConstraints lines are not read (only *UIConstraints and
 //                     *%QuarnUIConstraints).
 //   ParseStopped      a Boolean block with an option other than True or False ends the reading
