@@ -4,11 +4,12 @@
 #
 # builds one GoogleTest executable and registers it with CTest under the given labels
 # (core, model, runtime, ui, rpc, ap, sdm, pde; GUI adds the label gui). Fixtures and samples are
-# found through DECK_FIXTURES and DECK_SAMPLES, never through the current folder. The shared main
-# sets the C locale from the environment, as every program of ours does, and reports a program
-# whose every test was skipped (GTEST_SKIP) to CTest as skipped; OWN_MAIN leaves main to the test
-# (toolkit tests that start an application object). GUI tests carry the toolkit's leak
-# suppressions for the sanitizer build (testing/lsan).
+# found through DECK_FIXTURES and DECK_SAMPLES, never through the current folder; what a test
+# leaves for people to look at (screenshots) goes into DECK_ARTIFACTS, the build tree's folder
+# test-artifacts/<name>. The shared main sets the C locale from the environment, as every program
+# of ours does, and reports a program whose every test was skipped (GTEST_SKIP) to CTest as
+# skipped; OWN_MAIN leaves main to the test (toolkit tests that start an application object).
+# GUI tests carry the toolkit's leak suppressions for the sanitizer build (testing/lsan).
 #
 #   deck_add_bench(<name> SOURCES <file>... [LIBS <target>...])
 #
@@ -29,7 +30,8 @@ function(deck_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         DECK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-        DECK_SAMPLES="${PROJECT_SOURCE_DIR}/samples")
+        DECK_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+        DECK_ARTIFACTS="${PROJECT_BINARY_DIR}/test-artifacts/${name}")
     set(labels ${ARG_LABELS})
     if(ARG_GUI)
         list(APPEND labels gui)

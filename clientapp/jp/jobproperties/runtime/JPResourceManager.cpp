@@ -11,6 +11,8 @@
 
 namespace fs = std::filesystem;
 
+wxDEFINE_EVENT(wxEVT_COMMAND_DROPDOWN_CLOSED, wxCommandEvent);
+
 namespace {
 
 // Folders of a session hold what its jobs and settings are: for the user alone.

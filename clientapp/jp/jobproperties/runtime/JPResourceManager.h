@@ -2,9 +2,15 @@
 
 #include "UIResourceManager.h"
 
+#include <wx/event.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Posted by a drop-down panel to its owner when it closes: the event's id is the close code
+// (wxID_OK or wxID_CANCEL), its object the panel.
+wxDECLARE_EVENT(wxEVT_COMMAND_DROPDOWN_CLOSED, wxCommandEvent);
 
 // The resources of one UI session: the window ids its window and dialogs take, the settings
 // files of its kind of session, and its folders on disk:

@@ -1,0 +1,131 @@
+#include "TextFitter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const wxString Dots = "...";
+
+// Where a line may end: after its last blank, else after its last comma.
+std::size_t LastBreak(const wxString& line)
+{
+    const std::size_t blank = line.rfind(' ');
+    return blank != wxString::npos ? blank : line.rfind(',');
+}
+
+} // namespace
+
+int TextFitter::PadWithBlanks(wxString& text, int width) const
+{
+    int previous = m_widthOf(text);
+    for (;;) {
+        const wxString candidate = text + ' ';
+        const int candidateWidth = m_widthOf(candidate);
+        // A blank that adds no width would never reach the width.
+        if (candidateWidth > width || candidateWidth <= previous)
+            return candidateWidth;
+        text = candidate;
+        previous = candidateWidth;
+    }
+}
+
+bool TextFitter::ShortenWithDots(wxString& text, int maxWidth) const
+{
+    if (m_widthOf(text) < maxWidth || text.length() < 2)
+        return false;
+    const int dotsWidth = m_widthOf(Dots);
+    wxString kept = text;
+    int keptWidth = 0;
+    do {
+        kept.RemoveLast();
+        keptWidth = m_widthOf(kept);
+    } while (keptWidth + dotsWidth >= maxWidth && kept.length() > 1);
+    text = kept + Dots;
+    return true;
+}
+
+bool TextFitter::BreakIntoLines(wxString& text, int maxWidth, bool alignRight) const
+{
+    std::vector<wxString> lines;
+    wxString line;
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        line += text[i];
+        if (m_widthOf(line) <= maxWidth)
+            continue;
+        const std::size_t breakAt = LastBreak(line);
+        if (breakAt != wxString::npos) {
+            i -= line.length() - 1 - breakAt; // the text goes on after the blank or comma
+            line.Truncate(breakAt + 1);
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    if (lines.empty())
+        return false;
+    if (!line.empty())
+        lines.push_back(line);
+    wxString joined;
+    for (wxString& each : lines) {
+        if (alignRight)
+            PadBefore(each, maxWidth);
+        if (!joined.empty())
+            joined += '\n';
+        joined += each;
+    }
+    text = joined;
+    return true;
+}
+
+void TextFitter::PadBefore(wxString& line, int width) const
+{
+    int previous = m_widthOf(line);
+    for (;;) {
+        const wxString candidate = ' ' + line;
+        const int candidateWidth = m_widthOf(candidate);
+        if (candidateWidth > width || candidateWidth <= previous)
+            return;
+        line = candidate;
+        previous = candidateWidth;
+    }
+}
+
+wxString TextFitter::Truncate(const wxString& text, int width, bool inMiddle) const
+{
+    const int textWidth = m_widthOf(text);
+    if (textWidth <= width)
+        return text;
+    // A font without a visible "A" must not divide by zero.
+    const int letterWidth = std::max(1, m_widthOf("A"));
+    const int dropped = (textWidth - width + m_widthOf(Dots)) / letterWidth;
+    return inMiddle ? TruncateMiddle(text, width, dropped) : TruncateEnd(text, width, dropped);
+}
+
+wxString TextFitter::TruncateEnd(const wxString& text, int width, int dropped) const
+{
+    const int length = static_cast<int>(text.length());
+    if (dropped >= length)
+        return wxString();
+    const int kept = length - dropped;
+    wxString result = text.Left(kept) + Dots;
+    for (int more = 1; more <= kept && m_widthOf(result) > width; ++more)
+        result = text.Left(kept - more) + Dots;
+    return result;
+}
+
+wxString TextFitter::TruncateMiddle(const wxString& text, int width, int dropped) const
+{
+    const int length = static_cast<int>(text.length());
+    if (dropped >= length)
+        return Dots;
+    const int half = (length - dropped) / 2;
+    wxString result = text.Left(half) + Dots + text.Right(half);
+    // The left side loses a character first; from then on the sides lose two in turn.
+    for (int step = 1; step <= half && m_widthOf(result) > width; ++step) {
+        const int kept = half - step;
+        const bool leftShorter = step % 2 == 1;
+        result = text.Left(leftShorter ? kept : kept + 1) + Dots +
+                 text.Right(leftShorter ? kept + 1 : kept);
+    }
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <string>
+
+class wxWindow;
+
+// PNG files of what the screen shows, for people to look at (window issues list them in their
+// closing notes). A test saves into its own folder of the build tree,
+// test-artifacts/<test executable>/<name>.png:
+//
+//   EXPECT_TRUE(SaveScreenshot(dialog, "sample-dialog"));
+//
+// The window is brought up to date first; what lies over it on the screen (a tooltip, a
+// drop-down) is in the picture too.
+
+// Writes the area of the screen; false when it cannot be read or written.
+bool WritePng(const wxRect& screenArea, const std::string& path);
+// Writes the window's area of the screen.
+bool WritePng(wxWindow& window, const std::string& path);
+
+#ifdef DECK_ARTIFACTS // defined for test sources by deck_add_test
+// The test's artifact file for `name`.
+inline std::string ArtifactPath(const std::string& name)
+{
+    return std::string(DECK_ARTIFACTS) + "/" + name + ".png";
+}
+
+inline bool SaveScreenshot(wxWindow& window, const std::string& name)
+{
+    return WritePng(window, ArtifactPath(name));
+}
+
+inline bool SaveScreenshot(const wxRect& screenArea, const std::string& name)
+{
+    return WritePng(screenArea, ArtifactPath(name));
+}
+#endif

@@ -1,0 +1,50 @@
+#include "UITestEnvironment.h"
+
+#include "JPModuleStart.h"
+#include "UIResourceManager.h"
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/font.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void ReportAssertion(const wxString& file, int line, const wxString& function,
+                     const wxString& condition, const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << function << ": " << condition << " " << message;
+}
+
+} // namespace
+
+bool ToolkitRuns()
+{
+    return std::getenv("DISPLAY") != nullptr && wxTheApp != nullptr;
+}
+
+void UITestEnvironment::SetUp()
+{
+    char pattern[] = "/tmp/ui-tests-XXXXXX";
+    m_dataFolder = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", m_dataFolder.c_str(), 1);
+
+    wxSetAssertHandler(ReportAssertion);
+    InitDLL(nullptr);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (ToolkitRuns()) {
+        UIResourceManager::SetUIFont(
+            wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("DejaVu Sans")), wxNullFont);
+    }
+}
+
+void UITestEnvironment::TearDown()
+{
+    CleanDLL();
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(m_dataFolder);
+}
