@@ -9,7 +9,8 @@
 # test-artifacts/<name>. The shared main sets the C locale from the environment, as every program
 # of ours does, and reports a program whose every test was skipped (GTEST_SKIP) to CTest as
 # skipped; OWN_MAIN leaves main to the test (toolkit tests that start an application object).
-# GUI tests carry the toolkit's leak suppressions for the sanitizer build (testing/lsan).
+# GUI tests carry the toolkit's leak suppressions for the sanitizer build (testing/lsan) and run
+# one at a time.
 #
 #   deck_add_bench(<name> SOURCES <file>... [LIBS <target>...])
 #
@@ -42,6 +43,11 @@ function(deck_add_test name)
     if(NOT ARG_OWN_MAIN)
         # The shared main's answer when every test that ran was skipped.
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
+    if(ARG_GUI)
+        # GUI tests share the one virtual display, its pointer and its keyboard focus: they run
+        # one at a time, beside the other tests.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
     endif()
 endfunction()
 

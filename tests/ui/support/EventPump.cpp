@@ -21,7 +21,7 @@ void PumpEvents(std::chrono::milliseconds settle)
     const auto end = std::chrono::steady_clock::now() + settle;
     do {
         PumpOnce();
-        wxMilliSleep(2);
+        wxMilliSleep(10);
     } while (std::chrono::steady_clock::now() < end);
 }
 
@@ -34,6 +34,6 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
             return true;
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        wxMilliSleep(2);
+        wxMilliSleep(10);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 #include <string>
 
@@ -15,6 +16,9 @@ class wxWindow;
 // The window is brought up to date first; what lies over it on the screen (a tooltip, a
 // drop-down) is in the picture too.
 
+// What the area of the screen shows now (after pending events are delivered); an empty image
+// when it cannot be read.
+wxImage CaptureScreen(const wxRect& screenArea);
 // Writes the area of the screen; false when it cannot be read or written.
 bool WritePng(const wxRect& screenArea, const std::string& path);
 // Writes the window's area of the screen.

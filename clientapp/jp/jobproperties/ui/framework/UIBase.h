@@ -108,8 +108,7 @@ public:
     bool SetNextChildFocus(wxWindow* current, bool forward);
     // Scrolls the container (scrolled in units of 10 pixels) so that the child shows.
     static void MakeVisible(wxWindow* container, wxWindow* child);
-    // The child's and the container's visible area on the screen: the container's size less a
-    // scroll bar along each axis where it can scroll.
+    // The child's and the container's visible area on the screen.
     static void GetScreenRects(wxWindow* container, wxWindow* child, wxRect& childRect,
                                wxRect& containerRect);
     // Sends the window a thumb-track scroll event to `position` pixels (in 10-pixel units).

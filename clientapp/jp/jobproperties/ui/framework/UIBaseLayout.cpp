@@ -4,33 +4,23 @@
 #include "ScrollIntoView.h"
 #include "UIContainer.h"
 
-#include <wx/settings.h>
 #include <wx/sizer.h>
 
 namespace {
 
 constexpr int PixelsPerUnit = 10;
 
-// A window that cannot scroll along an axis has the scroll range 1 there.
-bool ScrollsAlong(const wxWindow& window, int orientation)
-{
-    return window.GetScrollRange(orientation) != 1;
-}
-
 } // namespace
 
+// The visible area is the container's client area: it leaves out the scroll bars where the
+// toolkit shows them beside the content and keeps GTK's overlay bars, which hide when unused.
 void UIBase::GetScreenRects(wxWindow* container, wxWindow* child, wxRect& childRect,
                             wxRect& containerRect)
 {
     if (container == nullptr)
         return;
     childRect = wxRect(child->ClientToScreen(wxPoint(0, 0)), child->GetSize());
-    wxSize visible = container->GetSize();
-    if (ScrollsAlong(*container, wxVERTICAL))
-        visible.DecBy(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, container), 0);
-    if (ScrollsAlong(*container, wxHORIZONTAL))
-        visible.DecBy(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, container));
-    containerRect = wxRect(container->ClientToScreen(wxPoint(0, 0)), visible);
+    containerRect = wxRect(container->ClientToScreen(wxPoint(0, 0)), container->GetClientSize());
 }
 
 void UIBase::MakeVisible(wxWindow* container, wxWindow* child)
