@@ -144,24 +144,28 @@ TEST_F(UITexts, LabelsShowEveryAmpersand)
     EXPECT_EQ(label->GetFont(), Frame().GetFont());
 }
 
-TEST_F(UITexts, DottedTextsEndNarrowerThanTheWidth)
+TEST_F(UITexts, DottedTextsKeepTheLongestPrefixThatFits)
 {
     const wxString settings = "Output settings";
     const int full = Width(settings);
     struct Case
     {
-        const char* text;
+        wxString text;
         int maxWidth;
         bool shortened;
     };
     const Case cases[] = {
-        {"Output settings", full + 1, false},
-        {"Output settings", full, true}, // exactly as wide is too wide
-        {"Output settings", full / 2, true},
-        {"O", 1, false}, // one character is never shortened
+        {settings, full + 1, false},
+        {settings, full, true}, // exactly as wide is too wide
+        {settings, full / 2, true},
+        {settings, 1, true}, // one character and the dots stay
+        {"O", 1, false},     // one character is never shortened
+        // Kerned pairs and accents: the prefix is measured as it stands, not summed.
+        {"AVAWAY Tôle Fine Art", Width("AVAWAY T"), true},
+        {"Papier Épais Brillant Très Lourd", Width("Papier Épais") + 3, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.maxWidth);
+        SCOPED_TRACE(c.text + " into " + std::to_string(c.maxWidth));
         wxString text = c.text;
         ASSERT_EQ(UIBase::GetDottedText(*dc, text, c.maxWidth), c.shortened);
         if (!c.shortened) {
@@ -170,11 +174,13 @@ TEST_F(UITexts, DottedTextsEndNarrowerThanTheWidth)
         }
         ASSERT_TRUE(text.EndsWith("..."));
         const wxString kept = text.Left(text.length() - 3);
-        EXPECT_TRUE(settings.StartsWith(kept));
-        EXPECT_LT(Width(kept) + Width("..."), c.maxWidth);
-        // One more character would not have fitted.
-        const wxString longer = settings.Left(kept.length() + 1);
-        EXPECT_GE(Width(longer) + Width("..."), c.maxWidth);
+        ASSERT_TRUE(c.text.StartsWith(kept));
+        if (kept.length() > 1) {
+            EXPECT_LT(Width(kept) + Width("..."), c.maxWidth);
+        }
+        // Dropping one character at a time would have stopped here: no longer prefix fits.
+        for (std::size_t longer = kept.length() + 1; longer < c.text.length(); ++longer)
+            EXPECT_GE(Width(c.text.Left(longer)) + Width("..."), c.maxWidth) << longer;
     }
 
     // In a control: measured with the UI font capped at the control's size.

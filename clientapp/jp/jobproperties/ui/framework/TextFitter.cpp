@@ -30,18 +30,27 @@ int TextFitter::PadWithBlanks(wxString& text, int width) const
     }
 }
 
+// Dropping characters one at a time until the rest fits finds the longest prefix that fits
+// (one character at least). Prefix widths grow with the prefix, so the same prefix is found by
+// bisection, with a handful of measurements instead of one per character dropped.
 bool TextFitter::ShortenWithDots(wxString& text, int maxWidth) const
 {
     if (m_widthOf(text) < maxWidth || text.length() < 2)
         return false;
     const int dotsWidth = m_widthOf(Dots);
-    wxString kept = text;
-    int keptWidth = 0;
-    do {
-        kept.RemoveLast();
-        keptWidth = m_widthOf(kept);
-    } while (keptWidth + dotsWidth >= maxWidth && kept.length() > 1);
-    text = kept + Dots;
+    std::size_t kept = 1;
+    std::size_t low = 2;
+    std::size_t high = text.length() - 1;
+    while (low <= high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (m_widthOf(text.Left(middle)) + dotsWidth < maxWidth) {
+            kept = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    text = text.Left(kept) + Dots;
     return true;
 }
 
