@@ -369,3 +369,32 @@ TEST_F(UIItems, ItemsAndContainersAreKnownToTheToolkitsClassInformation)
     EXPECT_EQ(nested->GetUIContainer(), &container);
     EXPECT_EQ(item.GetUIContainer(), nullptr);
 }
+
+TEST_F(UIItems, AResizedWindowRefitsItsParentAndTheWindowAboveButNotAContainer)
+{
+    for (const bool containerAbove : {false, true}) {
+        SCOPED_TRACE(containerAbove ? "a container above" : "a panel above");
+        wxWindow* above = containerAbove ? static_cast<wxWindow*>(new UIContainer(&Frame()))
+                                         : new wxPanel(&Frame());
+        auto* parent = new wxPanel(above);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* field = new wxTextCtrl(parent, wxID_ANY);
+        row->Add(field);
+        parent->SetSizer(row);
+        row->Fit(parent);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(parent);
+        above->SetSizer(column);
+        above->SetSize(300, 200);
+        PumpEvents();
+
+        field->SetMinSize(wxSize(250, field->GetSize().GetHeight()));
+        UIBase::LayoutParent(field);
+        EXPECT_EQ(parent->GetSize().GetWidth(), 250) << "the parent fits its sizer again";
+        if (containerAbove)
+            EXPECT_EQ(above->GetSize(), wxSize(300, 200)) << "a container keeps its size";
+        else
+            EXPECT_EQ(above->GetSize(), parent->GetSize()) << "the window above is refitted";
+        above->Destroy();
+    }
+}
