@@ -4,31 +4,9 @@
 
 #include "virtual_init.h"
 
-#include <concord/StubSupport.h>
-
 using cbasic::ConnectRequest;
-using cbasic::TextOf;
 
 namespace {
-
-ConnectRequest MakeRequest(const char* host, const char* user, const char* password,
-                           const char* applicationName, const char* applicationKey,
-                           const char* mode, int32_t port, int32_t level, int32_t timeout,
-                           bool utf8)
-{
-    ConnectRequest request;
-    request.host = TextOf(host);
-    request.user = TextOf(user);
-    request.password = TextOf(password);
-    request.applicationName = TextOf(applicationName);
-    request.applicationKey = TextOf(applicationKey);
-    request.mode = TextOf(mode);
-    request.port = port;
-    request.level = level;
-    request.timeout = timeout;
-    request.utf8 = utf8;
-    return request;
-}
 
 // The connects on a caller's record: one try, no auto-reconnect.
 ConcordResult ConnectRecord(const ConnectRequest& request, ConcordServerHandle* record,
@@ -45,8 +23,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connect(
     const char* applicationKey, const char* mode, int32_t port, int32_t level, int32_t timeout,
     int32_t tryCount, bool autoReconnect, ConcordServerHandle** handle, ConcordNBTicket* ticket)
 {
-    return cbasic::init_connect(MakeRequest(host, user, password, applicationName, applicationKey,
-                                            mode, port, level, timeout, /*utf8=*/false),
+    return cbasic::init_connect(cbasic::MakeConnectRequest(host, user, password, applicationName,
+                                                           applicationKey, mode, port, level,
+                                                           timeout, /*utf8=*/false),
                                 tryCount, autoReconnect, nullptr, handle, ticket);
 }
 
@@ -55,34 +34,27 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectUTF8(
     const char* applicationKey, const char* mode, int32_t port, int32_t level, int32_t timeout,
     int32_t tryCount, bool autoReconnect, ConcordServerHandle** handle, ConcordNBTicket* ticket)
 {
-    return cbasic::init_connect(MakeRequest(host, user, password, applicationName, applicationKey,
-                                            mode, port, level, timeout, /*utf8=*/true),
+    return cbasic::init_connect(cbasic::MakeConnectRequest(host, user, password, applicationName,
+                                                           applicationKey, mode, port, level,
+                                                           timeout, /*utf8=*/true),
                                 tryCount, autoReconnect, nullptr, handle, ticket);
 }
 
-CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connect_auto(
-    const char*, const char*, const char*, const char*, const char*, const char*, int32_t,
-    int32_t, int32_t, int32_t, bool, bool, ConcordServerHandle**, ConcordNBTicket*)
-{
-    return concord::stubs::ResultNotAvailable;
-}
-
-CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectToServer(const char* host,
-                                                                const char* user,
+CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectToServer(const char* host, const char* user,
                                                                 const char* password,
                                                                 ConcordServerHandle* record,
                                                                 ConcordNBTicket* ticket)
 {
-    return trpc_blocking_INIT_connectToNonStandardServer(host, user, password, nullptr, -1, -1,
-                                                         -1, record, ticket);
+    return trpc_blocking_INIT_connectToNonStandardServer(host, user, password, nullptr, -1, -1, -1,
+                                                         record, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectToNonStandardServer(
     const char* host, const char* user, const char* password, const char* mode, int32_t port,
     int32_t level, int32_t timeout, ConcordServerHandle* record, ConcordNBTicket* ticket)
 {
-    return ConnectRecord(MakeRequest(host, user, password, nullptr, nullptr, mode, port, level,
-                                     timeout, false),
+    return ConnectRecord(cbasic::MakeConnectRequest(host, user, password, nullptr, nullptr, mode,
+                                                    port, level, timeout, false),
                          record, ticket);
 }
 
@@ -90,9 +62,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectWithKey(
     const char* host, const char* user, const char* password, const char* applicationName,
     const char* applicationKey, ConcordServerHandle* record, ConcordNBTicket* ticket)
 {
-    return trpc_blocking_INIT_connectNonStdWithKey(host, user, password, applicationName,
-                                                   applicationKey, nullptr, -1, -1, -1, record,
-                                                   ticket);
+    return trpc_blocking_INIT_connectNonStdWithKey(
+        host, user, password, applicationName, applicationKey, nullptr, -1, -1, -1, record, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectNonStdWithKey(
@@ -100,8 +71,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_connectNonStdWithKey(
     const char* applicationKey, const char* mode, int32_t port, int32_t level, int32_t timeout,
     ConcordServerHandle* record, ConcordNBTicket* ticket)
 {
-    return ConnectRecord(MakeRequest(host, user, password, applicationName, applicationKey, mode,
-                                     port, level, timeout, false),
+    return ConnectRecord(cbasic::MakeConnectRequest(host, user, password, applicationName,
+                                                    applicationKey, mode, port, level, timeout,
+                                                    false),
                          record, ticket);
 }
 

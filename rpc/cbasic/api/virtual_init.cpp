@@ -584,6 +584,25 @@ std::optional<std::string> TextOf(const char* text)
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
 }
 
+ConnectRequest MakeConnectRequest(const char* host, const char* user, const char* password,
+                                  const char* applicationName, const char* applicationKey,
+                                  const char* mode, int32_t port, int32_t level, int32_t timeout,
+                                  bool utf8)
+{
+    ConnectRequest request;
+    request.host = TextOf(host);
+    request.user = TextOf(user);
+    request.password = TextOf(password);
+    request.applicationName = TextOf(applicationName);
+    request.applicationKey = TextOf(applicationKey);
+    request.mode = TextOf(mode);
+    request.port = port;
+    request.level = level;
+    request.timeout = timeout;
+    request.utf8 = utf8;
+    return request;
+}
+
 ConcordResult init_connect(const ConnectRequest& request, int32_t tryCount, bool autoReconnect,
                            ConcordServerHandle* record, ConcordServerHandle** handleAddress,
                            ConcordNBTicket* ticket)

@@ -28,6 +28,12 @@ struct ConnectRequest
 // A copy of a caller's text; null stays absent.
 std::optional<std::string> TextOf(const char* text);
 
+// The request of a connect operation's arguments (texts copied).
+ConnectRequest MakeConnectRequest(const char* host, const char* user, const char* password,
+                                  const char* applicationName, const char* applicationKey,
+                                  const char* mode, int32_t port, int32_t level, int32_t timeout,
+                                  bool utf8);
+
 // Connects `record` (or a record it makes, stored through `handleAddress` before the connection
 // exists). Without auto-reconnect: up to `tryCount` attempts (negative: 2, 0: until connected
 // or the ticket is cancelled). With it: connects, reports progress 0.0 once connected and
