@@ -210,6 +210,35 @@ TEST(Marshalling, FixedArraysKeepTheirShape)
     concord_core_free(copiedWords[0]);
 }
 
+TEST(Marshalling, CountedArraysOfFixedRowsCountRows)
+{
+    const char rows[2][4] = {{'a', 'b', 'c', 0}, {'d', 'e', 0, 0}};
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%0n@i", rows, 2, 2, 4);
+    ASSERT_GT(buffer.length, 0);
+
+    struct Case
+    {
+        int32_t capacityRows;
+        int32_t result;
+        int32_t countAfter;
+    };
+    const Case cases[] = {{3, 0, 2}, {2, 0, 2}, {1, -10, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacityRows);
+        char copy[3][4] = {{'x', 'x', 'x', 'x'}, {'x', 'x', 'x', 'x'}, {'x', 'x', 'x', 'x'}};
+        char* array = &copy[0][0];
+        int32_t count = c.capacityRows;
+        EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%0n@i", &array, 2, &count, 4),
+                  c.result);
+        EXPECT_EQ(count, c.countAfter);
+        const std::string written(&copy[0][0], sizeof copy);
+        EXPECT_EQ(written, c.result == 0 ? std::string("abc\0de\0\0xxxx", 12)
+                                         : std::string(12, 'x'))
+            << "a refused reply writes nothing";
+    }
+}
+
 TEST(Marshalling, NestedSelfReferentialRecordsRoundTrip)
 {
     int32_t firstValues[] = {10, 20};

@@ -295,7 +295,8 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
         const int dims = va_arg(*args, int);
         if (dims < 1 || dims > 8)
             return MarshalBadFormat;
-        std::size_t count = 1;
+        std::size_t count = 1; // elements
+        std::size_t rows = 0;  // a counted array's entries, each of `extent` elements
         if (item.shape == Shape::Counted) {
             int64_t signedCount = 0;
             switch (item.countLetter) {
@@ -305,11 +306,16 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
             }
             if (signedCount < 0)
                 return MarshalNegativeCount;
-            count = static_cast<std::size_t>(signedCount);
-            if (dims == 2)
-                count *= static_cast<std::size_t>(va_arg(*args, int));
-            else if (dims != 1)
+            rows = static_cast<std::size_t>(signedCount);
+            count = rows;
+            if (dims == 2) {
+                const int extent = va_arg(*args, int);
+                if (extent < 0)
+                    return MarshalBadFormat;
+                count *= static_cast<std::size_t>(extent);
+            } else if (dims != 1) {
                 return MarshalBadFormat;
+            }
         } else {
             for (int d = 0; d < dims; ++d) {
                 const int extent = va_arg(*args, int);
@@ -330,7 +336,7 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
             }
             if (count >= NullLength)
                 return MarshalBadFormat;
-            m_out.PutU32(static_cast<uint32_t>(count));
+            m_out.PutU32(static_cast<uint32_t>(rows));
         } else if (item.outer.nullable) {
             m_out.PutU8(array != nullptr);
             if (array == nullptr)
