@@ -4,10 +4,11 @@
 #   concord_add_client_library(<name> VERSION <literal> TABLES <table.ops>...
 #                              [SOURCES <hand-written.cpp>...] [INCLUDES <dir>...] [STATIC])
 #
-# Generates the stub sets of the tables into the build tree (<name>_stubs.h, one source per
-# table and the library frame) and builds the library from them, the hand-written sources and
-# the stub helpers (concord_stubs, rpc/stubs). The table format is documented at the top of
-# rpc/stubs/stubgen.py; concord_check_client_library (ConcordClientChecks.cmake) adds the checks.
+# Generates the stub sets of the tables into the build tree (one header and one source per
+# table, <name>_stubs.h over all of them, <name>_fingerprints.h and the library frame) and builds
+# the library from them, the hand-written sources and the stub helpers (concord_stubs,
+# rpc/stubs). The table format is documented at the top of rpc/stubs/stubgen.py;
+# concord_check_client_library (ConcordClientChecks.cmake) adds the checks.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CONCORD_PYTHON "${Python3_EXECUTABLE}" CACHE INTERNAL "")
@@ -21,21 +22,23 @@ function(concord_add_client_library name)
     set(header "${outdir}/${name}_stubs.h")
     set(frame "${outdir}/${name}_frame.cpp")
     set(pairs)
-    set(generated "${header}" "${frame}")
+    set(fingerprints "${outdir}/${name}_fingerprints.h")
+    set(generated "${header}" "${frame}" "${fingerprints}")
     set(tablePaths)
     foreach(table ${ARG_TABLES})
         get_filename_component(stem "${table}" NAME_WE)
         get_filename_component(tablePath "${table}" ABSOLUTE)
         set(source "${outdir}/${stem}_stubs.cpp")
         list(APPEND pairs "${tablePath}=${source}")
-        list(APPEND generated "${source}")
+        list(APPEND generated "${source}" "${outdir}/${stem}_stubs.h")
         list(APPEND tablePaths "${tablePath}")
     endforeach()
     add_custom_command(
         OUTPUT ${generated}
         COMMAND ${CMAKE_COMMAND} -E make_directory "${outdir}"
         COMMAND ${CONCORD_PYTHON} "${CONCORD_STUBGEN}" --library ${name}
-                --version "${ARG_VERSION}" --header "${header}" --frame "${frame}" ${pairs}
+                --version "${ARG_VERSION}" --header "${header}" --frame "${frame}"
+                --fingerprints "${fingerprints}" ${pairs}
         DEPENDS "${CONCORD_STUBGEN}" ${tablePaths}
         COMMENT "Generating the ${name} stubs"
         VERBATIM)

@@ -3,12 +3,14 @@
 
     check_exports.py [--marker MACRO] LIBRARY HEADER [HEADER ...]
 
-The library's defined dynamic symbols (nm -D) must be the names the headers declare after the
-marker (default PPDX_EXPORT; the client libraries use CONCORD_EXPORT); symbols that the compiler
-or the sanitizer runtimes reserve (a leading "__") do not count.
+The library's defined dynamic symbols (nm -D) must be the names the headers (and the headers
+they include from their own folders) declare after the marker (default PPDX_EXPORT; the client
+libraries use CONCORD_EXPORT); symbols that the compiler or the sanitizer runtimes reserve (a
+leading "__") do not count.
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -25,11 +27,22 @@ def exported_by_library(library):
     return names
 
 
-def declared_in_header(header, marker):
+def declared_in_header(header, marker, seen=None):
+    """The names a header declares, with those of the headers it includes from its own folder
+    (a client library's header includes one generated header per table)."""
+    seen = set() if seen is None else seen
+    if header in seen:
+        return set()
+    seen.add(header)
     with open(header, encoding="utf-8") as file:
         text = file.read()
     pattern = r"^%s\s[^;(]*?\**\s*(\w+)\s*\(" % re.escape(marker)
-    return set(re.findall(pattern, text, re.MULTILINE))
+    names = set(re.findall(pattern, text, re.MULTILINE))
+    for included in re.findall(r'^#include "([^"]+)"', text, re.MULTILINE):
+        path = os.path.join(os.path.dirname(header), included)
+        if os.path.isfile(path):
+            names |= declared_in_header(path, marker, seen)
+    return names
 
 
 def main():

@@ -2,8 +2,13 @@
 """Generates the operation stub sets of one client library from its operation tables.
 
     stubgen.py --library NAME --version LITERAL --header OUT.h --frame OUT.cpp \
-               TABLE.ops=OUT.cpp [TABLE.ops=OUT.cpp ...]
+               [--fingerprints OUT.h] TABLE.ops=OUT.cpp [TABLE.ops=OUT.cpp ...]
     stubgen.py --library NAME --probes OUT.cpp TABLE.ops [TABLE.ops ...]
+
+Each table also gets a header of its own (TABLE_stubs.h: its records and prototypes), which the
+library's header includes, so that hand-written sources name the tables they use and compile
+into any library built from those tables. The fingerprints file lists the remote operations'
+fingerprints for the servers that answer the library (test peers).
 
 A table (*.ops) describes one interface:
 
@@ -38,9 +43,13 @@ A table (*.ops) describes one interface:
       field "%n" int32_t firstNumber
 
 Parameter annotations follow the name in brackets: [count=NAME] names the count of an array
-(default: the parameter of the item before it), [extent=2x3] the extents of a fixed array,
+(default: the parameter of the item before it), [extent=2x3] the extents of a fixed array, or
+[extent=64] the fixed length of each entry of a counted array (the count counts entries),
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
 request has no item for (not even an "%O" slot); the reply fills it.
+
+A reply array without '8' fills the caller's array, whose capacity is the value its count held
+before the call; a reply string without '8' needs its capacity behind the letter ("%0s[256]").
 
 Records: the generated header holds the struct (fields in declaration order) and its tables,
 g_T_fmt (the fields' items, last field first) and g_T_offsets (the size, then per item the
@@ -474,6 +483,11 @@ class Emitter:
         record = param.record_type()
         return ["g_%s_fmt" % record, "g_%s_offsets" % record]
 
+    def counted_shape(self, param, count_arg):
+        """Dimensions, count and fixed entry length of a counted array item."""
+        extent = param.notes.get("extent")
+        return ["2", count_arg, extent] if extent else ["1", count_arg]
+
     def extents(self, param):
         extent = param.notes.get("extent")
         if not extent:
@@ -500,7 +514,7 @@ class Emitter:
             elif item.shape == "counted":
                 count = self.count_param(pairs, index, param)
                 count_value = "*" + count.name if count.pointer_depth() else count.name
-                args += [name, "1", count_value]
+                args += [name] + self.counted_shape(param, count_value)
                 if item.letter == "{":
                     args += self.record_tables(param)
             else:
@@ -543,10 +557,10 @@ class Emitter:
                 if item.letter == "{":
                     args += self.record_tables(param)
             elif item.shape == "counted":
+                # The runtime takes the variable that holds (or receives) the array.
                 count = self.count_param(pairs, index, param)
-                needs = 2 if item.allocates() else 1
-                args.append("&" + name if param.pointer_depth() - ("*" in item.element) < needs else name)
-                args += ["1", count.name if count.pointer_depth() else "nullptr"]
+                args.append("&" + name if param.pointer_depth() - ("*" in item.element) < 2 else name)
+                args += self.counted_shape(param, count.name if count.pointer_depth() else "nullptr")
                 if item.letter == "{":
                     args += self.record_tables(param)
             else:
@@ -671,7 +685,7 @@ class Emitter:
                 if item.shape == "counted":
                     count_local = "copiedCount_" + param.name
                     locals_.append("int64_t %s = 0;" % count_local)
-                    args += ["1", "&" + count_local]
+                    args += self.counted_shape(param, "&" + count_local)
                 elif item.shape == "fixed":
                     args += self.extents(param)
                 if item.letter == "{":
@@ -828,6 +842,10 @@ def emit_enum(name, entries):
     return records, body, protos
 
 
+def table_header_name(table_path):
+    return os.path.splitext(os.path.basename(table_path))[0] + "_stubs.h"
+
+
 def generate_interface(interface, table_path, header_name):
     records, body, protos = [], [], []
     for op in interface.operations:
@@ -840,7 +858,7 @@ def generate_interface(interface, table_path, header_name):
         records += r
         body += b
         protos += p
-    includes = ['#include "%s"' % header_name] + ['#include "%s"' % i for i in interface.includes]
+    includes = ['#include "%s"' % header_name]
     source = ["// Generated from %s by stubgen.py: edit the table, not this file." % table_path,
               "// Interface %s %d.%d." % (interface.name, interface.major, interface.minor)] + includes + [
         "", "#include <concord/StubSupport.h>", "", "#include <atomic>", "#include <cstdlib>", "",
@@ -880,22 +898,33 @@ def emit_record(record):
              "inline const ConcordOffset g_%s_offsets[] = {" % record.name] + offsets + ["};", ""])
 
 
-def generate_header(library, tables, protos_by_table, includes, records):
-    guard = "CONCORD_%s_STUBS_H" % library.upper()
-    lines = ["// Generated by stubgen.py from %s: edit the tables, not this file." % ", ".join(tables),
-             "#ifndef " + guard, "#define " + guard, "", "#include <ccore/ccore.h>", ""]
-    lines += ['#include "%s"' % i for i in includes]
+def generate_table_header(table, interface, protos):
+    lines = ["// Generated by stubgen.py from %s: edit the table, not this file." % table,
+             "#pragma once", "", "#include <ccore/ccore.h>", ""]
+    lines += ['#include "%s"' % i for i in interface.includes]
     lines += ["", "#include <cstddef>", "", "#ifndef CONCORD_EXPORT",
               '#define CONCORD_EXPORT extern "C" __attribute__((visibility("default")))',
               "#endif", "", 'extern "C" const char g_concord_library_version[];', ""]
-    for record in records:
+    for record in interface.records:
         lines += emit_record(record)
-    for table, protos in protos_by_table:
-        lines.append("// " + table)
-        lines += protos
-        lines.append("")
-    lines += ["#endif", ""]
-    return "\n".join(lines)
+    return "\n".join(lines + protos + [""])
+
+
+def generate_header(library, tables):
+    lines = ["// Generated by stubgen.py for %s from %s: edit the tables, not this file." % (library, ", ".join(tables)),
+             "#pragma once", ""]
+    lines += ['#include "%s"' % table_header_name(t) for t in tables]
+    return "\n".join(lines + [""])
+
+
+def generate_fingerprints(library, tables, operations):
+    lines = ["// Generated by stubgen.py from %s: edit the tables, not this file." % ", ".join(tables),
+             "#pragma once", "", "#include <concord/OperationFingerprints.h>", "",
+             "// The remote operations of %s by wire name." % library,
+             "inline constexpr concord::OperationFingerprints g_%s_fingerprints[] = {" % library]
+    for op in operations:
+        lines.append("    {%s, %s, %s}," % (c_string(op.wire), c_string(op.fingerprints[0]), c_string(op.fingerprints[1])))
+    return "\n".join(lines + ["};", ""])
 
 
 def probe_call(op):
@@ -952,18 +981,22 @@ def write_if_changed(path, text):
 
 def generate_library(options):
     header_name = os.path.basename(options.header)
-    protos_by_table, includes, names, records = [], [], [], []
+    header_dir = os.path.dirname(options.header)
+    names, remote = [], []
     for pair in options.tables:
         table, _, output = pair.partition("=")
         interface = parse_table(table)
-        source, protos = generate_interface(interface, os.path.basename(table), header_name)
+        name = os.path.basename(table)
+        source, protos = generate_interface(interface, name, header_name)
         write_if_changed(output, source)
-        protos_by_table.append((os.path.basename(table), protos))
-        includes += [i for i in interface.includes if i not in includes]
-        names.append(os.path.basename(table))
-        records += interface.records
-    write_if_changed(options.header, generate_header(options.library, names, protos_by_table, includes, records))
+        write_if_changed(os.path.join(header_dir, table_header_name(name)),
+                         generate_table_header(name, interface, protos))
+        names.append(name)
+        remote += [op for op in interface.operations if op.kind in ("remote", "physical")]
+    write_if_changed(options.header, generate_header(options.library, names))
     write_if_changed(options.frame, generate_frame(options.library, options.version, header_name, names))
+    if options.fingerprints:
+        write_if_changed(options.fingerprints, generate_fingerprints(options.library, names, remote))
 
 
 def main():
@@ -972,6 +1005,7 @@ def main():
     parser.add_argument("--version")
     parser.add_argument("--header")
     parser.add_argument("--frame")
+    parser.add_argument("--fingerprints", help="write the remote operations' fingerprints")
     parser.add_argument("--probes", help="write the version check's probes instead of the library")
     parser.add_argument("tables", nargs="+", help="TABLE.ops=OUT.cpp, or TABLE.ops with --probes")
     options = parser.parse_args()

@@ -204,6 +204,34 @@ TEST_F(StubEngine, RecordsAndCallersBuffersFromTheReply)
     EXPECT_STREQ(name, "untouched");
 }
 
+TEST_F(StubEngine, ACallersArrayOfFixedRowsHoldsAsManyRowsAsItsCountSaid)
+{
+    std::atomic<int32_t> rowsSent{0};
+    server.Handle("PROBE_fillNames", [&rowsSent](loopback::ServerCall& call) {
+        ProbeName rows[4] = {"first", "second", "third", "fourth"};
+        call.Reply("%n%O%0n@i", 0, nullptr, rows, 2, rowsSent.load(), 8);
+        return 0;
+    });
+    struct Case
+    {
+        int32_t rows;
+        ConcordResult result;
+        int32_t count;
+        const char* secondRow;
+    };
+    const Case cases[] = {{2, 0, 2, "second"}, {3, 0, 3, "second"}, {4, -10, 3, "kept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        rowsSent = c.rows;
+        ProbeName names[3] = {"kept", "kept", "kept"};
+        int32_t count = 3;
+        EXPECT_EQ(PROBE_fillNames(&handle, names, &count, nullptr), c.result);
+        EXPECT_EQ(count, c.count);
+        EXPECT_STREQ(names[1], c.secondRow);
+        EXPECT_STREQ(names[2], c.rows == 3 ? "third" : "kept");
+    }
+}
+
 TEST_F(StubEngine, ANonBlockingCallReturnsZeroAndLeavesItsResultOnTheTicket)
 {
     int32_t doubled = 0;
