@@ -1,6 +1,6 @@
 # The checks every RPC client library gets, added by one call after concord_add_client_library:
 #
-#   concord_check_client_library(<name> [EXPORTS <hand-written header>...])
+#   concord_check_client_library(<name> [EXPORTS <hand-written header>...] [CARRIES_CBASIC])
 #
 # registers with CTest (label rpc):
 #   RpcExports_<name>   the shared library exports exactly the prototypes of its generated
@@ -9,12 +9,14 @@
 #   RpcVersions_<name>  every remote operation, called once against the loopback server, sends
 #                       the version pair its interface's X_client_api_version stores, or its own
 #                       (tests/rpc/support/ClientVersionCheck.cpp with the probes that
-#                       `stubgen.py --probes` writes from the library's tables).
+#                       `stubgen.py --probes` writes from the library's tables); it connects
+#                       through cbasic, or through the library itself when it CARRIES_CBASIC's
+#                       functions (c10), since a program links one of the two.
 # The other two checks run while the stubs are generated: stubgen.py refuses a table whose
 # read-back formats differ from their derived twins, and records agree with their formats by
 # construction (see the top of rpc/stubs/stubgen.py).
 function(concord_check_client_library name)
-    cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
+    cmake_parse_arguments(ARG "CARRIES_CBASIC" "" "EXPORTS" ${ARGN})
     get_target_property(header ${name} CONCORD_STUBS_HEADER)
     get_target_property(tables ${name} CONCORD_TABLES)
     get_target_property(type ${name} TYPE)
@@ -39,8 +41,12 @@ function(concord_check_client_library name)
         COMMENT "Generating the ${name} version probes"
         VERBATIM)
     set(support "${PROJECT_SOURCE_DIR}/tests/rpc/support")
+    set(connects cbasic)
+    if(ARG_CARRIES_CBASIC)
+        set(connects)
+    endif()
     deck_add_test(RpcVersions_${name} LABELS rpc
         SOURCES "${support}/ClientVersionCheck.cpp" "${probes}"
-        LIBS ${name} cbasic loopback_server)
+        LIBS ${name} ${connects} loopback_server)
     target_include_directories(RpcVersions_${name} PRIVATE "${support}")
 endfunction()

@@ -1,0 +1,158 @@
+// The blocking halves of FT_getFile and FT_putFile: a file travels in pieces of FT_read and
+// FT_write on the session's connection.
+#include "c10.h"
+
+#include "ResultCodes.h"
+
+#include <concord/StubSupport.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Well below the runtime's 64 MiB limit on one reply; large enough that a call's round trip
+// costs little beside the bytes it carries.
+constexpr int32_t PieceBytes = 4 * 1024 * 1024;
+constexpr ConcordResult ResultCannotAccessLocalPath = -25;
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The local file is written in place, never through a symbolic link at its last component; a
+// new file is readable by its owner only.
+int OpenForWriting(const char* path)
+{
+    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Fills the piece as far as the file allows; -1 on a read error.
+ssize_t ReadPiece(int fd, uint8_t* bytes, std::size_t capacity)
+{
+    std::size_t filled = 0;
+    while (filled < capacity) {
+        const ssize_t got = ::read(fd, bytes + filled, capacity - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
+}
+
+// The first piece is read before the local file is touched, so a server file that cannot be
+// read leaves the local path as it was.
+ConcordResult GetFile(ConcordSessionHandle* session, const char* serverPath, const char* localPath,
+                      ConcordNBTicket* ticket)
+{
+    std::vector<uint8_t> piece(PieceBytes);
+    int64_t offset = 0;
+    int32_t length = PieceBytes;
+    ConcordResult result =
+        trpc_blocking_FT_read(session, serverPath, piece.data(), offset, &length, ticket);
+    if (result != 0)
+        return result;
+    const FileDescriptor file(OpenForWriting(localPath));
+    if (!file.IsOpen())
+        return ResultCannotAccessLocalPath;
+    while (length > 0) {
+        if (!WriteAll(file.Get(), piece.data(), static_cast<std::size_t>(length)))
+            return ResultCannotAccessLocalPath;
+        if (nb_is_canceled(ticket))
+            return concord::stubs::ResultCanceled;
+        offset += length;
+        length = PieceBytes;
+        result = trpc_blocking_FT_read(session, serverPath, piece.data(), offset, &length, ticket);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+// The first piece makes the server's file anew, also for an empty local file.
+ConcordResult PutFile(ConcordSessionHandle* session, const char* localPath, const char* serverPath,
+                      ConcordNBTicket* ticket)
+{
+    const FileDescriptor file(::open(localPath, O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return ResultCannotAccessLocalPath;
+    std::vector<uint8_t> piece(PieceBytes);
+    int64_t offset = 0;
+    for (;;) {
+        const ssize_t length = ReadPiece(file.Get(), piece.data(), piece.size());
+        if (length < 0)
+            return ResultCannotAccessLocalPath;
+        const ConcordResult result = trpc_blocking_FT_write(
+            session, serverPath, piece.data(), static_cast<int32_t>(length), offset, ticket);
+        if (result != 0 || length < PieceBytes)
+            return result;
+        if (nb_is_canceled(ticket))
+            return concord::stubs::ResultCanceled;
+        offset += length;
+    }
+}
+
+} // namespace
+
+CONCORD_EXPORT ConcordResult trpc_blocking_FT_getFile(ConcordSessionHandle* session,
+                                                      const char* serverPath,
+                                                      const char* localPath,
+                                                      ConcordNBTicket* ticket)
+{
+    if (serverPath == nullptr || localPath == nullptr)
+        return cbasic::ResultBadParam;
+    try {
+        return GetFile(session, serverPath, localPath, ticket);
+    } catch (const std::bad_alloc&) {
+        return cbasic::ResultGeneralFailure;
+    }
+}
+
+CONCORD_EXPORT ConcordResult trpc_blocking_FT_putFile(ConcordSessionHandle* session,
+                                                      const char* localPath,
+                                                      const char* serverPath,
+                                                      ConcordNBTicket* ticket)
+{
+    if (serverPath == nullptr || localPath == nullptr)
+        return cbasic::ResultBadParam;
+    try {
+        return PutFile(session, localPath, serverPath, ticket);
+    } catch (const std::bad_alloc&) {
+        return cbasic::ResultGeneralFailure;
+    }
+}
