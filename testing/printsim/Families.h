@@ -1,0 +1,19 @@
+#pragma once
+// The families of services the simulated server offers, one registration function for each
+// client library's services (in its own folder). A new family adds its function here and to
+// AllFamilies; PrintSim registers them all.
+
+namespace printsim {
+
+class ServiceRegistry;
+
+// c10: authentication, devices, file transfer, attributes, job manager, features (c10/).
+void RegisterC10Family(ServiceRegistry& registry);
+
+using FamilyRegistration = void (*)(ServiceRegistry& registry);
+
+inline constexpr FamilyRegistration AllFamilies[] = {
+    RegisterC10Family,
+};
+
+} // namespace printsim

@@ -1,0 +1,49 @@
+#pragma once
+// A simulated print server for tests: the loopback server answering the services of the RPC
+// client libraries over a scriptable state (Scenario), with its files in a store of its own.
+// Each client library's services are one family (Families.h). Listens on 127.0.0.1 on a port
+// of the system's choice.
+
+#include "loopback/LoopbackServer.h"
+#include "printsim/FileStore.h"
+#include "printsim/Scenario.h"
+#include "printsim/ServerState.h"
+
+#include <cstdint>
+
+namespace printsim {
+
+class PrintSim
+{
+public:
+    // The scenario's files (device directories, previews, others) are in the store first.
+    explicit PrintSim(Scenario scenario);
+    PrintSim(const PrintSim&) = delete;
+    PrintSim& operator=(const PrintSim&) = delete;
+
+    uint16_t Port() const { return m_server.Port(); }
+    bool IsListening() const { return m_server.IsListening(); }
+    ServerState& State() { return m_state; }
+    const FileStore& Files() const { return m_files; }
+    loopback::LoopbackServer& Server() { return m_server; }
+
+    // An operation answers with `status` in place of its service until switched back (nullopt).
+    void SetSwitch(const std::string& operation, std::optional<int32_t> status);
+
+    // Sends the scenario's job events, in order, to the connections that asked for them.
+    void PlayJobEvents();
+    void SendJobEvent(const JobEvent& event);
+    // Sends the scenario's thumbnail events (code 68510) to the connections that asked.
+    void PlayThumbnails();
+    // Waits until `connections` connections asked for events of `code`.
+    void WaitForInterest(int32_t code, int32_t connections);
+
+private:
+    void StoreScenarioFiles();
+
+    FileStore m_files;
+    ServerState m_state;
+    loopback::LoopbackServer m_server; // declared last: its threads end before what they use
+};
+
+} // namespace printsim

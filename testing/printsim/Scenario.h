@@ -1,0 +1,112 @@
+#pragma once
+// What a simulated print server holds when it starts, built in a test's own words:
+//
+//     printsim::Scenario scenario;
+//     scenario.AddUser("admin", "secret")
+//         .AddDevice("Printer_2", "Front printer")
+//         .WithDefault("LOCL_ENGLISHSWAP", "YES")
+//         .WithFile("Printer.ppd", ppdText);
+//
+// The With... calls add to the device or job added last. Passwords are kept for the server's
+// answers only and are never written anywhere.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace printsim {
+
+// One entry of an attribute list; a value may be absent, entries may nest.
+struct Attribute
+{
+    std::string name;
+    std::optional<std::string> value;
+    std::vector<Attribute> subAttributes;
+};
+
+// One value of a description-file key with its sub-attributes ("custom" of "PageSize" with its
+// margins, "A4" of "ImageableArea" with its "command").
+struct KeyValue
+{
+    std::string name;
+    std::vector<Attribute> subAttributes;
+};
+
+struct Device
+{
+    std::string name;
+    std::string prettyName;
+    std::map<std::string, std::string> defaults;
+    std::map<std::string, std::vector<KeyValue>> keyValues; // by description-file key
+    std::map<std::string, std::string> files;               // in the device's directory
+};
+
+struct Job
+{
+    std::string id;
+    std::vector<Attribute> attributes;
+    std::map<int32_t, std::string> previewPaths; // server paths by thumbnail number
+    std::optional<std::string> preflightResultFile;
+};
+
+struct JobEvent
+{
+    int32_t type = 0;
+    std::string jobId;
+    int32_t pageNumber = 0;
+    std::vector<Attribute> attributes;
+};
+
+struct ThumbnailEvent
+{
+    std::string jobId;
+    int32_t number = 0;
+    std::string image;
+};
+
+// The answer a switched operation gives in place of its service: -100 (not available) or a
+// failure code, as the call's status.
+struct Switch
+{
+    std::string operation;
+    int32_t status = -100;
+};
+
+struct Scenario
+{
+    Scenario& AddUser(std::string name, std::string password);
+    // Devices take the next index; their directory is "/not-scsi0/dev<index>".
+    Scenario& AddDevice(std::string name, std::string prettyName);
+    Scenario& WithDefault(std::string key, std::string value);
+    Scenario& WithKeyValues(std::string key, std::vector<KeyValue> values);
+    Scenario& WithFile(std::string fileName, std::string contents);
+    Scenario& AddJob(std::string id, std::vector<Attribute> attributes);
+    // The preview file lands in the file store at serverPath.
+    Scenario& WithPreview(int32_t thumbnail, std::string serverPath, std::string contents);
+    Scenario& WithPreflightResult(std::string fileName);
+    Scenario& AddFeature(std::string name, std::string value);
+    Scenario& AddFile(std::string serverPath, std::string contents);
+    Scenario& AddJobEvent(JobEvent event);
+    Scenario& AddThumbnail(ThumbnailEvent event);
+    Scenario& SetJobManagerVersion(int32_t major, int32_t minor);
+    Scenario& MakeUnavailable(std::string operation);
+    Scenario& MakeFail(std::string operation, int32_t status);
+
+    std::map<std::string, std::string> passwords; // by user name
+    std::vector<Device> devices;
+    std::vector<Job> jobs;
+    std::vector<std::pair<std::string, std::string>> features;
+    std::map<std::string, std::string> files; // by server path
+    std::vector<JobEvent> jobEvents;
+    std::vector<ThumbnailEvent> thumbnails;
+    int32_t jobManagerMajor = 3;
+    int32_t jobManagerMinor = 20;
+    std::vector<Switch> switches;
+};
+
+// The directory of the device at an index: "/not-scsi0/dev<index>".
+std::string DeviceDirectory(std::size_t index);
+
+} // namespace printsim

@@ -1,0 +1,66 @@
+#pragma once
+// What the simulated server knows while it runs: the scenario's data as the calls change it,
+// the open sessions and the switched operations. Handlers run on the connections' threads and
+// reach the data only through With().
+
+#include "printsim/Scenario.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace printsim {
+
+enum class Service
+{
+    FileTransfer,
+    Attributes,
+    JobManager,
+};
+
+struct Session
+{
+    Service service;
+    int32_t connectionId;
+};
+
+struct ServerData
+{
+    Scenario scenario;
+    std::map<int32_t, Session> sessions;
+    int32_t nextSessionId = 1;
+    std::optional<int32_t> jobListLockedBy; // session id
+    int32_t thumbnailRequests = 0;
+    std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
+};
+
+class ServerState
+{
+public:
+    explicit ServerState(Scenario scenario);
+
+    template <typename Body>
+    auto With(Body&& body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return body(m_data);
+    }
+
+    // The status a switched operation answers with in place of its service.
+    std::optional<int32_t> SwitchedStatus(const std::string& operation);
+    void SetSwitch(const std::string& operation, std::optional<int32_t> status);
+
+    int32_t OpenSession(Service service, int32_t connectionId);
+    // True when the id names an open session of the service.
+    bool IsOpen(int32_t sessionId, Service service);
+    bool CloseSession(int32_t sessionId, Service service);
+
+private:
+    std::mutex m_mutex;
+    ServerData m_data;                         // guarded by m_mutex
+    std::map<std::string, int32_t> m_switches; // guarded by m_mutex
+};
+
+} // namespace printsim

@@ -1,0 +1,52 @@
+#pragma once
+// Where a family of services offers its operations on the simulated server. Every operation
+// it serves goes through the switches first (ServerState::SetSwitch), and carries the
+// fingerprints that its client library's generated list gives it.
+
+#include "loopback/LoopbackServer.h"
+#include "printsim/FileStore.h"
+#include "printsim/ServerState.h"
+
+#include <concord/OperationFingerprints.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace printsim {
+
+class ServiceRegistry
+{
+public:
+    using Handler = std::function<int32_t(loopback::ServerCall& call)>;
+
+    ServiceRegistry(loopback::LoopbackServer& server, ServerState& state, const FileStore& files)
+        : m_server(server), m_state(state), m_files(files)
+    {
+    }
+
+    // The fingerprints of a client library's operations (its generated <library>_fingerprints.h).
+    template <std::size_t N>
+    void UseFingerprints(const concord::OperationFingerprints (&list)[N])
+    {
+        for (const concord::OperationFingerprints& entry : list)
+            m_fingerprints[entry.name] = entry;
+    }
+
+    // A handler answers with its reply and status 0, or with a failure code as the status.
+    void Serve(const std::string& operation, Handler handler);
+    // A control operation of the connection: it has no fingerprints and answers by its status.
+    void ServeControl(const std::string& operation, Handler handler);
+
+    ServerState& State() { return m_state; }
+    const FileStore& Files() const { return m_files; }
+
+private:
+    loopback::LoopbackServer& m_server;
+    ServerState& m_state;
+    const FileStore& m_files;
+    std::map<std::string, concord::OperationFingerprints> m_fingerprints;
+};
+
+} // namespace printsim

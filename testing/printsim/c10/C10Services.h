@@ -1,0 +1,36 @@
+#pragma once
+// The c10 family's services, one registration function each, and what they share. A refused
+// call answers with its code as the call's status; a call that succeeds replies with result 0
+// and its outputs, in the reply formats of c10's tables (platform/c10/*.ops).
+
+#include "printsim/ServiceRegistry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace printsim::c10 {
+
+// Codes of the result table the services answer with.
+constexpr int32_t BadParam = -1;
+constexpr int32_t Busy = -6;
+constexpr int32_t ProtocolError = -10;
+constexpr int32_t InvalidHandle = -12;
+constexpr int32_t ItemNotFound = -15;
+constexpr int32_t BadDeviceIndex = -16;
+constexpr int32_t KeyNotFound = -18;
+constexpr int32_t JobNotFound = -50;
+// The answer "all services are ready" to the readiness question (a control operation).
+constexpr int32_t ServicesReady = -7246;
+
+void RegisterReadiness(ServiceRegistry& registry);
+void RegisterAuth(ServiceRegistry& registry);
+void RegisterDevices(ServiceRegistry& registry);
+void RegisterFileTransfer(ServiceRegistry& registry);
+void RegisterAttributes(ServiceRegistry& registry);
+void RegisterJobManager(ServiceRegistry& registry);
+void RegisterFeatures(ServiceRegistry& registry);
+
+// <prefix>_openSession and <prefix>_closeSession of a service.
+void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);
+
+} // namespace printsim::c10
