@@ -168,8 +168,9 @@ void JobEventSubscription::Deliver()
 
 } // namespace c10
 
-// Runs on the call's ticket until it is cancelled. Called without a ticket of the caller's, it
-// waits on a ticket no one can cancel and does not return.
+// Runs on the call's ticket until it is cancelled, and reports progress 0.0 once the server
+// sends the events (NB_waitForProgress). Called without a ticket of the caller's, it waits on a
+// ticket no one can cancel and does not return.
 CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getFilteredEvents(
     ConcordSessionHandle* session, int32_t, int32_t, const ConcordAttributes* selection,
     ConcordJobEventCallback callback, void* userData, ConcordNBTicket* ticket)
@@ -180,6 +181,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getFilteredEvents(
     const ConcordResult result = subscription.Start();
     if (result != 0)
         return result;
+    nb_update_progress(ticket, 0.0f, 1);
     nb_block_until_canceled(ticket);
     subscription.Stop();
     return 0;

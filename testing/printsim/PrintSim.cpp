@@ -57,9 +57,4 @@ void PrintSim::PlayThumbnails()
     }
 }
 
-void PrintSim::WaitForInterest(int32_t code, int32_t connections)
-{
-    m_server.WaitForInterest(code, connections);
-}
-
 } // namespace printsim

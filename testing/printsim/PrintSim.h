@@ -35,8 +35,6 @@ public:
     void SendJobEvent(const JobEvent& event);
     // Sends the scenario's thumbnail events (code 68510) to the connections that asked.
     void PlayThumbnails();
-    // Waits until `connections` connections asked for events of `code`.
-    void WaitForInterest(int32_t code, int32_t connections);
 
 private:
     void StoreScenarioFiles();
