@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -345,6 +346,81 @@ TEST_F(C10JobManager, PreviewFileNames)
     }
 }
 
+TEST_F(C10JobManager, JobIdentifiersThatOverfillTheirBuffersAreRefused)
+{
+    const std::string fits(63, 'a');
+    sim.State().With([&](printsim::ServerData& data) {
+        data.scenario.jobs = {{fits, {}, {}, {}}, {std::string(64, 'b'), {}, {}, {}},
+                              {std::string(200, 'c'), {}, {}, {}}};
+    });
+    ConcordSessionHandle* session = connection.JobManager();
+    struct Case
+    {
+        int32_t job;
+        ConcordResult result;
+    };
+    const Case cases[] = {{0, 0}, {1, -10}, {2, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        ConcordJobId ids[2] = {"kept", "kept"};
+        ConcordAttributes** lists = nullptr;
+        int32_t count = 2;
+        EXPECT_EQ(JOBM_getJobListWithSelectedAttributes(session, c.job, 1, ids, nullptr, &lists,
+                                                        &count, nullptr),
+                  c.result);
+        EXPECT_STREQ(ids[0], c.result == 0 ? fits.c_str() : "kept");
+        EXPECT_STREQ(ids[1], "kept");
+        EXPECT_EQ(count, c.result == 0 ? 1 : 2);
+        EXPECT_EQ(lists == nullptr, c.result != 0);
+        for (int32_t i = 0; c.result == 0 && i < count; ++i)
+            freeConcordAttributes(lists[i]);
+        concord_free(lists);
+    }
+}
+
+TEST_F(C10JobManager, MoreJobsThanTheCountSaidAreRefused)
+{
+    sim.Server().Handle("JOBM_getJobListWithSelectedAttributes", [](loopback::ServerCall& call) {
+        ConcordJobId rows[3] = {"1", "2", "3"};
+        ConcordAttributes* lists[3] = {nullptr, nullptr, nullptr};
+        call.Reply("%n%O%0n@8*{%0n@i", 0, nullptr, lists, 1, 3, g_ConcordAttributes_fmt,
+                   g_ConcordAttributes_offsets, rows, 2, 3, 64);
+        return 0;
+    });
+    ConcordSessionHandle* session = connection.JobManager();
+    ConcordJobId ids[2] = {"kept", "kept"};
+    ConcordAttributes** lists = nullptr;
+    int32_t count = 2;
+    EXPECT_EQ(JOBM_getJobListWithSelectedAttributes(session, 0, 0, ids, nullptr, &lists, &count,
+                                                    nullptr),
+              -10);
+    EXPECT_STREQ(ids[0], "kept");
+    EXPECT_EQ(lists, nullptr);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(C10JobManager, PreviewPathsThatOverfillTheBufferAreRefused)
+{
+    ConcordSessionHandle* session = connection.JobManager();
+    struct Case
+    {
+        std::size_t length;
+        ConcordResult result;
+    };
+    const Case cases[] = {{255, 0}, {256, -10}, {1000, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string path(c.length, 'p');
+        sim.State().With([&](printsim::ServerData& data) { data.scenario.jobs[0].previewPaths[1] = path; });
+        char buffer[257];
+        std::memset(buffer, 'k', sizeof buffer);
+        buffer[256] = '\0';
+        EXPECT_EQ(JOBM_getPreviewFilename(session, "1001", 1, 0, 0.0, 0, 0, 1, buffer, nullptr),
+                  c.result);
+        EXPECT_EQ(std::string(buffer), c.result == 0 ? path : std::string(256, 'k'));
+    }
+}
+
 TEST_F(C10JobManager, PreflightResultsAndActions)
 {
     ConcordSessionHandle* session = connection.JobManager();
@@ -360,6 +436,7 @@ TEST_F(C10JobManager, PreflightResultsAndActions)
     EXPECT_EQ(trpc_physical_JOBM_performPreflightAction(session, "1001", 1, nullptr), 0);
     EXPECT_EQ(JOBM_performPreflightAction(session, "1001", 0, nullptr), 0);
     EXPECT_EQ(JOBM_performPreflightAction(session, "9999", 0, nullptr), -50);
+    EXPECT_EQ(trpc_physical_JOBM_sendThumbnailEvents(session, nullptr), 0);
     const std::vector<int32_t> actions =
         sim.State().With([](printsim::ServerData& data) { return data.preflightActions["1001"]; });
     EXPECT_EQ(actions, (std::vector<int32_t>{1, 0}));
