@@ -184,9 +184,8 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         call.fingerprint = request.fingerprint;
         const int32_t status = Dispatch(*peer, call);
         std::lock_guard<std::mutex> lock(peer->writeMutex);
-        if (!ccore::WriteFrame(io, ccore::FrameKind::Reply, frame.callId,
-                               ccore::EncodeReply(status, call.ReplyPayload(), call.ReplySize(),
-                                                  call.HasReply())))
+        if (!ccore::WriteReplyFrame(io, frame.callId, status, call.ReplyPayload(),
+                                    call.ReplySize(), call.HasReply()))
             break;
     }
     io.Shutdown();

@@ -73,15 +73,29 @@ bool ReadFrame(Stream& stream, Frame& frame)
 
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body)
 {
-    std::vector<uint8_t> frame;
-    frame.reserve(FrameHeaderBytes + body.size());
-    Append(frame, body.size(), 4);
-    Append(frame, static_cast<uint8_t>(kind), 1);
-    Append(frame, 0, 1);
-    Append(frame, 0, 2);
-    Append(frame, callId, 4);
-    AppendBytes(frame, body.data(), body.size());
-    return stream.WriteAll(frame.data(), frame.size());
+    return WriteFrameParts(stream, kind, callId, {{body.data(), body.size()}});
+}
+
+bool WriteFrameParts(Stream& stream, FrameKind kind, uint32_t callId,
+                     std::initializer_list<StreamPart> body)
+{
+    std::size_t bodySize = 0;
+    for (const StreamPart& part : body)
+        bodySize += part.size;
+    if (bodySize > MaxPayloadBytes + 1024 || body.size() + 1 > 8)
+        return false;
+    std::vector<uint8_t> header;
+    header.reserve(FrameHeaderBytes);
+    Append(header, bodySize, 4);
+    Append(header, static_cast<uint8_t>(kind), 1);
+    Append(header, 0, 1);
+    Append(header, 0, 2);
+    Append(header, callId, 4);
+    StreamPart parts[8] = {{header.data(), header.size()}};
+    std::size_t count = 1;
+    for (const StreamPart& part : body)
+        parts[count++] = part;
+    return stream.WriteParts(parts, count);
 }
 
 std::vector<uint8_t> EncodeHello(const HelloFrame& hello)
@@ -131,16 +145,14 @@ bool DecodeCall(const Frame& frame, CallFrame& call)
     return true;
 }
 
-std::vector<uint8_t> EncodeReply(int32_t status, const uint8_t* payload, std::size_t size,
-                                 bool hasPayload)
+bool WriteReplyFrame(Stream& stream, uint32_t callId, int32_t status, const uint8_t* payload,
+                     std::size_t size, bool hasPayload)
 {
-    std::vector<uint8_t> body;
-    body.reserve(5 + size);
-    Append(body, static_cast<uint32_t>(status), 4);
-    Append(body, hasPayload ? 1 : 0, 1);
-    if (hasPayload)
-        AppendBytes(body, payload, size);
-    return body;
+    std::vector<uint8_t> head;
+    Append(head, static_cast<uint32_t>(status), 4);
+    Append(head, hasPayload ? 1 : 0, 1);
+    return WriteFrameParts(stream, FrameKind::Reply, callId,
+                           {{head.data(), head.size()}, {payload, hasPayload ? size : 0}});
 }
 
 bool DecodeReply(const Frame& frame, ReplyFrame& reply)

@@ -3,6 +3,7 @@
 #include "wire/Stream.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,18 @@ struct EventFrame
 // Reads one whole frame; false on end of stream, a broken header or an oversized body.
 bool ReadFrame(Stream& stream, Frame& frame);
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body);
+// A frame whose body is the parts one after the other (at most seven), written without joining
+// them.
+bool WriteFrameParts(Stream& stream, FrameKind kind, uint32_t callId,
+                     std::initializer_list<StreamPart> body);
 
 std::vector<uint8_t> EncodeHello(const HelloFrame& hello);
 bool DecodeHello(const Frame& frame, HelloFrame& hello);
 std::vector<uint8_t> EncodeCall(const CallFrame& call);
 bool DecodeCall(const Frame& frame, CallFrame& call);
-std::vector<uint8_t> EncodeReply(int32_t status, const uint8_t* payload, std::size_t size,
-                                 bool hasPayload);
+// A Reply frame: the status, whether a payload follows, the payload (not copied).
+bool WriteReplyFrame(Stream& stream, uint32_t callId, int32_t status, const uint8_t* payload,
+                     std::size_t size, bool hasPayload);
 bool DecodeReply(const Frame& frame, ReplyFrame& reply);
 std::vector<uint8_t> EncodeEvent(int32_t code, int32_t argument, const void* data,
                                  std::size_t size);

@@ -178,6 +178,9 @@ bool Encoder::Elements(const FormatItem& item, const void* array, std::size_t co
 {
     const auto* bytes = static_cast<const uint8_t*>(array);
     const std::size_t stride = ElementStride(item, tables);
+    // Scalars are stored as the wire has them (a little-endian host): arrays of them copy whole.
+    if (IsScalar(item.letter))
+        return m_out.Put(bytes, count * stride) || Fail(MarshalNoMemory);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* at = bytes + i * stride;
         bool ok = true;
@@ -507,6 +510,11 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
                        const RecordTables& tables, int depth)
 {
     const std::size_t stride = ElementStride(item, tables);
+    if (IsScalar(item.letter) && item.letter != Letter::Bool) {
+        if (count > m_in.Remaining() / stride)
+            return Fail();
+        return m_in.Get(m_write ? array : nullptr, count * stride) || Fail();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         uint8_t* at = array == nullptr ? nullptr : array + i * stride;
         if (item.letter == Letter::String) {

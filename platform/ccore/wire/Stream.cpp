@@ -11,6 +11,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,13 +20,46 @@
 
 namespace ccore {
 
+bool Stream::WriteParts(const StreamPart* parts, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (!WriteAll(parts[i].data, parts[i].size))
+            return false;
+    return true;
+}
+
 namespace {
+
+// The most parts one gather write takes.
+constexpr std::size_t MaxParts = 8;
 
 class PlainStream : public Stream
 {
 public:
     explicit PlainStream(int fd) : m_fd(fd) {}
     ~PlainStream() override { ::close(m_fd); }
+
+    // One system call for a frame's header and body, however large the body.
+    bool WriteParts(const StreamPart* parts, std::size_t count) override
+    {
+        if (count > MaxParts)
+            return Stream::WriteParts(parts, count);
+        iovec vectors[MaxParts];
+        for (std::size_t i = 0; i < count; ++i)
+            vectors[i] = iovec{const_cast<void*>(parts[i].data), parts[i].size};
+        msghdr message{};
+        message.msg_iov = vectors;
+        message.msg_iovlen = count;
+        while (message.msg_iovlen > 0) {
+            const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            Advance(message, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
 
     bool WriteAll(const void* data, std::size_t size) override
     {
@@ -60,6 +94,19 @@ public:
     void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
 
 private:
+    static void Advance(msghdr& message, std::size_t sent)
+    {
+        while (message.msg_iovlen > 0 && sent >= message.msg_iov->iov_len) {
+            sent -= message.msg_iov->iov_len;
+            ++message.msg_iov;
+            --message.msg_iovlen;
+        }
+        if (message.msg_iovlen > 0) {
+            message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + sent;
+            message.msg_iov->iov_len -= sent;
+        }
+    }
+
     const int m_fd;
 };
 

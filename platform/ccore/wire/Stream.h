@@ -8,6 +8,12 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace ccore {
 
+struct StreamPart
+{
+    const void* data;
+    std::size_t size;
+};
+
 // A connected byte stream: plain TCP or TLS over TCP. One thread may read while others write;
 // writes are serialised by the caller.
 class Stream
@@ -15,6 +21,8 @@ class Stream
 public:
     virtual ~Stream() = default;
     virtual bool WriteAll(const void* data, std::size_t size) = 0;
+    // Writes the parts one after the other, as if they were one block (no copy into one).
+    virtual bool WriteParts(const StreamPart* parts, std::size_t count);
     virtual bool ReadAll(void* data, std::size_t size) = 0;
     // Makes a blocked read or write return false; safe from any thread.
     virtual void Shutdown() = 0;
