@@ -75,33 +75,93 @@ ssize_t ReadPiece(int fd, uint8_t* bytes, std::size_t capacity)
     return static_cast<ssize_t>(filled);
 }
 
-// The first piece is read before the local file is touched, so a server file that cannot be
-// read leaves the local path as it was.
+// One FT_read of a piece on a ticket of its own, so the next piece travels while this one is
+// written. A read still running when the object goes is cancelled and waited for.
+class PieceRead
+{
+public:
+    PieceRead() : m_bytes(PieceBytes) {}
+    ~PieceRead()
+    {
+        if (m_running) {
+            NB_cancel(&m_ticket);
+            Finish();
+        }
+    }
+    PieceRead(const PieceRead&) = delete;
+    PieceRead& operator=(const PieceRead&) = delete;
+
+    void Start(ConcordSessionHandle* session, const char* serverPath, int64_t offset)
+    {
+        m_offset = offset;
+        m_byteCount = PieceBytes;
+        m_ticket = ConcordNBTicket{};
+        m_result = FT_read(session, serverPath, m_bytes.data(), offset, &m_byteCount, &m_ticket);
+        m_running = m_result == 0;
+    }
+
+    // The read's result; its bytes are then Bytes() and ByteCount().
+    ConcordResult Finish()
+    {
+        if (!m_running)
+            return m_result;
+        m_running = false;
+        NB_block(&m_ticket);
+        NB_checkTicket(&m_ticket, nullptr, nullptr, &m_result);
+        NB_destroy(&m_ticket);
+        return m_result;
+    }
+
+    const uint8_t* Bytes() const { return m_bytes.data(); }
+    int32_t ByteCount() const { return m_byteCount; }
+    int64_t Offset() const { return m_offset; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    ConcordNBTicket m_ticket{};
+    int64_t m_offset = 0;
+    int32_t m_byteCount = 0;
+    ConcordResult m_result = 0;
+    bool m_running = false;
+};
+
+// Two reads are in flight: while one piece is written, the server reads the next. The read
+// sent after a piece starts where a full piece would end; after a shorter piece (the file's end,
+// or a server that answers less) it is dropped and sent again from where the piece ended. The
+// first piece arrives before the local file is touched, so a server file that cannot be read
+// leaves the local path as it was.
 ConcordResult GetFile(ConcordSessionHandle* session, const char* serverPath, const char* localPath,
                       ConcordNBTicket* ticket)
 {
-    std::vector<uint8_t> piece(PieceBytes);
-    int64_t offset = 0;
-    int32_t length = PieceBytes;
-    ConcordResult result =
-        trpc_blocking_FT_read(session, serverPath, piece.data(), offset, &length, ticket);
+    PieceRead pieces[2];
+    pieces[0].Start(session, serverPath, 0);
+    pieces[1].Start(session, serverPath, PieceBytes);
+    ConcordResult result = pieces[0].Finish();
     if (result != 0)
         return result;
     const FileDescriptor file(OpenForWriting(localPath));
     if (!file.IsOpen())
         return ResultCannotAccessLocalPath;
-    while (length > 0) {
-        if (!WriteAll(file.Get(), piece.data(), static_cast<std::size_t>(length)))
+    for (std::size_t current = 0;; current ^= 1) {
+        PieceRead& piece = pieces[current];
+        PieceRead& next = pieces[current ^ 1];
+        const int32_t length = piece.ByteCount();
+        if (length == 0)
+            return 0;
+        if (!WriteAll(file.Get(), piece.Bytes(), static_cast<std::size_t>(length)))
             return ResultCannotAccessLocalPath;
         if (nb_is_canceled(ticket))
             return concord::stubs::ResultCanceled;
-        offset += length;
-        length = PieceBytes;
-        result = trpc_blocking_FT_read(session, serverPath, piece.data(), offset, &length, ticket);
+        const int64_t end = piece.Offset() + length;
+        if (next.Offset() != end) {
+            next.Finish();
+            next.Start(session, serverPath, end);
+        }
+        piece.Start(session, serverPath, end + PieceBytes);
+        result = next.Finish();
         if (result != 0)
             return result;
     }
-    return 0;
 }
 
 // The first piece makes the server's file anew, also for an empty local file.

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,27 @@ TEST_F(C10FileTransfer, FilesTravelWholeBothWays)
         ASSERT_EQ(FT_getFile(session, serverPath.c_str(), copy.c_str(), nullptr), 0);
         EXPECT_EQ(ReadFile(copy), bytes);
     }
+}
+
+TEST_F(C10FileTransfer, PiecesShorterThanAskedStillMakeTheWholeFile)
+{
+    const std::string bytes = Bytes(10 * 1000 * 1000);
+    sim.Files().Put("/spool/large.bin", bytes);
+    const printsim::FileStore& files = sim.Files();
+    sim.Server().Handle("FT_read", [&files](loopback::ServerCall& call) {
+        int32_t* capacity = nullptr;
+        int64_t offset = 0;
+        char* path = nullptr;
+        int32_t sessionId = 0;
+        call.Read("%08n%l%O%08s%n", &capacity, &offset, nullptr, nullptr, &path, &sessionId);
+        std::vector<uint8_t> piece;
+        files.Read(path, offset, std::min<std::size_t>(*capacity, 3 * 1000 * 1000 + 7), piece);
+        call.Reply("%n%O%0n@i", 0, nullptr, piece.data(), 1, static_cast<int32_t>(piece.size()));
+        return 0;
+    });
+    const fs::path copy = local.Path() / "copy.bin";
+    ASSERT_EQ(FT_getFile(session, "/spool/large.bin", copy.c_str(), nullptr), 0);
+    EXPECT_TRUE(ReadFile(copy) == bytes);
 }
 
 TEST_F(C10FileTransfer, AFileThatCannotBeFetchedLeavesTheLocalFileAsItWas)
