@@ -14,8 +14,8 @@ int32_t EventInterests::Add(ConcordServerHandle* handle, int32_t transport, int3
     std::lock_guard<std::mutex> lock(m_mutex);
     int32_t& subscriptions = m_subscriptions[key];
     if (subscriptions == 0) {
-        const int32_t status = con_set_interest(handle, transport, eventCode, 1, 0,
-                                                handle->encryptedMarshal);
+        const int32_t status =
+            con_set_interest(handle, transport, eventCode, 1, 0, handle->encryptedMarshal);
         if (status < 0) {
             m_subscriptions.erase(key);
             return status;

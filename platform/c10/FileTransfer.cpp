@@ -190,8 +190,7 @@ ConcordResult PutFile(ConcordSessionHandle* session, const char* localPath, cons
 } // namespace
 
 CONCORD_EXPORT ConcordResult trpc_blocking_FT_getFile(ConcordSessionHandle* session,
-                                                      const char* serverPath,
-                                                      const char* localPath,
+                                                      const char* serverPath, const char* localPath,
                                                       ConcordNBTicket* ticket)
 {
     if (serverPath == nullptr || localPath == nullptr)
@@ -204,8 +203,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_FT_getFile(ConcordSessionHandle* sess
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_FT_putFile(ConcordSessionHandle* session,
-                                                      const char* localPath,
-                                                      const char* serverPath,
+                                                      const char* localPath, const char* serverPath,
                                                       ConcordNBTicket* ticket)
 {
     if (serverPath == nullptr || localPath == nullptr)

@@ -46,8 +46,7 @@ JobEventSubscription::JobEventSubscription(ConcordServerHandle* server,
     : m_server(server), m_transport(server->transport), m_selection(NamesOf(selection)),
       m_selectsAll(selection == nullptr), m_callback(callback), m_userData(userData),
       m_delivery([this] { Deliver(); })
-{
-}
+{}
 
 JobEventSubscription::~JobEventSubscription()
 {
@@ -61,7 +60,8 @@ ConcordResult JobEventSubscription::Start()
     if (con_add_callback(m_transport, OnRuntimeEvent, this) != 0)
         return -9; // CONCORD_RESULT_CONNECTION_FAILED: the connection is gone
     m_receiving = true;
-    const int32_t status = EventInterests::Process().Add(m_server, m_transport, ConcordJobEventCode);
+    const int32_t status =
+        EventInterests::Process().Add(m_server, m_transport, ConcordJobEventCode);
     if (status != 0) {
         Stop();
         return concord_client_trpc_map_return_codes(status, m_server, "JOBM_getFilteredEvents");

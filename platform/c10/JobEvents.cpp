@@ -3,14 +3,14 @@
 
 #include "ResultCodes.h"
 
-CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_duplicateConcordJobEvent(ConcordServerHandle*,
-                                                                          ConcordJobEvent** copy,
-                                                                          const ConcordJobEvent* event)
+CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_duplicateConcordJobEvent(
+    ConcordServerHandle*, ConcordJobEvent** copy, const ConcordJobEvent* event)
 {
     if (copy == nullptr || event == nullptr)
         return cbasic::ResultBadParam;
     *copy = nullptr;
-    auto* duplicate = static_cast<ConcordJobEvent*>(concord_core_calloc(1, sizeof(ConcordJobEvent)));
+    auto* duplicate =
+        static_cast<ConcordJobEvent*>(concord_core_calloc(1, sizeof(ConcordJobEvent)));
     if (duplicate == nullptr)
         return cbasic::ResultGeneralFailure;
     *duplicate = *event;
@@ -28,7 +28,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_duplicateConcordJobEvent(Concord
 
 // The connection the event names stays its owner's.
 CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_freeConcordJobEvent(ConcordServerHandle*,
-                                                                     ConcordJobEvent* event)
+                                                                    ConcordJobEvent* event)
 {
     if (event == nullptr)
         return 0;

@@ -15,7 +15,10 @@ namespace {
 
 using JobIdBuffer = std::array<char, sizeof(ConcordJobId)>;
 
-bool EndsInside(const JobIdBuffer& id) { return std::memchr(id.data(), '\0', id.size()) != nullptr; }
+bool EndsInside(const JobIdBuffer& id)
+{
+    return std::memchr(id.data(), '\0', id.size()) != nullptr;
+}
 
 void ReleaseLists(ConcordAttributes** lists, int32_t count)
 {
@@ -57,7 +60,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getJobListWithSelectedAttributes
             return concord::stubs::ResultProtocolError;
         }
     }
-    std::memcpy(jobIds, received.data(), sizeof(ConcordJobId) * static_cast<std::size_t>(receivedCount));
+    std::memcpy(jobIds, received.data(),
+                sizeof(ConcordJobId) * static_cast<std::size_t>(receivedCount));
     *lists = receivedLists;
     *count = receivedCount;
     return 0;

@@ -26,9 +26,9 @@ public:
 
     // Result codes of the operations below.
     static constexpr int32_t Ok = 0;
-    static constexpr int32_t NotFound = -5;  // CONCORD_RESULT_FILE_NOT_FOUND
-    static constexpr int32_t BadPath = -51;  // CONCORD_RESULT_BAD_PATH
-    static constexpr int32_t Failed = -3;    // CONCORD_RESULT_SYSTEM_ERROR
+    static constexpr int32_t NotFound = -5; // CONCORD_RESULT_FILE_NOT_FOUND
+    static constexpr int32_t BadPath = -51; // CONCORD_RESULT_BAD_PATH
+    static constexpr int32_t Failed = -3;   // CONCORD_RESULT_SYSTEM_ERROR
 
     // Up to `capacity` bytes from `offset`; fewer at the end of the file.
     int32_t Read(const std::string& serverPath, int64_t offset, std::size_t capacity,

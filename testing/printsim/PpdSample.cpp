@@ -19,7 +19,8 @@ std::string LanguageOf(const std::string& contents)
             continue;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::size_t start = line.find_first_not_of(" \t", std::string(LanguageKeyword).size());
+        const std::size_t start =
+            line.find_first_not_of(" \t", std::string(LanguageKeyword).size());
         return start == std::string::npos ? std::string() : line.substr(start);
     }
     return {};
@@ -36,7 +37,8 @@ std::vector<SampleFile> ReadPpdSample(const std::string& listPath)
         std::ifstream file(path, std::ios::binary);
         if (!file)
             continue;
-        std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::string contents{std::istreambuf_iterator<char>(file),
+                             std::istreambuf_iterator<char>()};
         std::string language = LanguageOf(contents);
         files.push_back(SampleFile{path, std::move(language), std::move(contents)});
     }

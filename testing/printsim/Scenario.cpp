@@ -100,6 +100,9 @@ Scenario& Scenario::MakeFail(std::string operation, int32_t status)
     return *this;
 }
 
-std::string DeviceDirectory(std::size_t index) { return "/not-scsi0/dev" + std::to_string(index); }
+std::string DeviceDirectory(std::size_t index)
+{
+    return "/not-scsi0/dev" + std::to_string(index);
+}
 
 } // namespace printsim

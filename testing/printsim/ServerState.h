@@ -41,8 +41,7 @@ class ServerState
 public:
     explicit ServerState(Scenario scenario);
 
-    template <typename Body>
-    auto With(Body&& body)
+    template <typename Body> auto With(Body&& body)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return body(m_data);

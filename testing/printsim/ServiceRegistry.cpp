@@ -17,12 +17,12 @@ void ServiceRegistry::Serve(const std::string& operation, Handler handler)
 void ServiceRegistry::ServeControl(const std::string& operation, Handler handler)
 {
     ServerState& state = m_state;
-    m_server.Handle(operation, [&state, operation, handler = std::move(handler)](
-                                   loopback::ServerCall& call) {
-        if (const auto status = state.SwitchedStatus(operation))
-            return *status;
-        return handler(call);
-    });
+    m_server.Handle(operation,
+                    [&state, operation, handler = std::move(handler)](loopback::ServerCall& call) {
+                        if (const auto status = state.SwitchedStatus(operation))
+                            return *status;
+                        return handler(call);
+                    });
 }
 
 } // namespace printsim

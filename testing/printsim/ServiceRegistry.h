@@ -23,12 +23,10 @@ public:
 
     ServiceRegistry(loopback::LoopbackServer& server, ServerState& state, const FileStore& files)
         : m_server(server), m_state(state), m_files(files)
-    {
-    }
+    {}
 
     // The fingerprints of a client library's operations (its generated <library>_fingerprints.h).
-    template <std::size_t N>
-    void UseFingerprints(const concord::OperationFingerprints (&list)[N])
+    template <std::size_t N> void UseFingerprints(const concord::OperationFingerprints (&list)[N])
     {
         for (const concord::OperationFingerprints& entry : list)
             m_fingerprints[entry.name] = entry;

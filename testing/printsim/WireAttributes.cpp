@@ -4,7 +4,10 @@ namespace printsim {
 
 namespace {
 
-char* Text(const std::string& text) { return const_cast<char*>(text.c_str()); }
+char* Text(const std::string& text)
+{
+    return const_cast<char*>(text.c_str());
+}
 
 } // namespace
 

@@ -22,9 +22,8 @@ struct Language
 };
 
 const Language Languages[] = {
-    {"English", "Printer.ppd"},        {"English ", "Printer_en.ppd"},
-    {"German", "Printer_de.ppd"},      {"French", "Printer_fr.ppd"},
-    {"Spanish", "Printer_es.ppd"},
+    {"English", "Printer.ppd"},   {"English ", "Printer_en.ppd"}, {"German", "Printer_de.ppd"},
+    {"French", "Printer_fr.ppd"}, {"Spanish", "Printer_es.ppd"},
 };
 
 TEST(C10DeviceTree, SampleFilesOfEachLanguageArriveWhole)

@@ -120,7 +120,9 @@ TEST_F(C10FileTransfer, TheLocalFileIsNewAndOwnerOnlyNeverALinksTarget)
 {
     const fs::path fresh = local.Path() / "fresh.txt";
     ASSERT_EQ(FT_getFile(session, "/spool/small.txt", fresh.c_str(), nullptr), 0);
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
@@ -180,7 +182,7 @@ TEST_F(C10FileTransfer, EveryServerPathStaysBelowTheRoot)
         {"/spool/dangling", -51, -51},
         {"/", -51, -51},
         {absolute.c_str(), -5, 0}, // an absolute path lies below the root as well
-        {"/spool/in-link", 0, 0},                          // a link that stays inside
+        {"/spool/in-link", 0, 0},  // a link that stays inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -60,12 +60,13 @@ private:
     {
         if (streamEnded)
             ++deliveredAfterEnd;
-        Seen seen{event.type, event.jobId != nullptr ? event.jobId : "<null>", event.pageNumber, {},
-                  std::this_thread::get_id() != m_testThread, event.server == m_server};
+        Seen seen{
+            event.type, event.jobId != nullptr ? event.jobId : "<null>", event.pageNumber,
+            {},         std::this_thread::get_id() != m_testThread,      event.server == m_server};
         for (int32_t i = 0; event.attributes != nullptr && i < event.attributes->count; ++i)
-            seen.attributes.push_back(std::string(event.attributes->names[i]) + "=" +
-                                      (event.attributes->values[i] ? event.attributes->values[i]
-                                                                   : "<null>"));
+            seen.attributes.push_back(
+                std::string(event.attributes->names[i]) + "=" +
+                (event.attributes->values[i] ? event.attributes->values[i] : "<null>"));
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_seen.push_back(std::move(seen));
@@ -133,15 +134,16 @@ printsim::Scenario ServerWithAStream()
     printsim::Scenario scenario;
     for (int32_t i = 0; i < StreamLength; ++i)
         scenario.AddJobEvent(Event(i));
-    scenario.AddJob("job-7", {})
-        .AddThumbnail({"job-7", 3, std::string("\xff\xd8\x00jpeg", 7)});
+    scenario.AddJob("job-7", {}).AddThumbnail({"job-7", 3, std::string("\xff\xd8\x00jpeg", 7)});
     return scenario;
 }
 
 class C10JobEvents : public testing::Test
 {
 protected:
-    C10JobEvents() : sim(ServerWithAStream()), connection(sim.Port()), session(connection.JobManager()) {}
+    C10JobEvents()
+        : sim(ServerWithAStream()), connection(sim.Port()), session(connection.JobManager())
+    {}
 
     printsim::PrintSim sim;
     C10Connection connection;
@@ -164,9 +166,10 @@ TEST_F(C10JobEvents, AScriptedStreamArrivesCompleteAndInOrder)
         EXPECT_EQ(s.type, expected.type);
         EXPECT_EQ(s.jobId, expected.jobId);
         EXPECT_EQ(s.pageNumber, expected.pageNumber);
-        EXPECT_EQ(s.attributes, (std::vector<std::string>{"title=" + *expected.attributes[0].value,
-                                                          "is printing?=" + *expected.attributes[1].value,
-                                                          "rip 0=<null>"}));
+        EXPECT_EQ(s.attributes,
+                  (std::vector<std::string>{"title=" + *expected.attributes[0].value,
+                                            "is printing?=" + *expected.attributes[1].value,
+                                            "rip 0=<null>"}));
         EXPECT_TRUE(s.onDeliveryThread);
         EXPECT_TRUE(s.namesItsConnection);
     }
@@ -266,8 +269,8 @@ TEST_F(C10JobEvents, ThumbnailsReachTheConnectionsThatAskedForThem)
               1);
 
     ConcordServerHandle thumbnails{};
-    ASSERT_EQ(INIT_connectToNonStandardServer("127.0.0.1", nullptr, nullptr, "trpc", sim.Port(),
-                                              -1, -1, &thumbnails, nullptr),
+    ASSERT_EQ(INIT_connectToNonStandardServer("127.0.0.1", nullptr, nullptr, "trpc", sim.Port(), -1,
+                                              -1, &thumbnails, nullptr),
               0);
     struct Received
     {
@@ -278,9 +281,9 @@ TEST_F(C10JobEvents, ThumbnailsReachTheConnectionsThatAskedForThem)
         {
             auto* received = static_cast<Received*>(context);
             std::lock_guard<std::mutex> lock(received->mutex);
-            received->events.emplace_back(
-                event->argument,
-                std::string(static_cast<const char*>(event->data), static_cast<std::size_t>(event->length)));
+            received->events.emplace_back(event->argument,
+                                          std::string(static_cast<const char*>(event->data),
+                                                      static_cast<std::size_t>(event->length)));
             received->arrived.notify_all();
         }
     } received;

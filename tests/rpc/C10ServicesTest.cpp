@@ -44,8 +44,7 @@ printsim::Scenario ServerWithTwoDevices()
                                               {"TopHWMargin", "14", {}},
                                               {"BottomHWMargin", "15", {}}}},
                                     KeyValue{"A4", {}}})
-        .WithKeyValues("ImageableArea",
-                       {KeyValue{"A4", {{"command", "\"12 12 583 830\"", {}}}}})
+        .WithKeyValues("ImageableArea", {KeyValue{"A4", {{"command", "\"12 12 583 830\"", {}}}}})
         .WithKeyValues("PaperDimension", {KeyValue{"A4", {{"command", "\"595 842\"", {}}}}})
         .AddDevice("Back", "Back printer")
         .AddFeature("UTF8_VERSION", "2")
@@ -58,8 +57,7 @@ class C10Services : public testing::Test
 protected:
     explicit C10Services(printsim::Scenario scenario = ServerWithTwoDevices())
         : sim(std::move(scenario)), connection(sim.Port())
-    {
-    }
+    {}
 
     printsim::PrintSim sim;
     C10Connection connection;
@@ -185,7 +183,8 @@ TEST_F(C10Services, DescriptionFileValuesCarryTheirSubAttributes)
         concord_free(values);
     }
     values = nullptr;
-    EXPECT_EQ(ATTR_getAttributeValuesEx(session, 0, "Resolution", &values, 0, &count, nullptr), -18);
+    EXPECT_EQ(ATTR_getAttributeValuesEx(session, 0, "Resolution", &values, 0, &count, nullptr),
+              -18);
     EXPECT_EQ(values, nullptr);
 }
 
@@ -225,7 +224,8 @@ printsim::Scenario ServerWithJobs()
 {
     printsim::Scenario scenario;
     scenario.SetJobManagerVersion(3, 13)
-        .AddJob("1001", {{"title", "Report", {}}, {"is ripping?", "yes", {}}, {"num pages", "4", {}}})
+        .AddJob("1001",
+                {{"title", "Report", {}}, {"is ripping?", "yes", {}}, {"num pages", "4", {}}})
         .WithPreview(1, "/previews/1001/1.jpg", "JPEG one")
         .WithPreflightResult("/preflight/1001.pdf")
         .AddJob("1002", {{"title", "Letter", {}}, {"num pages", "1", {}}})
@@ -302,9 +302,9 @@ TEST_F(C10JobManager, JobListWithTheSelectedAttributes)
     ConcordAttributes** lists = nullptr;
     ConcordJobId one[1];
     int32_t count = 1;
-    ASSERT_EQ(JOBM_getJobListWithSelectedAttributes(session, 0, 0, one, nullptr, &lists, &count,
-                                                    nullptr),
-              0);
+    ASSERT_EQ(
+        JOBM_getJobListWithSelectedAttributes(session, 0, 0, one, nullptr, &lists, &count, nullptr),
+        0);
     EXPECT_EQ(lists[0]->count, 3) << "without a selection every attribute comes";
     freeConcordAttributes(lists[0]);
     concord_free(lists);
@@ -333,15 +333,14 @@ TEST_F(C10JobManager, PreviewFileNames)
         ConcordResult result;
         const char* path;
     };
-    const Case cases[] = {{"1001", 1, 0, "/previews/1001/1.jpg"},
-                          {"1001", 2, -15, "kept"},
-                          {"9999", 1, -50, "kept"}};
+    const Case cases[] = {
+        {"1001", 1, 0, "/previews/1001/1.jpg"}, {"1001", 2, -15, "kept"}, {"9999", 1, -50, "kept"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thumbnail);
         char path[256] = "kept";
-        EXPECT_EQ(JOBM_getPreviewFilename(session, c.job, c.thumbnail, 0, 0.0, 0, 0, 1, path,
-                                          nullptr),
-                  c.result);
+        EXPECT_EQ(
+            JOBM_getPreviewFilename(session, c.job, c.thumbnail, 0, 0.0, 0, 0, 1, path, nullptr),
+            c.result);
         EXPECT_STREQ(path, c.path);
     }
 }
@@ -350,7 +349,8 @@ TEST_F(C10JobManager, JobIdentifiersThatOverfillTheirBuffersAreRefused)
 {
     const std::string fits(63, 'a');
     sim.State().With([&](printsim::ServerData& data) {
-        data.scenario.jobs = {{fits, {}, {}, {}}, {std::string(64, 'b'), {}, {}, {}},
+        data.scenario.jobs = {{fits, {}, {}, {}},
+                              {std::string(64, 'b'), {}, {}, {}},
                               {std::string(200, 'c'), {}, {}, {}}};
     });
     ConcordSessionHandle* session = connection.JobManager();
@@ -391,9 +391,9 @@ TEST_F(C10JobManager, MoreJobsThanTheCountSaidAreRefused)
     ConcordJobId ids[2] = {"kept", "kept"};
     ConcordAttributes** lists = nullptr;
     int32_t count = 2;
-    EXPECT_EQ(JOBM_getJobListWithSelectedAttributes(session, 0, 0, ids, nullptr, &lists, &count,
-                                                    nullptr),
-              -10);
+    EXPECT_EQ(
+        JOBM_getJobListWithSelectedAttributes(session, 0, 0, ids, nullptr, &lists, &count, nullptr),
+        -10);
     EXPECT_STREQ(ids[0], "kept");
     EXPECT_EQ(lists, nullptr);
     EXPECT_EQ(count, 2);
@@ -411,7 +411,8 @@ TEST_F(C10JobManager, PreviewPathsThatOverfillTheBufferAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         const std::string path(c.length, 'p');
-        sim.State().With([&](printsim::ServerData& data) { data.scenario.jobs[0].previewPaths[1] = path; });
+        sim.State().With(
+            [&](printsim::ServerData& data) { data.scenario.jobs[0].previewPaths[1] = path; });
         char buffer[257];
         std::memset(buffer, 'k', sizeof buffer);
         buffer[256] = '\0';
@@ -425,7 +426,8 @@ TEST_F(C10JobManager, PreflightResultsAndActions)
 {
     ConcordSessionHandle* session = connection.JobManager();
     char* resultFile = nullptr;
-    ASSERT_EQ(trpc_physical_JOBM_getPreflightResultFile(session, 1, "1001", &resultFile, nullptr), 0);
+    ASSERT_EQ(trpc_physical_JOBM_getPreflightResultFile(session, 1, "1001", &resultFile, nullptr),
+              0);
     EXPECT_STREQ(resultFile, "/preflight/1001.pdf");
     concord_free(resultFile);
     resultFile = nullptr;

@@ -57,9 +57,11 @@ void RegisterAttributes(ServiceRegistry& registry)
             return BadParam;
         std::string value;
         const int32_t status = state.With([&](ServerData& data) {
-            if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= data.scenario.devices.size())
+            if (deviceIndex < 0 ||
+                static_cast<std::size_t>(deviceIndex) >= data.scenario.devices.size())
                 return BadDeviceIndex;
-            const auto& defaults = data.scenario.devices[static_cast<std::size_t>(deviceIndex)].defaults;
+            const auto& defaults =
+                data.scenario.devices[static_cast<std::size_t>(deviceIndex)].defaults;
             auto found = defaults.find(key);
             if (found == defaults.end())
                 return KeyNotFound;
@@ -86,9 +88,11 @@ void RegisterAttributes(ServiceRegistry& registry)
             return BadParam;
         std::vector<KeyValue> values;
         const int32_t status = state.With([&](ServerData& data) {
-            if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= data.scenario.devices.size())
+            if (deviceIndex < 0 ||
+                static_cast<std::size_t>(deviceIndex) >= data.scenario.devices.size())
                 return BadDeviceIndex;
-            const auto& keyValues = data.scenario.devices[static_cast<std::size_t>(deviceIndex)].keyValues;
+            const auto& keyValues =
+                data.scenario.devices[static_cast<std::size_t>(deviceIndex)].keyValues;
             auto found = keyValues.find(key);
             if (found == keyValues.end())
                 return KeyNotFound;

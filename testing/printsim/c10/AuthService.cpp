@@ -14,8 +14,9 @@ void RegisterAuth(ServiceRegistry& registry)
             return BadParam;
         const std::optional<std::string> password = state.With([user](ServerData& data) {
             auto found = data.scenario.passwords.find(user);
-            return found == data.scenario.passwords.end() ? std::nullopt
-                                                          : std::optional<std::string>(found->second);
+            return found == data.scenario.passwords.end()
+                       ? std::nullopt
+                       : std::optional<std::string>(found->second);
         });
         if (!password)
             return ItemNotFound;

@@ -22,9 +22,8 @@ namespace c10 {
 // The server says all its services are ready; a switch on the operation says otherwise.
 void RegisterReadiness(ServiceRegistry& registry)
 {
-    registry.ServeControl("are_all_services_ready", [](loopback::ServerCall&) {
-        return ServicesReady;
-    });
+    registry.ServeControl("are_all_services_ready",
+                          [](loopback::ServerCall&) { return ServicesReady; });
 }
 
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service)

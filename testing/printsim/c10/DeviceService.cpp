@@ -22,8 +22,7 @@ void ServeNameList(ServiceRegistry& registry, const std::string& operation, Name
         std::vector<const char*> texts;
         for (const std::string& name : names)
             texts.push_back(name.c_str());
-        call.Reply("%n%O%0n@08*s", 0, nullptr, texts.data(), 1,
-                   static_cast<int32_t>(texts.size()));
+        call.Reply("%n%O%0n@08*s", 0, nullptr, texts.data(), 1, static_cast<int32_t>(texts.size()));
         return 0;
     });
 }

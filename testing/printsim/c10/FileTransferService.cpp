@@ -24,8 +24,8 @@ void RegisterFileTransfer(ServiceRegistry& registry)
         int64_t offset = 0;
         char* path = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%08n%l%O%08s%n", &capacity, &offset, nullptr, nullptr, &path,
-                      &sessionId) != 0)
+        if (call.Read("%08n%l%O%08s%n", &capacity, &offset, nullptr, nullptr, &path, &sessionId) !=
+            0)
             return ProtocolError;
         if (!state.IsOpen(sessionId, Service::FileTransfer))
             return InvalidHandle;
@@ -54,8 +54,7 @@ void RegisterFileTransfer(ServiceRegistry& registry)
             return InvalidHandle;
         if (path == nullptr || offset < 0 || received != byteCount)
             return BadParam;
-        const int32_t status =
-            files.Write(path, offset, bytes, static_cast<std::size_t>(received));
+        const int32_t status = files.Write(path, offset, bytes, static_cast<std::size_t>(received));
         if (status != FileStore::Ok)
             return status;
         call.Reply("%n", 0);

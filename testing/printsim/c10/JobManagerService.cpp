@@ -60,7 +60,8 @@ void ServeJobList(ServiceRegistry& registry)
             return InvalidHandle;
         if (capacity == nullptr || *capacity < 0 || firstIndex < 0 || maxJobs < 0)
             return BadParam;
-        const std::vector<Job> jobs = state.With([](ServerData& data) { return data.scenario.jobs; });
+        const std::vector<Job> jobs =
+            state.With([](ServerData& data) { return data.scenario.jobs; });
         std::size_t wanted = static_cast<std::size_t>(*capacity);
         if (maxJobs > 0)
             wanted = std::min(wanted, static_cast<std::size_t>(maxJobs));

@@ -14,8 +14,8 @@ class C10Connection
 public:
     explicit C10Connection(uint16_t port)
     {
-        result = INIT_connect("127.0.0.1", nullptr, nullptr, nullptr, nullptr, "trpc", port, -1,
-                              5, 1, false, &handle, nullptr);
+        result = INIT_connect("127.0.0.1", nullptr, nullptr, nullptr, nullptr, "trpc", port, -1, 5,
+                              1, false, &handle, nullptr);
     }
 
     ~C10Connection()
