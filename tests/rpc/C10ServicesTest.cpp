@@ -323,7 +323,7 @@ TEST_F(C10JobManager, OneSessionHoldsTheJobListsLock)
     EXPECT_EQ(JOBM_lockJobList(second, nullptr), 0);
 }
 
-TEST_F(C10JobManager, PreviewFileNames)
+TEST_F(C10JobManager, PreviewFilesByNameAndContents)
 {
     ConcordSessionHandle* session = connection.JobManager();
     struct Case
@@ -343,6 +343,14 @@ TEST_F(C10JobManager, PreviewFileNames)
             c.result);
         EXPECT_STREQ(path, c.path);
     }
+
+    char path[256] = {};
+    ASSERT_EQ(JOBM_getPreviewFilename(session, "1001", 1, 0, 0.0, 0, 0, 1, path, nullptr), 0);
+    ConcordSessionHandle* files = connection.FileTransfer();
+    std::vector<uint8_t> thumbnail(262144);
+    int32_t length = static_cast<int32_t>(thumbnail.size());
+    ASSERT_EQ(FT_read(files, path, thumbnail.data(), 0, &length, nullptr), 0);
+    EXPECT_EQ(std::string(thumbnail.begin(), thumbnail.begin() + length), "JPEG one");
 }
 
 TEST_F(C10JobManager, JobIdentifiersThatOverfillTheirBuffersAreRefused)
