@@ -2,12 +2,12 @@
 // defaults and description-file values, features, and the job manager's list, previews,
 // preflight and lock; with the failure answers the client libraries depend on.
 #include "C10Connection.h"
+#include "TraceLog.h"
 #include "printsim/PrintSim.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,21 +15,6 @@ namespace {
 
 using printsim::Attribute;
 using printsim::KeyValue;
-
-// Collects the runtime's trace text.
-struct TraceLog
-{
-    std::mutex mutex;
-    std::string text;
-    static void Hook(void* userData, const char* line)
-    {
-        auto* log = static_cast<TraceLog*>(userData);
-        std::lock_guard<std::mutex> lock(log->mutex);
-        log->text += line;
-    }
-    TraceLog() { concord_setTraceHook(Hook, this); }
-    ~TraceLog() { concord_setTraceHook(nullptr, nullptr); }
-};
 
 printsim::Scenario ServerWithTwoDevices()
 {
@@ -99,8 +84,8 @@ TEST_F(C10Services, APasswordNeverReachesTheTrace)
     extension->copyInputs = 7; // an uninitialised record is traced
     EXPECT_EQ(AUTH_getPassword(handle, "admin", &password, nullptr), -12);
     extension->copyInputs = 0;
-    EXPECT_NE(trace.text.find("AUTH_getPassword"), std::string::npos);
-    EXPECT_EQ(trace.text.find("s3cret"), std::string::npos);
+    EXPECT_NE(trace.Text().find("AUTH_getPassword"), std::string::npos);
+    EXPECT_EQ(trace.Text().find("s3cret"), std::string::npos);
 }
 
 TEST_F(C10Services, DeviceListsComeInIndexOrderAndGoBackThroughFreeStringList)
