@@ -12,7 +12,9 @@ namespace {
 // A job event's data is one marshalled block: the payload's length in four bytes, the payload.
 constexpr int32_t BlockHeaderBytes = 4;
 
-ConcordJobEvent* Decode(const ConcordEvent& event, const ConcordServerHandle& server)
+// The event's data is one marshalled ConcordJobEventData; its strings and lists move into the
+// ConcordJobEvent handed to the caller.
+ConcordJobEvent* Decode(const ConcordEvent& event, ConcordServerHandle* server)
 {
     if (event.data == nullptr || event.length < BlockHeaderBytes)
         return nullptr;
@@ -20,11 +22,24 @@ ConcordJobEvent* Decode(const ConcordEvent& event, const ConcordServerHandle& se
     std::memcpy(&payloadBytes, event.data, sizeof payloadBytes);
     if (payloadBytes != static_cast<uint32_t>(event.length - BlockHeaderBytes))
         return nullptr;
-    ConcordJobEvent* decoded = nullptr;
-    if (trpc_client_trpc_sscanf(server.protocolLevel, server.encryptedMarshal, nullptr,
-                                static_cast<const char*>(event.data), "%08*{", &decoded,
-                                g_ConcordJobEvent_fmt, g_ConcordJobEvent_offsets) != 0)
+    ConcordJobEventData* data = nullptr;
+    if (trpc_client_trpc_sscanf(server->protocolLevel, server->encryptedMarshal, nullptr,
+                                static_cast<const char*>(event.data), "%08*{", &data,
+                                g_ConcordJobEventData_fmt, g_ConcordJobEventData_offsets) != 0 ||
+        data == nullptr)
         return nullptr;
+    auto* decoded = static_cast<ConcordJobEvent*>(concord_core_calloc(1, sizeof(ConcordJobEvent)));
+    if (decoded != nullptr) {
+        decoded->type = data->type;
+        decoded->jobId = data->jobId;
+        decoded->pageNumber = data->pageNumber;
+        decoded->attributes = data->attributes;
+        decoded->server = server;
+    } else {
+        concord_core_free(data->jobId);
+        trpc_blocking_freeConcordAttributes(data->attributes);
+    }
+    concord_core_free(data);
     return decoded;
 }
 
@@ -95,10 +110,9 @@ void JobEventSubscription::OnRuntimeEvent(const ConcordEvent* event, void* conte
 
 void JobEventSubscription::Take(const ConcordEvent& event)
 {
-    ConcordJobEvent* decoded = Decode(event, *m_server);
+    ConcordJobEvent* decoded = Decode(event, m_server);
     if (decoded == nullptr)
         return;
-    decoded->server = m_server;
     KeepSelected(decoded->attributes);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_taken.wait(lock, [this] { return m_stopping || m_queue.size() < MaxQueuedEvents; });

@@ -1,10 +1,10 @@
 #pragma once
-// Records of c10's own services, beside those of cbasic, with the record tables that marshal
-// them. The tables list the fields last first; a field they leave out does not travel.
+// Records of c10's own services that callers see beside those its tables generate (the records
+// that travel are declared in the tables: ConcordAttributeValue in attr.ops, the job event's
+// wire form ConcordJobEventData in jobm.ops).
 
 #include "cbasic_types.h"
 
-#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -26,37 +26,8 @@ typedef struct ConcordJobEvent
 
 typedef void (*ConcordJobEventCallback)(ConcordJobEvent* event, void* userData);
 
-// One value of a description-file key with its sub-attributes; released with ATTR_freeValue.
-typedef struct ConcordAttributeValue
-{
-    char* name;
-    ConcordAttributes* subAttributes; // may be null
-} ConcordAttributeValue;
-
 } // extern "C"
 
 // The events of these codes reach the connections that asked for them (con_set_interest).
 constexpr int32_t ConcordJobEventCode = 68500;
 constexpr int32_t ConcordThumbnailEventCode = 68510;
-
-// Fields last first: attributes, page number, job identifier, type.
-inline const char g_ConcordJobEvent_fmt[] = "%0*{%n%0s%n";
-inline const ConcordOffset g_ConcordJobEvent_offsets[] = {
-    sizeof(ConcordJobEvent),
-    offsetof(ConcordJobEvent, attributes),
-    reinterpret_cast<ConcordOffset>(g_ConcordAttributes_fmt),
-    reinterpret_cast<ConcordOffset>(g_ConcordAttributes_offsets),
-    offsetof(ConcordJobEvent, pageNumber),
-    offsetof(ConcordJobEvent, jobId),
-    offsetof(ConcordJobEvent, type),
-};
-
-// Fields last first: sub-attributes, name.
-inline const char g_ConcordAttributeValue_fmt[] = "%0*{%0s";
-inline const ConcordOffset g_ConcordAttributeValue_offsets[] = {
-    sizeof(ConcordAttributeValue),
-    offsetof(ConcordAttributeValue, subAttributes),
-    reinterpret_cast<ConcordOffset>(g_ConcordAttributes_fmt),
-    reinterpret_cast<ConcordOffset>(g_ConcordAttributes_offsets),
-    offsetof(ConcordAttributeValue, name),
-};

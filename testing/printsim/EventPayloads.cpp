@@ -2,7 +2,7 @@
 
 #include "printsim/WireAttributes.h"
 
-#include "c10_types.h"
+#include "jobm_stubs.h"
 #include "wire/Marshaller.h"
 
 #include <cstdarg>
@@ -32,12 +32,12 @@ std::vector<uint8_t> MarshalBlock(const char* format, ...)
 std::vector<uint8_t> JobEventPayload(const JobEvent& event)
 {
     WireAttributes attributes(event.attributes);
-    ConcordJobEvent record{};
+    ConcordJobEventData record{};
     record.type = event.type;
     record.jobId = const_cast<char*>(event.jobId.c_str());
     record.pageNumber = event.pageNumber;
     record.attributes = event.attributes.empty() ? nullptr : attributes.Get();
-    return MarshalBlock("%0*{", &record, g_ConcordJobEvent_fmt, g_ConcordJobEvent_offsets);
+    return MarshalBlock("%0*{", &record, g_ConcordJobEventData_fmt, g_ConcordJobEventData_offsets);
 }
 
 std::vector<uint8_t> ThumbnailPayload(const ThumbnailEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 // The data of the events the simulated server sends: a job event is one marshalled block of a
-// ConcordJobEvent record (c10_types.h); a thumbnail is the image, a NUL and the job identifier.
+// ConcordJobEventData record (c10's jobm.ops); a thumbnail is the image, a NUL and the job
+// identifier.
 
 #include "printsim/Scenario.h"
 

@@ -3,7 +3,7 @@
 
 #include "printsim/WireAttributes.h"
 
-#include "c10_types.h"
+#include "attr_stubs.h"
 
 #include <memory>
 #include <vector>
