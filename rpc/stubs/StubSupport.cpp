@@ -29,14 +29,16 @@ const char* PassPhrase()
     return phrase;
 }
 
-ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle)
+ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle,
+                          bool refusesUninitialised)
 {
     if (handle == nullptr || IsStale(handle))
         return ResultInvalidHandle;
     const cshx* extension = concord_get_cshx(handle);
     if (extension != nullptr && extension->copyInputs != 0 && extension->copyInputs != 1) {
         concord_trace("ERROR: uninitialized field in cshx, when calling %s\n", op.symbolName);
-        return ResultInvalidHandle;
+        if (refusesUninitialised)
+            return ResultInvalidHandle;
     }
     return IsClosed(handle, extension) ? ResultConnectionFailed : ResultOk;
 }
@@ -83,10 +85,12 @@ ConcordResult FindBridge(const Operation& op, ConcordServerHandle* handle, void*
     return *bridge != nullptr ? ResultOk : ResultNotAvailable;
 }
 
-bool CopiesInputs(const ConcordServerHandle* handle)
+bool CopiesInputs(const ConcordServerHandle* handle, bool copyWhenUninitialised)
 {
     const cshx* extension = concord_get_cshx(handle);
-    return extension != nullptr && extension->copyInputs == 1;
+    if (extension == nullptr)
+        return false;
+    return extension->copyInputs == 1 || (copyWhenUninitialised && extension->copyInputs != 0);
 }
 
 ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket,
@@ -110,6 +114,13 @@ ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBT
 ConcordResult AfterBridge(ConcordServerHandle* handle, ConcordResult result)
 {
     if (result == ResultConnectionFailed && handle != nullptr)
+        handle->bridge = -1;
+    return result;
+}
+
+uint8_t AfterByteBridge(ConcordServerHandle* handle, uint8_t result)
+{
+    if (result == LowByte(ResultConnectionFailed) && handle != nullptr)
         handle->bridge = -1;
     return result;
 }
@@ -143,6 +154,13 @@ ConcordResult CallOnce(ConcordNBTicket* ticket, bool reportCancel, const Attempt
     ReadClock();
     const ConcordResult result = attempt();
     return reportCancel && nb_is_canceled(ticket) ? ResultCanceled : result;
+}
+
+ConcordResult CallOnceIfConnected(ConcordServerHandle* handle, const Attempt& attempt)
+{
+    if (handle == nullptr || IsStale(handle))
+        return ResultInvalidHandle;
+    return IsClosed(handle, concord_get_cshx(handle)) ? ResultConnectionFailed : attempt();
 }
 
 RemoteCall::RemoteCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket)

@@ -70,6 +70,23 @@ is the one call that adds those run by CTest):
   4. Version pairs: --probes writes a source that calls every remote operation once with blank
      arguments; the check's loopback test sees that each call sends the pair its interface's
      _client_api_version stores (the operation's own pair for a "version" line).
+
+Flags (FLAGS below lists them all). An interface whose stub sets depart from the usual form
+says so on every operation it concerns; these four carry such departures:
+  retry-once          the retry stage makes one attempt: -12 for a stale handle and -9 for a
+                      closed connection without calling, else the blocking half's answer. No
+                      pause on -9 whatever the reconnect setting, no look at the ticket.
+  lenient-copy-flag   an input-copy flag neither 0 nor 1 (cshx.copyInputs) is traced and the
+                      call goes on with copies; without the flag the entry answers -12.
+  no-result           nothing is returned at any level: the blocking half asks no fingerprint
+                      answer (never -99, always the second fingerprint, never "match") and the
+                      entry traces an uninitialised copy flag and goes on. A failed call is
+                      not reported; the entry still waits for its local ticket.
+  byte-result         every level, the in-process and bridge functions included, answers one
+                      unsigned byte (uint8_t): the low byte of its ConcordResult, so -12
+                      arrives as 244, -9 as 247, -99 as 157 and -100 as 156. The ticket's body
+                      takes a bridged 247 for -9 (the bridge is marked failed). Needs
+                      retry-once: a cut -9 cannot be told from a server's 247.
 """
 
 import argparse
@@ -82,7 +99,9 @@ FLAGS = {
     "no-bridge": "the public entry has no bridge step",
     "no-lpc": "no in-process function",
     "call-mode-1": "trpc_call's call mode is 1",
-    "retry-once": "the retry stage calls the blocking half once",
+    "retry-once": "the retry stage makes one attempt: -12 for a stale handle and -9 for a closed "
+                  "connection without calling, else the blocking half's answer; it never pauses "
+                  "and never looks at the ticket",
     "retry-once-cancel": "calls once and gives -103 when the ticket was cancelled",
     "no-handle-checks": "the public entry skips the handle checks",
     "no-result": "no value is returned at any level",
@@ -91,6 +110,11 @@ FLAGS = {
     "open-session": "stores the server handle in the session before reading the reply",
     "checked-local": "a local operation whose entry makes the handle checks and the bridge step "
                      "(a bridged handle is answered without calling its bridge function)",
+    "lenient-copy-flag": "an input-copy flag neither 0 nor 1 is traced and the call goes on with "
+                         "copies, where the entry otherwise refuses the handle with -12",
+    "byte-result": "every level answers one unsigned byte (uint8_t), the low byte of its "
+                   "ConcordResult (-12 arrives as 244, -9 as 247), and so do the in-process and "
+                   "bridge functions; the ticket's body takes a bridged 247 for -9",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -209,6 +233,7 @@ class Operation:
         for flag in self.flags:
             if flag not in FLAGS:
                 raise TableError(self.name + ": unknown flag " + flag)
+        self.validate_departures()
         if self.kind in ("remote", "physical"):
             if self.request is None or (self.reply is None and "no-result" not in self.flags):
                 raise TableError(self.name + ": remote operations need request and reply")
@@ -223,6 +248,19 @@ class Operation:
         if self.readback is not None and self.readback != self.derived_readback():
             raise TableError("%s: read-back format %s differs from %s, the twin of the copy format"
                              % (self.name, self.readback, self.derived_readback() or '""'))
+
+    def validate_departures(self):
+        if "lenient-copy-flag" in self.flags and (
+                self.target == "none" or self.flags & {"no-handle-checks", "no-result"}):
+            raise TableError(self.name + ": lenient-copy-flag belongs to an entry that refuses "
+                                         "an uninitialised copy flag")
+        if "byte-result" in self.flags:
+            if self.kind != "remote" or self.result != "ConcordResult" or "no-result" in self.flags:
+                raise TableError(self.name + ": byte-result is for remote operations with a "
+                                             "ConcordResult")
+            # A 247 of the server and a cut -9 look alike: only a single attempt is sound.
+            if "retry-once" not in self.flags:
+                raise TableError(self.name + ": byte-result needs retry-once")
 
     def copy_format(self):
         return self.copy if self.copy is not None else self.request
@@ -444,7 +482,13 @@ class Emitter:
         return "%s %s(%s)" % (result or self.result_type(), name, args)
 
     def result_type(self):
+        if "byte-result" in self.op.flags:
+            return "uint8_t"
         return "void" if "no-result" in self.op.flags else self.op.result
+
+    def code(self, value):
+        """A ConcordResult expression as this operation returns it."""
+        return "LowByte(%s)" % value if "byte-result" in self.op.flags else value
 
     def call_args(self):
         return ", ".join(p.name for p in self.all_params())
@@ -457,9 +501,10 @@ class Emitter:
         return "nullptr"
 
     def returns(self, value):
+        """Returns a ConcordResult expression (nothing from an operation without a result)."""
         if self.result_type() == "void":
             return "return;"
-        return "return %s;" % value
+        return "return %s;" % self.code(value)
 
     # Items to arguments
     def request_pairs(self, fmt):
@@ -600,7 +645,8 @@ class Emitter:
         if self.result_type() == "void":
             lines += [pad + "if (inProcess != nullptr)", pad + "    inProcess(%s);" % ", ".join(lpc_args), pad + "return;"]
         else:
-            lines.append(pad + "return inProcess != nullptr ? inProcess(%s) : ResultNotAvailable;" % ", ".join(lpc_args))
+            lines.append(pad + "return inProcess != nullptr ? inProcess(%s) : %s;" % (
+                ", ".join(lpc_args), self.code("ResultNotAvailable")))
         return lines
 
     def emit_public(self):
@@ -609,7 +655,7 @@ class Emitter:
         if op.kind == "local":
             call = "trpc_blocking_%s(%s)" % (op.name, self.call_args())
             if "checked-local" in op.flags:
-                out += ["    ConcordResult result = CheckHandle(%s, handle);" % self.record,
+                out += ["    ConcordResult result = CheckHandle(%s, handle, /*refusesUninitialised=*/true);" % self.record,
                         "    if (result == ResultInvalidHandle)", "        return result;",
                         "    RecordCall(%s, handle, nullptr);" % self.record,
                         "    void* bridge = nullptr;", "    if (result == ResultOk)",
@@ -618,6 +664,7 @@ class Emitter:
             out += ["    " + ("return " + call if self.result_type() != "void" else call) + ";", "}"]
             return out
         no_result = "no-result" in op.flags
+        lenient = "lenient-copy-flag" in op.flags
         handle = self.handle_expr()
         if op.target == "session":
             out += ["    if (session == nullptr || session->server == nullptr)", "        " + self.returns("ResultInvalidHandle")]
@@ -626,8 +673,9 @@ class Emitter:
             if no_result:
                 out += ["    if (!HandleIsUsable(%s, server))" % self.record, "        return;", "    ConcordResult result = ResultOk;"]
             else:
-                out += ["    ConcordResult result = CheckHandle(%s, server);" % self.record,
-                        "    if (result == ResultInvalidHandle)", "        return result;"]
+                out += ["    ConcordResult result = CheckHandle(%s, server, /*refusesUninitialised=*/%s);" % (
+                            self.record, "false" if lenient else "true"),
+                        "    if (result == ResultInvalidHandle)", "        " + self.returns("result")]
         else:
             out.append("    ConcordResult result = ResultOk;")
         out.append("    RecordCall(%s, server, ticket);" % self.record)
@@ -644,13 +692,13 @@ class Emitter:
                 "    char* copy = nullptr;"]
         copy_fmt = op.copy_format()
         if copy_fmt:
-            out += ["    if (CopiesInputs(server))",
+            out += ["    if (CopiesInputs(server, /*copyWhenUninitialised=*/%s))" % ("true" if lenient else "false"),
                     "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
                         c_string(copy_fmt), self.join_args(self.encode_args(copy_fmt)))]
         stack = ["bridge"] + [p.name for p in self.head + self.params] + ["runOn", "copy"]
         out.append("    void* const pseudostack = PackPseudostack(%s);" % ", ".join(stack))
         spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack)" % (self.record, self.nonblocking)
-        out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else "return " + spawn + ";"), "}"]
+        out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else self.returns(spawn)), "}"]
         return out
 
     def join_args(self, args):
@@ -725,8 +773,9 @@ class Emitter:
                 out += ["    if (bridge != nullptr)", "        " + bridge_call + ";", "    else", "        " + call + ";",
                         "    std::free(copy);", "    return ResultOk;", "}"]
             else:
+                after = "AfterByteBridge" if "byte-result" in op.flags else "AfterBridge"
                 out += ["    const ConcordResult result = bridge != nullptr",
-                        "        ? AfterBridge(%s, %s)" % (handle, bridge_call),
+                        "        ? %s(%s, %s)" % (after, handle, bridge_call),
                         "        : %s;" % call, "    std::free(copy);", "    return result;", "}"]
         elif result_type == "void" or "no-result" in op.flags:
             out += ["    " + call + ";", "    std::free(copy);", "    return ResultOk;", "}"]
@@ -747,9 +796,11 @@ class Emitter:
         if self.result_type() == "void":
             out += ["    ReadClock();", "    " + call + ";", "}"]
             return out
-        out.append("    auto attempt = [&] { return %s; };" % call)
-        if op.target == "none" or "retry-once" in op.flags:
+        out.append("    auto attempt = [&]() -> ConcordResult { return %s; };" % call)
+        if op.target == "none":
             out.append("    return CallOnce(ticket, /*reportCancel=*/false, Attempt(attempt));")
+        elif "retry-once" in op.flags:
+            out.append("    " + self.returns("CallOnceIfConnected(%s, Attempt(attempt))" % self.handle_expr()))
         elif "retry-once-cancel" in op.flags:
             out.append("    return CallOnce(ticket, /*reportCancel=*/true, Attempt(attempt));")
         else:
@@ -770,7 +821,7 @@ class Emitter:
         out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
                 "    RemoteCall call(%s, server, ticket);" % self.record]
         if not no_result:
-            out += ["    if (!call.CheckFingerprint())", "        return call.Result();"]
+            out += ["    if (!call.CheckFingerprint())", "        " + self.returns("call.Result()")]
         if self.lpc:
             out.append("    if (call.InProcess()) {")
             out += self.lpc_call(8)
@@ -778,7 +829,7 @@ class Emitter:
         out += ["    char* request = nullptr;",
                 "    const int32_t length = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
                     self.record, self.join_args(self.encode_args(op.request))),
-                "    if (!call.Send(request, length))", "        " + ("return;" if no_result else "return call.Result();")]
+                "    if (!call.Send(request, length))", "        " + self.returns("call.Result()")]
         if "open-session" in op.flags:
             out.append("    session->server = server;")
         decode = self.decode_args(op.reply, not no_result)
@@ -789,7 +840,7 @@ class Emitter:
             out += ["    ConcordResult result = ResultOk;",
                     "    const int32_t status = trpc_client_trpc_sscanf(call.Level(), call.Legacy(), call.Incoming(), call.Reply(), %s.replyFormat, &result%s);" % (
                         self.record, self.join_args(decode)),
-                    "    return call.Finish(status, result);", "}"]
+                    "    " + self.returns("call.Finish(status, result)"), "}"]
         return out
 
     def prototypes(self):

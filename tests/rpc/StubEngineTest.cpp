@@ -47,6 +47,30 @@ NEW_BRIDGE_PROBE_echoInt(ConcordServerHandle*, int32_t, int32_t*, ConcordNBTicke
     return -9;
 }
 
+// What the lenient operation's bridge function was handed: the text's address and contents.
+struct BridgedText
+{
+    std::mutex mutex;
+    const char* address = nullptr; // guarded by mutex
+    std::string text;              // guarded by mutex
+};
+
+BridgedText g_bridgedText;
+
+extern "C" __attribute__((visibility("default"))) ConcordResult
+NEW_BRIDGE_PROBE_lenientText(ConcordServerHandle*, const char* text, ConcordNBTicket*)
+{
+    std::lock_guard<std::mutex> lock(g_bridgedText.mutex);
+    g_bridgedText.address = text;
+    g_bridgedText.text = text != nullptr ? text : "<null>";
+    return 3;
+}
+
+extern "C" __attribute__((visibility("default"))) uint8_t trpc_actual_PROBE_byteEcho(int32_t value)
+{
+    return static_cast<uint8_t>(value + 1);
+}
+
 namespace {
 
 class StubEngine : public testing::Test
@@ -455,6 +479,52 @@ TEST_F(StubEngine, AWireNameTravelsApartFromTheSymbolName)
     EXPECT_EQ(trace.Text(), "ERROR: uninitialized field in cshx, when calling PROBE_renamed\n");
     connection.extension->copyInputs = 0;
     EXPECT_EQ(server.CallCount("PROBE_renamed"), 0);
+}
+
+// The bridge function runs on the ticket's thread with the values the body unpacked: a copy
+// shows as text at an address of its own.
+TEST_F(StubEngine, ALenientCopyFlagIsTracedAndTheCallGoesOnWithCopies)
+{
+    TraceLog trace;
+    connection.extension->copyInputs = 2;
+    handle.bridge = 1;
+    handle.bridgeLookup = 1;
+    char text[16] = "original";
+    EXPECT_EQ(PROBE_lenientText(&handle, text, nullptr), 3);
+    handle.bridge = 0;
+    handle.bridgeLookup = 0;
+    connection.extension->copyInputs = 0;
+    EXPECT_EQ(trace.Text(), "ERROR: uninitialized field in cshx, when calling PROBE_lenientText\n");
+    std::lock_guard<std::mutex> lock(g_bridgedText.mutex);
+    EXPECT_NE(g_bridgedText.address, text);
+    EXPECT_EQ(g_bridgedText.text, "original");
+}
+
+TEST_F(StubEngine, AByteResultArrivesAsTheLowByteFromEveryLevel)
+{
+    server.Handle("PROBE_byteEcho", [](loopback::ServerCall& call) {
+        int32_t value = 0;
+        call.Read("%n", &value);
+        call.Reply("%n", value);
+        return 0;
+    });
+    struct Case
+    {
+        int32_t value;
+        uint8_t answer;
+    };
+    for (const Case& c : {Case{300, 44}, Case{-12, 244}, Case{-100, 156}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(PROBE_byteEcho(&handle, c.value, nullptr), c.answer);
+        EXPECT_EQ(trpc_blocking_PROBE_byteEcho(&handle, c.value, nullptr), c.answer);
+    }
+    handle.lpc = 1;
+    EXPECT_EQ(PROBE_byteEcho(&handle, 255, nullptr), 0) << "the in-process function's byte";
+    handle.lpc = 0;
+    handle.self = nullptr;
+    EXPECT_EQ(PROBE_byteEcho(&handle, 1, nullptr), 244);
+    EXPECT_EQ(trpc_retry_trpc_blocking_PROBE_byteEcho(&handle, 1, nullptr), 244);
+    handle.self = &handle;
 }
 
 TEST_F(StubEngine, AnOperationMaySendItsOwnVersion)

@@ -50,9 +50,11 @@ struct Operation
 const char* PassPhrase();
 
 // ---- Public entry ------------------------------------------------------------------------
-// The handle checks: -12 for a wrong self word or an uninitialised cshx (traced), -9 for a
-// closed connection, else 0.
-ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle);
+// The handle checks: -12 for a wrong self word, -9 for a closed connection, else 0. An
+// uninitialised cshx.copyInputs (neither 0 nor 1) is traced and, when refusesUninitialised,
+// answered with -12; otherwise the call goes on and CopiesInputs copies.
+ConcordResult CheckHandle(const Operation& op, ConcordServerHandle* handle,
+                          bool refusesUninitialised);
 // The no-result form's entry test: false for a missing, stale or closed handle; traces an
 // uninitialised cshx and goes on.
 bool HandleIsUsable(const Operation& op, ConcordServerHandle* handle);
@@ -64,7 +66,9 @@ bool WantsInProcess(const ConcordServerHandle* handle, const ConcordNBTicket* ti
 void* FindInProcess(const Operation& op);
 // Bridge step: 0 with *bridge set (or left null when not bridged), -9 or -100.
 ConcordResult FindBridge(const Operation& op, ConcordServerHandle* handle, void** bridge);
-bool CopiesInputs(const ConcordServerHandle* handle);
+// Whether the entry pre-copies the inputs: cshx.copyInputs 1, and with copyWhenUninitialised
+// any value but 0.
+bool CopiesInputs(const ConcordServerHandle* handle, bool copyWhenUninitialised);
 // Spawns the body on the ticket; with the caller's local ticket waits for the result.
 ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket,
                     bool isLocalTicket, ConcordNBBody body, void* pseudostack);
@@ -117,6 +121,13 @@ private:
 // Runs a bridge function's result through the -9 rule of the ticket-thread body.
 ConcordResult AfterBridge(ConcordServerHandle* handle, ConcordResult result);
 
+// ---- One-byte results ----------------------------------------------------------------------
+// Operations whose every level answers one unsigned byte: a code arrives as its low byte, so
+// -12 is 244, -9 is 247 and -100 is 156.
+inline uint8_t LowByte(ConcordResult result) { return static_cast<uint8_t>(result); }
+// The -9 rule of the ticket-thread body for a bridge function that answers a byte (247).
+uint8_t AfterByteBridge(ConcordServerHandle* handle, uint8_t result);
+
 // ---- Retry stage ---------------------------------------------------------------------------
 // A callable without allocation for the retry loops.
 class Attempt
@@ -140,6 +151,9 @@ ConcordResult RetryWhileReconnecting(ConcordServerHandle* handle, ConcordNBTicke
                                      const Attempt& attempt);
 // One attempt after reading the clock; with reportCancel a cancelled ticket gives -103.
 ConcordResult CallOnce(ConcordNBTicket* ticket, bool reportCancel, const Attempt& attempt);
+// One attempt on a usable handle: -12 for a missing or stale handle and -9 for a closed
+// connection without calling; no pause and no look at the ticket.
+ConcordResult CallOnceIfConnected(ConcordServerHandle* handle, const Attempt& attempt);
 // The local operations' retry stage: reads the clock, then calls the blocking half.
 inline void ReadClock() { concord_core_time(nullptr); }
 
