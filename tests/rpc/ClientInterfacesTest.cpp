@@ -51,6 +51,8 @@ const Interface Interfaces[] = {
      4},
     {"BALANCE", BALANCE_client_api_version, BALANCE_query_api_version, "BALANCE_query_api_version",
      1, 0},
+    {"NETCFG", NETCFG_client_api_version, NETCFG_query_api_version, "NETCFG_query_api_version", 7,
+     0},
 };
 
 TEST(ClientVersions, StoreTheInterfacesPairWithoutAServer)
