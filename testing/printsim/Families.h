@@ -9,11 +9,14 @@ class ServiceRegistry;
 
 // c10: authentication, devices, file transfer, attributes, job manager, features (c10/).
 void RegisterC10Family(ServiceRegistry& registry);
+// cquarn's network configuration (netcfg/).
+void RegisterNetcfgFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
 inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterC10Family,
+    RegisterNetcfgFamily,
 };
 
 } // namespace printsim

@@ -1,10 +1,10 @@
-// The network-configuration interface's own stub forms against the loopback server: the session
-// operations, one attempt per call, an uninitialised copy flag that lets calls go on, the
-// one-byte result of CONCORD_NETCFG_enterNetCfg and the operations that report nothing.
-#include "FakeClock.h"
+// The network-configuration interface against loopback handlers that answer what a test needs:
+// the empty request of the session operations, the one-byte result of
+// CONCORD_NETCFG_enterNetCfg, and the fingerprint answers that the operations reporting nothing
+// never ask for. The simulated server's tests are in NetcfgSessionTest.cpp.
 #include "Gate.h"
+#include "NetcfgSessionCalls.h"
 #include "ServedHandle.h"
-#include "TraceLog.h"
 #include "cbasic.h"
 #include "cquarn.h"
 
@@ -33,30 +33,6 @@ NEW_BRIDGE_CONCORD_NETCFG_enterNetCfg(ConcordServerHandle*, ConcordNBTicket*)
 }
 
 namespace {
-
-// The session operations as one shape: -1 stands for "returns nothing".
-struct SessionOperation
-{
-    const char* name;
-    int32_t (*call)(ConcordServerHandle* handle);
-};
-
-const SessionOperation SessionOperations[] = {
-    {"CONCORD_NETCFG_netcfgInit",
-     [](ConcordServerHandle* h) { return CONCORD_NETCFG_netcfgInit(h, nullptr); }},
-    {"CONCORD_NETCFG_netcfgUnload",
-     [](ConcordServerHandle* h) {
-         CONCORD_NETCFG_netcfgUnload(h, nullptr);
-         return -1;
-     }},
-    {"CONCORD_NETCFG_enterNetCfg",
-     [](ConcordServerHandle* h) { return int32_t{CONCORD_NETCFG_enterNetCfg(h, nullptr)}; }},
-    {"CONCORD_NETCFG_exitNetCfg",
-     [](ConcordServerHandle* h) {
-         CONCORD_NETCFG_exitNetCfg(h, nullptr);
-         return -1;
-     }},
-};
 
 // What one operation's handler saw, by operation name.
 class CallLog
@@ -90,13 +66,6 @@ private:
 class NetcfgCore : public ServedHandle
 {
 protected:
-    // A retry stage that repeated would give up once the fake clock passed the time-out.
-    void SetUp() override
-    {
-        ServedHandle::SetUp();
-        handle.timeout = 5;
-    }
-
     // The session operations with a result item answer `result`, the two without answer
     // nothing and the version query answers minor 4, major 9; every call is logged.
     void AnswerEveryOperation(int32_t result)
@@ -143,167 +112,14 @@ TEST_F(NetcfgCore, SessionOperationsSendTheEmptyRequestAndReadTheirReply)
 {
     AnswerEveryOperation(300);
     const int32_t expected[] = {300, -1, 300 % 256, -1};
-    for (std::size_t i = 0; i < std::size(SessionOperations); ++i) {
-        const SessionOperation& operation = SessionOperations[i];
+    for (std::size_t i = 0; i < std::size(NetcfgSessionCalls); ++i) {
+        const NetcfgSessionCall& operation = NetcfgSessionCalls[i];
         SCOPED_TRACE(operation.name);
         EXPECT_EQ(operation.call(&handle), expected[i]);
         EXPECT_EQ(Calls(operation.name), 1);
         EXPECT_EQ(log.WithRequest(operation.name), 0) << "the empty request carries nothing";
         EXPECT_STREQ(handle.lastCall, operation.name);
     }
-}
-
-TEST_F(NetcfgCore, AClosedHandleRefusesEveryCallWithoutSending)
-{
-    AnswerEveryOperation(0);
-    struct Closure
-    {
-        const char* what;
-        void (*close)(ConnectedHandle& connection);
-    };
-    const Closure closures[] = {
-        {"a negative transport",
-         [](ConnectedHandle& c) { c.handle.transport = CONCORD_CORE_TRANSPORT_CLOSED; }},
-        {"a closed extension record", [](ConnectedHandle& c) { c.extension->state = 3333; }},
-    };
-    const int32_t expected[] = {-9, -1, 247, -1};
-    const ConcordServerHandle intact = handle;
-    for (const Closure& closure : closures) {
-        closure.close(connection);
-        for (std::size_t i = 0; i < std::size(SessionOperations); ++i) {
-            SCOPED_TRACE(std::string(closure.what) + ": " + SessionOperations[i].name);
-            EXPECT_EQ(SessionOperations[i].call(&handle), expected[i]);
-        }
-        int32_t major = -1;
-        int32_t minor = -2;
-        NETCFG_query_api_version(&handle, &major, &minor, nullptr);
-        EXPECT_EQ(major, -1);
-        EXPECT_EQ(minor, -2);
-        handle = intact;
-        connection.extension->state = 0;
-    }
-    for (const SessionOperation& operation : SessionOperations)
-        EXPECT_EQ(Calls(operation.name), 0) << operation.name;
-    EXPECT_EQ(Calls("NETCFG_query_api_version"), 0);
-}
-
-TEST_F(NetcfgCore, AFailedCallGivesTheRuntimesMappingAndLeavesTheOutputs)
-{
-    struct Failure
-    {
-        int32_t status; // what trpc_call hands the client
-        int32_t result;
-    };
-    const Failure failures[] = {
-        {CONCORD_CORE_TRANSPORT_CLOSED, -9},
-        {CONCORD_CORE_NEGATIVE_COUNT, -1},
-        {-15, -15},
-    };
-    for (const Failure& failure : failures) {
-        SCOPED_TRACE(failure.status);
-        const auto fail = [&failure](loopback::ServerCall&) { return failure.status; };
-        for (const char* name : {"CONCORD_NETCFG_netcfgInit", "CONCORD_NETCFG_enterNetCfg",
-                                 "NETCFG_query_api_version"})
-            server.Handle(name, fail);
-        EXPECT_EQ(CONCORD_NETCFG_netcfgInit(&handle, nullptr), failure.result);
-        EXPECT_EQ(CONCORD_NETCFG_enterNetCfg(&handle, nullptr), failure.result & 0xff);
-        int32_t major = -1;
-        int32_t minor = -2;
-        NETCFG_query_api_version(&handle, &major, &minor, nullptr);
-        EXPECT_EQ(major, -1);
-        EXPECT_EQ(minor, -2);
-    }
-
-    server.DropConnections();
-    EXPECT_EQ(CONCORD_NETCFG_netcfgInit(&handle, nullptr), -9);
-    int32_t major = -1;
-    int32_t minor = -2;
-    NETCFG_query_api_version(&handle, &major, &minor, nullptr);
-    EXPECT_EQ(major, -1);
-    EXPECT_EQ(minor, -2);
-}
-
-TEST_F(NetcfgCore, AConnectionFailureIsTriedOnceWhateverTheReconnectSetting)
-{
-    FakeClock clock;
-    for (const char* name : {"CONCORD_NETCFG_netcfgInit", "CONCORD_NETCFG_enterNetCfg"})
-        server.Handle(name, [](loopback::ServerCall&) { return -9; });
-    ConcordNBTicket reconnect{};
-    for (ConcordNBTicket* reconnectTicket : {static_cast<ConcordNBTicket*>(nullptr), &reconnect}) {
-        SCOPED_TRACE(reconnectTicket != nullptr ? "reconnecting" : "not reconnecting");
-        connection.extension->reconnectTicket = reconnectTicket;
-        const int32_t initCalls = Calls("CONCORD_NETCFG_netcfgInit");
-        const int32_t enterCalls = Calls("CONCORD_NETCFG_enterNetCfg");
-        EXPECT_EQ(CONCORD_NETCFG_netcfgInit(&handle, nullptr), -9);
-        EXPECT_EQ(CONCORD_NETCFG_enterNetCfg(&handle, nullptr), 247);
-        EXPECT_EQ(Calls("CONCORD_NETCFG_netcfgInit") - initCalls, 1);
-        EXPECT_EQ(Calls("CONCORD_NETCFG_enterNetCfg") - enterCalls, 1);
-    }
-    connection.extension->reconnectTicket = nullptr;
-    EXPECT_EQ(clock.Sleeps(), 0);
-}
-
-TEST_F(NetcfgCore, TheRetryStageChecksTheHandleBeforeItsOneAttempt)
-{
-    AnswerEveryOperation(0);
-    FakeClock clock;
-    ConcordNBTicket reconnect{};
-    connection.extension->reconnectTicket = &reconnect;
-    struct Refusal
-    {
-        const char* what;
-        void (*spoil)(ConnectedHandle& connection);
-        int32_t result;
-    };
-    const Refusal refusals[] = {
-        {"a stale handle", [](ConnectedHandle& c) { c.handle.self = nullptr; }, -12},
-        {"a closed extension record", [](ConnectedHandle& c) { c.extension->state = 3333; }, -9},
-        {"a negative transport",
-         [](ConnectedHandle& c) { c.handle.transport = CONCORD_CORE_TRANSPORT_CLOSED; }, -9},
-    };
-    const ConcordServerHandle intact = handle;
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.what);
-        refusal.spoil(connection);
-        EXPECT_EQ(trpc_retry_trpc_blocking_CONCORD_NETCFG_netcfgInit(&handle, nullptr),
-                  refusal.result);
-        EXPECT_EQ(trpc_retry_trpc_blocking_CONCORD_NETCFG_enterNetCfg(&handle, nullptr),
-                  refusal.result & 0xff);
-        trpc_retry_trpc_blocking_CONCORD_NETCFG_exitNetCfg(&handle, nullptr);
-        handle = intact;
-        connection.extension->state = 0;
-    }
-    connection.extension->reconnectTicket = nullptr;
-    EXPECT_EQ(clock.Sleeps(), 0);
-    for (const SessionOperation& operation : SessionOperations)
-        EXPECT_EQ(Calls(operation.name), 0) << operation.name;
-}
-
-TEST_F(NetcfgCore, AnUninitialisedCopyFlagIsTracedOnEveryCallAndTheCallGoesOn)
-{
-    AnswerEveryOperation(5);
-    TraceLog trace;
-    connection.extension->copyInputs = 2;
-    std::string expectedTrace;
-    for (int round = 0; round < 2; ++round) {
-        const int32_t expected[] = {5, -1, 5, -1};
-        for (std::size_t i = 0; i < std::size(SessionOperations); ++i) {
-            SCOPED_TRACE(SessionOperations[i].name);
-            EXPECT_EQ(SessionOperations[i].call(&handle), expected[i]);
-            expectedTrace += std::string("ERROR: uninitialized field in cshx, when calling ") +
-                             SessionOperations[i].name + "\n";
-        }
-        int32_t major = 0;
-        int32_t minor = 0;
-        NETCFG_query_api_version(&handle, &major, &minor, nullptr);
-        EXPECT_EQ(major, 9);
-        expectedTrace +=
-            "ERROR: uninitialized field in cshx, when calling NETCFG_query_api_version\n";
-    }
-    connection.extension->copyInputs = 0;
-    EXPECT_EQ(trace.Text(), expectedTrace);
-    for (const SessionOperation& operation : SessionOperations)
-        EXPECT_EQ(Calls(operation.name), 2) << operation.name;
 }
 
 TEST_F(NetcfgCore, EnterNetCfgAnswersTheLowByteOfEveryResult)
