@@ -223,7 +223,8 @@ void CNBitmapButton::OnSetFocus(wxFocusEvent& event)
 {
     event.Skip();
     if (event.GetEventType() == wxEVT_SET_FOCUS) {
-        if (!m_bChecked)
+        // The focus a press takes leaves the pressed bitmap while the button is held.
+        if (!m_bChecked && !m_timer.IsRunning())
             ShowBitmap(m_bmpHover);
         GetParent()->GetEventHandler()->ProcessEvent(event);
     } else if (!m_bChecked) {

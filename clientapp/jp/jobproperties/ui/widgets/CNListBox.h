@@ -49,8 +49,6 @@ public:
     // Whether the mouse pointer is inside the window's client area.
     static bool IsMouseInside(wxWindow* window);
 
-    wxColour m_disabledColour; // for disabled items; set by the creator, not painted with
-
-private:
-    std::vector<CNListData> m_items;
+    wxColour m_disabledColour;       // for disabled items; set by the creator, not painted with
+    std::vector<CNListData> m_items; // its own list, in display order
 };
