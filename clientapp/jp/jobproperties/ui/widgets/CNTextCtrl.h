@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextEntryRules.h"
+
 #include <wx/arrstr.h>
 #include <wx/textctrl.h>
 

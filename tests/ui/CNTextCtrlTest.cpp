@@ -1,0 +1,180 @@
+// The filtered text field under real input: typed characters by filter, refused changes,
+// Return, the length limit on paste, and the events its parent gets.
+#include "EventPump.h"
+#include "GuiTest.h"
+#include "StringTables.h"
+#include "UserInput.h"
+
+#include "CNTextCtrl.h"
+
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+constexpr int FieldId = 700;
+
+class TextFields : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        if (IsSkipped())
+            return;
+        panel = new wxPanel(&Frame(), wxID_ANY, wxPoint(0, 0), Frame().GetClientSize());
+        // The field's queued notices carry no object; its own text events carry the field.
+        panel->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            EXPECT_EQ(event.GetId(), FieldId);
+            if (event.GetEventObject() == nullptr)
+                ++notices;
+            else
+                changes.push_back(event.GetString());
+        });
+    }
+
+    CNTextCtrl* MakeField(unsigned filter, long style = 0)
+    {
+        auto* field = new CNTextCtrl(panel, FieldId, wxPoint(10, 10), wxSize(200, -1), style);
+        field->m_nFilter = filter;
+        field->m_bMultiLine = (style & wxTE_MULTILINE) != 0;
+        field->SetFocus();
+        PumpEvents();
+        return field;
+    }
+
+    void Type(const char* text)
+    {
+        wxUIActionSimulator simulator;
+        simulator.Text(text);
+        PumpEvents();
+    }
+
+    // Pastes through the clipboard, as the user's Ctrl+V does.
+    void Paste(CNTextCtrl& field, const wxString& text)
+    {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        field.Paste();
+        PumpEvents(std::chrono::milliseconds(100));
+    }
+
+    wxPanel* panel = nullptr;
+    int notices = 0;
+    std::vector<wxString> changes;
+};
+
+} // namespace
+
+TEST_F(TextFields, NeverKeepsABlankUnderAFilter)
+{
+    struct Case
+    {
+        unsigned filter;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {FilterNone, "ab c", "ab c"},
+        {FilterAlpha, "ab c1", "abc"},          // the blank and the digit are dropped
+        {FilterAlphaNumeric, "a1 -b", "a1b"},
+        {FilterNumeric, "1 2a", "12"},
+        {FilterIncludeCharList, "ab c", "abc"}, // the blank goes in and is taken out again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CNTextCtrl* field = MakeField(c.filter);
+        notices = 0;
+        Type(c.typed);
+        EXPECT_EQ(field->GetValue(), c.shown);
+        EXPECT_TRUE(PumpUntil([&] { return notices == static_cast<int>(strlen(c.typed)); }))
+            << "one queued notice per key, dropped or not: " << notices;
+        field->Destroy();
+    }
+}
+
+TEST_F(TextFields, RefusesAPasteOverTheLengthLimitButNotItsLetters)
+{
+    CNTextCtrl* field = MakeField(FilterNumeric);
+    field->SetMaxLength(5);
+    Type("12");
+    Paste(*field, "3456");
+    EXPECT_EQ(field->GetValue(), "12") << "six characters are one too many";
+    Paste(*field, "3a5");
+    EXPECT_EQ(field->GetValue(), "123a5") << "exactly the limit, letters and all";
+    Paste(*field, "6");
+    EXPECT_EQ(field->GetValue(), "123a5");
+    EXPECT_EQ(changes.back(), "123a5") << "the parent never saw a refused text";
+}
+
+TEST_F(TextFields, AFreshFieldRefusesAWrongTextFromTheProgram)
+{
+    CNTextCtrl* field = MakeField(FilterNumeric);
+    field->SetValue("1 2");
+    EXPECT_EQ(field->GetValue(), "");
+    field->SetValue("12");
+    EXPECT_EQ(field->GetValue(), "12");
+}
+
+TEST_F(TextFields, ReturnIsSwallowedInOneLineAndTypedInSeveral)
+{
+    struct Case
+    {
+        long style;
+        const char* shown;
+        int notices;
+    };
+    for (const Case& c : {Case{0, "ab", 2}, Case{wxTE_MULTILINE, "ab\n", 3}}) {
+        SCOPED_TRACE(c.style == 0 ? "one line" : "several lines");
+        CNTextCtrl* field = MakeField(FilterNone, c.style);
+        notices = 0;
+        Type("ab");
+        PressKey(WXK_RETURN);
+        EXPECT_EQ(field->GetValue(), c.shown);
+        EXPECT_TRUE(field->m_bReturnPressed);
+        PumpEvents();
+        EXPECT_EQ(notices, c.notices);
+        Type("c");
+        EXPECT_FALSE(field->m_bReturnPressed);
+        field->Destroy();
+    }
+}
+
+TEST_F(TextFields, TellsTheParentOfTheLossOfFocusAndQueuesANotice)
+{
+    CNTextCtrl* field = MakeField(FilterNone);
+    auto* other = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxPoint(10, 100));
+    int lost = 0;
+    panel->Bind(wxEVT_KILL_FOCUS, [&](wxFocusEvent& event) {
+        if (event.GetEventObject() == field)
+            ++lost;
+    });
+    notices = 0;
+    other->SetFocus();
+    PumpEvents();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(TextFields, ADigitListValidatorLetsThroughItsExtraCharacters)
+{
+    CNTextCtrl* field = MakeField(FilterNone);
+    wxArrayString extra;
+    extra.Add(",");
+    extra.Add("-");
+    CNTextCtrl::SetNumValidator(field, extra);
+    Type("1,a-2 ");
+    EXPECT_EQ(field->GetValue(), "1,-2");
+}
+
+TEST_F(TextFields, TheTipSaysHowManyCharactersAreAllowed)
+{
+    EXPECT_EQ(CNTextCtrl::GetCharAllowedTip(0), "0 chars allowed.");
+    EXPECT_EQ(CNTextCtrl::GetCharAllowedTip(255), "255 chars allowed.");
+    ScopedStringTable german(wxLANGUAGE_GERMAN);
+    ASSERT_TRUE(german.IsLoaded());
+    EXPECT_EQ(CNTextCtrl::GetCharAllowedTip(32), "32 Zeichen erlaubt.");
+}
