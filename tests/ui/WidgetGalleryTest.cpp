@@ -100,14 +100,12 @@ class WidgetGallery : public GuiTest
 
 TEST_F(WidgetGallery, ShowsEachWidgetEnabledAndDisabled)
 {
-    Frame().SetSize(wxSize(560, 560));
     auto* panel = new wxPanel(&Frame());
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     for (const bool enabled : {true, false})
         columns->Add(MakeColumn(panel, enabled), wxSizerFlags().Border(wxALL, 8));
-    panel->SetSizer(columns);
-    Frame().Layout();
-    panel->Layout();
+    panel->SetSizerAndFit(columns);
+    Frame().SetClientSize(panel->GetSize());
     PumpEvents(std::chrono::milliseconds(200));
     EXPECT_TRUE(SaveScreenshot(*panel, "widget-gallery"));
 }
