@@ -145,8 +145,9 @@ TEST(RoundFrame, DarkensEachChannelByAStepOfTheRedChannelWrappingBelowZero)
         {wxColour(120, 200, 10), wxColour(90, 170, 236)},   // step 30 from red alone
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.background.Red()) << "," << int(c.background.Green())
-                                        << "," << int(c.background.Blue()));
+        SCOPED_TRACE(testing::Message() << int(c.background.Red()) << ","
+                                        << int(c.background.Green()) << ","
+                                        << int(c.background.Blue()));
         EXPECT_EQ(CNBitmapButton::GetRoundFrameColour(c.background), c.frame);
     }
 }

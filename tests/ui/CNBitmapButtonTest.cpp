@@ -82,7 +82,10 @@ protected:
         return wxColour(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y));
     }
 
-    void Over(wxWindow& button) { MoveMouseTo(button.GetScreenRect().GetPosition() + wxPoint(12, 12)); }
+    void Over(wxWindow& button)
+    {
+        MoveMouseTo(button.GetScreenRect().GetPosition() + wxPoint(12, 12));
+    }
     void Away() { MoveMouseTo(panel->ClientToScreen(wxPoint(400, 300))); }
 
     wxPanel* panel = nullptr;

@@ -54,7 +54,8 @@ protected:
         if (IsSkipped())
             return;
         panel = new wxPanel(&Frame(), wxID_ANY, wxPoint(0, 0), Frame().GetClientSize());
-        panel->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { eventIds.push_back(event.GetId()); });
+        panel->Bind(wxEVT_TEXT,
+                    [this](wxCommandEvent& event) { eventIds.push_back(event.GetId()); });
     }
 
     // As the option control makes it: the format, its step, then the range.

@@ -31,8 +31,9 @@ protected:
         if (IsSkipped())
             return;
         panel = new wxPanel(&Frame(), wxID_ANY, wxPoint(0, 0), Frame().GetClientSize());
-        panel->Bind(wxEVT_TEXT,
-                    [this](wxCommandEvent& event) { events.push_back({event.GetId(), event.GetString()}); });
+        panel->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            events.push_back({event.GetId(), event.GetString()});
+        });
     }
 
     // As the option items make it: created with the range 0 to 100, then the length of the

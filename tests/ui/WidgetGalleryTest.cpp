@@ -39,9 +39,10 @@ wxPanel* MakeColumn(wxWindow* owner, bool enabled)
                                          wxColour(100, 100, 100), wxNullColour);
         arrows->Add(arrow, wxSizerFlags().Border(wxRIGHT, 6).Center());
     }
-    const wxBitmap icon = CNBitmapButton::GetBitmapWithRect(
-        wxSize(38, 38), *wxWHITE, CNArrowBitmap(ArrowDown, true, wxSize(16, 16), 8, *wxBLUE, *wxWHITE).m_bitmap,
-        wxNullBitmap, RECT_ROUND);
+    const wxBitmap picture =
+        CNArrowBitmap(ArrowDown, true, wxSize(16, 16), 8, *wxBLUE, *wxWHITE).m_bitmap;
+    const wxBitmap icon = CNBitmapButton::GetBitmapWithRect(wxSize(38, 38), *wxWHITE, picture,
+                                                            wxNullBitmap, RECT_ROUND);
     auto* iconButton = new CNBitmapButton(parent, wxID_ANY, icon, icon.GetSize());
     arrows->Add(iconButton);
     grid->Add(arrows, wxSizerFlags().Border(wxALL, 4));
