@@ -18,12 +18,11 @@ std::string OptionKeyword(const std::string& line)
     return line.substr(from, to - from);
 }
 
-} // namespace
-
-std::string WithMakerFlags(const std::string& ppd)
+// The text with head(keyword) put before every *OpenUI line.
+template <typename Head> std::string WithBlockHeads(const std::string& ppd, Head&& head)
 {
     std::string out;
-    out.reserve(ppd.size() + ppd.size() / 16);
+    out.reserve(ppd.size() + ppd.size() / 8);
     std::size_t start = 0;
     while (start < ppd.size()) {
         std::size_t end = ppd.find('\n', start);
@@ -31,9 +30,26 @@ std::string WithMakerFlags(const std::string& ppd)
         const std::string line = ppd.substr(start, end - start);
         if (line.compare(0, std::strlen(OpenUI), OpenUI) == 0 &&
             line.size() > std::strlen(OpenUI) && std::strchr(" \t:", line[std::strlen(OpenUI)]))
-            out += "*%QuarnFlags " + OptionKeyword(line) + "\n";
+            out += head(OptionKeyword(line));
         out += line;
         start = end;
     }
     return out;
+}
+
+} // namespace
+
+std::string WithMakerFlags(const std::string& ppd)
+{
+    return WithBlockHeads(ppd, [](const std::string& keyword) {
+        return "*%QuarnFlags " + keyword + "\n";
+    });
+}
+
+std::string WithMakerBlocks(const std::string& ppd)
+{
+    return WithBlockHeads(ppd, [](const std::string& keyword) {
+        return "*%QuarnFlags " + keyword + ": Command\n*%QuarnGroup " + keyword +
+               ": FPOptions/Options\n";
+    });
 }
