@@ -104,6 +104,36 @@ TEST(QnTokenLines, ATokenStartsALineAfterALineBreakOrAtTheStart)
     EXPECT_FALSE(indented.Token().TokenStartsLine());
 }
 
+TEST(QnTokenSeparators, ARunOfBlanksAndTabsAndTheDelimiterAfterItAreOne)
+{
+    struct Case
+    {
+        const wchar_t* text;           // its first token, read with the word delimiters, is *A
+        const wchar_t* nextDelimiters; // the set the second token is read with
+        const wchar_t* second;
+        wchar_t replaced; // reported after the first token
+        bool endsLine;    // whether the first token ends its line
+    };
+    const Case cases[] = {
+        {L"*A : \"x y\"", QuoteDelimiter, L"x y", L':', false},
+        {L"*A\t \t:b", TextDelimiters, L"b", L':', false},
+        {L"*A \t b", WordDelimiters, L"b", L'b', false},
+        {L"*A:b", TextDelimiters, L"b", L':', false},
+        {L"*A \t\r\nb", WordDelimiters, L"b", L'\r', true},
+        {L"*A: \t\nb", WordDelimiters, L"b", L':', true},
+        {L"*A \t", WordDelimiters, L"(end)", L'\0', true},
+        {L"*A", WordDelimiters, L"(end)", L'\0', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        Tokenizer tokenizer(c.text);
+        EXPECT_EQ(tokenizer.Next(WordDelimiters), L"*A");
+        EXPECT_EQ(tokenizer.Token().GetReplacedDelimiter(), c.replaced);
+        EXPECT_EQ(tokenizer.Token().TokenEndsLine(), c.endsLine);
+        EXPECT_EQ(tokenizer.Next(c.nextDelimiters), c.second);
+    }
+}
+
 TEST(QnTokenRestore, TheNextCallReadsTheSameTokenAgain)
 {
     Tokenizer tokenizer(L"*Keyword value:rest");

@@ -107,7 +107,7 @@ TEST(ReaderStatements, ConstraintLinesGiveTheirPairs)
         {L"*A", L"a"}, {L"*B", L"b"}, // keyword A, option a, keyword B, option b
         {L"*A", L""},  {L"*B", L"b"}, // the first side has no option
         {L"*A", L"a"}, {L"*B", L""},  // the second side has no option
-        {L"*A", L""},  {L"", L"a"},   // two tabs: an empty first option, the words shift
+        {L"*A", L"a"}, {L"*B", L"b"}, // two tabs separate as one blank does
     };
     struct Case
     {

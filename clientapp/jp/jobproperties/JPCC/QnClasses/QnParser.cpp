@@ -86,15 +86,15 @@ int32_t ReadCustomSizeLimit(const CStdStr<wchar_t>& text)
     return CUnitConvert::TruncateToInt32((static_cast<double>(number) + 0.005) * 100.0);
 }
 
-// The part of `text` after the separator at `separator`, with blanks (not tabs) removed at both
-// ends.
+// The part of `text` after the separator at `separator`, with blanks and tabs removed at both
+// ends: a run of them is one separator.
 std::wstring_view AfterSeparator(std::wstring_view text, std::size_t separator)
 {
     const std::wstring_view after = text.substr(separator + 1);
-    const std::size_t first = after.find_first_not_of(L' ');
+    const std::size_t first = after.find_first_not_of(L" \t");
     if (first == std::wstring_view::npos)
         return {};
-    return after.substr(first, after.find_last_not_of(L' ') - first + 1);
+    return after.substr(first, after.find_last_not_of(L" \t") - first + 1);
 }
 
 } // namespace
@@ -316,8 +316,7 @@ void QnParser::ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entrie
         entries.emplace_back(paperKey, value);
 }
 
-// A line "K1 [O1] K2 [O2]": its first keyword forbids its second. The words shift when a side
-// lacks its option, and an empty word between two separators counts as a word.
+// A line "K1 [O1] K2 [O2]": its first keyword forbids its second. A side may lack its option.
 void QnParser::ParseUIConstraints(QnToken& tokens)
 {
     const wchar_t* token = tokens.GetNextToken(Line);

@@ -9,6 +9,14 @@ bool IsBlank(wchar_t c)
     return c == L' ' || c == L'\t';
 }
 
+// Whether only blanks and tabs stand between `at` and the end of its line (or of the text).
+bool RestOfLineIsBlank(const wchar_t* at)
+{
+    while (IsBlank(*at))
+        ++at;
+    return *at == L'\0' || QnToken::IsNewLineChar(*at);
+}
+
 // A delimiter set with a bit for each ASCII character in it, so the scan over a text tests each
 // character once instead of walking the set. A set that holds other characters is walked.
 class DelimiterSet
@@ -73,18 +81,28 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     m_lastToken = token;
     if (*at == L'\0') {
         m_current = at;
+        m_endsLine = true;
         return token;
     }
 
-    // A run of tabs reports the character after it as the delimiter.
-    const wchar_t* afterTabs = at;
-    while (*afterTabs == L'\t')
-        ++afterTabs;
-    m_replacedChar = *afterTabs;
+    // The separator: the delimiter, or a run of blanks and tabs together with the delimiter of
+    // the set that may follow it. After a run, the character that follows it is the one
+    // reported.
+    wchar_t* next = at + 1;
+    wchar_t ended = *at;
+    if (IsBlank(*at)) {
+        for (next = at; IsBlank(*next);)
+            ++next;
+        ended = *next;
+        if (ended != L'\0' && delimiterSet.Contains(ended))
+            ++next;
+    }
+    m_replacedChar = ended;
+    m_endsLine = IsNewLineChar(ended) || RestOfLineIsBlank(next);
     m_cutAt = at;
     m_cutChar = *at;
     *at = L'\0';
-    m_current = at + 1;
+    m_current = next;
     return token;
 }
 

@@ -20,10 +20,14 @@ public:
     // between its quotation marks (possibly nothing).
     wchar_t* GetNextToken(const wchar_t* delimiters);
 
-    // The character that ended the last token; for a run of tabs, the character after the run.
+    // The character that ended the last token; after a run of blanks and tabs, the character
+    // that follows the run. A run and the delimiter that follows it are one separator: the next
+    // call begins after both.
     wchar_t GetReplacedDelimiter() const { return m_replacedChar; }
     // Whether the last token began a line (the first token of the text does).
     bool TokenStartsLine() const { return m_startsLine; }
+    // Whether nothing but blanks and tabs follows the last token on its line.
+    bool TokenEndsLine() const { return m_endsLine; }
     // Whether a quotation mark comes before the next line break, from the current position.
     bool QuoteBeforeNewline() const;
     wchar_t* GetCurrentPtr() const { return m_current; }
@@ -45,4 +49,5 @@ private:
     wchar_t m_cutChar = L'\0';  // its character
     wchar_t m_replacedChar = L'\0';
     bool m_startsLine = true;
+    bool m_endsLine = false;
 };

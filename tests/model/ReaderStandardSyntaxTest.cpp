@@ -1,0 +1,79 @@
+// Standard PPD syntax that the maker's own files do not use, read by the description-file reader
+// with the maker's block heads: each fixture of tests/fixtures/standard-syntax must give the
+// options, display texts and constraint lines the PPD means.
+
+#include "ModelFixtures.h"
+#include "QnControlInfo.h"
+#include "QnGroupControl.h"
+#include "QnModelResult.h"
+#include "QnOptionControl.h"
+#include "QnParser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the reader made of a fixture, one line a control and a constraint line, in keyword order:
+//   *Keyword "display name" default key: key "display name", key "display name"
+//   constraint *K1 o1 / *K2 o2
+std::wstring ReadingOf(const std::string& fixture)
+{
+    QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+    QnParser parser(&model);
+    const std::string path = std::string(DECK_FIXTURES) + "/standard-syntax/" + fixture;
+    EXPECT_EQ(parser.ParseFile(WidePath(path)), kModelResultOk);
+
+    std::vector<QnControl*> controls;
+    model.GetGroupControl().GetMapControls(controls);
+    std::vector<std::wstring> lines;
+    for (const QnControl* control : controls) {
+        const auto* options = dynamic_cast<const QnOptionControl*>(control);
+        if (options == nullptr)
+            continue;
+        CStdStr<wchar_t> defaultKey;
+        options->GetPPDDefaultKey(defaultKey);
+        std::wstring line = control->GetKeyword() + L" \"" + control->GetDisplayName() +
+                            L"\" default " + defaultKey + L":";
+        const wchar_t* separator = L" ";
+        for (const auto& option : options->GetOptions()) {
+            line += separator + option->GetKey() + L" \"" + option->GetDisplayName() + L"\"";
+            separator = L", ";
+        }
+        lines.push_back(line);
+    }
+    const std::vector<KeyValue>& pairs = parser.GetConstraintPairs();
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+        lines.push_back(L"constraint " + pairs[i].key + L" " + pairs[i].value + L" / " +
+                        pairs[i + 1].key + L" " + pairs[i + 1].value);
+    std::sort(lines.begin(), lines.end());
+    std::wstring reading;
+    for (const std::wstring& line : lines)
+        reading += line + L"\n";
+    return reading;
+}
+
+TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
+{
+    struct Case
+    {
+        const char* fixture;
+        const wchar_t* reading;
+    };
+    const Case cases[] = {
+        {"blank-runs.ppd",
+         L"*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
+         L"*InstalledMemory \"Memory\" default 64MB: 64MB \"64 MB\", 128MB \"128 MB\"\n"
+         L"constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
+         L"constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        EXPECT_EQ(ReadingOf(c.fixture), c.reading);
+    }
+}
+
+} // namespace
