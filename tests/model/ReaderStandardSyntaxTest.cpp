@@ -69,6 +69,7 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"*InstalledMemory \"Memory\" default 64MB: 64MB \"64 MB\", 128MB \"128 MB\"\n"
          L"constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
          L"constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
+        {"comment-lines.ppd", L"constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -224,6 +224,8 @@ void QnParser::ParseOtherPPDItems(QnToken& tokens, std::wstring_view keyword)
         ParseQuarnSubGroup(tokens);
     else if (keyword == L"*%PaperFeedDirection"sv)
         ParsePaperFeedDirection(tokens);
+    else if (keyword.substr(0, 2) == L"*%"sv && tokens.TokenStartsLine())
+        SkipRestOfLine(tokens); // a comment, whatever words it holds
 }
 
 // --- Text helpers ---

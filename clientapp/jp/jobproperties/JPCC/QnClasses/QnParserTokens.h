@@ -51,6 +51,13 @@ inline bool Skip(QnToken& tokens, const wchar_t* delimiters, int count = 1)
     return true;
 }
 
+// Drops what follows the last token on its line, never the next line.
+inline void SkipRestOfLine(QnToken& tokens)
+{
+    if (!tokens.TokenEndsLine())
+        tokens.GetNextToken(Line);
+}
+
 inline bool Contains(const std::wstring& text, const wchar_t* part)
 {
     return text.find(part) != std::wstring::npos;
