@@ -70,6 +70,9 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
          L"constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
         {"comment-lines.ppd", L"constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
+        {"default-font.ppd",
+         L"*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
+         L"constraint *MediaType Labels / *Duplex DuplexTumble\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

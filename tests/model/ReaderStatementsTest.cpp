@@ -171,14 +171,14 @@ TEST(ReaderStatements, PaperGeometryWithoutTranslationKeepsItsOwnValue)
               (std::vector<Pair>{{L"Letter", L"18 36 594 756"}}));
 }
 
-TEST(ReaderStatements, FontListRunsToTheNextEnd)
+TEST(ReaderStatements, FontsComeFromTheirOwnStatements)
 {
-    const auto model = LoadModelFixture("reader/fonts-to-end.ppd");
+    const auto model = LoadModelFixture("reader/font-statements.ppd");
     EXPECT_EQ(model->GetDefaultFont(), L"Courier");
     // "*%QnFontAttrib: courier" removes Courier without regard to case.
     EXPECT_EQ(model->GetFonts(), std::vector<CStdStr<wchar_t>>{L"Helvetica"});
-    EXPECT_EQ(model->FindQnControlFromKeyword(L"*Lost"), nullptr);
-    EXPECT_NE(model->FindQnControlFromKeyword(L"*Kept"), nullptr);
+    EXPECT_NE(model->FindQnControlFromKeyword(L"*Between"), nullptr);
+    EXPECT_NE(model->FindQnControlFromKeyword(L"*After"), nullptr);
 }
 
 TEST(ReaderStatements, LinesEndedByCarriageReturnAndLineFeed)

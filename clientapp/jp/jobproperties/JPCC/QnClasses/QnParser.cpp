@@ -210,6 +210,8 @@ void QnParser::ParseOtherPPDItems(QnToken& tokens, std::wstring_view keyword)
     const bool isPcl = m_model->GetPdl() == PdlPcl;
     if (keyword == L"*DefaultFont"sv && !isPcl)
         ParsePSFontInformation(tokens);
+    else if (keyword == L"*Font"sv && !isPcl)
+        ParseFont(tokens);
     else if (keyword == L"*%QnFontAttrib"sv && !isPcl)
         ParseFontAttribute(tokens);
     else if (keyword == L"*PaperDimension"sv)
@@ -436,24 +438,20 @@ void QnParser::AddCustomSizeControl(const CStdStr<wchar_t>& keyword, int32_t min
     control->SetPrecision(2);
 }
 
-// "*DefaultFont" names the default font and takes every statement up to the next "*End" or
-// "*EndUI", listing the name after each "*Font".
+// "*DefaultFont: name", one line; a quoted name reads to its closing quotation mark.
 void QnParser::ParsePSFontInformation(QnToken& tokens)
 {
-    if (!Read(tokens, Word, m_model->m_defaultFont))
+    if (tokens.TokenEndsLine())
         return;
-    for (const wchar_t* word = tokens.GetNextToken(Word); word != nullptr;
-         word = tokens.GetNextToken(Word)) {
-        const std::wstring_view statement(word);
-        if (statement == L"*End" || statement == L"*EndUI")
-            return;
-        if (statement == L"*Font") {
-            CStdStr<wchar_t> font;
-            if (!Read(tokens, Word, font))
-                return;
-            m_model->m_fonts.push_back(font);
-        }
-    }
+    Read(tokens, tokens.QuoteBeforeNewline() ? Quote : Word, m_model->m_defaultFont);
+}
+
+// "*Font name: encoding "version" character set status" lists one font.
+void QnParser::ParseFont(QnToken& tokens)
+{
+    CStdStr<wchar_t> font;
+    if (!tokens.TokenEndsLine() && Read(tokens, Word, font))
+        m_model->m_fonts.push_back(font);
 }
 
 void QnParser::ParseFontAttribute(QnToken& tokens)

@@ -81,6 +81,7 @@ private:
     KeyValue CustomSizeSide() const;
     void ParseCustomPageSize(QnToken& tokens, std::wstring_view keyword);
     void ParsePSFontInformation(QnToken& tokens);
+    void ParseFont(QnToken& tokens);
     void ParseFontAttribute(QnToken& tokens);
     void ParsePaperGeometry(QnToken& tokens, std::vector<KeyValue>& entries);
     void ParseHWMargins(QnToken& tokens);
