@@ -73,6 +73,8 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
         {"default-font.ppd",
          L"*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
          L"constraint *MediaType Labels / *Duplex DuplexTumble\n"},
+        {"opengroup-without-translation.ppd",
+         L"*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -279,10 +279,11 @@ void QnParser::ParseColorDevice(QnToken& tokens)
         m_model->m_colorDevice = value == L"True";
 }
 
+// "*OpenGroup: name[/translation]".
 void QnParser::ParseOpenGroup(QnToken& tokens)
 {
     if (Skip(tokens, Name))
-        Skip(tokens, Line);
+        SkipRestOfLine(tokens);
 }
 
 void QnParser::ParseCloseGroup(QnToken& tokens)
