@@ -75,6 +75,17 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"constraint *MediaType Labels / *Duplex DuplexTumble\n"},
         {"opengroup-without-translation.ppd",
          L"*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
+        {"openui-without-translation.ppd",
+         L"*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
+         L"*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},
+        {"statement-order.ppd",
+         L"*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
+         L"constraint *OutputBin Lower / *Duplex DuplexTumble\n"},
+        {"unclosed-block.ppd",
+         L"*Stamp \"Stamp\" default False: True \"On\", False \"Off\"\n"
+         L"*UserCode \"User Code\" default None: None \"None\"\n"
+         L"*UserId \"User Id\" default None: None \"None\", User1 \"User 1\"\n"
+         L"constraint *UserId User1 / *UserCode None\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -64,7 +64,7 @@ public:
 private:
     enum class ListEnd
     {
-        Closed, // by "*CloseUI", "*CloseUIQuarn" or "*EndUI"
+        Closed, // by "*CloseUI", "*CloseUIQuarn" or "*EndUI", or by a statement after the block
         CutOff, // by the end of the text
     };
 
@@ -92,7 +92,9 @@ private:
     void ParseQnControl(QnToken& tokens);
     void ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
                           const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group);
-    ListEnd ParseUIOption(QnToken& tokens, std::vector<KeyValue>& options);
+    ListEnd ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
+                          CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options);
+    bool ReadOption(QnToken& tokens, std::vector<KeyValue>& options);
     void ParseQuarnNote(QnToken& tokens, const CStdStr<wchar_t>& group,
                         const CStdStr<wchar_t>& flags);
     void ParseQuarnRange(QnToken& tokens, const CStdStr<wchar_t>& keyword,

@@ -7,11 +7,12 @@
 //   [*%QuarnGroup K: G/name]
 //   [*%QuarnKeyAttribute ...]
 //   [*%QuarnCallback ...] or *%QuarnJobNote / *%QuarnRange / *%QuarnFloatRange (ends the block)
-//   *OpenUI K/name: PickOne|PickMany|Boolean      (or *BeginUI, *OpenUIQuarn)
+//   *OpenUI K[/name]: PickOne|PickMany|Boolean    (or *BeginUI, *OpenUIQuarn)
 //   [*OrderDependency: ...]
 //   *DefaultK: key
-//   K key/name: "invocation" [*End]               (one statement per option)
+//   K key[/name]: "invocation" [*End]             (one statement per option)
 //   *CloseUI: K                                   (or *CloseUIQuarn, *EndUI)
+// The statements between the UI line and its closer are read by their keywords, in any order.
 
 #include "QnParser.h"
 
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 #include <memory>
 
 using namespace QnParserTokens;
@@ -43,6 +45,36 @@ constexpr int32_t DefaultRangePrecision = 2;
 bool IsCloseUI(std::wstring_view word)
 {
     return word == L"*CloseUIQuarn"sv || word == L"*EndUI"sv || word == L"*CloseUI"sv;
+}
+
+// Statements that never stand inside an option block: one of them before the block's closer
+// ends a block that lacks it.
+bool EndsBlock(std::wstring_view word)
+{
+    static constexpr std::wstring_view Statements[] = {
+        L"*%QuarnFlags", L"*OpenUI",       L"*BeginUI",       L"*OpenUIQuarn",
+        L"*JCLOpenUI",   L"*OpenGroup",    L"*CloseGroup",    L"*OpenSubGroup",
+        L"*CloseSubGroup", L"*DefaultFont",
+    };
+    return std::find(std::begin(Statements), std::end(Statements), word) != std::end(Statements);
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+        return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
+    });
+}
+
+// Whether `word` is the default statement of the option `uiKeyword` ("*Default" and the keyword
+// without its '*'). Case is not compared: files write "*DefaultColorMODEL" in the *ColorModel
+// block.
+bool IsDefaultStatementOf(std::wstring_view word, std::wstring_view uiKeyword)
+{
+    constexpr std::wstring_view Default = L"*Default";
+    if (uiKeyword.empty() || uiKeyword[0] != L'*' || word.substr(0, Default.size()) != Default)
+        return false;
+    return EqualsNoCase(word.substr(Default.size()), uiKeyword.substr(1));
 }
 
 // Whether anything but blanks and tabs follows on the current line.
@@ -146,9 +178,10 @@ void QnParser::ParseQnControl(QnToken& tokens)
 void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
                                 const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group)
 {
+    CStdStr<wchar_t> uiKeyword;
     CStdStr<wchar_t> displayName;
     std::wstring_view kind;
-    if (!Skip(tokens, Name) || !Read(tokens, Text, displayName))
+    if (!Read(tokens, Name, uiKeyword) || !ReadTranslation(tokens, uiKeyword, displayName))
         return;
     RemovePostceedingWhiteSpace(displayName);
     ConvertUIString(displayName);
@@ -159,21 +192,13 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
         uiType = UITypeBoolean;
     else if (kind != L"PickOne"sv && kind != L"PickMany"sv)
         return;
-
-    std::wstring_view statement;
-    if (!Read(tokens, Word, statement))
-        return;
-    if (statement == L"*OrderDependency"sv &&
-        (!Skip(tokens, Line) || !Read(tokens, Word, statement)))
-        return;
-    CStdStr<wchar_t> defaultKey; // the rest of the default statement's line
-    if (!Read(tokens, Line, defaultKey) || !Skip(tokens, Word))
-        return;
     if (m_model->GetPdl() == PdlPcl)
         return;
 
+    CStdStr<wchar_t> defaultKey; // the rest of the default statement's line
     std::vector<KeyValue> options;
-    if (ParseUIOption(tokens, options) == ListEnd::CutOff || options.empty())
+    if (ParseUIOption(tokens, uiKeyword, defaultKey, options) == ListEnd::CutOff ||
+        options.empty())
         return;
     const int index = StrUtl::FindKey(options, defaultKey.c_str(), /*byValue=*/false);
     auto control = std::make_unique<QnOptionControl>(m_model, group, KeyValue(keyword, displayName),
@@ -184,35 +209,60 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     m_model->AddControl(std::move(control), /*atFront=*/false);
 }
 
-// Reads (option key, display name) of each option statement, from the option key of the first
-// to the statement that closes the block. A query statement ("*?K") and "*End" lines between
-// options are passed over; the invocations are not kept.
-QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, std::vector<KeyValue>& options)
+// Reads the statements of an option block after its UI line up to its closer, each by its
+// keyword wherever it stands in the block: the order dependency, the block's default statement
+// ("*Default" and the UI keyword), its option statements (the UI keyword, an option key, a
+// translation and a value, of which the option (key, display name) is kept), queries, and every
+// other statement as the statement loop reads it. A statement that never stands inside a block
+// ends the block that lacks its closer and is left to the statement loop.
+QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
+                                          CStdStr<wchar_t>& defaultKey,
+                                          std::vector<KeyValue>& options)
+{
+    bool hasDefault = false;
+    for (wchar_t* token = tokens.GetNextToken(Word); token != nullptr;
+         token = tokens.GetNextToken(Word)) {
+        const std::wstring_view word(token);
+        if (!tokens.TokenStartsLine()) {
+            ParseStatement(tokens, word);
+        } else if (IsCloseUI(word)) {
+            return ListEnd::Closed; // the rest of its line is left to the statement loop
+        } else if (EndsBlock(word)) {
+            tokens.RestoreToken(token);
+            return ListEnd::Closed;
+        } else if (word == L"*OrderDependency"sv) {
+            SkipRestOfLine(tokens);
+        } else if (IsDefaultStatementOf(word, uiKeyword) && !hasDefault) {
+            hasDefault = true;
+            if (!tokens.TokenEndsLine() && !Read(tokens, Line, defaultKey))
+                return ListEnd::CutOff;
+        } else if (word.find(L'?') != std::wstring_view::npos) {
+            if (!tokens.QuoteBeforeNewline())
+                SkipRestOfLine(tokens);
+            else if (!Skip(tokens, Quote))
+                return ListEnd::CutOff;
+        } else if (word == uiKeyword) {
+            if (!ReadOption(tokens, options))
+                return ListEnd::CutOff;
+        } else {
+            ParseStatement(tokens, word);
+        }
+    }
+    return ListEnd::CutOff;
+}
+
+// "key[/translation]: value" of an option statement.
+bool QnParser::ReadOption(QnToken& tokens, std::vector<KeyValue>& options)
 {
     CStdStr<wchar_t> key;
     CStdStr<wchar_t> displayName;
-    std::wstring_view word; // lasts until the next read
-    if (!Read(tokens, Name, key))
-        return ListEnd::CutOff;
-    for (;;) {
-        if (!Read(tokens, Text, displayName))
-            return ListEnd::CutOff;
-        ConvertUIString(displayName);
-        if (!Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text) || !Read(tokens, Word, word))
-            return ListEnd::CutOff;
-        if (word == L"*End"sv && !Read(tokens, Word, word))
-            return ListEnd::CutOff;
-        options.emplace_back(key, displayName);
-        if (word.find(L'?') != std::wstring_view::npos &&
-            (!Skip(tokens, Quote) || !Read(tokens, Name, word)))
-            return ListEnd::CutOff;
-        if (word == L"*End"sv && !Read(tokens, Name, word))
-            return ListEnd::CutOff;
-        if (IsCloseUI(word))
-            return ListEnd::Closed; // the rest of its line is left to the statement loop
-        if (!Read(tokens, Name, key))
-            return ListEnd::CutOff;
-    }
+    if (!Read(tokens, Name, key) || !ReadTranslation(tokens, key, displayName))
+        return false;
+    ConvertUIString(displayName);
+    if (!tokens.TokenEndsLine() && !Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text))
+        return false;
+    options.emplace_back(key, displayName);
+    return true;
 }
 
 // "*%QuarnJobNote NK/name: limit[:extra flags]", optionally followed by a statement whose keyword

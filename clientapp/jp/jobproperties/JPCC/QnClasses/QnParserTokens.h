@@ -51,6 +51,18 @@ inline bool Skip(QnToken& tokens, const wchar_t* delimiters, int count = 1)
     return true;
 }
 
+// Reads the translation after a keyword read with the name delimiters: the text up to the colon
+// when a slash ended the keyword; without one, the keyword without its '*'. False when the text
+// ends first.
+inline bool ReadTranslation(QnToken& tokens, std::wstring_view keyword,
+                            CStdStr<wchar_t>& translation)
+{
+    if (tokens.GetReplacedDelimiter() == L'/')
+        return Read(tokens, Text, translation);
+    translation.assign(keyword.substr(!keyword.empty() && keyword[0] == L'*' ? 1 : 0));
+    return true;
+}
+
 // Drops what follows the last token on its line, never the next line.
 inline void SkipRestOfLine(QnToken& tokens)
 {
