@@ -52,9 +52,8 @@ bool IsCloseUI(std::wstring_view word)
 bool EndsBlock(std::wstring_view word)
 {
     static constexpr std::wstring_view Statements[] = {
-        L"*%QuarnFlags", L"*OpenUI",       L"*BeginUI",       L"*OpenUIQuarn",
-        L"*JCLOpenUI",   L"*OpenGroup",    L"*CloseGroup",    L"*OpenSubGroup",
-        L"*CloseSubGroup", L"*DefaultFont",
+        L"*%QuarnFlags", L"*OpenUI",     L"*BeginUI",      L"*OpenUIQuarn",   L"*JCLOpenUI",
+        L"*OpenGroup",   L"*CloseGroup", L"*OpenSubGroup", L"*CloseSubGroup", L"*DefaultFont",
     };
     return std::find(std::begin(Statements), std::end(Statements), word) != std::end(Statements);
 }
@@ -195,10 +194,9 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     if (m_model->GetPdl() == PdlPcl)
         return;
 
-    CStdStr<wchar_t> defaultKey; // the rest of the default statement's line
+    CStdStr<wchar_t> defaultKey; // the option key the default statement names
     std::vector<KeyValue> options;
-    if (ParseUIOption(tokens, uiKeyword, defaultKey, options) == ListEnd::CutOff ||
-        options.empty())
+    if (ParseUIOption(tokens, uiKeyword, defaultKey, options) == ListEnd::CutOff || options.empty())
         return;
     const int index = StrUtl::FindKey(options, defaultKey.c_str(), /*byValue=*/false);
     auto control = std::make_unique<QnOptionControl>(m_model, group, KeyValue(keyword, displayName),
@@ -234,8 +232,9 @@ QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t
             SkipRestOfLine(tokens);
         } else if (IsDefaultStatementOf(word, uiKeyword) && !hasDefault) {
             hasDefault = true;
-            if (!tokens.TokenEndsLine() && !Read(tokens, Line, defaultKey))
+            if (!tokens.TokenEndsLine() && !Read(tokens, Name, defaultKey))
                 return ListEnd::CutOff;
+            SkipRestOfLine(tokens); // a translation some files give the default
         } else if (word.find(L'?') != std::wstring_view::npos) {
             if (!tokens.QuoteBeforeNewline())
                 SkipRestOfLine(tokens);
