@@ -1,15 +1,17 @@
 // Counts what the two PPD readers make of real PPD files, beside libcups' reading of the same
 // files (for review; not a test):
 //
-//   ppd_reader_counts (--list FILE | PPD...)
+//   ppd_reader_counts [--verbose] (--list FILE | PPD...)
 //
 // Both readers read each file with the maker's block head put before every *OpenUI line
 // (WithMakerBlocks): the job-properties module's option model in the job-management scope, and
 // the print-dialog extension's engine with orphans and hidden elements kept. libcups reads the
 // file as it is. For each reader the report gives the options (controls of *OpenUI blocks) and
 // their choices, the options equal to libcups' (same choices in order and the same default),
-// and how many of libcups' constraints the reader holds. libcups' options of *JCLOpenUI blocks
-// and the "Custom" choice it adds for a custom option are left out of the comparison.
+// and how many of libcups' constraints the reader holds; --verbose prints each difference. The
+// "Custom" choice libcups adds for a custom option (and for *PageRegion beside a custom page
+// size) is left out of the comparison; libcups' options include those of *JCLOpenUI blocks,
+// which neither reader makes.
 
 #include "MakerFlags.h"
 #include "TempFolder.h"
@@ -27,6 +29,7 @@
 
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -39,12 +42,24 @@
 
 namespace {
 
-// One option as a reader has it: choice keys in order and the default key.
+// One option as a reader has it: choice keys in order (a Boolean's in any order) and the
+// default key.
 struct Option
 {
     std::vector<std::string> choices;
     std::string defaultChoice;
+    bool isBoolean = false;
 };
+
+bool SameChoices(const Option& reader, std::vector<std::string> cups)
+{
+    if (!reader.isBoolean)
+        return reader.choices == cups;
+    std::vector<std::string> choices = reader.choices;
+    std::sort(choices.begin(), choices.end());
+    std::sort(cups.begin(), cups.end());
+    return choices == cups;
+}
 
 // What one reader made of one file. Keywords keep their '*'.
 struct Reading
@@ -68,6 +83,16 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// How many *JCLOpenUI blocks the text has.
+int JCLBlocks(const std::string& text)
+{
+    int blocks = 0;
+    for (std::size_t at = text.find("*JCLOpenUI"); at != std::string::npos;
+         at = text.find("*JCLOpenUI", at + 1))
+        blocks += at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
+    return blocks;
+}
+
 std::string Narrow(const std::wstring& text)
 {
     std::string bytes;
@@ -87,9 +112,9 @@ Reading ReadWithCups(ppd_file_t* ppd)
     Reading reading;
     for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr;
          option = ppdNextOption(ppd)) {
-        if (option->section == PPD_ORDER_JCL)
-            continue;
-        const bool custom = ppdFindCustomOption(ppd, option->keyword) != nullptr;
+        const bool custom = ppdFindCustomOption(ppd, option->keyword) != nullptr ||
+                            (std::string(option->keyword) == "PageRegion" &&
+                             ppdFindCustomOption(ppd, "PageSize") != nullptr);
         Option& read = reading.options[std::string("*") + option->keyword];
         for (int i = 0; i < option->num_choices; ++i) {
             if (!(custom && std::string(option->choices[i].choice) == "Custom"))
@@ -149,6 +174,7 @@ Reading ReadWithEngine(const std::filesystem::path& path)
          boolean = controls.NextBooleanControl()) {
         Option& read = reading.options[boolean->Keyword()];
         read.choices = {"True", "False"};
+        read.isBoolean = true;
         read.defaultChoice = boolean->DefaultState() ? "True" : "False";
     }
     // The engine expands an entry without option over the options it knows: an entry is held
@@ -172,24 +198,43 @@ Reading ReadWithEngine(const std::filesystem::path& path)
     return reading;
 }
 
-// Adds what the reader read, and what it has of libcups' reading, to the totals.
-void Compare(const Reading& cups, const Reading& reader, Totals& totals)
+std::string Joined(const Option& option)
 {
-    for (const auto& [keyword, option] : reader.options) {
+    std::string text = "default " + option.defaultChoice + ":";
+    for (const std::string& choice : option.choices)
+        text += " " + choice;
+    return text;
+}
+
+// Adds what the reader read, and what it has of libcups' reading, to the totals; with `verbose`,
+// prints where the two differ.
+void Compare(const std::string& path, const char* reader, const Reading& cups,
+             const Reading& read, bool verbose, Totals& totals)
+{
+    for (const auto& [keyword, option] : read.options) {
         ++totals.options;
         totals.choices += static_cast<long long>(option.choices.size());
         const auto match = cups.options.find(keyword);
-        if (match != cups.options.end() && match->second.choices == option.choices &&
-            match->second.defaultChoice == option.defaultChoice)
+        const bool equal = match != cups.options.end() &&
+                           SameChoices(option, match->second.choices) &&
+                           match->second.defaultChoice == option.defaultChoice;
+        if (equal)
             ++totals.equalOptions;
+        else if (verbose)
+            std::printf("%s: %s: %s %s; libcups %s\n", path.c_str(), reader, keyword.c_str(),
+                        Joined(option).c_str(),
+                        match == cups.options.end() ? "has no such option"
+                                                    : Joined(match->second).c_str());
     }
-    std::multiset<std::string> held = reader.constraints;
+    std::multiset<std::string> held = read.constraints;
     for (const std::string& entry : cups.constraints) {
         const auto found = held.find(entry);
-        if (found == held.end())
-            continue;
-        ++totals.constraintsHeld;
-        held.erase(found);
+        if (found != held.end()) {
+            ++totals.constraintsHeld;
+            held.erase(found);
+        } else if (verbose) {
+            std::printf("%s: %s: no constraint %s\n", path.c_str(), reader, entry.c_str());
+        }
     }
 }
 
@@ -211,6 +256,7 @@ int main(int argc, char** argv)
     Totals modelTotals;
     Totals engineTotals;
     int files = 0;
+    long long jclBlocks = 0;
     const TempFolder folder;
     for (const std::string& path : arguments.paths) {
         ppd_file_t* cupsFile = ppdOpenFile(path.c_str());
@@ -219,13 +265,15 @@ int main(int argc, char** argv)
         ++files;
         const Reading cups = ReadWithCups(cupsFile);
         ppdClose(cupsFile);
-        const std::filesystem::path flagged =
-            folder.Write("flagged.ppd", WithMakerBlocks(ReadFile(path)));
-        Compare(cups, cups, cupsTotals);
-        Compare(cups, ReadWithOptionModel(flagged), modelTotals);
-        Compare(cups, ReadWithEngine(flagged), engineTotals);
+        const std::string text = ReadFile(path);
+        jclBlocks += JCLBlocks(text);
+        const std::filesystem::path flagged = folder.Write("flagged.ppd", WithMakerBlocks(text));
+        Compare(path, "libcups", cups, cups, false, cupsTotals);
+        Compare(path, "option model", cups, ReadWithOptionModel(flagged), arguments.verbose,
+                modelTotals);
+        Compare(path, "engine", cups, ReadWithEngine(flagged), arguments.verbose, engineTotals);
     }
-    std::printf("files libcups opens: %d\n", files);
+    std::printf("files libcups opens: %d, *JCLOpenUI blocks in them: %lld\n", files, jclBlocks);
     Report("libcups", cupsTotals, cupsTotals);
     Report("option model", modelTotals, cupsTotals);
     Report("engine", engineTotals, cupsTotals);
