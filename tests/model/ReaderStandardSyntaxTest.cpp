@@ -75,6 +75,12 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"constraint *MediaType Labels / *Duplex DuplexTumble\n"},
         {"opengroup-without-translation.ppd",
          L"*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
+        {"hex-translations.ppd",
+         L"*ColorModel \"Farbmodus\" default CMYK: CMYK \"Proze\u00DF-Farbe\", "
+         L"Gray \"a<b <4> \u00B0\"\n"
+         L"*Gloss \"Pantone\u00AE\" default False: True \"-180\u00B0\", False \"Aus\"\n"},
+        {"hex-translations-utf8.ppd",
+         L"*MediaType \"Type de m\u00E9dia\" default Thick: Thick \"\u00E9pais\"\n"},
         {"openui-without-translation.ppd",
          L"*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
          L"*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},

@@ -237,6 +237,34 @@ TEST(ReaderText, ConvertHexCharacters)
     }
 }
 
+TEST(ReaderText, DecodeHexSubstringsInTheFilesCharset)
+{
+    struct Case
+    {
+        const char* charset;
+        const wchar_t* text;
+        const wchar_t* decoded;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", L"Proze<DF>-Farbe", L"Proze\u00DF-Farbe"},
+        {"ISO-8859-1", L"<E9E8>", L"\u00E9\u00E8"},       // two bytes, two characters
+        {"ISO-8859-1", L"< d f >x", L"\u00DFx"},            // blanks between the digits
+        {"UTF-8", L"<C3><A9>t<C3A9>", L"\u00E9t\u00E9"},  // adjacent groups are one run
+        {"CP932", L"<82A0>", L"\u3042"},
+        {"UTF-8", L"<C3>", L"\uFFFD"},                     // a cut character
+        {"ISO-8859-1", L"a<b", L"a<b"},                     // no group
+        {"ISO-8859-1", L"<4><DF", L"<4><DF"},               // odd digits; no '>'
+        {"ISO-8859-1", L"<><zz><3C>3C>", L"<><zz><3C>"},    // one pass: "<3C>" gives "<"
+        {"NO-SUCH-CHARSET", L"<DF>", L"\u00DF"},           // each byte its own code
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        CStdStr<wchar_t> text = c.text;
+        QnParser::DecodeHexSubstrings(text, c.charset);
+        EXPECT_EQ(text, c.decoded);
+    }
+}
+
 TEST(ReaderText, HexConversionOfACraftedTextEnds)
 {
     // Each pass turns the first "<3C>" into "<" and so shortens the text by three characters:

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <langinfo.h>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -102,8 +103,8 @@ const char* CharsetOf(std::string_view languageEncoding)
 // Decodes a file's bytes (up to the first NUL byte) into `buffer`, which has room for the text
 // and its terminator: as UTF-8 when the file declares it, in the local multibyte encoding when
 // the file declares nothing (as the model writes its XML files) and the bytes fit it, and
-// otherwise in the charset the declaration names.
-void DecodeFileText(const std::string& bytes, wchar_t* buffer, std::size_t capacity)
+// otherwise in the charset the declaration names. Returns the iconv name of the charset used.
+std::string DecodeFileText(const std::string& bytes, wchar_t* buffer, std::size_t capacity)
 {
     const std::string_view text(bytes.c_str());
     const std::size_t keyword = text.find(LanguageEncodingKeyword);
@@ -114,12 +115,15 @@ void DecodeFileText(const std::string& bytes, wchar_t* buffer, std::size_t capac
         isDeclared ? LanguageEncodingValue(text, keyword) : std::string_view();
     if (isDeclared && (IsDeclaredUtf8(text, keyword) || NamesUtf8(declared))) {
         myMultiByteToWideChar(CodePageUtf8, 0, bytes.c_str(), length, buffer, size);
-    } else if (!isDeclared && IsLocalText(text)) {
-        myMultiByteToWideChar(CodePageLocal, 0, bytes.c_str(), length, buffer, size);
-    } else {
-        const char* charset = isDeclared ? CharsetOf(declared) : FallbackCharset;
-        buffer[DecodeCharset(charset, text, buffer, capacity - 1)] = L'\0';
+        return "UTF-8";
     }
+    if (!isDeclared && IsLocalText(text)) {
+        myMultiByteToWideChar(CodePageLocal, 0, bytes.c_str(), length, buffer, size);
+        return nl_langinfo(CODESET);
+    }
+    const char* charset = isDeclared ? CharsetOf(declared) : FallbackCharset;
+    buffer[DecodeCharset(charset, text, buffer, capacity - 1)] = L'\0';
+    return charset;
 }
 
 } // namespace
@@ -241,7 +245,7 @@ int32_t QnFile::ReadFromFile(wchar_t* buffer, int32_t& count)
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), m_stream.get()));
     if (bytes.empty())
         return kModelResultFailed;
-    DecodeFileText(bytes, buffer, static_cast<std::size_t>(count));
+    m_textCharset = DecodeFileText(bytes, buffer, static_cast<std::size_t>(count));
     count = static_cast<int32_t>(bytes.size());
     return 0;
 }

@@ -50,6 +50,8 @@ public:
     // Opens, sizes and reads the whole file into a new buffer; `bytesRead` counts bytes, not
     // characters. The file stays open.
     int32_t ReadFileIntoBuffer(std::unique_ptr<wchar_t[]>& buffer, int32_t& bytesRead);
+    // The iconv name of the charset the last read decoded the file's bytes with; empty before.
+    const std::string& GetTextCharset() const { return m_textCharset; }
 
     // Replacing the file whole, so that a failed write leaves the old file as it was:
     // OpenReplacement opens, for writing, a new file with a unique name in the same folder;
@@ -80,5 +82,6 @@ private:
     CStdStr<wchar_t> m_path;
     std::string m_bytePath;        // UTF-8 form of m_path; empty while the path is
     std::string m_replacementPath; // the open replacement's own path; empty when none is open
+    std::string m_textCharset;
     std::unique_ptr<std::FILE, FileCloser> m_stream;
 };

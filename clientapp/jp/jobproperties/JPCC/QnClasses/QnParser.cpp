@@ -5,6 +5,7 @@
 #include "QnParser.h"
 
 #include "CUnitConvert.h"
+#include "Charset.h"
 #include "QnControlInfo.h"
 #include "QnFile.h"
 #include "QnModelResult.h"
@@ -77,6 +78,48 @@ void ReadHexNumber(const wchar_t* text, uint32_t& number)
         number = number * 16u + static_cast<uint32_t>(digit);
 }
 
+// Appends the bytes of the well-formed hexadecimal group at `open` ('<', pairs of hexadecimal
+// digits with blanks and tabs anywhere between, '>') to `bytes` and gives the position after its
+// '>'; npos, with `bytes` unchanged, when the group is not well-formed.
+std::size_t ReadHexGroup(const std::wstring& text, std::size_t open, std::string& bytes)
+{
+    std::string group;
+    int high = -1; // the first digit of a pair
+    for (std::size_t at = open + 1; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c == L' ' || c == L'\t')
+            continue;
+        if (c == L'>') {
+            if (group.empty() || high >= 0)
+                return std::wstring::npos;
+            bytes += group;
+            return at + 1;
+        }
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
+            return std::wstring::npos;
+        if (high < 0) {
+            high = digit;
+        } else {
+            group += static_cast<char>(high * 16 + digit);
+            high = -1;
+        }
+    }
+    return std::wstring::npos;
+}
+
+// Bytes in the charset as wide text; a charset the system does not know reads as ISO-8859-1.
+std::wstring DecodeBytes(const std::string& bytes, const std::string& charset)
+{
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(DecodeCharset(charset.c_str(), bytes, text.data(), text.size()));
+    if (!text.empty())
+        return text;
+    for (const unsigned char byte : bytes)
+        text += static_cast<wchar_t>(byte);
+    return text;
+}
+
 // A custom size limit of the file in hundredths of its unit: the locale's decimal separator reads
 // as a point, the number is single precision.
 int32_t ReadCustomSizeLimit(const CStdStr<wchar_t>& text)
@@ -123,6 +166,7 @@ int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
     const int32_t result = file.ReadFileIntoBuffer(text, bytesRead);
     if (result != kModelResultOk)
         return result;
+    m_textCharset = file.GetTextCharset();
     return CreateQnControlsFromBuffer(text.get(), bytesRead);
 }
 
@@ -263,6 +307,29 @@ int32_t QnParser::ConvertHexCharacters(CStdStr<wchar_t>& text)
         text.Replace(group.c_str(), character);
     }
     return kModelResultOk;
+}
+
+void QnParser::DecodeHexSubstrings(CStdStr<wchar_t>& text, const std::string& charset)
+{
+    std::wstring decoded;
+    std::size_t at = 0;
+    for (std::size_t open = text.find(L'<'); open != std::wstring::npos;
+         open = text.find(L'<', at)) {
+        decoded.append(text, at, open - at);
+        std::string bytes;
+        at = open;
+        for (std::size_t end; at < text.size() && text[at] == L'<' &&
+                              (end = ReadHexGroup(text, at, bytes)) != std::wstring::npos;)
+            at = end;
+        if (at == open) {
+            decoded += L'<';
+            ++at;
+            continue;
+        }
+        decoded += DecodeBytes(bytes, charset);
+    }
+    decoded.append(text, at, std::wstring::npos);
+    text = decoded;
 }
 
 bool QnParser::IsOutControlScope(const CStdStr<wchar_t>& flags) const

@@ -4,6 +4,7 @@
 #include "KeyValue.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // Replaces each group "<hex digits>" by the one character of that code (code 0 removes it),
     // every occurrence of a group at once, searching again from the start after each; 0.
     static int32_t ConvertHexCharacters(CStdStr<wchar_t>& text);
+    // Decodes the hexadecimal substrings of a PPD translation: each well-formed group ('<', pairs
+    // of hexadecimal digits, blanks and tabs anywhere between, '>') stands for bytes in the
+    // charset (an iconv name), adjacent groups for one run of bytes. A '<' that opens no such
+    // group stays.
+    static void DecodeHexSubstrings(CStdStr<wchar_t>& text, const std::string& charset);
     // Whether a control block with these flags is skipped: outside the driver scope, blocks
     // without "Command".
     bool IsOutControlScope(const CStdStr<wchar_t>& flags) const;
@@ -121,6 +127,7 @@ private:
 
     QnControlInfo* m_model; // not owned
     std::vector<KeyValue> m_pairs;
+    std::string m_textCharset = "ISO-8859-1"; // of the bytes the text was decoded from
     bool m_hexConversion;
     bool m_relayTableSeen = false;
 };

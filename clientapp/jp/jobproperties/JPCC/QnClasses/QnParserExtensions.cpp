@@ -183,7 +183,7 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     if (!Read(tokens, Name, uiKeyword) || !ReadTranslation(tokens, uiKeyword, displayName))
         return;
     RemovePostceedingWhiteSpace(displayName);
-    ConvertUIString(displayName);
+    DecodeHexSubstrings(displayName, m_textCharset);
     if (!Read(tokens, Word, kind))
         return;
     CTRL_UITYPE uiType = Contains(flags, L"UIRadio") ? UITypeRadio : UITypePickOne;
@@ -257,7 +257,7 @@ bool QnParser::ReadOption(QnToken& tokens, std::vector<KeyValue>& options)
     CStdStr<wchar_t> displayName;
     if (!Read(tokens, Name, key) || !ReadTranslation(tokens, key, displayName))
         return false;
-    ConvertUIString(displayName);
+    DecodeHexSubstrings(displayName, m_textCharset);
     if (!tokens.TokenEndsLine() && !Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text))
         return false;
     options.emplace_back(key, displayName);
