@@ -17,7 +17,7 @@
 
 namespace {
 
-// What the reader made of a fixture, one line a control and a constraint line, in keyword order:
+// What the reader made of a fixture, one line an option control and a constraint line, sorted:
 //   *Keyword "display name" default key: key "display name", key "display name"
 //   constraint *K1 o1 / *K2 o2
 std::wstring ReadingOf(const std::string& fixture)
@@ -64,11 +64,19 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
         const wchar_t* reading;
     };
     const Case cases[] = {
+        {"adobe-4.2.ppd",
+         L"*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
+         L"constraint *Duplex DuplexTumble / *MediaType Labels\n"},
         {"blank-runs.ppd",
          L"*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
          L"*InstalledMemory \"Memory\" default 64MB: 64MB \"64 MB\", 128MB \"128 MB\"\n"
          L"constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
          L"constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
+        {"boolean-third-choice.ppd",
+         L"*Punch \"Punch\" default None: None \"Off\", 2Hole \"2 Holes\"\n"
+         L"*Staple \"Staple\" default False: True \"On\", Printer \"Printer Default\", "
+         L"False \"Off\"\n"
+         L"constraint *Staple True / *Punch 2Hole\n"},
         {"comment-lines.ppd", L"constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
         {"default-font.ppd",
          L"*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
@@ -81,6 +89,10 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"*Gloss \"Pantone\u00AE\" default False: True \"-180\u00B0\", False \"Aus\"\n"},
         {"hex-translations-utf8.ppd",
          L"*MediaType \"Type de m\u00E9dia\" default Thick: Thick \"\u00E9pais\"\n"},
+        {"jcl-block.ppd", L""},
+        {"nonui-constraints.ppd",
+         L"constraint *Resolution 1200dpi / *MediaType Transparency\n"
+         L"constraint *Resolution 600dpi / *MediaType Labels\n"},
         {"openui-without-translation.ppd",
          L"*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
          L"*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},

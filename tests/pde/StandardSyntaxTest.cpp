@@ -1,0 +1,164 @@
+// Standard PPD syntax that the maker's own files do not use, read by the engine with the
+// maker's block heads: each fixture of tests/fixtures/standard-syntax must give the options,
+// display texts, constraints and diagnostics the PPD means.
+
+#include "QuarnPPD.h"
+
+#include "PPDXBooleanControl.h"
+#include "PPDXControls.h"
+#include "PPDXErrors.h"
+#include "PPDXPopupControl.h"
+#include "PPDXResultCodes.h"
+#include "TextConverter.h"
+#include "UIConstraints.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const CFString& name)
+{
+    return name.IsNull() ? "(none)" : name.ToUtf8();
+}
+
+// A Boolean's side text, bytes in the PPD's encoding.
+std::string SideText(const QuarnPPD& ppd, const char* text)
+{
+    if (text == nullptr)
+        return "(none)";
+    return CFString::FromBytes(text, TextConverter::LanguageStringToEncoding(ppd.LanguageEncoding()))
+        .ToUtf8();
+}
+
+std::string ErrorName(int16_t code)
+{
+    switch (code) {
+    case PPDErr_BooleanParsing:
+        return "BooleanParsing";
+    case PPDErr_PopupParsing:
+        return "PopupParsing";
+    case PPDErr_NotPPDFile:
+        return "NotPPDFile";
+    case PPDErr_ControlParsing:
+        return "ControlParsing";
+    case PPDErr_GroupParsing:
+        return "GroupParsing";
+    default:
+        return std::to_string(code);
+    }
+}
+
+// The codes every model of these fixtures has: no pages, groups or controls of the maker's, and
+// controls without a roll-down.
+bool IsCommonCode(int16_t code)
+{
+    return code == PPDErr_NoPropertyPages || code == PPDErr_NoGroups ||
+           code == PPDErr_NoControls || code == PPDErr_InvalidParent;
+}
+
+void AddControls(QuarnPPD& ppd, std::vector<std::string>& lines)
+{
+    PPDXControls& controls = *ppd.GetControls();
+    for (PPDXPopupControl* popup = controls.FirstPopupControl(); popup != nullptr;
+         popup = controls.NextPopupControl()) {
+        std::string line = std::string(popup->Keyword()) + " \"" +
+                           Text(popup->CFStringUserName()) + "\" default " +
+                           (popup->GetDefaultKeyword() ? popup->GetDefaultKeyword() : "(none)") +
+                           ":";
+        const char* separator = " ";
+        for (_PopupItem* item = popup->FirstItem(); item != nullptr; item = popup->NextItem()) {
+            line += separator + std::string(item->keyword) + " \"" + Text(item->name) + "\"";
+            separator = ", ";
+        }
+        lines.push_back(line);
+    }
+    for (PPDXBooleanControl* boolean = controls.FirstBooleanControl(); boolean != nullptr;
+         boolean = controls.NextBooleanControl())
+        lines.push_back(std::string(boolean->Keyword()) + " \"" +
+                        Text(boolean->CFStringUserName()) + "\" default " +
+                        (boolean->DefaultState() ? "True" : "False") + ": True \"" +
+                        SideText(ppd, boolean->TrueDisplayText()) + "\", False \"" +
+                        SideText(ppd, boolean->FalseDisplayText()) + "\"");
+}
+
+void AddConstraints(QuarnPPD& ppd, std::vector<std::string>& lines)
+{
+    UIConstraints& constraints = *ppd.GetUIConstraints();
+    const CStringSoup& strings = constraints.GetConstraintStrings();
+    for (const auto& [key, tree] : constraints.GetConstraintForest().Trees()) {
+        for (const auto& [option, list] : tree.Lists()) {
+            for (const KVPair& pair : list.Pairs())
+                lines.push_back(std::string("constraint ") + strings.Find(key) + " " +
+                                strings.Find(option) + " / " + strings.Find(pair.key) + " " +
+                                strings.Find(pair.option));
+        }
+    }
+}
+
+// What the engine made of a fixture, one line a popup, Boolean, constraint entry and error,
+// sorted:
+//   *Keyword "display name" default key: key "display name", key "display name"
+//   constraint *K1 o1 / *K2 o2
+//   error Name *Keyword [fatal]
+std::string ReadingOf(const std::string& fixture)
+{
+    const std::string path = std::string(DECK_FIXTURES) + "/standard-syntax/" + fixture;
+    auto* ppd = new QuarnPPD(std::filesystem::path(path), kParseOrphans | kParseHidden, nullptr);
+    ppd->Retain();
+    std::vector<std::string> lines;
+    AddControls(*ppd, lines);
+    AddConstraints(*ppd, lines);
+    PPDXErrors& errors = *ppd->GetErrors();
+    for (PPDXErrorObj* error = errors.First(); error != nullptr; error = errors.Next()) {
+        if (!IsCommonCode(error->Code()))
+            lines.push_back("error " + ErrorName(error->Code()) + " " +
+                            (error->Keyword() ? error->Keyword() : "(none)") +
+                            (error->IsFatal() ? " fatal" : ""));
+    }
+    ppd->Release();
+    std::sort(lines.begin(), lines.end());
+    std::string reading;
+    for (const std::string& line : lines)
+        reading += line + "\n";
+    return reading;
+}
+
+TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
+{
+    struct Case
+    {
+        const char* fixture;
+        const char* reading;
+    };
+    const Case cases[] = {
+        // Kept: the engine reads PPDs of version 4.3 only.
+        {"adobe-4.2.ppd", "error NotPPDFile (none) fatal\n"},
+        {"blank-runs.ppd",
+         "*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
+         "*InstalledMemory \"Memory\" default 64MB: 64MB \"64 MB\", 128MB \"128 MB\"\n"
+         "constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
+         "constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
+        {"comment-lines.ppd", "constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
+        {"default-font.ppd",
+         "*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
+         "constraint *MediaType Labels / *Duplex DuplexTumble\n"},
+        {"hex-translations-utf8.ppd",
+         "*MediaType \"Type de m\u00E9dia\" default Thick: Thick \"\u00E9pais\"\n"},
+        // Kept: no option of a JCLOpenUI block; the flagged one is reported.
+        {"jcl-block.ppd", "error GroupParsing *JCLFlagged\n"},
+        // Kept: NonUIConstraints lines are not read.
+        {"nonui-constraints.ppd", "constraint *Resolution 600dpi / *MediaType Labels\n"},
+        {"opengroup-without-translation.ppd",
+         "*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        EXPECT_EQ(ReadingOf(c.fixture), c.reading);
+    }
+}
+
+} // namespace
