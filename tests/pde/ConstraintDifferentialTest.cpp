@@ -19,8 +19,8 @@
 //   OffChoice         a side without option stands for every option but "None" and "False";
 //                     libcups also leaves out "Off", and any case of the three.
 //   NotAControl       a side without option stands for the options of a popup or Boolean the
-//                     parser made; options it does not make (an *OpenUI line without
-//                     translation, a *JCLOpenUI option) stand for nothing.
+//                     parser made; options it does not make (a *JCLOpenUI option) stand
+//                     for nothing.
 //   Unmarked          a side without option is met only by a chosen option; libcups counts an
 //                     option without choice as met.
 // Files with *cupsUIConstraints are left out: libcups then reads those lines only.

@@ -154,6 +154,9 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
         {"nonui-constraints.ppd", "constraint *Resolution 600dpi / *MediaType Labels\n"},
         {"opengroup-without-translation.ppd",
          "*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
+        {"openui-without-translation.ppd",
+         "*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
+         "*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -13,6 +13,22 @@ bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit], const char*
     }
 }
 
+bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
+                               char (&translation)[kLineSizeLimit])
+{
+    PPDStream scan(line);
+    char ended = '\0';
+    while (scan.GetChar(ended) && ended != '/' && ended != ':') {
+    }
+    translation[0] = '\0';
+    if (!PPDX::NextToken(line, keyword, kOptionKeywordDelimiters, /*trim=*/true) ||
+        keyword[0] == '\0')
+        return false;
+    if (ended == '/')
+        PPDX::NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/true);
+    return true;
+}
+
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit])
 {
     line.SkipWhiteSpace();

@@ -8,6 +8,10 @@
 // The next non-empty token of the line (trimmed), passing over empty ones; false at the end of
 // the line.
 bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit], const char* delimiters);
+// The keyword of "keyword[/translation]:" and its translation, both trimmed; the translation is
+// empty when no '/' comes before the ':'. False when there is no keyword.
+bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
+                               char (&translation)[kLineSizeLimit]);
 // The next token after any number of blanks and tabs; false when the line has no more.
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit]);
 

@@ -111,7 +111,7 @@ int64_t MinimumLength(const char* suffix)
     return (suffix[0] - '0') * 10 + (suffix[1] - '0');
 }
 
-// The parts of an option token "keyword option/translation".
+// The parts of an option token "keyword option[/translation]".
 struct OptionToken
 {
     explicit OptionToken(const char* token)
@@ -159,11 +159,11 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
     char option[kLineSizeLimit];
     char translation[kLineSizeLimit];
     char type[kLineSizeLimit];
-    if (!NextToken(line, option, kOptionKeywordDelimiters, true) || option[0] == '\0')
+    if (!NextKeywordAndTranslation(line, option, translation))
         return Error(PPDErr_OpenUIParsing, block.keyword);
-    NextToken(line, translation, kTranslationStringDelimiters, true);
     NextToken(line, type, kRangeStringDelimiters, true);
-    const CFString name = ConvertName(translation);
+    // Without translation the keyword is the display name.
+    const CFString name = ConvertName(translation[0] != '\0' ? translation : nullptr, option);
     if (std::strcmp(type, "Boolean") == 0)
         return ParseBooleanControl(block, name);
     if (std::strcmp(type, "PickOne") == 0)
@@ -217,7 +217,8 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
             if (option.hasOption)
                 items.push_back(std::make_unique<_PopupItem>(
                     option.option,
-                    option.hasTranslation ? ConvertName(option.translation) : CFString(),
+                    ConvertName(option.hasTranslation ? option.translation : nullptr,
+                                option.option),
                     ReadPostScript(line)));
         }
         return nullptr;
@@ -271,8 +272,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
             if (!isTrue && std::strcmp(option.option, "False") != 0)
                 return Error(PPDErr_BooleanParsing, block.keyword);
             PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
-            if (option.hasTranslation)
-                side.text = option.translation;
+            side.text = option.hasTranslation ? option.translation : option.option;
             side.code = ReadPostScript(line);
         }
         return nullptr;
