@@ -146,6 +146,10 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
         {"default-font.ppd",
          "*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
          "constraint *MediaType Labels / *Duplex DuplexTumble\n"},
+        {"hex-translations.ppd",
+         "*ColorModel \"Farbmodus\" default CMYK: CMYK \"Proze\u00DF-Farbe\", "
+         "Gray \"a<b <4> \u00B0\"\n"
+         "*Gloss \"Pantone\u00AE\" default False: True \"-180\u00B0\", False \"Aus\"\n"},
         {"hex-translations-utf8.ppd",
          "*MediaType \"Type de m\u00E9dia\" default Thick: Thick \"\u00E9pais\"\n"},
         // Kept: no option of a JCLOpenUI block; the flagged one is reported.

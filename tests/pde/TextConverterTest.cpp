@@ -54,15 +54,16 @@ TEST(DehexBufferFill, DecodesValidHexSubstrings)
         {"x<41>y", "xAy"},
         {"<41><42>", "AB"},
         {"<4\t1>", "A"},
-        {"<4\t1\n>", "<4\t1\n>"},
-        {"x<4>y", "x<4>y"},
+        {"<4\t1\n>", "A"},     // white space anywhere between the digits
+        {"< 41 >", "A"},
+        {"x<4>y", "x<4>y"},      // an odd number of digits
+        {"<414 >", "<414 >"},
         {"x<>y", "x<>y"},
-        {"<41 >", "<41 >"},      // white space before '>' after an even number of digits
-        {"<414 >", "A@"},        // after an odd number the '>' pairs with the last digit
         {"<4g>", "<4g>"},
         {"<41", "<41"},
-        {"<41>x<zz>y<42>", "Ax<zz>y<42>"},  // an invalid substring ends the decoding
-        {"a>b<41>", "a>b<41>"},  // the '>' is looked for from the current position
+        {"<41>x<zz>y<42>", "Ax<zz>yB"}, // a '<' that opens no substring stays
+        {"a>b<41>", "a>bA"},
+        {"<<41>", "<A"},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "PPDXRollDown.h"
 #include "PPDXSpecialOption.h"
 #include "PPDXTokens.h"
+#include "TextConverter.h"
 #include "UIConstraints.h"
 
 #include <algorithm>
@@ -129,6 +130,15 @@ struct OptionToken
     bool hasOption = false;
     bool hasTranslation = false;
 };
+
+// A display text kept as bytes in the PPD's encoding: the translation with its hex substrings
+// decoded.
+CString DisplayText(const char* translation)
+{
+    std::string decoded(std::strlen(translation) + 1, '\0');
+    TextConverter::DehexBufferFill(translation, decoded.data());
+    return CString(decoded.c_str());
+}
 
 int64_t LeadingInteger(const char* text)
 {
@@ -272,7 +282,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
             if (!isTrue && std::strcmp(option.option, "False") != 0)
                 return Error(PPDErr_BooleanParsing, block.keyword);
             PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
-            side.text = option.hasTranslation ? option.translation : option.option;
+            side.text = DisplayText(option.hasTranslation ? option.translation : option.option);
             side.code = ReadPostScript(line);
         }
         return nullptr;

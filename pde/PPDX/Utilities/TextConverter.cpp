@@ -38,57 +38,46 @@ bool IsHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// The value of a hex digit; 0 for any other character (a '>' taken into a pair).
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
+    return c - 'a' + 10;
 }
 
-// The next hex digit or '>' after `at`, skipping blanks, tabs and line ends; null at any other
-// character, the terminating NUL included.
-const char* NextHexChar(const char* at)
+bool IsHexSpace(char c)
 {
-    do {
-        ++at;
-    } while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r');
-    return IsHexDigit(*at) || *at == '>' ? at : nullptr;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A substring from '<' is valid when the characters found up to the one just before the '>'
-// are even in number.
-bool IsValidHexSubstring(const char* open, const char* close)
+// Writes the bytes of the well-formed hex substring at `open` ('<', pairs of hex digits with
+// white space anywhere between, '>') at `out` and moves `out` past them; returns the position
+// after the '>', or null, with `out` where it was, when the substring is not well-formed.
+const char* DecodeHexSubstring(const char* open, char*& out)
 {
-    const char* last = close - 1;
-    std::size_t found = 0;
-    const char* at = open;
-    do {
-        at = NextHexChar(at);
-        if (at == nullptr)
-            return false;
-        ++found;
-    } while (at < last);
-    return found % 2 == 0;
-}
-
-char* DecodeHexSubstring(const char* open, const char* close, char* out)
-{
-    const char* last = close - 1;
-    const char* at = open;
-    do {
-        const char* high = NextHexChar(at);
-        const char* low = high ? NextHexChar(high) : nullptr;
-        if (low == nullptr)
-            break;
-        *out++ = static_cast<char>((HexValue(*high) << 4) | HexValue(*low));
-        at = low;
-    } while (at < last);
-    return out;
+    char* written = out;
+    int high = -1; // the first digit of a pair
+    for (const char* at = open + 1; *at != '\0'; ++at) {
+        if (IsHexSpace(*at))
+            continue;
+        if (*at == '>') {
+            if (written == out || high >= 0)
+                return nullptr;
+            out = written;
+            return at + 1;
+        }
+        if (!IsHexDigit(*at))
+            return nullptr;
+        if (high < 0) {
+            high = HexValue(*at);
+        } else {
+            *written++ = static_cast<char>((high << 4) | HexValue(*at));
+            high = -1;
+        }
+    }
+    return nullptr;
 }
 
 bool HasHighBitByte(const char* text, std::size_t length)
@@ -202,22 +191,15 @@ bool TextConverter::IsException(const char* language)
 std::size_t TextConverter::DehexBufferFill(const char* text, char* output)
 {
     char* out = output;
-    const char* at = text;
-    for (;;) {
-        const char* open = std::strchr(at, '<');
-        if (open == nullptr)
-            break;
-        // The first '>' after the current position, which may lie before the '<'.
-        const char* close = std::strchr(at, '>');
-        if (close == nullptr || !IsValidHexSubstring(open, close))
-            break;
-        out = std::copy(at, open, out);
-        out = DecodeHexSubstring(open, close, out);
-        at = close + 1;
+    for (const char* at = text; *at != '\0';) {
+        const char* after = *at == '<' ? DecodeHexSubstring(at, out) : nullptr;
+        if (after != nullptr)
+            at = after;
+        else
+            *out++ = *at++;
     }
-    const std::size_t rest = std::strlen(at) + 1;
-    std::memcpy(out, at, rest);
-    return static_cast<std::size_t>(out - output) + rest;
+    *out++ = '\0';
+    return static_cast<std::size_t>(out - output);
 }
 
 CFString TextConverter::ConvertToCFString(const char* text, std::size_t)

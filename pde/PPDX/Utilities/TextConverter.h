@@ -52,8 +52,9 @@ public:
     // True for the languages whose PPD strings are trusted to be in their declared encoding.
     static bool IsException(const char* language);
 
-    // Copies text into output with valid hex substrings decoded; returns the bytes written,
-    // including the final NUL. Output needs room for strlen(text) + 1 bytes.
+    // Copies text into output with its well-formed hex substrings ('<', pairs of hex digits with
+    // white space anywhere between, '>') decoded into their bytes; any other '<' stays. Returns
+    // the bytes written, including the final NUL. Output needs room for strlen(text) + 1 bytes.
     static std::size_t DehexBufferFill(const char* text, char* output);
 
 private:
