@@ -10,8 +10,8 @@
 // other for one of the engine's rules below, each a deliberate difference from libcups:
 //   NonUIConstraints  *NonUIConstraints lines are not read (only *UIConstraints and
 //                     *%QuarnUIConstraints).
-//   ParseStopped      a Boolean block with an option other than True or False ends the reading
-//                     of the file; so does a fatal error, and a file that is not *PPD-Adobe "4.3".
+//   ParseStopped      a fatal error ends the reading of the file, and a file that is not
+//                     *PPD-Adobe "4.3" is not read.
 //   PageRegion        libcups compares an option of *PageSize or *PageRegion with the selected
 //                     page size of either; the engine compares the option's own choice.
 //   Case              keywords and options are compared exactly; libcups ignores case.
@@ -222,15 +222,15 @@ public:
     }
 
 private:
-    // The first line the parser did not read: after a Boolean with a third option or a fatal
-    // error, or from the start of a file it refused.
+    // The first line the parser did not read: after a fatal error, or from the start of a file
+    // it refused.
     std::size_t StopLine() const
     {
         PPDXErrors& errors = *m_model->GetErrors();
         for (PPDXErrorObj* error = errors.First(); error != nullptr; error = errors.Next()) {
             if (error->Code() == PPDErr_NotPPDFile || error->Code() == PPDErr_FileError)
                 return 0;
-            if (error->Code() != PPDErr_BooleanParsing && !error->IsFatal())
+            if (!error->IsFatal())
                 continue;
             const std::string opener =
                 std::string("*OpenUI ") + (error->Keyword() ? error->Keyword() : "");

@@ -197,7 +197,7 @@ TEST(QuarnPPDParser, MalformedInputsGetTheirCodes)
              "*DefaultQnB: True\n*QnB Maybe/Maybe: \"\"\n*CloseUI: *QnB\n" +
              Popup("*QnX", "FPRoll"),
          {PPDErr_BooleanParsing},
-         {},
+         {"*QnB", "*QnX"},
          "*QnB",
          false},
         {"Boolean without closer",
@@ -349,14 +349,18 @@ TEST(QuarnPPDParser, ParseOptionsDecideAboutOrphansAndHiddenElements)
     EXPECT_NE(lenient->GetGroups()->Find("FPUnused", true), nullptr);
 }
 
-TEST(QuarnPPDParser, ABooleanWithAThirdOptionEndsTheParseWithoutFatalError)
+TEST(QuarnPPDParser, ABooleanPassesOverAThirdOptionAndTheParseGoesOn)
 {
     ParsedModel ppd(std::string(TestHeader) + Groups + Popup("*QnFirst", "FPRoll") +
                     "*%QuarnFlags *QnB\n*%QuarnGroup *QnB: FPRoll/\n*OpenUI *QnB/B: Boolean\n"
-                    "*DefaultQnB: True\n*QnB Maybe/Maybe: \"\"\n*CloseUI: *QnB\n" +
+                    "*DefaultQnB: True\n*QnB Maybe/Maybe: \"\"\n*QnB True/Yes: \"(yes)\"\n"
+                    "*CloseUI: *QnB\n" +
                     Popup("*QnLater", "FPRoll") + "*%QnShortcut: *QnFirst\n");
-    EXPECT_EQ(ControlKeywords(*ppd), std::vector<std::string>{"*QnFirst"});
-    EXPECT_TRUE(ppd->GetShortcuts()->Empty());
+    EXPECT_EQ(ControlKeywords(*ppd), (std::vector<std::string>{"*QnFirst", "*QnB", "*QnLater"}));
+    EXPECT_STREQ(ppd->GetControls()->FindBoolean("*QnB", true)->TrueDisplayText(), "Yes");
+    EXPECT_FALSE(ppd->GetShortcuts()->Empty());
+    EXPECT_EQ(WithoutEmptyModelCodes(ppd.ErrorCodes()),
+              std::vector<int16_t>{PPDErr_BooleanParsing});
     EXPECT_TRUE(ppd->IsValidPPD());
 }
 

@@ -142,6 +142,11 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
          "*InstalledMemory \"Memory\" default 64MB: 64MB \"64 MB\", 128MB \"128 MB\"\n"
          "constraint *Duplex DuplexTumble / *InstalledMemory 64MB\n"
          "constraint *InstalledMemory 64MB / *Duplex DuplexTumble\n"},
+        {"boolean-third-choice.ppd",
+         "*Punch \"Punch\" default None: None \"Off\", 2Hole \"2 Holes\"\n"
+         "*Staple \"Staple\" default False: True \"On\", False \"Off\"\n"
+         "constraint *Staple True / *Punch 2Hole\n"
+         "error BooleanParsing *Staple\n"},
         {"comment-lines.ppd", "constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
         {"default-font.ppd",
          "*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"

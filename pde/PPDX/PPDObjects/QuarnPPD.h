@@ -191,8 +191,6 @@ private:
     ParseResult ParseSpecialOption(PPDStream& line);
     ParseResult ParseCustomPageSize(PPDStream& line);
     ParseResult ParseOpenUIQuarn(const ControlBlock& block);
-    // Reads the lines of the file up to its end; returns the error.
-    ParseResult SkipRestOfFile(ParseResult error);
     // A PostScript value from the line (and the lines after it), cut to 4096 bytes.
     PostScriptCode ReadPostScript(PPDStream& line);
     // How the lines of an option block ended.

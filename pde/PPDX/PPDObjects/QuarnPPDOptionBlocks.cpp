@@ -279,8 +279,10 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
         } else if (StartsWith(token, block.keyword)) {
             const OptionToken option(token);
             const bool isTrue = std::strcmp(option.option, "True") == 0;
-            if (!isTrue && std::strcmp(option.option, "False") != 0)
-                return Error(PPDErr_BooleanParsing, block.keyword);
+            if (!isTrue && std::strcmp(option.option, "False") != 0) {
+                Record(PPDErr_BooleanParsing, block.keyword); // a third choice is passed over
+                return nullptr;
+            }
             PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
             side.text = DisplayText(option.hasTranslation ? option.translation : option.option);
             side.code = ReadPostScript(line);
@@ -288,11 +290,8 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
         return nullptr;
     };
     ParseResult error;
-    const BlockEnd end = ReadBlock(visit, error);
-    if (end == BlockEnd::EndOfFile)
+    if (ReadBlock(visit, error) == BlockEnd::EndOfFile)
         return nullptr;
-    if (end == BlockEnd::Stopped)
-        return SkipRestOfFile(std::move(error));
 
     if (!hasDefault)
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
@@ -306,15 +305,6 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
     m_constraints->KVSInsert(block.keyword, "True");
     m_constraints->KVSInsert(block.keyword, "False");
     return nullptr;
-}
-
-// No later line of the file may be dispatched.
-QuarnPPD::ParseResult QuarnPPD::SkipRestOfFile(ParseResult error)
-{
-    char text[kLineSizeLimit];
-    while (CurrentStream()->GetLine(text)) {
-    }
-    return error;
 }
 
 // "keyword/translation: (minimum;maximum;increment;default) "PostScript"".
