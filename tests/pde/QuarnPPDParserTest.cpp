@@ -33,15 +33,17 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A popup block after a *%QuarnFlags line, with the given group line and closer.
+// A popup block after a *%QuarnFlags line, with the given group line and default lines (by
+// default its own default, A).
 std::string Popup(const char* keyword, const char* group = nullptr,
-                  const char* defaultLine = "*DefaultQnX: A\n")
+                  const char* defaultLines = nullptr)
 {
     std::string block = std::string("*%QuarnFlags ") + keyword + "\n";
     if (group != nullptr)
         block += std::string("*%QuarnGroup ") + keyword + ": " + group + "/\n";
-    block += std::string("*OpenUI ") + keyword + "/Name: PickOne\n" + defaultLine + keyword +
-             " A/A: \"(a)\"\n" + keyword + " B/B: \"(b)\"\n*CloseUI: " + keyword + "\n";
+    block += std::string("*OpenUI ") + keyword + "/Name: PickOne\n" +
+             (defaultLines ? defaultLines : std::string("*Default") + (keyword + 1) + ": A\n") +
+             keyword + " A/A: \"(a)\"\n" + keyword + " B/B: \"(b)\"\n*CloseUI: " + keyword + "\n";
     return block;
 }
 

@@ -166,6 +166,17 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
         {"openui-without-translation.ppd",
          "*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
          "*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},
+        {"statement-order.ppd",
+         "*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
+         "constraint *OutputBin Lower / *Duplex DuplexTumble\n"},
+        {"unclosed-block.ppd",
+         "*Stamp \"Stamp\" default False: True \"On\", False \"Off\"\n"
+         "*UserCode \"User Code\" default None: None \"None\"\n"
+         "*UserId \"User Id\" default None: None \"None\", User1 \"User 1\"\n"
+         "constraint *UserId User1 / *UserCode None\n"
+         "error BooleanParsing *Stamp\n"
+         "error PopupParsing *UserCode\n"
+         "error PopupParsing *UserId\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -141,6 +141,7 @@ private:
         const char* keyword;
         ControlFlags flags;
         PPDXGroup* group = nullptr;
+        const char* uiKeyword = nullptr; // the UI line's option keyword, while its block is read
     };
     using ParseResult = std::unique_ptr<PPDXErrorObj>;
     using LineHandler = ParseResult (QuarnPPD::*)(PPDStream& line);
@@ -197,13 +198,19 @@ private:
     enum class BlockEnd
     {
         Closed,
+        Unclosed, // by a line that never stands inside a block, left to the main loop
         EndOfFile,
         Stopped
     };
-    // Reads the lines of an option block up to its closer. Each token of a line (separated by
-    // ':') but closers and "*OrderDependency" goes to visit with the line, which reads what
-    // belongs to the token; an error visit returns stops the block and lands in error.
-    template <typename Visit> BlockEnd ReadBlock(Visit&& visit, ParseResult& error);
+    // Reads the lines of an option block up to its closer. Each token of a line of the block
+    // (separated by ':') but closers and "*OrderDependency" goes to visit with the line, which
+    // reads what belongs to the token; an error visit returns stops the block and lands in
+    // error. Any other statement inside the block is dispatched as the main loop would, its
+    // error recorded.
+    template <typename Visit>
+    BlockEnd ReadBlock(const ControlBlock& block, Visit&& visit, ParseResult& error);
+    // Whether the next line ends an option block that lacks its closer; the line stays unread.
+    bool NextLineEndsBlock();
     // The companion line of a job note: its default text or its PostScript.
     void ReadJobNoteCompanion(const char* keyword, bool grouped, CString& defaultText,
                               PostScriptCode& code);

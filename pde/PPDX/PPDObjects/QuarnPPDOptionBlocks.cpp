@@ -25,7 +25,9 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -112,6 +114,44 @@ int64_t MinimumLength(const char* suffix)
     return (suffix[0] - '0') * 10 + (suffix[1] - '0');
 }
 
+// Statements that never stand inside an option block: one of them before the block's closer
+// ends a block that lacks it.
+bool EndsBlock(const char* keyword)
+{
+    static const char* const Statements[] = {"*OpenUI",        "*QnOpenUI",    "*BeginUI",
+                                             "*JCLOpenUI",     "*OpenUIQuarn", "*%QuarnFlags",
+                                             "*OpenGroup",     "*CloseGroup",  "*OpenSubGroup",
+                                             "*CloseSubGroup", "*DefaultFont"};
+    return std::any_of(
+        std::begin(Statements), std::end(Statements),
+        [keyword](const char* statement) { return std::strcmp(statement, keyword) == 0; });
+}
+
+const char* WithoutStar(const char* keyword)
+{
+    return keyword[0] == '*' ? keyword + 1 : keyword;
+}
+
+// Whether a "*Default..." token is the default statement of the block's keyword or of its UI
+// line's keyword. Case is not compared: files write "*DefaultColorMODEL" in the *ColorModel
+// block.
+bool IsDefaultOf(const char* token, const char* keyword, const char* uiKeyword)
+{
+    const char* name = token + std::strlen("*Default");
+    return strcasecmp(name, WithoutStar(keyword)) == 0 ||
+           (uiKeyword != nullptr && strcasecmp(name, WithoutStar(uiKeyword)) == 0);
+}
+
+// Whether the first token of a line inside an option block is one of the block's statements:
+// its closer, its order dependency, a default, a query, "*End" or an option statement.
+bool IsBlockStatement(const char* token, const char* keyword, const char* uiKeyword)
+{
+    return IsBlockCloser(token) || std::strcmp(token, "*OrderDependency") == 0 ||
+           StartsWith(token, "*Default") || std::strcmp(token, "*End") == 0 ||
+           std::strchr(token, '?') != nullptr || StartsWith(token, keyword) ||
+           (uiKeyword != nullptr && StartsWith(token, uiKeyword));
+}
+
 // The parts of an option token "keyword option[/translation]".
 struct OptionToken
 {
@@ -172,6 +212,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
     if (!NextKeywordAndTranslation(line, option, translation))
         return Error(PPDErr_OpenUIParsing, block.keyword);
     NextToken(line, type, kRangeStringDelimiters, true);
+    block.uiKeyword = option;
     // Without translation the keyword is the display name.
     const CFString name = ConvertName(translation[0] != '\0' ? translation : nullptr, option);
     if (std::strcmp(type, "Boolean") == 0)
@@ -183,11 +224,22 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
     return Error(PPDErr_InvalidOpenUIType, block.keyword);
 }
 
-template <typename Visit> QuarnPPD::BlockEnd QuarnPPD::ReadBlock(Visit&& visit, ParseResult& error)
+template <typename Visit>
+QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit, ParseResult& error)
 {
     char text[kLineSizeLimit];
-    while (CurrentStream()->GetLine(text)) {
+    while (!NextLineEndsBlock()) {
+        if (!CurrentStream()->GetLine(text))
+            return BlockEnd::EndOfFile;
         PPDStream line(text, std::strlen(text));
+        PPDStream statement(line);
+        char keyword[kLineSizeLimit];
+        if (NextToken(statement, keyword, kMainKeywordDelimiters, true) && keyword[0] != '\0' &&
+            !IsBlockStatement(keyword, block.keyword, block.uiKeyword)) {
+            if (ParseResult other = Dispatch(statement, keyword))
+                m_errors->Add(std::move(other));
+            continue;
+        }
         char token[kLineSizeLimit];
         while (NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
             if (IsBlockCloser(token))
@@ -199,7 +251,15 @@ template <typename Visit> QuarnPPD::BlockEnd QuarnPPD::ReadBlock(Visit&& visit, 
                 return BlockEnd::Stopped;
         }
     }
-    return BlockEnd::EndOfFile;
+    return BlockEnd::Unclosed;
+}
+
+// Only the next line's first token is looked at.
+bool QuarnPPD::NextLineEndsBlock()
+{
+    PPDStream lookAhead(*CurrentStream());
+    char keyword[kLineSizeLimit];
+    return NextToken(lookAhead, keyword, kMainKeywordDelimiters, true) && EndsBlock(keyword);
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,
@@ -210,9 +270,12 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
     bool hasDefault = false;
     auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
         if (StartsWith(token, "*Default")) {
-            // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block.
+            // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block; the
+            // default of any other keyword is another statement's.
             char value[kLineSizeLimit];
             const bool named = std::strcmp(token, "*Default") != 0;
+            if (named && !IsDefaultOf(token, block.keyword, block.uiKeyword))
+                return nullptr;
             if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
                            std::strcmp(value, block.keyword) != 0))
                 return nullptr;
@@ -234,11 +297,13 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
         return nullptr;
     };
     ParseResult error;
-    const BlockEnd end = ReadBlock(visit, error);
+    const BlockEnd end = ReadBlock(block, visit, error);
     if (end == BlockEnd::EndOfFile)
         return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
     if (end == BlockEnd::Stopped)
         return error;
+    if (end == BlockEnd::Unclosed)
+        Record(PPDErr_PopupParsing, block.keyword); // closed there; the parse goes on
 
     if (!hasDefault) {
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
@@ -272,6 +337,8 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
     auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
         if (StartsWith(token, "*Default")) {
             char value[kLineSizeLimit];
+            if (!IsDefaultOf(token, block.keyword, block.uiKeyword))
+                return nullptr; // another statement's default
             hasDefault = true;
             if (NextToken(line, value, kOptionKeywordDelimiters, true) &&
                 std::strcmp(value, "True") == 0)
@@ -290,8 +357,11 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
         return nullptr;
     };
     ParseResult error;
-    if (ReadBlock(visit, error) == BlockEnd::EndOfFile)
+    const BlockEnd end = ReadBlock(block, visit, error);
+    if (end == BlockEnd::EndOfFile)
         return nullptr;
+    if (end == BlockEnd::Unclosed)
+        Record(PPDErr_BooleanParsing, block.keyword); // closed there; the parse goes on
 
     if (!hasDefault)
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
