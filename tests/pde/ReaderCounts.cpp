@@ -177,8 +177,9 @@ Reading ReadWithEngine(const std::filesystem::path& path)
         read.isBoolean = true;
         read.defaultChoice = boolean->DefaultState() ? "True" : "False";
     }
-    // The engine expands an entry without option over the options it knows: an entry is held
-    // when the forest has it with the options given, any option standing for an empty one.
+    // The engine expands an entry without option over the options it knows (and keeps
+    // duplicates): an entry is held when the forest has it with the options given, any option
+    // standing for an empty one.
     UIConstraints& constraints = *ppd->GetUIConstraints();
     const CStringSoup& strings = constraints.GetConstraintStrings();
     for (const auto& [key1, tree] : constraints.GetConstraintForest().Trees()) {
@@ -186,11 +187,9 @@ Reading ReadWithEngine(const std::filesystem::path& path)
             for (const KVPair& pair : list.Pairs()) {
                 const std::string k1 = strings.Find(key1), o1 = strings.Find(option1);
                 const std::string k2 = strings.Find(pair.key), o2 = strings.Find(pair.option);
-                reading.constraints.insert(Entry(k1, o1, k2, o2));
-                for (const std::string& expanded :
-                     {Entry(k1, "", k2, o2), Entry(k1, o1, k2, ""), Entry(k1, "", k2, "")})
-                    if (reading.constraints.count(expanded) == 0)
-                        reading.constraints.insert(expanded);
+                for (const std::string& entry : {Entry(k1, o1, k2, o2), Entry(k1, "", k2, o2),
+                                                  Entry(k1, o1, k2, ""), Entry(k1, "", k2, "")})
+                    reading.constraints.insert(entry);
             }
         }
     }
@@ -225,6 +224,10 @@ void Compare(const std::string& path, const char* reader, const Reading& cups,
                         Joined(option).c_str(),
                         match == cups.options.end() ? "has no such option"
                                                     : Joined(match->second).c_str());
+    }
+    for (const auto& [keyword, option] : cups.options) {
+        if (verbose && read.options.count(keyword) == 0)
+            std::printf("%s: %s: no option %s\n", path.c_str(), reader, keyword.c_str());
     }
     std::multiset<std::string> held = read.constraints;
     for (const std::string& entry : cups.constraints) {
