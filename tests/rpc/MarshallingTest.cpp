@@ -158,6 +158,26 @@ TEST(Marshalling, CountedArraysAllocatedOrIntoTheCallersBuffer)
     freeStringList(ignoredNames, ignoredCount);
 }
 
+// A count read earlier in the same reply does not change the capacity: it is the caller's, and
+// the array's own length then becomes the count.
+TEST(Marshalling, ACallersCapacityIsTheCountBeforeTheReply)
+{
+    const int32_t stated = 1;
+    const uint8_t bytes[] = {1, 2, 3};
+    Buffer reply;
+    reply.length = trpc_client_trpc_sprintf(0, 0, nullptr, &reply.data, "%0n%0n@i", &stated,
+                                            bytes, 1, 3);
+    uint8_t room[4] = {9, 9, 9, 9};
+    uint8_t* roomPointer = room;
+    int32_t count = 4;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, reply.data, "%0n%0n@i", &count, &roomPointer,
+                                      1, &count),
+              0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(room[2], 3);
+    EXPECT_EQ(room[3], 9);
+}
+
 TEST(Marshalling, CallersBuffersAreNeverFilledPastTheirCapacity)
 {
     const int32_t values[] = {1, 2, 3};

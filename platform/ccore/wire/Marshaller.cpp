@@ -356,13 +356,18 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
 
 // ---- Decoding ------------------------------------------------------------------------------
 
+// The capacities of the caller's buffers in the order the format names them, as the checking
+// pass found them: the writing pass may already have written a count that one of them reads.
+using Capacities = std::vector<uint64_t>;
+
 // One pass over a buffer. The checking pass writes nothing and allocates nothing; the writing
 // pass runs only after the checking pass accepted the whole buffer.
 class Decoder
 {
 public:
-    Decoder(const uint8_t* data, std::size_t size, bool write, AllocationList* list)
-        : m_in(data, size), m_write(write), m_list(list)
+    Decoder(const uint8_t* data, std::size_t size, bool write, AllocationList* list,
+            Capacities& capacities)
+        : m_in(data, size), m_write(write), m_list(list), m_capacities(capacities)
     {
     }
     int32_t TopLevel(const char* format, va_list* args);
@@ -398,12 +403,16 @@ private:
     bool ArrayLength(uint32_t& length, std::size_t elementsPerEntry);
     bool TopSingle(const FormatItem& item, va_list* args);
     bool TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes);
+    // The capacity of a caller's buffer: read while checking, recalled while writing.
+    uint64_t CallerCapacity(void* countAt, char countLetter);
     bool AddFix(std::vector<CountFix>& fixes, const CountFix& fix);
     void ApplyFixes(const std::vector<CountFix>& fixes) const;
 
     ByteReader m_in;
     const bool m_write;
     AllocationList* m_list;
+    Capacities& m_capacities;
+    std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
 };
@@ -595,6 +604,14 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
     return Scalar(item.letter, target);
 }
 
+uint64_t Decoder::CallerCapacity(void* countAt, char countLetter)
+{
+    if (m_write)
+        return m_nextCapacity < m_capacities.size() ? m_capacities[m_nextCapacity++] : 0;
+    m_capacities.push_back(countAt == nullptr ? 0 : ReadCountField(countAt, countLetter));
+    return m_capacities.back();
+}
+
 bool Decoder::AddFix(std::vector<CountFix>& fixes, const CountFix& fix)
 {
     for (const CountFix& earlier : fixes)
@@ -733,9 +750,7 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
         } else {
             // The caller's buffer holds as many entries as its count said before the call.
             array = *static_cast<uint8_t**>(variable);
-            const uint64_t capacity =
-                countAt == nullptr ? 0 : ReadCountField(countAt, item.countLetter);
-            if (array == nullptr || count > capacity)
+            if (array == nullptr || count > CallerCapacity(countAt, item.countLetter))
                 return Fail();
         }
     }
@@ -806,14 +821,15 @@ int32_t Unmarshal(const char* buffer, const char* format, va_list args, Allocati
         return MarshalMalformed;
     va_list checkArgs;
     va_copy(checkArgs, args);
-    Decoder check(payload, size, /*write=*/false, nullptr);
+    Capacities capacities;
+    Decoder check(payload, size, /*write=*/false, nullptr, capacities);
     const int32_t status = check.TopLevel(format, &checkArgs);
     va_end(checkArgs);
     if (status != MarshalOk)
         return status;
     va_list writeArgs;
     va_copy(writeArgs, args);
-    Decoder write(payload, size, /*write=*/true, list);
+    Decoder write(payload, size, /*write=*/true, list, capacities);
     const int32_t written = write.TopLevel(format, &writeArgs);
     va_end(writeArgs);
     return written;
