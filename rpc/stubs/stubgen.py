@@ -33,6 +33,10 @@ A table (*.ops) describes one interface:
                                           the interface's)
       fingerprints <32 hex> <32 hex>      remote operations
       flags no-bridge ...                 departures, see FLAGS
+      plain-params ConcordSessionHandle* s  physical operations: the plain set's parameters when
+                                          they differ from the physical set's (whose request
+                                          its hand-written blocking half sends)
+      plain-copy "%O"                     and the plain set's pre-copy format (default: none)
 
     enum ConcordResult                    an enumeration table
       0 CONCORD_RESULT_OK "Operation completed successfully."
@@ -72,7 +76,7 @@ is the one call that adds those run by CTest):
      _client_api_version stores (the operation's own pair for a "version" line).
 
 Flags (FLAGS below lists them all). An interface whose stub sets depart from the usual form
-says so on every operation it concerns; these four carry such departures:
+says so on every operation it concerns; these carry such departures:
   retry-once          the retry stage makes one attempt: -12 for a stale handle and -9 for a
                       closed connection without calling, else the blocking half's answer. No
                       pause on -9 whatever the reconnect setting, no look at the ticket.
@@ -87,6 +91,14 @@ says so on every operation it concerns; these four carry such departures:
                       arrives as 244, -9 as 247, -99 as 157 and -100 as 156. The ticket's body
                       takes a bridged 247 for -9 (the bridge is marked failed). Needs
                       retry-once: a cut -9 cannot be told from a server's 247.
+  session-inout       a session operation whose session travels in and out: the request sends
+                      the id through its pointer ("%0n"), the reply's last item replaces it,
+                      and the in-process function receives the session pointer itself.
+  guarded-count       the blocking half reads the count of the reply's caller-buffer array
+                      (its [count=...] pointer) before marshalling: a null pointer gives -1 and
+                      a negative count the runtime's mapping of -88, with nothing sent.
+  null-handle-runs    a client-side operation that needs no server: a null handle passes the
+                      entry's checks and its retry stage calls the blocking half once.
 """
 
 import argparse
@@ -115,6 +127,12 @@ FLAGS = {
     "byte-result": "every level answers one unsigned byte (uint8_t), the low byte of its "
                    "ConcordResult (-12 arrives as 244, -9 as 247), and so do the in-process and "
                    "bridge functions; the ticket's body takes a bridged 247 for -9",
+    "session-inout": "the session id is sent through its pointer and replaced by the reply's "
+                     "last item; the in-process function receives the session pointer",
+    "guarded-count": "a null count pointer of the reply's caller-buffer array gives -1 and a "
+                     "negative count the mapping of -88, before anything is sent",
+    "null-handle-runs": "a null handle passes the entry's checks and the retry stage calls the "
+                        "blocking half once",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -224,6 +242,8 @@ class Operation:
         self.wire = name
         self.version = None
         self.readback = None
+        self.plain_params = None
+        self.plain_copy = None
 
     def validate(self):
         if self.kind not in KINDS or self.target not in TARGETS:
@@ -234,6 +254,8 @@ class Operation:
             if flag not in FLAGS:
                 raise TableError(self.name + ": unknown flag " + flag)
         self.validate_departures()
+        if self.plain_params is not None and self.kind != "physical":
+            raise TableError(self.name + ": plain-params belong to physical operations")
         if self.kind in ("remote", "physical"):
             if self.request is None or (self.reply is None and "no-result" not in self.flags):
                 raise TableError(self.name + ": remote operations need request and reply")
@@ -261,6 +283,23 @@ class Operation:
             # A 247 of the server and a cut -9 look alike: only a single attempt is sound.
             if "retry-once" not in self.flags:
                 raise TableError(self.name + ": byte-result needs retry-once")
+        if "session-inout" in self.flags and (self.target != "session" or not self.request
+                                              or not self.request.endswith("%0n")):
+            raise TableError(self.name + ": session-inout sends a session's id as \"%0n\"")
+        if "guarded-count" in self.flags and self.guarded_count() is None:
+            raise TableError(self.name + ": guarded-count needs an array counted through a "
+                                         "pointer ([count=...])")
+        if "null-handle-runs" in self.flags and (self.kind != "client" or self.target != "handle"):
+            raise TableError(self.name + ": null-handle-runs is for client operations on a handle")
+
+    def guarded_count(self):
+        """The pointer parameter that counts an array of the parameters, or None."""
+        for param in self.params:
+            name = param.notes.get("count")
+            for count in self.params:
+                if count.name == name and count.pointer_depth() == 1:
+                    return count
+        return None
 
     def copy_format(self):
         return self.copy if self.copy is not None else self.request
@@ -433,6 +472,11 @@ def parse_table(path):
                 current.wire = rest[0]
             elif key == "version":
                 current.version = (int(rest[0]), int(rest[1]))
+            elif key == "plain-params":
+                text = line.split("#", 1)[0].strip()[len("plain-params"):].strip()
+                current.plain_params = [Param(p) for p in re.split(r",(?![^\[]*\])", text)] if text else []
+            elif key == "plain-copy":
+                current.plain_copy = rest[0] if rest else ""
             else:
                 raise TableError("%s:%d: unknown key %s" % (path, number, key))
     if interface.name is None:
@@ -462,6 +506,12 @@ class Emitter:
         self.remote = op.kind == "remote" or prefix != ""
         self.lpc = self.remote and not prefix and "no-lpc" not in op.flags
         self.params = op.params
+        self.copy = op.copy_format()
+        self.twin = op.derived_readback()
+        if op.kind == "physical" and not prefix and op.plain_params is not None:
+            self.params = op.plain_params
+            self.copy = op.plain_copy or ""
+            self.twin = "".join(i.twin() for i in split_items(self.copy))
         if op.target == "handle":
             self.head = [Param("ConcordServerHandle* handle")]
         elif op.target == "session":
@@ -513,6 +563,10 @@ class Emitter:
         items = split_items(fmt)
         return list(zip(items, reversed([p for p in params if not p.is_unsent()])))
 
+    def is_session_head(self, param):
+        """The session a session operation works in, which the request sends as its id."""
+        return self.op.target == "session" and param is self.head[0]
+
     def count_param(self, pairs, index, param):
         name = param.notes.get("count")
         if name:
@@ -545,7 +599,7 @@ class Emitter:
         args = []
         for index, (item, param) in enumerate(pairs):
             name = param.name
-            if param.name == "session":
+            if self.is_session_head(param):
                 args.append("&session->sessionId" if "0" in item.outer else "session->sessionId")
                 continue
             if item.letter == "O":
@@ -586,7 +640,7 @@ class Emitter:
         if has_result:
             items = items[1:]
         outputs = self.output_params()
-        if self.op.target == "session" and "open-session" in self.op.flags:
+        if self.op.target == "session" and self.op.flags & {"open-session", "session-inout"}:
             outputs = outputs + [Param("int32_t* sessionId")]
         if len(items) != len(outputs):
             raise TableError("%s: reply items and output parameters differ in number" % self.op.name)
@@ -617,7 +671,7 @@ class Emitter:
         op = self.op
         fp_state = "&g_fp_%s%s" % (self.prefix, op.name) if self.remote and op.has_result() else "nullptr"
         bridge = c_string("NEW_BRIDGE_" + op.name) if "no-bridge" not in op.flags else "nullptr"
-        twin = op.derived_readback() or None
+        twin = self.twin or None
         major, minor = op.api_version()
         lines = []
         if fp_state != "nullptr":
@@ -633,7 +687,10 @@ class Emitter:
         lpc_params = list(self.params)
         lpc_types = [p.ctype for p in lpc_params]
         lpc_args = [p.name for p in lpc_params]
-        if self.op.target == "session":
+        if "session-inout" in self.op.flags:
+            lpc_types.insert(0, "ConcordSessionHandle*")
+            lpc_args.insert(0, "session")
+        elif self.op.target == "session":
             lpc_types.insert(0, "int32_t")
             lpc_args.insert(0, "session->sessionId")
         if "lpc-extra-null" in self.op.flags:
@@ -673,8 +730,11 @@ class Emitter:
             if no_result:
                 out += ["    if (!HandleIsUsable(%s, server))" % self.record, "        return;", "    ConcordResult result = ResultOk;"]
             else:
-                out += ["    ConcordResult result = CheckHandle(%s, server, /*refusesUninitialised=*/%s);" % (
-                            self.record, "false" if lenient else "true"),
+                check = "CheckHandle(%s, server, /*refusesUninitialised=*/%s)" % (
+                    self.record, "false" if lenient else "true")
+                if "null-handle-runs" in op.flags:
+                    check = "server != nullptr ? %s : ResultOk" % check
+                out += ["    ConcordResult result = %s;" % check,
                         "    if (result == ResultInvalidHandle)", "        " + self.returns("result")]
         else:
             out.append("    ConcordResult result = ResultOk;")
@@ -690,7 +750,7 @@ class Emitter:
                 "    ConcordNBTicket localTicket{0, nullptr};",
                 "    ConcordNBTicket* const runOn = ticket != nullptr ? ticket : &localTicket;",
                 "    char* copy = nullptr;"]
-        copy_fmt = op.copy_format()
+        copy_fmt = self.copy
         if copy_fmt:
             out += ["    if (CopiesInputs(server, /*copyWhenUninitialised=*/%s))" % ("true" if lenient else "false"),
                     "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
@@ -710,7 +770,7 @@ class Emitter:
         outputs = {p.name for p in self.output_params()} if self.remote else set()
         pairs = self.request_pairs(fmt)
         for index, (item, param) in enumerate(pairs):
-            if param.name == "session":
+            if self.is_session_head(param):
                 args.append("&copiedSessionId")
                 locals_.append("int32_t* copiedSessionId = nullptr;")
                 continue
@@ -753,7 +813,7 @@ class Emitter:
                 "    UnpackPseudostack(%s, pseudostack, %s);" % (
                     self.record, ", ".join(["bridge"] + [p.name for p in self.head + self.params] + ["ticket", "copy"])),
                 "    CopiedInputs copies;"]
-        copy_fmt = op.copy_format()
+        copy_fmt = self.copy
         if copy_fmt:
             locals_, args, replace = self.readback(copy_fmt)
             out.append("    if (copy != nullptr) {")
@@ -801,6 +861,10 @@ class Emitter:
             out.append("    return CallOnce(ticket, /*reportCancel=*/false, Attempt(attempt));")
         elif "retry-once" in op.flags:
             out.append("    " + self.returns("CallOnceIfConnected(%s, Attempt(attempt))" % self.handle_expr()))
+        elif "null-handle-runs" in op.flags:
+            out += ["    if (handle == nullptr)",
+                    "        return CallOnce(ticket, /*reportCancel=*/false, Attempt(attempt));",
+                    "    return RetryWhileReconnecting(handle, ticket, Attempt(attempt));"]
         elif "retry-once-cancel" in op.flags:
             out.append("    return CallOnce(ticket, /*reportCancel=*/true, Attempt(attempt));")
         else:
@@ -820,16 +884,20 @@ class Emitter:
         out.append("    ConcordServerHandle* const server = %s;" % self.handle_expr())
         out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
                 "    RemoteCall call(%s, server, ticket);" % self.record]
+        if "open-session" in op.flags and op.target == "handle":
+            # The reply fills the caller's session record.
+            out[-1:-1] = ["    if (session == nullptr)", "        " + self.returns("ResultInvalidHandle")]
         if not no_result:
             out += ["    if (!call.CheckFingerprint())", "        " + self.returns("call.Result()")]
         if self.lpc:
             out.append("    if (call.InProcess()) {")
             out += self.lpc_call(8)
             out.append("    }")
+        out += self.count_guard()
         out += ["    char* request = nullptr;",
-                "    const int32_t length = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
+                "    const int32_t requestLength = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
                     self.record, self.join_args(self.encode_args(op.request))),
-                "    if (!call.Send(request, length))", "        " + self.returns("call.Result()")]
+                "    if (!call.Send(request, requestLength))", "        " + self.returns("call.Result()")]
         if "open-session" in op.flags:
             out.append("    session->server = server;")
         decode = self.decode_args(op.reply, not no_result)
@@ -842,6 +910,15 @@ class Emitter:
                         self.record, self.join_args(decode)),
                     "    " + self.returns("call.Finish(status, result)"), "}"]
         return out
+
+    def count_guard(self):
+        """The guarded-count check of the blocking half: nothing is sent for a bad count."""
+        if "guarded-count" not in self.op.flags:
+            return []
+        count = self.op.guarded_count().name
+        return ["    if (%s == nullptr)" % count, "        " + self.returns("ResultBadParam"),
+                "    if (*%s < 0)" % count,
+                "        " + self.returns("concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record)]
 
     def prototypes(self):
         names = [self.public, self.retry, self.blocking]

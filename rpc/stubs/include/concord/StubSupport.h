@@ -16,6 +16,7 @@ namespace concord::stubs {
 
 // Codes the stubs return themselves.
 constexpr ConcordResult ResultOk = 0;
+constexpr ConcordResult ResultBadParam = -1;
 constexpr ConcordResult ResultConnectionFailed = -9;
 constexpr ConcordResult ResultInvalidHandle = -12;
 constexpr ConcordResult ResultProtocolError = -10;
