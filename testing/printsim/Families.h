@@ -11,12 +11,18 @@ class ServiceRegistry;
 void RegisterC10Family(ServiceRegistry& registry);
 // cquarn's network configuration (netcfg/).
 void RegisterNetcfgFamily(ServiceRegistry& registry);
+// cktsetup's KT setup (ktsetup/).
+void RegisterKtSetupFamily(ServiceRegistry& registry);
+// cctp's CTP (ctp/).
+void RegisterCtpFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
 inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterC10Family,
     RegisterNetcfgFamily,
+    RegisterKtSetupFamily,
+    RegisterCtpFamily,
 };
 
 } // namespace printsim

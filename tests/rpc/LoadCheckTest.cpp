@@ -99,6 +99,8 @@ TEST(LoadCheck, EachLibraryIsCheckedWithItsOwnLiteral)
         {"R2.06.135", {CBALANCE_LIBRARY}, {CBALANCE_LIBRARY}, false},
         {"R2.06.135", {CBALANCE_LIBRARY, CPOSTLY_LIBRARY}, {CBALANCE_LIBRARY}, true},
         {"R2.06.135", {CQUARN_LIBRARY}, {}, true},
+        {nullptr, {CKTSETUP_LIBRARY, CCTP_LIBRARY}, {CKTSETUP_LIBRARY, CCTP_LIBRARY}, false},
+        {"R2.06.135", {CCTP_LIBRARY, CKTSETUP_LIBRARY}, {CCTP_LIBRARY}, true},
         {"R2.06.100", {CBASIC_LIBRARY}, {}, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,36 @@
+#include "printsim/CommonServices.h"
+
+namespace printsim {
+
+namespace {
+
+constexpr int32_t ProtocolError = -10;
+
+} // namespace
+
+void ServeCredentialOpen(ServiceRegistry& registry, const std::string& operation,
+                         std::shared_ptr<CredentialSessions> sessions)
+{
+    registry.Serve(operation, [sessions](loopback::ServerCall& call) {
+        char* password = nullptr;
+        char* user = nullptr;
+        if (call.Read("%O%0#8s%0#8s", nullptr, nullptr, &password, &user) != 0)
+            return ProtocolError;
+        const int32_t id = sessions->Open(user, password);
+        if (id < 0)
+            return id;
+        call.Reply("%n%0n", 0, &id);
+        return 0;
+    });
+}
+
+void ServeVersionQuery(ServiceRegistry& registry, const std::string& operation, int32_t major,
+                       int32_t minor)
+{
+    registry.Serve(operation, [major, minor](loopback::ServerCall& call) {
+        call.Reply("%0n%0n", &minor, &major);
+        return 0;
+    });
+}
+
+} // namespace printsim
