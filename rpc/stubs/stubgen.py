@@ -43,6 +43,8 @@ A table (*.ops) describes one interface:
       -120 CONCORD_RESULT_SFTP_ADDRBOOK_ERROR      (no description given)
 
     record ConcordServiceObj              a marshalled record: the struct and its tables
+      format "%n%0s"                      the format the interface is known by (optional): the
+                                          table is refused when the fields give another
       field "%0s" char* firstText         one field a line, in declaration order
       field "%n" int32_t firstNumber
 
@@ -69,8 +71,8 @@ is the one call that adds those run by CTest):
      the hand-written headers named (scripts/check_exports.py over nm -D).
   2. Records agree with their formats: generated ones by construction, shared hand-written ones
      by their static check.
-  3. Read-back formats: a table that lists one (readback) is refused here when it differs from
-     the derived twin.
+  3. Read-back and record formats: a table that lists one (readback, or a record's format) is
+     refused here when it differs from the derived twin or from the fields' items last first.
   4. Version pairs: --probes writes a source that calls every remote operation once with blank
      arguments; the check's loopback test sees that each call sends the pair its interface's
      _client_api_version stores (the operation's own pair for a "version" line).
@@ -331,6 +333,7 @@ class Record:
     def __init__(self, name):
         self.name = name
         self.fields = []  # (Item, Param)
+        self.listed_format = None
 
     def add_field(self, item_text, declaration):
         item = Item(item_text)
@@ -345,6 +348,9 @@ class Record:
     def validate(self):
         if not self.fields:
             raise TableError(self.name + ": a record needs fields")
+        if self.listed_format is not None and self.listed_format != self.format():
+            raise TableError("%s: format %s differs from %s, the fields' items last first"
+                             % (self.name, self.listed_format, self.format()))
         for item, field in self.fields:
             where = "%s.%s" % (self.name, field.name)
             if item.letter == "O" or "[" in item.text:
@@ -446,10 +452,12 @@ def parse_table(path):
                 current[1].append((value, name, description))
             elif current is None:
                 raise TableError("%s:%d: indented line outside a block" % (path, number))
+            elif isinstance(current, Record) and key == "format":
+                current.listed_format = rest[0] if rest else ""
             elif isinstance(current, Record):
                 field = re.match(r'\s*field\s+"([^"]*)"\s+([^#]+)', line)
                 if key != "field" or not field:
-                    raise TableError("%s:%d: a record holds field lines" % (path, number))
+                    raise TableError("%s:%d: a record holds a format line and field lines" % (path, number))
                 current.add_field(field.group(1), field.group(2))
             elif key == "kind":
                 current.kind = rest[0]
