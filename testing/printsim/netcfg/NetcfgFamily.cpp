@@ -1,5 +1,6 @@
 #include "printsim/Families.h"
 #include "printsim/netcfg/NetcfgServices.h"
+#include "printsim/netcfg/NetcfgState.h"
 
 #include "cquarn_fingerprints.h"
 
@@ -10,6 +11,11 @@ void RegisterNetcfgFamily(ServiceRegistry& registry)
     registry.UseFingerprints(g_cquarn_fingerprints);
     netcfg::RegisterSessions(registry);
     netcfg::RegisterVersion(registry);
+    auto state = std::make_shared<netcfg::NetcfgState>();
+    netcfg::RegisterNetworks(registry, state);
+    netcfg::RegisterProtocols(registry, state);
+    netcfg::RegisterTcpip(registry, state);
+    netcfg::RegisterLibraries(registry, state);
 }
 
 namespace netcfg {

@@ -1,0 +1,81 @@
+#include "printsim/netcfg/NetcfgServices.h"
+#include "printsim/netcfg/RecordHandlers.h"
+
+namespace printsim::netcfg {
+
+namespace {
+
+// Get of Ethernet or token ring: "%O%O", reply "%n%0n%0{" (the value saved, then the record).
+template <typename Record>
+ServiceRegistry::Handler GetInterfaceHandler(std::shared_ptr<NetcfgState> state,
+                                             KeptMember<Record> member,
+                                             int32_t NetcfgState::*value)
+{
+    return [state, member, value](loopback::ServerCall& call) {
+        if (call.HasRequest()) // "%O%O" sends nothing
+            return ProtocolError;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        const KeptRecords<Record>& kept = (*state).*member;
+        call.Reply("%n%0n%0{", 0, &((*state).*value), &kept.Get(0), kept.Format(),
+                   kept.Offsets());
+        return 0;
+    };
+}
+
+// Save of Ethernet or token ring: "%n", reply "%n"; the value is what the Get answers beside
+// the record.
+ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state,
+                                          int32_t NetcfgState::*value)
+{
+    return [state, value](loopback::ServerCall& call) {
+        int32_t sent = 0;
+        if (call.Read("%n", &sent) != 0)
+            return ProtocolError;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            (*state).*value = sent;
+        }
+        call.Reply("%n", 0);
+        return 0;
+    };
+}
+
+// Logical networks have no switch of their own here: every one answers that it is on.
+int32_t AnswerLogicalNetIsEnabled(loopback::ServerCall& call)
+{
+    int32_t net = 0;
+    if (call.Read("%O%n", nullptr, nullptr, &net) != 0)
+        return ProtocolError;
+    const uint8_t enabled = 1;
+    call.Reply("%n%0b", 0, &enabled);
+    return 0;
+}
+
+} // namespace
+
+void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state)
+{
+    const std::string prefix = "CONCORD_NETCFG_netcfg";
+    registry.Serve(prefix + "GetPhysicalNet", GetRecordHandler(state, &NetcfgState::physicalNets));
+    registry.Serve(prefix + "SetPhysicalNet", SetRecordHandler(state, &NetcfgState::physicalNets));
+    registry.Serve(prefix + "SavePhysicalNet", AcceptNumberHandler());
+    registry.Serve(prefix + "EnablePhysicalNet",
+                   EnableHandler(state, &NetcfgState::physicalNetsEnabled));
+    registry.Serve(prefix + "PhysicalNetIsEnabled",
+                   IsEnabledHandler(state, &NetcfgState::physicalNetsEnabled));
+    registry.Serve(prefix + "GetEthernet",
+                   GetInterfaceHandler(state, &NetcfgState::ethernet, &NetcfgState::ethernetValue));
+    registry.Serve(prefix + "SetEthernet", SetOnlyRecordHandler(state, &NetcfgState::ethernet));
+    registry.Serve(prefix + "SaveEthernet", SaveValueHandler(state, &NetcfgState::ethernetValue));
+    registry.Serve(prefix + "GetTokenRing", GetInterfaceHandler(state, &NetcfgState::tokenRing,
+                                                                &NetcfgState::tokenRingValue));
+    registry.Serve(prefix + "SetTokenRing", SetOnlyRecordHandler(state, &NetcfgState::tokenRing));
+    registry.Serve(prefix + "SaveTokenRing",
+                   SaveValueHandler(state, &NetcfgState::tokenRingValue));
+    registry.Serve(prefix + "GetLogicalNet", GetRecordHandler(state, &NetcfgState::logicalNets));
+    registry.Serve(prefix + "SetLogicalNet", SetRecordHandler(state, &NetcfgState::logicalNets));
+    registry.Serve(prefix + "SaveLogicalNet", AcceptNumberHandler());
+    registry.Serve(prefix + "LogicalNetIsEnabled", AnswerLogicalNetIsEnabled);
+}
+
+} // namespace printsim::netcfg

@@ -1,0 +1,50 @@
+#include "printsim/netcfg/RecordHandlers.h"
+
+namespace printsim::netcfg {
+
+ServiceRegistry::Handler AcceptNumberHandler()
+{
+    return [](loopback::ServerCall& call) {
+        int32_t number = 0;
+        if (call.Read("%n", &number) != 0)
+            return ProtocolError;
+        call.Reply("%n", 0);
+        return 0;
+    };
+}
+
+ServiceRegistry::Handler EnableHandler(std::shared_ptr<NetcfgState> state, FlagMember member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        uint8_t enable = 0;
+        int32_t selector = 0;
+        if (call.Read("%b%n", &enable, &selector) != 0)
+            return ProtocolError;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            ((*state).*member)[selector] = enable;
+        }
+        call.Reply("%n", 0);
+        return 0;
+    };
+}
+
+ServiceRegistry::Handler IsEnabledHandler(std::shared_ptr<NetcfgState> state, FlagMember member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        int32_t selector = 0;
+        if (call.Read("%O%n", nullptr, nullptr, &selector) != 0)
+            return ProtocolError;
+        uint8_t enabled = 0;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            const auto& flags = (*state).*member;
+            const auto flag = flags.find(selector);
+            enabled = flag == flags.end() ? 0 : flag->second;
+        }
+        call.Reply("%n%0b", 0, &enabled);
+        return 0;
+    };
+}
+
+} // namespace printsim::netcfg

@@ -1,0 +1,97 @@
+#pragma once
+// Handlers of the shapes most network-configuration operations share. Each reads the request
+// with the operation's request format, so a request of other items or types is refused with
+// ProtocolError, and replies in the operation's reply format. A Set keeps a copy of the record
+// it received; a Get answers the kept record, or a zero one.
+
+#include "printsim/netcfg/NetcfgServices.h"
+#include "printsim/netcfg/NetcfgState.h"
+
+#include <memory>
+
+namespace printsim::netcfg {
+
+template <typename Record> using KeptMember = KeptRecords<Record> NetcfgState::*;
+
+// Get by selector: "%O%n", reply "%n%0{".
+template <typename Record>
+ServiceRegistry::Handler GetRecordHandler(std::shared_ptr<NetcfgState> state,
+                                          KeptMember<Record> member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        int32_t selector = 0;
+        if (call.Read("%O%n", nullptr, nullptr, &selector) != 0)
+            return ProtocolError;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        const KeptRecords<Record>& kept = (*state).*member;
+        call.Reply("%n%0{", 0, &kept.Get(selector), kept.Format(), kept.Offsets());
+        return 0;
+    };
+}
+
+// Get of the one record of its kind: "%O", reply "%n%0{".
+template <typename Record>
+ServiceRegistry::Handler GetOnlyRecordHandler(std::shared_ptr<NetcfgState> state,
+                                              KeptMember<Record> member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        if (call.HasRequest()) // "%O" sends nothing
+            return ProtocolError;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        const KeptRecords<Record>& kept = (*state).*member;
+        call.Reply("%n%0{", 0, &kept.Get(0), kept.Format(), kept.Offsets());
+        return 0;
+    };
+}
+
+template <typename Record>
+int32_t KeepSent(NetcfgState& state, KeptMember<Record> member, int32_t selector,
+                 const Record* record)
+{
+    if (record == nullptr)
+        return BadArgument;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return (state.*member).Keep(selector, *record) == 0 ? 0 : ProtocolError;
+}
+
+// Set by selector: "%0*{%n", reply "%n".
+template <typename Record>
+ServiceRegistry::Handler SetRecordHandler(std::shared_ptr<NetcfgState> state,
+                                          KeptMember<Record> member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        const KeptRecords<Record>& kept = (*state).*member;
+        Record* record = nullptr;
+        int32_t selector = 0;
+        if (call.Read("%08*{%n", &record, kept.Format(), kept.Offsets(), &selector) != 0)
+            return ProtocolError;
+        call.Reply("%n", KeepSent(*state, member, selector, record));
+        return 0;
+    };
+}
+
+// Set of the one record of its kind: "%0*{", reply "%n".
+template <typename Record>
+ServiceRegistry::Handler SetOnlyRecordHandler(std::shared_ptr<NetcfgState> state,
+                                              KeptMember<Record> member)
+{
+    return [state, member](loopback::ServerCall& call) {
+        const KeptRecords<Record>& kept = (*state).*member;
+        Record* record = nullptr;
+        if (call.Read("%08*{", &record, kept.Format(), kept.Offsets()) != 0)
+            return ProtocolError;
+        call.Reply("%n", KeepSent(*state, member, 0, record));
+        return 0;
+    };
+}
+
+// An operation of one int32 that the server takes note of and nothing more (the Saves of a
+// selected record): "%n", reply "%n".
+ServiceRegistry::Handler AcceptNumberHandler();
+
+// Enable by selector: "%b%n", reply "%n"; and the matching question: "%O%n", reply "%n%0b".
+using FlagMember = std::map<int32_t, uint8_t> NetcfgState::*;
+ServiceRegistry::Handler EnableHandler(std::shared_ptr<NetcfgState> state, FlagMember member);
+ServiceRegistry::Handler IsEnabledHandler(std::shared_ptr<NetcfgState> state, FlagMember member);
+
+} // namespace printsim::netcfg
