@@ -41,6 +41,15 @@ bool ByteWriter::Put(const void* bytes, std::size_t size)
     return true;
 }
 
+uint8_t* ByteWriter::Extend(std::size_t size)
+{
+    if (!Reserve(size))
+        return nullptr;
+    uint8_t* at = reinterpret_cast<uint8_t*>(m_data + m_size);
+    m_size += size;
+    return at;
+}
+
 bool ByteWriter::PutLittle(uint64_t value, std::size_t size)
 {
     uint8_t bytes[8];

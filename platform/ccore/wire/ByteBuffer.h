@@ -26,6 +26,8 @@ public:
     bool PutU16(uint16_t value) { return PutLittle(value, 2); }
     bool PutU32(uint32_t value) { return PutLittle(value, 4); }
     bool PutU64(uint64_t value) { return PutLittle(value, 8); }
+    // Appends `size` bytes for the caller to fill; null after a failure.
+    uint8_t* Extend(std::size_t size);
     std::size_t PayloadSize() const { return m_size - BufferHeaderBytes; }
     // Writes the header and hands the block over (release with free); null after a failure.
     char* Release(std::size_t* totalSize);

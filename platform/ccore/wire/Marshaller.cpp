@@ -2,6 +2,7 @@
 
 #include "wire/ByteBuffer.h"
 #include "wire/FormatItem.h"
+#include "wire/RecordPlan.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,22 +12,6 @@ namespace ccore {
 namespace {
 
 constexpr uint32_t NullLength = 0xFFFFFFFFu;
-
-struct RecordTables
-{
-    const char* format = nullptr;
-    const ConcordOffset* offsets = nullptr;
-    std::size_t Size() const { return static_cast<std::size_t>(offsets[0]); }
-};
-
-// A record's item and the layout words its offsets table gives for it.
-struct FieldLayout
-{
-    std::size_t offset = 0;
-    std::size_t extent = 1;      // product of a fixed array's extents, or a counted array's 2nd
-    std::size_t countOffset = 0; // counted arrays
-    RecordTables nested;
-};
 
 // A record item's tables follow it among the arguments; false when they are missing.
 bool ReadTables(const FormatItem& item, va_list* args, RecordTables& tables)
@@ -49,41 +34,49 @@ bool ElementIsPointer(const FormatItem& item)
            (item.letter == Letter::Record && item.element.pointerDepth > 0);
 }
 
-std::size_t ElementStride(const FormatItem& item, const RecordTables& tables)
+std::size_t ElementStride(const FormatItem& item, const RecordPlan* plan)
 {
     if (ElementIsPointer(item))
         return sizeof(void*);
     if (item.letter == Letter::Record)
-        return tables.Size();
+        return plan->tables.Size();
     return ScalarSize(item.letter);
 }
 
-// Reads the layout words of one record item; false when the table is out of step with the format.
-bool ReadFieldLayout(const FormatItem& item, const ConcordOffset*& cursor, FieldLayout& layout)
+// A fixed record's fields in format order, from memory to the wire (a little-endian host:
+// numbers are stored as the wire has them); `out` has room for them all.
+void WriteFixed(const RecordPlan& plan, const uint8_t* base, uint8_t*& out)
 {
-    layout = FieldLayout{};
-    layout.offset = static_cast<std::size_t>(*cursor++);
-    if (item.shape == Shape::Fixed) {
-        const ConcordOffset dims = *cursor++;
-        if (dims < 1 || dims > 8)
-            return false;
-        for (ConcordOffset d = 0; d < dims; ++d)
-            layout.extent *= static_cast<std::size_t>(*cursor++);
-    } else if (item.shape == Shape::Counted) {
-        const ConcordOffset dims = *cursor++;
-        layout.countOffset = static_cast<std::size_t>(*cursor++);
-        if (dims == 2)
-            layout.extent = static_cast<std::size_t>(*cursor++);
-        else if (dims != 1)
-            return false;
+    for (const FieldPlan& field : plan.fields) {
+        const uint8_t* at = base + field.layout.offset;
+        if (field.item.letter == Letter::Record) {
+            const RecordPlan& nested = *field.layout.nestedPlan;
+            for (std::size_t e = 0; e < field.layout.extent; ++e)
+                WriteFixed(nested, at + e * nested.tables.Size(), out);
+            continue;
+        }
+        std::memcpy(out, at, field.scalarBytes);
+        out += field.scalarBytes;
     }
-    if (item.letter == Letter::Record) {
-        layout.nested.format = reinterpret_cast<const char*>(*cursor++);
-        layout.nested.offsets = reinterpret_cast<const ConcordOffset*>(*cursor++);
-        if (layout.nested.format == nullptr || layout.nested.offsets == nullptr)
-            return false;
+}
+
+// The reverse of WriteFixed; a bool byte above 1 reads as 1.
+void ReadFixed(const RecordPlan& plan, uint8_t* base, const uint8_t*& in)
+{
+    for (const FieldPlan& field : plan.fields) {
+        uint8_t* at = base + field.layout.offset;
+        if (field.item.letter == Letter::Record) {
+            const RecordPlan& nested = *field.layout.nestedPlan;
+            for (std::size_t e = 0; e < field.layout.extent; ++e)
+                ReadFixed(nested, at + e * nested.tables.Size(), in);
+            continue;
+        }
+        std::memcpy(at, in, field.scalarBytes);
+        in += field.scalarBytes;
+        if (field.item.letter == Letter::Bool)
+            for (std::size_t e = 0; e < field.scalarBytes; ++e)
+                at[e] = at[e] > 1 ? 1 : at[e];
     }
-    return true;
 }
 
 uint64_t ReadCountField(const void* at, char countLetter)
@@ -125,26 +118,21 @@ private:
     bool ScalarFromMemory(Letter letter, const void* at);
     bool ScalarFromArgs(Letter letter, va_list* args);
     bool String(const char* text);
-    bool Record(const void* base, const RecordTables& tables, int depth);
+    bool Record(const void* base, const RecordPlan* plan, int depth);
+    bool FixedRecords(const RecordPlan& plan, const uint8_t* records, std::size_t count);
     bool Elements(const FormatItem& item, const void* array, std::size_t count,
-                  const RecordTables& tables, int depth);
+                  const RecordPlan* plan, int depth);
     bool Field(const FormatItem& item, const FieldLayout& layout, const uint8_t* base, int depth);
 
     ByteWriter& m_out;
+    RecordPlans& m_plans = RecordPlans::OfThisThread();
     int32_t m_status = MarshalOk;
 };
 
 bool Encoder::ScalarFromMemory(Letter letter, const void* at)
 {
-    uint64_t bits = 0;
-    const std::size_t size = ScalarSize(letter);
-    std::memcpy(&bits, at, size); // little-endian host
-    switch (size) {
-    case 1: return m_out.PutU8(static_cast<uint8_t>(bits)) || Fail(MarshalNoMemory);
-    case 2: return m_out.PutU16(static_cast<uint16_t>(bits)) || Fail(MarshalNoMemory);
-    case 4: return m_out.PutU32(static_cast<uint32_t>(bits)) || Fail(MarshalNoMemory);
-    default: return m_out.PutU64(bits) || Fail(MarshalNoMemory);
-    }
+    // A little-endian host stores numbers as the wire has them.
+    return m_out.Put(at, ScalarSize(letter)) || Fail(MarshalNoMemory);
 }
 
 bool Encoder::ScalarFromArgs(Letter letter, va_list* args)
@@ -173,14 +161,29 @@ bool Encoder::String(const char* text)
            Fail(MarshalNoMemory);
 }
 
+bool Encoder::FixedRecords(const RecordPlan& plan, const uint8_t* records, std::size_t count)
+{
+    if (count > MaxPayloadBytes / (plan.fixedWireBytes + 1))
+        return Fail(MarshalBadFormat);
+    uint8_t* out = m_out.Extend(count * plan.fixedWireBytes);
+    if (out == nullptr)
+        return Fail(MarshalNoMemory);
+    for (std::size_t i = 0; i < count; ++i)
+        WriteFixed(plan, records + i * plan.tables.Size(), out);
+    return true;
+}
+
 bool Encoder::Elements(const FormatItem& item, const void* array, std::size_t count,
-                       const RecordTables& tables, int depth)
+                       const RecordPlan* plan, int depth)
 {
     const auto* bytes = static_cast<const uint8_t*>(array);
-    const std::size_t stride = ElementStride(item, tables);
+    const std::size_t stride = ElementStride(item, plan);
     // Scalars are stored as the wire has them (a little-endian host): arrays of them copy whole.
     if (IsScalar(item.letter))
         return m_out.Put(bytes, count * stride) || Fail(MarshalNoMemory);
+    if (item.letter == Letter::Record && !ElementIsPointer(item) && plan->isFixed &&
+        depth < MaxRecordDepth)
+        return FixedRecords(*plan, bytes, count);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* at = bytes + i * stride;
         bool ok = true;
@@ -193,7 +196,7 @@ bool Encoder::Elements(const FormatItem& item, const void* array, std::size_t co
                 if (!m_out.PutU8(record != nullptr))
                     return Fail(MarshalNoMemory);
             }
-            ok = record == nullptr || Record(record, tables, depth + 1);
+            ok = record == nullptr || Record(record, plan, depth + 1);
         } else {
             ok = ScalarFromMemory(item.letter, at);
         }
@@ -215,10 +218,10 @@ bool Encoder::Field(const FormatItem& item, const FieldLayout& layout, const uin
         if (count * layout.extent >= NullLength)
             return Fail(MarshalBadFormat);
         return (m_out.PutU32(static_cast<uint32_t>(count)) || Fail(MarshalNoMemory)) &&
-               Elements(item, array, count * layout.extent, layout.nested, depth);
+               Elements(item, array, count * layout.extent, layout.nestedPlan, depth);
     }
     if (item.shape == Shape::Fixed)
-        return Elements(item, at, layout.extent, layout.nested, depth);
+        return Elements(item, at, layout.extent, layout.nestedPlan, depth);
     if (item.letter == Letter::String)
         return String(*reinterpret_cast<const char* const*>(at));
     const bool isPointer = item.outer.pointerDepth > 0;
@@ -228,25 +231,20 @@ bool Encoder::Field(const FormatItem& item, const FieldLayout& layout, const uin
     if (value == nullptr)
         return true;
     if (item.letter == Letter::Record)
-        return Record(value, layout.nested, depth + 1);
+        return Record(value, layout.nestedPlan, depth + 1);
     return ScalarFromMemory(item.letter, value);
 }
 
-bool Encoder::Record(const void* base, const RecordTables& tables, int depth)
+bool Encoder::Record(const void* base, const RecordPlan* plan, int depth)
 {
-    if (depth > MaxRecordDepth)
+    if (depth > MaxRecordDepth || !plan->isValid)
         return Fail(MarshalBadFormat);
-    FormatCursor cursor(tables.format);
-    const ConcordOffset* layoutCursor = tables.offsets + 1;
-    FormatItem item;
-    FieldLayout layout;
-    while (cursor.Next(item)) {
-        if (item.letter == Letter::OutSlot || !ReadFieldLayout(item, layoutCursor, layout))
-            return Fail(MarshalBadFormat);
-        if (!Field(item, layout, static_cast<const uint8_t*>(base), depth))
+    if (plan->isFixed)
+        return FixedRecords(*plan, static_cast<const uint8_t*>(base), 1);
+    for (const FieldPlan& field : plan->fields)
+        if (!Field(field.item, field.layout, static_cast<const uint8_t*>(base), depth))
             return false;
-    }
-    return !cursor.IsBad() || Fail(MarshalBadFormat);
+    return true;
 }
 
 int32_t Encoder::TopLevel(const char* format, va_list* args)
@@ -276,7 +274,7 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
                 else if (record == nullptr)
                     return MarshalBadFormat;
                 if (record != nullptr)
-                    Record(record, tables, 1);
+                    Record(record, m_plans.For(tables), 1);
                 continue;
             }
             if (!item.outer.nullable && item.outer.pointerDepth == 0) {
@@ -347,7 +345,8 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
         } else if (array == nullptr) {
             return MarshalBadFormat;
         }
-        Elements(item, array, count, tables, 0);
+        Elements(item, array, count, item.letter == Letter::Record ? m_plans.For(tables) : nullptr,
+                 0);
     }
     if (cursor.IsBad())
         return MarshalBadFormat;
@@ -395,9 +394,10 @@ private:
     bool Scalar(Letter letter, void* at);
     bool String(char** slot);
     bool StringIntoBuffer(char* buffer, uint32_t capacity);
-    bool Record(uint8_t* base, const RecordTables& tables, int depth);
+    bool Record(uint8_t* base, const RecordPlan* plan, int depth);
+    bool FixedRecords(const RecordPlan& plan, uint8_t* records, std::size_t count);
     bool Elements(const FormatItem& item, uint8_t* array, std::size_t count,
-                  const RecordTables& tables, int depth);
+                  const RecordPlan* plan, int depth);
     bool Field(const FormatItem& item, const FieldLayout& layout, uint8_t* base, int depth,
                std::vector<CountFix>& fixes);
     bool ArrayLength(uint32_t& length, std::size_t elementsPerEntry);
@@ -413,6 +413,7 @@ private:
     AllocationList* m_list;
     Capacities& m_capacities;
     std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
+    RecordPlans& m_plans = RecordPlans::OfThisThread();
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
 };
@@ -515,15 +516,31 @@ bool Decoder::ArrayLength(uint32_t& length, std::size_t elementsPerEntry)
     return true;
 }
 
-bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count,
-                       const RecordTables& tables, int depth)
+// Fixed records are checked by their length alone; nothing in them can be malformed.
+bool Decoder::FixedRecords(const RecordPlan& plan, uint8_t* records, std::size_t count)
 {
-    const std::size_t stride = ElementStride(item, tables);
+    if (plan.fixedWireBytes != 0 && count > m_in.Remaining() / plan.fixedWireBytes)
+        return Fail();
+    if (m_write && records != nullptr) {
+        const uint8_t* in = m_in.Here();
+        for (std::size_t i = 0; i < count; ++i)
+            ReadFixed(plan, records + i * plan.tables.Size(), in);
+    }
+    return m_in.Skip(count * plan.fixedWireBytes) || Fail();
+}
+
+bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count,
+                       const RecordPlan* plan, int depth)
+{
+    const std::size_t stride = ElementStride(item, plan);
     if (IsScalar(item.letter) && item.letter != Letter::Bool) {
         if (count > m_in.Remaining() / stride)
             return Fail();
         return m_in.Get(m_write ? array : nullptr, count * stride) || Fail();
     }
+    if (item.letter == Letter::Record && !ElementIsPointer(item) && plan->isFixed &&
+        depth < MaxRecordDepth)
+        return FixedRecords(*plan, array, count);
     for (std::size_t i = 0; i < count; ++i) {
         uint8_t* at = array == nullptr ? nullptr : array + i * stride;
         if (item.letter == Letter::String) {
@@ -531,7 +548,7 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
                 return false;
         } else if (item.letter == Letter::Record) {
             if (!ElementIsPointer(item)) {
-                if (!Record(at, tables, depth + 1))
+                if (!Record(at, plan, depth + 1))
                     return false;
                 continue;
             }
@@ -540,8 +557,8 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
                 return false;
             if (!present)
                 continue;
-            auto* record = static_cast<uint8_t*>(Allocate(tables.Size()));
-            if (Failed() || !Record(record, tables, depth + 1))
+            auto* record = static_cast<uint8_t*>(Allocate(plan->tables.Size()));
+            if (Failed() || !Record(record, plan, depth + 1))
                 return false;
             if (m_write && at != nullptr)
                 *reinterpret_cast<void**>(at) = record;
@@ -564,8 +581,8 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
         uint8_t* array = nullptr;
         if (length != NullLength) {
             array = static_cast<uint8_t*>(
-                Allocate(count * layout.extent * ElementStride(item, layout.nested)));
-            if (Failed() || !Elements(item, array, count * layout.extent, layout.nested, depth))
+                Allocate(count * layout.extent * ElementStride(item, layout.nestedPlan)));
+            if (Failed() || !Elements(item, array, count * layout.extent, layout.nestedPlan, depth))
                 return false;
         }
         if (m_write && base != nullptr)
@@ -576,7 +593,7 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
     if (item.shape == Shape::Fixed) {
         if (layout.extent > MaxFixedElements)
             return Fail(MarshalBadFormat);
-        return Elements(item, at, layout.extent, layout.nested, depth);
+        return Elements(item, at, layout.extent, layout.nestedPlan, depth);
     }
     if (item.letter == Letter::String)
         return String(reinterpret_cast<char**>(at));
@@ -592,7 +609,7 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
     uint8_t* target = at;
     if (isPointer) {
         const std::size_t size =
-            item.letter == Letter::Record ? layout.nested.Size() : ScalarSize(item.letter);
+            item.letter == Letter::Record ? layout.nestedPlan->tables.Size() : ScalarSize(item.letter);
         target = static_cast<uint8_t*>(Allocate(size));
         if (Failed())
             return false;
@@ -600,7 +617,7 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
             *reinterpret_cast<void**>(at) = target;
     }
     if (item.letter == Letter::Record)
-        return Record(target, layout.nested, depth + 1);
+        return Record(target, layout.nestedPlan, depth + 1);
     return Scalar(item.letter, target);
 }
 
@@ -630,23 +647,18 @@ void Decoder::ApplyFixes(const std::vector<CountFix>& fixes) const
             WriteCountField(fix.at, fix.countLetter, fix.count);
 }
 
-bool Decoder::Record(uint8_t* base, const RecordTables& tables, int depth)
+bool Decoder::Record(uint8_t* base, const RecordPlan* plan, int depth)
 {
     if (depth > MaxRecordDepth)
         return Fail();
-    FormatCursor cursor(tables.format);
-    const ConcordOffset* layoutCursor = tables.offsets + 1;
-    FormatItem item;
-    FieldLayout layout;
-    std::vector<CountFix> fixes;
-    while (cursor.Next(item)) {
-        if (item.letter == Letter::OutSlot || !ReadFieldLayout(item, layoutCursor, layout))
-            return Fail(MarshalBadFormat);
-        if (!Field(item, layout, base, depth, fixes))
-            return false;
-    }
-    if (cursor.IsBad())
+    if (!plan->isValid)
         return Fail(MarshalBadFormat);
+    if (plan->isFixed)
+        return FixedRecords(*plan, base, 1);
+    std::vector<CountFix> fixes;
+    for (const FieldPlan& field : plan->fields)
+        if (!Field(field.item, field.layout, base, depth, fixes))
+            return false;
     // The array's own length wins over a count field decoded beside it.
     ApplyFixes(fixes);
     return true;
@@ -676,7 +688,7 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
             if (Failed())
                 return false;
             const bool ok = item.letter == Letter::Record
-                                ? Record(static_cast<uint8_t*>(block), tables, 1)
+                                ? Record(static_cast<uint8_t*>(block), m_plans.For(tables), 1)
                                 : Scalar(item.letter, block);
             if (!ok)
                 return false;
@@ -688,7 +700,7 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
     if (!present)
         return true;
     if (item.letter == Letter::Record)
-        return Record(static_cast<uint8_t*>(destination), tables, 1);
+        return Record(static_cast<uint8_t*>(destination), m_plans.For(tables), 1);
     return Scalar(item.letter, destination);
 }
 
@@ -719,14 +731,15 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
     RecordTables tables;
     if (!ReadTables(item, args, tables))
         return Fail(MarshalBadFormat);
-    const std::size_t stride = ElementStride(item, tables);
+    const RecordPlan* plan = item.letter == Letter::Record ? m_plans.For(tables) : nullptr;
+    const std::size_t stride = ElementStride(item, plan);
     const bool allocates = item.element.allocates;
     if (item.shape == Shape::Fixed) {
         bool present = true;
         if (item.outer.nullable && !Presence(present))
             return false;
         if (!present || variable == nullptr)
-            return !present || Elements(item, nullptr, extent, tables, 0);
+            return !present || Elements(item, nullptr, extent, plan, 0);
         uint8_t* array = static_cast<uint8_t*>(variable);
         if (allocates) {
             array = static_cast<uint8_t*>(Allocate(extent * stride));
@@ -735,7 +748,7 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
             if (m_write)
                 *static_cast<void**>(variable) = array;
         }
-        return Elements(item, array, extent, tables, 0);
+        return Elements(item, array, extent, plan, 0);
     }
     uint32_t length = 0;
     if (!ArrayLength(length, extent))
@@ -754,7 +767,7 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
                 return Fail();
         }
     }
-    if (!Elements(item, array, count * extent, tables, 0))
+    if (!Elements(item, array, count * extent, plan, 0))
         return false;
     if (m_write && variable != nullptr && allocates)
         *static_cast<void**>(variable) = array;

@@ -40,17 +40,6 @@ ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state,
     };
 }
 
-// Logical networks have no switch of their own here: every one answers that it is on.
-int32_t AnswerLogicalNetIsEnabled(loopback::ServerCall& call)
-{
-    int32_t net = 0;
-    if (call.Read("%O%n", nullptr, nullptr, &net) != 0)
-        return ProtocolError;
-    const uint8_t enabled = 1;
-    call.Reply("%n%0b", 0, &enabled);
-    return 0;
-}
-
 } // namespace
 
 void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state)
@@ -75,7 +64,8 @@ void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> st
     registry.Serve(prefix + "GetLogicalNet", GetRecordHandler(state, &NetcfgState::logicalNets));
     registry.Serve(prefix + "SetLogicalNet", SetRecordHandler(state, &NetcfgState::logicalNets));
     registry.Serve(prefix + "SaveLogicalNet", AcceptNumberHandler());
-    registry.Serve(prefix + "LogicalNetIsEnabled", AnswerLogicalNetIsEnabled);
+    // Logical networks have no switch of their own here: every one is on.
+    registry.Serve(prefix + "LogicalNetIsEnabled", AnswerYesHandler());
 }
 
 } // namespace printsim::netcfg

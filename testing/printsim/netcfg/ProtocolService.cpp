@@ -115,17 +115,6 @@ int32_t KeepNetsToBind(NetcfgState& state, loopback::ServerCall& call)
     return 0;
 }
 
-// Every protocol may be bound to the NEST interface here.
-int32_t AnswerNestBindable(loopback::ServerCall& call)
-{
-    int32_t protocol = 0;
-    if (call.Read("%O%n", nullptr, nullptr, &protocol) != 0)
-        return ProtocolError;
-    const uint8_t answer = 1;
-    call.Reply("%n%0b", 0, &answer);
-    return 0;
-}
-
 } // namespace
 
 void RegisterProtocols(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state)
@@ -139,7 +128,8 @@ void RegisterProtocols(ServiceRegistry& registry, std::shared_ptr<NetcfgState> s
     registry.Serve(prefix + "GetProtocolID", AnswerProtocolId);
     registry.Serve(prefix + "BindProtocol", BindHandler(state, /*bind=*/true));
     registry.Serve(prefix + "UnbindProtocol", BindHandler(state, /*bind=*/false));
-    registry.Serve(prefix + "ProtocolIsNESTBindable", AnswerNestBindable);
+    // Every protocol may be bound to the NEST interface here.
+    registry.Serve(prefix + "ProtocolIsNESTBindable", AnswerYesHandler());
     // The nets a protocol will bind to are the nets it is to bind to.
     registry.Serve(prefix + "ProtocolGetNetsWillBind", NetsHandler(state, &NetcfgState::netsToBind));
     registry.Serve(prefix + "ProtocolGetNetsToBind", NetsHandler(state, &NetcfgState::netsToBind));

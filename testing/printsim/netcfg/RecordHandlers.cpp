@@ -13,6 +13,18 @@ ServiceRegistry::Handler AcceptNumberHandler()
     };
 }
 
+ServiceRegistry::Handler AnswerYesHandler()
+{
+    return [](loopback::ServerCall& call) {
+        int32_t selector = 0;
+        if (call.Read("%O%n", nullptr, nullptr, &selector) != 0)
+            return ProtocolError;
+        const uint8_t yes = 1;
+        call.Reply("%n%0b", 0, &yes);
+        return 0;
+    };
+}
+
 ServiceRegistry::Handler EnableHandler(std::shared_ptr<NetcfgState> state, FlagMember member)
 {
     return [state, member](loopback::ServerCall& call) {

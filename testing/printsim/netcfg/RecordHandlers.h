@@ -89,6 +89,10 @@ ServiceRegistry::Handler SetOnlyRecordHandler(std::shared_ptr<NetcfgState> state
 // selected record): "%n", reply "%n".
 ServiceRegistry::Handler AcceptNumberHandler();
 
+// A question about one selector that the server answers yes for every one: "%O%n", reply
+// "%n%0b".
+ServiceRegistry::Handler AnswerYesHandler();
+
 // Enable by selector: "%b%n", reply "%n"; and the matching question: "%O%n", reply "%n%0b".
 using FlagMember = std::map<int32_t, uint8_t> NetcfgState::*;
 ServiceRegistry::Handler EnableHandler(std::shared_ptr<NetcfgState> state, FlagMember member);
