@@ -446,4 +446,30 @@ TEST(Marshalling, NestingDeeperThanTheLimitIsRefused)
     EXPECT_EQ(copy, nullptr);
 }
 
+// The marshaller keeps what it read of a record's tables: tables changed in place must be read
+// again, not marshalled by their old layout.
+TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgain)
+{
+    struct Pair
+    {
+        int32_t first;
+        int32_t second;
+    };
+    char format[] = "%n%n";
+    ConcordOffset offsets[] = {sizeof(Pair), offsetof(Pair, second), offsetof(Pair, first)};
+    const Pair pair{7, 9};
+    Buffer both;
+    both.length = trpc_client_trpc_sprintf(0, 0, nullptr, &both.data, "%{", &pair, format, offsets);
+    EXPECT_EQ(both.length, 4 + 8);
+
+    std::strcpy(format, "%n");
+    offsets[1] = offsetof(Pair, first);
+    Buffer one;
+    one.length = trpc_client_trpc_sprintf(0, 0, nullptr, &one.data, "%{", &pair, format, offsets);
+    ASSERT_EQ(one.length, 4 + 4);
+    int32_t value = 0;
+    std::memcpy(&value, one.data + 4, 4);
+    EXPECT_EQ(value, 7);
+}
+
 } // namespace
