@@ -4,6 +4,7 @@
 
 #include <ccore/ccore.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,9 +23,11 @@ public:
     template <typename T> T Value()
     {
         if constexpr (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>) {
-            m_blocks.emplace_back(new std::max_align_t[BlockBytes / sizeof(std::max_align_t)]);
+            const std::size_t bytes = std::max(BlockBytes, PointeeBytes<T>());
+            const std::size_t words = (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+            m_blocks.emplace_back(new std::max_align_t[words]);
             void* block = m_blocks.back().get();
-            std::memset(block, 0, BlockBytes);
+            std::memset(block, 0, words * sizeof(std::max_align_t));
             return static_cast<T>(block);
         } else {
             return T{};
@@ -32,6 +35,20 @@ public:
     }
 
 private:
+    template <typename U, typename = void> struct IsComplete : std::false_type {};
+    template <typename U>
+    struct IsComplete<U, std::void_t<decltype(sizeof(U))>> : std::true_type {};
+
+    // A record argument larger than a block gets a block of its size.
+    template <typename T> static constexpr std::size_t PointeeBytes()
+    {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (!std::is_void_v<Pointee> && IsComplete<Pointee>::value)
+            return sizeof(Pointee);
+        else
+            return 0;
+    }
+
     static constexpr std::size_t BlockBytes = 4096;
     std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
 };
