@@ -5,6 +5,7 @@
 #include "JPResourceManager.h"
 #include "JPServer.h"
 #include "JPUIManager.h"
+#include "JPUIState.h"
 #include "JobManager.h"
 
 #include "CSDMData.h"
@@ -39,6 +40,26 @@ JPUISession::JPUISession(JPServer* server, JPUIScope scope, int32_t deviceIndex)
     m_pResources = std::make_unique<JPResourceManager>(
         m_pUIManager->GetSessionName(server->GetDataSet().m_sessionID),
         server->ControlData().GetDataFolder());
+    Init();
+}
+
+void JPUISession::Init()
+{
+    JPUIStateFactory* factory = GetJPUIStateFactory();
+    if (factory == nullptr || m_pControlInfo == nullptr)
+        return;
+    m_pUIConfig = factory->CreateUIState();
+    if (m_pUIConfig == nullptr)
+        return;
+    std::vector<KeyValue> stored; // a missing or unreadable file gives none
+    m_pControlInfo->LoadXMLUISettings(m_pResources->GetUIConfigFileName(), stored);
+    m_pUIConfig->InitSettings();
+    m_pUIConfig->SetUIConfig(stored);
+    int32_t colour = 0; // red in the low byte
+    if (m_pControlInfo->GetConstraintTextColor(colour)) {
+        m_pUIConfig->SetConstraintColour(
+            wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    }
 }
 
 JPUISession::~JPUISession()
@@ -179,6 +200,23 @@ void JPUISession::EndUI()
 {
     m_pServer->ReturnJobs(m_pJobManager->Jobs());
     m_pUIManager->EndUI();
+}
+
+void JPUISession::SaveUIConfig() const
+{
+    if (m_pUIConfig == nullptr)
+        return;
+    std::vector<KeyValue> pairs;
+    m_pUIConfig->GetUIConfig(pairs);
+    // A file that cannot be written keeps the old one; nobody is told.
+    m_pControlInfo->SaveXMLUISettings(m_pResources->GetUIConfigFileName(), pairs);
+}
+
+void JPUISession::SetUIConfigInfo(const wxPoint& position, const wxSize& size, bool jobOverview,
+                                  int32_t panel)
+{
+    if (m_pUIConfig != nullptr)
+        m_pUIConfig->SetWindowInfo(position, size, jobOverview, panel);
 }
 
 void JPUISession::CloseUI()

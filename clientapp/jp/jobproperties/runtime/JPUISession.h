@@ -6,6 +6,7 @@
 #include "KeyValue.h"
 
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 #include <wx/intl.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class JobManager;
 class JPResourceManager;
 class JPServer;
 class JPUIManager;
+class JPUIState;
 class QnControlInfo;
 
 // How one tab record of a job's page previews is filled.
@@ -30,7 +32,8 @@ struct TabInfo
 // the jobs' device, which it takes from the server session when it is made and gives back when
 // it ends; while it lasts, its job manager holds the server session's jobs. It owns its job
 // manager, UI manager (with the window) and resources. The control data keeps it in one of its
-// ten slots. GUI thread only.
+// ten slots. It owns the UI state of its window too, when the UI layer provides one (JPUIState).
+// GUI thread only.
 class JPUISession
 {
 public:
@@ -51,6 +54,8 @@ public:
     JobManager& GetJobManager() const { return *m_pJobManager; }
     JPUIManager& GetUIManager() const { return *m_pUIManager; }
     JPResourceManager& GetResources() const { return *m_pResources; }
+    // The window's persistent UI state; null without the UI layer's factory (headless).
+    JPUIState* GetUIState() const { return m_pUIConfig.get(); }
 
     // --- Lifecycle ---
 
@@ -72,6 +77,12 @@ public:
     void PrintJobs();
     // Gives the jobs back to the server session and deletes the window.
     void EndUI();
+    // Writes the UI state to the session's uiconfig.xml; nothing without UI state.
+    void SaveUIConfig() const;
+    // Stores the main window's place and size, its job-overview flag and selected panel in the
+    // UI state; nothing without UI state.
+    void SetUIConfigInfo(const wxPoint& position, const wxSize& size, bool jobOverview,
+                         int32_t panel);
     // Asks the window to close.
     void CloseUI();
     // A job's values as the window holds them, as a new list block; false for no such job.
@@ -122,6 +133,8 @@ public:
     int32_t m_nSessionID = kJPNoSession; // the slot, set by the control data
 
 private:
+    // Makes the UI state, reads the stored one and takes the model's constraint colour.
+    void Init();
     // Sets the pairs of a constraint-check request; false when the user refused a resolution.
     bool SetConstraintCheckPairs(const std::vector<KeyValue>& pairs);
     void SetFeaturePackageControls();
@@ -132,4 +145,5 @@ private:
     std::unique_ptr<JPUIManager> m_pUIManager;
     std::unique_ptr<JobManager> m_pJobManager;
     std::unique_ptr<JPResourceManager> m_pResources;
+    std::unique_ptr<JPUIState> m_pUIConfig;
 };

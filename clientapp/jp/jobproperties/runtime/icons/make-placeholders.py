@@ -20,6 +20,32 @@ def model_renderer():
     return module
 
 
+# Images drawn at their own size: the lock pictures (12 x 12) and the icon frame (38 x 38).
+LOCK_BODY = ['############', '#..........#', '#....##....#', '#....##....#', '#..........#',
+             '############']
+CLOSED_SHACKLE = ['...######...', '..##....##..', '..#......#..', '..#......#..', '..#......#..',
+                  '..#......#..']
+OPEN_SHACKLE = ['.........###', '........##.#', '........#...', '........#...', '...######...',
+                '..#.........']
+
+
+def frame(size):
+    rows = [['.'] * size for _ in range(size)]
+    for i in range(size):
+        for edge in (0, size - 1):
+            rows[edge][i] = rows[i][edge] = '#'
+    return [''.join(row) for row in rows]
+
+
+OWN_SIZE = {  # name: (rows, ink colour)
+    'vp_locked': (CLOSED_SHACKLE + LOCK_BODY, '#404040'),
+    'vp_locked_focus': (CLOSED_SHACKLE + LOCK_BODY, '#1060c0'),
+    'vp_unlocked': (OPEN_SHACKLE + LOCK_BODY, '#404040'),
+    'vp_unlocked_focus': (OPEN_SHACKLE + LOCK_BODY, '#1060c0'),
+    'icon_frame': (frame(38), '#808080'),
+}
+
+
 def main():
     model = model_renderer()
     names = re.findall(r'RUNTIME_IMAGE\((\w+)\)', (HERE / 'RuntimeImages.def').read_text())
@@ -31,8 +57,10 @@ def main():
         if path.exists():
             continue
         icon_id = first_id[name]
-        lines = [f'"{model.SIZE} {model.SIZE} 2 1"', '". c None"', '"# c #404040"']
-        lines += [f'"{row}"' for row in model.render(icon_id)]
+        rows, ink = OWN_SIZE.get(name, (None, '#404040'))
+        rows = rows or model.render(icon_id)
+        lines = [f'"{len(rows[0])} {len(rows)} 2 1"', '". c None"', f'"# c {ink}"']
+        lines += [f'"{row}"' for row in rows]
         body = ',\n'.join(lines)
         path.write_text(f'/* XPM */\n/* Placeholder for image {icon_id}. */\n'
                         f'static const char* const xpm_{name}[] = {{\n{body}}};\n')

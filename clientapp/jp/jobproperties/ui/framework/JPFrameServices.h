@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CStdString.h"
+
+#include <cstdint>
+
+class JPUIBase;
+class wxWindow;
+
+// What option items ask of the main job-properties window beyond the runtime's JPUIWindow. The
+// window implements both; items reach it through their UI session's window
+// (GetFrameServices) and skip these calls while there is no window. GUI thread only.
+class JPFrameServices
+{
+public:
+    virtual ~JPFrameServices() = default;
+
+    // Every control of the key but `source` shows the model's value.
+    virtual void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source) = 0;
+    // The user changed a setting: the chosen preset is forgotten, the reprocessing note updated.
+    virtual void SettingChanged() = 0;
+    // The display text of an option's value; kModelResultFailed, no text, without a mixed-media
+    // control.
+    virtual int32_t GetMixedMediaValueName(long session, const CStdStr<wchar_t>& key,
+                                           const CStdStr<wchar_t>& value,
+                                           CStdStr<wchar_t>& text) = 0;
+    // The window's control of the key; null when there is none.
+    virtual JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) = 0;
+    // Brings the group panel that holds the window to the front.
+    virtual void SelectGroupPanel(wxWindow* window) = 0;
+};
+
+// The main window's services to the items of a UI session; null without a window, or with a
+// window that does not offer them.
+JPFrameServices* GetFrameServices(long session);
