@@ -1,16 +1,25 @@
 #include "ModuleUISession.h"
 
 #include "JPCtrlData.h"
+#include "HostList.h"
 #include "JPServer.h"
 
 #include <gtest/gtest.h>
 
-ModuleUISession::ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope)
-    : m_host(ServingDocument(ServerDocument(devices)))
+ModuleUISession::ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope,
+                                 const std::wstring& controlScope, int jobs)
+    : m_host(ServingDocument(ServerDocument(devices, L"en", L"operator", controlScope)))
 {
     JPCtrlData& control = *GetGlobalData();
     m_handle = control.AddServer(m_host.Table());
     control.GetServerData(m_handle);
+    JPServer& server = *control.GetServer(m_handle);
+    server.WaitUntilLoaded();
+    for (int job = 1; job <= jobs; ++job) {
+        const std::wstring id = std::to_wstring(job);
+        server.AddJob(0, &HostList{{L"ID", id.c_str()}, {L"title", L"Job"}, {L"status", L"held"}},
+                      nullptr);
+    }
     m_id = control.CreateUISession(m_handle, scope);
     if (m_id == -1) {
         ADD_FAILURE() << "no UI session: the server's data or a device did not load";

@@ -13,7 +13,8 @@ class JPUISession;
 // A UI session in the module's own control data, the one GetControlData reads, as the host
 // opens one: a server session over a fake host whose server names the devices, its data loaded,
 // then CreateUISession and BeginUISession. Devices are test devices (Device (L"lx6000"),
-// TestDevices.h) or description files on disk (UIFixture). The object ends the UI session and
+// TestDevices.h) or description files on disk (UIFixture); the server's control scope ("KRD" or
+// "driver") and a number of held jobs may be given. The object ends the UI session and
 // the server session. One at a time: the module has one control data and the test devices are
 // process-wide.
 //
@@ -22,7 +23,8 @@ class JPUISession;
 class ModuleUISession
 {
 public:
-    explicit ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope = 1);
+    explicit ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope = 1,
+                             const std::wstring& controlScope = L"KRD", int jobs = 0);
     ~ModuleUISession();
 
     ModuleUISession(const ModuleUISession&) = delete;

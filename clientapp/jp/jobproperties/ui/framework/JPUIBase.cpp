@@ -132,12 +132,14 @@ void JPUIBase::CreateUIs(long session, int style)
     if (row) {
         if (icon != nullptr)
             main->Add(icon, 0, align | wxLEFT, 10);
+        // GTK's controls are taller than the name: centred, the name stays level with their text.
+        const int nameAlign = wxALIGN_CENTER_VERTICAL;
         if ((style & JPStyleNameTopGap) != 0)
-            main->Add(name, 0, wxTOP, 2);
+            main->Add(name, 0, nameAlign | wxTOP, 2);
         else
-            main->Add(name, 0, 0, 0);
+            main->Add(name, 0, nameAlign, 0);
         if (lock != nullptr)
-            main->Add(lock, 0, wxLEFT, 4);
+            main->Add(lock, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         main->AddSpacer(4);
         return;
     }
@@ -235,7 +237,9 @@ void JPUIBase::AddCheckBox(long session, int style, int border, bool inColumn)
     int flag = wxBOTTOM | wxRIGHT;
     if (target == GetSizer())
         flag |= wxALIGN_CENTER_VERTICAL;
-    if (lockNeeded && (style & JPStyleLock) != 0) {
+    // A lock the row placed already stays beside the name.
+    const bool lockPlaced = m_pLockButton != nullptr && m_pLockButton->GetContainingSizer() != nullptr;
+    if (lockNeeded && (style & JPStyleLock) != 0 && !lockPlaced) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         line->Add(check, 0, wxRIGHT, 4);
         line->Add(CreateLockedUI(session), 0, 0, 0);
