@@ -4,8 +4,10 @@
 #include "Canvas.h"
 #include "OptionItems.h"
 
+#include "CNBitmapButton.h"
 #include "CNSpinCtrl.h"
 #include "JPCtrlData.h"
+#include "JPResourceManager.h"
 
 #include <wx/frame.h>
 #include <wx/radiobut.h>
@@ -92,6 +94,27 @@ TEST_F(OptionBuilders, NumbersRadioButtonsFromTheFirstIdOrAutomatically)
     EXPECT_NE(ids[1], ids[2]);
 }
 
+TEST_F(OptionBuilders, ReservesTheIdsOfItsRadioButtons)
+{
+    JPUIBase* item = Item(Open(1));
+    JPResourceManager& ids = Session().GetResources();
+    const int first = ids.GetNewId();
+    item->CreateRadioButtons(first, {L"Off", L"Long Edge", L"Short Edge"}, JPStyleVerticalRadio, 4,
+                             true);
+    EXPECT_EQ(ids.GetNewId(), first + 3) << "the buttons' ids are not handed out again";
+}
+
+TEST_F(OptionBuilders, MakesArrowItemsThatRepeatWhileHeld)
+{
+    const long session = Open(1);
+    auto* arrow = new JPUIBase(session, &Frame(), 4);
+    auto* button = dynamic_cast<CNBitmapButton*>(arrow->GetUIHandle());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->m_bAutoRepeat);
+    EXPECT_TRUE(button->m_bmpHover.IsSameAs(JPUIBase::GetArrowBitmap(4, 1)));
+    EXPECT_TRUE(button->m_bmpPressed.IsSameAs(JPUIBase::GetArrowBitmap(4, 2)));
+}
+
 TEST_F(OptionBuilders, EndsAHorizontalRowWithAnEmptyLastLabelInASpacer)
 {
     JPUIBase* item = Item(Open(1));
@@ -111,8 +134,10 @@ TEST_F(OptionBuilders, SplitsLongTipValuesAndMasksPasswords)
     const std::wstring note(118, L'n');
     wxArrayString names;
     wxArrayString values;
-    item->GetSettingsTips({{L"*QnNotes1", note}, {L"*NoSuchOption", L"x"},
-                           {L"*QnJobPassword", L"hunter2"}, {L"*Duplex", L"None"}},
+    item->GetSettingsTips({{L"*QnNotes1", note},
+                           {L"*NoSuchOption", L"x"},
+                           {L"*QnJobPassword", L"hunter2"},
+                           {L"*Duplex", L"None"}},
                           names, values);
     ASSERT_EQ(names.size(), values.size());
     ASSERT_EQ(names.size(), 5u);

@@ -7,6 +7,7 @@
 #include "QnUnknownSetting.h"
 
 #include <wx/frame.h>
+#include <wx/statbmp.h>
 
 #include <algorithm>
 
@@ -72,8 +73,8 @@ TEST_F(OptionWrites, RefreshesNothingForAnUnchangedOrRefusedValue)
         long status;
     };
     const Case cases[] = {
-        {"Plain", 0},                                // the value already current
-        {"Heavyweight", kModelResultConstrained},    // two-sided short edge forbids it
+        {"Plain", 0},                             // the value already current
+        {"Heavyweight", kModelResultConstrained}, // two-sided short edge forbids it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -206,7 +207,7 @@ TEST_F(OptionWrites, WritesATextThatNamesNoValueOnlyWhereTheValueMayStayUnknown)
         const char* shown;
     };
     const Case cases[] = {
-        {1, kModelResultFailed, L"Plain", "Plain"}, // UI type 0: refused, the model's shown again
+        {1, kModelResultFailed, L"Plain", "Plain"},   // UI type 0: refused, the model's shown again
         {4, 0, GetUnknownSetting(), "No such media"}, // UI type 3: the unknown value
     };
     for (const Case& c : cases) {
@@ -229,4 +230,37 @@ TEST_F(OptionWrites, ShowsNoLockForAnOptionTheModelDoesNotKnow)
     auto* item = new TextOptionControl(session, &Frame(), L"*NoSuchOption");
     EXPECT_FALSE(item->GetControlLocked());
     EXPECT_FALSE(item->SetUIFromControl());
+}
+
+TEST_F(OptionWrites, ShowsTheValuesIconOrAPlainBackground)
+{
+    const long session = Open(4, 1);
+    auto* item = new TextOptionControl(session, &Frame(), L"*QnSort", JPStyleIcon);
+    auto* icon = dynamic_cast<wxStaticBitmap*>(item->GetUIHandle(item->GetIconId()));
+    ASSERT_NE(icon, nullptr);
+    const wxColour background = icon->GetBackgroundColour();
+    const auto plain = [&] {
+        const wxImage image = icon->GetBitmap().ConvertToImage();
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) !=
+                    background)
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    ASSERT_EQ(Model().SetControlSetting(L"*QnSort", L"Sort"), 0);
+    item->DisplayUIIcon();
+    EXPECT_EQ(icon->GetBitmap().GetSize(), wxSize(42, 42));
+    EXPECT_FALSE(plain()) << "the value's icon";
+
+    ASSERT_EQ(Model().SetControlSetting(L"*QnSort", GetUnknownSetting()), 0);
+    item->DisplayUIIcon();
+    EXPECT_TRUE(plain()) << "no value, no icon";
+
+    Config().m_bUnknownFrame = true;
+    item->DisplayUIIcon();
+    EXPECT_EQ(icon->GetBitmap().GetSize(), wxSize(38, 38)) << "the empty icon frame";
 }

@@ -50,8 +50,7 @@ class TypedItem : public JPUIBase
 public:
     TypedItem(long session, wxWindow* parent, int type)
         : JPUIBase(session, parent, L"*MediaType", L"Media", 0), m_type(type)
-    {
-    }
+    {}
     int GetUIType() const override { return m_type; }
 
 private:
@@ -127,9 +126,12 @@ TEST_F(OptionItemRows, EndsNamesWithAColonUnlessTheyHaveTheirOwnPunctuation)
         const char* shown;
     };
     const Case cases[] = {
-        {L"Copies", 0, "Copies:"},      {L"Copies:", 0, "Copies:"},
-        {L"Ready?", 0, "Ready?"},       {L"Tray no.", 0, "Tray no."},
-        {L"Sizes,", 0, "Sizes,"},       {L"   ", 0, "   "},
+        {L"Copies", 0, "Copies:"},
+        {L"Copies:", 0, "Copies:"},
+        {L"Ready?", 0, "Ready?"},
+        {L"Tray no.", 0, "Tray no."},
+        {L"Sizes,", 0, "Sizes,"},
+        {L"   ", 0, "   "},
         {L"Copies", JPStyleCentred, "Copies"},
     };
     for (const Case& c : cases) {
@@ -173,16 +175,16 @@ TEST_F(OptionItemRows, ShowsALockIndicatorOnlyWhereTheUITypeHasOne)
         {5, L"KRD", L"*MediaType", lock | JPStyleNoLock, false},
         {4, L"KRD", L"*MediaType", lock, true},
         {4, L"KRD", L"*MediaType", lock | JPStyleNoSetIndicator, false},
-        {1, L"KRD", L"*MediaType", lock, false},  // type 0
-        {3, L"KRD", L"*MediaType", lock, false},  // type 1
-        {6, L"KRD", L"*MediaType", lock, false},  // type 5
-        {2, L"KRD", L"*MediaType", lock, false},  // type 7
+        {1, L"KRD", L"*MediaType", lock, false}, // type 0
+        {3, L"KRD", L"*MediaType", lock, false}, // type 1
+        {6, L"KRD", L"*MediaType", lock, false}, // type 5
+        {2, L"KRD", L"*MediaType", lock, false}, // type 7
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scope " << c.scope << " "
-                                        << testing::PrintToString(std::wstring(c.controlScope))
-                                        << " " << testing::PrintToString(std::wstring(c.key))
-                                        << " style " << c.style);
+        SCOPED_TRACE(testing::Message()
+                     << "scope " << c.scope << " "
+                     << testing::PrintToString(std::wstring(c.controlScope)) << " "
+                     << testing::PrintToString(std::wstring(c.key)) << " style " << c.style);
         const long session = Open(c.scope, 0, c.controlScope);
         auto* item = new JPUIBase(session, &Frame(), c.key, L"Name", c.style);
         EXPECT_EQ(item->GetLockButton() != nullptr, c.lock);
@@ -207,7 +209,8 @@ TEST_F(OptionItemRows, TogglesTheLockOnAClickInUIType2)
         bool locked;
         const char* tip;
     };
-    for (const Step& step : {Step{false, "This value is unlocked."}, Step{true, "This value is locked."}}) {
+    for (const Step& step :
+         {Step{false, "This value is unlocked."}, Step{true, "This value is locked."}}) {
         lock->ButtonClicked();
         bool locked = !step.locked;
         Model().GetControlLocked(L"*MediaType", locked);
@@ -330,7 +333,8 @@ TEST_F(OptionItemRows, AddsTheCheckBoxBesideAnExistingColumnOrInANewOne)
     wxSizer* line = bare->GetColumnSizer()->GetItem(static_cast<std::size_t>(0))->GetSizer();
     ASSERT_NE(line, nullptr) << "the check box with the lock";
     EXPECT_EQ(line->GetItem(1)->GetWindow(), bare->GetLockButton());
-    auto* check = dynamic_cast<wxCheckBox*>(line->GetItem(static_cast<std::size_t>(0))->GetWindow());
+    auto* check =
+        dynamic_cast<wxCheckBox*>(line->GetItem(static_cast<std::size_t>(0))->GetWindow());
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->GetId(), bare->GetUIId());
     EXPECT_EQ(check->GetLabel(), "Staple");

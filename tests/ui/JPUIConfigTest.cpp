@@ -54,8 +54,7 @@ public:
     explicit TemporaryFile(const std::string& name)
         : m_path(std::filesystem::temp_directory_path() /
                  (name + "-" + std::to_string(::getpid()) + ".xml"))
-    {
-    }
+    {}
     ~TemporaryFile() { std::filesystem::remove(m_path); }
     CStdStr<wchar_t> Path() const { return m_path.wstring(); }
 
@@ -168,9 +167,9 @@ TEST(UIState, ReadsPaperCatalogColumnEntries)
     const Case cases[] = {
         {L"1120,MediaType,0", L"MediaType", 120, true, false},
         {L"0100,Weight,1", L"Weight", 100, false, true},
-        {L"1100,a,b,1", L"a,b", 100, true, true},  // the key runs to the last comma
+        {L"1100,a,b,1", L"a,b", 100, true, true},      // the key runs to the last comma
         {L"1140,Colour", L"Colour", 140, true, false}, // one comma: all the rest is the key
-        {L"175", L"", 75, true, false},                 // no comma: the empty key
+        {L"175", L"", 75, true, false},                // no comma: the empty key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.entry)));
@@ -287,8 +286,8 @@ TEST(UIState, LoadsAHandEditedFileWithoutLoss)
     EXPECT_EQ(TextOf(pairs, L"BookletMakerDlgLoc"), L"-1,-1");
     const Pairs kept(pairs.begin() + 19, pairs.end());
     const Pairs expected = {
-        {L"Favourite colour", L"teal"},       {L"SummaryFPMedia", L"1"},
-        {L"JPBasicControlKey", L"*Duplex"},   {L"JPBasicControlKey", L"*PageSize"},
+        {L"Favourite colour", L"teal"},     {L"SummaryFPMedia", L"1"},
+        {L"JPBasicControlKey", L"*Duplex"}, {L"JPBasicControlKey", L"*PageSize"},
         {L"JPMixedMeidaHeaderWidth", L"0"},
     };
     EXPECT_EQ(kept, expected);
@@ -334,7 +333,8 @@ public:
         entries.emplace_back("", "Content-Type: text/plain; charset=UTF-8\n");
         std::sort(entries.begin(), entries.end());
         const uint32_t count = static_cast<uint32_t>(entries.size());
-        std::vector<uint32_t> words = {0x950412de, 0, count, 28, 28 + 8 * count, 0, 28 + 16 * count};
+        std::vector<uint32_t> words = {0x950412de,     0, count,          28,
+                                       28 + 8 * count, 0, 28 + 16 * count};
         std::string strings;
         const uint32_t stringsAt = 28 + 16 * count;
         std::vector<uint32_t> originals;
@@ -381,9 +381,8 @@ TEST(UIState, NamesTheBookletStartPageThroughTheTranslationCatalog)
     wxTranslations* translations = wxTranslations::Get();
     ASSERT_NE(translations, nullptr);
     translations->SetLanguage("de");
-    translations->SetLoader(
-        new MemoryCatalogLoader(
-            MemoryCatalogLoader::Entries{{"JPUIBookletMakerStartPage", "BroschuereStartseite"}}));
+    translations->SetLoader(new MemoryCatalogLoader(
+        MemoryCatalogLoader::Entries{{"JPUIBookletMakerStartPage", "BroschuereStartseite"}}));
     ASSERT_TRUE(translations->AddCatalog("deck"));
 
     JPUIConfig config;

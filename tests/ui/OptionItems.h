@@ -9,6 +9,7 @@
 #include "JPFrameServices.h"
 #include "JPUIBaseControl.h"
 #include "JPUIConfig.h"
+#include "JPUIConfigFactory.h"
 
 #include "JPUIManager.h"
 #include "JPUISession.h"
@@ -76,9 +77,7 @@ public:
     bool IsPrinted() const override { return false; }
     void ExitUI() override {}
     bool OpenConstraintDlg() override { return false; }
-    void GetUIGroupControlKeys(const CStdStr<wchar_t>&, std::vector<CStdStr<wchar_t>>&) override
-    {
-    }
+    void GetUIGroupControlKeys(const CStdStr<wchar_t>&, std::vector<CStdStr<wchar_t>>&) override {}
     void UpdateUIFromControl(const CStdStr<wchar_t>& key) override
     {
         Record("Refresh " + Narrow(key));
@@ -111,7 +110,10 @@ public:
     void SelectGroupPanel(wxWindow*) override {}
 
 private:
-    static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+    static std::string Narrow(const std::wstring& text)
+    {
+        return std::string(text.begin(), text.end());
+    }
     void Record(std::string call) { m_calls.push_back(std::move(call)); }
 
     std::vector<std::string>& m_calls;

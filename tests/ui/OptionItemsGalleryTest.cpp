@@ -61,10 +61,10 @@ protected:
     {
         const long session = Open(scope, 1);
         // Every value set but the check box's, one locked.
-        for (const KeyValue& pair : {KeyValue(L"*QnSort", L"Collate"), KeyValue(L"*Duplex", L"None"),
-                                     KeyValue(L"*MediaType", L"Plain"),
-                                     KeyValue(L"*QnOutputOrder", L"Normal"),
-                                     KeyValue(L"*QnCollate", L"True")})
+        for (const KeyValue& pair :
+             {KeyValue(L"*QnSort", L"Collate"), KeyValue(L"*Duplex", L"None"),
+              KeyValue(L"*MediaType", L"Plain"), KeyValue(L"*QnOutputOrder", L"Normal"),
+              KeyValue(L"*QnCollate", L"True")})
             Model().SetControlSetting(pair.key, pair.value);
         Model().SetControlLocked(L"*MediaType", true);
         auto* panel = new wxPanel(&Frame());

@@ -2,6 +2,7 @@
 // model's constraint colour, and written back with the window's place; no state, and no file,
 // without the UI layer's factory.
 #include "JPUIConfig.h"
+#include "JPUIConfigFactory.h"
 
 #include "RuntimeFixture.h"
 

@@ -1,7 +1,7 @@
 #include "ModuleUISession.h"
 
-#include "JPCtrlData.h"
 #include "HostList.h"
+#include "JPCtrlData.h"
 #include "JPServer.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int LockedUIType = 2;   // values can be locked
-constexpr int SetUIType = 3;      // values can be left not set
+constexpr int LockedUIType = 2; // values can be locked
+constexpr int SetUIType = 3;    // values can be left not set
 constexpr int ColourModeType = 18;
 constexpr std::size_t LongestUnwrappedName = 20;
 constexpr int OptionIconWidth = 40;
@@ -238,7 +238,8 @@ void JPUIBase::AddCheckBox(long session, int style, int border, bool inColumn)
     if (target == GetSizer())
         flag |= wxALIGN_CENTER_VERTICAL;
     // A lock the row placed already stays beside the name.
-    const bool lockPlaced = m_pLockButton != nullptr && m_pLockButton->GetContainingSizer() != nullptr;
+    const bool lockPlaced =
+        m_pLockButton != nullptr && m_pLockButton->GetContainingSizer() != nullptr;
     if (lockNeeded && (style & JPStyleLock) != 0 && !lockPlaced) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         line->Add(check, 0, wxRIGHT, 4);
@@ -511,15 +512,13 @@ bool JPUIBase::HasIcon() const
     return false;
 }
 
-bool JPUIBase::DisplayStringToOptionKey(const CStdStr<wchar_t>& text,
-                                        CStdStr<wchar_t>& key) const
+bool JPUIBase::DisplayStringToOptionKey(const CStdStr<wchar_t>& text, CStdStr<wchar_t>& key) const
 {
     key = text;
     return true;
 }
 
-bool JPUIBase::OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
-                                        CStdStr<wchar_t>& text) const
+bool JPUIBase::OptionKeyToDisplayString(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& text) const
 {
     text = key;
     return true;

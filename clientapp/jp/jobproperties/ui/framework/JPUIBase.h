@@ -28,15 +28,15 @@ class wxStaticText;
 // Bits of the style word of option items; controls define their own above 0x400.
 enum JPUIStyle : int
 {
-    JPStyleIcon = 0x1,          // an option-icon window
-    JPStyleNoName = 0x2,        // no name label
-    JPStyleNameBeside = 0x4,    // row layout: icon, name and lock before the control
-    JPStyleNameTopGap = 0x10,   // row layout: the name 2 pixels lower
+    JPStyleIcon = 0x1,        // an option-icon window
+    JPStyleNoName = 0x2,      // no name label
+    JPStyleNameBeside = 0x4,  // row layout: icon, name and lock before the control
+    JPStyleNameTopGap = 0x10, // row layout: the name 2 pixels lower
     JPStyleVerticalRadio = 0x20,
     JPStyleNoSetIndicator = 0x80, // in UI type 3, no lock indicator
-    JPStyleLock = 0x100,        // a lock indicator where the UI type has one
-    JPStyleCentred = 0x200,     // the icon centred, the name without colon and wrapping
-    JPStyleNoLock = 0x400,      // never a lock indicator; the column's name indented
+    JPStyleLock = 0x100,          // a lock indicator where the UI type has one
+    JPStyleCentred = 0x200,       // the icon centred, the name without colon and wrapping
+    JPStyleNoLock = 0x400,        // never a lock indicator; the column's name indented
 };
 
 // The UI item that shows one job option (or a group of options) in a panel or dialog of the
@@ -67,29 +67,29 @@ public:
     // Shows a model value: converted, then SetUISelection with the updating flag set. The text
     // shows also when the conversion failed; its result.
     virtual bool SetUISetting(const CStdStr<wchar_t>& optionKey);
-    virtual int GetUIType() const; // [0]
+    virtual int GetUIType() const;                         // [0]
     virtual wxString GetUIName(const wxString& key) const; // [the item's name]
-    virtual void SetUIWidth(int width); // [nothing]
-    virtual bool UpdateUIFromControl(); // [SetUIFromControl]
-    virtual bool SetUIFromControl(); // [false]
+    virtual void SetUIWidth(int width);                    // [nothing]
+    virtual bool UpdateUIFromControl();                    // [SetUIFromControl]
+    virtual bool SetUIFromControl();                       // [false]
     // Carries the widget's value into the model; the model's status.
-    virtual long SetControlFromUI(); // [0]
+    virtual long SetControlFromUI();                               // [0]
     virtual bool GetControlSetting(CStdStr<wchar_t>& value) const; // [false]
-    virtual bool GetControlLocked() const; // [false]
+    virtual bool GetControlLocked() const;                         // [false]
     virtual long SetControlSetting(const CStdStr<wchar_t>& value); // [0]
-    virtual bool SetControlLocked(bool lock); // [false]
+    virtual bool SetControlLocked(bool lock);                      // [false]
     // Refreshes what depends on a changed option.
-    virtual void UpdateControlSetting(); // [nothing]
+    virtual void UpdateControlSetting();        // [nothing]
     virtual bool IsCurrentSettingValid() const; // [true]
-    virtual bool HasIcon() const; // [false]
+    virtual bool HasIcon() const;               // [false]
     virtual bool DisplayStringToOptionKey(const CStdStr<wchar_t>& text,
                                           CStdStr<wchar_t>& key) const; // [the text; true]
     virtual bool OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
                                           CStdStr<wchar_t>& text) const; // [the key; true]
     // The display name of the item's option, else its key translated; true.
     virtual bool KeyToDisplayString(CStdStr<wchar_t>& text) const;
-    virtual void ResetItems(bool all); // [nothing]
-    virtual void ResetOptions(); // [nothing]
+    virtual void ResetItems(bool all);                                     // [nothing]
+    virtual void ResetOptions();                                           // [nothing]
     virtual void SetOptions(const std::vector<CStdStr<wchar_t>>& options); // [nothing]
     // The last id of the run: the button added last.
     virtual int GetButtonId() const;
@@ -99,7 +99,7 @@ public:
     virtual bool HasRadioControl() const;
     // Every item but the one that caused a change.
     virtual bool CanUpdate(wxWindow* source) const;
-    virtual void UpdateButton(); // [nothing]
+    virtual void UpdateButton();                                   // [nothing]
     virtual void ResetMMItems(const std::vector<KeyValue>& items); // [nothing]
     virtual bool IsLockedUI(wxObject* object) const;
     virtual wxBitmap GetUIIconBitmap(wxStaticBitmap* iconWindow) const; // [null bitmap]
@@ -159,8 +159,8 @@ public:
                              int gap, bool group);
     wxBoxSizer* CreateRadioButtons(int firstId, const std::vector<CStdStr<wchar_t>>& labels,
                                    int style, int gap, bool group);
-    void CreateRadioButtonUI(long session, const std::vector<CStdStr<wchar_t>>& labels,
-                             int style, int gap);
+    void CreateRadioButtonUI(long session, const std::vector<CStdStr<wchar_t>>& labels, int style,
+                             int gap);
     wxChoice* CreateChoiceControl(int id, const std::vector<CStdStr<wchar_t>>& labels, long style,
                                   const wxPoint& pos, wxSize size);
     CNComboBox* CreateCNComboBoxControl(int id, const std::vector<CStdStr<wchar_t>>& labels,
@@ -209,7 +209,7 @@ protected:
     long m_nSession;
     bool m_bNoSetIndicator = false;
     CNBitmapButton* m_pLockButton = nullptr; // a child window
-    int m_nLockX = -1;       // the indicator's place in a box's title line; -1 in a sizer
+    int m_nLockX = -1;        // the indicator's place in a box's title line; -1 in a sizer
     bool m_bUpdating = false; // the item writes its own widgets: their events are not the user's
     bool m_bDialogOn = false; // a modal dialog of the item is up
 

@@ -173,8 +173,8 @@ bool JPUIBase::SetComboBoxWidth(const wxArrayString& strings, wxSize& size)
     size.y = -1;
     int width = NarrowestDropDown;
     if (!strings.empty()) {
-        width = GetStringsMaxWidth(strings, this) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) +
-                30;
+        width =
+            GetStringsMaxWidth(strings, this) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 30;
     }
     size.x = std::max(NarrowestDropDown, std::min(WidestDropDown, width));
     return true;

@@ -25,8 +25,7 @@ constexpr int LockedUIType = 2;
 const wchar_t* const PaperCatalogKey = L"*QnPCMID";
 
 // The first key equal to `wanted` ignoring case.
-const CStdStr<wchar_t>* FindNoCase(const std::vector<CStdStr<wchar_t>>& keys,
-                                   const wchar_t* wanted)
+const CStdStr<wchar_t>* FindNoCase(const std::vector<CStdStr<wchar_t>>& keys, const wchar_t* wanted)
 {
     for (const CStdStr<wchar_t>& key : keys) {
         if (key.CompareNoCase(wanted) == 0)
@@ -191,8 +190,7 @@ void JPUIBaseControl::SetUnknownSetting(std::vector<CStdStr<wchar_t>>& names)
 }
 
 void JPUIBaseControl::GetControlOptionNames(const CStdStr<wchar_t>& key,
-                                            std::vector<CStdStr<wchar_t>>& names,
-                                            bool withUnknown)
+                                            std::vector<CStdStr<wchar_t>>& names, bool withUnknown)
 {
     Model().GetControlOptionNames(key, names);
     if (withUnknown)

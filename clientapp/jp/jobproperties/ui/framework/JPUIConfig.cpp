@@ -50,7 +50,8 @@ bool ScanInteger(const CStdStr<wchar_t>& text, std::size_t& at, int32_t& out)
     for (; i < text.size() && std::iswdigit(text[i]); ++i)
         value = std::min<long long>(value * 10 + (text[i] - L'0'), 1LL + INT32_MAX);
     value = negative ? -value : value;
-    out = static_cast<int32_t>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, value)));
+    out =
+        static_cast<int32_t>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, value)));
     at = i;
     return true;
 }
@@ -114,6 +115,23 @@ bool ReadPCHeader(const CStdStr<wchar_t>& entry, PCHeader& header)
     header.key = entry.substr(first + 1, last - first - 1);
     header.sort = last + 1 < entry.size() && entry[last + 1] == L'1';
     return true;
+}
+
+// A field of the state under its key in the file.
+template <typename Field> struct KeyedField
+{
+    const wchar_t* key;
+    const Field* field;
+};
+
+template <typename Field, std::size_t Count>
+const Field* FindField(const KeyedField<Field> (&fields)[Count], const CStdStr<wchar_t>& key)
+{
+    for (const KeyedField<Field>& entry : fields) {
+        if (key == entry.key)
+            return entry.field;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -262,11 +280,7 @@ int32_t* JPUIConfig::IntegerField(const CStdStr<wchar_t>& key)
 
 const int32_t* JPUIConfig::IntegerField(const CStdStr<wchar_t>& key) const
 {
-    const struct
-    {
-        const wchar_t* key;
-        const int32_t* field;
-    } fields[] = {
+    const KeyedField<int32_t> fields[] = {
         {L"JPUIActivePanel", &m_nActivePanel},
         {L"MixedMediaTabHeaderPageWidth", &m_nMMTabPageWidth},
         {L"SummaryGroupHeaderWidth", &m_nSummaryHeaderWidth},
@@ -275,10 +289,8 @@ const int32_t* JPUIConfig::IntegerField(const CStdStr<wchar_t>& key) const
         {ListWidthKey, &m_nMMListWidth},
         {L"JPPaperCatalogSortOrder", &m_nPCSortOrder},
     };
-    for (const auto& entry : fields) {
-        if (key == entry.key)
-            return entry.field;
-    }
+    if (const int32_t* field = FindField(fields, key))
+        return field;
     return key == BookletStartPageKey() ? &m_nBMStartPage : nullptr;
 }
 
@@ -289,11 +301,7 @@ bool* JPUIConfig::FlagField(const CStdStr<wchar_t>& key)
 
 const bool* JPUIConfig::FlagField(const CStdStr<wchar_t>& key) const
 {
-    const struct
-    {
-        const wchar_t* key;
-        const bool* field;
-    } flags[] = {
+    const KeyedField<bool> flags[] = {
         {L"JPUIJobOverview", &m_bJobOverview},
         {L"MixedMediaShowAll", &m_bMMShowAll},
         {L"MixedMediaShowCovers", &m_bMMShowCovers},
@@ -301,11 +309,7 @@ const bool* JPUIConfig::FlagField(const CStdStr<wchar_t>& key) const
         {L"MixedMediaShowBlankPages", &m_bMMShowBlankPages},
         {L"MixedMediaShowTabs", &m_bMMShowTabs},
     };
-    for (const auto& entry : flags) {
-        if (key == entry.key)
-            return entry.field;
-    }
-    return nullptr;
+    return FindField(flags, key);
 }
 
 bool JPUIConfig::IntegerGroup(const CStdStr<wchar_t>& key, std::vector<int32_t*>& fields)
@@ -326,8 +330,8 @@ bool JPUIConfig::IntegerGroup(const CStdStr<wchar_t>& key,
     else if (key == L"JPPaperCatalogUISize")
         fields = {&m_nPCDlgX, &m_nPCDlgY, &m_nPCDlgWidth, &m_nPCDlgHeight};
     else if (key == L"MixedMediaDlgLoc")
-        fields = {&m_nMMCoverDlgX,     &m_nMMCoverDlgY, &m_nMMPageRangeDlgX, &m_nMMPageRangeDlgY,
-                  &m_nMMBlankDlgX,     &m_nMMBlankDlgY, &m_nMMTabDlgX,       &m_nMMTabDlgY};
+        fields = {&m_nMMCoverDlgX, &m_nMMCoverDlgY, &m_nMMPageRangeDlgX, &m_nMMPageRangeDlgY,
+                  &m_nMMBlankDlgX, &m_nMMBlankDlgY, &m_nMMTabDlgX,       &m_nMMTabDlgY};
     else if (key == L"BookletMakerDlgLoc")
         fields = {&m_nBMDlgX, &m_nBMDlgY};
     return !fields.empty();
@@ -402,8 +406,7 @@ void JPUIConfig::UpdateSummaryHeaderStatus(const CStdStr<wchar_t>& key, bool ope
 
 // --- Paper-catalog columns ---
 
-void JPUIConfig::AddPCHeaderInfo(const CStdStr<wchar_t>& key, int32_t width, bool shown,
-                                 bool sort)
+void JPUIConfig::AddPCHeaderInfo(const CStdStr<wchar_t>& key, int32_t width, bool shown, bool sort)
 {
     m_vecPCHeaders.push_back((shown ? L"1" : L"0") + std::to_wstring(width) + L"," + key + L"," +
                              (sort ? L"1" : L"0"));
@@ -445,25 +448,10 @@ CStdStr<wchar_t> JPUIConfig::GetPCSortHeaderKey() const
     return {};
 }
 
-// --- Factory ---
+// --- The session's state ---
 
 JPUIConfig* GetJPUIConfig(long session)
 {
     const JPUISession* owner = GetControlData(static_cast<int32_t>(session));
     return owner != nullptr ? dynamic_cast<JPUIConfig*>(owner->GetUIState()) : nullptr;
-}
-
-JPUIConfigFactory::JPUIConfigFactory()
-{
-    SetJPUIStateFactory(this);
-}
-
-JPUIConfigFactory::~JPUIConfigFactory()
-{
-    SetJPUIStateFactory(nullptr);
-}
-
-std::unique_ptr<JPUIState> JPUIConfigFactory::CreateUIState()
-{
-    return std::make_unique<JPUIConfig>();
 }

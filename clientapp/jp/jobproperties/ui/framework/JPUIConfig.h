@@ -123,17 +123,3 @@ private:
 
 // The UI state of a UI session; null when the session has none (headless).
 JPUIConfig* GetJPUIConfig(long session);
-
-// Gives every UI session a JPUIConfig while it exists: the window's module installs one, and
-// tests of the UI layer do.
-class JPUIConfigFactory : public JPUIStateFactory
-{
-public:
-    JPUIConfigFactory();
-    ~JPUIConfigFactory() override;
-
-    JPUIConfigFactory(const JPUIConfigFactory&) = delete;
-    JPUIConfigFactory& operator=(const JPUIConfigFactory&) = delete;
-
-    std::unique_ptr<JPUIState> CreateUIState() override;
-};

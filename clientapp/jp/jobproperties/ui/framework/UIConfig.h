@@ -1,7 +1,7 @@
 #pragma once
 
-#include <wx/colourdata.h>
 #include <wx/colour.h>
+#include <wx/colourdata.h>
 
 // What every kind of UI state holds: the text colour of constrained values in option lists and
 // the colour dialog's state of the session. GUI thread only.
