@@ -11,6 +11,8 @@
 #include <wx/image.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -40,11 +42,18 @@ TEST(IconTables, GiveEveryRowADecodableImage)
         all.push_back(JPIconTables::CommonRow(entry));
     for (int32_t entry = 0; entry < JPIconTables::BookletCount; ++entry)
         all.push_back(JPIconTables::BookletRow(entry));
+    // Pictures of their own size: the lock pictures and the icon frame; the rest are icons.
+    const std::map<std::string, int> ownWidths = {
+        {"vp_locked", 12}, {"vp_locked_focus", 12}, {"vp_unlocked", 12},
+        {"vp_unlocked_focus", 12}, {"icon_frame", 38},
+    };
     for (const JPIconRow* row : all) {
         SCOPED_TRACE(row->image);
         const wxImage image = ImageOf(JPIconTables::FindImage(row->image));
         ASSERT_TRUE(image.IsOk());
-        EXPECT_EQ(image.GetWidth(), JPIconTables::ControlBitmapSize);
+        const auto own = ownWidths.find(row->image);
+        EXPECT_EQ(image.GetWidth(),
+                  own != ownWidths.end() ? own->second : JPIconTables::ControlBitmapSize);
     }
 }
 
