@@ -74,6 +74,7 @@ TEST_F(OptionBuilders, NumbersRadioButtonsFromTheFirstIdOrAutomatically)
     const std::vector<CStdStr<wchar_t>> labels = {L"Off", L"Long & Short", L"On"};
     const int before = item->GetUIIdCount();
     wxBoxSizer* row = item->CreateRadios(10020, labels, wxHORIZONTAL, 6, true);
+    item->AddSizer(row, 0, 0); // the caller places it
     EXPECT_EQ(item->GetUIId(), 10020);
     EXPECT_EQ(item->GetUIIdCount(), before + 2);
     for (int n = 0; n < 3; ++n) {
@@ -86,6 +87,7 @@ TEST_F(OptionBuilders, NumbersRadioButtonsFromTheFirstIdOrAutomatically)
               "Long && Short");
 
     wxBoxSizer* automatic = item->CreateRadios(wxID_ANY, labels, wxVERTICAL, 4, true);
+    item->AddSizer(automatic, 0, 0);
     std::vector<int> ids;
     for (int n = 0; n < 3; ++n)
         ids.push_back(automatic->GetItem(n)->GetWindow()->GetId());
@@ -99,8 +101,9 @@ TEST_F(OptionBuilders, ReservesTheIdsOfItsRadioButtons)
     JPUIBase* item = Item(Open(1));
     JPResourceManager& ids = Session().GetResources();
     const int first = ids.GetNewId();
-    item->CreateRadioButtons(first, {L"Off", L"Long Edge", L"Short Edge"}, JPStyleVerticalRadio, 4,
-                             true);
+    item->AddSizer(item->CreateRadioButtons(first, {L"Off", L"Long Edge", L"Short Edge"},
+                                            JPStyleVerticalRadio, 4, true),
+                   0, 0);
     EXPECT_EQ(ids.GetNewId(), first + 3) << "the buttons' ids are not handed out again";
 }
 
@@ -120,11 +123,13 @@ TEST_F(OptionBuilders, EndsAHorizontalRowWithAnEmptyLastLabelInASpacer)
     JPUIBase* item = Item(Open(1));
     const std::vector<CStdStr<wchar_t>> labels = {L"Off", L""};
     wxBoxSizer* row = item->CreateRadios(wxID_ANY, labels, wxHORIZONTAL, 9, false);
+    item->AddSizer(row, 0, 0);
     ASSERT_EQ(row->GetItemCount(), 3u);
     EXPECT_TRUE(row->GetItem(2)->IsSpacer());
     EXPECT_EQ(row->GetItem(2)->GetSize(), wxSize(9, 0));
 
     wxBoxSizer* column = item->CreateRadios(wxID_ANY, labels, wxVERTICAL, 9, false);
+    item->AddSizer(column, 0, 0);
     EXPECT_EQ(column->GetItemCount(), 2u);
 }
 
