@@ -6,6 +6,7 @@
 #include "Gate.h"
 #include "PortFamily.h"
 #include "ScopedEnvironment.h"
+#include "SilentListener.h"
 #include "TestCertificate.h"
 #include "cbasic.h"
 #include "loopback/LoopbackServer.h"
@@ -466,6 +467,60 @@ int32_t ResultOf(ConcordNBTicket& ticket)
     int32_t result = 0;
     NB_checkTicket(&ticket, nullptr, nullptr, &result);
     return result;
+}
+
+// A server that accepts TCP on the TLS port and never speaks: the handshake obeys the connect's
+// time-out and its ticket's cancel.
+class SilentTlsServer : public Connects
+{
+protected:
+    SilentTlsServer() { EXPECT_TRUE(silent.IsListening()); }
+
+    ConcordResult ConnectSilent(const char* mode, int32_t timeoutSeconds, bool autoReconnect,
+                                ConcordNBTicket* ticket)
+    {
+        return INIT_connect(Host, nullptr, nullptr, nullptr, nullptr, mode, -1, -1,
+                            timeoutSeconds, 1, autoReconnect, &handle, ticket);
+    }
+
+    SilentListener silent{Port(10000)};
+    ConcordServerHandle* handle = nullptr;
+};
+
+TEST_F(SilentTlsServer, TheHandshakeEndsAtTheTimeOutAndSslOptFallsBackToPlain)
+{
+    EXPECT_EQ(ConnectSilent("trpc/ssl", 1, false, nullptr), -9);
+    EXPECT_EQ(handle, nullptr);
+
+    loopback::LoopbackServer& plain = Serve(0);
+    ASSERT_EQ(ConnectSilent("trpc/sslopt", 1, false, nullptr), 0);
+    EXPECT_EQ(plain.CallCount("trpc_get_fingerprints"), 1);
+    EXPECT_EQ(INIT_disconnect(handle, nullptr), 0);
+}
+
+TEST_F(SilentTlsServer, ACancelEndsTheHandshakeWithCanceled)
+{
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(ConnectSilent("trpc/ssl", 600, false, &ticket), 0);
+    silent.WaitForConnections(1);
+    ASSERT_EQ(NB_cancel(&ticket), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    EXPECT_EQ(ResultOf(ticket), -103);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+}
+
+TEST_F(SilentTlsServer, DisconnectEndsAnAutoReconnectConnectCaughtInTheHandshake)
+{
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(ConnectSilent("trpc/ssl", 600, true, &ticket), 0);
+    silent.WaitForConnections(1);
+    ConcordServerHandle* const connecting = concord::LoadHandle(&handle);
+    ASSERT_NE(connecting, nullptr) << "stored before the connection exists";
+    EXPECT_EQ(INIT_disconnect(connecting, nullptr), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    EXPECT_EQ(concord::LoadHandle(&handle), nullptr);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
 }
 
 // An auto-reconnect connection whose server goes away: the connect's back-off sleeps hold it

@@ -1,6 +1,8 @@
 #include "Connection.h"
 
+#include "Ticket.h"
 #include "wire/ByteBuffer.h"
+#include "wire/ConnectLimit.h"
 
 #include <openssl/ssl.h>
 
@@ -46,6 +48,16 @@ void SetReceiveTimeout(int fd, int seconds)
 constexpr int32_t UnknownHost = -2;
 constexpr int32_t ConnectFailed = -9;
 
+// Bounds of a connect given no time-out: the system's usual TCP connect time-out, and the wait
+// for the server's first answer.
+constexpr int DefaultConnectSeconds = 75;
+constexpr int DefaultAnswerSeconds = 30;
+
+int32_t FailedConnect(const ConnectLimit& limit)
+{
+    return limit.IsCancelled() ? CONCORD_CORE_CANCELED : ConnectFailed;
+}
+
 } // namespace
 
 Connection::Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId)
@@ -61,12 +73,15 @@ Connection::~Connection()
 int32_t Connection::Open(const std::string& host, int port, int32_t& level, int timeoutSeconds,
                          bool useTls, std::shared_ptr<Connection>& connection)
 {
-    const int fd = ConnectTcp(host, port, timeoutSeconds);
+    // A connect on a ticket's thread ends when that ticket is cancelled.
+    const ConnectLimit limit(timeoutSeconds > 0 ? timeoutSeconds : DefaultConnectSeconds,
+                             RunningTicketIsCancelled);
+    const int fd = ConnectTcp(host, port, limit);
     if (fd == -1)
         return UnknownHost;
     if (fd < 0)
-        return ConnectFailed;
-    SetReceiveTimeout(fd, timeoutSeconds > 0 ? timeoutSeconds : 30);
+        return FailedConnect(limit);
+    SetReceiveTimeout(fd, timeoutSeconds > 0 ? timeoutSeconds : DefaultAnswerSeconds);
     std::unique_ptr<Stream> stream;
     if (useTls) {
         SslContext context = MakeClientContext();
@@ -74,12 +89,12 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
             ::close(fd);
             return ConnectFailed;
         }
-        stream = MakeTlsClientStream(fd, context.get(), host);
+        stream = MakeTlsClientStream(fd, context.get(), host, limit);
     } else {
         stream = MakePlainStream(fd);
     }
     if (stream == nullptr)
-        return ConnectFailed;
+        return FailedConnect(limit);
 
     HelloFrame hello;
     hello.level = static_cast<int16_t>(level);
@@ -89,11 +104,13 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
     if (!WriteFrame(*stream, FrameKind::Hello, 0, EncodeHello(hello)) ||
         !ReadFrame(*stream, answer) || answer.kind != FrameKind::HelloReply ||
         !DecodeHello(answer, agreed) || agreed.version != WireVersion)
-        return ConnectFailed;
+        return FailedConnect(limit);
     if (agreed.level < 0)
         return CONCORD_CORE_LEVEL_REFUSED;
+    // The reader thread waits as long as the connection lives.
+    stream->LimitWaits(nullptr);
     if (!useTls)
-        SetReceiveTimeout(fd, 0); // the reader thread waits as long as the connection lives
+        SetReceiveTimeout(fd, 0);
     level = agreed.level;
     connection.reset(new Connection(std::move(stream), agreed.processId));
     connection->Start();

@@ -7,6 +7,20 @@
 
 namespace ccore {
 
+namespace {
+
+// The tickets whose bodies run on this thread, outermost first: a body that waits for another
+// ticket may run that one's body itself.
+thread_local std::vector<const TicketState*> t_runningBodies;
+
+} // namespace
+
+bool RunningTicketIsCancelled()
+{
+    return std::any_of(t_runningBodies.begin(), t_runningBodies.end(),
+                       [](const TicketState* state) { return state->IsCancelled(); });
+}
+
 bool TicketState::RunIfUnclaimed()
 {
     {
@@ -15,7 +29,10 @@ bool TicketState::RunIfUnclaimed()
             return false;
         m_claimed = true;
     }
-    Finish(m_body(m_argument));
+    t_runningBodies.push_back(this);
+    const int32_t result = m_body(m_argument);
+    t_runningBodies.pop_back();
+    Finish(result);
     return true;
 }
 

@@ -84,6 +84,10 @@ private:
 
 TicketRegistry& Tickets();
 
+// Whether a ticket whose body runs on the calling thread has been cancelled: the innermost one
+// or one whose body waits for it. False on a thread that runs no body.
+bool RunningTicketIsCancelled();
+
 // Runs ticket bodies, one thread per running ticket: idle threads are reused, and a new one
 // starts whenever none is idle, so calls that wait on inner tickets cannot starve.
 void StartOnWorker(std::shared_ptr<TicketState> state);

@@ -1,5 +1,7 @@
 #include "wire/Stream.h"
 
+#include "wire/ConnectLimit.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -29,6 +31,21 @@ bool Stream::WriteParts(const StreamPart* parts, std::size_t count)
 }
 
 namespace {
+
+// Waits until the socket is ready for `events`; without a limit as long as it takes.
+bool WaitForSocket(int fd, short events, const ConnectLimit* limit)
+{
+    pollfd p{fd, events, 0};
+    for (;;) {
+        if (limit != nullptr && (limit->IsCancelled() || limit->IsExpired()))
+            return false;
+        const int n = ::poll(&p, 1, limit != nullptr ? limit->NextWaitMs() : -1);
+        if (n > 0)
+            return (p.revents & POLLNVAL) == 0; // an error shows in the next socket call
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
 
 // The most parts one gather write takes.
 constexpr std::size_t MaxParts = 8;
@@ -140,6 +157,8 @@ public:
         ::shutdown(m_fd, SHUT_RDWR);
     }
 
+    void LimitWaits(const ConnectLimit* limit) override { m_limit = limit; }
+
     // Runs the handshake; false when it fails.
     bool Handshake(bool isClient)
     {
@@ -191,18 +210,14 @@ private:
             events = POLLOUT;
         else
             return false;
-        pollfd p{m_fd, events, 0};
-        int n = 0;
-        do {
-            n = ::poll(&p, 1, -1);
-        } while (n < 0 && errno == EINTR);
-        return n > 0 && !m_shutdown && (p.revents & (POLLERR | POLLNVAL)) == 0;
+        return WaitForSocket(m_fd, events, m_limit) && !m_shutdown;
     }
 
     const int m_fd;
     SSL* const m_ssl;
     std::mutex m_mutex; // guards m_ssl
     std::atomic<bool> m_shutdown{false};
+    std::atomic<const ConnectLimit*> m_limit{nullptr}; // not owned; set while connecting
 };
 
 void SetNonBlocking(int fd)
@@ -212,7 +227,7 @@ void SetNonBlocking(int fd)
 }
 
 std::unique_ptr<Stream> MakeTlsStream(int fd, SSL_CTX* context, bool isClient,
-                                      const std::string& peerName)
+                                      const std::string& peerName, const ConnectLimit* limit)
 {
     SSL* ssl = context == nullptr ? nullptr : SSL_new(context);
     if (ssl == nullptr) {
@@ -235,6 +250,7 @@ std::unique_ptr<Stream> MakeTlsStream(int fd, SSL_CTX* context, bool isClient,
         SSL_set_verify(ssl, SSL_VERIFY_PEER, nullptr);
     }
     auto stream = std::make_unique<TlsStream>(fd, ssl);
+    stream->LimitWaits(limit);
     if (!stream->Handshake(isClient)) {
         ERR_clear_error();
         return nullptr;
@@ -250,17 +266,18 @@ std::unique_ptr<Stream> MakePlainStream(int socketFd)
 }
 
 std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
-                                            const std::string& peerName)
+                                            const std::string& peerName,
+                                            const ConnectLimit& limit)
 {
-    return MakeTlsStream(socketFd, context, /*isClient=*/true, peerName);
+    return MakeTlsStream(socketFd, context, /*isClient=*/true, peerName, &limit);
 }
 
 std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context)
 {
-    return MakeTlsStream(socketFd, context, /*isClient=*/false, std::string());
+    return MakeTlsStream(socketFd, context, /*isClient=*/false, std::string(), nullptr);
 }
 
-int ConnectTcp(const std::string& host, int port, int timeoutSeconds)
+int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -277,12 +294,11 @@ int ConnectTcp(const std::string& host, int port, int timeoutSeconds)
         SetNonBlocking(fd);
         int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
         if (rc < 0 && errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            rc = ::poll(&p, 1, timeoutSeconds > 0 ? timeoutSeconds * 1000 : 75000);
             int soError = 0;
             socklen_t length = sizeof soError;
-            rc = (rc == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 &&
-                  soError == 0)
+            rc = WaitForSocket(fd, POLLOUT, &limit) &&
+                         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 &&
+                         soError == 0
                      ? 0
                      : -1;
         }

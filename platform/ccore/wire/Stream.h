@@ -8,6 +8,8 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace ccore {
 
+class ConnectLimit;
+
 struct StreamPart
 {
     const void* data;
@@ -26,18 +28,24 @@ public:
     virtual bool ReadAll(void* data, std::size_t size) = 0;
     // Makes a blocked read or write return false; safe from any thread.
     virtual void Shutdown() = 0;
+    // Bounds every wait for the socket by `limit` (not owned) until called with null; a wait
+    // that runs out or is cancelled makes the read or write return false. A plain stream's
+    // reads are bounded by its socket's receive time-out instead.
+    virtual void LimitWaits(const ConnectLimit* limit) { (void)limit; }
 };
 
 // Owns the socket descriptor.
 std::unique_ptr<Stream> MakePlainStream(int socketFd);
 // Runs the TLS handshake on an owned socket; null when it fails (the socket is closed).
-// A client verifies the server's certificate against `peerName`.
+// A client verifies the server's certificate against `peerName`; its handshake and every
+// later wait obey `limit` until the caller lifts it with LimitWaits(nullptr).
 std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
-                                            const std::string& peerName);
+                                            const std::string& peerName,
+                                            const ConnectLimit& limit);
 std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context);
 
-// Connects to host:port over TCP within timeoutSeconds (0: the system's time-out).
-// Returns the socket, or -1 when the host is unknown, -2 when the connection failed.
-int ConnectTcp(const std::string& host, int port, int timeoutSeconds);
+// Connects to host:port over TCP within the limit. Returns the socket, or -1 when the host is
+// unknown, -2 when the connection failed or the limit ended it (the caller asks the limit why).
+int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit);
 
 } // namespace ccore

@@ -16,6 +16,7 @@ using concord::LoadReconnectTicket;
 using concord::StoreHandle;
 using concord::StoreReconnectTicket;
 using concord::StoreState;
+using concord::stubs::ResultCanceled;
 using concord::stubs::ResultConnectionFailed;
 using concord::stubs::ResultInvalidHandle;
 using concord::stubs::ResultOk;
@@ -102,6 +103,8 @@ ConcordResult MapTransportAnswer(int32_t answer)
         return ResultSystemError;
     case AnswerAccessDenied:
         return ResultAccessDenied;
+    case CONCORD_CORE_CANCELED:
+        return ResultCanceled;
     default:
         return ResultConnectionFailed;
     }
@@ -283,7 +286,8 @@ void ConnectAttempt::ResetRecord()
 }
 
 // A transport (0 or more), or the runtime's negative answer. A failed "/sslopt" connection is
-// asked once more without SSL, 10000 ports lower, and so is every later cycle.
+// asked once more without SSL, 10000 ports lower, and so is every later cycle; a cancelled one
+// is not.
 int32_t ConnectAttempt::OpenDirect(int32_t level)
 {
     int32_t port = m_givenPort >= 0 ? m_givenPort
@@ -292,7 +296,7 @@ int32_t ConnectAttempt::OpenDirect(int32_t level)
     m_agreedLevel = level;
     int32_t answer =
         concord_trpc_io_initialize(host, port, &m_agreedLevel, m_request.timeout, 0, m_sslMode);
-    if (m_sslMode == 2 && answer < 0) {
+    if (m_sslMode == 2 && answer < 0 && answer != CONCORD_CORE_CANCELED) {
         m_sslMode = 0;
         if (port > TlsPortOffset)
             port -= TlsPortOffset;

@@ -106,6 +106,8 @@ typedef void (*ConcordClockSleep)(void* userData, int32_t milliseconds);
 #define CONCORD_CORE_TRANSPORT_CLOSED (-1027)
 /* concord_trpc_io_initialize: the server does not speak the requested protocol level. */
 #define CONCORD_CORE_LEVEL_REFUSED (-28)
+/* A connect ended because the ticket it runs on was cancelled. */
+#define CONCORD_CORE_CANCELED (-103)
 
 /* The answer of an in-process server's "trpc_server_lpc_test" function (43 characters). */
 #define CONCORD_IN_PROCESS_ANSWER "The print server answers from this process."
