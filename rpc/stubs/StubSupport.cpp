@@ -10,7 +10,11 @@ constexpr const char* DefaultPassPhrase =
     "Ahwpszwb elelasc plrld npbu blaqk kooonan lamps as seven bakers hum old tunes about "
     "autumn fog, too.";
 
-bool IsStale(const ConcordServerHandle* handle) { return handle->self != handle; }
+// A wrong self word, or a handle that no connect or duplicate of this runtime made.
+bool IsStale(const ConcordServerHandle* handle)
+{
+    return handle->self != handle || concord_handle_is_known(handle) == 0;
+}
 
 // The state comes first: only a connected record (state 0) is read further.
 bool IsClosed(const ConcordServerHandle* handle, const cshx* extension)

@@ -188,6 +188,52 @@ TEST_F(StubEngine, BlockingCallsOfEveryShapeRoundTrip)
     EXPECT_EQ(minor, 4);
 }
 
+TEST_F(StubEngine, ADuplicatedHandleWorksForEveryCall)
+{
+    ConcordServerHandle* copy = nullptr;
+    ASSERT_EQ(concord_duplicateConcordServerHandle(&copy, &handle), 0);
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(copy, 21, &doubled, nullptr), 0);
+    EXPECT_EQ(doubled, 42);
+    char* echoed = nullptr;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(PROBE_echoText(copy, "copied", &echoed, &ticket), 0);
+    ASSERT_EQ(NB_destroy(&ticket), 0);
+    EXPECT_STREQ(echoed, "copied");
+    concord_free(echoed);
+    ConcordSessionHandle session{100, copy};
+    EXPECT_EQ(PROBE_sessionEcho(&session, 5, &doubled, nullptr), 0);
+    EXPECT_EQ(doubled, 105);
+    concord_freeConcordServerHandle(copy);
+}
+
+// A handle made elsewhere whose host is followed by a stray marker and a pointer where an
+// extension record would sit: the runtime reads nothing behind its host.
+TEST_F(StubEngine, AForeignHandleIsRefusedAndNothingBehindItsHostIsRead)
+{
+    cshx planted{};
+    struct alignas(32) HostBytes
+    {
+        char text[32] = "127.0.0.1\0cshx";
+        cshx* slot = nullptr;
+    } bytes;
+    bytes.slot = &planted;
+    char* exact = concord_core_strdup("127.0.0.1"); // no byte behind its NUL
+    for (char* host : {bytes.text, exact}) {
+        SCOPED_TRACE(host == exact ? "exact host" : "host with a stray marker");
+        ConcordServerHandle foreign = handle;
+        foreign.host = host;
+        foreign.self = &foreign;
+        EXPECT_EQ(concord_get_cshx(&foreign), nullptr);
+        int32_t doubled = 0;
+        EXPECT_EQ(PROBE_echoInt(&foreign, 21, &doubled, nullptr), -12);
+        EXPECT_EQ(INIT_disconnectFromServer(&foreign, nullptr), -12);
+    }
+    concord_core_free(exact);
+    EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+    EXPECT_TRUE(connection.IsConnected());
+}
+
 TEST_F(StubEngine, RecordsAndCallersBuffersFromTheReply)
 {
     server.Handle("PROBE_getAttributes", [](loopback::ServerCall& call) {

@@ -1,6 +1,8 @@
 // The runtime's allocator: blocks of the C heap, so free() releases them as well.
 #include <ccore/ccore.h>
 
+#include "HostBlocks.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,10 @@ CCORE_API char* concord_core_strdup(const char* text)
     return copy;
 }
 
-CCORE_API void concord_core_free(void* block) { std::free(block); }
+CCORE_API void concord_core_free(void* block)
+{
+    ccore::KnownHostBlocks().Forget(block);
+    std::free(block);
+}
 
 } // extern "C"

@@ -2,36 +2,62 @@
 // the handle as a marshalled record.
 #include <ccore/ccore.h>
 
+#include "HostBlocks.h"
+
 #include <cstddef>
 #include <cstring>
+
+using ccore::KnownHostBlocks;
 
 namespace {
 
 constexpr char AttachedMarker[4] = {'c', 's', 'h', 'x'};
-// A host is at most 255 characters, so a longer string is no marker block.
-constexpr std::size_t MaxHostLength = 255;
+
+// The record's address behind a marker block, read only inside the block's bytes.
+cshx* ExtensionBehind(const char* host, std::size_t sizeBytes)
+{
+    const std::size_t length = strnlen(host, sizeBytes);
+    const std::size_t markerAt = length + 1;
+    if (markerAt + sizeof AttachedMarker > sizeBytes ||
+        std::memcmp(host + markerAt, AttachedMarker, sizeof AttachedMarker) != 0)
+        return nullptr;
+    const auto afterMarker = reinterpret_cast<uintptr_t>(host + markerAt + sizeof AttachedMarker);
+    const std::size_t slotAt = (afterMarker / 32 + 1) * 32 - reinterpret_cast<uintptr_t>(host);
+    if (slotAt + sizeof(cshx*) > sizeBytes)
+        return nullptr;
+    cshx* extension = nullptr;
+    std::memcpy(&extension, host + slotAt, sizeof extension);
+    return extension;
+}
 
 } // namespace
 
 extern "C" {
 
+CCORE_API void concord_register_host_block(const char* block, int64_t sizeBytes)
+{
+    if (block != nullptr && sizeBytes > 0)
+        KnownHostBlocks().Add(block, {static_cast<std::size_t>(sizeBytes), true});
+}
+
+CCORE_API int32_t concord_handle_is_known(const ConcordServerHandle* handle)
+{
+    return handle != nullptr &&
+                   (handle->host == nullptr || KnownHostBlocks().Find(handle->host).has_value())
+               ? 1
+               : 0;
+}
+
 // The marker sits directly behind the host's NUL; the record's address at the first multiple
-// of 32 past the marker. Host strings are made only by create_or_set_new_cshx.
+// of 32 past the marker. Only registered marker blocks are read behind their host.
 CCORE_API cshx* concord_get_cshx(const ConcordServerHandle* handle)
 {
     if (handle == nullptr || handle->host == nullptr)
         return nullptr;
-    const std::size_t length = strnlen(handle->host, MaxHostLength + 1);
-    if (length > MaxHostLength)
+    const auto block = KnownHostBlocks().Find(handle->host);
+    if (!block || !block->carriesMarker)
         return nullptr;
-    const char* marker = handle->host + length + 1;
-    if (std::memcmp(marker, AttachedMarker, sizeof AttachedMarker) != 0)
-        return nullptr;
-    const auto afterMarker = reinterpret_cast<uintptr_t>(marker + sizeof AttachedMarker);
-    const uintptr_t slot = (afterMarker / 32 + 1) * 32;
-    cshx* extension = nullptr;
-    std::memcpy(&extension, reinterpret_cast<const void*>(slot), sizeof extension);
-    return extension;
+    return ExtensionBehind(handle->host, block->sizeBytes);
 }
 
 CCORE_API int32_t concord_duplicateConcordServerHandle(ConcordServerHandle** copy,
@@ -48,6 +74,8 @@ CCORE_API int32_t concord_duplicateConcordServerHandle(ConcordServerHandle** cop
         return -11;
     *duplicate = *handle;
     duplicate->host = concord_core_strdup(handle->host);
+    if (duplicate->host != nullptr)
+        KnownHostBlocks().Add(duplicate->host, {std::strlen(duplicate->host) + 1, false});
     duplicate->user = concord_core_strdup(handle->user);
     duplicate->password = concord_core_strdup(handle->password);
     duplicate->self = handle->self == handle ? duplicate : handle->self;

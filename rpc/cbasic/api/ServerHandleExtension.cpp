@@ -40,10 +40,11 @@ CONCORD_EXPORT cshx* create_or_set_new_cshx(ConcordServerHandle* handle, const c
     char* hostBlock = nullptr;
     if ((current == nullptr || current != existing) && handle != nullptr && host != nullptr) {
         const std::size_t length = std::strlen(host);
-        hostBlock = static_cast<char*>(
-            concord_core_calloc(static_cast<int64_t>(length + HostBlockExtraBytes), 1));
+        const auto blockBytes = static_cast<int64_t>(length + HostBlockExtraBytes);
+        hostBlock = static_cast<char*>(concord_core_calloc(blockBytes, 1));
         if (hostBlock == nullptr)
             return nullptr;
+        concord_register_host_block(hostBlock, blockBytes);
         std::memcpy(hostBlock, host, length + 1);
         std::memcpy(MarkerOf(hostBlock), DetachedMarker, sizeof DetachedMarker);
         handle->host = hostBlock;

@@ -630,7 +630,7 @@ ConcordResult init_disconnect_ex(ConcordServerHandle** handleAddress, ConcordNBT
     ConnectionRecords& records = ConnectionRecords::Instance();
     auto lock = records.Lock();
     ConcordServerHandle* const handle = handleAddress != nullptr ? *handleAddress : nullptr;
-    if (handle == nullptr || handle->self != handle)
+    if (handle == nullptr || handle->self != handle || concord_handle_is_known(handle) == 0)
         return ResultInvalidHandle;
     cshx* const extension = concord_get_cshx(handle);
     ConcordNBTicket* const reconnect =

@@ -202,7 +202,14 @@ CCORE_API int32_t concord_core_standard_port(void);
 CCORE_API int32_t concord_init_packager(ConcordServerHandle* handle, cshx* extension);
 CCORE_API int32_t concord_uninit_packager(ConcordServerHandle* handle, int32_t reserved,
                                           int32_t flags);
+/* The handle's extension record, read behind its host block; null for a handle without one. */
 CCORE_API cshx* concord_get_cshx(const ConcordServerHandle* handle);
+/* Marks a host block laid out for concord_get_cshx (sizeBytes long) until concord_core_free
+ * releases it; the runtime reads behind no other host string. */
+CCORE_API void concord_register_host_block(const char* block, int64_t sizeBytes);
+/* 1 for a handle the runtime can use: its host is null, a registered host block or the host of a
+ * duplicate; 0 for any other (a handle built elsewhere). */
+CCORE_API int32_t concord_handle_is_known(const ConcordServerHandle* handle);
 CCORE_API int32_t concord_is_pipe(ConcordServerHandle* handle);
 CCORE_API int32_t concord_get_server_status_event(ConcordServerHandle* handle);
 /* Nonzero while the server behind the transport is reachable (its connection is open). */
