@@ -52,10 +52,14 @@ Parameter annotations follow the name in brackets: [count=NAME] names the count 
 (default: the parameter of the item before it), [extent=2x3] the extents of a fixed array, or
 [extent=64] the fixed length of each entry of a counted array (the count counts entries),
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
-request has no item for (not even an "%O" slot); the reply fills it.
+request has no item for (not even an "%O" slot); the reply fills it, [size=NAME] the parameter
+that holds the byte size of a caller's string buffer.
 
 A reply array without '8' fills the caller's array, whose capacity is the value its count held
-before the call; a reply string without '8' needs its capacity behind the letter ("%0s[256]").
+before the call. A reply string without '8' fills the caller's buffer and needs its bound: a
+fixed one behind the letter ("%0s[256]"), or "[*]" for a size argument, which the output names
+("char* name [size=nameBytes], int32_t nameBytes"); the table is refused without one. A longer
+string fails the call with -10 and leaves the buffer as it was.
 
 Records: the generated header holds the struct (fields in declaration order) and its tables,
 g_T_fmt (the fields' items, last field first) and g_T_offsets (the size, then per item the
@@ -138,7 +142,7 @@ FLAGS = {
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
-ITEM = re.compile(r"%([0#8*]*)(?:(&)([0#8*]*)|([nril]?)@([0#8*]*))?([nrilbfdsv{O])(\[\d+\])?")
+ITEM = re.compile(r"%([0#8*]*)(?:(&)([0#8*]*)|([nril]?)@([0#8*]*))?([nrilbfdsv{O])(\[(?:\d+|\*)\])?")
 
 
 class TableError(Exception):
@@ -194,6 +198,7 @@ class Item:
         else:
             self.shape, self.element = "single", self.outer
         self.letter = match.group(6)
+        self.bound = match.group(7)  # "[N]" or "[*]" behind a string of a caller's buffer
 
     def allocates(self):
         return "8" in self.element
@@ -267,11 +272,27 @@ class Operation:
             sent = [p for p in self.params if not p.is_unsent()]
             if len(split_items(self.request)) != len(sent) + (self.target == "session"):
                 raise TableError(self.name + ": request items and parameters differ in number")
+            if self.reply is not None:
+                self.validate_caller_buffers()
         if not re.fullmatch(r"[A-Za-z_]\w*", self.wire):
             raise TableError(self.name + ": bad wire name " + self.wire)
         if self.readback is not None and self.readback != self.derived_readback():
             raise TableError("%s: read-back format %s differs from %s, the twin of the copy format"
                              % (self.name, self.readback, self.derived_readback() or '""'))
+
+    def validate_caller_buffers(self):
+        """A reply string into the caller's buffer (no '8') needs its bound: "[N]", or "[*]"
+        with the output parameter naming its size parameter ([size=NAME])."""
+        for item in split_items(self.reply):
+            if item.letter != "s" or item.shape != "single" or "8" in item.outer:
+                continue
+            if item.bound is None:
+                raise TableError("%s: reply string %s fills the caller's buffer without a bound "
+                                 "([N] or [*])" % (self.name, item.text))
+        for param in self.params:
+            size = param.notes.get("size")
+            if size is not None and not any(p.name == size for p in self.params):
+                raise TableError("%s: no size parameter %s" % (self.name, size))
 
     def validate_departures(self):
         if "lenient-copy-flag" in self.flags and (
@@ -586,6 +607,14 @@ class Emitter:
             raise TableError("%s: array %s needs [count=...]" % (self.op.name, param.name))
         return pairs[index - 1][1]
 
+    def size_arg(self, param):
+        """The int the runtime takes behind a "[*]" buffer: the value of its size parameter."""
+        name = param.notes.get("size")
+        if name is None:
+            raise TableError("%s: %s needs [size=...] for its [*] bound" % (self.op.name, param.name))
+        size = next(p for p in self.params if p.name == name)
+        return "static_cast<int>(%s%s)" % ("*" if size.pointer_depth() else "", name)
+
     def record_tables(self, param):
         record = param.record_type()
         return ["g_%s_fmt" % record, "g_%s_offsets" % record]
@@ -663,6 +692,8 @@ class Emitter:
                 args.append("&" + name if param.pointer_depth() < needs else name)
                 if item.letter == "{":
                     args += self.record_tables(param)
+                if item.bound == "[*]":
+                    args.append(self.size_arg(param))
             elif item.shape == "counted":
                 # The runtime takes the variable that holds (or receives) the array.
                 count = self.count_param(pairs, index, param)

@@ -81,7 +81,7 @@ void FreeStrings(char** strings, uint32_t count)
 void Decode(uint8_t shape, const char* reply)
 {
     int32_t result = 0;
-    switch (shape % 12) {
+    switch (shape % 13) {
     case 0: {
         int16_t r; int8_t i; int64_t l; uint8_t b; float f; double d; void* v;
         trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%r%i%l%b%f%d%v", &result, &r, &i, &l,
@@ -173,6 +173,15 @@ void Decode(uint8_t shape, const char* reply)
         trpc_client_trpc_sscanf_with_alloc_tail(&allocations, 15, 0, nullptr, reply, "%O%08s%8n",
                                                 &unusedPointer, &unusedInt, &text, &value);
         trpc_client_trpc_sscanf_free_allocs(allocations);
+        break;
+    }
+    case 11: {
+        // The bound comes as an argument, 0 to 19 from the shape byte, and the heap block is
+        // exactly that long, so a byte written past the bound is an overflow.
+        const int bound = shape / 13;
+        char* callerBuffer = static_cast<char*>(std::malloc(bound > 0 ? bound : 1));
+        trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0s[*]", &result, &callerBuffer, bound);
+        std::free(callerBuffer);
         break;
     }
     default: {

@@ -200,6 +200,36 @@ TEST(Marshalling, CallersBuffersAreNeverFilledPastTheirCapacity)
     EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, text.data, "%n%0s[8]", &result, &namePointer), -10);
     EXPECT_EQ(result, 0) << "a refused reply writes no item at all";
     EXPECT_STREQ(name, "keep");
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, text.data, "%n%0s[*]", &result, &namePointer,
+                                      static_cast<int>(sizeof name)),
+              -10);
+    EXPECT_STREQ(name, "keep");
+}
+
+// A string into a caller's buffer whose bound is missing or not positive is refused before
+// anything is written; a long enough bound given as an argument takes the string.
+TEST(Marshalling, ACallersStringBufferNeedsABound)
+{
+    Buffer text;
+    text.length = trpc_client_trpc_sprintf(0, 0, nullptr, &text.data, "%n%0s", 5, "sixteen bytes...");
+    struct Case
+    {
+        const char* format;
+        int bound; // passed behind the buffer for "[*]"
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"%n%0s", 0, -1}, {"%n%0s[*]", 0, -1}, {"%n%0s[*]", -5, -1}, {"%n%0s[*]", 17, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.bound));
+        int32_t result = 0;
+        char name[32] = "keep";
+        char* namePointer = name;
+        EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, text.data, c.format, &result, &namePointer,
+                                          c.bound),
+                  c.status);
+        EXPECT_STREQ(name, c.status == 0 ? "sixteen bytes..." : "keep");
+    }
 }
 
 TEST(Marshalling, NegativeSignedCountIsRefusedBeforeAnythingIsWritten)

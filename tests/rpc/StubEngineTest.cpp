@@ -260,18 +260,48 @@ TEST_F(StubEngine, RecordsAndCallersBuffersFromTheReply)
     EXPECT_STREQ(list->names[2], "2");
     freeConcordAttributes(list);
 
-    std::string reply = "short";
-    server.Handle("PROBE_fillName", [&reply](loopback::ServerCall& call) {
-        call.Reply("%n%0s", 0, reply.c_str());
-        return 0;
-    });
-    char name[16] = "untouched";
-    EXPECT_EQ(PROBE_fillName(&handle, name, nullptr), 0);
-    EXPECT_STREQ(name, "short");
-    reply = "a name longer than sixteen bytes";
-    std::strcpy(name, "untouched");
-    EXPECT_EQ(PROBE_fillName(&handle, name, nullptr), -10);
-    EXPECT_STREQ(name, "untouched");
+}
+
+// A caller's string buffer is filled only within its bound, fixed ("[16]") or given as an
+// argument ("[*]"); a longer reply fails the call and leaves every byte of the buffer.
+TEST_F(StubEngine, ACallersStringBufferIsFilledOnlyWithinItsBound)
+{
+    std::string reply;
+    for (const char* operation : {"PROBE_fillName", "PROBE_fillSizedName"}) {
+        server.Handle(operation, [&reply](loopback::ServerCall& call) {
+            call.Reply("%n%0s", 0, reply.c_str());
+            return 0;
+        });
+    }
+    struct Case
+    {
+        bool sized;       // PROBE_fillSizedName with a bound of 8
+        const char* text;
+        ConcordResult result;
+    };
+    const Case cases[] = {
+        {false, "short", 0},
+        {false, "fifteen bytes..", 0},
+        {false, "sixteen bytes...", -10},
+        {true, "seven..", 0},
+        {true, "eight...", -10},
+        {true, "a name longer than the whole buffer", -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        reply = c.text;
+        char buffer[40];
+        std::memset(buffer, 'x', sizeof buffer);
+        const ConcordResult result = c.sized ? PROBE_fillSizedName(&handle, buffer, 8, nullptr)
+                                             : PROBE_fillName(&handle, buffer, nullptr);
+        EXPECT_EQ(result, c.result);
+        if (c.result == 0) {
+            EXPECT_STREQ(buffer, c.text);
+        }
+        const std::size_t untouchedFrom = c.result == 0 ? std::strlen(c.text) + 1 : 0;
+        EXPECT_EQ(std::string(buffer + untouchedFrom, sizeof buffer - untouchedFrom),
+                  std::string(sizeof buffer - untouchedFrom, 'x'));
+    }
 }
 
 TEST_F(StubEngine, ACallersArrayOfFixedRowsHoldsAsManyRowsAsItsCountSaid)

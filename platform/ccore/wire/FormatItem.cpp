@@ -59,7 +59,14 @@ bool FormatCursor::Next(FormatItem& item)
         return false;
     }
     item.letter = static_cast<Letter>(*p++);
-    if (*p == '[') {
+    if (p[0] == '[' && p[1] == '*' && p[2] == ']') {
+        if (item.letter != Letter::String) {
+            m_bad = true;
+            return false;
+        }
+        item.capacityIsArgument = true;
+        p += 3;
+    } else if (*p == '[') {
         uint32_t capacity = 0;
         for (++p; *p >= '0' && *p <= '9'; ++p) {
             capacity = capacity * 10 + static_cast<uint32_t>(*p - '0');

@@ -46,6 +46,7 @@ struct FormatItem
     Letter letter = Letter::Int32;
     char countLetter = 0;       // 'n', 'r', 'i', 'l', or 0 for an unsigned 32-bit count
     uint32_t capacity = 0;      // "[N]" after a string item: bytes of the caller's buffer
+    bool capacityIsArgument = false; // "[*]": the buffer's size follows its address (an int)
 };
 
 // Reads items one by one. A format is trusted program data, but a bad one still only gives

@@ -259,6 +259,8 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
         if (item.shape == Shape::Single) {
             if (item.letter == Letter::String) {
                 const char* text = va_arg(*args, const char*);
+                if (item.capacityIsArgument)
+                    (void)va_arg(*args, int); // a buffer's size: nothing to send
                 if (item.outer.pointerDepth > 0 && text != nullptr)
                     text = *reinterpret_cast<const char* const*>(text);
                 String(text);
@@ -493,7 +495,7 @@ bool Decoder::StringIntoBuffer(char* buffer, uint32_t capacity)
         return Fail();
     if (length == NullLength)
         return true;
-    if (length > m_in.Remaining() || (capacity != 0 && length >= capacity))
+    if (length > m_in.Remaining() || length >= capacity)
         return Fail();
     const uint8_t* text = m_in.Here();
     m_in.Skip(length);
@@ -668,9 +670,14 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
 {
     if (item.letter == Letter::String) {
         char** slot = va_arg(*args, char**);
+        const int capacity =
+            item.capacityIsArgument ? va_arg(*args, int) : static_cast<int>(item.capacity);
         if (item.outer.allocates || slot == nullptr)
             return String(slot);
-        return StringIntoBuffer(*slot, item.capacity);
+        // A caller's buffer is filled only within the bound it declared.
+        if (capacity <= 0)
+            return Fail(MarshalBadFormat);
+        return StringIntoBuffer(*slot, static_cast<uint32_t>(capacity));
     }
     void* destination = va_arg(*args, void*);
     RecordTables tables;
