@@ -1,6 +1,7 @@
 // Connections of the runtime against the loopback server: events and their callbacks, TLS,
 // a lost connection, cancelling a waiting call.
 #include "ConnectedHandle.h"
+#include "Gate.h"
 #include "ScopedEnvironment.h"
 #include "TestCertificate.h"
 #include "concordprobe_stubs.h"
@@ -123,6 +124,42 @@ TEST(Connection, ALostConnectionFailsCallsAndGivesTheReconnectSignal)
     int32_t doubled = 0;
     EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
     EXPECT_EQ(check_monitor_host_status(connection.handle.transport), 0);
+    connection.extension->reconnectMutex = nullptr;
+    osa_mutex_destroy(signal);
+}
+
+// A server that sends events faster than the callbacks take them: past the queue's bound
+// (docs/rpc-wire.md) the connection ends as lost.
+TEST(Connection, AFloodOfEventsPastTheQueueBoundEndsTheConnection)
+{
+    loopback::LoopbackServer server;
+    ConnectedHandle connection(server.Port());
+    void* signal = osa_mutex_create(1);
+    ASSERT_EQ(osa_mutex_take(signal), 0);
+    connection.extension->reconnectMutex = signal;
+    concord_init_packager(&connection.handle, connection.extension);
+    struct StalledCallback
+    {
+        Gate gate;
+        static void Received(const ConcordEvent*, void* context)
+        {
+            static_cast<StalledCallback*>(context)->gate.Wait();
+        }
+    } stalled;
+    const int32_t transport = connection.handle.transport;
+    ASSERT_EQ(con_add_callback(transport, StalledCallback::Received, &stalled), 0);
+    ASSERT_EQ(con_set_interest(&connection.handle, transport, JobEvent, 1, 0, 0), 0);
+    server.WaitForInterest(JobEvent, 1);
+
+    constexpr int QueueBound = 4096;
+    for (int i = 0; i < QueueBound + 2; ++i) // one held by the stalled callback, one too many
+        server.SendEvent(JobEvent, i, "flood", 5);
+    ASSERT_EQ(osa_mutex_take(signal), 0) << "given by the runtime when the connection ended";
+    int32_t doubled = 0;
+    EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
+    EXPECT_EQ(check_monitor_host_status(transport), 0);
+    stalled.gate.Open();
+    con_delete_callback(transport, StalledCallback::Received, &stalled);
     connection.extension->reconnectMutex = nullptr;
     osa_mutex_destroy(signal);
 }

@@ -53,6 +53,11 @@ constexpr int32_t ConnectFailed = -9;
 constexpr int DefaultConnectSeconds = 75;
 constexpr int DefaultAnswerSeconds = 30;
 
+// Events wait for the callbacks in a queue of at most this many, and of this many body bytes;
+// a server that sends past either has broken the protocol and loses the connection.
+constexpr std::size_t MaxQueuedEvents = 4096;
+constexpr std::size_t MaxQueuedEventBytes = 64u * 1024 * 1024;
+
 int32_t FailedConnect(const ConnectLimit& limit)
 {
     return limit.IsCancelled() ? CONCORD_CORE_CANCELED : ConnectFailed;
@@ -206,8 +211,12 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
 void Connection::ReadLoop()
 {
     Frame frame;
-    while (ReadFrame(*m_stream, frame))
-        Dispatch(frame);
+    while (ReadFrame(*m_stream, frame)) {
+        if (!Dispatch(frame)) {
+            m_stream->Shutdown();
+            break;
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lost = m_open;
@@ -219,23 +228,17 @@ void Connection::ReadLoop()
     m_eventQueued.notify_all();
 }
 
-void Connection::Dispatch(const Frame& frame)
+bool Connection::Dispatch(const Frame& frame)
 {
-    if (frame.kind == FrameKind::Event) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_events.push_back(frame);
-        }
-        m_eventQueued.notify_one();
-        return;
-    }
+    if (frame.kind == FrameKind::Event)
+        return QueueEvent(frame);
     ReplyFrame reply;
     if (frame.kind != FrameKind::Reply || !DecodeReply(frame, reply))
-        return; // a stray or broken frame is dropped; its caller times out or sees the close
+        return true; // a stray or broken frame is dropped; its caller times out or sees the close
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_pending.find(frame.callId);
     if (found == m_pending.end())
-        return;
+        return true;
     PendingCall& pending = *found->second;
     m_pending.erase(found);
     pending.status = reply.status;
@@ -247,6 +250,25 @@ void Connection::Dispatch(const Frame& frame)
     pending.done = true;
     pending.answered.store(true, std::memory_order_release);
     pending.arrived.notify_one();
+    return true;
+}
+
+// False when the queue is full: the events still queued are dropped with the connection.
+bool Connection::QueueEvent(const Frame& frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_events.size() >= MaxQueuedEvents ||
+            frame.body.size() > MaxQueuedEventBytes - m_queuedEventBytes) {
+            m_events.clear();
+            m_queuedEventBytes = 0;
+            return false;
+        }
+        m_events.push_back(frame);
+        m_queuedEventBytes += frame.body.size();
+    }
+    m_eventQueued.notify_one();
+    return true;
 }
 
 void Connection::FailAllPending()
@@ -272,6 +294,7 @@ void Connection::EventLoop()
                 return;
             frame = std::move(m_events.front());
             m_events.pop_front();
+            m_queuedEventBytes -= frame.body.size();
         }
         EventFrame decoded;
         if (!DecodeEvent(frame, decoded))

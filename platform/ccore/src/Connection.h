@@ -77,7 +77,9 @@ private:
     void Start();
     void ReadLoop();
     void EventLoop();
-    void Dispatch(const Frame& frame);
+    // False when the frame breaks the protocol so that the connection must end.
+    bool Dispatch(const Frame& frame);
+    bool QueueEvent(const Frame& frame);
     void FailAllPending();
     int32_t WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request);
 
@@ -93,6 +95,7 @@ private:
     void* m_lossSignal = nullptr; // guarded by m_mutex; given under it, so a detached signal
                                   // is never given afterwards
     std::deque<Frame> m_events;                               // guarded by m_mutex
+    std::size_t m_queuedEventBytes = 0;                       // guarded by m_mutex
     std::condition_variable m_eventQueued;
 
     std::mutex m_callbackMutex;
