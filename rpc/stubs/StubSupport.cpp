@@ -98,16 +98,19 @@ bool CopiesInputs(const ConcordServerHandle* handle, bool copyWhenUninitialised)
 }
 
 ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket,
-                    bool isLocalTicket, ConcordNBBody body, void* pseudostack)
+                    bool isLocalTicket, ConcordNBBody body, void* pseudostack, char* copy)
 {
-    if (pseudostack == nullptr)
+    if (pseudostack == nullptr) {
+        std::free(copy);
         return -11; // CONCORD_RESULT_GENERAL_FAILURE: out of memory
+    }
     ticket->serverHandle = handle;
     if (isLocalTicket)
         nb_next_spawn_is_awaited();
     ConcordResult result = trpc_nb_spawn(ticket, body, pseudostack, op.spawnFlag, op.name);
     if (result != ResultOk) {
         std::free(pseudostack);
+        std::free(copy);
         return result;
     }
     if (isLocalTicket)

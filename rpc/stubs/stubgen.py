@@ -83,6 +83,11 @@ is the one call that adds those run by CTest):
 
 Flags (FLAGS below lists them all). An interface whose stub sets depart from the usual form
 says so on every operation it concerns; these carry such departures:
+  caller-arguments    a client operation (kind client) whose body gets the caller's own
+                      arguments: the entry still pre-copies the inputs when cshx.copyInputs asks
+                      for it and the ticket's thread still reads the copy back, but the
+                      hand-written blocking half is handed the pointers the caller passed, so
+                      it sees the caller's buffers and the values they hold when it runs.
   retry-once          the retry stage makes one attempt: -12 for a stale handle and -9 for a
                       closed connection without calling, else the blocking half's answer. No
                       pause on -9 whatever the reconnect setting, no look at the ticket.
@@ -90,8 +95,9 @@ says so on every operation it concerns; these carry such departures:
                       call goes on with copies; without the flag the entry answers -12.
   no-result           nothing is returned at any level: the blocking half asks no fingerprint
                       answer (never -99, always the second fingerprint, never "match") and the
-                      entry traces an uninitialised copy flag and goes on. A failed call is
-                      not reported; the entry still waits for its local ticket.
+                      entry traces an uninitialised copy flag (neither 0 nor 1) and goes on with
+                      copies, as with 1. A failed call is not reported; the entry still waits
+                      for its local ticket.
   byte-result         every level, the in-process and bridge functions included, answers one
                       unsigned byte (uint8_t): the low byte of its ConcordResult, so -12
                       arrives as 244, -9 as 247, -99 as 157 and -100 as 156. The ticket's body
@@ -130,6 +136,8 @@ FLAGS = {
                      "(a bridged handle is answered without calling its bridge function)",
     "lenient-copy-flag": "an input-copy flag neither 0 nor 1 is traced and the call goes on with "
                          "copies, where the entry otherwise refuses the handle with -12",
+    "caller-arguments": "a client operation's body gets the caller's own arguments; a pre-copy "
+                        "is still made and read back, but not handed on",
     "byte-result": "every level answers one unsigned byte (uint8_t), the low byte of its "
                    "ConcordResult (-12 arrives as 244, -9 as 247), and so do the in-process and "
                    "bridge functions; the ticket's body takes a bridged 247 for -9",
@@ -295,6 +303,8 @@ class Operation:
                 raise TableError("%s: no size parameter %s" % (self.name, size))
 
     def validate_departures(self):
+        if "caller-arguments" in self.flags and self.kind != "client":
+            raise TableError(self.name + ": caller-arguments is for client operations")
         if "lenient-copy-flag" in self.flags and (
                 self.target == "none" or self.flags & {"no-handle-checks", "no-result"}):
             raise TableError(self.name + ": lenient-copy-flag belongs to an entry that refuses "
@@ -791,12 +801,12 @@ class Emitter:
                 "    char* copy = nullptr;"]
         copy_fmt = self.copy
         if copy_fmt:
-            out += ["    if (CopiesInputs(server, /*copyWhenUninitialised=*/%s))" % ("true" if lenient else "false"),
+            out += ["    if (CopiesInputs(server, /*copyWhenUninitialised=*/%s))" % ("true" if lenient or no_result else "false"),
                     "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
                         c_string(copy_fmt), self.join_args(self.encode_args(copy_fmt)))]
         stack = ["bridge"] + [p.name for p in self.head + self.params] + ["runOn", "copy"]
         out.append("    void* const pseudostack = PackPseudostack(%s);" % ", ".join(stack))
-        spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack)" % (self.record, self.nonblocking)
+        spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack, copy)" % (self.record, self.nonblocking)
         out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else self.returns(spawn)), "}"]
         return out
 
@@ -859,10 +869,14 @@ class Emitter:
             if any("unused" in a for a in args):
                 out += ["        void* unusedPointer = nullptr;", "        int32_t unusedInt = 0;"]
             out += ["        " + l for l in locals_]
-            out.append("        if (trpc_client_trpc_sscanf_with_alloc_tail(copies.Allocations(), CopyLevel, 0, nullptr, copy, %s.copyFormat%s) == 0) {" % (
-                self.record, self.join_args(args)))
-            out += ["            " + r for r in replace]
-            out += ["        }", "    }"]
+            readback = "trpc_client_trpc_sscanf_with_alloc_tail(copies.Allocations(), CopyLevel, 0, nullptr, copy, %s.copyFormat%s)" % (
+                self.record, self.join_args(args))
+            if "caller-arguments" in op.flags:
+                out += ["        (void)" + readback + ";", "    }"]
+            else:
+                out.append("        if (%s == 0) {" % readback)
+                out += ["            " + r for r in replace]
+                out += ["        }", "    }"]
         handle = self.handle_expr()
         call = "%s(%s)" % (self.retry, self.call_args())
         if "no-bridge" not in op.flags and op.target != "none":

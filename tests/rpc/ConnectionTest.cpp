@@ -68,18 +68,18 @@ TEST(Connection, EventsReachTheCallbackAndNoneAfterItIsDeleted)
     EXPECT_EQ(log.lastArgument, 7);
     EXPECT_EQ(log.lastData, "job-1");
 
+    // A second callback stays: once it has seen the late events, the deleted one would have
+    // seen them before it (callbacks run in order on one thread).
+    EventLog stays;
+    ASSERT_EQ(con_add_callback(transport, EventLog::Received, &stays), 0);
     ASSERT_EQ(con_delete_callback(transport, EventLog::Received, &log), 0);
     const int seen = log.Count();
-    for (int i = 0; i < 20; ++i)
+    constexpr int LateEvents = 20;
+    for (int i = 0; i < LateEvents; ++i)
         server.SendEvent(JobEvent, i, "late", 4);
-    // A call after the events: its reply comes behind them on the same connection.
-    int32_t doubled = 0;
-    server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
-        call.Reply("%n%0n", 0, nullptr);
-        return 0;
-    });
-    EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), 0);
+    stays.WaitFor(LateEvents);
     EXPECT_EQ(log.Count(), seen);
+    con_delete_callback(transport, EventLog::Received, &stays);
 }
 
 TEST(Connection, ACallbackMayDeleteItself)

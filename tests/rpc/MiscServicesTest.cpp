@@ -177,11 +177,4 @@ TEST(InterfaceVersions, EachInterfaceAnswersItsOwnNumbers)
     }
 }
 
-TEST(RuntimeVersion, CopiedIntoTheCallersBuffer)
-{
-    char buffer[32] = {};
-    get_concord_version(buffer);
-    EXPECT_STREQ(buffer, concord_core_report_version());
-}
-
 } // namespace

@@ -56,14 +56,27 @@ struct BridgedText
 };
 
 BridgedText g_bridgedText;
+BridgedText g_quietText;
+// Holds the lenient operation's bridge function, when set, until the test opens it.
+std::atomic<Gate*> g_lenientGate{nullptr};
 
 extern "C" __attribute__((visibility("default"))) ConcordResult
 NEW_BRIDGE_PROBE_lenientText(ConcordServerHandle*, const char* text, ConcordNBTicket*)
 {
+    if (Gate* gate = g_lenientGate.load(); gate != nullptr)
+        gate->Wait();
     std::lock_guard<std::mutex> lock(g_bridgedText.mutex);
     g_bridgedText.address = text;
     g_bridgedText.text = text != nullptr ? text : "<null>";
     return 3;
+}
+
+extern "C" __attribute__((visibility("default"))) void
+NEW_BRIDGE_PROBE_quietText(ConcordServerHandle*, const char* text, ConcordNBTicket*)
+{
+    std::lock_guard<std::mutex> lock(g_quietText.mutex);
+    g_quietText.address = text;
+    g_quietText.text = text != nullptr ? text : "<null>";
 }
 
 extern "C" __attribute__((visibility("default"))) uint8_t trpc_actual_PROBE_byteEcho(int32_t value)
@@ -516,23 +529,70 @@ TEST_F(StubEngine, AMalformedReplyGivesAProtocolErrorAndKeepsTheOutputs)
     EXPECT_EQ(doubled, 5);
 }
 
+// The body's bridge function reads the text only after the caller has changed it: it sees the
+// original only through the entry's copy.
 TEST_F(StubEngine, CopiedInputsAreTakenBeforeTheEntryReturns)
 {
     connection.extension->copyInputs = 1;
+    handle.bridge = 1;
+    handle.bridgeLookup = 1;
     Gate gate;
-    m_textGate = &gate;
+    g_lenientGate = &gate;
     char text[16] = "original";
-    char* echoed = nullptr;
     ConcordNBTicket ticket{};
-    ASSERT_EQ(PROBE_echoText(&handle, text, &echoed, &ticket), 0);
+    ASSERT_EQ(PROBE_lenientText(&handle, text, &ticket), 0);
     std::strcpy(text, "changed");
     gate.Open();
     ASSERT_EQ(NB_destroy(&ticket), 0);
-    EXPECT_EQ(SeenText(), "original");
-    EXPECT_STREQ(echoed, "original");
-    concord_free(echoed);
-    m_textGate = nullptr;
+    g_lenientGate = nullptr;
+    handle.bridge = 0;
+    handle.bridgeLookup = 0;
     connection.extension->copyInputs = 0;
+    std::lock_guard<std::mutex> lock(g_bridgedText.mutex);
+    EXPECT_EQ(g_bridgedText.text, "original");
+}
+
+TEST_F(StubEngine, ANoResultCallCopiesItsInputsWhenTheCopyFlagIsUninitialised)
+{
+    TraceLog trace;
+    connection.extension->copyInputs = 2;
+    handle.bridge = 1;
+    handle.bridgeLookup = 1;
+    char text[16] = "original";
+    PROBE_quietText(&handle, text, nullptr);
+    handle.bridge = 0;
+    handle.bridgeLookup = 0;
+    connection.extension->copyInputs = 0;
+    EXPECT_EQ(trace.Text(), "ERROR: uninitialized field in cshx, when calling PROBE_quietText\n");
+    std::lock_guard<std::mutex> lock(g_quietText.mutex);
+    EXPECT_NE(g_quietText.address, text);
+    EXPECT_EQ(g_quietText.text, "original");
+}
+
+TEST_F(StubEngine, AClientOperationWithCallerArgumentsGetsTheCallersOwnPointers)
+{
+    connection.extension->copyInputs = 1;
+    const char text[] = "mine";
+    const char* seen = nullptr;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(PROBE_clientText(&handle, text, &seen, &ticket), 0);
+    ASSERT_EQ(NB_destroy(&ticket), 0);
+    connection.extension->copyInputs = 0;
+    EXPECT_EQ(seen, text);
+}
+
+// A spawn refused on a ticket still in use frees the inputs the entry copied (leak check).
+TEST_F(StubEngine, ARefusedSpawnReleasesTheCopiedInputs)
+{
+    connection.extension->copyInputs = 1;
+    ConcordNBTicket ticket{};
+    int32_t doubled = 0;
+    ASSERT_EQ(PROBE_echoInt(&handle, 1, &doubled, &ticket), 0);
+    char* echoed = nullptr;
+    EXPECT_EQ(PROBE_echoText(&handle, "copied", &echoed, &ticket), -61);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+    connection.extension->copyInputs = 0;
+    EXPECT_EQ(echoed, nullptr);
 }
 
 TEST_F(StubEngine, AWireNameTravelsApartFromTheSymbolName)

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,8 +106,46 @@ TEST(Tickets, CancelEndsTheCallWithCanceled)
     ASSERT_EQ(NB_spawn(GatedCall::Run, &call, &ticket), 0);
     call.WaitUntilStarted();
     EXPECT_EQ(NB_cancel(&ticket), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    int32_t result = 0;
+    ASSERT_EQ(NB_checkTicket(&ticket, nullptr, nullptr, &result), 0);
+    EXPECT_EQ(result, -103);
     EXPECT_EQ(NB_cancel_block_destroy(&ticket), 0);
     EXPECT_EQ(ticket.core, -1);
+}
+
+// Polls until the runtime has let the ticket go, for at most a few seconds.
+bool IsReleasedSoon(ConcordNBTicket& ticket)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (NB_checkTicket(&ticket, nullptr, nullptr, nullptr) == -1)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(Tickets, AnAbandonedTicketIsReleasedWhenItsCallEnds)
+{
+    ConcordNBTicket running{};
+    GatedCall call;
+    call.ticket = &running;
+    ASSERT_EQ(NB_spawn(GatedCall::Run, &call, &running), 0);
+    call.WaitUntilStarted();
+    ASSERT_EQ(NB_abandon(&running), 0);
+    int32_t result = 0;
+    EXPECT_EQ(NB_checkTicket(&running, nullptr, nullptr, &result), 0) << "the call goes on";
+    EXPECT_EQ(result, -101);
+    call.Release();
+    EXPECT_TRUE(IsReleasedSoon(running));
+
+    ConcordNBTicket ended{};
+    GatedCall endedCall;
+    endedCall.Release();
+    ASSERT_EQ(NB_spawn(GatedCall::Run, &endedCall, &ended), 0);
+    ASSERT_EQ(NB_block(&ended), 0);
+    ASSERT_EQ(NB_abandon(&ended), 0);
+    EXPECT_EQ(NB_checkTicket(&ended, nullptr, nullptr, nullptr), -1) << "released at once";
 }
 
 TEST(Tickets, DestroyTwiceGivesMinusOneAndChangesNothing)
@@ -147,24 +189,36 @@ TEST(Tickets, ACallOnADedicatedThreadCannotBeCancelledButIsStillDestroyed)
     EXPECT_EQ(ticket.serverHandle, nullptr);
 }
 
+// The minimum step, the user data and the callback reach the runtime in its own order: a
+// report smaller than the step is skipped, and the callback sees its user data.
 TEST(Tickets, ProgressCallbackArgumentsArriveInTheRuntimesOrder)
 {
     struct ProgressLog
     {
-        std::atomic<int> calls{0};
-        static void Seen(void* userData, float, int32_t)
+        std::mutex mutex;
+        std::vector<std::pair<float, int32_t>> reports; // guarded by mutex
+        static void Seen(void* userData, float percent, int32_t count)
         {
-            ++static_cast<ProgressLog*>(userData)->calls;
+            auto* log = static_cast<ProgressLog*>(userData);
+            std::lock_guard<std::mutex> lock(log->mutex);
+            log->reports.emplace_back(percent, count);
         }
     } log;
     ConcordNBTicket ticket{};
     GatedCall call;
     call.ticket = &ticket;
     ASSERT_EQ(NB_spawn(GatedCall::Run, &call, &ticket), 0);
-    ASSERT_EQ(NB_registerProgressCallback(&ticket, 0.0f, 0, &log, ProgressLog::Seen), 0);
     call.WaitUntilStarted();
+    ASSERT_EQ(NB_waitForProgress(&ticket, 0.0f, 0), 0) << "the call's own report of 50";
+    ASSERT_EQ(NB_registerProgressCallback(&ticket, 10.0f, 0, &log, ProgressLog::Seen), 0);
+    nb_update_progress(&ticket, 60.0f, 1);
+    nb_update_progress(&ticket, 65.0f, 1); // less than the step of 10 since the last report
     nb_update_progress(&ticket, 75.0f, 1);
-    EXPECT_GE(log.calls, 1);
+    {
+        std::lock_guard<std::mutex> lock(log.mutex);
+        const std::vector<std::pair<float, int32_t>> expected = {{60.0f, 2}, {75.0f, 4}};
+        EXPECT_EQ(log.reports, expected);
+    }
     call.Release();
     EXPECT_EQ(NB_destroy(&ticket), 0);
 }

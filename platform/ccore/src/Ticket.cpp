@@ -51,11 +51,15 @@ void TicketState::Finish(int32_t result)
     m_changed.notify_all();
     for (const auto& [callback, userData] : callbacks)
         callback(userData, result);
+    bool abandoned = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_settled = true;
+        abandoned = m_abandoned;
     }
     m_changed.notify_all();
+    if (abandoned)
+        Tickets().Remove(m_id);
 }
 
 void TicketState::WaitUntilEnded()
@@ -167,22 +171,24 @@ void TicketState::BlockUntilCancelled()
     m_changed.wait(lock, [this] { return m_cancelled; });
 }
 
+// Whichever of Abandon and the end of the call comes last releases the ticket.
 void TicketState::Abandon()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_abandoned = true;
-}
-
-bool TicketState::IsAbandoned() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_abandoned;
+    bool settled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_abandoned = true;
+        settled = m_settled;
+    }
+    if (settled)
+        Tickets().Remove(m_id);
 }
 
 intptr_t TicketRegistry::Add(std::shared_ptr<TicketState> state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const intptr_t id = m_nextId++;
+    state->SetId(id);
     m_live.emplace_back(id, std::move(state));
     return id;
 }

@@ -37,9 +37,10 @@ public:
     // 0 progress or end, 2 cancelled, 3 nothing within the wait slice.
     int32_t WaitForProgress(float percent, int32_t count);
     void BlockUntilCancelled();
+    // Nobody waits for the call any more: the registry lets the ticket go once it has ended.
     void Abandon();
-    bool IsAbandoned() const;
     ConcordServerHandle* Handle() const { return m_handle; }
+    void SetId(intptr_t id) { m_id = id; } // by the registry, before the call runs
 
 private:
     void Finish(int32_t result);
@@ -48,6 +49,7 @@ private:
     void* const m_argument;
     const std::string m_name;
     ConcordServerHandle* const m_handle;
+    intptr_t m_id = 0; // in the registry
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -70,9 +70,10 @@ ConcordResult FindBridge(const Operation& op, ConcordServerHandle* handle, void*
 // Whether the entry pre-copies the inputs: cshx.copyInputs 1, and with copyWhenUninitialised
 // any value but 0.
 bool CopiesInputs(const ConcordServerHandle* handle, bool copyWhenUninitialised);
-// Spawns the body on the ticket; with the caller's local ticket waits for the result.
+// Spawns the body on the ticket; with the caller's local ticket waits for the result. The body
+// owns the pseudostack and the copy buffer it holds; when nothing was spawned, both go here.
 ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket,
-                    bool isLocalTicket, ConcordNBBody body, void* pseudostack);
+                    bool isLocalTicket, ConcordNBBody body, void* pseudostack, char* copy);
 
 // ---- Pseudostack -------------------------------------------------------------------------
 // One malloc block: its total size (4 bytes), then each value directly behind the previous
