@@ -3,6 +3,7 @@
 #include "PPDXInterface.h"
 
 #include "CFString.h"
+#include "FixedNumberText.h"
 
 #include <cctype>
 #include <climits>
@@ -97,7 +98,7 @@ char* num2String(int value, char* out)
 char* float2String(char* out, double value)
 {
     if (out != nullptr)
-        std::snprintf(out, PPDXFloatStringBytes, "%9.4f", value);
+        std::snprintf(out, PPDXFloatStringBytes, "%s", FixedNumberText(value, 4, 9).c_str());
     return out;
 }
 

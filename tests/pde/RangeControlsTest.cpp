@@ -1,9 +1,11 @@
 #include "PPDXCustomPageSizeControl.h"
 #include "PPDXFloatRangeControl.h"
+#include "PPDXInterface.h"
 #include "PPDXRangeControl.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -112,4 +114,34 @@ TEST(PPDXCustomPageSizeControl, WidthAndHeightFromTheValueString)
     size.SetWidth(5000); // not clamped
     EXPECT_FLOAT_EQ(size.GetWidth(), 5000);
     EXPECT_EQ(size.PostScript(nullptr), 0u);
+}
+
+// Under a locale whose decimal separator is a comma, the PostScript and the value strings that
+// settings store keep the '.', and a stored value reads back with its fraction.
+TEST(NumericControls, WriteNumbersWithAPointWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << "scripts/setup.sh installs it";
+        const std::string code = "<*QnGamma> setgamma\n";
+        PPDXFloatRangeControl gamma("*QnGamma", CFString(L"Gamma"), ControlFlags(),
+                                    PostScriptCode(code.begin(), code.end()), 0.5f, 3.0f, 0.0f,
+                                    1.5f, true);
+        EXPECT_EQ(PostScriptOf(gamma), "%%BeginFeature: *QnGamma    1.5000\n   1.5000 setgamma\n"
+                                       "%%EndFeature\n");
+        const CFString stored = gamma.CopyCurrentControlValueString();
+        EXPECT_EQ(stored, CFString(L"1.500000"));
+        gamma.SetValue(2.0f);
+        gamma.SetCurrentControlWithCFString(stored);
+        EXPECT_FLOAT_EQ(gamma.GetValue(), 1.5f);
+
+        PPDXCustomPageSizeControl size("*CustomPrintSize", ControlFlags());
+        size.SetCurrentControlWithCFString(CFString(L"612.5 792.25"));
+        EXPECT_EQ(size.CopyCurrentControlValueString(), CFString(L"612.500000 792.250000"));
+
+        char text[PPDXFloatStringBytes];
+        EXPECT_STREQ(float2String(text, 1.5), "   1.5000");
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }

@@ -1,6 +1,8 @@
 #include "PPDXCustomPageSizeControl.h"
 
-#include <cstdio>
+#include "FixedNumberText.h"
+
+#include <string>
 
 PPDXCustomPageSizeControl::PPDXCustomPageSizeControl(const char* keyword, ControlFlags flags)
     : PPDXControl(keyword, CFString(L"Custom Page Size"), std::move(flags), {}, /*visible=*/true,
@@ -22,9 +24,7 @@ PPDXCustomPageSizeControl::PPDXCustomPageSizeControl(const char* keyword, Contro
 
 CFString PPDXCustomPageSizeControl::CopyCurrentControlValueString() const
 {
-    char text[128];
-    std::snprintf(text, sizeof text, "%f %f", static_cast<double>(m_width),
-                  static_cast<double>(m_height));
+    const std::string text = FixedNumberText(m_width, 6) + " " + FixedNumberText(m_height, 6);
     return CFString::FromBytes(text, TextEncodings::System);
 }
 

@@ -1,21 +1,10 @@
 #include "PPDXFloatRangeControl.h"
 
+#include "FixedNumberText.h"
 #include "MacStatus.h"
 #include "Settings.h"
 
 #include <cmath>
-#include <cstdio>
-
-namespace {
-
-std::string Formatted(const char* format, float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    return text;
-}
-
-} // namespace
 
 PPDXFloatRangeControl::PPDXFloatRangeControl(const char* keyword, const CFString& displayName,
                                              ControlFlags flags, PostScriptCode code, float minimum,
@@ -51,7 +40,7 @@ void PPDXFloatRangeControl::SetValue(float value)
 
 CFString PPDXFloatRangeControl::CopyCurrentControlValueString() const
 {
-    return CFString::FromBytes(Formatted("%f", m_value), TextEncodings::System);
+    return CFString::FromBytes(FixedNumberText(m_value, 6), TextEncodings::System);
 }
 
 void PPDXFloatRangeControl::SetCurrentControlWithCFString(const CFString& value)
@@ -61,7 +50,7 @@ void PPDXFloatRangeControl::SetCurrentControlWithCFString(const CFString& value)
 
 std::size_t PPDXFloatRangeControl::PostScript(char* buffer)
 {
-    return ValuePostScript(buffer, Formatted("%9.4f", m_value), m_injected);
+    return ValuePostScript(buffer, FixedNumberText(m_value, 4, 9), m_injected);
 }
 
 int32_t PPDXFloatRangeControl::Save(Settings& store, int32_t id) const
