@@ -404,6 +404,40 @@ TEST(QuarnPPDParser, RangesReadTheirListAndCode)
     EXPECT_EQ(speed->GetValue(), 4);
 }
 
+// A line longer than the engine's line buffer still gives the option its bytes as the file
+// has them: the pieces are joined without a line feed.
+TEST(QuarnPPDParser, LongPostScriptLinesKeepTheirBytes)
+{
+    std::string longLine = "/Long (";
+    longLine += std::string(1000 - longLine.size() - 5, 'x') + ") def";
+    ASSERT_EQ(longLine.size(), 1000u);
+    struct Case
+    {
+        std::string value;    // between the quotes
+        std::string expected; // the option's code
+    };
+    const Case cases[] = {
+        {longLine, longLine + "\n"},
+        {longLine + "\n/Short 1 def", longLine + "\n/Short 1 def\n"},
+        {"/Short 1 def\n" + longLine, "/Short 1 def\n" + longLine + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        ParsedModel ppd(std::string(TestHeader) + Groups +
+                        "*%QuarnFlags *QnX\n*%QuarnGroup *QnX: FPRoll/\n"
+                        "*OpenUI *QnX/X: PickOne\n*DefaultQnX: A\n*QnX A/A: \"" + c.value +
+                        "\"\n*QnX B/B: \"(b)\"\n*CloseUI: *QnX\n");
+        PPDXPopupControl* popup = ppd->GetControls()->FindPopup("*QnX", true);
+        ASSERT_NE(popup, nullptr);
+        const _PopupItem* first = popup->FirstItem();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(std::string(first->code.begin(), first->code.end()), c.expected);
+        const _PopupItem* second = popup->NextItem();
+        ASSERT_NE(second, nullptr) << "the parse goes on after the long line";
+        EXPECT_EQ(std::string(second->code.begin(), second->code.end()), "(b)\n");
+    }
+}
+
 TEST(QuarnPPDParser, JobNoteFlagsFollowTheExtensionLevel)
 {
     struct Case

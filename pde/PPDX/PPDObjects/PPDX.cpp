@@ -394,23 +394,28 @@ std::size_t PPDX::GetPostscriptString(PPDStream& stream, char* buffer, std::size
         return count;
     }
 
-    // Further lines; once the buffer is full the rest of the value is read and dropped.
+    // Further lines; once the buffer is full the rest of the value is read and dropped. A line
+    // of the file longer than the line buffer comes in pieces, which are joined as they were.
     auto put = [&](char byte) {
         if (count < size)
             buffer[count++] = byte;
     };
     char line[kLineSizeLimit];
+    bool continuesLine = m_currentStream != nullptr && m_currentStream->LastLineWasCut();
     while (m_currentStream != nullptr && m_currentStream->GetLine(line)) {
-        if (line[0] == '\0')
-            continue;
-        put('\n');
         const char* at = line;
-        if (at[0] == '*' && at[1] == '%') {
-            at += 2;
-        } else if (at[0] == '*') {
+        if (!continuesLine) {
+            if (line[0] == '\0')
+                continue;
             put('\n');
-            return count;
+            if (at[0] == '*' && at[1] == '%') {
+                at += 2;
+            } else if (at[0] == '*') {
+                put('\n');
+                return count;
+            }
         }
+        continuesLine = m_currentStream->LastLineWasCut();
         for (; *at != '\0'; ++at) {
             if (*at == '"') {
                 put('\n');

@@ -36,6 +36,7 @@ void PPDStream::SkipWhiteSpace()
 bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
 {
     line[0] = '\0';
+    m_lastLineCut = false;
     if (m_status == StatusBad)
         return false;
     const std::size_t available = static_cast<std::size_t>(m_end - m_current);
@@ -54,7 +55,8 @@ bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
         return stored > 0;
     }
     // The line end, or for a cut line one that directly follows the 255th byte.
-    if (IsLineEnd(*m_current)) {
+    m_lastLineCut = !IsLineEnd(*m_current);
+    if (!m_lastLineCut) {
         const bool carriageReturn = *m_current++ == '\r';
         if (carriageReturn && m_current < m_end && *m_current == '\n')
             ++m_current;

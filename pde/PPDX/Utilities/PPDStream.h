@@ -52,10 +52,14 @@ public:
     // delivered whether or not a line end follows it. False at the end of the data (status end
     // of data) or on a bad stream.
     virtual bool GetLine(char (&line)[kLineSizeLimit]);
+    // Whether the last line GetLine delivered was cut after 255 bytes: the next line continues
+    // the same line of the file.
+    bool LastLineWasCut() const { return m_lastLineCut; }
 
 protected:
     const char* m_begin = nullptr;
     const char* m_end = nullptr;
     const char* m_current = nullptr;
     int m_status = StatusGood;
+    bool m_lastLineCut = false;
 };
