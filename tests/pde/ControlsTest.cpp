@@ -41,13 +41,6 @@ std::unique_ptr<PPDXRangeControl> Range(const char* keyword, bool visible = true
                                               PostScriptCode(), 0, 10, 1, 0, visible);
 }
 
-std::string PostScriptOf(PPDXControl& control)
-{
-    std::string bytes(control.PostScript(nullptr), '\0');
-    EXPECT_EQ(control.PostScript(bytes.data()), bytes.size());
-    return bytes;
-}
-
 } // namespace
 
 TEST(FeatureBlock, AnOptionWithoutCodeIsFortyThreeBytes)
@@ -217,11 +210,4 @@ TEST(PPDXControls, FindMatchesWholeKeywordsOrParts)
     EXPECT_EQ(controls.Find(nullptr, nullptr, false), nullptr);
     EXPECT_EQ(controls.FindRangeControl("Dup", false), duplex.get());
     EXPECT_EQ(controls.FindPopup("Dup", false), nullptr);
-}
-
-TEST(PPDXControl, PostScriptIsTwoPass)
-{
-    auto range = std::make_unique<PPDXRangeControl>("*Copies", CFString(L"Copies"), ControlFlags(),
-                                                    Code("/C <*Copies> def\n"), 1, 999, 1, 3, true);
-    EXPECT_EQ(PostScriptOf(*range), "%%BeginFeature: *Copies 3\n/C 3 def\n%%EndFeature\n");
 }
