@@ -84,8 +84,10 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
     const int fd = ConnectTcp(host, port, limit);
     if (fd == -1)
         return UnknownHost;
+    if (fd == -3)
+        return CONCORD_CORE_CANCELED;
     if (fd < 0)
-        return FailedConnect(limit);
+        return ConnectFailed;
     SetReceiveTimeout(fd, timeoutSeconds > 0 ? timeoutSeconds : DefaultAnswerSeconds);
     std::unique_ptr<Stream> stream;
     if (useTls) {

@@ -32,17 +32,18 @@ bool Stream::WriteParts(const StreamPart* parts, std::size_t count)
 
 namespace {
 
-// Waits until the socket is ready for `events`; without a limit as long as it takes.
+// Waits until the socket is ready for `events`; without a limit as long as it takes. A socket
+// that is ready wins over a limit that has run out meanwhile.
 bool WaitForSocket(int fd, short events, const ConnectLimit* limit)
 {
     pollfd p{fd, events, 0};
     for (;;) {
-        if (limit != nullptr && (limit->IsCancelled() || limit->IsExpired()))
-            return false;
         const int n = ::poll(&p, 1, limit != nullptr ? limit->NextWaitMs() : -1);
         if (n > 0)
             return (p.revents & POLLNVAL) == 0; // an error shows in the next socket call
         if (n < 0 && errno != EINTR)
+            return false;
+        if (limit != nullptr && (limit->IsCancelled() || limit->IsExpired()))
             return false;
     }
 }
@@ -287,7 +288,8 @@ int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit)
     if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
         return -1;
     int connected = -2;
-    for (addrinfo* a = found; a != nullptr && connected < 0; a = a->ai_next) {
+    bool interrupted = false;
+    for (addrinfo* a = found; a != nullptr && connected < 0 && !interrupted; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
             continue;
@@ -296,7 +298,9 @@ int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit)
         if (rc < 0 && errno == EINPROGRESS) {
             int soError = 0;
             socklen_t length = sizeof soError;
-            rc = WaitForSocket(fd, POLLOUT, &limit) &&
+            const bool ready = WaitForSocket(fd, POLLOUT, &limit);
+            interrupted = !ready && limit.IsCancelled();
+            rc = ready &&
                          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 &&
                          soError == 0
                      ? 0
@@ -313,7 +317,7 @@ int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit)
         }
     }
     ::freeaddrinfo(found);
-    return connected;
+    return interrupted ? -3 : connected;
 }
 
 } // namespace ccore

@@ -45,7 +45,7 @@ std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
 std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context);
 
 // Connects to host:port over TCP within the limit. Returns the socket, or -1 when the host is
-// unknown, -2 when the connection failed or the limit ended it (the caller asks the limit why).
+// unknown, -2 when the connection failed or timed out, -3 when the limit's cancel ended it.
 int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit);
 
 } // namespace ccore
