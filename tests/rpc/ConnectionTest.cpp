@@ -51,6 +51,33 @@ struct EventLog
     }
 };
 
+// The reconnect signal of a connected handle, armed (taken) until the runtime gives it when the
+// connection ends; detached and destroyed with the object.
+class LossSignal
+{
+public:
+    explicit LossSignal(ConnectedHandle& connection)
+        : m_connection(connection), m_signal(osa_mutex_create(1))
+    {
+        osa_mutex_take(m_signal);
+        connection.extension->reconnectMutex = m_signal;
+        concord_init_packager(&connection.handle, connection.extension);
+    }
+    ~LossSignal()
+    {
+        m_connection.extension->reconnectMutex = nullptr;
+        osa_mutex_destroy(m_signal);
+    }
+    LossSignal(const LossSignal&) = delete;
+    LossSignal& operator=(const LossSignal&) = delete;
+
+    bool WaitUntilGiven() { return osa_mutex_take(m_signal) == 0; }
+
+private:
+    ConnectedHandle& m_connection;
+    void* const m_signal;
+};
+
 TEST(Connection, EventsReachTheCallbackAndNoneAfterItIsDeleted)
 {
     loopback::LoopbackServer server;
@@ -113,19 +140,14 @@ TEST(Connection, ALostConnectionFailsCallsAndGivesTheReconnectSignal)
 {
     loopback::LoopbackServer server;
     ConnectedHandle connection(server.Port());
-    void* signal = osa_mutex_create(1);
-    ASSERT_EQ(osa_mutex_take(signal), 0);
-    connection.extension->reconnectMutex = signal;
-    concord_init_packager(&connection.handle, connection.extension);
+    LossSignal signal(connection);
     EXPECT_EQ(init_he_is_me(&connection.handle), 1);
 
     server.DropConnections();
-    ASSERT_EQ(osa_mutex_take(signal), 0) << "given by the runtime when the connection went";
+    ASSERT_TRUE(signal.WaitUntilGiven()) << "given by the runtime when the connection went";
     int32_t doubled = 0;
     EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
     EXPECT_EQ(check_monitor_host_status(connection.handle.transport), 0);
-    connection.extension->reconnectMutex = nullptr;
-    osa_mutex_destroy(signal);
 }
 
 // A server that sends events faster than the callbacks take them: past the queue's bound
@@ -134,10 +156,7 @@ TEST(Connection, AFloodOfEventsPastTheQueueBoundEndsTheConnection)
 {
     loopback::LoopbackServer server;
     ConnectedHandle connection(server.Port());
-    void* signal = osa_mutex_create(1);
-    ASSERT_EQ(osa_mutex_take(signal), 0);
-    connection.extension->reconnectMutex = signal;
-    concord_init_packager(&connection.handle, connection.extension);
+    LossSignal signal(connection);
     struct StalledCallback
     {
         Gate gate;
@@ -154,14 +173,13 @@ TEST(Connection, AFloodOfEventsPastTheQueueBoundEndsTheConnection)
     constexpr int QueueBound = 4096;
     for (int i = 0; i < QueueBound + 2; ++i) // one held by the stalled callback, one too many
         server.SendEvent(JobEvent, i, "flood", 5);
-    ASSERT_EQ(osa_mutex_take(signal), 0) << "given by the runtime when the connection ended";
+    const bool given = signal.WaitUntilGiven();
+    stalled.gate.Open();
+    ASSERT_TRUE(given) << "given by the runtime when the connection ended";
     int32_t doubled = 0;
     EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
     EXPECT_EQ(check_monitor_host_status(transport), 0);
-    stalled.gate.Open();
     con_delete_callback(transport, StalledCallback::Received, &stalled);
-    connection.extension->reconnectMutex = nullptr;
-    osa_mutex_destroy(signal);
 }
 
 TEST(Connection, ACancelledTicketStopsTheWaitForAReply)
