@@ -94,13 +94,32 @@ TEST_F(ListBoxes, ADroppedDownListIsAsWideAsItsWidestTextAndAsTallAsItsLines)
         CNListBox* list = MakeList({"Letter", "Tabloid and Ledger", "A4"});
         list->SetStrings(-1);
         const int widest = UIBase::GetStringSize("Tabloid and Ledger", list).GetWidth();
-        const int line = UIBase::GetUICharHeight(list) + 5;
-        EXPECT_EQ(list->GetItemHeight(), line);
+        const int line = list->GetItemHeight();
         wxPoint position(100, 100);
         wxSize size(20, 0);
         list->GetBestSize(position, size, 20);
         EXPECT_EQ(size, wxSize(widest + 10 + 10 + scrollBar, 3 * line + 6));
     }
+}
+
+TEST_F(ListBoxes, RowHeightIsTheToolkitsSoADroppedDownListShowsEveryRowWhole)
+{
+    CNListBox* list = MakeList({"Letter", "A4", "Tabloid & Ledger", "Legal"});
+    list->SetStrings(-1);
+    PumpEvents();
+    int secondRowTop = 0;
+    while (secondRowTop < 100 && list->HitTest(wxPoint(5, secondRowTop)) != 1)
+        ++secondRowTop;
+    ASSERT_LT(secondRowTop, 100) << "no second row";
+    EXPECT_EQ(list->GetItemHeight(), secondRowTop) << "the height of a toolkit row";
+
+    wxPoint position(100, 100);
+    wxSize size(0, 0);
+    list->GetBestSize(position, size, 20);
+    list->SetSize(size);
+    PumpEvents();
+    EXPECT_EQ(list->GetTopItem(), 0);
+    EXPECT_GE(list->GetCountPerPage(), 4);
 }
 
 TEST_F(ListBoxes, TellsWhetherTheMouseIsInsideAWindow)

@@ -51,6 +51,10 @@ wxPanel* MakeColumn(wxWindow* owner, bool enabled)
     for (const char* text : {"Letter", "A4", "Tabloid & Ledger"})
         list->AppendItem(text);
     list->SetStrings(1);
+    wxPoint dropPosition(0, 0);
+    wxSize dropSize(140, 0);
+    list->GetBestSize(dropPosition, dropSize, 0); // sized as it drops down
+    list->SetInitialSize(dropSize);
     add(list);
 
     auto* combo = new CNComboBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);

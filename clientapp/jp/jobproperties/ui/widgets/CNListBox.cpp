@@ -3,13 +3,16 @@
 #include "CNTextArrow.h"
 #include "UIBase.h"
 
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int LinePaddingPx = 5;
+// GTK's list row around its text: the text cell's padding (2 above, 2 below) and the row
+// separator (2).
+constexpr int RowPaddingPx = 6;
 constexpr int FramePx = 6;
 constexpr int TextMarginPx = 10;
 constexpr int EmptyWidthPx = 60;
@@ -64,7 +67,12 @@ void CNListBox::EnableItem(int index, bool enable)
 
 int CNListBox::GetItemHeight()
 {
-    return UIBase::GetUICharHeight(this) + LinePaddingPx;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    int text = dc.GetCharHeight();
+    for (const CNListData& item : m_items)
+        text = std::max(text, dc.GetTextExtent(item.m_strText).GetHeight());
+    return text + RowPaddingPx;
 }
 
 void CNListBox::GetBestSize(wxPoint& position, wxSize& size, int limit)

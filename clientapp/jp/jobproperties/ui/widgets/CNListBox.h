@@ -38,7 +38,8 @@ public:
     // In the own list; nothing outside it.
     void EnableItem(int index, bool enable);
 
-    // The height of one line: the UI font's character height plus 5.
+    // The height of a row as the toolkit draws it: the tallest text of the own list (at least
+    // a character) in the list's font, and the row's padding.
     int GetItemHeight();
     using wxListBox::GetBestSize;
     // On entry `size` holds the least width and an extra height, `position` the text field's
