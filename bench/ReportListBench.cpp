@@ -40,8 +40,8 @@ wxWindow* RowsWindow(wxListCtrl* list)
 void Fill(wxListCtrl* list)
 {
     for (int column = 0; column < ColumnCount; ++column)
-        list->InsertColumn(column, wxString::Format("Column title %d", column),
-                           wxLIST_FORMAT_LEFT, 60);
+        list->InsertColumn(column, wxString::Format("Column title %d", column), wxLIST_FORMAT_LEFT,
+                           60);
     for (int row = 0; row < RowCount; ++row) {
         list->InsertItem(row, wxString::Format("Row %d", row));
         for (int column = 1; column < ColumnCount; ++column)
@@ -50,16 +50,14 @@ void Fill(wxListCtrl* list)
 }
 
 // Lets the toolkit run until `done` holds (two seconds at most).
-template <typename Done>
-void RunUntil(Done done)
+template <typename Done> void RunUntil(Done done)
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done() && std::chrono::steady_clock::now() < limit)
         wxTheApp->Yield(/*onlyIfNeeded=*/true);
 }
 
-template <typename List>
-void BM_ScrollAndPaint(benchmark::State& state)
+template <typename List> void BM_ScrollAndPaint(benchmark::State& state)
 {
     if (!ToolkitRuns()) {
         state.SkipWithError("needs a display: run under xvfb-run");

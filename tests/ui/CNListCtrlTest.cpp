@@ -47,12 +47,10 @@ class ReportLists : public GuiTest
 {
 protected:
     // A list of two columns (50 and 70 pixels) and two rows, in a panel filling the frame.
-    template <typename List = CNListCtrl>
-    List* MakeList(const char* firstTitle = "Name")
+    template <typename List = CNListCtrl> List* MakeList(const char* firstTitle = "Name")
     {
         m_panel = new wxPanel(&Frame());
-        auto* list =
-            new List(m_panel, wxID_ANY, wxPoint(10, 10), wxSize(400, 200), wxLC_REPORT);
+        auto* list = new List(m_panel, wxID_ANY, wxPoint(10, 10), wxSize(400, 200), wxLC_REPORT);
         list->CreateListCtrlHeaders(Strings({firstTitle, "Value"}), Ints({50, 70}), -1);
         list->InsertItem(0, "Media");
         list->SetItem(0, 1, "Plain");
@@ -86,8 +84,8 @@ protected:
 
 TEST_F(ReportLists, HeadersTakeTheirWidthsOrTheDefaultOrTheToolkits)
 {
-    auto* plain = new wxListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 100),
-                                 wxLC_REPORT);
+    auto* plain =
+        new wxListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 100), wxLC_REPORT);
     plain->InsertColumn(0, "A");
     const int toolkitWidth = plain->GetColumnWidth(0);
     struct Case
@@ -97,8 +95,8 @@ TEST_F(ReportLists, HeadersTakeTheirWidthsOrTheDefaultOrTheToolkits)
     };
     for (const Case& c : {Case{-1, {120, toolkitWidth, toolkitWidth}}, Case{60, {120, 60, 60}}}) {
         SCOPED_TRACE(c.defaultWidth);
-        auto* list = new CNListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 100),
-                                    wxLC_REPORT);
+        auto* list =
+            new CNListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 100), wxLC_REPORT);
         list->CreateListCtrlHeaders(Strings({"One", "Two", "Three"}), Ints({120, 0}),
                                     c.defaultWidth);
         ASSERT_EQ(list->GetColumnCount(), 3);
@@ -149,8 +147,8 @@ TEST_F(ReportLists, FindsTheColumnUnderAnX)
         SCOPED_TRACE(c.x);
         EXPECT_EQ(list->GetColumnFromXPos(c.x), c.column);
     }
-    auto* empty = new CNListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(100, 100),
-                                 wxLC_REPORT);
+    auto* empty =
+        new CNListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxLC_REPORT);
     EXPECT_EQ(empty->GetColumnFromXPos(10), 0);
 }
 
@@ -163,8 +161,8 @@ TEST_F(ReportLists, ReadsCellTextsAndPositionsWithEmptyAnswersOutside)
         int column;
         const char* text;
     };
-    for (const Case& c : {Case{0, 0, "Media"}, Case{0, 1, "Plain"}, Case{1, 1, "2"},
-                          Case{2, 0, ""}, Case{0, 2, ""}, Case{-1, 0, ""}}) {
+    for (const Case& c : {Case{0, 0, "Media"}, Case{0, 1, "Plain"}, Case{1, 1, "2"}, Case{2, 0, ""},
+                          Case{0, 2, ""}, Case{-1, 0, ""}}) {
         SCOPED_TRACE(testing::Message() << c.item << "," << c.column);
         EXPECT_EQ(list->GetColumnItemText(c.item, c.column), c.text);
     }
@@ -182,8 +180,8 @@ TEST_F(ReportLists, ReturnPressesTheDialogsEnabledDefaultButton)
     for (const bool enabled : {true, false}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
         auto* dialog = new wxDialog(&Frame(), wxID_ANY, "List");
-        auto* list = new CNListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(200, 100),
-                                    wxLC_REPORT);
+        auto* list =
+            new CNListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxLC_REPORT);
         list->InsertColumn(0, "Name");
         list->InsertItem(0, "Media");
         auto* ok = new wxButton(dialog, wxID_OK, "OK");

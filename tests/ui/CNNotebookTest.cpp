@@ -255,7 +255,7 @@ TEST_F(Notebooks, ArrowsHomeEndAndSpaceSelectPages)
         int selection;
     };
     const Case steps[] = {
-        {WXK_RIGHT, 1}, {WXK_RIGHT, 2}, {WXK_LEFT, 1}, {WXK_END, 3}, {WXK_RIGHT, 0},
+        {WXK_RIGHT, 1}, {WXK_RIGHT, 2}, {WXK_LEFT, 1}, {WXK_END, 3},  {WXK_RIGHT, 0},
         {WXK_LEFT, 3},  {WXK_HOME, 0},  {WXK_UP, 0},   {WXK_DOWN, 0},
     };
     for (const Case& c : steps) {
@@ -320,6 +320,11 @@ TEST_F(Notebooks, StoresLabelsWithoutMarkersAndImagesWithinTheList)
         << "type 1: the icon above the label";
     EXPECT_TRUE(notebook->SetPageText(2, "Fin&ishing"));
     EXPECT_EQ(notebook->GetPageText(2), "Finishing");
+
+    wxWindow* selected = notebook->GetPage(0);
+    notebook->InsertPage(0, new wxPanel(notebook), "Cover");
+    EXPECT_EQ(notebook->GetSelection(), 1) << "the selected page stays selected";
+    EXPECT_EQ(notebook->GetCurrentPage(), selected);
 
     CNNotebook* plain = MakeNotebook(1, 450);
     EXPECT_FALSE(plain->SetPageImage(0, 0)) << "no image list";

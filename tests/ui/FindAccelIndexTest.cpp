@@ -11,9 +11,14 @@ TEST(FindAccelIndex, StripsMarkersAndFindsTheFirstSingleOne)
         int index;
     };
     const Case cases[] = {
-        {"Layout", "Layout", -1},    {"&Print", "Print", 0},     {"Pa&per", "Paper", 2},
-        {"A&&B", "A&B", -1},         {"A&&B &Cover", "A&B Cover", 4},
-        {"&One &Two", "One Two", 0}, {"End&", "End", -1},        {"", "", -1},
+        {"Layout", "Layout", -1},
+        {"&Print", "Print", 0},
+        {"Pa&per", "Paper", 2},
+        {"A&&B", "A&B", -1},
+        {"A&&B &Cover", "A&B Cover", 4},
+        {"&One &Two", "One Two", 0},
+        {"End&", "End", -1},
+        {"", "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

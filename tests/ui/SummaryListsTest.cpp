@@ -36,10 +36,7 @@ public:
         const auto kind = kinds.find(row);
         return kind == kinds.end() ? 0 : kind->second;
     }
-    bool IsAllowedToEdit(long row, int column) override
-    {
-        return locked.count({row, column}) == 0;
-    }
+    bool IsAllowedToEdit(long row, int column) override { return locked.count({row, column}) == 0; }
 
     std::map<long, int> kinds;
     std::set<std::pair<long, int>> locked;
@@ -87,9 +84,9 @@ protected:
     {
         view = new SummaryViewStandIn(&Frame());
         view->SetSize(Frame().GetClientSize());
-        auto* list = new JPSummaryListCtrl(view, wxID_ANY, wxPoint(10, 10), wxSize(300, 150),
-                                           wxLC_REPORT | wxLC_NO_HEADER | wxLC_HRULES |
-                                               wxLC_VRULES);
+        auto* list =
+            new JPSummaryListCtrl(view, wxID_ANY, wxPoint(10, 10), wxSize(300, 150),
+                                  wxLC_REPORT | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES);
         list->InsertColumn(0, "Option", wxLIST_FORMAT_LEFT, 120);
         list->InsertColumn(1, "Value", wxLIST_FORMAT_LEFT, 100);
         const char* names[] = {"Paper", "Size", "Source", "Type"};
@@ -126,8 +123,8 @@ TEST_F(SummaryLists, DrawsEachKindOfMarkWithinItsWidthLimits)
         int pixels; // of the pen's colour
     };
     const Case cases[] = {
-        {0, 6, 0},  {1, 6, -1}, {1, 4, -1}, {1, 3, 0}, {2, 6, -1},
-        {2, 3, 0},  {3, 6, 16}, {3, 2, 0},  {3, 1, 0},
+        {0, 6, 0}, {1, 6, -1}, {1, 4, -1}, {1, 3, 0}, {2, 6, -1},
+        {2, 3, 0}, {3, 6, 16}, {3, 2, 0},  {3, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", width " << c.width);
@@ -201,7 +198,8 @@ TEST_F(SummaryLists, HandsMouseEventsToTheSummaryViewInListCoordinates)
     JPSummaryListCtrl* list = MakeSummary(view);
     std::vector<std::pair<wxEventType, wxPoint>> received;
     wxObject* object = nullptr;
-    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION}) {
+    for (const wxEventTypeTag<wxMouseEvent>& type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION}) {
         view->Bind(type, [&](wxMouseEvent& event) {
             received.push_back({event.GetEventType(), event.GetPosition()});
             object = event.GetEventObject();
@@ -226,8 +224,8 @@ class MixedMediaLists : public GuiTest
 protected:
     JPMMListCtrl* MakeList(const std::wstring& text)
     {
-        auto* list = new JPMMListCtrl(&Frame(), wxID_ANY, wxPoint(10, 10), wxSize(300, 200),
-                                      wxLC_REPORT);
+        auto* list =
+            new JPMMListCtrl(&Frame(), wxID_ANY, wxPoint(10, 10), wxSize(300, 200), wxLC_REPORT);
         list->InsertColumn(0, "Range", wxLIST_FORMAT_LEFT, 150);
         list->InsertColumn(1, "Paper", wxLIST_FORMAT_LEFT, 150);
         list->m_emptyText = text;

@@ -10,8 +10,7 @@
 class JPMMListCtrl : public CNListCtrl
 {
 public:
-    JPMMListCtrl(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
-                 long style);
+    JPMMListCtrl(wxWindow* parent, int id, const wxPoint& position, const wxSize& size, long style);
 
     void OnPaint(wxPaintEvent& event) override;
     // Repaints an empty list that shows a text, so the text is centred again.

@@ -23,8 +23,7 @@ wxDECLARE_EVENT(wxEVT_COMMAND_LISTCTRL_PAINTING, wxCommandEvent);
 class CNListCtrl : public wxListCtrl
 {
 public:
-    CNListCtrl(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
-               long style);
+    CNListCtrl(wxWindow* parent, int id, const wxPoint& position, const wxSize& size, long style);
 
     // One left-aligned column per title; column i gets widths[i] when that is at least 1,
     // otherwise `defaultWidth` unless it is -1, otherwise the toolkit's width.

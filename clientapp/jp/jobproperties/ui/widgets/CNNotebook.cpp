@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int IconTabHeightPx = 52;
-constexpr int IconGapPx = 3;      // between a type-1 tab's icon and its label
-constexpr int SideIconGapPx = 5;  // between the icon and the label of the other types
+constexpr int IconGapPx = 3;     // between a type-1 tab's icon and its label
+constexpr int SideIconGapPx = 5; // between the icon and the label of the other types
 constexpr int DocumentExtraPx = 10;
 
 wxSize PaddingOf(T_CNNotebookType type)
@@ -46,8 +46,8 @@ bool CNNotebook::Create(wxWindow* parent, int id, const wxPoint& position, const
     Bind(wxEVT_KEY_DOWN, &CNNotebook::OnChar, this);
     for (const wxEventTypeTag<wxMouseEvent>& type :
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
-          wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK,
-          wxEVT_RIGHT_DCLICK, wxEVT_LEAVE_WINDOW, wxEVT_ENTER_WINDOW, wxEVT_MOUSEWHEEL})
+          wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DCLICK,
+          wxEVT_LEAVE_WINDOW, wxEVT_ENTER_WINDOW, wxEVT_MOUSEWHEEL})
         Bind(type, &CNNotebook::OnMouse, this);
     Bind(wxEVT_SET_FOCUS, &CNNotebook::OnSetFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CNNotebook::OnKillFocus, this);
@@ -79,8 +79,7 @@ void CNNotebook::LoadTypeImages()
 
 // --- Pages ---
 
-bool CNNotebook::InsertPage(size_t n, wxWindow* page, const wxString& label, bool select,
-                            int image)
+bool CNNotebook::InsertPage(size_t n, wxWindow* page, const wxString& label, bool select, int image)
 {
     if (n > GetPageCount() || page == nullptr)
         return false;

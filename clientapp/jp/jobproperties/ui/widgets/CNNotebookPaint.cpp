@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr int StripLineY = 51;     // type 1: the white line along the strip's bottom row
-constexpr int OpenTabTopPx = 4;    // type 1: the selected tab's top line below the strip's top
-constexpr int OpenTabFillPx = 50;  // type 1: height of the white inside of the selected tab
-constexpr int IconTopPx = 10;      // type 1: the icon's top in its tab
-constexpr int LabelTopPx = 33;     // type 1: the label's top in the client area
-constexpr int HoverInsetPx = 3;    // type 1: the hover frame's top below the tab's
-constexpr int LabelLeftPx = 10;    // types 0 and 2: the icon's (or label's) left in its tab
+constexpr int StripLineY = 51;    // type 1: the white line along the strip's bottom row
+constexpr int OpenTabTopPx = 4;   // type 1: the selected tab's top line below the strip's top
+constexpr int OpenTabFillPx = 50; // type 1: height of the white inside of the selected tab
+constexpr int IconTopPx = 10;     // type 1: the icon's top in its tab
+constexpr int LabelTopPx = 33;    // type 1: the label's top in the client area
+constexpr int HoverInsetPx = 3;   // type 1: the hover frame's top below the tab's
+constexpr int LabelLeftPx = 10;   // types 0 and 2: the icon's (or label's) left in its tab
 constexpr int IconLabelGapPx = 4;
-constexpr int DocumentLiftPx = 2;  // type 2: the selected image sits this much higher
+constexpr int DocumentLiftPx = 2; // type 2: the selected image sits this much higher
 
 // One-pixel lines as filled rectangles: Cairo blends the end pixels of a drawn line.
 void Line(wxDC& dc, int x1, int y1, int x2, int y2, const wxColour& colour)
@@ -79,8 +79,8 @@ void CNNotebook::OnPaint(wxPaintEvent&)
             at.x += width;
     }
     if (m_nType == CNNotebookIconTabs)
-        Line(dc, at.x, origin.y + m_nTabHeight - 1, client.GetWidth(),
-             origin.y + m_nTabHeight - 1, wxGREY_PEN->GetColour());
+        Line(dc, at.x, origin.y + m_nTabHeight - 1, client.GetWidth(), origin.y + m_nTabHeight - 1,
+             wxGREY_PEN->GetColour());
     if (selected.width > 0)
         DoDrawTab(dc, selected, m_nSelection);
 

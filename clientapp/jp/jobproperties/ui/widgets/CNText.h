@@ -41,7 +41,7 @@ public:
     // Null until the motion first starts.
     const wxTimer* GetMotionTimer() const { return m_pTimer.get(); }
 
-    int m_nMotion = 0; // 0 still, wxVERTICAL upwards, any other value to the left
+    int m_nMotion = 0;                 // 0 still, wxVERTICAL upwards, any other value to the left
     std::map<int, wxFont> m_lineFonts; // font of the line at that index, kept for later lines
     wxArrayString m_lines;
 
