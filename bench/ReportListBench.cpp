@@ -84,8 +84,9 @@ template <typename List> void BM_ScrollAndPaint(benchmark::State& state)
         rows->Refresh();
         RunUntil([&] { return paints > before; });
     }
+    // One scroll and the paint it causes per iteration, timed on the wall clock.
     state.counters["paints_per_s"] =
-        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     frame->Destroy();
     RunUntil([] { return wxTopLevelWindows.empty(); });
 }
@@ -100,7 +101,7 @@ void BM_PlainListCtrl(benchmark::State& state)
     BM_ScrollAndPaint<wxListCtrl>(state);
 }
 
-BENCHMARK(BM_CNListCtrl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainListCtrl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CNListCtrl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PlainListCtrl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "UIBase.h"
 
 #include <wx/button.h>
-#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/renderer.h>
 #include <wx/toplevel.h>
 
@@ -41,12 +41,14 @@ void CNListCtrl::CreateListCtrlHeaders(const wxArrayString& titles, const wxArra
 long CNListCtrl::InsertColumn(long column, wxListItem& item)
 {
     m_origTitles.clear();
+    m_fitted.clear();
     return wxListCtrl::InsertColumn(column, item);
 }
 
 bool CNListCtrl::DeleteColumn(int column)
 {
     m_origTitles.clear();
+    m_fitted.clear();
     return wxListCtrl::DeleteColumn(column);
 }
 
@@ -74,11 +76,21 @@ wxString CNListCtrl::GetOriginalColumnText(int column)
 bool CNListCtrl::AdjustColumnText(wxDC& dc, int column)
 {
     wxString title = GetOriginalColumnText(column);
+    const int width = GetColumnWidth(column);
+    const wxString shown = GetColumnText(column);
+    if (column < 0)
+        return false;
+    if (m_fitted.size() <= static_cast<std::size_t>(column))
+        m_fitted.resize(column + 1);
+    FittedTitle& fitted = m_fitted[column];
+    if (fitted.width == width && fitted.shown == shown)
+        return false;
     // The header draws a title between margins (the generic renderer's, on every port) and
     // would cut it again with dots of its own.
     const int margin = wxRendererNative::GetGeneric().GetHeaderButtonMargin(this);
-    UIBase::GetDottedText(dc, title, GetColumnWidth(column) - 2 * margin);
-    if (title == GetColumnText(column))
+    UIBase::GetDottedText(dc, title, width - 2 * margin);
+    fitted = FittedTitle{width, title};
+    if (title == shown)
         return false;
     wxListItem item;
     item.SetMask(wxLIST_MASK_TEXT);
@@ -87,17 +99,32 @@ bool CNListCtrl::AdjustColumnText(wxDC& dc, int column)
     return true;
 }
 
+// A context that only measures, in the list's UI font. A client context of a GTK 3 window
+// would cost the paint that measures a frame of its own.
+class CNListCtrl::MeasuringDC
+{
+public:
+    explicit MeasuringDC(CNListCtrl* list) : m_bitmap(1, 1), m_dc(m_bitmap)
+    {
+        UIBase::GetDC(m_dc, list);
+    }
+    wxDC& DC() { return m_dc; }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_dc;
+};
+
 bool CNListCtrl::AdjustColumnText(int column)
 {
-    wxClientDC dc(this);
-    UIBase::GetDC(dc, this);
-    return AdjustColumnText(dc, column);
+    MeasuringDC measuring(this);
+    return AdjustColumnText(measuring.DC(), column);
 }
 
 bool CNListCtrl::AdjustHeaders()
 {
-    wxClientDC dc(this);
-    UIBase::GetDC(dc, this);
+    MeasuringDC measuring(this);
+    wxDC& dc = measuring.DC();
     bool changed = false;
     for (int column = 0; column < GetColumnCount(); ++column)
         changed |= AdjustColumnText(dc, column);

@@ -5,6 +5,8 @@
 #include <wx/event.h>
 #include <wx/listctrl.h>
 
+#include <vector>
+
 class wxDC;
 
 // Sent at once (not queued) to a CNListCtrl's parent, id -1 and the list as object, after each
@@ -73,10 +75,21 @@ protected:
     void PrepareRowsDC(wxDC& dc) const;
 
 private:
+    class MeasuringDC;
+
     void OnRowsPaint(wxPaintEvent& event);
     void PaintRowsThroughToolkit(wxPaintEvent& event);
     void SendPaintNotice();
 
+    // A column's width and shown title after its last fitting; fitting them again gives the
+    // same title, so a paint measures only the columns whose width or title changed.
+    struct FittedTitle
+    {
+        int width = -1;
+        wxString shown;
+    };
+
     wxArrayString m_origTitles;
-    bool m_inToolkitPaint = false; // the rows window's own paint handler is running
+    std::vector<FittedTitle> m_fitted; // per column; emptied with m_origTitles
+    bool m_inToolkitPaint = false;     // the rows window's own paint handler is running
 };
