@@ -21,12 +21,12 @@ namespace {
 std::atomic<int32_t> g_closedInProcess{-1};
 
 // What the bridge function of CTP_setSpotColorInfo waits for before it sends what it was
-// handed, and where those inputs lay.
+// handed, and what those inputs held once the caller had released its own.
 struct BridgedInputs
 {
     Gate* gate = nullptr;
-    const void* text = nullptr;
-    const void* info = nullptr;
+    std::string text;
+    std::string colorText;
 };
 BridgedInputs g_bridged;
 
@@ -46,7 +46,7 @@ NEW_BRIDGE_CTP_setSpotColorInfo(ConcordSessionHandle* session, const char* text,
 {
     g_bridged.gate->Wait();
     g_bridged.text = text;
-    g_bridged.info = info;
+    g_bridged.colorText = info->pages[0].colors[0].text;
     return trpc_retry_trpc_blocking_CTP_setSpotColorInfo(session, text, info, ticket);
 }
 
@@ -385,7 +385,8 @@ TEST_F(Ctp, CopiedInputsMayBeReleasedAsSoonAsTheEntryReturns)
     ConcordSessionHandle session{};
     ASSERT_EQ(CTP_openSession(handle, &session, nullptr), 0);
     Gate gate;
-    g_bridged = BridgedInputs{&gate};
+    g_bridged = BridgedInputs{};
+    g_bridged.gate = &gate;
     extension->copyInputs = 1;
     handle->bridge = 1;
     handle->bridgeLookup = 1;
@@ -396,16 +397,14 @@ TEST_F(Ctp, CopiedInputsMayBeReleasedAsSoonAsTheEntryReturns)
     ASSERT_EQ(CTP_setSpotColorInfo(&session, text, info, &ticket), 0);
     std::memset(text, 'x', 4);
     info->pages[0].colors[0].text[0] = 'X';
-    const void* callerText = text;
-    const void* callerInfo = info;
     concord_free(text);
     EXPECT_EQ(CTP_freeSpotInfo(nullptr, info, nullptr), 0);
     gate.Open();
     ConcordResult result = -1;
     ASSERT_EQ(nb_wait_check_progress_and_destroy(&ticket, nullptr, nullptr, &result), 0);
     EXPECT_EQ(result, 0);
-    EXPECT_NE(g_bridged.text, callerText);
-    EXPECT_NE(g_bridged.info, callerInfo);
+    EXPECT_EQ(g_bridged.text, "job9");
+    EXPECT_EQ(g_bridged.colorText, "Pantone 286");
 
     handle->bridge = 0;
     handle->bridgeLookup = 0;
