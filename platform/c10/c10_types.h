@@ -1,7 +1,9 @@
 #pragma once
 // Records of c10's own services that callers see beside those its tables generate (the records
-// that travel are declared in the tables: ConcordAttributeValue in attr.ops, the job event's
-// wire form ConcordJobEventData in jobm.ops).
+// that travel are declared in the tables: ConcordAttributeValue and ConcordAttrEvent in attr.ops,
+// the job event's wire form ConcordJobEventData in jobm.ops, the server's records in server.ops,
+// the device's in dev.ops, the accounting event's wire form in acct.ops), and the callbacks of
+// the event streams. A record delivered to a callback lives for the callback only.
 
 #include "cbasic_types.h"
 
@@ -26,8 +28,31 @@ typedef struct ConcordJobEvent
 
 typedef void (*ConcordJobEventCallback)(ConcordJobEvent* event, void* userData);
 
+// One event of the job log, as the accounting event stream delivers it.
+typedef struct ConcordExtendedAccountingEvent
+{
+    int32_t type;                  // 0 record added, 1 changed, 2 removed
+    int64_t recordNumber;          // the job log's record number
+    ConcordAttributes* attributes; // the record's attributes, may be null
+    ConcordServerHandle* server;   // the connection the event came on; not owned
+} ConcordExtendedAccountingEvent;
+
+typedef void (*ConcordAccountingEventCallback)(ConcordExtendedAccountingEvent* event,
+                                               void* userData);
+
+struct ConcordServerEvent;
+struct ConcordDeviceEvent;
+struct ConcordAttrEvent;
+typedef void (*ConcordServerEventCallback)(struct ConcordServerEvent* event, void* userData);
+typedef void (*ConcordDeviceEventCallback)(struct ConcordDeviceEvent* event, void* userData);
+typedef void (*ConcordAttrEventCallback)(struct ConcordAttrEvent* event, void* userData);
+
 } // extern "C"
 
 // The events of these codes reach the connections that asked for them (con_set_interest).
 constexpr int32_t ConcordJobEventCode = 68500;
 constexpr int32_t ConcordThumbnailEventCode = 68510;
+constexpr int32_t ConcordServerEventCode = 68520;
+constexpr int32_t ConcordDeviceEventCode = 68530;
+constexpr int32_t ConcordAttrEventCode = 68540;
+constexpr int32_t ConcordAccountingEventCode = 68550;

@@ -29,6 +29,12 @@ std::vector<uint8_t> MarshalBlock(const char* format, ...)
 
 } // namespace
 
+std::vector<uint8_t> MarshalRecord(const void* record, const char* format,
+                                   const ConcordOffset* offsets)
+{
+    return MarshalBlock("%0*{", record, format, offsets);
+}
+
 std::vector<uint8_t> JobEventPayload(const JobEvent& event)
 {
     WireAttributes attributes(event.attributes);
@@ -37,7 +43,7 @@ std::vector<uint8_t> JobEventPayload(const JobEvent& event)
     record.jobId = const_cast<char*>(event.jobId.c_str());
     record.pageNumber = event.pageNumber;
     record.attributes = event.attributes.empty() ? nullptr : attributes.Get();
-    return MarshalBlock("%0*{", &record, g_ConcordJobEventData_fmt, g_ConcordJobEventData_offsets);
+    return MarshalRecord(&record, g_ConcordJobEventData_fmt, g_ConcordJobEventData_offsets);
 }
 
 std::vector<uint8_t> ThumbnailPayload(const ThumbnailEvent& event)

@@ -8,13 +8,16 @@
 
 namespace printsim {
 
-PrintSim::PrintSim(Scenario scenario) : m_state(std::move(scenario))
+PrintSim::PrintSim(Scenario scenario, uint16_t port)
+    : m_state(std::move(scenario)), m_server(port)
 {
     StoreScenarioFiles();
     ServiceRegistry registry(m_server, m_state, m_files);
     for (FamilyRegistration registerFamily : AllFamilies)
         registerFamily(registry);
 }
+
+PrintSim::~PrintSim() { m_state.Stop(); }
 
 void PrintSim::StoreScenarioFiles()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // A simulated print server for tests: the loopback server answering the services of the RPC
 // client libraries over a scriptable state (Scenario), with its files in a store of its own.
-// Each client library's services are one family (Families.h). Listens on 127.0.0.1 on a port
-// of the system's choice.
+// Each client library's services are one family (Families.h). Listens on 127.0.0.1 only, on the
+// port given (0: one of the system's choice).
 
 #include "loopback/LoopbackServer.h"
 #include "printsim/FileStore.h"
@@ -17,7 +17,9 @@ class PrintSim
 {
 public:
     // The scenario's files (device directories, previews, others) are in the store first.
-    explicit PrintSim(Scenario scenario);
+    explicit PrintSim(Scenario scenario, uint16_t port = 0);
+    // Calls held by a -101 switch or a latency end first (-9).
+    ~PrintSim();
     PrintSim(const PrintSim&) = delete;
     PrintSim& operator=(const PrintSim&) = delete;
 
@@ -35,6 +37,17 @@ public:
     void SendJobEvent(const JobEvent& event);
     // Sends the scenario's thumbnail events (code 68510) to the connections that asked.
     void PlayThumbnails();
+
+    // Server-data events, each to the connections that asked for its code (PrintSimEvents.cpp).
+    void SendServerEvent(const ServerEvent& event);
+    // Nothing is sent for a device index the state does not hold.
+    void SendDeviceEvent(const DeviceEvent& event);
+    void SendAttrEvent(const AttrEvent& event);
+    void SendAccountingEvent(const AccountingEvent& event);
+    // Sends the state's job log, in order, as added records.
+    void PlayJobLog();
+    // An operation's answers come this much later (0: at once).
+    void SetLatency(const std::string& operation, int32_t latencyMs);
 
 private:
     void StoreScenarioFiles();

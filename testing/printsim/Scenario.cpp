@@ -100,6 +100,12 @@ Scenario& Scenario::MakeFail(std::string operation, int32_t status)
     return *this;
 }
 
+Scenario& Scenario::Delay(std::string operation, int32_t latencyMs)
+{
+    latenciesMs[std::move(operation)] = latencyMs;
+    return *this;
+}
+
 std::string DeviceDirectory(std::size_t index)
 {
     return "/not-scsi0/dev" + std::to_string(index);

@@ -10,6 +10,8 @@
 // The With... calls add to the device or job added last. Passwords are kept for the server's
 // answers only and are never written anywhere.
 
+#include "printsim/ServerRecords.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -24,6 +26,7 @@ struct Attribute
     std::string name;
     std::optional<std::string> value;
     std::vector<Attribute> subAttributes;
+    uint8_t flags = 0;
 };
 
 // One value of a description-file key with its sub-attributes ("custom" of "PageSize" with its
@@ -41,6 +44,24 @@ struct Device
     std::map<std::string, std::string> defaults;
     std::map<std::string, std::vector<KeyValue>> keyValues; // by description-file key
     std::map<std::string, std::string> files;               // in the device's directory
+    // The device's information record beside its names.
+    int32_t kind = 0;
+    int32_t ripIndex = 0;
+    std::string model{};
+    int32_t state = 0;
+    int32_t speedPpm = 0;
+    int32_t queuedJobs = 0;
+    std::string firstMessage{};
+    std::string secondMessage{};
+    std::string supportPhone{};
+    // Localized strings by locale, context and key; the locales a localization session opens.
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> strings{};
+    std::map<std::string, std::vector<std::string>> keyGroups{}; // description-file keys by group
+    // Server paths of description files by PDL and locale ("PS", "en").
+    std::map<std::pair<std::string, std::string>, std::string> descriptionFiles{};
+    std::vector<NamedRecord> trays{};
+    std::vector<NamedRecord> toners{};
+    std::vector<NamedRecord> fonts{};
 };
 
 struct Job
@@ -49,6 +70,7 @@ struct Job
     std::vector<Attribute> attributes;
     std::map<int32_t, std::string> previewPaths; // server paths by thumbnail number
     std::optional<std::string> preflightResultFile;
+    std::vector<Attribute> preparseResults{};
 };
 
 struct JobEvent
@@ -67,7 +89,7 @@ struct ThumbnailEvent
 };
 
 // The answer a switched operation gives in place of its service: -100 (not available) or a
-// failure code, as the call's status.
+// failure code, as the call's status; -101 keeps its calls pending until the switch changes.
 struct Switch
 {
     std::string operation;
@@ -93,6 +115,8 @@ struct Scenario
     Scenario& SetJobManagerVersion(int32_t major, int32_t minor);
     Scenario& MakeUnavailable(std::string operation);
     Scenario& MakeFail(std::string operation, int32_t status);
+    // The operation's answers come this much later.
+    Scenario& Delay(std::string operation, int32_t latencyMs);
 
     std::map<std::string, std::string> passwords; // by user name
     std::vector<Device> devices;
@@ -104,6 +128,15 @@ struct Scenario
     int32_t jobManagerMajor = 3;
     int32_t jobManagerMinor = 20;
     std::vector<Switch> switches;
+    std::map<std::string, int32_t> latenciesMs; // by operation
+    ServerInfo server;
+    std::vector<Rip> rips;
+    std::vector<std::pair<std::string, std::string>> installedOptions;
+    std::vector<JobLogRecord> jobLog;
+    std::vector<NamedRecord> virtualPrinters;
+    std::vector<NamedRecord> mailboxes; // children: their scan jobs
+    std::vector<NamedRecord> paperCatalog;
+    std::vector<NamedRecord> colorProfiles;
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

@@ -1,5 +1,7 @@
 #include "printsim/ServerState.h"
 
+#include <chrono>
+
 namespace printsim {
 
 ServerState::ServerState(Scenario scenario)
@@ -7,31 +9,65 @@ ServerState::ServerState(Scenario scenario)
     m_data.scenario = std::move(scenario);
     for (const Switch& entry : m_data.scenario.switches)
         m_switches[entry.operation] = entry.status;
+    m_latenciesMs = m_data.scenario.latenciesMs;
 }
 
 std::optional<int32_t> ServerState::SwitchedStatus(const std::string& operation)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_switches.find(operation);
-    if (found == m_switches.end())
-        return std::nullopt;
-    return found->second;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto latency = m_latenciesMs.find(operation);
+    if (latency != m_latenciesMs.end() && latency->second > 0)
+        m_changed.wait_for(lock, std::chrono::milliseconds(latency->second),
+                           [this] { return m_stopping; });
+    for (;;) {
+        if (m_stopping)
+            return -9; // CONCORD_RESULT_CONNECTION_FAILED: the server goes away
+        auto found = m_switches.find(operation);
+        if (found == m_switches.end())
+            return std::nullopt;
+        if (found->second != Pending)
+            return found->second;
+        m_changed.wait(lock);
+    }
 }
 
 void ServerState::SetSwitch(const std::string& operation, std::optional<int32_t> status)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (status)
+            m_switches[operation] = *status;
+        else
+            m_switches.erase(operation);
+    }
+    m_changed.notify_all();
+}
+
+void ServerState::SetLatency(const std::string& operation, int32_t latencyMs)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (status)
-        m_switches[operation] = *status;
-    else
-        m_switches.erase(operation);
+    m_latenciesMs[operation] = latencyMs;
+}
+
+void ServerState::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
 }
 
 int32_t ServerState::OpenSession(Service service, int32_t connectionId)
 {
+    return OpenSession(Session{service, connectionId});
+}
+
+int32_t ServerState::OpenSession(Session session)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t id = m_data.nextSessionId++;
-    m_data.sessions[id] = Session{service, connectionId};
+    m_data.sessions[id] = std::move(session);
     return id;
 }
 

@@ -5,6 +5,7 @@
 
 #include "printsim/Scenario.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -18,12 +19,20 @@ enum class Service
     FileTransfer,
     Attributes,
     JobManager,
+    Accounting,
+    Localization,
+    Fonts,
+    VirtualPrinters,
+    Download,
+    Authentication,
 };
 
 struct Session
 {
     Service service;
     int32_t connectionId;
+    int32_t deviceIndex = -1; // of a localization session
+    std::string locale{};     // of a localization session
 };
 
 struct ServerData
@@ -47,19 +56,30 @@ public:
         return body(m_data);
     }
 
-    // The status a switched operation answers with in place of its service.
+    // The status a switched operation answers with in place of its service, after the
+    // operation's latency; a switch to -101 holds the call until the switch changes (the status
+    // then in force answers) or the server stops (-9).
     std::optional<int32_t> SwitchedStatus(const std::string& operation);
     void SetSwitch(const std::string& operation, std::optional<int32_t> status);
+    void SetLatency(const std::string& operation, int32_t latencyMs);
+    // Ends every wait of a call; the server's connections close next.
+    void Stop();
 
     int32_t OpenSession(Service service, int32_t connectionId);
+    int32_t OpenSession(Session session);
     // True when the id names an open session of the service.
     bool IsOpen(int32_t sessionId, Service service);
     bool CloseSession(int32_t sessionId, Service service);
 
 private:
+    static constexpr int32_t Pending = -101;
+
     std::mutex m_mutex;
+    std::condition_variable m_changed;         // a switch changed, or the server stops
     ServerData m_data;                         // guarded by m_mutex
     std::map<std::string, int32_t> m_switches; // guarded by m_mutex
+    std::map<std::string, int32_t> m_latenciesMs; // guarded by m_mutex
+    bool m_stopping = false;                      // guarded by m_mutex
 };
 
 } // namespace printsim

@@ -45,8 +45,11 @@ void TicketState::Finish(int32_t result)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_result = result;
         m_ended = true;
+        m_progress = 100.0f; // an ended call is complete, whatever it reported on the way
         m_finisher = std::this_thread::get_id();
         callbacks = m_callbacks;
+        for (auto& entry : callbacks)
+            entry.second = CallbackArgument(entry.second);
     }
     m_changed.notify_all();
     for (const auto& [callback, userData] : callbacks)
@@ -139,8 +142,23 @@ void TicketState::AddCallback(ConcordNBCallback callback, void* userData)
             return;
         }
         result = m_result;
+        userData = CallbackArgument(userData);
     }
     callback(userData, result);
+}
+
+// Once the call has ended the text stays as it is, so the pointer handed to callbacks stays
+// valid while the ticket's state lives.
+void TicketState::SetCallbackText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ended)
+        m_callbackText = std::move(text);
+}
+
+void* TicketState::CallbackArgument(void* userData)
+{
+    return m_callbackText ? const_cast<char*>(m_callbackText->c_str()) : userData;
 }
 
 void TicketState::SetProgressCallback(ConcordNBProgressCallback callback, void* userData,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +34,7 @@ public:
     bool UpdateProgress(float percent, int32_t increment);
     void ReadProgress(float& percent, int32_t& count, int32_t& result) const;
     void AddCallback(ConcordNBCallback callback, void* userData);
+    void SetCallbackText(std::string text);
     void SetProgressCallback(ConcordNBProgressCallback callback, void* userData, float minimumStep);
     // 0 progress or end, 2 cancelled, 3 nothing within the wait slice.
     int32_t WaitForProgress(float percent, int32_t count);
@@ -44,6 +46,8 @@ public:
 
 private:
     void Finish(int32_t result);
+    // What an end callback receives as its first argument; runs under m_mutex.
+    void* CallbackArgument(void* userData);
 
     const ConcordNBBody m_body;
     void* const m_argument;
@@ -63,6 +67,7 @@ private:
     int32_t m_progressCount = 0;
     int32_t m_result = 0;
     std::vector<std::pair<ConcordNBCallback, void*>> m_callbacks; // guarded by m_mutex
+    std::optional<std::string> m_callbackText; // guarded by m_mutex; lives as long as the state
     ConcordNBProgressCallback m_progressCallback = nullptr;        // guarded by m_mutex
     void* m_progressUserData = nullptr;
     float m_progressStep = 0.0f;

@@ -177,6 +177,15 @@ CCORE_API int32_t nb_register_callback(ConcordNBTicket* ticket, ConcordNBCallbac
     return 0;
 }
 
+CCORE_API int32_t nb_set_callback_text(ConcordNBTicket* ticket, const char* text)
+{
+    auto state = Tickets().Find(ticket);
+    if (state == nullptr || text == nullptr)
+        return -1;
+    state->SetCallbackText(text);
+    return 0;
+}
+
 CCORE_API int32_t nb_register_progress_callback(ConcordNBTicket* ticket,
                                                 ConcordNBProgressCallback callback,
                                                 void* userData, float minimumStep, int32_t)

@@ -168,13 +168,10 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_getTimeoutValues(ConcordServerHa
     return ResultOk;
 }
 
-// Watches the server on a connection of its own (to the standard port) until it stops
-// answering (the mapped failure) or the ticket is cancelled (-103); -8 when that connection
-// cannot be made.
-CONCORD_EXPORT ConcordResult trpc_blocking_INIT_monitorServer(ConcordServerHandle* handle,
-                                                              int32_t pollSeconds,
-                                                              int32_t pingTimeoutSeconds,
-                                                              ConcordNBTicket* ticket)
+namespace cbasic {
+
+ConcordResult WatchServer(ConcordServerHandle* handle, int32_t pollSeconds,
+                          int32_t pingTimeoutSeconds, ConcordNBTicket* ticket)
 {
     if (pollSeconds < 1)
         pollSeconds = DefaultPollSeconds;
@@ -190,6 +187,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_monitorServer(ConcordServerHandl
     INIT_disconnectFromServer(&monitor, nullptr);
     return result;
 }
+
+} // namespace cbasic
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_serverIsReady(ConcordServerHandle* handle,
                                                               ConcordNBTicket*)

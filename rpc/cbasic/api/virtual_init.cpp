@@ -238,8 +238,10 @@ ConcordResult ConnectAttempt::Run()
         }
         if (answer >= 0) {
             if (m_hasUser) {
-                Close(); // users are authenticated by the newer client framework only
-                result = ResultAuthNotAvailable;
+                result = LogIn(m_record, *m_request.user, m_request.password, m_request.timeout,
+                               m_ticket);
+                if (result != ResultOk)
+                    Close();
             }
             continue;
         }

@@ -53,6 +53,19 @@ ConcordResult init_disconnect_ex(ConcordServerHandle** handleAddress, ConcordNBT
 // Closes the record's transport; with an extension record marks it closed (3333).
 void init_do_the_core_disconnect(ConcordServerHandle* record, cshx* extension, int32_t flag);
 
+// Watches the server on a connection of its own (to the standard port) until it stops
+// answering (the mapped failure) or the ticket is cancelled (-103); -8 when that connection
+// cannot be made. Poll and ping time-out below 1 second take the defaults (24 s, 96 s).
+ConcordResult WatchServer(ConcordServerHandle* handle, int32_t pollSeconds,
+                          int32_t pingTimeoutSeconds, ConcordNBTicket* ticket);
+
+// Authenticates a user on a new direct connection before it is handed out: 0, or the code
+// the connect fails with. Each library that links these sources brings its own (cbasic
+// answers -105: users are authenticated by the newer client framework only).
+ConcordResult LogIn(ConcordServerHandle* record, const std::string& user,
+                    const std::optional<std::string>& password, int32_t timeoutSeconds,
+                    ConcordNBTicket* ticket);
+
 // Case-blind comparison; null equals null, null sorts after any text.
 int nullok_strcasecmp(const char* first, const char* second);
 

@@ -15,6 +15,7 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterAttributes(registry);
     c10::RegisterJobManager(registry);
     c10::RegisterFeatures(registry);
+    c10::RegisterServerData(registry);
 }
 
 namespace c10 {
@@ -34,6 +35,12 @@ void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service
         call.Reply("%n%0n", 0, &sessionId);
         return 0;
     });
+    ServeClose(registry, prefix, service);
+}
+
+void ServeClose(ServiceRegistry& registry, const std::string& prefix, Service service)
+{
+    ServerState& state = registry.State();
     registry.Serve(prefix + "_closeSession", [&state, service](loopback::ServerCall& call) {
         int32_t sessionId = 0;
         if (call.Read("%n", &sessionId) != 0)

@@ -29,8 +29,12 @@ void RegisterFileTransfer(ServiceRegistry& registry);
 void RegisterAttributes(ServiceRegistry& registry);
 void RegisterJobManager(ServiceRegistry& registry);
 void RegisterFeatures(ServiceRegistry& registry);
+// The log-in and the sessions of the server-data services (ServerDataService.cpp).
+void RegisterServerData(ServiceRegistry& registry);
 
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);
+// <prefix>_closeSession alone, for a service whose sessions open with arguments.
+void ServeClose(ServiceRegistry& registry, const std::string& prefix, Service service);
 
 } // namespace printsim::c10

@@ -178,6 +178,9 @@ CCORE_API int32_t nb_check_progress(ConcordNBTicket* ticket, float* progressPerc
                                     int32_t* count, int32_t* result);
 CCORE_API int32_t nb_register_callback(ConcordNBTicket* ticket, ConcordNBCallback callback,
                                        void* userData);
+/* From now on the ticket's end callbacks receive a copy of `text` (kept by the ticket) in place
+ * of their user data: a call whose callers register text callbacks names what ended. */
+CCORE_API int32_t nb_set_callback_text(ConcordNBTicket* ticket, const char* text);
 CCORE_API int32_t nb_register_progress_callback(ConcordNBTicket* ticket,
                                                 ConcordNBProgressCallback callback,
                                                 void* userData, float minimumStep,

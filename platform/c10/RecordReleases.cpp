@@ -1,0 +1,37 @@
+// The releases of the server's and devices' records that c10 hands out; each accepts null.
+#include "c10.h"
+
+CONCORD_EXPORT ConcordResult trpc_blocking_SERVER_freeInfo(ConcordServerHandle*,
+                                                           ConcordServerInfo* info,
+                                                           ConcordNBTicket*)
+{
+    if (info == nullptr)
+        return 0;
+    for (char* text : {info->name, info->version, info->model, info->serialNumber, info->location})
+        concord_core_free(text);
+    concord_core_free(info);
+    return 0;
+}
+
+CONCORD_EXPORT ConcordResult trpc_blocking_SERVER_freeRipInfo(ConcordServerHandle*,
+                                                              ConcordRipInfo* rip,
+                                                              ConcordNBTicket*)
+{
+    if (rip == nullptr)
+        return 0;
+    concord_core_free(rip->name);
+    concord_core_free(rip->status);
+    concord_core_free(rip);
+    return 0;
+}
+
+CONCORD_EXPORT ConcordResult trpc_blocking_DEV_freeInfo(ConcordServerHandle*,
+                                                        ConcordDeviceInfo* info, ConcordNBTicket*)
+{
+    if (info == nullptr)
+        return 0;
+    for (char* text : {info->model, info->name, info->prettyName})
+        concord_core_free(text);
+    concord_core_free(info);
+    return 0;
+}

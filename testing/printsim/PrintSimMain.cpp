@@ -1,0 +1,61 @@
+// printsimd: the simulated print server as a process of its own, for programs that reach a
+// server over the network (deckrun).
+//
+//     printsimd SCENARIO.xml [PORT]
+//
+// Listens on 127.0.0.1 only, on PORT (default: the system's choice), prints the line
+// "printsim listening on 127.0.0.1:<port>" once it accepts connections, and serves until it is
+// sent SIGINT or SIGTERM. A refused scenario ends it with status 2 and the reason on stderr.
+#include "printsim/PrintSim.h"
+#include "printsim/ScenarioFile.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int ExitUsage = 2;
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    uint16_t port = 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParsePort(argv[2], port))) {
+        std::fprintf(stderr, "usage: printsimd SCENARIO.xml [PORT]\n");
+        return ExitUsage;
+    }
+    printsim::ScenarioFileResult loaded = printsim::LoadScenarioFile(argv[1]);
+    if (!loaded.scenario) {
+        std::fprintf(stderr, "printsimd: %s\n", loaded.message.c_str());
+        return ExitUsage;
+    }
+    // The signals are taken by sigwait only, before any server thread starts.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    printsim::PrintSim sim(std::move(*loaded.scenario), port);
+    if (!sim.IsListening()) {
+        std::fprintf(stderr, "printsimd: cannot listen on 127.0.0.1:%u\n", port);
+        return EXIT_FAILURE;
+    }
+    std::printf("printsim listening on 127.0.0.1:%u\n", sim.Port());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    return EXIT_SUCCESS;
+}
