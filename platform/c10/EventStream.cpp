@@ -34,7 +34,10 @@ EventStream::EventStream(ConcordServerHandle* server, int32_t eventCode, const c
       m_operation(operation), m_decode(std::move(decode)), m_delivery([this] { DeliverQueued(); })
 {}
 
-EventStream::~EventStream() { Stop(); }
+EventStream::~EventStream()
+{
+    Stop();
+}
 
 ConcordResult EventStream::RunUntilCancelled(ConcordNBTicket* ticket)
 {

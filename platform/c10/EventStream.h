@@ -88,8 +88,7 @@ bool DecodeRecord(const ConcordEvent& event, const ConcordServerHandle& server, 
                   const ConcordOffset* offsets, void** record, DecodedBlocks& blocks);
 
 // A delivery of a record the callback takes as it travelled.
-template <typename Record, typename Callback>
-class RecordDelivery : public Delivery
+template <typename Record, typename Callback> class RecordDelivery : public Delivery
 {
 public:
     RecordDelivery(Callback callback, void* userData) : m_callback(callback), m_userData(userData)
@@ -107,8 +106,7 @@ private:
 // The decoder of events that carry one Record each, handed to `callback` as they travelled.
 template <typename Record, typename Callback>
 EventStream::Decoder RecordDecoder(ConcordServerHandle* server, const char* format,
-                                   const ConcordOffset* offsets, Callback callback,
-                                   void* userData)
+                                   const ConcordOffset* offsets, Callback callback, void* userData)
 {
     return [=](const ConcordEvent& event) -> std::unique_ptr<Delivery> {
         auto delivery = std::make_unique<RecordDelivery<Record, Callback>>(callback, userData);

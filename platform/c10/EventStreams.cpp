@@ -17,8 +17,7 @@ using c10::EventStream;
 
 // A job or accounting event: the travelling record, read into the record the callback takes,
 // which names the connection the event came on.
-template <typename Event, typename Callback>
-class ConnectionEventDelivery : public Delivery
+template <typename Event, typename Callback> class ConnectionEventDelivery : public Delivery
 {
 public:
     ConnectionEventDelivery(Callback callback, void* userData)
@@ -66,8 +65,7 @@ EventStream::Decoder JobEventDecoder(ConcordServerHandle* server,
 
 EventStream::Decoder AccountingEventDecoder(ConcordServerHandle* server,
                                             const ConcordAttributes* selection,
-                                            ConcordAccountingEventCallback callback,
-                                            void* userData)
+                                            ConcordAccountingEventCallback callback, void* userData)
 {
     return [server, keep = c10::AttributeSelection(selection), callback,
             userData](const ConcordEvent& event) -> std::unique_ptr<Delivery> {
@@ -139,14 +137,12 @@ CONCORD_EXPORT ConcordResult trpc_blocking_DEV_getEventsEx(ConcordServerHandle* 
 
 CONCORD_EXPORT ConcordResult trpc_blocking_ATTR_getEventsEx(ConcordServerHandle* handle,
                                                             ConcordAttrEventCallback callback,
-                                                            void* userData,
-                                                            ConcordNBTicket* ticket)
+                                                            void* userData, ConcordNBTicket* ticket)
 {
     if (callback == nullptr)
         return cbasic::ResultBadParam;
     return Run(handle, ConcordAttrEventCode, "ATTR_getEventsEx",
                c10::RecordDecoder<ConcordAttrEvent>(handle, g_ConcordAttrEvent_fmt,
-                                                    g_ConcordAttrEvent_offsets, callback,
-                                                    userData),
+                                                    g_ConcordAttrEvent_offsets, callback, userData),
                ticket);
 }

@@ -71,7 +71,7 @@ bool IsLocal(const char* host)
     std::unique_ptr<addrinfo, FreeAddressInfo> addresses(found);
     ifaddrs* listed = nullptr;
     std::unique_ptr<ifaddrs, FreeInterfaces> interfaces(getifaddrs(&listed) == 0 ? listed
-                                                                                  : nullptr);
+                                                                                 : nullptr);
     for (const addrinfo* entry = addresses.get(); entry != nullptr; entry = entry->ai_next)
         if (IsLoopback(entry->ai_addr) || IsInterfaceAddress(entry->ai_addr, interfaces.get()))
             return true;

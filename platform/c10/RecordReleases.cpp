@@ -14,8 +14,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_SERVER_freeInfo(ConcordServerHandle*,
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_SERVER_freeRipInfo(ConcordServerHandle*,
-                                                              ConcordRipInfo* rip,
-                                                              ConcordNBTicket*)
+                                                              ConcordRipInfo* rip, ConcordNBTicket*)
 {
     if (rip == nullptr)
         return 0;

@@ -32,8 +32,11 @@ std::optional<std::wstring> DecodeUtf8(const std::string& bytes)
     std::wstring text;
     for (std::size_t at = 0; at < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                           : (lead >> 3) == 30 ? 4 : 0;
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
         if (length == 0 || at + length > bytes.size())
             return std::nullopt;
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -236,8 +239,10 @@ std::string Reader::Contents(const Element& element) const
     const std::filesystem::path relative(source);
     std::error_code error;
     const std::filesystem::path root = std::filesystem::weakly_canonical(m_folder, error);
-    const std::filesystem::path full = std::filesystem::weakly_canonical(m_folder / relative, error);
-    const auto [rootEnd, fullAt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    const std::filesystem::path full =
+        std::filesystem::weakly_canonical(m_folder / relative, error);
+    const auto [rootEnd, fullAt] =
+        std::mismatch(root.begin(), root.end(), full.begin(), full.end());
     if (relative.is_absolute() || error || rootEnd != root.end() || fullAt == full.end())
         throw Refusal("source \"" + source + "\" leaves the scenario's folder");
     return ReadWholeFile(full);
@@ -294,8 +299,8 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
              r.m_scenario.installedOptions.emplace_back(e.Required("name"), e.Required("value"));
          }},
         {"job", [](Reader& r, const Element& e) { r.ReadJob(e); }},
-        {"file",
-         [](Reader& r, const Element& e) { r.m_scenario.AddFile(e.Required("path"), r.Contents(e)); }},
+        {"file", [](Reader& r,
+                    const Element& e) { r.m_scenario.AddFile(e.Required("path"), r.Contents(e)); }},
         {"jobLogRecord",
          [](Reader& r, const Element& e) {
              r.m_scenario.jobLog.push_back(JobLogRecord{e.Number("number", 0), ReadAttributes(e)});
@@ -317,7 +322,9 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
              r.m_scenario.SetJobManagerVersion(e.Int("major", 3), e.Int("minor", 20));
          }},
         {"unavailable",
-         [](Reader& r, const Element& e) { r.m_scenario.MakeUnavailable(e.Required("operation")); }},
+         [](Reader& r, const Element& e) {
+             r.m_scenario.MakeUnavailable(e.Required("operation"));
+         }},
         {"fail",
          [](Reader& r, const Element& e) {
              r.m_scenario.MakeFail(e.Required("operation"), e.Int("status", -100));

@@ -13,7 +13,10 @@ namespace printsim {
 
 namespace {
 
-char* Text(const std::string& text) { return const_cast<char*>(text.c_str()); }
+char* Text(const std::string& text)
+{
+    return const_cast<char*>(text.c_str());
+}
 
 char* Text(const std::optional<std::string>& text)
 {
@@ -24,8 +27,8 @@ char* Text(const std::optional<std::string>& text)
 
 std::vector<uint8_t> ServerEventPayload(const ServerEvent& event, const Scenario& scenario)
 {
-    ConcordServerInfo info = event.info ? ServerInfoRecord(*event.info, scenario)
-                                        : ConcordServerInfo{};
+    ConcordServerInfo info =
+        event.info ? ServerInfoRecord(*event.info, scenario) : ConcordServerInfo{};
     ConcordRipInfo rip = event.rip ? RipRecord(*event.rip, event.ripIndex) : ConcordRipInfo{};
     ConcordServerEvent record{};
     record.code = event.code;
@@ -39,9 +42,8 @@ std::vector<uint8_t> DeviceEventPayload(const DeviceEvent& event, const Scenario
     if (event.deviceIndex < 0 ||
         static_cast<std::size_t>(event.deviceIndex) >= scenario.devices.size())
         return {};
-    ConcordDeviceInfo device =
-        DeviceRecord(scenario.devices[static_cast<std::size_t>(event.deviceIndex)],
-                     event.deviceIndex);
+    ConcordDeviceInfo device = DeviceRecord(
+        scenario.devices[static_cast<std::size_t>(event.deviceIndex)], event.deviceIndex);
     ConcordDeviceEvent record{};
     record.code = event.code;
     record.message = Text(event.message);

@@ -4,9 +4,15 @@ namespace printsim {
 
 namespace {
 
-char* Text(const std::string& text) { return const_cast<char*>(text.c_str()); }
+char* Text(const std::string& text)
+{
+    return const_cast<char*>(text.c_str());
+}
 
-int32_t CountOf(std::size_t size) { return static_cast<int32_t>(size); }
+int32_t CountOf(std::size_t size)
+{
+    return static_cast<int32_t>(size);
+}
 
 } // namespace
 

@@ -45,8 +45,8 @@ class UserConnection
 public:
     UserConnection(uint16_t port, const char* user, const char* password)
     {
-        result = INIT_connectToNonStandardServer(Host, user, password, "trpc", port, -1, 5,
-                                                 &record, nullptr);
+        result = INIT_connectToNonStandardServer(Host, user, password, "trpc", port, -1, 5, &record,
+                                                 nullptr);
     }
     ~UserConnection()
     {
@@ -103,12 +103,9 @@ TEST_F(C10ServerData, ConnectsOnlyTheScenarioUsersWithTheirPasswords)
         ConcordResult result;
     };
     const Case cases[] = {
-        {"admin", "secret", 0},
-        {"operator", "op&1", 0},
-        {"admin", "Secret", -2},
-        {"admin", nullptr, -2},
-        {"nobody", "secret", -2},
-        {nullptr, nullptr, 0}, // no user: the server's guest
+        {"admin", "secret", 0},   {"operator", "op&1", 0},
+        {"admin", "Secret", -2},  {"admin", nullptr, -2},
+        {"nobody", "secret", -2}, {nullptr, nullptr, 0}, // no user: the server's guest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user ? c.user : "<none>") + "/" +
@@ -159,7 +156,8 @@ TEST_F(C10ServerData, TimeOutsAreKeptPerHandle)
     ConcordSessionHandle session{};
     EXPECT_EQ(FONT_openSession(&other.record, &session, nullptr), -102) << "1 s is a time-out";
     ASSERT_EQ(INIT_setTimeout(&other.record, 0, nullptr), 0);
-    EXPECT_EQ(FONT_openSession(&other.record, &session, nullptr), 0) << "0 waits as long as it takes";
+    EXPECT_EQ(FONT_openSession(&other.record, &session, nullptr), 0)
+        << "0 waits as long as it takes";
     EXPECT_EQ(FONT_closeSession(&session, nullptr), 0);
 }
 
@@ -472,8 +470,8 @@ TEST(C10ResultTable, DescriptionsEqualCbasicsForEveryCode)
     void* cbasic = dlopen(CBASIC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(cbasic, nullptr) << dlerror();
     using Describe = const char* (*)(ConcordResult);
-    auto describe = reinterpret_cast<Describe>(
-        dlsym(cbasic, "trpc_enum_ConcordResult_get_description"));
+    auto describe =
+        reinterpret_cast<Describe>(dlsym(cbasic, "trpc_enum_ConcordResult_get_description"));
     ASSERT_NE(describe, nullptr);
     ASSERT_NE(describe, &trpc_enum_ConcordResult_get_description) << "cbasic's, not c10's";
     int described = 0;

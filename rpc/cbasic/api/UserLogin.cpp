@@ -6,8 +6,8 @@
 
 namespace cbasic {
 
-ConcordResult LogIn(ConcordServerHandle*, const std::string&,
-                    const std::optional<std::string>&, int32_t, ConcordNBTicket*)
+ConcordResult LogIn(ConcordServerHandle*, const std::string&, const std::optional<std::string>&,
+                    int32_t, ConcordNBTicket*)
 {
     return ResultAuthNotAvailable;
 }

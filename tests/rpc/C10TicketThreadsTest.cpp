@@ -1,0 +1,87 @@
+// c10's non-blocking calls leave no thread behind: the process's task count after 10,000 calls
+// polled to completion and 1,000 cancelled mid-call stays where a short warm-up of the same
+// calls left it (the runtime keeps a few idle workers for a while).
+#include "C10Connection.h"
+#include "printsim/PrintSim.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+constexpr int PolledCalls = 10000;
+constexpr int CancelledCalls = 1000;
+constexpr int CancelledAtOnce = 10;
+constexpr int32_t Pending = -101;
+
+std::size_t TaskCount()
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                      std::filesystem::directory_iterator()));
+}
+
+class C10TicketThreads : public testing::Test
+{
+protected:
+    C10TicketThreads() : sim(printsim::Scenario{}), connection(sim.Port()) {}
+
+    void SetUp() override
+    {
+        ASSERT_EQ(connection.result, 0);
+        session = connection.JobManager();
+        ASSERT_NE(session, nullptr);
+    }
+
+    // One call on a fresh ticket, polled with NB_checkTicket until it has ended.
+    void PollOne()
+    {
+        ConcordNBTicket ticket{};
+        int32_t count = 0;
+        ASSERT_EQ(JOBM_getNumJobs(session, &count, &ticket), 0);
+        int32_t result = Pending;
+        while (result == Pending) {
+            ASSERT_EQ(NB_checkTicket(&ticket, nullptr, nullptr, &result), 0);
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(result, 0);
+        NB_destroy(&ticket);
+    }
+
+    // Calls held by the server's latency, cancelled together.
+    void CancelSome()
+    {
+        ConcordNBTicket tickets[CancelledAtOnce] = {};
+        int32_t counts[CancelledAtOnce] = {};
+        for (int i = 0; i < CancelledAtOnce; ++i)
+            ASSERT_EQ(JOBM_getNumJobs(session, &counts[i], &tickets[i]), 0);
+        for (ConcordNBTicket& ticket : tickets)
+            ASSERT_EQ(NB_cancel_block_destroy(&ticket), 0);
+    }
+
+    printsim::PrintSim sim;
+    C10Connection connection;
+    ConcordSessionHandle* session = nullptr;
+};
+
+TEST_F(C10TicketThreads, NoThreadIsLeftAfterManyPolledAndCancelledCalls)
+{
+    for (int i = 0; i < 100; ++i)
+        PollOne();
+    sim.SetLatency("JOBM_getNumJobs", 2);
+    CancelSome();
+    sim.SetLatency("JOBM_getNumJobs", 0);
+    const std::size_t warm = TaskCount();
+
+    for (int i = 0; i < PolledCalls && !HasFatalFailure(); ++i)
+        PollOne();
+    sim.SetLatency("JOBM_getNumJobs", 2);
+    for (int i = 0; i < CancelledCalls / CancelledAtOnce && !HasFatalFailure(); ++i)
+        CancelSome();
+    EXPECT_LE(TaskCount(), warm + 2) << "threads grow with calls";
+}
+
+} // namespace
