@@ -1,6 +1,7 @@
 // c10's non-blocking calls leave no thread behind: the process's task count after 10,000 calls
-// polled to completion and 1,000 cancelled mid-call stays where a short warm-up of the same
-// calls left it (the runtime keeps a few idle workers for a while).
+// polled to completion and 1,000 cancelled mid-call stays within what a short warm-up of the
+// same calls left (the runtime keeps idle workers for a while, at most one per call that was in
+// flight at once, however many calls ran).
 #include "C10Connection.h"
 #include "printsim/PrintSim.h"
 
@@ -81,7 +82,7 @@ TEST_F(C10TicketThreads, NoThreadIsLeftAfterManyPolledAndCancelledCalls)
     sim.SetLatency("JOBM_getNumJobs", 2);
     for (int i = 0; i < CancelledCalls / CancelledAtOnce && !HasFatalFailure(); ++i)
         CancelSome();
-    EXPECT_LE(TaskCount(), warm + 2) << "threads grow with calls";
+    EXPECT_LE(TaskCount(), warm + CancelledAtOnce) << "threads grow with calls";
 }
 
 } // namespace
