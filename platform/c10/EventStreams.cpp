@@ -40,6 +40,18 @@ ConcordResult Run(ConcordServerHandle* server, int32_t eventCode, const char* op
     return stream.RunUntilCancelled(ticket);
 }
 
+// A stream whose events carry one Record each, handed to the callback as it travelled.
+template <typename Record, typename Callback>
+ConcordResult RunRecordStream(ConcordServerHandle* handle, int32_t eventCode, const char* operation,
+                              const char* format, const ConcordOffset* offsets, Callback callback,
+                              void* userData, ConcordNBTicket* ticket)
+{
+    if (callback == nullptr)
+        return cbasic::ResultBadParam;
+    return Run(handle, eventCode, operation,
+               c10::RecordDecoder<Record>(handle, format, offsets, callback, userData), ticket);
+}
+
 EventStream::Decoder JobEventDecoder(ConcordServerHandle* server,
                                      const ConcordAttributes* selection,
                                      ConcordJobEventCallback callback, void* userData)
@@ -113,36 +125,25 @@ CONCORD_EXPORT ConcordResult trpc_blocking_SERVER_getEventsEx(ConcordServerHandl
                                                               void* userData,
                                                               ConcordNBTicket* ticket)
 {
-    if (callback == nullptr)
-        return cbasic::ResultBadParam;
-    return Run(handle, ConcordServerEventCode, "SERVER_getEventsEx",
-               c10::RecordDecoder<ConcordServerEvent>(handle, g_ConcordServerEvent_fmt,
-                                                      g_ConcordServerEvent_offsets, callback,
-                                                      userData),
-               ticket);
+    return RunRecordStream<ConcordServerEvent>(
+        handle, ConcordServerEventCode, "SERVER_getEventsEx", g_ConcordServerEvent_fmt,
+        g_ConcordServerEvent_offsets, callback, userData, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_DEV_getEventsEx(ConcordServerHandle* handle,
                                                            ConcordDeviceEventCallback callback,
                                                            void* userData, ConcordNBTicket* ticket)
 {
-    if (callback == nullptr)
-        return cbasic::ResultBadParam;
-    return Run(handle, ConcordDeviceEventCode, "DEV_getEventsEx",
-               c10::RecordDecoder<ConcordDeviceEvent>(handle, g_ConcordDeviceEvent_fmt,
-                                                      g_ConcordDeviceEvent_offsets, callback,
-                                                      userData),
-               ticket);
+    return RunRecordStream<ConcordDeviceEvent>(
+        handle, ConcordDeviceEventCode, "DEV_getEventsEx", g_ConcordDeviceEvent_fmt,
+        g_ConcordDeviceEvent_offsets, callback, userData, ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_ATTR_getEventsEx(ConcordServerHandle* handle,
                                                             ConcordAttrEventCallback callback,
                                                             void* userData, ConcordNBTicket* ticket)
 {
-    if (callback == nullptr)
-        return cbasic::ResultBadParam;
-    return Run(handle, ConcordAttrEventCode, "ATTR_getEventsEx",
-               c10::RecordDecoder<ConcordAttrEvent>(handle, g_ConcordAttrEvent_fmt,
-                                                    g_ConcordAttrEvent_offsets, callback, userData),
-               ticket);
+    return RunRecordStream<ConcordAttrEvent>(handle, ConcordAttrEventCode, "ATTR_getEventsEx",
+                                             g_ConcordAttrEvent_fmt, g_ConcordAttrEvent_offsets,
+                                             callback, userData, ticket);
 }
