@@ -5,6 +5,7 @@
 // table.
 #include "C10Connection.h"
 #include "ScopedEnvironment.h"
+#include "TraceLog.h"
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 
@@ -119,6 +120,18 @@ TEST_F(C10ServerData, ConnectsOnlyTheScenarioUsersWithTheirPasswords)
             EXPECT_LT(user.record.transport, 0) << "a refused user keeps no connection";
         }
     }
+}
+
+TEST_F(C10ServerData, LogInNeverReachesTheTrace)
+{
+    TraceLog trace;
+    for (const char* password : {"secret", "s3cr3t-wrong"}) {
+        UserConnection user(sim.Port(), "admin", password);
+        EXPECT_EQ(user.result, std::strcmp(password, "secret") == 0 ? 0 : -2);
+    }
+    EXPECT_EQ(trace.Text().find("secret"), std::string::npos);
+    EXPECT_EQ(trace.Text().find("s3cr3t"), std::string::npos);
+    EXPECT_EQ(trace.Text().find("admin"), std::string::npos);
 }
 
 TEST_F(C10ServerData, DisconnectEndsTheRecordsConnection)
