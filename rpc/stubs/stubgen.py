@@ -52,7 +52,8 @@ Parameter annotations follow the name in brackets: [count=NAME] names the count 
 (default: the parameter of the item before it), [extent=2x3] the extents of a fixed array, or
 [extent=64] the fixed length of each entry of a counted array (the count counts entries),
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
-request has no item for (not even an "%O" slot); the reply fills it, [size=NAME] the parameter
+request has no item for (not even an "%O" slot); the reply fills it, [inout] a record sent
+through a pointer that the reply fills in place (the body keeps the caller's own record), [size=NAME] the parameter
 that holds the byte size of a caller's string buffer.
 
 A reply array without '8' fills the caller's array, whose capacity is the value its count held
@@ -183,6 +184,9 @@ class Param:
 
     def is_unsent(self):
         return "unsent" in self.notes
+
+    def is_inout(self):
+        return "inout" in self.notes
 
     def declarator(self):
         """The C declaration of a record field: fixed arrays get their extents."""
@@ -678,7 +682,7 @@ class Emitter:
         outputs = []
         for param in reversed(self.params):
             item = sent.get(param.name)
-            if param.is_unsent() or (item is not None and is_output(item)):
+            if param.is_unsent() or param.is_inout() or (item is not None and is_output(item)):
                 outputs.append(param)
         return outputs
 

@@ -1,0 +1,38 @@
+/* Exported surface of cscan, the scan client: the operation stub sets of the SCAN interface
+ * (cscan_stubs.h, generated from scan.ops), its records and the name and description functions
+ * of its four enumerated types.
+ *
+ * Sessions: SCAN_openSession opens a scan session with the user name and password the server
+ * handle keeps (trpc_physical_SCAN_openSession takes them explicitly) and fills the caller's
+ * ConcordSessionHandle: its server is the very handle passed, its sessionId the server's
+ * number. A call that ends in -103 (a cancelled ticket) may have opened the session all the
+ * same: when the record's server is set, close it with SCAN_closeSession. SCAN_closeSession
+ * leaves the record as it was.
+ *
+ * Results are ConcordResult values (the version operations return nothing); outputs are
+ * written only from a reply. What a reply allocates belongs to the caller:
+ * - a ScanJobList goes back through SCAN_freeScanList or SCAN_freeScanJobList, a
+ *   ScanMailboxList_t through SCAN_freeMailboxList; each releases the list exactly once, and
+ *   a list that a refused SCAN_freeScanList kept is still the caller's;
+ * - a ScanAttributes record (SCAN_serverAttributes), the keys and values SCAN_getDataEx and
+ *   SCAN_getDataInMailbox put into the caller's settings record, and the text of
+ *   SCAN_runUnitTests are released with concord_core_free: each string, then the two arrays,
+ *   then a record the library allocated.
+ *
+ * Caller's buffers are bounded:
+ * - SCAN_getData, SCAN_getDataEx, SCAN_getDataInMailbox: *byteCount is the buffer's capacity
+ *   on the way in and the bytes delivered on the way out; a null byteCount gives -1, a negative
+ *   count -1 as well (nothing is sent), and a reply with more bytes than the capacity -10
+ *   (nothing written, the count left as it was).
+ * - SCAN_getServerAttribute copies the value into a buffer of SCAN_SERVER_ATTRIBUTE_BYTES
+ *   bytes at least; a longer value (its NUL included) gives -10 and nothing is written.
+ *
+ * The enumeration functions answer a constant string the caller never frees, or null for a
+ * value the type does not have. */
+#pragma once
+
+#include "cscan_stubs.h"
+
+/* The largest server attribute value SCAN_getServerAttribute takes, its NUL included (the
+ * capacity of its reply item in scan.ops). */
+#define SCAN_SERVER_ATTRIBUTE_BYTES 1024
