@@ -15,6 +15,8 @@ void RegisterNetcfgFamily(ServiceRegistry& registry);
 void RegisterKtSetupFamily(ServiceRegistry& registry);
 // cctp's CTP (ctp/).
 void RegisterCtpFamily(ServiceRegistry& registry);
+// cscan's scan service: sessions, jobs, data, control, mailboxes (scan/).
+void RegisterScanFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -23,6 +25,7 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterNetcfgFamily,
     RegisterKtSetupFamily,
     RegisterCtpFamily,
+    RegisterScanFamily,
 };
 
 } // namespace printsim

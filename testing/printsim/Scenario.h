@@ -11,6 +11,7 @@
 // answers only and are never written anywhere.
 
 #include "printsim/ServerRecords.h"
+#include "printsim/scan/ScanScenario.h"
 
 #include <cstdint>
 #include <map>
@@ -137,6 +138,7 @@ struct Scenario
     std::vector<NamedRecord> mailboxes; // children: their scan jobs
     std::vector<NamedRecord> paperCatalog;
     std::vector<NamedRecord> colorProfiles;
+    ScanScenario scan; // the scan service's jobs, mailboxes, attributes and sessions
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

@@ -1,0 +1,96 @@
+#pragma once
+// What the simulated scan service holds: its scan jobs (each with its data, made from the job's
+// number and a byte count), mailboxes, engine boxes and server attributes, the scan sessions
+// the calls open, and the string items of the last scan request, kept for tests. A test builds
+// it through Scenario::scan; the calls change it under the state's lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace printsim {
+
+// One key/value pair of a scan attribute list; either side may be absent.
+struct ScanPair
+{
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+
+struct ScanJobEntry
+{
+    int32_t number = 0;
+    std::string text1;
+    std::string text2;
+    std::string text3;
+    int32_t number2 = 0;
+    std::vector<ScanPair> attributes;
+    int32_t pages = 1;
+    std::size_t dataBytes = 0; // the data's bytes are ScanDataByte(number, offset)
+    std::string mailbox;       // empty: a job of the scan service itself
+    std::string engineBox;     // the engine box and box that hold it, when it lies in one
+    std::string box;
+};
+
+struct ScanMailbox
+{
+    std::string name;
+    std::string password;
+};
+
+// A box of an engine box, as the box list of SCAN_getBoxListInEngineBox shows it.
+struct EngineBox
+{
+    std::string engineBox;
+    std::string box;
+};
+
+struct ScanSessionEntry
+{
+    int32_t connectionId = 0;
+    std::optional<std::string> user;         // as the open sent it
+    std::optional<int32_t> scanning;         // the job a scan of this session is making
+    bool suspended = false;
+};
+
+struct ScanScenario
+{
+    ScanScenario& AddUser(std::string name, std::string password);
+    ScanScenario& AddJob(int32_t number, std::size_t dataBytes, std::vector<ScanPair> attributes);
+    // The job added last lies in the mailbox (which must exist).
+    ScanScenario& InMailbox(std::string mailbox);
+    ScanScenario& InEngineBox(std::string engineBox, std::string box);
+    ScanScenario& AddMailbox(std::string name, std::string password);
+    ScanScenario& AddEngineBox(std::string engineBox, std::string box);
+    ScanScenario& WithServerAttribute(std::string key, std::string value);
+
+    // The job of the number, or null.
+    ScanJobEntry* FindJob(int32_t number);
+    ScanMailbox* FindMailbox(const std::optional<std::string>& name);
+    // 0 when the mailbox exists and the password is its own (absent reads as empty), else the
+    // code: -15 no such mailbox, -2 a wrong password.
+    int32_t CheckMailbox(const std::optional<std::string>& name,
+                         const std::optional<std::string>& password);
+    bool IsOpen(int32_t sessionId) const { return sessions.count(sessionId) != 0; }
+
+    std::map<std::string, std::string> passwords; // by user name; none: anyone may open
+    std::vector<ScanJobEntry> jobs;
+    std::vector<ScanMailbox> mailboxes;
+    std::vector<EngineBox> engineBoxes;
+    std::vector<std::pair<std::string, std::string>> serverAttributes;
+    int32_t nextJobNumber = 1000;
+
+    std::map<int32_t, ScanSessionEntry> sessions;          // open scan sessions by id
+    std::vector<std::optional<std::string>> lastStrings;   // of the last request, in order
+};
+
+// The byte at an offset of a scan job's data.
+inline uint8_t ScanDataByte(int32_t jobNumber, std::size_t offset)
+{
+    return static_cast<uint8_t>((offset * 131u + offset / 251u + static_cast<uint32_t>(jobNumber)) & 0xFFu);
+}
+
+} // namespace printsim
