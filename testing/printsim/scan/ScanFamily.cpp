@@ -21,16 +21,17 @@ namespace scan {
 
 namespace {
 
-// A known user opens a session with its own password; without users anyone may, credentials
-// or not.
-int32_t CheckUser(const ScanScenario& scan, const char* user, const char* password)
+// A user of the server opens a session with its own password (absent reads as empty); a
+// server without users lets anyone in, credentials or not.
+int32_t CheckUser(const std::map<std::string, std::string>& passwords, const char* user,
+                  const char* password)
 {
-    if (scan.passwords.empty())
+    if (passwords.empty())
         return 0;
     if (user == nullptr)
         return AccessDenied;
-    auto found = scan.passwords.find(user);
-    return found != scan.passwords.end() && found->second == (password != nullptr ? password : "")
+    auto found = passwords.find(user);
+    return found != passwords.end() && found->second == (password != nullptr ? password : "")
                ? 0
                : AccessDenied;
 }
@@ -46,7 +47,7 @@ void ServeOpenAndClose(ServiceRegistry& registry)
         return state.With([&](ServerData& data) {
             ScanScenario& scan = data.scenario.scan;
             scan.lastStrings = {TextOf(user), TextOf(password)};
-            const int32_t checked = CheckUser(scan, user, password);
+            const int32_t checked = CheckUser(data.scenario.passwords, user, password);
             const int32_t sessionId = checked == 0 ? data.nextSessionId++ : 0;
             if (checked == 0)
                 scan.sessions[sessionId] = {call.ConnectionId(), TextOf(user), {}, false};

@@ -12,12 +12,6 @@ constexpr int32_t ItemNotFound = -15;
 
 } // namespace
 
-ScanScenario& ScanScenario::AddUser(std::string name, std::string password)
-{
-    passwords[std::move(name)] = std::move(password);
-    return *this;
-}
-
 ScanScenario& ScanScenario::AddJob(int32_t number, std::size_t dataBytes,
                                    std::vector<ScanPair> attributes)
 {
@@ -28,6 +22,13 @@ ScanScenario& ScanScenario::AddJob(int32_t number, std::size_t dataBytes,
     job.attributes = std::move(attributes);
     jobs.push_back(std::move(job));
     nextJobNumber = std::max(nextJobNumber, number + 1);
+    return *this;
+}
+
+ScanScenario& ScanScenario::WithPages(int32_t pages)
+{
+    assert(!jobs.empty() && "WithPages follows AddJob");
+    jobs.back().pages = pages;
     return *this;
 }
 

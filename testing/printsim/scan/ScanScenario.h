@@ -58,8 +58,8 @@ struct ScanSessionEntry
 
 struct ScanScenario
 {
-    ScanScenario& AddUser(std::string name, std::string password);
     ScanScenario& AddJob(int32_t number, std::size_t dataBytes, std::vector<ScanPair> attributes);
+    ScanScenario& WithPages(int32_t pages);
     // The job added last lies in the mailbox (which must exist).
     ScanScenario& InMailbox(std::string mailbox);
     ScanScenario& InEngineBox(std::string engineBox, std::string box);
@@ -76,7 +76,6 @@ struct ScanScenario
                          const std::optional<std::string>& password);
     bool IsOpen(int32_t sessionId) const { return sessions.count(sessionId) != 0; }
 
-    std::map<std::string, std::string> passwords; // by user name; none: anyone may open
     std::vector<ScanJobEntry> jobs;
     std::vector<ScanMailbox> mailboxes;
     std::vector<EngineBox> engineBoxes;
