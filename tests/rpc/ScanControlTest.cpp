@@ -31,7 +31,8 @@ const std::string LongValue(SCAN_SERVER_ATTRIBUTE_BYTES, 'x'); // one byte too m
 printsim::Scenario ControlScenario()
 {
     printsim::Scenario scenario;
-    scenario.scan.WithServerAttribute("SCAN_DPI", "600").WithServerAttribute("SCAN_NOTE", LongValue);
+    scenario.scan.WithServerAttribute("SCAN_DPI", "600")
+        .WithServerAttribute("SCAN_NOTE", LongValue);
     return scenario;
 }
 
@@ -122,8 +123,8 @@ TEST_F(ScanControl, ABridgedHandleStillSendsFinishSuspendAndResume)
     {
         const char* name;
         std::function<ConcordResult()> call;
-        bool sent;               // over the transport, bridged or not
-        ConcordResult bridged;   // on a bridged handle without a sent call
+        bool sent;             // over the transport, bridged or not
+        ConcordResult bridged; // on a bridged handle without a sent call
     };
     const Case cases[] = {
         {"SCAN_finish", [&] { return SCAN_finish(session, 1, nullptr); }, true, -203},
@@ -133,10 +134,10 @@ TEST_F(ScanControl, ABridgedHandleStillSendsFinishSuspendAndResume)
          false, 0},
         {"SCAN_getServerAttribute",
          [&] { return SCAN_getServerAttribute(session, "SCAN_DPI", value, nullptr); }, false, -100},
-        {"SCAN_serverAttributes", [&] { return SCAN_serverAttributes(session, &attributes, nullptr); },
-         false, -100},
-        {"SCAN_setServerAttribute", [&] { return SCAN_setServerAttribute(session, "a", "b", nullptr); },
-         false, -100},
+        {"SCAN_serverAttributes",
+         [&] { return SCAN_serverAttributes(session, &attributes, nullptr); }, false, -100},
+        {"SCAN_setServerAttribute",
+         [&] { return SCAN_setServerAttribute(session, "a", "b", nullptr); }, false, -100},
         {"SCAN_cancelScan", [&] { return SCAN_cancelScan(session, 1, 2, nullptr); }, false, -100},
     };
     ConcordServerHandle* handle = scan.Handle();

@@ -39,8 +39,8 @@ printsim::Scenario DataScenario()
 }
 
 // One chunk call of one of the three operations.
-using DataCall = std::function<ConcordResult(ConcordSessionHandle* session, ScanAttributes* settings,
-                                             char* buffer, int32_t* byteCount)>;
+using DataCall = std::function<ConcordResult(
+    ConcordSessionHandle* session, ScanAttributes* settings, char* buffer, int32_t* byteCount)>;
 
 struct DataOperation
 {

@@ -26,8 +26,7 @@ trpc_actual_SCAN_getNumJobs(int32_t sessionId, int32_t* count)
 }
 
 extern "C" __attribute__((visibility("default"))) ConcordResult
-trpc_actual_SCAN_getNumPagesInJob(int32_t sessionId, int32_t jobNumber, int32_t* count,
-                                  void* extra)
+trpc_actual_SCAN_getNumPagesInJob(int32_t sessionId, int32_t jobNumber, int32_t* count, void* extra)
 {
     g_inProcessSession = sessionId;
     g_inProcessExtraWasNull = extra == nullptr;
@@ -81,22 +80,29 @@ TEST_F(ScanJobLists, EachPlaceListsItsOwnJobs)
         const char* firstText;
     };
     const Case cases[] = {
-        {"the session", [&](ScanJobList** l) { return SCAN_getJobList(session, l, nullptr); },
-         {1001, 1002}, "Scan 1001"},
+        {"the session",
+         [&](ScanJobList** l) { return SCAN_getJobList(session, l, nullptr); },
+         {1001, 1002},
+         "Scan 1001"},
         {"a mailbox",
-         [&](ScanJobList** l) { return SCAN_getJobListInMailbox(session, "Sales", "pw", l, nullptr); },
-         {2001}, "Scan 2001"},
+         [&](ScanJobList** l) {
+             return SCAN_getJobListInMailbox(session, "Sales", "pw", l, nullptr);
+         },
+         {2001},
+         "Scan 2001"},
         {"an engine box's box",
          [&](ScanJobList** l) {
-             return SCAN_getJobListInEngineBox(session, "Engine1", "BoxA", nullptr, nullptr, nullptr,
-                                               l, nullptr);
+             return SCAN_getJobListInEngineBox(session, "Engine1", "BoxA", nullptr, nullptr,
+                                               nullptr, l, nullptr);
          },
-         {3001}, "Scan 3001"},
+         {3001},
+         "Scan 3001"},
         {"an engine box's boxes",
          [&](ScanJobList** l) {
              return SCAN_getBoxListInEngineBox(session, "Engine1", nullptr, nullptr, l, nullptr);
          },
-         {0, 1}, "BoxA"},
+         {0, 1},
+         "BoxA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +137,8 @@ TEST_F(ScanJobLists, CountsFollowDeletion)
     };
     EXPECT_EQ(Count(sessionJobs), 2);
     EXPECT_EQ(Count(mailboxJobs), 1);
-    EXPECT_EQ(Count([&](int32_t* n) { return SCAN_getNumPagesInJob(session, 1001, n, nullptr); }), 4);
+    EXPECT_EQ(Count([&](int32_t* n) { return SCAN_getNumPagesInJob(session, 1001, n, nullptr); }),
+              4);
 
     EXPECT_EQ(SCAN_deleteJob(session, 1001, nullptr), 0);
     EXPECT_EQ(SCAN_deleteJob(session, 1001, nullptr), -50);
@@ -165,7 +172,8 @@ TEST_F(ScanJobLists, StringsTravelInArgumentOrderAndNullAsAbsent)
         {[&] { return SCAN_getBoxListInEngineBox(session, "a", nullptr, "c", &list, nullptr); },
          {"a", std::nullopt, "c"}},
         {[&] {
-             return SCAN_getJobListInEngineBox(session, "1", "2", nullptr, "4", "5", &list, nullptr);
+             return SCAN_getJobListInEngineBox(session, "1", "2", nullptr, "4", "5", &list,
+                                               nullptr);
          },
          {"1", "2", std::nullopt, "4", "5"}},
         {[&] { return SCAN_deleteJobInMailbox(session, "Sales", "", 5, nullptr); }, {"Sales", ""}},

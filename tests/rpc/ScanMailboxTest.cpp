@@ -26,7 +26,10 @@ namespace {
 
 using Texts = std::vector<const char*>;
 
-char* Copy(const char* text) { return text != nullptr ? concord_core_strdup(text) : nullptr; }
+char* Copy(const char* text)
+{
+    return text != nullptr ? concord_core_strdup(text) : nullptr;
+}
 
 template <typename T> T* Allocate(std::size_t count)
 {
@@ -115,7 +118,8 @@ TEST_F(ScanLists, EveryJobListIsReleasedOnceWhicheverWay)
              NB_destroy(&ticket);
              return result;
          }},
-        {"SCAN_freeScanList", [&](ScanJobList* l) { return SCAN_freeScanList(session, l, nullptr); }},
+        {"SCAN_freeScanList",
+         [&](ScanJobList* l) { return SCAN_freeScanList(session, l, nullptr); }},
         {"SCAN_freeScanList with copied inputs",
          [&](ScanJobList* l) {
              concord_get_cshx(scan.Handle())->copyInputs = 1;
@@ -169,7 +173,8 @@ TEST_F(ScanLists, ARefusedReleaseLeavesTheListToTheCaller)
     const Case cases[] = {
         {"a down connection", [](ConcordServerHandle*, cshx* e) { e->state = 3333; }, -9},
         {"a failed bridge", [](ConcordServerHandle* h, cshx*) { h->bridge = -1; }, -9},
-        {"a bridge without its function", [](ConcordServerHandle* h, cshx*) { h->bridge = 1; }, -100},
+        {"a bridge without its function", [](ConcordServerHandle* h, cshx*) { h->bridge = 1; },
+         -100},
         {"a stale self word", [](ConcordServerHandle* h, cshx*) { h->self = nullptr; }, -12},
     };
     ConcordServerHandle* handle = scan.Handle();

@@ -135,11 +135,15 @@ TEST_F(ScanSession, UnusableHandlesAreRefusedWithoutSending)
     };
     const Case cases[] = {
         {"a stale self word", [](ConcordServerHandle* h, cshx*) { h->self = nullptr; }, -12, false},
-        {"an uninitialised copy flag", [](ConcordServerHandle*, cshx* e) { e->copyInputs = 7; }, -12, true},
-        {"a negative transport", [](ConcordServerHandle* h, cshx*) { h->transport = -1027; }, -9, false},
-        {"a closed extension record", [](ConcordServerHandle*, cshx* e) { e->state = 3333; }, -9, false},
+        {"an uninitialised copy flag", [](ConcordServerHandle*, cshx* e) { e->copyInputs = 7; },
+         -12, true},
+        {"a negative transport", [](ConcordServerHandle* h, cshx*) { h->transport = -1027; }, -9,
+         false},
+        {"a closed extension record", [](ConcordServerHandle*, cshx* e) { e->state = 3333; }, -9,
+         false},
         {"a failed bridge", [](ConcordServerHandle* h, cshx*) { h->bridge = -1; }, -9, false},
-        {"a bridge without its function", [](ConcordServerHandle* h, cshx*) { h->bridge = 1; }, -100, false},
+        {"a bridge without its function", [](ConcordServerHandle* h, cshx*) { h->bridge = 1; },
+         -100, false},
     };
     ASSERT_EQ(scan.Open(), 0);
     const ConcordServerHandle intact = *handle;
@@ -196,7 +200,8 @@ TEST(ScanEnums, NameAndDescribeTheirValuesAndNothingElse)
         {trpc_enum_MailboxSortMethod_get_description, 10, "<no description for SORT_BY_MAX>"},
         {trpc_enum_MailboxSortMethod_get_name, 11, nullptr},
         {trpc_enum_MailboxObject_t_get_name, 5, "MAILBOX_MAX"},
-        {trpc_enum_SavedAttributesCategory_t_get_description, 1, "Saved Attributes for Destinations"},
+        {trpc_enum_SavedAttributesCategory_t_get_description, 1,
+         "Saved Attributes for Destinations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

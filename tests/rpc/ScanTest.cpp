@@ -51,7 +51,8 @@ TEST(ScanModuleRoad, OpensListsReadsStartsReleasesAndCloses)
         EXPECT_EQ(scan.session.server, scan.Handle()) << "the very handle, not a copy";
         const std::vector<std::optional<std::string>> credentials = {"admin", "secret"};
         EXPECT_EQ(scan.LastStrings(), credentials);
-        EXPECT_TRUE(scan.WithScan([&](printsim::ScanScenario& s) { return s.IsOpen(scan.session.sessionId); }));
+        EXPECT_TRUE(scan.WithScan(
+            [&](printsim::ScanScenario& s) { return s.IsOpen(scan.session.sessionId); }));
 
         ScanJobList* list = nullptr;
         ASSERT_EQ(SCAN_getJobList(&scan.session, &list, nullptr), 0);
@@ -89,8 +90,8 @@ TEST(ScanModuleRoad, OpensListsReadsStartsReleasesAndCloses)
         int32_t started = 0;
         ASSERT_EQ(SCAN_initiateScan(&scan.session, &settings, &started, nullptr), 0);
         EXPECT_EQ(started, 1002);
-        const std::vector<printsim::ScanPair> sentSettings = scan.WithScan(
-            [](printsim::ScanScenario& s) { return s.FindJob(1002)->attributes; });
+        const std::vector<printsim::ScanPair> sentSettings =
+            scan.WithScan([](printsim::ScanScenario& s) { return s.FindJob(1002)->attributes; });
         ASSERT_EQ(sentSettings.size(), 1u);
         EXPECT_EQ(sentSettings[0].value, "300");
 

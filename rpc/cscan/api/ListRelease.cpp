@@ -22,8 +22,7 @@ void ReleaseAttributes(ScanAttributes& attributes)
 
 } // namespace
 
-CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_freeScanJobList(ScanJobList* list,
-                                                                ConcordNBTicket*)
+CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_freeScanJobList(ScanJobList* list, ConcordNBTicket*)
 {
     if (list == nullptr)
         return Released;

@@ -9,6 +9,5 @@ CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_openSession(ConcordServerHandle*
     constexpr ConcordResult InvalidHandle = -12;
     if (handle == nullptr || session == nullptr)
         return InvalidHandle;
-    return trpc_physical_SCAN_openSession(handle, handle->user, handle->password, session,
-                                          nullptr);
+    return trpc_physical_SCAN_openSession(handle, handle->user, handle->password, session, nullptr);
 }

@@ -24,14 +24,15 @@ void ServeCreateAndDelete(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            if (!open || mailbox == nullptr)
-                return ReplyResult(call, open ? BadParam : InvalidHandle);
-            if (scan.FindMailbox(TextOf(mailbox)) != nullptr)
-                return ReplyResult(call, ItemExists);
-            scan.AddMailbox(mailbox, password != nullptr ? password : "");
-            return ReplyResult(call, 0);
-        });
+        return WithSession(state, sessionId, {mailbox, password},
+                           [&](ScanScenario& scan, bool open) {
+                               if (!open || mailbox == nullptr)
+                                   return ReplyResult(call, open ? BadParam : InvalidHandle);
+                               if (scan.FindMailbox(TextOf(mailbox)) != nullptr)
+                                   return ReplyResult(call, ItemExists);
+                               scan.AddMailbox(mailbox, password != nullptr ? password : "");
+                               return ReplyResult(call, 0);
+                           });
     });
     registry.Serve("SCAN_deleteMailbox", [&state](loopback::ServerCall& call) {
         char* mailbox = nullptr;
@@ -39,18 +40,22 @@ void ServeCreateAndDelete(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked =
-                open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            if (checked != 0)
-                return ReplyResult(call, checked);
-            const std::string name = mailbox;
-            scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
-                                           [&name](const ScanJobEntry& job) { return job.mailbox == name; }),
-                            scan.jobs.end());
-            scan.mailboxes.erase(scan.mailboxes.begin() + (scan.FindMailbox(name) - scan.mailboxes.data()));
-            return ReplyResult(call, 0);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                if (checked != 0)
+                    return ReplyResult(call, checked);
+                const std::string name = mailbox;
+                scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
+                                               [&name](const ScanJobEntry& job) {
+                                                   return job.mailbox == name;
+                                               }),
+                                scan.jobs.end());
+                scan.mailboxes.erase(scan.mailboxes.begin() +
+                                     (scan.FindMailbox(name) - scan.mailboxes.data()));
+                return ReplyResult(call, 0);
+            });
     });
 }
 
@@ -64,14 +69,15 @@ void ServePasswords(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%0#8s%0#8s%0#8s%n", &newPassword, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password, newPassword},
-                           [&](ScanScenario& scan, bool open) {
-                               const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password))
-                                                            : InvalidHandle;
-                               if (checked == 0)
-                                   scan.FindMailbox(TextOf(mailbox))->password = newPassword != nullptr ? newPassword : "";
-                               return ReplyResult(call, checked);
-                           });
+        return WithSession(
+            state, sessionId, {mailbox, password, newPassword}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                if (checked == 0)
+                    scan.FindMailbox(TextOf(mailbox))->password =
+                        newPassword != nullptr ? newPassword : "";
+                return ReplyResult(call, checked);
+            });
     });
     registry.Serve("SCAN_verifyMailboxPassword", [&state](loopback::ServerCall& call) {
         char* mailbox = nullptr;
@@ -79,10 +85,11 @@ void ServePasswords(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            return ReplyResult(call, open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password))
-                                          : InvalidHandle);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                return ReplyResult(call, open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password))
+                                              : InvalidHandle);
+            });
     });
 }
 

@@ -16,8 +16,8 @@ namespace printsim::scan {
 // Runs body(ScanScenario&, bool sessionIsOpen) under the state's lock, after keeping the
 // request's strings (in argument order) for tests.
 template <typename Body>
-int32_t WithSession(ServerState& state, int32_t sessionId, std::initializer_list<const char*> strings,
-                    Body&& body)
+int32_t WithSession(ServerState& state, int32_t sessionId,
+                    std::initializer_list<const char*> strings, Body&& body)
 {
     return state.With([&](ServerData& data) {
         ScanScenario& scan = data.scenario.scan;

@@ -30,7 +30,10 @@ void ServeServerAttributes(ServiceRegistry& registry)
         return WithSession(state, sessionId, {key}, [&](ScanScenario& scan, bool open) {
             auto found = key != nullptr ? FindAttribute(scan, key) : scan.serverAttributes.end();
             const bool known = open && found != scan.serverAttributes.end();
-            call.Reply("%n%0s", !open ? InvalidHandle : known ? 0 : KeyNotFound,
+            call.Reply("%n%0s",
+                       !open   ? InvalidHandle
+                       : known ? 0
+                               : KeyNotFound,
                        known ? found->second.c_str() : nullptr);
             return 0;
         });
@@ -152,10 +155,9 @@ void RegisterScanControl(ServiceRegistry& registry)
                  [](ScanScenario& scan, ScanSessionEntry& session, const int32_t* values) {
                      EndScan(scan, session, /*keepJob=*/true, values[0]);
                  });
-    ServeControl(registry, "SCAN_suspend", 0,
-                 [](ScanScenario&, ScanSessionEntry& session, const int32_t*) {
-                     session.suspended = true;
-                 });
+    ServeControl(
+        registry, "SCAN_suspend", 0,
+        [](ScanScenario&, ScanSessionEntry& session, const int32_t*) { session.suspended = true; });
     ServeControl(registry, "SCAN_resume", 0,
                  [](ScanScenario&, ScanSessionEntry& session, const int32_t*) {
                      session.suspended = false;

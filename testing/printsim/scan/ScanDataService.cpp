@@ -29,10 +29,10 @@ Chunk ReadChunk(const ScanJobEntry* job, int32_t offset, int32_t capacity)
         chunk.result = BadParam;
         return chunk;
     }
-    const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(offset), job->dataBytes);
-    const std::size_t length =
-        std::min({job->dataBytes - start, static_cast<std::size_t>(capacity),
-                  static_cast<std::size_t>(MaxChunkBytes)});
+    const std::size_t start =
+        std::min<std::size_t>(static_cast<std::size_t>(offset), job->dataBytes);
+    const std::size_t length = std::min({job->dataBytes - start, static_cast<std::size_t>(capacity),
+                                         static_cast<std::size_t>(MaxChunkBytes)});
     chunk.bytes.resize(length);
     for (std::size_t i = 0; i < length; ++i)
         chunk.bytes[i] = ScanDataByte(job->number, start + i);
@@ -71,8 +71,8 @@ void ServeSessionData(ServiceRegistry& registry, const char* operation, bool wit
             return ProtocolError;
         return WithSession(state, sessionId, {}, [&](ScanScenario& scan, bool open) {
             const ScanJobEntry* job = scan.FindJob(jobNumber);
-            Chunk chunk = ReadChunk(job != nullptr && job->mailbox.empty() ? job : nullptr, offset,
-                                    capacity);
+            Chunk chunk =
+                ReadChunk(job != nullptr && job->mailbox.empty() ? job : nullptr, offset, capacity);
             if (!open)
                 chunk = Chunk{InvalidHandle, {}, {}};
             return ReplyChunk(call, chunk, withAttributes);
@@ -95,16 +95,18 @@ void ServeMailboxData(ServiceRegistry& registry)
                       &settings, g_ScanAttributes_fmt, g_ScanAttributes_offsets, &jobNumber,
                       &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked =
-                open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            const ScanJobEntry* job = scan.FindJob(jobNumber);
-            Chunk chunk = ReadChunk(checked == 0 && job != nullptr && job->mailbox == mailbox ? job : nullptr,
-                                    offset, capacity);
-            if (checked != 0)
-                chunk = Chunk{checked, {}, {}};
-            return ReplyChunk(call, chunk, /*withAttributes=*/true);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                const ScanJobEntry* job = scan.FindJob(jobNumber);
+                Chunk chunk = ReadChunk(
+                    checked == 0 && job != nullptr && job->mailbox == mailbox ? job : nullptr,
+                    offset, capacity);
+                if (checked != 0)
+                    chunk = Chunk{checked, {}, {}};
+                return ReplyChunk(call, chunk, /*withAttributes=*/true);
+            });
     });
 }
 

@@ -10,7 +10,10 @@ namespace printsim::scan {
 
 namespace {
 
-bool IsServiceJob(const ScanJobEntry& job) { return job.mailbox.empty() && job.engineBox.empty(); }
+bool IsServiceJob(const ScanJobEntry& job)
+{
+    return job.mailbox.empty() && job.engineBox.empty();
+}
 
 int32_t ReplyList(loopback::ServerCall& call, int32_t result, ScanJobList* list)
 {
@@ -26,10 +29,9 @@ int32_t ReplyCount(loopback::ServerCall& call, int32_t result, int32_t count)
 
 int32_t CountMailboxJobs(ScanScenario& scan, const char* mailbox)
 {
-    return static_cast<int32_t>(std::count_if(scan.jobs.begin(), scan.jobs.end(),
-                                              [mailbox](const ScanJobEntry& job) {
-                                                  return job.mailbox == mailbox;
-                                              }));
+    return static_cast<int32_t>(
+        std::count_if(scan.jobs.begin(), scan.jobs.end(),
+                      [mailbox](const ScanJobEntry& job) { return job.mailbox == mailbox; }));
 }
 
 void ServeCounts(ServiceRegistry& registry)
@@ -50,10 +52,13 @@ void ServeCounts(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%O%0#8s%0#8s%n", nullptr, nullptr, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            return ReplyCount(call, checked, checked == 0 ? CountMailboxJobs(scan, mailbox) : 0);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                return ReplyCount(call, checked,
+                                  checked == 0 ? CountMailboxJobs(scan, mailbox) : 0);
+            });
     });
     registry.Serve("SCAN_getNumPagesInJob", [&state](loopback::ServerCall& call) {
         int32_t jobNumber = 0;
@@ -91,16 +96,18 @@ void ServeJobLists(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%O%0#8s%0#8s%n", nullptr, nullptr, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            if (checked != 0)
-                return ReplyList(call, checked, nullptr);
-            WireScanJobList list;
-            for (const ScanJobEntry& job : scan.jobs)
-                if (job.mailbox == mailbox)
-                    list.Add(job);
-            return ReplyList(call, 0, list.Record());
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                if (checked != 0)
+                    return ReplyList(call, checked, nullptr);
+                WireScanJobList list;
+                for (const ScanJobEntry& job : scan.jobs)
+                    if (job.mailbox == mailbox)
+                        list.Add(job);
+                return ReplyList(call, 0, list.Record());
+            });
     });
 }
 
@@ -112,25 +119,27 @@ void ServeEngineBoxes(ServiceRegistry& registry)
     registry.Serve("SCAN_getBoxListInEngineBox", [&state](loopback::ServerCall& call) {
         char* s[3] = {};
         int32_t sessionId = 0;
-        if (call.Read("%O%0#8s%0#8s%0#8s%n", nullptr, nullptr, &s[2], &s[1], &s[0], &sessionId) != 0)
+        if (call.Read("%O%0#8s%0#8s%0#8s%n", nullptr, nullptr, &s[2], &s[1], &s[0], &sessionId) !=
+            0)
             return ProtocolError;
-        return WithSession(state, sessionId, {s[0], s[1], s[2]}, [&](ScanScenario& scan, bool open) {
-            std::vector<ScanJobEntry> boxes;
-            for (const EngineBox& box : scan.engineBoxes) {
-                if (s[0] == nullptr || box.engineBox != s[0])
-                    continue;
-                ScanJobEntry shown;
-                shown.number = static_cast<int32_t>(boxes.size());
-                shown.text1 = box.box;
-                boxes.push_back(shown);
-            }
-            if (!open || boxes.empty())
-                return ReplyList(call, open ? ItemNotFound : InvalidHandle, nullptr);
-            WireScanJobList list;
-            for (const ScanJobEntry& box : boxes)
-                list.Add(box);
-            return ReplyList(call, 0, list.Record());
-        });
+        return WithSession(
+            state, sessionId, {s[0], s[1], s[2]}, [&](ScanScenario& scan, bool open) {
+                std::vector<ScanJobEntry> boxes;
+                for (const EngineBox& box : scan.engineBoxes) {
+                    if (s[0] == nullptr || box.engineBox != s[0])
+                        continue;
+                    ScanJobEntry shown;
+                    shown.number = static_cast<int32_t>(boxes.size());
+                    shown.text1 = box.box;
+                    boxes.push_back(shown);
+                }
+                if (!open || boxes.empty())
+                    return ReplyList(call, open ? ItemNotFound : InvalidHandle, nullptr);
+                WireScanJobList list;
+                for (const ScanJobEntry& box : boxes)
+                    list.Add(box);
+                return ReplyList(call, 0, list.Record());
+            });
     });
     registry.Serve("SCAN_getJobListInEngineBox", [&state](loopback::ServerCall& call) {
         char* s[5] = {};
@@ -138,15 +147,17 @@ void ServeEngineBoxes(ServiceRegistry& registry)
         if (call.Read("%O%0#8s%0#8s%0#8s%0#8s%0#8s%n", nullptr, nullptr, &s[4], &s[3], &s[2], &s[1],
                       &s[0], &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {s[0], s[1], s[2], s[3], s[4]}, [&](ScanScenario& scan, bool open) {
-            if (!open)
-                return ReplyList(call, InvalidHandle, nullptr);
-            WireScanJobList list;
-            for (const ScanJobEntry& job : scan.jobs)
-                if (s[0] != nullptr && s[1] != nullptr && job.engineBox == s[0] && job.box == s[1])
-                    list.Add(job);
-            return ReplyList(call, 0, list.Record());
-        });
+        return WithSession(state, sessionId, {s[0], s[1], s[2], s[3], s[4]},
+                           [&](ScanScenario& scan, bool open) {
+                               if (!open)
+                                   return ReplyList(call, InvalidHandle, nullptr);
+                               WireScanJobList list;
+                               for (const ScanJobEntry& job : scan.jobs)
+                                   if (s[0] != nullptr && s[1] != nullptr &&
+                                       job.engineBox == s[0] && job.box == s[1])
+                                       list.Add(job);
+                               return ReplyList(call, 0, list.Record());
+                           });
     });
 }
 
@@ -184,14 +195,16 @@ void ServeDeletion(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%n%0#8s%0#8s%n", &jobNumber, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            const ScanJobEntry* job = scan.FindJob(jobNumber);
-            if (checked != 0 || job == nullptr || job->mailbox != mailbox)
-                return ReplyResult(call, checked != 0 ? checked : ItemNotFound);
-            scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
-            return ReplyResult(call, 0);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                const ScanJobEntry* job = scan.FindJob(jobNumber);
+                if (checked != 0 || job == nullptr || job->mailbox != mailbox)
+                    return ReplyResult(call, checked != 0 ? checked : ItemNotFound);
+                scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+                return ReplyResult(call, 0);
+            });
     });
     registry.Serve("SCAN_deleteAllJobsInMailbox", [&state](loopback::ServerCall& call) {
         char* mailbox = nullptr;
@@ -199,29 +212,37 @@ void ServeDeletion(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%0#8s%0#8s%n", &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            if (checked == 0)
-                scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
-                                               [mailbox](const ScanJobEntry& job) { return job.mailbox == mailbox; }),
-                                scan.jobs.end());
-            return ReplyResult(call, checked);
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                if (checked == 0)
+                    scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
+                                                   [mailbox](const ScanJobEntry& job) {
+                                                       return job.mailbox == mailbox;
+                                                   }),
+                                    scan.jobs.end());
+                return ReplyResult(call, checked);
+            });
     });
     registry.Serve("SCAN_isJobInMailbox", [&state](loopback::ServerCall& call) {
         int32_t jobNumber = 0;
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%n%0#8s%0#8s%n", nullptr, nullptr, &jobNumber, &password, &mailbox, &sessionId) != 0)
+        if (call.Read("%O%n%0#8s%0#8s%n", nullptr, nullptr, &jobNumber, &password, &mailbox,
+                      &sessionId) != 0)
             return ProtocolError;
-        return WithSession(state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-            const int32_t checked = open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-            const ScanJobEntry* job = scan.FindJob(jobNumber);
-            const uint8_t inMailbox = checked == 0 && job != nullptr && job->mailbox == mailbox ? 1 : 0;
-            call.Reply("%n%0b", checked, checked == 0 ? &inMailbox : nullptr);
-            return 0;
-        });
+        return WithSession(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
+                const int32_t checked =
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+                const ScanJobEntry* job = scan.FindJob(jobNumber);
+                const uint8_t inMailbox =
+                    checked == 0 && job != nullptr && job->mailbox == mailbox ? 1 : 0;
+                call.Reply("%n%0b", checked, checked == 0 ? &inMailbox : nullptr);
+                return 0;
+            });
     });
 }
 

@@ -51,8 +51,8 @@ struct EngineBox
 struct ScanSessionEntry
 {
     int32_t connectionId = 0;
-    std::optional<std::string> user;         // as the open sent it
-    std::optional<int32_t> scanning;         // the job a scan of this session is making
+    std::optional<std::string> user; // as the open sent it
+    std::optional<int32_t> scanning; // the job a scan of this session is making
     bool suspended = false;
 };
 
@@ -82,14 +82,15 @@ struct ScanScenario
     std::vector<std::pair<std::string, std::string>> serverAttributes;
     int32_t nextJobNumber = 1000;
 
-    std::map<int32_t, ScanSessionEntry> sessions;          // open scan sessions by id
-    std::vector<std::optional<std::string>> lastStrings;   // of the last request, in order
+    std::map<int32_t, ScanSessionEntry> sessions;        // open scan sessions by id
+    std::vector<std::optional<std::string>> lastStrings; // of the last request, in order
 };
 
 // The byte at an offset of a scan job's data.
 inline uint8_t ScanDataByte(int32_t jobNumber, std::size_t offset)
 {
-    return static_cast<uint8_t>((offset * 131u + offset / 251u + static_cast<uint32_t>(jobNumber)) & 0xFFu);
+    return static_cast<uint8_t>((offset * 131u + offset / 251u + static_cast<uint32_t>(jobNumber)) &
+                                0xFFu);
 }
 
 } // namespace printsim
