@@ -4,7 +4,8 @@
 // status; every other answer is a reply in the table's reply format whose result says how the
 // call went: -12 a session that is not open, -15 an unknown mailbox, engine box or job of a
 // mailbox, -2 a wrong password or user, -50 an unknown job, -18 an unknown attribute key, -1 an
-// attribute without key, -203 a control call without a running scan, -14 a mailbox that exists.
+// attribute without key or value or a mailbox without name, -203 a control call without a
+// running scan, -14 a mailbox that exists.
 
 #include "printsim/ServiceRegistry.h"
 
