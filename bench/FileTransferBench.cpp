@@ -3,14 +3,12 @@
 // pieces of the same size and sends them, the client writes what it receives to a local file.
 #include "../tests/pde/TempFolder.h"
 #include "C10Connection.h"
+#include "PlainTcp.h"
 #include "printsim/PrintSim.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -53,33 +51,13 @@ void BM_FtGetFile(benchmark::State& state)
 }
 BENCHMARK(BM_FtGetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-bool SendAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
 // Accepts one connection at a time and sends it the file, read from disk in pieces.
 class PlainFileServer
 {
 public:
     explicit PlainFileServer(std::string path) : m_path(std::move(path))
     {
-        m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listenFd, 4);
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listenFd = plaintcp::ListenOnLoopback(m_port);
         m_thread = std::thread([this] { Run(); });
     }
     ~PlainFileServer()
@@ -102,7 +80,7 @@ private:
             const int file = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
             ssize_t got = 0;
             while ((got = ::read(file, piece.data(), piece.size())) > 0)
-                if (!SendAll(client, piece.data(), static_cast<std::size_t>(got)))
+                if (!plaintcp::SendAll(client, piece.data(), static_cast<std::size_t>(got)))
                     break;
             ::close(file);
             ::close(client);
@@ -125,12 +103,7 @@ void BM_PlainTcpCopy(benchmark::State& state)
     const std::string localPath = (local.Path() / "large.bin").string();
     std::vector<char> piece(PieceBytes);
     for (auto _ : state) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(server.Port());
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        const int fd = plaintcp::ConnectToLoopback(server.Port());
         const int file = ::open(localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         std::size_t received = 0;
         ssize_t got = 0;

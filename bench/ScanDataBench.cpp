@@ -4,16 +4,11 @@
 // plain server makes each chunk's bytes as printsim does and answers a 4-byte length and the
 // bytes for each 8-byte request.
 #include "C10Connection.h"
+#include "PlainTcp.h"
 #include "cscan.h"
 #include "printsim/PrintSim.h"
 
 #include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,38 +61,6 @@ void BM_ScanGetData(benchmark::State& state)
 }
 BENCHMARK(BM_ScanGetData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-bool SendAll(int fd, const void* bytes, std::size_t size)
-{
-    const auto* at = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, at, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        at += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
-bool ReceiveAll(int fd, void* bytes, std::size_t size)
-{
-    auto* at = static_cast<char*>(bytes);
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, at, size, 0);
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-void NoDelay(int fd)
-{
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
 // Answers each request (offset, capacity) with the chunk's length and bytes, one connection at a
 // time.
 class PlainChunkServer
@@ -105,15 +68,7 @@ class PlainChunkServer
 public:
     PlainChunkServer()
     {
-        m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listenFd, 4);
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listenFd = plaintcp::ListenOnLoopback(m_port);
         m_thread = std::thread([this] { Run(); });
     }
     ~PlainChunkServer()
@@ -133,9 +88,9 @@ private:
             const int client = ::accept(m_listenFd, nullptr, nullptr);
             if (client < 0)
                 continue;
-            NoDelay(client);
+            plaintcp::SendAtOnce(client);
             int32_t request[2] = {};
-            while (ReceiveAll(client, request, sizeof request)) {
+            while (plaintcp::ReceiveAll(client, request, sizeof request)) {
                 const std::size_t offset = static_cast<std::size_t>(request[0]);
                 const std::size_t start = std::min(offset, ScanBytes);
                 const int32_t length = static_cast<int32_t>(
@@ -143,8 +98,8 @@ private:
                 for (int32_t i = 0; i < length; ++i)
                     chunk[static_cast<std::size_t>(i)] =
                         printsim::ScanDataByte(JobNumber, start + static_cast<std::size_t>(i));
-                if (!SendAll(client, &length, sizeof length) ||
-                    !SendAll(client, chunk.data(), static_cast<std::size_t>(length)))
+                if (!plaintcp::SendAll(client, &length, sizeof length) ||
+                    !plaintcp::SendAll(client, chunk.data(), static_cast<std::size_t>(length)))
                     break;
             }
             ::close(client);
@@ -160,21 +115,17 @@ private:
 void BM_PlainTcpChunks(benchmark::State& state)
 {
     PlainChunkServer server;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server.Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    NoDelay(fd);
+    const int fd = plaintcp::ConnectToLoopback(server.Port());
+    plaintcp::SendAtOnce(fd);
     std::vector<char> buffer(ChunkBytes);
     for (auto _ : state) {
         std::size_t received = 0;
         for (int32_t offset = 0;;) {
             const int32_t request[2] = {offset, ChunkBytes};
             int32_t length = 0;
-            if (!SendAll(fd, request, sizeof request) || !ReceiveAll(fd, &length, sizeof length) ||
-                !ReceiveAll(fd, buffer.data(), static_cast<std::size_t>(length))) {
+            if (!plaintcp::SendAll(fd, request, sizeof request) ||
+                !plaintcp::ReceiveAll(fd, &length, sizeof length) ||
+                !plaintcp::ReceiveAll(fd, buffer.data(), static_cast<std::size_t>(length))) {
                 state.SkipWithError("the plain exchange failed");
                 break;
             }

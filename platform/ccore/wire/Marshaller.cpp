@@ -391,7 +391,9 @@ private:
             m_status = code;
         return false;
     }
-    void* Allocate(std::size_t bytes);
+    // A block for decoded data, counted against the reply's budget; none when the data has
+    // nowhere to go (kept false: a null destination), so nothing is left unowned.
+    void* Allocate(std::size_t bytes, bool kept = true);
     bool Presence(bool& present);
     bool Scalar(Letter letter, void* at);
     bool String(char** slot);
@@ -420,14 +422,14 @@ private:
     int32_t m_status = MarshalOk;
 };
 
-void* Decoder::Allocate(std::size_t bytes)
+void* Decoder::Allocate(std::size_t bytes, bool kept)
 {
     if (bytes > MaxDecodeAllocationBytes - m_allocated) {
         Fail();
         return nullptr;
     }
     m_allocated += bytes;
-    if (!m_write)
+    if (!m_write || !kept)
         return nullptr;
     void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
     if (block == nullptr) {
@@ -559,7 +561,7 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
                 return false;
             if (!present)
                 continue;
-            auto* record = static_cast<uint8_t*>(Allocate(plan->tables.Size()));
+            auto* record = static_cast<uint8_t*>(Allocate(plan->tables.Size(), at != nullptr));
             if (Failed() || !Record(record, plan, depth + 1))
                 return false;
             if (m_write && at != nullptr)
@@ -583,7 +585,8 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
         uint8_t* array = nullptr;
         if (length != NullLength) {
             array = static_cast<uint8_t*>(
-                Allocate(count * layout.extent * ElementStride(item, layout.nestedPlan)));
+                Allocate(count * layout.extent * ElementStride(item, layout.nestedPlan),
+                         base != nullptr));
             if (Failed() || !Elements(item, array, count * layout.extent, layout.nestedPlan, depth))
                 return false;
         }
@@ -612,7 +615,7 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
     if (isPointer) {
         const std::size_t size =
             item.letter == Letter::Record ? layout.nestedPlan->tables.Size() : ScalarSize(item.letter);
-        target = static_cast<uint8_t*>(Allocate(size));
+        target = static_cast<uint8_t*>(Allocate(size, at != nullptr));
         if (Failed())
             return false;
         if (m_write && at != nullptr)
@@ -691,7 +694,7 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
         if (present) {
             const std::size_t size =
                 item.letter == Letter::Record ? tables.Size() : ScalarSize(item.letter);
-            block = Allocate(size);
+            block = Allocate(size, destination != nullptr);
             if (Failed())
                 return false;
             const bool ok = item.letter == Letter::Record

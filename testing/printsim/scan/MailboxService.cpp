@@ -9,12 +9,6 @@ namespace printsim::scan {
 
 namespace {
 
-// Reads the mailbox, its password and the session id of a call that carries nothing else.
-int32_t ReadMailbox(loopback::ServerCall& call, char*& mailbox, char*& password, int32_t& sessionId)
-{
-    return call.Read("%0#8s%0#8s%n", &password, &mailbox, &sessionId);
-}
-
 void ServeCreateAndDelete(ServiceRegistry& registry)
 {
     ServerState& state = registry.State();
@@ -40,10 +34,8 @@ void ServeCreateAndDelete(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+        return WithMailbox(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 if (checked != 0)
                     return ReplyResult(call, checked);
                 const std::string name = mailbox;
@@ -69,15 +61,13 @@ void ServePasswords(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%0#8s%0#8s%0#8s%n", &newPassword, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password, newPassword}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-                if (checked == 0)
-                    scan.FindMailbox(TextOf(mailbox))->password =
-                        newPassword != nullptr ? newPassword : "";
-                return ReplyResult(call, checked);
-            });
+        return WithMailbox(state, sessionId, {mailbox, password, newPassword},
+                           [&](ScanScenario& scan, int32_t checked) {
+                               if (checked == 0)
+                                   scan.FindMailbox(TextOf(mailbox))->password =
+                                       newPassword != nullptr ? newPassword : "";
+                               return ReplyResult(call, checked);
+                           });
     });
     registry.Serve("SCAN_verifyMailboxPassword", [&state](loopback::ServerCall& call) {
         char* mailbox = nullptr;
@@ -85,11 +75,9 @@ void ServePasswords(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                return ReplyResult(call, open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password))
-                                              : InvalidHandle);
-            });
+        return WithMailbox(
+            state, sessionId, {mailbox, password},
+            [&](ScanScenario&, int32_t checked) { return ReplyResult(call, checked); });
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include "printsim/ServerState.h"
 #include "printsim/scan/ScanScenario.h"
+#include "printsim/scan/ScanServices.h"
+#include "printsim/scan/ScanWire.h"
 
 #include "loopback/ServerCall.h"
 
@@ -27,6 +29,41 @@ int32_t WithSession(ServerState& state, int32_t sessionId,
                                                        : std::nullopt);
         return body(scan, scan.IsOpen(sessionId));
     });
+}
+
+// WithSession for a call whose first two strings are a mailbox and its password: body(scan,
+// checked) gets 0 for an open session that names a mailbox with its password, else the code
+// (-12, -15 or -2).
+template <typename Body>
+int32_t WithMailbox(ServerState& state, int32_t sessionId,
+                    std::initializer_list<const char*> strings, Body&& body)
+{
+    const char* mailbox = strings.begin()[0];
+    const char* password = strings.begin()[1];
+    return WithSession(state, sessionId, strings, [&](ScanScenario& scan, bool open) {
+        return body(scan,
+                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle);
+    });
+}
+
+// Whether the job lies in the named mailbox.
+inline bool LiesIn(const ScanJobEntry* job, const char* mailbox)
+{
+    return job != nullptr && mailbox != nullptr && job->mailbox == mailbox;
+}
+
+// Reads the mailbox, its password and the session id of a request that carries nothing else
+// ("%0#s%0#s%n"), or with an output slot before them ("%O%0#s%0#s%n").
+inline int32_t ReadMailbox(loopback::ServerCall& call, char*& mailbox, char*& password,
+                           int32_t& sessionId)
+{
+    return call.Read("%0#8s%0#8s%n", &password, &mailbox, &sessionId);
+}
+
+inline int32_t ReadMailboxQuery(loopback::ServerCall& call, char*& mailbox, char*& password,
+                                int32_t& sessionId)
+{
+    return call.Read("%O%0#8s%0#8s%n", nullptr, nullptr, &password, &mailbox, &sessionId);
 }
 
 // A reply of the result alone.

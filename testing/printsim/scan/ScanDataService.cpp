@@ -95,14 +95,11 @@ void ServeMailboxData(ServiceRegistry& registry)
                       &settings, g_ScanAttributes_fmt, g_ScanAttributes_offsets, &jobNumber,
                       &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+        return WithMailbox(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 const ScanJobEntry* job = scan.FindJob(jobNumber);
-                Chunk chunk = ReadChunk(
-                    checked == 0 && job != nullptr && job->mailbox == mailbox ? job : nullptr,
-                    offset, capacity);
+                Chunk chunk = ReadChunk(checked == 0 && LiesIn(job, mailbox) ? job : nullptr,
+                                        offset, capacity);
                 if (checked != 0)
                     chunk = Chunk{checked, {}, {}};
                 return ReplyChunk(call, chunk, /*withAttributes=*/true);

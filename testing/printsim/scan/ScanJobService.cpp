@@ -50,12 +50,10 @@ void ServeCounts(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%0#8s%0#8s%n", nullptr, nullptr, &password, &mailbox, &sessionId) != 0)
+        if (ReadMailboxQuery(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+        return WithMailbox(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 return ReplyCount(call, checked,
                                   checked == 0 ? CountMailboxJobs(scan, mailbox) : 0);
             });
@@ -94,20 +92,18 @@ void ServeJobLists(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%0#8s%0#8s%n", nullptr, nullptr, &password, &mailbox, &sessionId) != 0)
+        if (ReadMailboxQuery(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-                if (checked != 0)
-                    return ReplyList(call, checked, nullptr);
-                WireScanJobList list;
-                for (const ScanJobEntry& job : scan.jobs)
-                    if (job.mailbox == mailbox)
-                        list.Add(job);
-                return ReplyList(call, 0, list.Record());
-            });
+        return WithMailbox(state, sessionId, {mailbox, password},
+                           [&](ScanScenario& scan, int32_t checked) {
+                               if (checked != 0)
+                                   return ReplyList(call, checked, nullptr);
+                               WireScanJobList list;
+                               for (const ScanJobEntry& job : scan.jobs)
+                                   if (job.mailbox == mailbox)
+                                       list.Add(job);
+                               return ReplyList(call, 0, list.Record());
+                           });
     });
 }
 
@@ -195,27 +191,23 @@ void ServeDeletion(ServiceRegistry& registry)
         int32_t sessionId = 0;
         if (call.Read("%n%0#8s%0#8s%n", &jobNumber, &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
-                const ScanJobEntry* job = scan.FindJob(jobNumber);
-                if (checked != 0 || job == nullptr || job->mailbox != mailbox)
-                    return ReplyResult(call, checked != 0 ? checked : ItemNotFound);
-                scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
-                return ReplyResult(call, 0);
-            });
+        return WithMailbox(state, sessionId, {mailbox, password},
+                           [&](ScanScenario& scan, int32_t checked) {
+                               const ScanJobEntry* job = scan.FindJob(jobNumber);
+                               if (checked != 0 || job == nullptr || job->mailbox != mailbox)
+                                   return ReplyResult(call, checked != 0 ? checked : ItemNotFound);
+                               scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+                               return ReplyResult(call, 0);
+                           });
     });
     registry.Serve("SCAN_deleteAllJobsInMailbox", [&state](loopback::ServerCall& call) {
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%0#8s%0#8s%n", &password, &mailbox, &sessionId) != 0)
+        if (ReadMailbox(call, mailbox, password, sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+        return WithMailbox(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 if (checked == 0)
                     scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
                                                    [mailbox](const ScanJobEntry& job) {
@@ -233,13 +225,10 @@ void ServeDeletion(ServiceRegistry& registry)
         if (call.Read("%O%n%0#8s%0#8s%n", nullptr, nullptr, &jobNumber, &password, &mailbox,
                       &sessionId) != 0)
             return ProtocolError;
-        return WithSession(
-            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, bool open) {
-                const int32_t checked =
-                    open ? scan.CheckMailbox(TextOf(mailbox), TextOf(password)) : InvalidHandle;
+        return WithMailbox(
+            state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 const ScanJobEntry* job = scan.FindJob(jobNumber);
-                const uint8_t inMailbox =
-                    checked == 0 && job != nullptr && job->mailbox == mailbox ? 1 : 0;
+                const uint8_t inMailbox = checked == 0 && LiesIn(job, mailbox) ? 1 : 0;
                 call.Reply("%n%0b", checked, checked == 0 ? &inMailbox : nullptr);
                 return 0;
             });
