@@ -175,11 +175,12 @@ TEST_F(ScanSession, UnusableHandlesAreRefusedWithoutSending)
     EXPECT_EQ(scan.Calls("SCAN_openSession"), 1);
 }
 
-// The exported remote set may be called without a record: the server's answer is dropped.
-TEST_F(ScanSession, TheRemoteOpenWithoutARecordDoesNotWriteThroughIt)
+// The exported remote set may be called without a record: nothing is sent, so no session is
+// opened that nobody could close.
+TEST_F(ScanSession, TheRemoteOpenWithoutARecordIsRefusedUnsent)
 {
-    EXPECT_EQ(trpc_physical_SCAN_openSession(handle, "admin", "secret", nullptr, nullptr), 0);
-    EXPECT_EQ(scan.Calls("SCAN_openSession"), 1);
+    EXPECT_EQ(trpc_physical_SCAN_openSession(handle, "admin", "secret", nullptr, nullptr), -12);
+    EXPECT_EQ(scan.Calls("SCAN_openSession"), 0);
 }
 
 TEST(ScanEnums, NameAndDescribeTheirValuesAndNothingElse)

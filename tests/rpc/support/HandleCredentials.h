@@ -6,8 +6,11 @@
 
 #include <cstring>
 
+// Null stays null: a handle may keep no user name or password.
 inline char* RuntimeCopy(const char* text)
 {
+    if (text == nullptr)
+        return nullptr;
     auto* copy = static_cast<char*>(concord_core_malloc(std::strlen(text) + 1));
     std::strcpy(copy, text);
     return copy;

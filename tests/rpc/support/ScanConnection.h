@@ -5,6 +5,7 @@
 // ends). Tests of cscan reach the server's state through it.
 
 #include "C10Connection.h"
+#include "HandleCredentials.h"
 #include "cscan.h"
 #include "printsim/PrintSim.h"
 
@@ -40,12 +41,9 @@ public:
     // The handle's user and password (each may be null), as a connect would keep them.
     void SetCredentials(const char* user, const char* password)
     {
-        ConcordServerHandle* handle = connection.handle;
-        concord_core_free(handle->user);
-        concord_core_free(handle->password);
-        handle->user = user != nullptr ? concord_core_strdup(user) : nullptr;
-        handle->password = password != nullptr ? concord_core_strdup(password) : nullptr;
+        GiveCredentials(connection.handle, user, password);
     }
+
     int32_t Calls(const char* operation) { return sim.Server().CallCount(operation); }
 
     // The string items of the scan request the server read last, in argument order.
