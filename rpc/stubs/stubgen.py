@@ -52,9 +52,9 @@ Parameter annotations follow the name in brackets: [count=NAME] names the count 
 (default: the parameter of the item before it), [extent=2x3] the extents of a fixed array, or
 [extent=64] the fixed length of each entry of a counted array (the count counts entries),
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
-request has no item for (not even an "%O" slot); the reply fills it, [inout] a record sent
-through a pointer that the reply fills in place (the body keeps the caller's own record), [size=NAME] the parameter
-that holds the byte size of a caller's string buffer.
+request has no item for (not even an "%O" slot); the reply fills it, [size=NAME] the parameter
+that holds the byte size of a caller's string buffer, [inout] a record sent through a pointer
+that the reply fills in place (the body keeps the caller's own record).
 
 A reply array without '8' fills the caller's array, whose capacity is the value its count held
 before the call. A reply string without '8' fills the caller's buffer and needs its bound: a
