@@ -19,8 +19,8 @@ const wchar_t* const CustomPrintSizeOptionKey = L"CustomPrintSize";
 const wchar_t* const ScaleKeyword = L"*QnScale";
 const wchar_t* const BookMarginMMKeyword = L"*QnBookMargin";
 const wchar_t* const BookSpineMMKeyword = L"*QnBookSpine";
-const wchar_t* const PointUnit = L"Point";
-const wchar_t* const MMUnit = L"MM";
+constexpr const wchar_t* PointUnit = L"Point";
+constexpr const wchar_t* MMUnit = L"MM";
 
 // UI types given whenever the control exists.
 struct FixedUIType
