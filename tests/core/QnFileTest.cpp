@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -175,6 +176,34 @@ TEST_F(QnFileTest, ReportsFailureForEachMissingPrerequisite)
     QnFile folder(m_folder.wstring());
     std::unique_ptr<wchar_t[]> buffer;
     EXPECT_EQ(folder.ReadFileIntoBuffer(buffer, capacity), kModelResultFailed);
+}
+
+// A FIFO without a writer used to block the reader (and with it the session's loader) for ever.
+TEST_F(QnFileTest, RefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    const fs::path fifo = m_folder / "device.ppd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, m_folder, fs::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        for (const Qn_ACCESSMODE mode : {QnAccessRead, QnAccessUpdate}) {
+            QnFile file(path.wstring());
+            EXPECT_EQ(file.OpenFile(mode), kModelResultFailed);
+        }
+        QnFile file(path.wstring());
+        std::unique_ptr<wchar_t[]> buffer;
+        int32_t bytesRead = 0;
+        EXPECT_EQ(file.ReadFileIntoBuffer(buffer, bytesRead), kModelResultFailed);
+    }
+}
+
+TEST_F(QnFileTest, RefusesAFilePastTheSizeLimit)
+{
+    const fs::path path = Write("large.ppd", "*PPD-Adobe: \"4.3\"\n");
+    int32_t capacity = 0;
+    fs::resize_file(path, QnFile::MaxFileBytes);
+    EXPECT_EQ(QnFile(path.wstring()).GetFileSize(capacity), 0);
+    fs::resize_file(path, QnFile::MaxFileBytes + 1); // sparse: no disk space is used
+    EXPECT_EQ(QnFile(path.wstring()).GetFileSize(capacity), kModelResultFailed);
 }
 
 TEST_F(QnFileTest, WritesLocalTextQuotedStringsAndNumbers)

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <new>
 #include <string_view>
@@ -38,6 +39,19 @@ constexpr LanguageEncoding LanguageEncodings[] = {
 };
 // Decodes any byte, so a file of an unknown encoding still reads.
 constexpr const char* FallbackCharset = "ISO-8859-1";
+
+int AccessModeFlags(Qn_ACCESSMODE mode)
+{
+    switch (mode) {
+    case QnAccessRead:
+        return O_RDONLY;
+    case QnAccessWrite:
+        return O_WRONLY | O_CREAT | O_TRUNC;
+    case QnAccessUpdate:
+        return O_RDWR;
+    }
+    return -1;
+}
 
 const char* AccessModeString(Qn_ACCESSMODE mode)
 {
@@ -150,13 +164,30 @@ void QnFile::DeleteFileName()
     m_bytePath.clear();
 }
 
+// Opening without O_NONBLOCK would wait for ever on a FIFO without a writer; the descriptor is
+// made blocking again once it is known to be a regular file.
 int32_t QnFile::OpenFile(Qn_ACCESSMODE mode)
 {
     const char* modeString = AccessModeString(mode);
     if (!HasBytePath() || modeString == nullptr)
         return kModelResultFailed;
-    m_stream.reset(std::fopen(m_bytePath.c_str(), modeString));
-    return m_stream ? 0 : kModelResultFailed;
+    m_stream.reset();
+    const int fd = open(m_bytePath.c_str(), AccessModeFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return kModelResultFailed;
+    struct stat status;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return kModelResultFailed;
+    }
+    m_stream.reset(fdopen(fd, modeString));
+    if (!m_stream) {
+        close(fd);
+        return kModelResultFailed;
+    }
+    return 0;
 }
 
 int32_t QnFile::CloseFile()
@@ -245,9 +276,14 @@ int32_t QnFile::ReadFromFile(wchar_t* buffer, int32_t& count)
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), m_stream.get()));
     if (bytes.empty())
         return kModelResultFailed;
-    m_textCharset = DecodeFileText(bytes, buffer, static_cast<std::size_t>(count));
+    m_textCharset = DecodeText(bytes, buffer, static_cast<std::size_t>(count));
     count = static_cast<int32_t>(bytes.size());
     return 0;
+}
+
+std::string QnFile::DecodeText(const std::string& bytes, wchar_t* buffer, std::size_t capacity)
+{
+    return DecodeFileText(bytes, buffer, capacity);
 }
 
 int32_t QnFile::ReadFileIntoBuffer(std::unique_ptr<wchar_t[]>& buffer, int32_t& bytesRead)

@@ -32,6 +32,7 @@ public:
     void CreateFileName();
     void DeleteFileName();
 
+    // Opens regular files only: a FIFO, a device or a folder is refused at once, never waited on.
     int32_t OpenFile(Qn_ACCESSMODE mode);
     // kModelResultFailed also when the data written could not all be stored.
     int32_t CloseFile();
@@ -50,6 +51,10 @@ public:
     // Opens, sizes and reads the whole file into a new buffer; `bytesRead` counts bytes, not
     // characters. The file stays open.
     int32_t ReadFileIntoBuffer(std::unique_ptr<wchar_t[]>& buffer, int32_t& bytesRead);
+    // Decodes a file's bytes (up to the first NUL byte) into `buffer`, which has room for
+    // `capacity` characters (one per byte and the terminator are always enough), as ReadFromFile
+    // does; returns the iconv name of the charset used.
+    static std::string DecodeText(const std::string& bytes, wchar_t* buffer, std::size_t capacity);
     // The iconv name of the charset the last read decoded the file's bytes with; empty before.
     const std::string& GetTextCharset() const { return m_textCharset; }
 
@@ -67,7 +72,7 @@ public:
     int32_t WriteNumber(int32_t number);
 
     // Larger files are refused, so that a stray path cannot make the reader allocate without bound.
-    static constexpr long MaxFileBytes = 256L * 1024 * 1024;
+    static constexpr long MaxFileBytes = 64L * 1024 * 1024;
 
 private:
     struct FileCloser

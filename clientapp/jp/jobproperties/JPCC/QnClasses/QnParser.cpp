@@ -170,6 +170,15 @@ int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
     return CreateQnControlsFromBuffer(text.get(), bytesRead);
 }
 
+int32_t QnParser::ParseBytes(const std::string& bytes)
+{
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(QnFile::MaxFileBytes))
+        return kModelResultFailed;
+    std::unique_ptr<wchar_t[]> text(new wchar_t[bytes.size() + 1]);
+    m_textCharset = QnFile::DecodeText(bytes, text.get(), bytes.size() + 1);
+    return CreateQnControlsFromBuffer(text.get(), static_cast<int32_t>(bytes.size()));
+}
+
 int32_t QnParser::ParseXMLFile(const CStdStr<wchar_t>& path)
 {
     QnFile file(path);

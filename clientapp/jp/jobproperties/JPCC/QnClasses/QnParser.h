@@ -36,6 +36,8 @@ public:
     // Reads the file into the model: 0, or kModelResultFailed when it cannot be read (then the
     // model is unchanged).
     int32_t ParseFile(const CStdStr<wchar_t>& path);
+    // ParseFile for a file's bytes already in memory; kModelResultFailed for no bytes.
+    int32_t ParseBytes(const std::string& bytes);
     // The statement loop over a NUL-terminated text, which it changes in place; 0.
     int32_t CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount);
     // Reads one of the model's XML files (UI settings, presets) through the XML walker, which

@@ -20,6 +20,7 @@ class QnMixedMediaInfo;
 class QnMultiJobInfo;
 class QnOption;
 class QnOptionControl;
+class QnParser;
 struct QnOptionConstraints;
 struct QUARNRANGE;
 class QnPaperCatalogInfo;
@@ -61,6 +62,9 @@ public:
     // store and nothing else runs. kModelResultFailed for another extension or a file that cannot
     // be read; then nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
+    // LoadFile for a description file's bytes already in memory (a PCL model reads them as a
+    // ".pdd" file); kModelResultFailed for no bytes.
+    int32_t LoadDescription(const std::string& bytes);
     // Initialises a loaded model in a fixed order: installable options, the feature objects
     // (custom page size, paper catalog, expert colour, watermarks in the driver scope, mixed
     // media, templates) and the controls they add, special UI types, split-to-record and booklet
@@ -865,6 +869,9 @@ public:
 
 private:
     friend class QnParser; // fills the description-file fields below
+
+    // LoadFile's steps after a description file was read: special controls, constraints.
+    int32_t SetUpAfterReading(const QnParser& parser);
 
     void ReplaceWithPageRangeControl();
     void ReplaceWithScaleRangeControl();

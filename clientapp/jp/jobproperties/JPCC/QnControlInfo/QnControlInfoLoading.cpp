@@ -32,6 +32,20 @@ int32_t QnControlInfo::LoadFile(const CStdStr<wchar_t>& path)
     const int32_t result = parser.ParseFile(path);
     if (result < 0)
         return result;
+    return SetUpAfterReading(parser);
+}
+
+int32_t QnControlInfo::LoadDescription(const std::string& bytes)
+{
+    QnParser parser(this);
+    const int32_t result = parser.ParseBytes(bytes);
+    if (result < 0)
+        return result;
+    return SetUpAfterReading(parser);
+}
+
+int32_t QnControlInfo::SetUpAfterReading(const QnParser& parser)
+{
     InitSpecialControls();
     const int32_t handled = HandleConstraints(parser.GetConstraintPairs());
     if (parser.HasRelayTable())
