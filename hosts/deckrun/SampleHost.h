@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The callback table deckrun hands to the module, served from a samples folder: the server-data
 // document (its description-file locations made absolute against the folder), the devices'
@@ -18,6 +19,10 @@ class SampleHost
 public:
     // Reads the folder's server data; false, with a message, when it cannot.
     bool Load(const std::string& folder, std::string& error);
+
+    // One message per device whose description file the module cannot load: a file that is
+    // missing, unreadable, empty or not a regular file.
+    std::vector<std::string> UnloadableDevices() const;
 
     SDMFuncList* Table() { return &m_table; }
     const CSDMData& Data() const { return m_data; }

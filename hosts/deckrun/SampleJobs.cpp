@@ -46,6 +46,10 @@ bool SampleJobs::Load(const std::string& path, std::string& error)
             section = Section::Watermarks;
             continue;
         }
+        if (!line.empty() && Wide(line).empty()) {
+            error = path + ":" + std::to_string(lineNumber) + ": not UTF-8 text";
+            return false;
+        }
         const std::size_t equals = line.find('=');
         if (section == Section::Locked) {
             lockedKeys.push_back(Wide(line));

@@ -6,7 +6,8 @@
 //   deckrun --samples <folder> [--module <path of propdeck.so>]
 //
 // Exit status: 0 when the road ran to its end, 1 when the samples or the module cannot be used
-// or the server session never became ready, 2 for a wrong command line.
+// or the server session never became ready, 2 for a wrong command line, 3 when the road ran
+// but a device's description file could not be loaded (the other devices still are).
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"
 #include "SampleHost.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,11 @@ int Run(const std::string& folder, const std::string& modulePath)
         return 1;
     }
     std::cout << "\nModule: " << modulePath << '\n';
-    return RunHostRoad(module.Api(), host, jobs, std::cout);
+    const std::vector<std::string> unloadable = host.UnloadableDevices();
+    const int status = RunHostRoad(module.Api(), host, jobs, std::cout);
+    for (const std::string& problem : unloadable)
+        std::cerr << "deckrun: " << problem << '\n';
+    return status == 0 && !unloadable.empty() ? 3 : status;
 }
 
 } // namespace

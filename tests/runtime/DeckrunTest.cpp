@@ -178,4 +178,29 @@ TEST(Deckrun, ReportsWhatItCannotRead)
     const DeckrunResult jobs = RunDeckrun(badJobs.Path());
     EXPECT_EQ(jobs.exitStatus, 1);
     EXPECT_TRUE(Contains(jobs.output, "jobs.txt:2: not a job setting")) << jobs.output;
+
+    const SamplesFolder latin1Jobs("<SDMData/>", "[job]\nID = 7\ntitle = Caf\xe9\n");
+    const DeckrunResult latin1 = RunDeckrun(latin1Jobs.Path());
+    EXPECT_EQ(latin1.exitStatus, 1);
+    EXPECT_TRUE(Contains(latin1.output, "jobs.txt:3: not UTF-8 text")) << latin1.output;
+}
+
+// One missing description file used to disable every device, silently.
+TEST(Deckrun, LoadsTheOtherDevicesWhenADescriptionFileIsMissing)
+{
+    const SamplesFolder folder("");
+    std::filesystem::copy(DECK_SAMPLES, folder.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    const std::string missing = folder.Path() + "/QuarnLX8000.ppd";
+    std::filesystem::remove(missing);
+    const DeckrunResult run = RunDeckrun(folder.Path());
+    EXPECT_EQ(run.exitStatus, 3) << run.output;
+    for (const std::string& line :
+         {"JPServer 0: device 1: the description file \"" + missing + "\" did not load\n",
+          "deckrun: device 1: the description file " + missing + " is missing",
+          std::string("JP1_1BeginUISession (scope 1, millimetres): UI session 0\n")}) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\nin:\n" << run.output;
+    }
+    EXPECT_FALSE(Contains(run.output, "Err 0xA002")) << run.output;
 }

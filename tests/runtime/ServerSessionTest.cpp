@@ -93,14 +93,52 @@ TEST(ServerLocale, GivesTheLanguageOfExactLocaleNames)
     }
 }
 
-TEST_F(ServerSession, RecordsAnErrorWhenADeviceDoesNotLoad)
+// One device whose file did not load used to disable every device of the server, with only
+// "Err 0xA002" on standard output to tell.
+TEST_F(ServerSession, BuildsTheOtherDevicesWhenOneDoesNotLoad)
 {
-    FakeHost& host = HostOf({Device(L"lx6000"), Device(L"missing")});
-    testing::internal::CaptureStdout();
+    for (const int32_t missing : {0, 1}) {
+        SCOPED_TRACE(missing);
+        const int32_t loaded = 1 - missing;
+        std::vector<std::wstring> files = {Device(L"lx6000"), Device(L"lx6000")};
+        files[static_cast<std::size_t>(missing)] = Device(L"missing");
+        FakeHost& host = HostOf(files);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        JPServer& server = Begin(host);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string named =
+            "device " + std::to_string(missing) + ": the description file \"mem:missing\"";
+        EXPECT_NE(log.find(named), std::string::npos) << log;
+        EXPECT_EQ(control.GetLastJPError(m_handle), kJPErrorModelNotBuilt);
+        ASSERT_EQ(server.GetModelCount(), 2u);
+        EXPECT_EQ(server.GetModel(missing), nullptr);
+        EXPECT_NE(server.GetModel(loaded), nullptr);
+
+        for (const int32_t device : {loaded, missing}) {
+            const std::wstring index = std::to_wstring(device);
+            server.AddJob(0, &HostList{{L"device index", index.c_str()}}, nullptr);
+            const int32_t id = control.CreateUISession(m_handle, 1);
+            EXPECT_EQ(id != kJPNoSession, device == loaded) << "device " << device;
+            if (id != kJPNoSession)
+                control.DeleteUISession(id);
+            server.DeleteJobs();
+        }
+        control.DeleteServer(m_handle);
+    }
+}
+
+TEST_F(ServerSession, RecordsAnErrorWhenNoDeviceLoads)
+{
+    FakeHost& host = HostOf({Device(L"missing"), Device(L"unknown")});
+    testing::internal::CaptureStderr();
     JPServer& server = Begin(host);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "JPServer::InitInfo Err 0xA002\n");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("mem:unknown"), std::string::npos);
+    EXPECT_NE(log.find("Err 0xA002"), std::string::npos);
     EXPECT_EQ(server.GetLastError(), kJPErrorServerData);
-    EXPECT_EQ(server.GetModelCount(), 1u); // kept until the session ends
+    EXPECT_EQ(control.CreateUISession(m_handle, 1), kJPNoSession);
 }
 
 TEST_F(ServerSession, RecordsAnErrorWithoutServerDataOrDevices)
@@ -119,9 +157,9 @@ TEST_F(ServerSession, RecordsAnErrorWithoutServerDataOrDevices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeHost& host = c.text.empty() ? HostWithoutData() : HostOf({}, WithText(c.text));
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         JPServer& server = Begin(host);
-        EXPECT_EQ(!testing::internal::GetCapturedStdout().empty(), c.printed);
+        EXPECT_EQ(!testing::internal::GetCapturedStderr().empty(), c.printed);
         EXPECT_EQ(server.GetLastError(), kJPErrorServerData);
         EXPECT_EQ(server.GetModelCount(), 0u);
         control.DeleteServer(m_handle);

@@ -93,7 +93,9 @@ int32_t JPCtrlData::CreateUISession(int32_t handle, JPUIScope scope)
         return kJPNoSession;
     // The loader writes the error, the models and the jobs' devices until it is no longer busy.
     server->WaitUntilLoaded();
-    if (server->GetLastError() != kJPErrorNone)
+    // A device whose model was not built refuses its own sessions only (no model below).
+    const int32_t error = server->GetLastError();
+    if (error != kJPErrorNone && error != kJPErrorModelNotBuilt)
         return kJPNoSession;
     const int32_t id = GetNewUISessionID();
     if (id == kJPNoSession)

@@ -12,6 +12,7 @@
 #include "QnRuntimeServices.h"
 #include "SDMDocumentResults.h"
 #include "SDMHeap.h"
+#include "StrFmt.h"
 
 #include <algorithm>
 #include <chrono>
@@ -206,14 +207,15 @@ bool JPServer::InitInfo()
     if (IsServerFeatureSupported(L"MAXCOPIES") && GetServerFeatureValue(L"MAXCOPIES", maxCopies))
         m_maxCopies = ATOI(maxCopies.c_str());
     if (!CreateControlInfo()) {
-        std::fputs("JPServer::InitInfo Err 0xA002\n", stdout);
-        std::fflush(stdout);
+        std::fprintf(stderr, "JPServer::InitInfo Err 0xA002: server %d has no device model\n",
+                     static_cast<int>(m_handle));
         SetLastError(kJPErrorServerData);
         return false;
     }
     SetSDMUIData();
     for (std::size_t device = 0; device < m_models.size(); ++device) {
-        if (!InitController(*m_models[device], static_cast<int32_t>(device)))
+        if (m_models[device] != nullptr &&
+            !InitController(*m_models[device], static_cast<int32_t>(device)))
             break;
     }
     return true;
@@ -245,21 +247,31 @@ bool JPServer::UpdateServerData(const CStdStr<wchar_t>& text, CSDMData* data)
     return data != nullptr && CSDMDataXMLReader(data).ReadXML(text) == kSDMDocumentOk;
 }
 
+// One device whose file does not load leaves the others usable: its slot stays empty (its UI
+// sessions are refused) and the last error tells the host.
 bool JPServer::CreateControlInfo()
 {
     DeleteControllers();
     const std::size_t count = m_pData->m_ppdLocations.size();
+    std::size_t built = 0;
     for (std::size_t device = 0; device < count; ++device) {
         std::unique_ptr<QnControlInfo> model = CreateController(static_cast<int32_t>(device));
-        if (model == nullptr) {
+        if (model != nullptr) {
+            ++built;
+        } else {
+            std::fprintf(stderr,
+                         "JPServer %d: device %zu: the description file \"%s\" did not load\n",
+                         static_cast<int>(m_handle), device,
+                         StrFmt::String2string(GetFileFromDevIndex(static_cast<int32_t>(device)),
+                                               /*keepByteOrderMark=*/false)
+                             .c_str());
             SetLastError(kJPErrorModelNotBuilt);
-            return false;
         }
         m_models.push_back(std::move(model));
         m_perSessionModel.push_back(false);
         m_sharedModelInUse.push_back(false);
     }
-    return count != 0;
+    return built != 0;
 }
 
 std::unique_ptr<QnControlInfo> JPServer::CreateController(int32_t device)
@@ -366,8 +378,9 @@ bool JPServer::IsPreviewSupported() const
 
 bool JPServer::IsBookletMaker30() const
 {
-    return std::any_of(m_models.begin(), m_models.end(),
-                       [](const auto& model) { return model->GetBookletVersion() >= 30; });
+    return std::any_of(m_models.begin(), m_models.end(), [](const auto& model) {
+        return model != nullptr && model->GetBookletVersion() >= 30;
+    });
 }
 
 QnControlInfo* JPServer::GetModel(int32_t device) const
@@ -434,7 +447,7 @@ void JPServer::DeleteJobs()
 void JPServer::ResetJobs()
 {
     DeleteJobs();
-    if (!m_models.empty())
+    if (!m_models.empty() && m_models.front() != nullptr)
         m_models.front()->ResetControls();
 }
 

@@ -130,7 +130,8 @@ void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* inde
         // Every PCL job shares one device past the shared models (the last model, when it is
         // PCL already), whose UI sessions build a model of their own from its PDD file.
         std::size_t device = m_models.size();
-        if (!m_models.empty() && m_models.back()->GetPdl() == PdlPcl)
+        if (!m_models.empty() && m_models.back() != nullptr &&
+            m_models.back()->GetPdl() == PdlPcl)
             --device;
         job.m_nDeviceIndex = static_cast<int32_t>(device);
         if (device == m_perSessionModel.size()) {

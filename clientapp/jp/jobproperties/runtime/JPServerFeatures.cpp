@@ -75,8 +75,10 @@ void JPServer::SetSDMUIData()
         SetImposeEnabled();
         SetVDPRangeEnabled();
     }
-    for (std::size_t device = 0; device < m_models.size(); ++device)
-        SetServerDefaults(*m_models[device], static_cast<int32_t>(device));
+    for (std::size_t device = 0; device < m_models.size(); ++device) {
+        if (m_models[device] != nullptr)
+            SetServerDefaults(*m_models[device], static_cast<int32_t>(device));
+    }
 }
 
 void JPServer::SetImposeEnabled()
@@ -371,8 +373,10 @@ void JPServer::SetServerDynamicData(CSDMData& fresh)
 // Every live model takes the data: the shared ones and those UI sessions have for themselves.
 void JPServer::UpdateServerDynamicData()
 {
-    for (std::size_t index = 0; index < m_models.size(); ++index)
-        UpdateModelDynamicData(*m_models[index], static_cast<int32_t>(index));
+    for (std::size_t index = 0; index < m_models.size(); ++index) {
+        if (m_models[index] != nullptr)
+            UpdateModelDynamicData(*m_models[index], static_cast<int32_t>(index));
+    }
     for (const SessionModel& own : m_sessionModels) {
         // A device past the new records (a PCL job's) gets an empty one, as when its UI session
         // began, so that its defaults do not land in another device's record.
