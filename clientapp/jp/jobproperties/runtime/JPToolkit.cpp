@@ -3,6 +3,8 @@
 #include "JPFrameApp.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/intl.h>
@@ -13,6 +15,16 @@
 #include <memory>
 
 namespace {
+
+// A start that fails to open the display (a host without one tries at every session) has
+// already made the application's drawing lists, which no clean-up of the application frees.
+void UndoFailedStart()
+{
+    wxBitmap::CleanUpHandlers();
+    wxStockGDI::DeleteAll();
+    wxDeleteStockLists();
+    wxDELETE(wxTheColourDatabase);
+}
 
 const char* HandlerName(JPToolkit::ImageType type)
 {
@@ -36,7 +48,10 @@ public:
         wxLogNull quiet;
         wxApp::SetInitializerFunction(wxCreateApp);
         int argc = 0;
-        return wxEntryStart(argc, static_cast<wxChar**>(nullptr));
+        if (wxEntryStart(argc, static_cast<wxChar**>(nullptr)))
+            return true;
+        UndoFailedStart();
+        return false;
     }
 
     void CallOnInit() override
