@@ -214,7 +214,12 @@ bool RemoteCall::Send(char* request, int32_t length)
         m_result = concord_client_trpc_map_return_codes(status, m_handle, m_op.name);
         return false;
     }
-    return m_reply != nullptr;
+    if (m_reply != nullptr)
+        return true;
+    // A reply without a payload carries no result and no outputs: only a server's answer of its
+    // own (a positive status) is one to pass on.
+    m_result = status > 0 ? status : ResultProtocolError;
+    return false;
 }
 
 ConcordResult RemoteCall::Finish(int32_t unmarshalStatus, ConcordResult serverResult)

@@ -247,6 +247,34 @@ TEST_F(StubEngine, AForeignHandleIsRefusedAndNothingBehindItsHostIsRead)
     EXPECT_TRUE(connection.IsConnected());
 }
 
+// A reply without a payload used to read as success with the outputs unwritten.
+TEST_F(StubEngine, AReplyWithoutAWholePayloadIsNoSuccess)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t status;
+        std::string payload; // raw reply payload; empty: none
+        ConcordResult expected;
+    };
+    const Case cases[] = {
+        {"no payload", 0, "", -10},
+        {"a positive status without payload", 7, "", 7},
+        {"a short payload", 0, std::string("\0\0", 2), -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Handle("PROBE_echoInt", [&c](loopback::ServerCall& call) {
+            if (!c.payload.empty())
+                call.ReplyRaw(c.payload.data(), c.payload.size());
+            return c.status;
+        });
+        int32_t doubled = -1;
+        EXPECT_EQ(PROBE_echoInt(&handle, 21, &doubled, nullptr), c.expected);
+        EXPECT_EQ(doubled, -1);
+    }
+}
+
 TEST_F(StubEngine, RecordsAndCallersBuffersFromTheReply)
 {
     server.Handle("PROBE_getAttributes", [](loopback::ServerCall& call) {
@@ -670,6 +698,11 @@ TEST_F(StubEngine, AnOperationMaySendItsOwnVersion)
     auto record = [&](loopback::ServerCall& call) {
         std::lock_guard<std::mutex> lock(seenMutex);
         seen[call.Name()] = {call.major, call.minor};
+        const int32_t doubled = 2;
+        if (call.Name() == "PROBE_echoInt")
+            call.Reply("%n%0n", 0, &doubled);
+        else
+            call.Reply("%n", 0);
         return 0;
     };
     server.Handle("PROBE_ownVersion", record);

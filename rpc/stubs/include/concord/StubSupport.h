@@ -176,7 +176,8 @@ public:
     int32_t Legacy() const { return m_handle->encryptedMarshal; }
     ConcordFishState* Outgoing() const { return m_outgoing; }
     ConcordFishState* Incoming() const { return m_incoming; }
-    // Sends the marshalled request (released here); false when the call ended without a reply.
+    // Sends the marshalled request (released here); false when the call ended without a reply
+    // payload: Result() is then the failure, the server's positive status, or -10.
     bool Send(char* request, int32_t length);
     const char* Reply() const { return m_reply; }
     // The result after unmarshalling the reply into serverResult.
