@@ -9,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -235,6 +241,135 @@ TEST(Connection, TlsVerifiesTheServerAgainstTheTrustFile)
     // Without the trust file the system store does not know the self-signed certificate.
     int32_t level = -1;
     EXPECT_LT(concord_trpc_io_initialize("127.0.0.1", server.Port(), &level, 5, 0, 1), 0);
+}
+
+namespace {
+
+// Where a peer leaves a TLS connection, always with a reset so that the next write fails.
+enum class LeaveAt
+{
+    Connect,      // at once
+    FirstFlight,  // once the other side's first bytes are in
+    NotTls,       // after answering them with bytes that are not TLS
+};
+
+int ListeningSocket(uint16_t& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+int ConnectedSocket(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Reset(int fd)
+{
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd);
+}
+
+// The server's side: waits for the client's first flight, which always comes.
+void Leave(int fd, LeaveAt stage)
+{
+    char buffer[4096];
+    if (stage != LeaveAt::Connect)
+        (void)::recv(fd, buffer, sizeof buffer, 0);
+    if (stage == LeaveAt::NotTls)
+        (void)::send(fd, "HTTP/1.0 400\r\n\r\n", 17, MSG_NOSIGNAL);
+    Reset(fd);
+}
+
+// A server that is not one: accepts one connection and leaves it at the stage.
+class LeavingPeer
+{
+public:
+    explicit LeavingPeer(LeaveAt stage) : m_fd(ListeningSocket(m_port))
+    {
+        m_thread = std::thread([this, stage] {
+            const int peer = ::accept(m_fd, nullptr, nullptr);
+            if (peer >= 0)
+                Leave(peer, stage);
+        });
+    }
+    ~LeavingPeer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_fd);
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    uint16_t m_port = 0;
+    int m_fd;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// OpenSSL writes from inside the handshake (an alert) and SSL_read; a peer that had gone used to
+// kill the whole process with SIGPIPE, on the client's side and on the server's.
+TEST(Connection, ATlsPeerThatGoesAtAnyStageIsALostConnectionNotASignal)
+{
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.IsReady());
+    loopback::TlsFiles files{certificate.CertificateFile(), certificate.KeyFile()};
+    ScopedEnvironment trust("CONCORD_TLS_TRUST_FILE", certificate.CertificateFile());
+    loopback::LoopbackServer server(0, 16, &files);
+    server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
+        const int32_t doubled = 0;
+        call.Reply("%n%0n", 0, &doubled);
+        return 0;
+    });
+    for (int round = 0; round < 10; ++round) {
+        for (const LeaveAt stage : {LeaveAt::Connect, LeaveAt::FirstFlight, LeaveAt::NotTls}) {
+            SCOPED_TRACE(static_cast<int>(stage));
+            LeavingPeer peer(stage);
+            int32_t level = -1;
+            EXPECT_LT(concord_trpc_io_initialize("127.0.0.1", peer.Port(), &level, 2, 0, 1), 0);
+            // The client's side: the server speaks second, so a client never waits for it.
+            const int client = ConnectedSocket(server.Port());
+            ASSERT_GE(client, 0);
+            if (stage == LeaveAt::FirstFlight)
+                (void)::send(client, "\x16\x03\x01\x02\x00\x01", 6, MSG_NOSIGNAL);
+            else if (stage == LeaveAt::NotTls)
+                (void)::send(client, "GET / HTTP/1.0\r\n\r\n", 18, MSG_NOSIGNAL);
+            Reset(client);
+        }
+        ConnectedHandle connection(server.Port(), "127.0.0.1", /*useTls=*/true);
+        ASSERT_TRUE(connection.IsConnected());
+        server.DropConnections();
+        int32_t doubled = 0;
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
+    }
+    int32_t doubled = -1;
+    ConnectedHandle survivor(server.Port(), "127.0.0.1", /*useTls=*/true);
+    ASSERT_TRUE(survivor.IsConnected());
+    EXPECT_EQ(PROBE_echoInt(&survivor.handle, 1, &doubled, nullptr), 0);
 }
 
 TEST(Connection, PlainClientIsRefusedByATlsServerAndTheOtherWayRound)

@@ -1,6 +1,7 @@
 #include "wire/Stream.h"
 
 #include "wire/ConnectLimit.h"
+#include "wire/SocketBio.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -235,8 +236,14 @@ std::unique_ptr<Stream> MakeTlsStream(int fd, SSL_CTX* context, bool isClient,
         ::close(fd);
         return nullptr;
     }
+    BIO* bio = NewSocketBio(fd);
+    if (bio == nullptr) {
+        SSL_free(ssl);
+        ::close(fd);
+        return nullptr;
+    }
     SetNonBlocking(fd);
-    SSL_set_fd(ssl, fd);
+    SSL_set_bio(ssl, bio, bio); // the SSL object owns the BIO
     if (isClient) {
         X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
         in6_addr address6;
