@@ -1,17 +1,55 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang (ASan + UBSan + libFuzzer) into build-fuzz and runs it for
-# a bounded time.
+# a bounded time, starting from the target's fixtures.
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
-#   target         rpc_reply (default) or printer_file
+#   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds (the
+#                                  test command does this when clang is installed)
+#   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file
+#                  or ppd_engine
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-"$root/scripts/setup.sh" >/dev/null
+targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine)
 dir="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDECK_FUZZ=ON -DDECK_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# The files a target's corpus starts from.
+seeds_of() {
+    local fixtures="$root/tests/fixtures"
+    case "$1" in
+        printer_file) echo "$fixtures"/pde/printer-file/* ;;
+        rpc_request) echo "$fixtures"/rpc/requests/* ;;
+        server_data) echo "$root"/samples/serverdata.xml "$fixtures"/model/reader/*.xml ;;
+        description_file) echo "$root"/samples/*.ppd "$root"/samples/*.pdd "$fixtures"/*.ppd \
+            "$fixtures"/model/*.ppd "$fixtures"/model/*.pdd "$fixtures"/model/*/*.ppd \
+            "$fixtures"/runtime/*.ppd "$fixtures"/standard-syntax/*.ppd ;;
+        ppd_engine) echo "$fixtures"/pde/*.ppd "$fixtures"/standard-syntax/*.ppd \
+            "$root"/samples/*.ppd ;;
+    esac
+}
+
+configure() {
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDECK_FUZZ=ON -DDECK_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+if [ "${1:-}" = --check ]; then
+    configure
+    cmake --build "$dir" --target "${targets[@]/%/_fuzzer}"
+    cd "$dir"
+    for target in "${targets[@]}"; do
+        # shellcheck disable=SC2046
+        "$dir/tests/fuzz/${target}_fuzzer" -runs=0 -artifact_prefix="$dir/" \
+            $(seeds_of "$target") 2>"$dir/$target-check.log" \
+            || { cat "$dir/$target-check.log"; exit 1; }
+    done
+    echo "fuzz targets: ${#targets[@]} built, every seed runs clean"
+    exit 0
+fi
+
+"$root/scripts/setup.sh" >/dev/null
+configure
 target=rpc_reply
 if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
     target=$1
@@ -20,13 +58,10 @@ fi
 cmake --build "$dir" --target "${target}_fuzzer"
 corpus="$dir/corpus/$target"
 mkdir -p "$corpus"
-# A new corpus starts from the target's fixtures.
-case "$target" in
-    printer_file) seeds="$root/tests/fixtures/pde/printer-file" ;;
-    *) seeds="" ;;
-esac
-if [ -n "$seeds" ] && [ -z "$(ls -A "$corpus")" ]; then
-    cp "$seeds"/* "$corpus"/
+if [ -z "$(ls -A "$corpus")" ]; then
+    for seed in $(seeds_of "$target"); do
+        [ -f "$seed" ] && cp "$seed" "$corpus"/
+    done
 fi
 # Crash and leak inputs land in build-fuzz, never in the source tree.
 cd "$dir"

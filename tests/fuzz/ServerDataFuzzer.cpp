@@ -1,0 +1,57 @@
+// libFuzzer target: the XML parser and the server-data reader. The input is read as UTF-8 (and,
+// when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document;
+// a document that reads is written, read back and written again, and both writings must be
+// equal. A crash, leak, overflow, hang or broken round trip is a finding.
+#include "CSDMData.h"
+#include "CSDMDataXMLReader.h"
+#include "CSDMDataXMLWriter.h"
+#include "SDMDataSections.h"
+#include "SDMDocumentResults.h"
+#include "StrFmt.h"
+#include "XMLParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+CStdStr<wchar_t> WideText(const uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CStdStr<wchar_t> text = StrFmt::string2String(bytes);
+    if (text.empty())
+        text.assign(bytes.begin(), bytes.end());
+    return text;
+}
+
+CStdStr<wchar_t> Written(const CSDMData& data)
+{
+    CStdStr<wchar_t> text;
+    if (CSDMDataXMLWriter(&data).WriteXMLChanges(text, kSDMFullDocument, kSDMAllDevices) !=
+        kSDMDocumentOk)
+        std::abort();
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const CStdStr<wchar_t> text = WideText(data, size);
+    for (const bool decodeEntities : {false, true}) {
+        XMLParser parser;
+        (void)parser.Translate(text.c_str(), decodeEntities);
+    }
+    CSDMData first;
+    if (CSDMDataXMLReader(&first).ReadXML(text) != kSDMDocumentOk)
+        return 0;
+    const CStdStr<wchar_t> written = Written(first);
+    CSDMData second;
+    if (CSDMDataXMLReader(&second).ReadXML(written) != kSDMDocumentOk || Written(second) != written)
+        std::abort();
+    return 0;
+}
