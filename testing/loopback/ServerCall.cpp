@@ -60,6 +60,8 @@ void ServerCall::ReplyRaw(const void* bytes, std::size_t size)
 
 const uint8_t* ServerCall::ReplyPayload() const
 {
+    if (m_reply == nullptr)
+        return nullptr;
     return reinterpret_cast<const uint8_t*>(m_reply) + ccore::BufferHeaderBytes;
 }
 

@@ -28,7 +28,7 @@ public:
     int32_t Reply(const char* format, ...);
     // Sends these bytes as the reply payload as they stand (malformed replies in tests).
     void ReplyRaw(const void* bytes, std::size_t size);
-    // The reply payload, empty when Reply() was not called.
+    // The reply payload; null and 0 bytes when Reply() was not called.
     bool HasReply() const { return m_reply != nullptr; }
     const uint8_t* ReplyPayload() const;
     std::size_t ReplySize() const;

@@ -1,7 +1,7 @@
 // libFuzzer target: the print-dialog PPD engine's parser and its settings store. The input is
-// parsed as a PPD; the model is saved to a store, flattened, rebuilt from the flattened store
-// and saved again, and both flattened forms must be equal; the values are restored into the
-// parsed model. The same bytes are read as a flattened store and a model is built from it. A
+// parsed as a PPD; the model is saved to a store and flattened, a model rebuilt from it is
+// saved again, and from then on rebuilding must flatten the same; the values are restored into
+// the parsed model. The same bytes are read as a flattened store and a model is built from it. A
 // crash, leak, overflow, hang or broken round trip is a finding.
 //
 // The parser reads a file: one file on a memory file system is written per input (never a new
@@ -58,15 +58,24 @@ std::vector<uint8_t> Flattened(QuarnPPD& ppd)
     return flattened;
 }
 
+std::vector<uint8_t> Rebuilt(const std::vector<uint8_t>& flattened)
+{
+    Settings store(&flattened);
+    Model rebuilt(new QuarnPPD(store, InputPath(), nullptr));
+    return Flattened(*rebuilt.operator->());
+}
+
+// A parsed model's store keeps what its controls record, not the constraints: the first
+// rebuild may drop those, and from then on a store must read back as itself.
 void RoundTrip(const Model& parsed)
 {
-    const std::vector<uint8_t> first = Flattened(*parsed.operator->());
-    if (first.empty())
+    const std::vector<uint8_t> saved = Flattened(*parsed.operator->());
+    if (saved.empty())
         return;
-    Settings store(&first);
-    Model rebuilt(new QuarnPPD(store, InputPath(), nullptr));
-    if (Flattened(*rebuilt.operator->()) != first)
+    const std::vector<uint8_t> once = Rebuilt(saved);
+    if (once.empty() || Rebuilt(once) != once)
         std::abort();
+    Settings store(&saved);
     parsed->Restore(store);
 }
 

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,25 +37,6 @@ private:
     std::size_t m_offset = 0;
 };
 
-void FreeAttributes(ConcordAttributes* list)
-{
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < list->count; ++i) {
-        if (list->subAttributes != nullptr)
-            FreeAttributes(list->subAttributes[i]);
-        if (list->names != nullptr)
-            std::free(list->names[i]);
-        if (list->values != nullptr)
-            std::free(list->values[i]);
-    }
-    std::free(list->names);
-    std::free(list->values);
-    std::free(list->flags);
-    std::free(list->subAttributes);
-    std::free(list);
-}
-
 // The request shapes of the server's handlers; the call owns what a read allocates.
 void ReadRequest(loopback::ServerCall& call, uint8_t shape)
 {
@@ -78,7 +58,8 @@ void ReadRequest(loopback::ServerCall& call, uint8_t shape)
     case 3: {
         uint8_t* bytes = nullptr;
         int32_t count = 0;
-        if (call.Read("%O%8n%0n@8i", nullptr, nullptr, &number, &bytes, 1, &count) == 0) {
+        int32_t* allocated = nullptr;
+        if (call.Read("%O%8n%0n@8i", nullptr, nullptr, &allocated, &bytes, 1, &count) == 0) {
             int32_t sum = 0;
             for (int32_t i = 0; i < count; ++i)
                 sum += bytes[i];
@@ -97,7 +78,6 @@ void ReadRequest(loopback::ServerCall& call, uint8_t shape)
         if (call.Read("%O%08*{", nullptr, nullptr, &list, g_ConcordAttributes_fmt,
                       g_ConcordAttributes_offsets) == 0) {
             call.Reply("%n%0*{", 0, list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
-            FreeAttributes(list);
         }
         break;
     }
