@@ -17,9 +17,11 @@
 
 namespace {
 
+// The host hands the document over as a C text: it ends at the first NUL.
 CStdStr<wchar_t> WideText(const uint8_t* data, std::size_t size)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    bytes = bytes.substr(0, bytes.find('\0'));
     CStdStr<wchar_t> text = StrFmt::string2String(bytes);
     if (text.empty())
         text.assign(bytes.begin(), bytes.end());
