@@ -295,3 +295,24 @@ TEST(SDMDocumentRoundTrip, WritesWellFormedXML)
         EXPECT_TRUE(IsWellFormed(text));
     }
 }
+
+// A value with a control character the toolkit cannot write used to take the bytes around it
+// with it, leaving a document the reader refuses.
+TEST(SDMDocumentRoundTrip, DropsOnlyTheCharactersXMLCannotCarry)
+{
+    CSDMData source;
+    source.m_server = L"print\x01server";
+    source.m_devices.emplace_back();
+    source.m_devices.back().m_serverDefaults = {{L"*Dupl\x90x", L"Duplex\x7FNoTumble"},
+                                                {L"*PageSize", L"A4\tLetter\x1F"}};
+    CStdStr<wchar_t> text;
+    ASSERT_EQ(CSDMDataXMLWriter(&source).WriteXMLChanges(text, kSDMFullDocument, kSDMAllDevices),
+              kSDMDocumentOk);
+    CSDMData back;
+    ASSERT_EQ(CSDMDataXMLReader(&back).ReadXML(text), kSDMDocumentOk) << text;
+    EXPECT_EQ(back.m_server, L"printserver");
+    ASSERT_EQ(back.m_devices.size(), 1u);
+    const std::vector<KeyValue> expected = {{L"*Duplx", L"DuplexNoTumble"},
+                                            {L"*PageSize", L"A4\tLetter"}};
+    EXPECT_EQ(back.m_devices.back().m_serverDefaults, expected);
+}

@@ -8,6 +8,10 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // Appends element after element under one parent without walking its child list each time (the
@@ -35,9 +39,23 @@ bool IsSelected(std::size_t index, int device)
     return device == kSDMAllDevices || static_cast<std::size_t>(device) == index;
 }
 
+// The toolkit cannot write control characters other than tab, line feed and carriage return
+// (nor U+007F to U+009F): it drops the bytes of the block around one, which leaves the document
+// unreadable. They are dropped here instead, so the rest of the value and the document stay.
+bool IsWritable(wchar_t c)
+{
+    return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c < 0x7F) || c > 0x9F;
+}
+
 void AddAttribute(wxXmlNode* element, const wxString& name, std::wstring_view value)
 {
-    element->AddAttribute(name, ToWxString(value));
+    if (std::all_of(value.begin(), value.end(), IsWritable)) {
+        element->AddAttribute(name, ToWxString(value));
+        return;
+    }
+    std::wstring writable;
+    std::copy_if(value.begin(), value.end(), std::back_inserter(writable), IsWritable);
+    element->AddAttribute(name, ToWxString(writable));
 }
 
 void AddNumber(wxXmlNode* element, const wxString& name, int32_t value)
