@@ -2,8 +2,7 @@
 # Builds a libFuzzer target with clang (ASan + UBSan + libFuzzer) into build-fuzz and runs it for
 # a bounded time, starting from the target's fixtures.
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
-#   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds (the
-#                                  test command does this when clang is installed)
+#   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds
 #   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file
 #                  or ppd_engine
 #   FUZZ_SECONDS   how long to run (default 60)
