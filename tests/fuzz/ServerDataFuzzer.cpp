@@ -1,7 +1,9 @@
 // libFuzzer target: the XML parser and the server-data reader. The input is read as UTF-8 (and,
-// when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document;
-// a document that reads is written, read back and written again, and both writings must be
-// equal. A crash, leak, overflow, hang or broken round trip is a finding.
+// when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document.
+// A document that reads is written; the first writing may drop what XML cannot carry (which can
+// move a keyword block, as keywords are kept sorted), but from then on a document this writer
+// wrote must read back and write as itself. A crash, leak, overflow, hang or broken round trip
+// is a finding.
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
@@ -37,6 +39,14 @@ CStdStr<wchar_t> Written(const CSDMData& data)
     return text;
 }
 
+CSDMData ReadBack(const CStdStr<wchar_t>& document)
+{
+    CSDMData data;
+    if (CSDMDataXMLReader(&data).ReadXML(document) != kSDMDocumentOk)
+        std::abort();
+    return data;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -51,9 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CSDMData first;
     if (CSDMDataXMLReader(&first).ReadXML(text) != kSDMDocumentOk)
         return 0;
-    const CStdStr<wchar_t> written = Written(first);
-    CSDMData second;
-    if (CSDMDataXMLReader(&second).ReadXML(written) != kSDMDocumentOk || Written(second) != written)
+    const CStdStr<wchar_t> written = Written(ReadBack(Written(first)));
+    if (Written(ReadBack(written)) != written)
         std::abort();
     return 0;
 }
