@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -21,6 +22,25 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 void ReportFailure(const char* step)
 {
     std::fprintf(stderr, "CSSMCreateCryptoString: %s failed\n", step);
+}
+
+// A key costs a thousand HMAC rounds and every preset value needs one, nearly always with the
+// same pass phrase: the key of the last pass phrase is kept.
+std::optional<std::vector<uint8_t>> PresetKey(const std::string& passPhrase)
+{
+    static std::mutex guard;
+    static std::string lastPassPhrase;
+    static std::vector<uint8_t> lastKey;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (lastKey.empty() || passPhrase != lastPassPhrase) {
+        std::optional<std::vector<uint8_t>> key = PresetCipher::DeriveKey(
+            passPhrase, PresetCipher::Salt, PresetCipher::Iterations, PresetCipher::KeyBytes);
+        if (!key)
+            return std::nullopt;
+        lastKey = std::move(*key);
+        lastPassPhrase = passPhrase;
+    }
+    return lastKey;
 }
 
 uint32_t Base64Value(wchar_t c)
@@ -94,8 +114,7 @@ CFString CSSMCreateCryptoString(const CFString& string, const CFString& passPhra
     } else {
         input = QnCFBase64CreateDecodedData(string);
     }
-    const std::optional<std::vector<uint8_t>> key = PresetCipher::DeriveKey(
-        passPhrase.ToUtf8(), PresetCipher::Salt, PresetCipher::Iterations, PresetCipher::KeyBytes);
+    const std::optional<std::vector<uint8_t>> key = PresetKey(passPhrase.ToUtf8());
     if (!key) {
         ReportFailure("DeriveKey");
         return CFString();

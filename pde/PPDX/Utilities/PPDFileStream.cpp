@@ -3,6 +3,7 @@
 #include "MacStatus.h"
 #include "PPDFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -10,6 +11,17 @@ namespace {
 
 // A line of 255 bytes and a CR LF end.
 constexpr std::size_t LineLookaheadBytes = kLineSizeLimit + 1;
+
+// A file smaller than a whole block gets a block that holds it with a byte to spare, so one read
+// reaches its end; never less than two lines, the least room the stream works with.
+std::size_t BlockBytesFor(const PPDFile& file)
+{
+    constexpr std::size_t least = 2 * LineLookaheadBytes;
+    const int64_t size = file.dataForkSize();
+    if (size >= static_cast<int64_t>(PPDFileStream::BlockBytes))
+        return PPDFileStream::BlockBytes;
+    return std::max(static_cast<std::size_t>(size) + 1, least);
+}
 
 } // namespace
 
@@ -19,7 +31,6 @@ PPDFileStream::PPDFileStream(PPDFile* file) : m_file(file)
         m_status = StatusBad;
         return;
     }
-    m_block.reset(new (std::nothrow) char[BlockBytes]);
     Setup();
 }
 
@@ -32,13 +43,15 @@ PPDFileStream::~PPDFileStream()
 void PPDFileStream::Setup()
 {
     m_status = StatusBad;
-    if (!m_block)
-        return;
     if (!m_file->dataForkOpen()) {
         if (m_file->openDataFork(ForkReadPermission) != MacStatus::NoErr)
             return;
         m_openedFork = true;
     }
+    m_blockBytes = BlockBytesFor(*m_file);
+    m_block.reset(new (std::nothrow) char[m_blockBytes]);
+    if (!m_block)
+        return;
     std::size_t got = 0;
     if (!ReadBehind(0, got) || got == 0)
         return;
@@ -47,7 +60,7 @@ void PPDFileStream::Setup()
 
 bool PPDFileStream::ReadBehind(std::size_t kept, std::size_t& got)
 {
-    got = BlockBytes - kept;
+    got = m_blockBytes - kept;
     const int16_t status = m_file->dataForkRead(m_block.get() + kept, got);
     if (status == MacStatus::EndOfFileErr)
         m_fileExhausted = true;
