@@ -11,7 +11,8 @@
 #                       (tests/rpc/support/ClientVersionCheck.cpp with the probes that
 #                       `stubgen.py --probes` writes from the library's tables); it connects
 #                       through cbasic, or through the library itself when it CARRIES_CBASIC's
-#                       functions (c10), since a program links one of the two.
+#                       functions (c10) or links c10 (cquarn), since a program links one of
+#                       the two.
 # The other two checks run while the stubs are generated: stubgen.py refuses a table whose
 # read-back formats differ from their derived twins, and records agree with their formats by
 # construction (see the top of rpc/stubs/stubgen.py).
@@ -42,7 +43,8 @@ function(concord_check_client_library name)
         VERBATIM)
     set(support "${PROJECT_SOURCE_DIR}/tests/rpc/support")
     set(connects cbasic)
-    if(ARG_CARRIES_CBASIC)
+    get_target_property(links ${name} LINK_LIBRARIES)
+    if(ARG_CARRIES_CBASIC OR "c10" IN_LIST links)
         set(connects)
     endif()
     deck_add_test(RpcVersions_${name} LABELS rpc

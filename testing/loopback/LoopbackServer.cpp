@@ -201,7 +201,10 @@ int32_t LoopbackServer::Dispatch(Peer& peer, ServerCall& call)
         ++m_callCounts[call.Name()];
         auto fingerprints = m_fingerprints.find(call.Name());
         if (fingerprints != m_fingerprints.end() && call.fingerprint != "match" &&
-            call.fingerprint != fingerprints->second.second)
+            std::none_of(fingerprints->second.begin(), fingerprints->second.end(),
+                         [&call](const FingerprintPair& pair) {
+                             return pair.second == call.fingerprint;
+                         }))
             return -99; // CONCORD_RESULT_FUNCTION_NOT_COMPATIBLE
         auto found = m_handlers.find(call.Name());
         if (found != m_handlers.end())
@@ -240,8 +243,10 @@ bool LoopbackServer::Builtin(Peer& peer, ServerCall& call, int32_t& status)
         std::vector<const char*> second;
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& entry : m_fingerprints) {
-            first.push_back(entry.second.first.c_str());
-            second.push_back(entry.second.second.c_str());
+            for (const FingerprintPair& pair : entry.second) {
+                first.push_back(pair.first.c_str());
+                second.push_back(pair.second.c_str());
+            }
         }
         const int32_t count = static_cast<int32_t>(first.size());
         call.Reply("%n%0n@0s%0n@0s", count, second.data(), 1, count, first.data(), 1, count);
@@ -261,7 +266,14 @@ void LoopbackServer::SetFingerprints(const std::string& operation, const std::st
                                      const std::string& second)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_fingerprints[operation] = {first, second};
+    m_fingerprints[operation] = {{first, second}};
+}
+
+void LoopbackServer::AddFingerprints(const std::string& operation, const std::string& first,
+                                     const std::string& second)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fingerprints[operation].emplace_back(first, second);
 }
 
 void LoopbackServer::SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size)

@@ -56,6 +56,10 @@ public:
     void Handle(const std::string& operation, Handler handler);
     void SetFingerprints(const std::string& operation, const std::string& first,
                          const std::string& second);
+    // A further pair for an operation that a second interface names alike, in a form of its
+    // own: the table lists both, and a call with either second fingerprint is let through.
+    void AddFingerprints(const std::string& operation, const std::string& first,
+                         const std::string& second);
     // Sends an event to every connection that asked for its code.
     void SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size);
     // Closes every open connection, as a server that went away.
@@ -82,7 +86,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_interestChanged;
     std::map<std::string, Handler> m_handlers;                             // guarded by m_mutex
-    std::map<std::string, std::pair<std::string, std::string>> m_fingerprints; // guarded by m_mutex
+    using FingerprintPair = std::pair<std::string, std::string>;
+    std::map<std::string, std::vector<FingerprintPair>> m_fingerprints;   // guarded by m_mutex
     std::map<std::string, int32_t> m_callCounts;                           // guarded by m_mutex
     std::vector<std::shared_ptr<Peer>> m_peers;                            // guarded by m_mutex
     std::vector<std::thread> m_peerThreads;                                // guarded by m_mutex

@@ -11,6 +11,9 @@ class ServiceRegistry;
 void RegisterC10Family(ServiceRegistry& registry);
 // cquarn's network configuration (netcfg/).
 void RegisterNetcfgFamily(ServiceRegistry& registry);
+// cquarn's manager interface: stored passwords, the older download session, job data
+// (quarnm/). After c10's family, whose newer download session it shares a name with.
+void RegisterQuarnmFamily(ServiceRegistry& registry);
 // cktsetup's KT setup (ktsetup/).
 void RegisterKtSetupFamily(ServiceRegistry& registry);
 // cctp's CTP (ctp/).
@@ -23,6 +26,7 @@ using FamilyRegistration = void (*)(ServiceRegistry& registry);
 inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterC10Family,
     RegisterNetcfgFamily,
+    RegisterQuarnmFamily,
     RegisterKtSetupFamily,
     RegisterCtpFamily,
     RegisterScanFamily,

@@ -11,6 +11,7 @@
 // answers only and are never written anywhere.
 
 #include "printsim/ServerRecords.h"
+#include "printsim/quarnm/ManagerScenario.h"
 #include "printsim/scan/ScanScenario.h"
 
 #include <cstdint>
@@ -139,6 +140,7 @@ struct Scenario
     std::vector<NamedRecord> paperCatalog;
     std::vector<NamedRecord> colorProfiles;
     ScanScenario scan; // the scan service's jobs, mailboxes, attributes and sessions
+    ManagerScenario manager; // the manager interface's stored passwords, mappings and ids
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

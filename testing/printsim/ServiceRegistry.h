@@ -10,6 +10,7 @@
 #include <concord/OperationFingerprints.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,11 @@ public:
     void Serve(const std::string& operation, Handler handler);
     // A control operation of the connection: it has no fingerprints and answers by its status.
     void ServeControl(const std::string& operation, Handler handler);
+    // An operation whose name an operation served before already has, in a form of another
+    // interface: calls that carry this interface's version pair reach `handler`, the others the
+    // first form. The server lists the fingerprints of both.
+    void ServeSecondForm(const std::string& operation, int32_t major, int32_t minor,
+                         Handler handler);
 
     ServerState& State() { return m_state; }
     const FileStore& Files() const { return m_files; }
@@ -45,6 +51,7 @@ private:
     ServerState& m_state;
     const FileStore& m_files;
     std::map<std::string, concord::OperationFingerprints> m_fingerprints;
+    std::map<std::string, Handler> m_handlers; // what each operation was served with
 };
 
 } // namespace printsim

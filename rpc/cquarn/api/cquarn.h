@@ -1,8 +1,9 @@
 /* Exported surface of cquarn, the job-management client: the operation stub sets of its
- * interfaces (cquarn_stubs.h, generated from the *.ops tables): PERF probes, RELAYJM job
- * redirect, PMAP service registry, the QUOTE print-balancing (relay) operations and the
- * CONCORD_NETCFG network configuration with the name and description functions of its
- * enumerated types.
+ * interfaces (cquarn_stubs.h, generated from the *.ops tables): the QUARNM manager interface,
+ * PERF probes, RELAYJM job redirect, PMAP service registry, the QUOTE print-balancing (relay)
+ * operations and the CONCORD_NETCFG network configuration with the name and description
+ * functions of its enumerated types. cquarn connects through c10, so a program that links it
+ * links c10 and never cbasic.
  *
  * Operations return ConcordResult values; the version operations return nothing. What a reply
  * allocates (PMAP's ConcordServiceObj records, their strings and the array of record pointers
@@ -33,3 +34,56 @@
 #pragma once
 
 #include "cquarn_stubs.h"
+
+#include <stdbool.h>
+#include <stdint.h>
+
+/* QUARNM connects (QUARNM_connect, QUARNM_connect2, QUARNM_connect3, QUARNM_connectUTF8 and
+ * their worker quarnm_connect) open a connection through c10 and equip it with a user's
+ * password from the server: the authentication service's, else the stored one
+ * (QUARNM_getBDP), else a new one of 31 capital letters, drawn from the system's cryptographic
+ * source, that QUARNM_createBDP stores. On success the handle's `user` and `password` hold
+ * copies of the user name in use and that password (the disconnect releases them), its call
+ * time-out is 0 and c10 has been asked for its pipe transport (c10 has none; the answer is not
+ * looked at). Passwords are never traced.
+ *
+ * A budget is in seconds for the whole call: negative means 64, 0 no overall limit (each attempt
+ * is then bounded by 32 s). Retries are the attempts after the first; negative leaves only the
+ * budget. Attempts are 1 s apart on the runtime's clock. With budget 0 and negative retries the
+ * call tries until its ticket is cancelled: that is the caller's explicit choice.
+ *
+ * QUARNM_connect (host, budget, retries, record): connects the caller's record as user "admin".
+ * 0; -103 when the ticket was cancelled (checked before each attempt); -102 when the budget or
+ * the retries ran out, whatever made the attempts fail: the failures of the lookups are not
+ * reported. A failed attempt leaves the record disconnected.
+ *
+ * quarnm_connect and the three connects that run it make a handle through c10's INIT_connect
+ * (INIT_connectUTF8 with the UTF-8 flag), always on the standard port (port -1) at the level
+ * the server agrees (-1), with one try and no automatic reconnection: the port, level and
+ * automatic-reconnection arguments of QUARNM_connect3 and quarnm_connect do not reach c10. A
+ * NULL user means "admin". A user the server does not know (-15 from the authentication
+ * service or the stored-password lookup, -15 or -1 from QUARNM_createBDP) makes the call go on
+ * as "admin" and succeed with the administrator's password: the handle's `user` says which user
+ * is in use. 0 with *handle connected; -103 when cancelled; otherwise the last failure of a
+ * password lookup, or -9 when none was recorded (a server never reached). After an attempt
+ * whose connection was closed again, *handle is NULL; the handle is released with
+ * INIT_disconnect. */
+CONCORD_EXPORT ConcordResult quarnm_connect(const char* host, const char* user,
+                                            const char* applicationName,
+                                            const char* applicationKey, const char* mode,
+                                            int32_t port, int32_t level, int32_t budget,
+                                            int32_t retries, bool utf8, bool autoReconnect,
+                                            ConcordServerHandle** handle,
+                                            ConcordNBTicket* ticket);
+
+/* QUARNM_getOutlineData fills the caller's `outline` buffer, which must hold this many bytes; a
+ * reply whose outline does not fit (with its NUL) fails the call with -10 and leaves the buffer
+ * as it was. */
+#define QUARNM_OUTLINE_DATA_BYTES 4096
+
+/* Further QUARNM operations: QUARNM_getBDP's password, and the mapping and job id strings of
+ * QUARNM_getFileMapping, QUARNM_createFileMapping, QUARNM_getJobId and QUARNM_getJobIdByKeelId,
+ * are released with concord_free; QUARNM_getJobPreparse's names and values with freeStringList
+ * and the count that came with them. QUARNM_enableKRDHacks answers -100 without a call.
+ * QUARNM_query_api_version and QUARNM_client_api_version report nothing: outputs a call does
+ * not reach stay as the caller set them. */

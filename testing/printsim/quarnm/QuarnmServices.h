@@ -1,0 +1,24 @@
+#pragma once
+// The manager interface's services (cquarn's QUARNM), one registration function each. A refused
+// call answers with its code as the call's status; a call that succeeds replies with result 0
+// and its outputs, in the reply formats of rpc/cquarn/api/quarnm.ops.
+
+#include "printsim/ServiceRegistry.h"
+
+#include <cstdint>
+
+namespace printsim::quarnm {
+
+constexpr int32_t BadParam = -1;
+constexpr int32_t AccessDenied = -2;
+constexpr int32_t ProtocolError = -10;
+constexpr int32_t ItemNotFound = -15;
+constexpr int32_t JobNotFound = -50;
+
+// The stored passwords, the older download session and the version query.
+void RegisterConnection(ServiceRegistry& registry);
+// Job identifiers, file mappings, job attributes, preparse results, outlines and the requests
+// the server only takes.
+void RegisterJobData(ServiceRegistry& registry);
+
+} // namespace printsim::quarnm
