@@ -281,6 +281,14 @@ TEST_F(QuarnmConnect, FailuresEndEachConnectWithItsOwnCode)
     }
 }
 
+TEST_F(QuarnmConnect, ANullHandleIsRefusedBeforeAnyConnect)
+{
+    Start();
+    EXPECT_EQ(QUARNM_connect(Host, 10, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(QUARNM_connect2(Host, nullptr, nullptr, nullptr, 10, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(Calls("trpc_get_fingerprints"), 0) << "no connection was made";
+}
+
 TEST_F(QuarnmConnect, AMissingOrUnknownUserGoesOnAsAdmin)
 {
     struct Case
