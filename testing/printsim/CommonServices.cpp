@@ -1,10 +1,14 @@
 #include "printsim/CommonServices.h"
 
+#include <optional>
+
 namespace printsim {
 
 namespace {
 
+constexpr int32_t BadParam = -1;
 constexpr int32_t ProtocolError = -10;
+constexpr int32_t ItemNotFound = -15;
 
 } // namespace
 
@@ -20,6 +24,29 @@ void ServeCredentialOpen(ServiceRegistry& registry, const std::string& operation
         if (id < 0)
             return id;
         call.Reply("%n%0n", 0, &id);
+        return 0;
+    });
+}
+
+void ServePasswordLookup(ServiceRegistry& registry, const std::string& operation,
+                         PasswordTable table)
+{
+    ServerState& state = registry.State();
+    registry.Serve(operation, [&state, table](loopback::ServerCall& call) {
+        char* user = nullptr;
+        if (call.Read("%O%0#8s", nullptr, nullptr, &user) != 0)
+            return ProtocolError;
+        if (user == nullptr)
+            return BadParam;
+        const std::optional<std::string> password = state.With([user, table](ServerData& data) {
+            const auto& passwords = table(data);
+            auto found = passwords.find(user);
+            return found == passwords.end() ? std::nullopt
+                                            : std::optional<std::string>(found->second);
+        });
+        if (!password)
+            return ItemNotFound;
+        call.Reply("%n%0#8s", 0, password->c_str());
         return 0;
     });
 }

@@ -5,6 +5,7 @@
 #include "printsim/ServiceRegistry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,13 @@ namespace printsim {
 // ("%O%0#s%0#s"); it replies the new session's id.
 void ServeCredentialOpen(ServiceRegistry& registry, const std::string& operation,
                          std::shared_ptr<CredentialSessions> sessions);
+
+// A user's password from one of the state's password tables: the request carries the user
+// ("%O%0#s"), the reply the password ("%n%0#8s"); -1 for a null user, -15 for a user the table
+// lacks.
+using PasswordTable = std::map<std::string, std::string>& (*)(ServerData& data);
+void ServePasswordLookup(ServiceRegistry& registry, const std::string& operation,
+                         PasswordTable table);
 
 // A version query: no result item, the minor first.
 void ServeVersionQuery(ServiceRegistry& registry, const std::string& operation, int32_t major,

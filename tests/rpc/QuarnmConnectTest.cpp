@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "PortFamily.h"
 #include "ScopedEnvironment.h"
+#include "TraceLog.h"
 #include "c10.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
@@ -233,6 +234,7 @@ TEST_F(QuarnmConnect, ATicketCancelledBeforeTheCallMakesNoConnect)
 TEST_F(QuarnmConnect, ASuccessfulConnectLeavesTheCredentialsNoTimeOutAndAsksForThePipe)
 {
     Start();
+    TraceLog trace;
     for (Form form : AllForms) {
         SCOPED_TRACE(NameOf(form));
         ManagerConnect connect(form);
@@ -246,6 +248,7 @@ TEST_F(QuarnmConnect, ASuccessfulConnectLeavesTheCredentialsNoTimeOutAndAsksForT
         EXPECT_EQ(INIT_getTimeout(handle, &timeout, nullptr), 0);
         EXPECT_EQ(timeout, 0);
     }
+    EXPECT_EQ(trace.Text().find("secret"), std::string::npos) << "passwords are never traced";
 }
 
 TEST_F(QuarnmConnect, FailuresEndEachConnectWithItsOwnCode)
@@ -326,6 +329,7 @@ TEST_F(QuarnmConnect, AMissingOrUnknownUserGoesOnAsAdmin)
 TEST_F(QuarnmConnect, ANewPasswordIsDrawnWhenTheServerHasNone)
 {
     Start(printsim::Scenario{});
+    TraceLog trace;
     std::srand(1234);
     const int expectedRand = std::rand();
     std::srand(1234);
@@ -344,6 +348,8 @@ TEST_F(QuarnmConnect, ANewPasswordIsDrawnWhenTheServerHasNone)
     }
     EXPECT_EQ(clock.Sleeps(), 0) << "both connects ran within one second";
     EXPECT_NE(drawn[0], drawn[1]);
+    for (const std::string& password : drawn)
+        EXPECT_EQ(trace.Text().find(password), std::string::npos) << "passwords are never traced";
     EXPECT_EQ(std::rand(), expectedRand) << "the process's rand sequence is left alone";
 }
 

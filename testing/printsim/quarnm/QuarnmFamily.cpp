@@ -7,9 +7,6 @@
 
 #include "cquarn_fingerprints.h"
 
-#include <optional>
-#include <string>
-
 namespace printsim {
 
 void RegisterQuarnmFamily(ServiceRegistry& registry)
@@ -29,24 +26,10 @@ constexpr int32_t InterfaceMinor = 28;
 // Passwords are stored for the manager's users only; others are unknown (-15).
 void ServeStoredPasswords(ServiceRegistry& registry)
 {
-    ServerState& state = registry.State();
-    registry.Serve("QUARNM_getBDP", [&state](loopback::ServerCall& call) {
-        char* user = nullptr;
-        if (call.Read("%O%0#8s", nullptr, nullptr, &user) != 0)
-            return ProtocolError;
-        if (user == nullptr)
-            return BadParam;
-        const std::optional<std::string> password = state.With([user](ServerData& data) {
-            const auto& stored = data.scenario.manager.storedPasswords;
-            auto found = stored.find(user);
-            return found == stored.end() ? std::nullopt
-                                         : std::optional<std::string>(found->second);
-        });
-        if (!password)
-            return ItemNotFound;
-        call.Reply("%n%0#8s", 0, password->c_str());
-        return 0;
+    ServePasswordLookup(registry, "QUARNM_getBDP", [](ServerData& data) -> auto& {
+        return data.scenario.manager.storedPasswords;
     });
+    ServerState& state = registry.State();
     registry.Serve("QUARNM_createBDP", [&state](loopback::ServerCall& call) {
         char* password = nullptr;
         char* user = nullptr;
