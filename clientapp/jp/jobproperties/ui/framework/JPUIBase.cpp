@@ -560,6 +560,10 @@ void JPUIBase::UpdateButton() {}
 
 void JPUIBase::ResetMMItems(const std::vector<KeyValue>&) {}
 
+void JPUIBase::PopulatePaperCatalog() {}
+
+void JPUIBase::SetUIUnit(const CStdStr<wchar_t>&) {}
+
 wxBitmap JPUIBase::GetUIIconBitmap(wxStaticBitmap*) const
 {
     return wxNullBitmap;

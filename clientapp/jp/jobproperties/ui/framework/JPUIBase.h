@@ -105,6 +105,10 @@ public:
     virtual wxBitmap GetUIIconBitmap(wxStaticBitmap* iconWindow) const; // [null bitmap]
     // Shows the lock state in the indicator: image, hover image and tooltip.
     virtual void DisplayLockedIcon();
+    // The paper-catalog selector (UI type 14) applies its chosen entry. [nothing]
+    virtual void PopulatePaperCatalog();
+    // The margin control (UI type 20) shows its margins in the unit. [nothing]
+    virtual void SetUIUnit(const CStdStr<wchar_t>& unit);
 
     // --- UIBase ---
 

@@ -1,0 +1,6 @@
+#include "JPJobSubHeader.h"
+
+bool JPJobSubHeader::HasStatusline() const
+{
+    return true;
+}

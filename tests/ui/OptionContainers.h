@@ -1,0 +1,175 @@
+#pragma once
+
+// Job-option containers over a UI session of the harness, for the container's tests and its
+// benchmark: a constraint dialog played from a script, a main window that records what it is
+// asked and passes refreshes on to its containers as the real window passes them to its group
+// panels, and a fixture on the container device (tests/fixtures/ui/option-container.ppd).
+#include "OptionItems.h"
+
+#include "JPConstraintDialog.h"
+#include "JPUIContainer.h"
+
+#include <deque>
+#include <functional>
+
+// Constraint dialogs answered from a script, one step per dialog in the order they open; a
+// dialog beyond the script is cancelled and counted. An accepting step with `apply` set writes
+// its resolution into the model, as the real dialog's OK does, and reports the values it
+// replaced as its backup.
+class ScriptedConstraintDialogs : public JPConstraintDialogFactory
+{
+public:
+    enum Answer
+    {
+        OK,
+        Cancel,
+        ResolvedWhileBuilt, // accepted without being shown
+    };
+    struct Step
+    {
+        Answer answer = Cancel;
+        std::vector<KeyValue> resolution;
+        std::function<void()> whileShown; // runs inside ShowModal
+    };
+    struct Opened
+    {
+        wxString title;
+        bool apply = false;
+        UIContainer* attached = nullptr;
+        bool shown = false;
+    };
+
+    ScriptedConstraintDialogs() { SetJPConstraintDialogFactory(this); }
+    ~ScriptedConstraintDialogs() override { SetJPConstraintDialogFactory(nullptr); }
+
+    void Then(Answer answer, std::vector<KeyValue> resolution = {},
+              std::function<void()> whileShown = nullptr)
+    {
+        m_steps.push_back({answer, std::move(resolution), std::move(whileShown)});
+    }
+
+    std::unique_ptr<JPConstraintDialog> CreateConstraintDialog(long session, wxWindow*,
+                                                               const wxString& title,
+                                                               bool apply) override;
+
+    std::deque<Step> m_steps;
+    std::deque<Opened> m_opened; // stable while a dialog refers to its entry
+    int m_unscripted = 0;
+};
+
+// The main window with group panels: every refresh of a key reaches each registered container.
+class ContainerWindow : public RecordingWindow
+{
+public:
+    ContainerWindow(std::vector<std::string>& calls, std::vector<JPUIContainer*>& containers)
+        : RecordingWindow(calls), m_containers(containers)
+    {}
+    void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source) override
+    {
+        RecordingWindow::UpdateUIFromControl(key, source);
+        for (JPUIContainer* container : m_containers)
+            container->UpdateUIFromControl(key, source);
+    }
+    using RecordingWindow::UpdateUIFromControl;
+
+private:
+    std::vector<JPUIContainer*>& m_containers;
+};
+
+class ContainerWindowFactory : public JPUIWindowFactory
+{
+public:
+    ContainerWindowFactory() { SetJPUIWindowFactory(this); }
+    ~ContainerWindowFactory() override { SetJPUIWindowFactory(nullptr); }
+    std::unique_ptr<JPUIWindow> CreateFrame(int32_t, const JPUIInfo*, void*, wxLanguage) override
+    {
+        return std::make_unique<ContainerWindow>(m_calls, m_containers);
+    }
+
+    std::vector<std::string> m_calls;
+    std::vector<JPUIContainer*> m_containers; // the window's group panels' containers
+};
+
+// A container that records the update rules it is asked to apply.
+class RecordingContainer : public JPUIContainer
+{
+public:
+    using JPUIContainer::JPUIContainer;
+    void UpdateUI(UIBase* changed, bool flag) override { m_updates.emplace_back(changed, flag); }
+
+    std::vector<std::pair<UIBase*, bool>> m_updates;
+};
+
+// A session on the container device with UI state, a container window and scripted constraint
+// dialogs.
+class OptionContainerTest : public GuiTest
+{
+protected:
+    long Open(int jobs = 1, JPUIScope scope = 1)
+    {
+        m_session.reset();
+        m_session = std::make_unique<ModuleUISession>(
+            std::vector<std::wstring>{UIFixture("option-container.ppd")}, scope, L"KRD", jobs);
+        Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
+        m_window.m_calls.clear();
+        m_window.m_containers.clear();
+        return m_session->Id();
+    }
+    void TearDown() override
+    {
+        m_window.m_containers.clear();
+        GuiTest::TearDown();
+        m_session.reset();
+    }
+
+    // A shown container in the test's frame, registered with the window.
+    RecordingContainer* AddContainer(long session)
+    {
+        auto* container = new RecordingContainer(session, &Frame());
+        container->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_window.m_containers.push_back(container);
+        return container;
+    }
+    // A text item of the key in the container, showing the model's value.
+    TextOptionControl* AddItem(JPUIContainer* container, const wchar_t* key, int type = 1)
+    {
+        auto* item = new TextOptionControl(container->GetSession(), container, key);
+        item->m_type = type;
+        container->AddUIBase(item, /*inDialog=*/false);
+        container->GetSizer()->Add(item, wxSizerFlags().Expand());
+        item->SetUIFromControl();
+        return item;
+    }
+    // The item's field as the user leaves it: the text, then its event.
+    static void Type(TextOptionControl* item, const wxString& text)
+    {
+        item->Field()->ChangeValue(text);
+        wxCommandEvent event(wxEVT_TEXT, item->Field()->GetId());
+        event.SetEventObject(item->Field());
+        item->Field()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    JPUISession& Session() const { return m_session->Session(); }
+    QnControlInfo& Model() const { return *Session().GetControlInfo(); }
+    JPUIConfig& Config() const { return *GetJPUIConfig(m_session->Id()); }
+    std::vector<std::string>& Calls() { return m_window.m_calls; }
+    CStdStr<wchar_t> Current(const std::wstring& key) const
+    {
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(key, value);
+        return value;
+    }
+    CStdStr<wchar_t> JobValue(int32_t job, const std::wstring& key) const
+    {
+        KeyValue pair(key, L"");
+        Model().GetJobControlSetting(job, pair);
+        return pair.value;
+    }
+
+    ScriptedConstraintDialogs m_dialogs;
+
+private:
+    JPUIConfigFactory m_states;
+    ContainerWindowFactory m_window;
+    std::unique_ptr<ModuleUISession> m_session;
+};
