@@ -7,6 +7,8 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ArrowBox = 10;
@@ -26,7 +28,11 @@ JPPanelHeader::JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title,
              style | wxTAB_TRAVERSAL),
       m_title(title), m_picture(picture), m_font(font), m_colour(colour)
 {
-    SetMinSize(m_picture.IsOk() ? m_picture.GetSize() : MinimumSize);
+    // A small icon must not make the header lower than its title.
+    wxSize minimum = MinimumSize;
+    if (m_picture.IsOk())
+        minimum.IncTo(m_picture.GetSize());
+    SetMinSize(minimum);
     m_bgColour = GetBackgroundColour();
     // Member pointers to virtual functions: overrides receive the events.
     Bind(wxEVT_PAINT, &JPPanelHeader::OnPaint, this);
@@ -73,7 +79,9 @@ wxButton* JPPanelHeader::AddButton(int id, const wxString& label)
     button->SetMinSize(wxSize(button->GetBestSize().GetWidth(), buttonHeight));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(button, wxSizerFlags().Border(wxTOP, (headerHeight - buttonHeight) / 2));
-    GetSizer()->Add(column, wxSizerFlags().Right().Border(wxRIGHT, 10));
+    // The group header's stretching spacer keeps the buttons at the right end; a row sizer
+    // takes no horizontal alignment.
+    GetSizer()->Add(column, wxSizerFlags().Border(wxRIGHT, 10));
     return button;
 }
 
@@ -106,7 +114,9 @@ void JPPanelHeader::DrawBackground(wxDC& dc, int& x)
     if (!m_picture.IsOk())
         return;
     if (HasStatusline()) {
-        dc.DrawBitmap(m_picture, x - 2, 0, /*useMask=*/true);
+        // Centred: 0 when the header is as high as the icon.
+        const int top = (GetClientSize().GetHeight() - m_picture.GetHeight()) / 2;
+        dc.DrawBitmap(m_picture, x - 2, std::max(top, 0), /*useMask=*/true);
         x += m_picture.GetWidth();
         return;
     }

@@ -21,7 +21,7 @@ class CNBitmapButton;
 class JPPanelHeader : public UIBase
 {
 public:
-    // Without a picture the header is at least 20 x 24 pixels, else the picture's size.
+    // The header is at least 20 x 24 pixels and at least as large as its picture.
     JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title, const wxBitmap& picture,
                   const wxFont& font, const wxColour& colour, int style);
 
