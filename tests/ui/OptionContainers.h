@@ -9,6 +9,8 @@
 #include "JPConstraintDialog.h"
 #include "JPUIContainer.h"
 
+#include <wx/frame.h>
+
 #include <deque>
 #include <functional>
 
