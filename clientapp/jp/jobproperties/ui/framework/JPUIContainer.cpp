@@ -499,6 +499,7 @@ void JPUIContainer::SetSameHeight(wxSizer* a, wxSizer* b)
 
 void JPUIContainer::OnScroll(wxScrollWinEvent& event)
 {
+    // Handled here and stopped: passed on, the toolkit's scroll helper would scroll once more.
     HandleOnScroll(event);
     // Changing the size and back lays the children out and redraws them where they now are.
     const wxSize size = GetSize();
