@@ -4,6 +4,7 @@
 // a container into view and the job constraint dialog's title.
 #include "OptionContainers.h"
 
+#include "JPGroupPanelBase.h"
 #include "JPJobSubHeader.h"
 
 #include "CNArrowBitmap.h"
@@ -365,4 +366,39 @@ TEST_F(ChangePath, NamesTheJobInTheJobConstraintDialogOfSeveralJobs)
         EXPECT_EQ(resolved.size(), 2u);
         EXPECT_EQ(Current(L"*Duplex"), L"None") << "the caller applies the resolution";
     }
+}
+
+TEST_F(ChangePath, ScrollsTheWindowJustBelowItsFeaturePanel)
+{
+    const long session = Open();
+    auto* panel = new JPGroupPanelBase(&Frame());
+    auto* scroller = new wxPanel(panel);
+    auto* nested = new JPUIContainer(session, scroller);
+    auto* direct = new JPUIContainer(session, panel);
+    auto* loose = new JPUIContainer(session, &Frame());
+    EXPECT_EQ(nested->GetControlContainer(), scroller);
+    EXPECT_EQ(direct->GetControlContainer(), direct);
+    EXPECT_EQ(loose->GetControlContainer(), loose);
+}
+
+TEST_F(ChangePath, GivesMarginItemsTheDefaultUnit)
+{
+    class MarginItem : public TextOptionControl
+    {
+    public:
+        using TextOptionControl::TextOptionControl;
+        void SetUIUnit(const CStdStr<wchar_t>& unit) override { m_units.push_back(unit); }
+        std::vector<CStdStr<wchar_t>> m_units;
+    };
+    const long session = Open();
+    JPUIContainer* container = AddContainer(session);
+    auto* margin = new MarginItem(session, container, L"*PageSize");
+    margin->m_type = 20;
+    auto* other = new MarginItem(session, container, L"*MediaType");
+    container->AddUIBase(margin, false);
+    container->AddUIBase(other, false);
+
+    container->ResetUIUnit();
+    EXPECT_EQ(margin->m_units, std::vector<CStdStr<wchar_t>>{Model().GetDefaultUnit()});
+    EXPECT_TRUE(other->m_units.empty());
 }

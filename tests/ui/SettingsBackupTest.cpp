@@ -95,6 +95,17 @@ TEST_F(SettingsBackup, MergingNeverReplacesAValue)
     EXPECT_EQ(to, expected);
 }
 
+TEST_F(SettingsBackup, PutsKeysBackToTheirPrinterDefaults)
+{
+    const long session = Open();
+    JPUIContainer* container = AddContainer(session);
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Gloss"), kModelResultOk);
+    ASSERT_EQ(Model().SetControlSetting(L"*PageSize", L"Letter"), kModelResultOk);
+    container->RestorePPDDefaults({L"*MediaType"});
+    EXPECT_EQ(Current(L"*MediaType"), L"Plain");
+    EXPECT_EQ(Current(L"*PageSize"), L"Letter");
+}
+
 TEST_F(SettingsBackup, ARestoreStopsAtACancelledConstraintDialog)
 {
     struct Case

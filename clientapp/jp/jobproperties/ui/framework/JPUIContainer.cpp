@@ -477,24 +477,28 @@ bool JPUIContainer::ToggleUI()
 
 void JPUIContainer::SetSameWidth(wxSizer* a, wxSizer* b)
 {
-    const int widthA = a->GetMinSize().GetWidth();
-    const int widthB = b->GetMinSize().GetWidth();
-    if (widthA == widthB)
-        return;
-    const int width = std::max(widthA, widthB);
-    a->SetMinSize(width, -1);
-    b->SetMinSize(width, -1);
+    SetSameMinimum(a, b, wxHORIZONTAL);
 }
 
 void JPUIContainer::SetSameHeight(wxSizer* a, wxSizer* b)
 {
-    const int heightA = a->GetMinSize().GetHeight();
-    const int heightB = b->GetMinSize().GetHeight();
-    if (heightA == heightB)
+    SetSameMinimum(a, b, wxVERTICAL);
+}
+
+void JPUIContainer::SetSameMinimum(wxSizer* a, wxSizer* b, int orientation)
+{
+    const auto extentOf = [orientation](const wxSize& size) {
+        return orientation == wxHORIZONTAL ? size.GetWidth() : size.GetHeight();
+    };
+    const int extentA = extentOf(a->GetMinSize());
+    const int extentB = extentOf(b->GetMinSize());
+    if (extentA == extentB)
         return;
-    const int height = std::max(heightA, heightB);
-    a->SetMinSize(-1, height);
-    b->SetMinSize(-1, height);
+    // The other dimension stays unset.
+    const int extent = std::max(extentA, extentB);
+    const wxSize minimum = orientation == wxHORIZONTAL ? wxSize(extent, -1) : wxSize(-1, extent);
+    a->SetMinSize(minimum);
+    b->SetMinSize(minimum);
 }
 
 void JPUIContainer::OnScroll(wxScrollWinEvent& event)

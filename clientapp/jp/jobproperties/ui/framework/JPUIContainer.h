@@ -160,6 +160,7 @@ protected:
 
 private:
     void OnLeftUp(wxMouseEvent& event);
+    static void SetSameMinimum(wxSizer* a, wxSizer* b, int orientation);
     void IndexNewItems();
     // The values of the key that a backup holds for the session's selection now.
     static std::vector<CStdStr<wchar_t>> CurrentValues(long session, const CStdStr<wchar_t>& key);
