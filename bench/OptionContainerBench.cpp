@@ -44,12 +44,10 @@ public:
 class Window
 {
 public:
-    Window()
-        : m_session({UIFixture("option-container.ppd")}, 1, L"KRD", 1)
+    Window() : m_session({UIFixture("option-container.ppd")}, 1, L"KRD", 1)
     {
         const long session = m_session.Id();
-        m_session.Session().GetUIManager().CreateUIs(session, nullptr, nullptr,
-                                                     wxLANGUAGE_ENGLISH);
+        m_session.Session().GetUIManager().CreateUIs(session, nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_session.Session().GetControlInfo()->GetSettingControls(m_keys);
         m_keys.insert(m_keys.begin(), L"*QnNotes1");
         m_frame = new wxFrame(nullptr, wxID_ANY, "window", wxPoint(0, 0), wxSize(800, 600));

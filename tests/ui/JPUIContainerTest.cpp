@@ -71,7 +71,8 @@ private:
 };
 
 class ChangePath : public OptionContainerTest
-{};
+{
+};
 
 } // namespace
 
@@ -295,8 +296,8 @@ TEST_F(ChangePath, AddsASubHeaderInTheStateAsked)
         const wxImage shown = arrow.m_bmpNormal.ConvertToImage();
         const wxImage wanted = expected.m_bitmap.ConvertToImage();
         ASSERT_EQ(shown.GetSize(), wanted.GetSize());
-        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + shown.GetWidth() *
-                                                                     shown.GetHeight() * 3,
+        EXPECT_TRUE(std::equal(shown.GetData(),
+                               shown.GetData() + shown.GetWidth() * shown.GetHeight() * 3,
                                wanted.GetData()));
         const wxSizerItem* placed = container->GetSizer()->GetItem(header);
         ASSERT_NE(placed, nullptr);

@@ -50,9 +50,8 @@ public:
         m_steps.push_back({answer, std::move(resolution), std::move(whileShown)});
     }
 
-    std::unique_ptr<JPConstraintDialog> CreateConstraintDialog(long session, wxWindow*,
-                                                               const wxString& title,
-                                                               bool apply) override;
+    std::unique_ptr<JPConstraintDialog>
+    CreateConstraintDialog(long session, wxWindow*, const wxString& title, bool apply) override;
 
     std::deque<Step> m_steps;
     std::deque<Opened> m_opened; // stable while a dialog refers to its entry

@@ -172,8 +172,8 @@ TEST_F(PanelHeaders, DrawsThePictureAndItsLineOnlyWhenThereIsOne)
 TEST_F(PanelHeaders, StartsTheTitleSevenPixelsBehindTheArrowButton)
 {
     HeaderParent* parent = Parent();
-    auto* plain = Place(parent, new JPPanelHeader(parent, L"Plain", wxNullBitmap, TitleFont(),
-                                                  *wxBLACK, 0));
+    auto* plain =
+        Place(parent, new JPPanelHeader(parent, L"Plain", wxNullBitmap, TitleFont(), *wxBLACK, 0));
     EXPECT_EQ(plain->GetTitleXPos(), 6);
     plain->AddArrowButton(true, *wxBLACK);
     parent->Layout();
@@ -196,8 +196,8 @@ TEST_F(PanelHeaders, HandsTheParentAToggleForADoubleClickTheArrowOrTheSpaceBar)
         bool arrowButton;
         int spaceToggles;
     };
-    for (const Case& c : {Case{"without arrow button", false, 1}, Case{"with arrow button", true,
-                                                                      0}}) {
+    for (const Case& c :
+         {Case{"without arrow button", false, 1}, Case{"with arrow button", true, 0}}) {
         SCOPED_TRACE(c.name);
         HeaderParent* parent = Parent();
         auto* header = Place(parent, new JPPanelHeader(parent, L"Sub-group", wxNullBitmap,
@@ -258,8 +258,7 @@ TEST_F(PanelHeaders, TheOverviewArrowDarkensNearTheMouseAndWithTheFocus)
 TEST_F(PanelHeaders, ACommandButtonReachesThePanelByItsLabelAndStopsThere)
 {
     auto* panel = new RecordingPanel(&Frame());
-    auto* header =
-        new JPGroupPanelHeader(panel, L"Media", wxNullBitmap, TitleFont(), *wxBLACK);
+    auto* header = new JPGroupPanelHeader(panel, L"Media", wxNullBitmap, TitleFont(), *wxBLACK);
     header->SetMinSize(wxSize(300, 30));
     wxButton* reset = header->AddButton(wxID_ANY, "Reset");
     EXPECT_EQ(reset->GetMinSize().GetHeight(), 24);
@@ -275,9 +274,9 @@ TEST_F(PanelHeaders, ACommandButtonReachesThePanelByItsLabelAndStopsThere)
 TEST_F(PanelHeaders, ASubGroupHeaderShowsItsIconBeforeTheTitleAndARuleAfterIt)
 {
     HeaderParent* parent = Parent();
-    auto* header = Place(parent, new JPJobSubHeader(parent, L"Finishing",
-                                                    FilledBitmap(16, 16, *wxRED), TitleFont(),
-                                                    *wxBLACK, 0));
+    auto* header =
+        Place(parent, new JPJobSubHeader(parent, L"Finishing", FilledBitmap(16, 16, *wxRED),
+                                         TitleFont(), *wxBLACK, 0));
     header->SetMinSize(wxSize(300, 24));
     parent->Layout();
     PumpEvents();
@@ -296,8 +295,8 @@ TEST_F(PanelHeaders, ASubGroupHeaderShowsItsIconBeforeTheTitleAndARuleAfterIt)
     wxClientDC dc(header);
     dc.SetFont(TitleFont());
     const wxSize title = dc.GetTextExtent("Finishing");
-    const int ruleY = (header->GetClientSize().GetHeight() - title.GetHeight()) / 2 +
-                      dc.GetCharHeight() - 2;
+    const int ruleY =
+        (header->GetClientSize().GetHeight() - title.GetHeight()) / 2 + dc.GetCharHeight() - 2;
     const int ruleStart = titleX + 16 + title.GetWidth() + 7;
     EXPECT_EQ(colourAt(ruleStart + 1, ruleY), *wxLIGHT_GREY);
     EXPECT_EQ(colourAt(header->GetClientSize().GetWidth() - 1, ruleY), *wxLIGHT_GREY);
@@ -313,12 +312,11 @@ TEST_F(PanelHeaders, PictureOfTheFourKinds)
         for (int y = 0; y < 32; ++y)
             gradient.SetRGB(x, y, 40 + x / 4, 70 + x / 5, 140 + x / 4);
     }
-    auto* group = new JPGroupPanelHeader(panel, L"Media", wxBitmap(gradient), TitleFont(),
-                                         *wxWHITE);
+    auto* group =
+        new JPGroupPanelHeader(panel, L"Media", wxBitmap(gradient), TitleFont(), *wxWHITE);
     group->AddButton(wxID_ANY, "Defaults");
     group->AddButton(wxID_ANY, "Reset");
-    auto* plain =
-        new JPPanelHeader(panel, L"Layout", wxNullBitmap, TitleFont(), *wxBLACK, 0);
+    auto* plain = new JPPanelHeader(panel, L"Layout", wxNullBitmap, TitleFont(), *wxBLACK, 0);
     plain->AddArrowButton(true, wxColour(100, 100, 100));
     auto* sub = new JPJobSubHeader(panel, L"Finishing", FilledBitmap(16, 16, wxColour(0, 120, 60)),
                                    TitleFont(), *wxBLACK, 0);

@@ -15,8 +15,8 @@ namespace {
 using Dialogs = ScriptedConstraintDialogs;
 using Values = std::vector<CStdStr<wchar_t>>;
 
-const std::vector<std::wstring> FixtureKeys = {
-    L"*PageSize", L"*MediaType", L"*Duplex", L"*QnPageRange", L"*QnVVPreference", L"*QnNotes1"};
+const std::vector<std::wstring> FixtureKeys = {L"*PageSize",    L"*MediaType",      L"*Duplex",
+                                               L"*QnPageRange", L"*QnVVPreference", L"*QnNotes1"};
 
 class SettingsBackup : public OptionContainerTest
 {
@@ -180,7 +180,8 @@ TEST_F(SettingsBackup, ResetsTheKeysThatGoWithTheContainersOptions)
           {L"*QnInpPrintUnits", L"Sheets"},
           {L"*QnOutPrintUnits", L"Records"}},
          true},
-        {L"*MediaType", {{L"*QnCustomPageSizeWidth", L"500"}, {L"*QnInpPrintRange", L"1-3"}},
+        {L"*MediaType",
+         {{L"*QnCustomPageSizeWidth", L"500"}, {L"*QnInpPrintRange", L"1-3"}},
          false},
     };
     for (const Case& c : cases) {

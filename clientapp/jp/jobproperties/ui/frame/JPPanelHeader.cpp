@@ -13,9 +13,9 @@ namespace {
 
 constexpr int ArrowBox = 10;
 constexpr int ArrowDepth = 5;
-constexpr int ArrowGap = 7;    // left of the arrow button, and from it to the title
-constexpr int TitleX = 6;      // without an arrow button
-constexpr int StatusGap = 7;   // from the title to the rule
+constexpr int ArrowGap = 7;  // left of the arrow button, and from it to the title
+constexpr int TitleX = 6;    // without an arrow button
+constexpr int StatusGap = 7; // from the title to the rule
 const wxColour PictureLineColour(240, 240, 240);
 const wxSize MinimumSize(20, 24);
 
@@ -50,9 +50,9 @@ void JPPanelHeader::AddArrowButton(bool open, const wxColour& colour)
 {
     if (m_pArrowButton != nullptr)
         return;
-    m_pArrowButton = new CNBitmapButton(this, wxID_ANY, open ? ArrowDown : ArrowRight,
-                                        wxSize(ArrowBox, ArrowBox), ArrowDepth, colour,
-                                        wxNullColour);
+    m_pArrowButton =
+        new CNBitmapButton(this, wxID_ANY, open ? ArrowDown : ArrowRight,
+                           wxSize(ArrowBox, ArrowBox), ArrowDepth, colour, wxNullColour);
     m_pArrowButton->m_bAcceptsFocus = true;
     if (GetSizer() == nullptr)
         SetSizer(new wxBoxSizer(wxHORIZONTAL));

@@ -39,10 +39,8 @@ public:
     virtual ~JPConstraintDialogFactory() = default;
     // A dialog over `parent` with the title; with `apply` its OK applies the resolutions to the
     // model, without it the caller applies them.
-    virtual std::unique_ptr<JPConstraintDialog> CreateConstraintDialog(long session,
-                                                                       wxWindow* parent,
-                                                                       const wxString& title,
-                                                                       bool apply) = 0;
+    virtual std::unique_ptr<JPConstraintDialog>
+    CreateConstraintDialog(long session, wxWindow* parent, const wxString& title, bool apply) = 0;
 };
 
 // The factory in use, or null.

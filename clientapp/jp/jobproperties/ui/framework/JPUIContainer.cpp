@@ -232,8 +232,8 @@ void JPUIContainer::SetUIVisible(wxWindow* view)
     int top = shown.GetBottom() + 1 - view->GetSize().GetHeight() + 4;
     if (top < 0)
         return;
-    const int referenceTop = m_pSubHeader != nullptr ? m_pSubHeader->GetRect(-1).GetTop()
-                                                     : shown.GetTop();
+    const int referenceTop =
+        m_pSubHeader != nullptr ? m_pSubHeader->GetRect(-1).GetTop() : shown.GetTop();
     if (referenceTop < top)
         top = referenceTop - 10;
     Scroll(view,
@@ -427,7 +427,7 @@ void JPUIContainer::UpdateControls(long session, const std::vector<CStdStr<wchar
 }
 
 void JPUIContainer::UpdateUIOptions(const CStdStr<wchar_t>& key,
-                                   const std::vector<CStdStr<wchar_t>>& options)
+                                    const std::vector<CStdStr<wchar_t>>& options)
 {
     JPUIBase* item = GetUIBaseFromKeyword(key);
     if (item == nullptr)

@@ -64,12 +64,12 @@ public:
     virtual void OnLButtonUp(wxMouseEvent& event); // [passed on]
     // [appends every item's keys in item order]
     virtual void GetUIControlKeys(std::vector<CStdStr<wchar_t>>& keys, bool extended);
-    virtual void ResetUIUnit(); // [margin items (UI type 20) take the model's default unit]
+    virtual void ResetUIUnit();  // [margin items (UI type 20) take the model's default unit]
     virtual KeyValue GetGroup(); // [empty key and name]
     // Scrolls `view`, a scrolled window above this container, so that the container shows.
     virtual void SetUIVisible(wxWindow* view);
-    virtual CStdStr<wchar_t> GetGroupName(); // [the sub-header's title]
-    virtual JPUIMixedMedia* GetMixedMediaUI(); // [null]
+    virtual CStdStr<wchar_t> GetGroupName();                 // [the sub-header's title]
+    virtual JPUIMixedMedia* GetMixedMediaUI();               // [null]
     virtual void BackupSetting(const CStdStr<wchar_t>& key); // [nothing]
     // A sub-group header with an open/close arrow in the state `open`, appended to the layout
     // sizer; not stored as this container's sub-header.

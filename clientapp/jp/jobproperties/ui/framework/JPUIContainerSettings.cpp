@@ -43,8 +43,7 @@ class EnforcementOff
 {
 public:
     explicit EnforcementOff(QnControlInfo& model) : m_model(model) {}
-    EnforcementOff(QnControlInfo& model, const std::vector<CStdStr<wchar_t>>& keys)
-        : m_model(model)
+    EnforcementOff(QnControlInfo& model, const std::vector<CStdStr<wchar_t>>& keys) : m_model(model)
     {
         Add(keys);
     }
@@ -169,8 +168,7 @@ void JPUIContainer::RestorePPDDefaults(const std::vector<CStdStr<wchar_t>>& keys
     }
 }
 
-long JPUIContainer::RestoreControlDefaultSetting(long session, const CStdStr<wchar_t>& key,
-                                                 int job)
+long JPUIContainer::RestoreControlDefaultSetting(long session, const CStdStr<wchar_t>& key, int job)
 {
     QnControlInfo& model = ModelOf(session);
     KeyValue pair(key, L"");
