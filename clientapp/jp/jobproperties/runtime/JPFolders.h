@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderName.h"
+
 #include <string>
 
 // The module's folders on disk: the library folder with the language tables and message
@@ -14,11 +16,5 @@ std::string CreateDllPath();
 // umask); the preferences folder is $XDG_CONFIG_HOME, else ~/.config. The path is returned
 // also when a folder cannot be created.
 std::string CreateTempPath();
-
-// An id from outside (a job id, a session id) made safe as one folder name: letters, digits,
-// '-', '_' and '.' stay, except a leading '.'; every other character becomes '%' and the two
-// hex digits of each of its UTF-8 bytes. Different ids give different names, and no name is
-// empty, ".", "..", hidden or holds a '/'.
-std::string MakeFolderName(const std::wstring& id);
 
 } // namespace JPFolders
