@@ -65,9 +65,23 @@ TEST(ConvertString, KeepsLongTextWholeInTheLocalEncoding)
 
 TEST(ConvertString, ReplacesWhatTheLocalEncodingLacksAndEndsAtNul)
 {
-    ScopedLocale locale(LC_CTYPE, "C");
-    EXPECT_EQ(Convert(L"Gr\u00f6\u00dfe \u5370"), "Gr??e ?");
-    EXPECT_EQ(Convert(std::wstring(L"ab\0cd", 5)), "ab");
+    struct Case
+    {
+        const char* locale;
+        std::wstring text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"C", L"Gr\u00f6\u00dfe \u5370", "Gr??e ?"},
+        {"C", std::wstring(L"ab\0cd", 5), "ab"},
+        {"C.UTF-8", std::wstring(L"\u00e9\0cd", 4), "\xC3\xA9"},
+        {"C.UTF-8", L"a\xD800" L"b\x110000\u00e9", "a?b\xF4\x90\x80\x80\xC3\xA9"},
+        {"C.UTF-8", L"\x7FFFFFFF", "\xFD\xBF\xBF\xBF\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        ScopedLocale locale(LC_CTYPE, c.locale);
+        EXPECT_EQ(Convert(c.text), c.bytes) << c.locale << " " << testing::PrintToString(c.text);
+    }
 }
 
 TEST(ConvertKeyValues, AppendsConvertedPairsInOrder)

@@ -1,5 +1,10 @@
 #include "LocalText.h"
 
+#include "StrFmt.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cwchar>
@@ -39,6 +44,19 @@ std::size_t EncodeOne(wchar_t c, char* out, std::mbstate_t& state)
     return 1;
 }
 
+bool IsUtf8Locale()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Characters the C library's UTF-8 encodes (up to six bytes, as the module's encoder does); it
+// gives '?' for surrogates and negative values.
+bool AreEncodableInUtf8(std::wstring_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](wchar_t c) { return c >= 0 && (c < 0xD800 || c > 0xDFFF); });
+}
+
 } // namespace
 
 std::wstring LocalToWide(std::string_view bytes)
@@ -65,6 +83,9 @@ std::wstring LocalToWide(std::string_view bytes)
 
 std::string WideToLocal(std::wstring_view text)
 {
+    // The module's own encoder gives the same bytes as the C library's, several times faster.
+    if (IsUtf8Locale() && AreEncodableInUtf8(text))
+        return StrFmt::String2string(text, /*keepByteOrderMark=*/false);
     std::string bytes;
     bytes.reserve(text.size());
     std::mbstate_t state{};

@@ -27,13 +27,10 @@ void ReplaceFirstMarker(std::string& bytes)
 
 // The text in the current locale's encoding, up to its first NUL byte. The result is as long as
 // the encoding needs; a character the encoding lacks becomes '?'.
-std::string ToLocalText(const std::wstring& text)
+std::string ToLocalText(std::wstring_view text)
 {
-    std::string bytes = WideToLocal(text);
-    const std::size_t end = bytes.find('\0');
-    if (end != std::string::npos)
-        bytes.resize(end);
-    return bytes;
+    // Only the character NUL becomes a zero byte.
+    return WideToLocal(text.substr(0, text.find(L'\0')));
 }
 
 } // namespace
