@@ -40,21 +40,10 @@ void SetBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-void BM_ConvertStringLocal(benchmark::State& state)
+// `prefix` "EFBBBF" sends the text down the UTF-8 path, an empty one to the local encoding.
+void BM_ConvertString(benchmark::State& state, const wchar_t* prefix)
 {
-    const CStdStr<wchar_t> text = MakeWideText(state);
-    const CApplicationProcessor processor;
-    for (auto _ : state) {
-        std::string result;
-        processor.ConvertString(L"server", L"UTF8", text, result);
-        benchmark::DoNotOptimize(result);
-    }
-    SetBytes(state);
-}
-
-void BM_ConvertStringMarked(benchmark::State& state)
-{
-    const CStdStr<wchar_t> text = L"EFBBBF" + MakeWideText(state);
+    const CStdStr<wchar_t> text = prefix + MakeWideText(state);
     const CApplicationProcessor processor;
     for (auto _ : state) {
         std::string result;
@@ -104,8 +93,10 @@ void BM_IconvToLocale(benchmark::State& state)
 } // namespace
 
 // Bytes of the text's UTF-8 form: 10 MB.
-BENCHMARK(BM_ConvertStringLocal)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertStringMarked)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertString, Local, L"")->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertString, Marked, L"EFBBBF")
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertKeyValues)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToUtf8)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToLocale)->Arg(10 << 20)->Unit(benchmark::kMillisecond);

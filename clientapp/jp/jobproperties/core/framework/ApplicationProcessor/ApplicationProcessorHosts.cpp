@@ -5,6 +5,7 @@
 #include "StrFmt.h"
 #include "c10.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <limits>
 
@@ -41,11 +42,8 @@ bool IsInRange(long value, long lowest, long highest)
 
 int32_t ClampToInt32(long long value)
 {
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
