@@ -55,6 +55,8 @@ int32_t CApplicationProcessor::ConvertKeyValues(const CStdStr<wchar_t>& dataSour
                                                 std::vector<std::string>& keys,
                                                 std::vector<std::string>& values) const
 {
+    keys.reserve(keys.size() + pairs.size());
+    values.reserve(values.size() + pairs.size());
     for (const KeyValue& pair : pairs) {
         std::string key = ToLocalText(pair.key);
         ReplaceFirstMarker(key);
