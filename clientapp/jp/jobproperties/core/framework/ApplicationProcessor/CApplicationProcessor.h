@@ -1,11 +1,17 @@
 #pragma once
 
+#include "CEvent.h"
+#include "CMgrAPThreads.h"
+#include "CPublisher.h"
 #include "CStdString.h"
 #include "KeyValue.h"
 #include "stAppSettings.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,11 +24,39 @@ namespace quarn_ap_internal_framework {
 //
 // Threads: the error table, the settings and the temporary path are written before any worker
 // starts and only read afterwards, so the const operations and the text, host and temporary-file
-// operations may run on any thread.
+// operations may run on any thread. Subscriptions and publication may be used from any thread
+// (m_mutexSubscribers); update events are delivered on threads of their own.
 class CApplicationProcessor
 {
 public:
     CApplicationProcessor();
+    // Runs Cleanup.
+    ~CApplicationProcessor();
+    CApplicationProcessor(const CApplicationProcessor&) = delete;
+    CApplicationProcessor& operator=(const CApplicationProcessor&) = delete;
+
+    // Sets the exit signal, waits for the counted threads (at most 3 s) and then for every
+    // delivery still running, tells the subscribers left that they never unsubscribed, drops
+    // the publishers and removes the temporary folder.
+    void Cleanup();
+
+    // The framework's threads count themselves in and out and end once IsExiting.
+    bool IsExiting() const { return m_threads.IsExiting(); }
+    void IncreaseThreadProcCounter() { m_threads.IncreaseThreadCounter(); }
+    void DecreaseThreadProcCounter() { m_threads.DecreaseThreadCounter(); }
+
+    // Subscriptions. Subscribe: the new subscription ID (1 or more), or kApNullParameter for a
+    // null callback; the callback stays the caller's and must live until UnSubscribe returns.
+    // UnSubscribe searches every publisher: 0, kApSubscriptionNotSupported without any
+    // publisher, kApSubscriberNotFound; it returns only when no delivery still holds the
+    // subscription's callback (except the calling delivery itself).
+    int32_t Subscribe(enumSubscription type, const SubscriberCallback* callback);
+    int32_t UnSubscribe(int32_t id);
+    // Delivers the event on a thread of its own to the callbacks of the first publisher of its
+    // type; 0, or kApCreateThreadFailed when the thread cannot be made.
+    int32_t PublishUpdate(const CEvent& event);
+    // Called by a delivery at its end.
+    void EndDelivery(const std::vector<const SubscriberCallback*>& callbacks);
 
     // Error texts. InitializeErrorHandling fills the table anew; GetErrorTxt gives the text of
     // any code: the table's, "Concord error <code> <RPC description>" for an RPC result from
@@ -75,6 +109,17 @@ private:
     // Stores the host's temporary path with every backslash turned into a slash.
     void StoreTmpPath(const CStdStr<wchar_t>& path);
 
+    bool IsHeldByDelivery(const SubscriberCallback* callback) const;
+
+    std::vector<std::unique_ptr<CPublisher>> m_vecPublishers;  // guarded by m_mutexSubscribers
+    std::map<int32_t, std::unique_ptr<CSubscriber>> m_mapSubscribers;  // guarded likewise
+    int32_t m_nSubscriptionID = 0;                                     // guarded likewise
+    // How many running deliveries hold each callback; guarded by m_mutexSubscribers.
+    std::map<const SubscriberCallback*, int> m_mapDeliveryCallbacks;
+    int m_nDeliveries = 0;  // running deliveries, guarded by m_mutexSubscribers
+    std::recursive_mutex m_mutexSubscribers;
+    std::condition_variable_any m_deliveryEnded;
+    CMgrAPThreads m_threads;
     stAppSettings m_stSettings;
     std::map<int32_t, CStdStr<wchar_t>> m_mapErrors;
     CStdStr<wchar_t> m_strTmpPath;

@@ -27,6 +27,7 @@ public:
     // Diagnostic hook for an application-processor code; writes nothing.
     void LogError(int32_t /*code*/) const {}
 
+    const SubscriberCallback* GetCallback() const { return m_pCallback; }
     enumSubscription GetSubscriptionType() const { return m_eType; }
     int32_t GetID() const { return m_nID; }
 
