@@ -33,6 +33,10 @@ public:
 
     const std::vector<CUpdateEventData>& GetUpdateData() const { return m_vUpdateData; }
     std::vector<CUpdateEventData>& GetUpdateData() { return m_vUpdateData; }
+
+private:
+    CUpdateEventData& AppendEntry(CUpdateEventData::Operation operation, int16_t keyIndex,
+                                  int16_t valueIndex);
 };
 
 } // namespace quarn_ap_internal_framework
