@@ -26,6 +26,7 @@ public:
     // The position of the first equal pair, or -1.
     int64_t Lookup(const KVPair& pair) const;
     KVPair GetKV(std::size_t position) const { return m_pairs.at(position); }
+    void SetOption(std::size_t position, int64_t option) { m_pairs.at(position).option = option; }
 
     std::size_t size() const { return m_pairs.size(); }
     bool empty() const { return m_pairs.empty(); }

@@ -37,6 +37,17 @@ void UIConstraints::UpdateKVCache(const char* keyword, const char* option)
     UpdateKVCache(m_strings.Insert(keyword), m_strings.Insert(option));
 }
 
+void UIConstraints::UpdateKVCache(int64_t keyId, int64_t optionId)
+{
+    if (keyId < 0)
+        return;
+    const auto [at, isNew] = m_currentAt.try_emplace(keyId, m_current.size());
+    if (isNew)
+        m_current.add({keyId, optionId});
+    else
+        m_current.SetOption(at->second, optionId);
+}
+
 void UIConstraints::Resolve()
 {
     for (const PendingEntry& entry : m_pending)

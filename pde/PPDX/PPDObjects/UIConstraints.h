@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The constraint store of one PPD model: the entries of its *UIConstraints,
@@ -31,7 +32,7 @@ public:
     void KVSInsert(int64_t keyId, int64_t optionId) { m_keys.insert(keyId, optionId); }
     // Sets the keyword's current choice.
     void UpdateKVCache(const char* keyword, const char* option);
-    void UpdateKVCache(int64_t keyId, int64_t optionId) { m_current.Insert(keyId, optionId); }
+    void UpdateKVCache(int64_t keyId, int64_t optionId);
     // Expands the waiting entries over the options learnt, leaving out "None" and "False".
     void Resolve();
 
@@ -67,6 +68,7 @@ private:
     CStringSoup m_strings;
     std::unique_ptr<ConstraintsEngine> m_engine; // made by the first test
     KVCache m_current;
+    std::unordered_map<int64_t, std::size_t> m_currentAt; // each key's position in m_current
     KeyForest m_keys;
     std::vector<PendingEntry> m_pending;
 };

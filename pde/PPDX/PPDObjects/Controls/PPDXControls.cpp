@@ -11,6 +11,7 @@
 #include "QuarnPPD.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -120,6 +121,8 @@ void PPDXControls::Add(PPDXControl* control)
     if (control == nullptr)
         return;
     m_all.push_back(control);
+    if (const char* keyword = control->Keyword())
+        m_byKeyword[keyword].push_back(control);
     if (TypedList* list = ListOf(control->Type())) {
         list->controls.push_back(control);
         list->counts.Increment(*control);
@@ -169,15 +172,23 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
     if (keyword == nullptr)
         return nullptr;
     const uint32_t options = QuarnPPD::Options();
-    for (PPDXControl* control : m_all) {
-        if (control != nullptr && control->OkayToDisplay(options) &&
-            KeywordMatches(*control, keyword, exact)) {
-            if (kind != nullptr)
-                *kind = control->Type();
-            return control;
-        }
+    auto admitted = [&](const PPDXControl* control) {
+        return control != nullptr && control->OkayToDisplay(options) &&
+               KeywordMatches(*control, keyword, exact);
+    };
+    const std::vector<PPDXControl*>* candidates = &m_all;
+    if (exact) {
+        const auto named = m_byKeyword.find(keyword);
+        if (named == m_byKeyword.end())
+            return nullptr;
+        candidates = &named->second;
     }
-    return nullptr;
+    const auto found = std::find_if(candidates->begin(), candidates->end(), admitted);
+    if (found == candidates->end())
+        return nullptr;
+    if (kind != nullptr)
+        *kind = (*found)->Type();
+    return *found;
 }
 
 template <typename Control> Control* PPDXControls::TypedFirst(TypedList& list)

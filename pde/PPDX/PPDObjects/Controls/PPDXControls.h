@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class PPDXBooleanControl;
@@ -132,6 +134,8 @@ private:
     PPDXControl* NextAdmitted(CNTL_TYPE* kind);
 
     std::vector<PPDXControl*> m_all;
+    // Every control with a keyword, by keyword, in the order added; a keyword never changes.
+    std::unordered_map<std::string, std::vector<PPDXControl*>> m_byKeyword;
     std::size_t m_cursor = 0;
     TypedList m_popups;
     TypedList m_booleans;
