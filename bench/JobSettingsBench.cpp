@@ -1,11 +1,14 @@
 // Several jobs at once on a device of 300 controls: loading the selected jobs' common settings
 // into the controls, as the window does when the user picks jobs, and turning every job's
-// settings from the controls' form back into the host's, as OK does.
+// settings from the controls' form back into the host's, as OK does. The conversion reports
+// the heap the converted lists hold against the heap the lists held before (glibc's count of
+// bytes in use), so that text kept beyond its length shows.
 
 #include "QnControlInfo.h"
 #include "QnValueControl.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -100,16 +103,31 @@ void BM_ConvertJobPropertiesFromUI(benchmark::State& state)
     const Device device = MakeDevice(static_cast<int>(state.range(0)));
     std::vector<Settings> lists;
     Settings mixedMedia;
+    double listsMB = 0;
+    double convertedMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        lists.clear();
+        const std::size_t before = mallinfo2().uordblks;
         lists = device.jobs;
+        const std::size_t copied = mallinfo2().uordblks;
         state.ResumeTiming();
         for (Settings& settings : lists)
             device.model->ConvertJobPropertiesFromUI(settings, mixedMedia, /*fixRange=*/true);
         benchmark::DoNotOptimize(lists.data());
+        state.PauseTiming();
+        listsMB = static_cast<double>(copied - before) / 1e6;
+        convertedMB = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * ControlCount);
+    state.counters["listsMB"] = listsMB;
+    state.counters["convertedMB"] = convertedMB;
 }
-BENCHMARK(BM_ConvertJobPropertiesFromUI)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertJobPropertiesFromUI)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

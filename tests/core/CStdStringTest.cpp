@@ -61,6 +61,7 @@ TEST(CStdStrFmt, GrowsPastItsFirstBufferInsteadOfTruncating)
 
     text.Fmt(L"%.02f", 2.5);
     EXPECT_EQ(text, L"2.50");
+    EXPECT_LT(text.capacity(), 64u) << "the result keeps the formatting buffer";
 }
 
 TEST(CStdStrFmt, AFailedConversionLeavesTheStringEmpty)

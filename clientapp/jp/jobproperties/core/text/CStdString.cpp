@@ -17,6 +17,8 @@ constexpr wchar_t ReplacementCharacter = 0xFFFD;
 constexpr std::size_t FormatHeadroom = 1024;
 // A formatted text never grows past this many characters (64 MiB).
 constexpr std::size_t MaxFormattedLength = std::size_t{1} << 24;
+// The largest formatting buffer a thread keeps for its next Fmt.
+constexpr std::size_t KeptFormatBufferLength = 64 * 1024;
 
 using WideCodeCvt = std::codecvt<wchar_t, char, std::mbstate_t>;
 
@@ -50,24 +52,29 @@ CStdStr<wchar_t>& CStdStr<wchar_t>::operator+=(const wchar_t* text)
 void CStdStr<wchar_t>::Fmt(const wchar_t* format, ...)
 {
     assert(format != nullptr && "CStdStr takes no null format");
-    std::wstring formatted;
+    // Formatting happens in a buffer the thread keeps, so that the result holds only its text
+    // (an argument may point into this string).
+    thread_local std::wstring buffer;
+    std::wstring result;
     for (std::size_t capacity = std::wcslen(format) + FormatHeadroom;
          capacity <= MaxFormattedLength; capacity *= 2) {
-        formatted.resize(capacity);
+        if (buffer.size() < capacity)
+            buffer.resize(capacity);
         std::va_list args;
         va_start(args, format);
         errno = 0;
-        const int length = std::vswprintf(formatted.data(), capacity, format, args);
+        const int length = std::vswprintf(buffer.data(), capacity, format, args);
         va_end(args);
         if (length >= 0) {
-            formatted.resize(std::wcslen(formatted.c_str())); // a %lc of NUL ends the text
-            assign(std::move(formatted));
-            return;
+            result.assign(buffer.c_str()); // a %lc of NUL ends the text
+            break;
         }
         if (errno == EILSEQ)
             break; // a conversion failed; a larger buffer would not help
     }
-    clear();
+    if (buffer.size() > KeptFormatBufferLength)
+        std::wstring().swap(buffer);
+    swap(result);
 }
 
 int CStdStr<wchar_t>::Replace(const wchar_t* pattern, const wchar_t* replacement)
