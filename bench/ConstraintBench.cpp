@@ -66,7 +66,12 @@ void BM_SetControlSetting(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * jobs);
 }
-BENCHMARK(BM_SetControlSetting)->Args({100, 20})->Args({500, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetControlSetting)
+    ->Args({100, 20})
+    ->Args({500, 20})
+    ->Args({1000, 20})
+    ->Args({5000, 20})
+    ->Unit(benchmark::kMillisecond);
 
 // Ten controls C0 to C9 of ten options, all jobs at o0. C1 = o0 forbids C0 = o1, the attempted
 // change; C(i+1) = o0 forbids every other option of Ci, so each proposal draws the next control

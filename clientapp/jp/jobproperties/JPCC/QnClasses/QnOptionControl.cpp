@@ -556,10 +556,10 @@ bool QnOptionControl::IsOptionJobSetting(const QnOption* option) const
 
 const std::vector<CStdStr<wchar_t>>& QnOptionControl::GetSettingsInForce() const
 {
-    const std::vector<int32_t>& jobs = m_owner->SelectedJobs();
     if (m_inForce.valid && m_inForce.settingsVersion == GetSettingsVersion() &&
-        m_inForce.jobs == jobs)
+        m_inForce.selectionVersion == m_owner->SelectionVersion())
         return m_inForce.keys;
+    const std::vector<int32_t>& jobs = m_owner->SelectedJobs();
     m_inForce.keys.clear();
     for (int32_t job : jobs) {
         CStdStr<wchar_t> setting;
@@ -569,7 +569,7 @@ const std::vector<CStdStr<wchar_t>>& QnOptionControl::GetSettingsInForce() const
             m_inForce.keys.end())
             m_inForce.keys.push_back(std::move(setting));
     }
-    m_inForce.jobs = jobs;
+    m_inForce.selectionVersion = m_owner->SelectionVersion();
     m_inForce.settingsVersion = GetSettingsVersion();
     m_inForce.valid = true;
     return m_inForce.keys;

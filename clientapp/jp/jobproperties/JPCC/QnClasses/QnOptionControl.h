@@ -127,12 +127,11 @@ protected:
 
 private:
     // The settings of the selected jobs as constraint checks see them, read once for a selection
-    // and a settings version: a change checks the constraints of its option for every selected
-    // job, and each check asks whether options are in force.
+    // and a settings version: each check asks whether options are in force.
     struct SettingsInForce
     {
         bool valid = false;
-        std::vector<int32_t> jobs;          // the selection they were read for
+        uint64_t selectionVersion = 0;      // QnControlInfo::SelectionVersion() when they were read
         uint64_t settingsVersion = 0;       // GetSettingsVersion() when they were read
         std::vector<CStdStr<wchar_t>> keys; // distinct, in job order
     };

@@ -80,8 +80,11 @@ int32_t QnSettingControl::SetSetting(const CStdStr<wchar_t>& setting)
         return result;
     std::vector<int32_t> jobs;
     m_owner->GetJobSelected(jobs);
-    for (int32_t job : jobs) {
-        const int32_t jobResult = SetJobSetting(job, setting);
+    // The first job's check answers for every job: the loop changes only this control's
+    // settings, and the constraints of an option name other controls.
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        const int32_t jobResult = index == 0 ? SetJobSetting(jobs[index], setting)
+                                             : StoreJobSetting(jobs[index], setting);
         if (jobResult < 0)
             return jobResult;
     }
@@ -125,9 +128,17 @@ int32_t QnSettingControl::SetJobSetting(int32_t job, const CStdStr<wchar_t>& set
     const int32_t result = HandleConstraints(setting);
     if (result < 0)
         return result;
+    (void)StoreJobSetting(job, setting);
+    return result;
+}
+
+int32_t QnSettingControl::StoreJobSetting(int32_t job, const CStdStr<wchar_t>& setting)
+{
+    if (!CheckJob(job))
+        return kModelResultFailed;
     SetValidSetting(setting, m_jobSettings[job]);
     SettingsChanged();
-    return result;
+    return kModelResultOk;
 }
 
 int32_t QnSettingControl::SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting)

@@ -28,7 +28,8 @@ public:
     virtual int32_t SetCurrentOption(const CStdStr<wchar_t>& setting);
     virtual int32_t GetCurrentOption(CStdStr<wchar_t>& setting) const;
     // The current option, then the setting of every selected job (QnControlInfo::GetJobSelected),
-    // in order; the first refusal is returned and the jobs before it keep the new value.
+    // in order, with the constraints checked for the first job only; a refusal is returned and
+    // the jobs before it keep the new value.
     virtual int32_t SetSetting(const CStdStr<wchar_t>& setting);
     // The jobs' common setting; kUnknownSetting when they differ; the current option for none.
     virtual CStdStr<wchar_t> GetMultipleJobsSetting(const std::vector<int32_t>& jobs) const;
@@ -98,6 +99,8 @@ public:
 
 protected:
     void SettingsChanged() { ++m_settingsVersion; }
+    // The job's setting without a constraint check.
+    int32_t StoreJobSetting(int32_t job, const CStdStr<wchar_t>& setting);
 
 private:
     bool ConditionHolds(const KeyValue& condition, int32_t job) const;

@@ -112,7 +112,7 @@ int32_t QnControlInfo::ResetControls()
         m_templateInfo->Reset();
     if (m_watermarkInfo != nullptr)
         m_watermarkInfo->Reset();
-    m_selectedJobs.clear();
+    SetSelectedJobs({});
     return kModelResultOk;
 }
 

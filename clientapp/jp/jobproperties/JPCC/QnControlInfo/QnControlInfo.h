@@ -180,7 +180,9 @@ public:
     // The jobs whose settings were last loaded into the controls; constraints are consulted for
     // them only.
     const std::vector<int32_t>& SelectedJobs() const { return m_selectedJobs; }
-    void SetSelectedJobs(std::vector<int32_t> jobs) { m_selectedJobs = std::move(jobs); }
+    void SetSelectedJobs(std::vector<int32_t> jobs);
+    // Counts the changes of SelectedJobs, so what was read for a selection can be known current.
+    uint64_t SelectionVersion() const { return m_selectionVersion; }
     // Keywords of the setting controls in keyword order; with a server, installable-option
     // controls are left out.
     void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
@@ -904,6 +906,7 @@ private:
     CTRL_SCOPE m_scope;
     eLanguage m_language;
     std::vector<int32_t> m_selectedJobs;
+    uint64_t m_selectionVersion = 0;
     bool m_convertPPD;
     bool m_hasServer;
     bool m_looseleafNamesChanged = false;

@@ -61,9 +61,15 @@ void QnControlInfo::LoadSelectedJobs()
     std::vector<CStdStr<wchar_t>> keywords;
     GetSettingControls(keywords);
     // While the jobs load, no job counts as loaded, so no constraint refuses their settings.
-    m_selectedJobs.clear();
+    SetSelectedJobs({});
     LoadMultipleJobsControls(jobs, keywords);
+    SetSelectedJobs(std::move(jobs));
+}
+
+void QnControlInfo::SetSelectedJobs(std::vector<int32_t> jobs)
+{
     m_selectedJobs = std::move(jobs);
+    ++m_selectionVersion;
 }
 
 void QnControlInfo::LoadSelectedJobsControls(const std::vector<CStdStr<wchar_t>>& keywords)
