@@ -1,8 +1,9 @@
-// Real XML files shipped by Debian packages (shared-mime-info, iso-codes): each begins with a
-// comment between the XML declaration and the root, which the parser refuses, so each must fail
-// at once. With their comments removed they must parse, DOCTYPE internal subsets included, into
-// the elements and attributes expat reads from the same bytes; iso_3166-2.xml, which holds bare
-// ampersands that expat refuses, parses too, keeping them.
+// Real XML files shipped by Debian packages (shared-mime-info, iso-codes): each has a comment
+// with a '<' in it, which the parser refuses, so each must fail. With their comments
+// removed they must parse, DOCTYPE internal subsets included, into the elements and attributes
+// expat reads from the same bytes; iso_3166-2.xml, which holds bare ampersands that expat
+// refuses, parses too, keeping them. A file whose comments stand before the root
+// (gsettings-desktop-schemas) parses as shipped.
 #include "XMLParser.h"
 
 #include "StrFmt.h"
@@ -25,6 +26,8 @@ const char* const RealFiles[] = {
 };
 
 const char* const BareAmpersandFile = "/usr/share/xml/iso-codes/iso_3166-2.xml";
+
+const char* const PrologCommentFile = "/usr/share/glib-2.0/schemas/org.gnome.desktop.enums.xml";
 
 std::string ReadBytes(const char* path)
 {
@@ -87,7 +90,7 @@ void CollectElements(const XMLTag& tag, ElementLines& lines)
 
 } // namespace
 
-TEST(XMLParserRealFiles, RefusesTheCommentBeforeTheRoot)
+TEST(XMLParserRealFiles, RefusesTheirCommentsWithALessThanSign)
 {
     std::vector<const char*> paths(std::begin(RealFiles), std::end(RealFiles));
     paths.push_back(BareAmpersandFile);
@@ -97,26 +100,35 @@ TEST(XMLParserRealFiles, RefusesTheCommentBeforeTheRoot)
         ASSERT_FALSE(text.empty());
         XMLParser parser;
         EXPECT_EQ(parser.Translate(text.c_str(), true), kXMLParseFailed);
-        EXPECT_TRUE(parser.GetRoot()->Name().empty());
     }
+}
+
+static void ExpectExpatElements(const std::string& bytes)
+{
+    const ElementLines expected = ExpatElements(bytes);
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
+    ElementLines lines;
+    CollectElements(*parser.GetRoot(), lines);
+    ASSERT_GT(expected.size(), 100u);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], expected[i]) << "element " << i;
 }
 
 TEST(XMLParserRealFiles, ReadsWhatExpatReadsOnceCommentsAreGone)
 {
     for (const char* path : RealFiles) {
         SCOPED_TRACE(path);
-        const std::string bytes = WithoutComments(ReadBytes(path));
-        const ElementLines expected = ExpatElements(bytes);
-
-        XMLParser parser;
-        ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
-        ElementLines lines;
-        CollectElements(*parser.GetRoot(), lines);
-        ASSERT_GT(expected.size(), 100u);
-        ASSERT_EQ(lines.size(), expected.size());
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            ASSERT_EQ(lines[i], expected[i]) << "element " << i;
+        ExpectExpatElements(WithoutComments(ReadBytes(path)));
     }
+}
+
+TEST(XMLParserRealFiles, PassesOverTheCommentsBeforeTheRoot)
+{
+    const std::string bytes = ReadBytes(PrologCommentFile);
+    ASSERT_LT(bytes.find("<!--"), bytes.find("<schemalist>"));
+    ExpectExpatElements(bytes);
 }
 
 TEST(XMLParserRealFiles, KeepsBareAmpersandsInAttributes)

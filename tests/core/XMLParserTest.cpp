@@ -63,6 +63,9 @@ TEST(XMLParser, AcceptsTheLenientForms)
         {L"<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a (b|c)+><!ATTLIST a x CDATA #IMPLIED>"
          L"<!ENTITY e \"]\">]>\n<a/>",
          kXMLParseOk, L"a"},
+        {L"<?xml version=\"1.0\"?><!-- c --><a/>", kXMLParseOk, L"a"},
+        {L"<?a?><?b?><!-- c --><!DOCTYPE a [<!ELEMENT a (b)+>]><!-- d --><?e?><a/>", kXMLParseOk,
+         L"a"},
     };
     for (const Case& c : cases)
         ExpectParses(c, /*decodeEntities=*/true);
@@ -100,8 +103,6 @@ TEST(XMLParser, FailsOnBrokenDocuments)
         {L"", kXMLParseFailed, L""},
         {L"   ", kXMLParseFailed, L""},
         {L"text<a/>", kXMLParseFailed, L""},
-        {L"<?xml version=\"1.0\"?><!-- c --><a/>", kXMLParseFailed, L""},
-        {L"<?a?><?b?><a/>", kXMLParseFailed, L""},
         {L"<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", kXMLParseFailed, L""},
         {L"<!DOCTYPE a [ ( ( | #", kXMLParseFailed, L""},
         {L"<>", kXMLParseFailed, L""},

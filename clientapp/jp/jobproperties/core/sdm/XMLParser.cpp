@@ -2,18 +2,30 @@
 
 #include "StrUtl.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <new>
+
+namespace {
+
+// The tree takes about this many bytes per character of the text it was read from; the arena
+// goes on in the heap when a text takes more.
+constexpr std::size_t ArenaBytesPerCharacter = 4;
+constexpr std::size_t MinArenaBytes = 4096;
+
+} // namespace
 
 int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
 {
     m_decodeEntities = decodeAttributeEntities;
+    StartArena(std::wcslen(text));
     m_lexer.emplace(text);
     Advance();
-    if (IsAt(XMLToken::Instruction))
-        Advance();
+    SkipMisc();
     if (IsAt(XMLToken::DocType)) {
         GetDTD();
         Advance();
+        SkipMisc();
     }
     return GetTag(m_root, 1) ? kXMLParseOk : kXMLParseFailed;
 }
@@ -21,6 +33,12 @@ int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
 void XMLParser::Advance()
 {
     m_lexer->NextToken(m_token);
+}
+
+void XMLParser::SkipMisc()
+{
+    while (IsAt(XMLToken::Instruction) || IsAt(XMLToken::Comment))
+        Advance();
 }
 
 // Skips a document type declaration up to the end of its internal subset and reads the closing
@@ -160,9 +178,23 @@ bool XMLParser::EndTag()
     return Match(XMLToken::TagClose);
 }
 
+void XMLParser::StartArena(std::size_t textLength)
+{
+    m_root = nullptr;
+    m_arena.reset();
+    const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCharacter);
+    if (wanted > m_firstBlockBytes) {
+        m_firstBlock.reset();
+        m_firstBlockBytes = 0;
+        m_firstBlock.reset(new std::byte[wanted]); // left unfilled: the arena writes before reading
+        m_firstBlockBytes = wanted;
+    }
+    m_arena.emplace(m_firstBlock.get(), m_firstBlockBytes);
+}
+
 XMLTag* XMLParser::NewTag()
 {
     // Tags are never destroyed one by one: the arena releases the whole tree at once.
-    void* place = m_arena.allocate(sizeof(XMLTag), alignof(XMLTag));
-    return new (place) XMLTag(&m_arena);
+    void* place = m_arena->allocate(sizeof(XMLTag), alignof(XMLTag));
+    return new (place) XMLTag(&*m_arena);
 }

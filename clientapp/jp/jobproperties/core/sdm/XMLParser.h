@@ -3,7 +3,9 @@
 #include "XMLLexan.h"
 #include "XMLTag.h"
 
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -12,11 +14,11 @@ constexpr int kXMLParseOk = 0;
 constexpr int kXMLParseFailed = std::numeric_limits<int>::min(); // 0x80000000
 
 // The module's own XML parser: a lenient recursive descent over the tokens of XMLLexan that
-// builds a tree of XMLTag. It skips one leading processing instruction and a document type
-// declaration with an internal subset, validates nothing, does not compare end-tag names with
+// builds a tree of XMLTag. It passes over the comments and processing instructions before the
+// root and a document type declaration with an internal subset, validates nothing, does not compare end-tag names with
 // start-tag names, and decodes the five predefined entities in attribute values only (when
-// asked). The tree, and every text in it, lives in the parser's arena and ends with the parser.
-// A parser serves one Translate call on one thread.
+// asked). The tree, and every text in it, lives in the parser's arena and ends with the parser
+// or with its next Translate, which reuses the arena's first block. One thread at a time.
 class XMLParser
 {
 public:
@@ -37,6 +39,8 @@ public:
 
 private:
     void Advance();
+    // Passes over comments and processing instructions outside the root element.
+    void SkipMisc();
     void GetDTD();
     void GetDTDElement();
     // Attribute-list declarations are passed over with the rest of the declaration: this step
@@ -55,10 +59,14 @@ private:
     // this one fails.
     int Eof() const { return kXMLParseFailed; }
 
+    // Ends the previous tree and starts the arena over a first block sized for the text.
+    void StartArena(std::size_t textLength);
     XMLTag* NewTag();
     bool IsAt(XMLToken::TokenType kind) const { return m_token.kind == kind; }
 
-    std::pmr::monotonic_buffer_resource m_arena;
+    std::unique_ptr<std::byte[]> m_firstBlock; // the arena's first block, kept between parses
+    std::size_t m_firstBlockBytes = 0;
+    std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
     XMLTag* m_root = nullptr;
     std::optional<XMLLexan> m_lexer; // over the text of the Translate call in progress
     XMLToken m_token;                // the current token
