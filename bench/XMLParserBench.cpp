@@ -1,8 +1,9 @@
 // The module's XML parser against expat on the same documents: a server-data document with a
 // paper catalog of 2000 media with 20 columns, and shared-mime-info's 2 MB database (its
-// comments removed, since the module's parser refuses the comment before its root). Throughput
-// counts the document's UTF-8 bytes for every parser; the module's parser reads the wide text
-// the module is handed, decoded outside the timed loop.
+// comments removed). Throughput counts the document's UTF-8 bytes for every parser; the
+// module's parser reads the wide text the module is handed, decoded outside the timed loop. The first-parse pair times one parse in
+// a forked child whose free heap has been handed back to the system, as in a fresh process: the
+// module decodes the UTF-8 bytes and parses, expat parses the bytes.
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
@@ -12,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,11 +30,14 @@ struct Document
     CStdStr<wchar_t> text; // wide, as the module reads it
 };
 
-Document PaperCatalogDocument()
+// A set of 2000 media with 20 columns.
+const CSDMData& PaperCatalogData()
 {
     constexpr int Media = 2000;
     constexpr int Columns = 20;
-    CSDMData data;
+    static CSDMData data;
+    if (!data.m_media.empty())
+        return data;
     for (int column = 0; column < Columns; ++column) {
         const std::wstring key = L"column" + std::to_wstring(column);
         data.m_columns.emplace_back(key, L"Column " + std::to_wstring(column));
@@ -42,8 +50,14 @@ Document PaperCatalogDocument()
             record->m_columnValues[column.key] = {column.key, L"value " + std::to_wstring(medium)};
         data.m_media[L"pc-" + std::to_wstring(medium)] = std::move(record);
     }
+    return data;
+}
+
+Document PaperCatalogDocument()
+{
     Document document;
-    CSDMDataXMLWriter(&data).WriteXMLChanges(document.text, kSDMFullDocument, kSDMAllDevices);
+    CSDMDataXMLWriter(&PaperCatalogData())
+        .WriteXMLChanges(document.text, kSDMFullDocument, kSDMAllDevices);
     document.bytes = StrFmt::String2string(document.text, /*keepByteOrderMark=*/false);
     return document;
 }
@@ -77,6 +91,72 @@ void Label(benchmark::State& state, const Document& document)
     state.SetLabel(state.range(0) == 0 ? "paper catalog 2000x20" : "freedesktop.org.xml");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes.size()));
 }
+
+// The seconds one call of `parse` takes in a forked child that starts without free heap.
+template <typename Parse> double SecondsInFreshChild(Parse&& parse)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        malloc_trim(0);
+        const auto start = std::chrono::steady_clock::now();
+        parse();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double seconds = elapsed.count();
+        _exit(write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double seconds = -1;
+    if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds)
+        seconds = -1;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return seconds;
+}
+
+bool ExpatParses(const std::string& bytes)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    const bool parsed = XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) ==
+                        XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed;
+}
+
+template <typename Parse> void TimeFirstParses(benchmark::State& state, Parse&& parse)
+{
+    const Document& document = DocumentFor(state.range(0));
+    for (auto _ : state) {
+        const double seconds = SecondsInFreshChild([&] { parse(document); });
+        if (seconds < 0)
+            state.SkipWithError("the child failed");
+        state.SetIterationTime(seconds);
+    }
+    Label(state, document);
+}
+
+void BM_XMLParserFirstParse(benchmark::State& state)
+{
+    TimeFirstParses(state, [](const Document& document) {
+        XMLParser parser;
+        if (parser.Translate(StrFmt::string2String(document.bytes).c_str(), true) != kXMLParseOk)
+            _exit(2);
+    });
+}
+BENCHMARK(BM_XMLParserFirstParse)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExpatFirstParse(benchmark::State& state)
+{
+    TimeFirstParses(state, [](const Document& document) {
+        if (!ExpatParses(document.bytes))
+            _exit(2);
+    });
+}
+BENCHMARK(BM_ExpatFirstParse)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_XMLParser(benchmark::State& state)
 {
@@ -128,5 +208,19 @@ void BM_SDMDataReader(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes.size()));
 }
 BENCHMARK(BM_SDMDataReader)->Unit(benchmark::kMillisecond);
+
+// Writing the same set: the document's UTF-8 bytes count as throughput.
+void BM_SDMDataWriter(benchmark::State& state)
+{
+    const Document& document = DocumentFor(0);
+    const CSDMDataXMLWriter writer(&PaperCatalogData());
+    for (auto _ : state) {
+        CStdStr<wchar_t> text;
+        writer.WriteXMLChanges(text, kSDMFullDocument, kSDMAllDevices);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes.size()));
+}
+BENCHMARK(BM_SDMDataWriter)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "SDMDocumentResults.h"
 #include "WxText.h"
 
-#include <wx/sstream.h>
+#include "StrFmt.h"
+
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -183,11 +186,11 @@ void WritePaperCatalog(ElementAppender& root, const CSDMData& data)
 // numeric character reference, which the module's reader does not decode. Every '&' in the
 // saved text starts a reference the toolkit wrote, so turning these three back into the
 // characters is exact, and the reader then gets every value as it was.
-void RestoreControlCharacters(wxString& xml)
+void RestoreControlCharacters(CStdStr<wchar_t>& xml)
 {
-    xml.Replace("&#x9;", "\t");
-    xml.Replace("&#xA;", "\n");
-    xml.Replace("&#xD;", "\r");
+    xml.Replace(L"&#x9;", L"\t");
+    xml.Replace(L"&#xA;", L"\n");
+    xml.Replace(L"&#xD;", L"\r");
 }
 
 } // namespace
@@ -210,11 +213,15 @@ int CSDMDataXMLWriter::WriteXMLChanges(CStdStr<wchar_t>& text, uint32_t sections
     if (sections & kSDMSectionPaperCatalog)
         WritePaperCatalog(root, *m_data);
 
-    wxStringOutputStream output;
+    // The toolkit writes UTF-8 in many small pieces: they go to memory as they are and are
+    // decoded once.
+    wxMemoryOutputStream output;
     if (!document.Save(output))
         return kSDMDocumentWriteFailed;
-    wxString xml = output.GetString();
+    const wxStreamBuffer& written = *output.GetOutputStreamBuffer();
+    CStdStr<wchar_t> xml = StrFmt::string2String(std::string_view(
+        static_cast<const char*>(written.GetBufferStart()), written.GetIntPosition()));
     RestoreControlCharacters(xml);
-    text = FromWxString(xml);
+    text = std::move(xml);
     return kSDMDocumentOk;
 }
