@@ -9,6 +9,7 @@
 
 #include "QuarnPPD.h"
 #include "TempFolder.h"
+#include "TextConverter.h"
 
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
@@ -140,5 +141,15 @@ BENCHMARK(BM_LibcupsPpdOpenFileOptions)
     ->Range(100, 10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// What a model pays for its text converter: one ISOLatin1-to-system converter made and freed.
+void BM_TextConverterPerModel(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TextConverter converter(TextEncodings::IsoLatin1, TextEncodings::System);
+        benchmark::DoNotOptimize(converter.ValidConverter());
+    }
+}
+BENCHMARK(BM_TextConverterPerModel);
 
 } // namespace
