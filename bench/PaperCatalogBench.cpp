@@ -122,6 +122,10 @@ void BM_RebuildPaperCatalog(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["controls"] = ControlCount;
 }
-BENCHMARK(BM_RebuildPaperCatalog)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildPaperCatalog)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

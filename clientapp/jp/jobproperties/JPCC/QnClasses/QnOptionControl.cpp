@@ -66,8 +66,7 @@ void QnOptionControl::ConstraintEnabled(bool enabled)
 
 bool QnOptionControl::HasOption(const QnOption* option) const
 {
-    return std::any_of(m_options.begin(), m_options.end(),
-                       [option](const auto& own) { return own.get() == option; });
+    return m_ownOptions.count(option) != 0;
 }
 
 int32_t QnOptionControl::RemoveOptionConstraints(const QnOption* option)
@@ -285,6 +284,7 @@ int32_t QnOptionControl::AddOption(const KeyValue& keyAndName, bool atFront)
     if (keyAndName.key.empty())
         return kModelResultFailed;
     auto option = std::make_unique<QnOption>(keyAndName.key, keyAndName.value);
+    m_ownOptions.insert(option.get());
     if (atFront)
         m_options.insert(m_options.begin(), std::move(option));
     else
@@ -306,6 +306,7 @@ int32_t QnOptionControl::DeleteOption(int32_t index, bool)
     if (!CheckIndex(index))
         return kModelResultFailed;
     m_owner->ForgetOptions({m_options[index].get()});
+    m_ownOptions.erase(m_options[index].get());
     m_options.erase(m_options.begin() + index);
     m_owner->VerifyConstraintLinks();
     return kModelResultOk;
@@ -325,6 +326,8 @@ void QnOptionControl::DeleteOptionsFrom(std::size_t first)
     for (std::size_t i = first; i < m_options.size(); ++i)
         doomed.push_back(m_options[i].get());
     m_owner->ForgetOptions(doomed);
+    for (const QnOption* option : doomed)
+        m_ownOptions.erase(option);
     while (m_options.size() > first)
         m_options.pop_back();
     m_owner->VerifyConstraintLinks();

@@ -4,6 +4,7 @@
 #include "QnSettingControl.h"
 
 #include <memory>
+#include <unordered_set>
 
 // A pick-one control: an ordered list of options it owns, a current option and a default
 // setting. For one of its options it answers whether that option is forbidden now (by another
@@ -140,6 +141,7 @@ private:
     CStdStr<wchar_t> m_defaultSetting;
     CStdStr<wchar_t> m_currentOption;
     std::vector<std::unique_ptr<QnOption>> m_options;
+    std::unordered_set<const QnOption*> m_ownOptions; // the options of m_options, for HasOption
     bool m_constraintEnabled = true;
     mutable SettingsInForce m_inForce;
 };
