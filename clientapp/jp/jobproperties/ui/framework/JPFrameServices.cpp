@@ -3,6 +3,7 @@
 #include "JPCtrlData.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
+#include "QnModelResult.h"
 
 JPFrameServices* GetFrameServices(long session)
 {
@@ -10,4 +11,12 @@ JPFrameServices* GetFrameServices(long session)
     if (owner == nullptr)
         return nullptr;
     return dynamic_cast<JPFrameServices*>(owner->GetUIManager().GetFrame());
+}
+
+int32_t JPFrameServices::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>&,
+                                                          const CStdStr<wchar_t>&,
+                                                          CStdStr<wchar_t>& text, int32_t)
+{
+    text.clear();
+    return kModelResultFailed;
 }

@@ -28,6 +28,12 @@ public:
     virtual JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) = 0;
     // Brings the group panel that holds the window to the front.
     virtual void SelectGroupPanel(wxWindow* window) = 0;
+    // The display text of an option's value as the window's panels show it, for a job (-1: the
+    // current setting); kModelResultFailed, no text, without the panels. A window without
+    // panels of its own need not override it.
+    virtual int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
+                                                     const CStdStr<wchar_t>& value,
+                                                     CStdStr<wchar_t>& text, int32_t job);
 };
 
 // The main window's services to the items of a UI session; null without a window, or with a

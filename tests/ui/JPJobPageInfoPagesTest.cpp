@@ -1,0 +1,291 @@
+// The mixed-media pages and pixel sizes of a job's page geometry: the page walk over covers,
+// inserts, tabs and page ranges, the keys whose change matters, and the pixel formulas with
+// their guarded cases.
+#include "JPJobPageInfo.h"
+
+#include "JobPagesSession.h"
+
+#include "QnMMSetting.h"
+#include "QnMixedMediaInfo.h"
+#include "QnMixedMediaSettings.h"
+#include "StrUtl.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using Pairs = std::vector<KeyValue>;
+
+// The initial properties of a new setting of the kind with some of them set.
+Pairs PropertiesOf(const QnMixedMediaSettings& settings, enumMMSettingType kind,
+                   const Pairs& values)
+{
+    Pairs properties;
+    if (kind == MMSettingTab)
+        settings.GetTabPageSetting(properties);
+    else
+        settings.GetInitSettings(kind, properties);
+    for (const KeyValue& value : values) {
+        const int index = StrUtl::FindKey(properties, value.key.c_str(), /*byValue=*/false);
+        if (index < 0)
+            properties.push_back(value);
+        else
+            properties[static_cast<std::size_t>(index)].value = value.value;
+    }
+    return properties;
+}
+
+// A job of job-pages.ppd on letter paper, one-sided, stapled, with mixed media: both covers, a
+// tab after page 2, pages 3-4 on glossy A3 printed top to bottom and a coloured blank sheet
+// before page 5. Every page takes its paper from tray 2, the insert from `insertSource`.
+class MixedMediaJob
+{
+public:
+    explicit MixedMediaJob(const wchar_t* insertSource = L"*")
+    {
+        m_session.Set({{L"*PageSize", L"Letter"}, {L"*QnStapler", L"2Left"}});
+        QnMixedMediaInfo& feature = *m_session.Model().GetMixedMediaInfo();
+        QnMixedMediaSettings& settings = feature.GetSettings();
+        const KeyValue tray2(L"*InputSlot", L"Tray2");
+        EXPECT_GE(feature.AddPageSetting(MMSettingPageRange,
+                                         PropertiesOf(settings, MMSettingPageRange,
+                                                      {{L"*QnMediaType", L"Gloss"},
+                                                       {L"*PageSize", L"A3"},
+                                                       {L"*QnDuplex", L"TopBottom"},
+                                                       tray2}),
+                                         L"3-4", false),
+                  0);
+        EXPECT_GE(feature.AddPageSetting(
+                      MMSettingBlankInsert,
+                      PropertiesOf(settings, MMSettingBlankInsert,
+                                   {{L"*QnMediaType", L"Color"}, {L"*InputSlot", insertSource}}),
+                      L"5", true),
+                  0);
+        EXPECT_GE(feature.AddPageSetting(MMSettingTab, PropertiesOf(settings, MMSettingTab, {}),
+                                         L"2", false),
+                  0);
+        Pairs tabSet;
+        EXPECT_EQ(settings.GetTabSetting(tabSet, -1), 0);
+        EXPECT_EQ(settings.SetTabSetting(With(tabSet, tray2), -1), 0);
+        // A cover switched on takes the cover properties set before.
+        const Pairs cover = PropertiesOf(settings, MMSettingFrontCover, {tray2});
+        EXPECT_EQ(settings.SetFrontCoverSetting(cover, -1), 0);
+        EXPECT_EQ(settings.SetBackCoverSetting(cover, -1), 0);
+        EXPECT_EQ(settings.UpdateFrontCoverSetting(true, -1), 0);
+        EXPECT_EQ(settings.UpdateBackCoverSetting(true, -1), 0);
+        settings.SortSettingsByPageOrder();
+    }
+
+    long Id() const { return m_session.Id(); }
+
+private:
+    static Pairs With(Pairs properties, const KeyValue& value)
+    {
+        const int index = StrUtl::FindKey(properties, value.key.c_str(), /*byValue=*/false);
+        if (index >= 0)
+            properties[static_cast<std::size_t>(index)].value = value.value;
+        return properties;
+    }
+
+    JobPagesSession m_session;
+};
+
+} // namespace
+
+TEST(JobPageInfoMixedMedia, WalksThePagesInTheirOrder)
+{
+    const MixedMediaJob job;
+    JPJobPageInfo info(job.Id());
+    ASSERT_TRUE(info.UpdateMediaViewSettings());
+    struct Page
+    {
+        int kind;
+        const wchar_t* range;
+        const wchar_t* pageSizeName;
+        SizeInfo pageSize;
+        int duplex;
+        int media;
+    };
+    const SizeInfo letter(61200, 79200);
+    const Page pages[] = {
+        {MMSettingFrontCover, L"", L"Letter", letter, 0, 0},
+        {MMSettingTab, L"2^", L"Letter", letter, 0, 0},
+        {MMSettingPageRange, L"3-4", L"A3", {84200, 119100}, 2, 2},
+        // An insert lists no page size: the name stays, the size is the job's.
+        {MMSettingBlankInsert, L"^5", L"A3", letter, 0, 3},
+        {MMSettingBackCover, L"", L"Letter", letter, 0, 0},
+    };
+    info.ResetMixedMediaPageInfo();
+    int number = 1;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(info.SetMixedMediaPageInfo(number, /*sizesOnly=*/false));
+        const PAGEINFO& record = info.GetMixedMediaPageInfo();
+        EXPECT_EQ(record.mixedMediaKind, page.kind);
+        EXPECT_EQ(record.rangeText, page.range);
+        EXPECT_EQ(record.pageSizeName, page.pageSizeName);
+        EXPECT_EQ(record.pageSize, page.pageSize);
+        EXPECT_EQ(record.duplex, page.duplex);
+        EXPECT_EQ(record.mediaKind, page.media);
+        EXPECT_EQ(record.stapler, L"False") << "the job's finishing is not copied";
+        ++number;
+    }
+    EXPECT_FALSE(info.SetMixedMediaPageInfo(number, false));
+    EXPECT_EQ(info.GetJobPageInfo().stapler, L"2Left");
+
+    enumMMSettingType kind = MMSettingNone;
+    CStdStr<wchar_t> text;
+    Pairs settings;
+    ASSERT_TRUE(info.GetMixedMediaPageSetting(3, kind, text, settings));
+    EXPECT_EQ(kind, MMSettingPageRange);
+    EXPECT_EQ(text, L"3-4");
+    EXPECT_EQ(StrUtl::GetValue(settings, L"*QnMediaType"), L"Gloss");
+    EXPECT_FALSE(info.GetMixedMediaPageSetting(number, kind, text, settings));
+}
+
+TEST(JobPageInfoMixedMedia, SizesOnlyWalkTakesPageSizesAndDuplex)
+{
+    const MixedMediaJob job;
+    JPJobPageInfo info(job.Id());
+    (void)info.UpdateMediaViewSettings();
+    struct Page
+    {
+        const wchar_t* pageSizeName;
+        SizeInfo pageSize;
+        int duplex;
+        int media;
+    };
+    const SizeInfo letter(61200, 79200);
+    const Page pages[] = {
+        {L"Letter", letter, 0, 0},      {L"Letter", letter, 0, 0},
+        {L"A3", {84200, 119100}, 2, 0}, // the media kind is not a size
+        {L"A3", letter, 0, 0},          {L"Letter", letter, 0, 0},
+    };
+    info.ResetMixedMediaPageInfo();
+    int number = 1;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(info.SetMixedMediaPageInfo(number++, /*sizesOnly=*/true));
+        const PAGEINFO& record = info.GetMixedMediaPageInfo();
+        EXPECT_EQ(record.pageSizeName, page.pageSizeName);
+        EXPECT_EQ(record.pageSize, page.pageSize);
+        EXPECT_EQ(record.duplex, page.duplex);
+        EXPECT_EQ(record.mediaKind, page.media);
+        EXPECT_EQ(record.rangeText, L"X") << "sizes only";
+    }
+    EXPECT_FALSE(info.SetMixedMediaPageInfo(number, true));
+}
+
+TEST(JobPageInfoMixedMedia, KnowsWhichKeysMatterToTheViews)
+{
+    struct Case
+    {
+        const char* what;
+        const wchar_t* insertSource;
+        const wchar_t* key;
+        bool needed;
+        int pageAfter; // where the page walk stopped
+    };
+    const Case cases[] = {
+        {"the mixed-media key", L"*", L"*QnMMInUse", true, 6},
+        {"a watched key, not listed by the first page", L"*", L"*QnStapler", true, 1},
+        {"the document's setting on the insert, page 4", L"*", L"*InputSlot", true, 4},
+        {"a setting of its own on every page", L"Tray1", L"*InputSlot", false, 6},
+        {"a key no page lists", L"*", L"*QnImageBackX", false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MixedMediaJob job(c.insertSource);
+        JPJobPageInfo info(job.Id());
+        EXPECT_EQ(info.NeedsUpdateOnKey(c.key), c.needed);
+        EXPECT_EQ(info.GetMixedMediaPageNumber(), c.pageAfter);
+    }
+}
+
+TEST(JobPageInfoMixedMedia, WithoutMixedMediaNoPageExists)
+{
+    const JobPagesSession session(UIFixture("two-options.ppd"));
+    JPJobPageInfo info(session.Id());
+    for (const wchar_t* key : {L"*QnMMInUse", L"", L"*Duplex"})
+        EXPECT_FALSE(info.NeedsUpdateOnKey(key)) << testing::PrintToString(std::wstring(key));
+    EXPECT_TRUE(info.NeedsUpdateOnKey(L"*PageSize"));
+    EXPECT_FALSE(info.SetMixedMediaPageInfo(1, false));
+    EXPECT_EQ(info.GetMixedMediaPageInfo(), info.GetJobPageInfo())
+        << "the values copied from the job record";
+}
+
+TEST(JobPagePixels, WorkedExampleAtBase58)
+{
+    const JobPagesSession session; // heights from 79200 to 158400 hundredths of a point
+    const JPJobPageInfo info(session.Id());
+    struct Case
+    {
+        const wchar_t* pageSize;
+        const wchar_t* orientation;
+        wxSize pixels;
+        int longEdge;
+    };
+    const Case cases[] = {
+        {L"Letter", L"Portrait", {45, 58}, 58},      {L"Letter", L"Landscape", {58, 45}, 58},
+        {L"1224 1584", L"Portrait", {70, 90}, 90}, // the largest height
+        {L"A4", L"Portrait", {42, 60}, 60},          {L"A3", L"Portrait", {52, 74}, 74},
+        {L"1584 1224", L"Portrait", {102, 79}, 102}, // wider than tall: the widths' range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pageSize) + L" " + c.orientation));
+        PAGEINFO record = info.GetJobPageInfo();
+        ASSERT_TRUE(info.UpdateMediaViewSetting(L"*PageSize", c.pageSize, record));
+        ASSERT_TRUE(info.UpdateMediaViewSetting(L"*QnOrientation", c.orientation, record));
+        EXPECT_EQ(JPJobPageInfo::GetPageLongEgdePixel(record, 58), c.longEdge);
+        EXPECT_EQ(JPJobPageInfo::GetPagePixelSize(record, 58), c.pixels);
+    }
+}
+
+TEST(JobPagePixels, EdgeCasesGiveFiniteSizes)
+{
+    struct Case
+    {
+        const char* what;
+        SizeInfo page;
+        SizeInfo smallest;
+        SizeInfo largest;
+        wxSize pixels;
+    };
+    const SizeInfo letterPoints(612, 792);
+    const Case cases[] = {
+        {"no range: every page at base", {61200, 79200}, letterPoints, letterPoints, {45, 58}},
+        {"a 0 x 0 page without a range", {0, 0}, letterPoints, letterPoints, {0, 58}},
+        {"a 0 x 0 page below the range", {0, 0}, {0, 79200}, {0, 158400}, {0, 26}},
+        {"equal heights, another width", {61200, 79200}, {100, 79200}, {900, 79200}, {45, 58}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PAGEINFO record;
+        JPJobPageInfo::ResetPageInfo(record);
+        record.pageSize = c.page;
+        record.smallestPage = c.smallest;
+        record.largestPage = c.largest;
+        EXPECT_EQ(JPJobPageInfo::GetPagePixelSize(record, 58), c.pixels);
+    }
+}
+
+TEST(JobPagePixels, LongEdgeBeyondTheIntegerRangeSaturates)
+{
+    PAGEINFO record;
+    JPJobPageInfo::ResetPageInfo(record);
+    record.smallestPage = SizeInfo(100, 100);
+    record.largestPage = SizeInfo(101, 101);
+    record.pageSize = SizeInfo(100, 100 + (INT32_MAX / 32)); // 32 pixels per unit of range
+    EXPECT_EQ(JPJobPageInfo::GetPageLongEgdePixel(record, 58), INT32_MAX);
+    const wxSize size = JPJobPageInfo::GetPagePixelSize(record, 58);
+    EXPECT_EQ(size.GetHeight(), INT32_MAX);
+}
+
+TEST(JobPagePixels, PaperRangeFallsBackToLetterInPoints)
+{
+    const JobPagesSession session(UIFixture("two-options.ppd")); // no custom size ranges
+    EXPECT_EQ(JPJobPageInfo::GetSmallPageSize(session.Id()), SizeInfo(612, 792));
+    EXPECT_EQ(JPJobPageInfo::GetLargePageSize(session.Id()), SizeInfo(612, 792));
+}
