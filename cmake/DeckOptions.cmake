@@ -21,8 +21,10 @@ endif()
 add_compile_options(-Wall -Wextra)
 
 if(SANITIZE)
-    set(DECK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
-        -fno-omit-frame-pointer)
+    # GCC leaves float-cast-overflow out of "undefined": a float converted to an integer that
+    # cannot hold it must saturate (docs/porting.md), so the check is on.
+    set(DECK_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow
+        -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
 elseif(TSAN)
     set(DECK_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 endif()
