@@ -92,36 +92,25 @@ private:
     JobPagesSession m_session;
 };
 
-} // namespace
-
-TEST(JobPageInfoMixedMedia, WalksThePagesInTheirOrder)
+// What the mixed-media record shows on one page of a walk.
+struct Page
 {
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    ASSERT_TRUE(info.UpdateMediaViewSettings());
-    struct Page
-    {
-        int kind;
-        const wchar_t* range;
-        const wchar_t* pageSizeName;
-        SizeInfo pageSize;
-        int duplex;
-        int media;
-    };
-    const SizeInfo letter(61200, 79200);
-    const Page pages[] = {
-        {MMSettingFrontCover, L"", L"Letter", letter, 0, 0},
-        {MMSettingTab, L"2^", L"Letter", letter, 0, 0},
-        {MMSettingPageRange, L"3-4", L"A3", {84200, 119100}, 2, 2},
-        // An insert lists no page size: the name stays, the size is the job's.
-        {MMSettingBlankInsert, L"^5", L"A3", letter, 0, 3},
-        {MMSettingBackCover, L"", L"Letter", letter, 0, 0},
-    };
+    int kind;
+    const wchar_t* range;
+    const wchar_t* pageSizeName;
+    SizeInfo pageSize;
+    int duplex;
+    int media;
+};
+
+// Walks the pages from a reset as a view does, checking each; the walk ends after the last.
+void ExpectWalk(JPJobPageInfo& info, bool sizesOnly, const std::vector<Page>& pages)
+{
     info.ResetMixedMediaPageInfo();
     int number = 1;
     for (const Page& page : pages) {
-        SCOPED_TRACE(number);
-        ASSERT_TRUE(info.SetMixedMediaPageInfo(number, /*sizesOnly=*/false));
+        SCOPED_TRACE(testing::Message() << "page " << number << (sizesOnly ? ", sizes" : ""));
+        ASSERT_TRUE(info.SetMixedMediaPageInfo(number++, sizesOnly));
         const PAGEINFO& record = info.GetMixedMediaPageInfo();
         EXPECT_EQ(record.mixedMediaKind, page.kind);
         EXPECT_EQ(record.rangeText, page.range);
@@ -130,11 +119,44 @@ TEST(JobPageInfoMixedMedia, WalksThePagesInTheirOrder)
         EXPECT_EQ(record.duplex, page.duplex);
         EXPECT_EQ(record.mediaKind, page.media);
         EXPECT_EQ(record.stapler, L"False") << "the job's finishing is not copied";
-        ++number;
     }
-    EXPECT_FALSE(info.SetMixedMediaPageInfo(number, false));
-    EXPECT_EQ(info.GetJobPageInfo().stapler, L"2Left");
+    EXPECT_FALSE(info.SetMixedMediaPageInfo(number, sizesOnly));
+}
 
+} // namespace
+
+TEST(JobPageInfoMixedMedia, WalksThePagesInTheirOrder)
+{
+    const MixedMediaJob job;
+    JPJobPageInfo info(job.Id());
+    ASSERT_TRUE(info.UpdateMediaViewSettings());
+    ASSERT_EQ(info.GetJobPageInfo().stapler, L"2Left");
+    const SizeInfo letter(61200, 79200);
+    const SizeInfo a3(84200, 119100);
+    ExpectWalk(info, /*sizesOnly=*/false,
+               {
+                   {MMSettingFrontCover, L"", L"Letter", letter, 0, 0},
+                   {MMSettingTab, L"2^", L"Letter", letter, 0, 0},
+                   {MMSettingPageRange, L"3-4", L"A3", a3, 2, 2},
+                   // An insert lists no page size: the name stays, the size is the job's.
+                   {MMSettingBlankInsert, L"^5", L"A3", letter, 0, 3},
+                   {MMSettingBackCover, L"", L"Letter", letter, 0, 0},
+               });
+    // Sizes only: the range text the walk before left (the back cover's none), the job's media.
+    ExpectWalk(info, /*sizesOnly=*/true,
+               {
+                   {MMSettingFrontCover, L"", L"Letter", letter, 0, 0},
+                   {MMSettingTab, L"", L"Letter", letter, 0, 0},
+                   {MMSettingPageRange, L"", L"A3", a3, 2, 0},
+                   {MMSettingBlankInsert, L"", L"A3", letter, 0, 0},
+                   {MMSettingBackCover, L"", L"Letter", letter, 0, 0},
+               });
+}
+
+TEST(JobPageInfoMixedMedia, GivesTheSettingOfAPage)
+{
+    const MixedMediaJob job;
+    JPJobPageInfo info(job.Id());
     enumMMSettingType kind = MMSettingNone;
     CStdStr<wchar_t> text;
     Pairs settings;
@@ -142,40 +164,8 @@ TEST(JobPageInfoMixedMedia, WalksThePagesInTheirOrder)
     EXPECT_EQ(kind, MMSettingPageRange);
     EXPECT_EQ(text, L"3-4");
     EXPECT_EQ(StrUtl::GetValue(settings, L"*QnMediaType"), L"Gloss");
-    EXPECT_FALSE(info.GetMixedMediaPageSetting(number, kind, text, settings));
-}
-
-TEST(JobPageInfoMixedMedia, SizesOnlyWalkTakesPageSizesAndDuplex)
-{
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    (void)info.UpdateMediaViewSettings();
-    struct Page
-    {
-        const wchar_t* pageSizeName;
-        SizeInfo pageSize;
-        int duplex;
-        int media;
-    };
-    const SizeInfo letter(61200, 79200);
-    const Page pages[] = {
-        {L"Letter", letter, 0, 0},      {L"Letter", letter, 0, 0},
-        {L"A3", {84200, 119100}, 2, 0}, // the media kind is not a size
-        {L"A3", letter, 0, 0},          {L"Letter", letter, 0, 0},
-    };
-    info.ResetMixedMediaPageInfo();
-    int number = 1;
-    for (const Page& page : pages) {
-        SCOPED_TRACE(number);
-        ASSERT_TRUE(info.SetMixedMediaPageInfo(number++, /*sizesOnly=*/true));
-        const PAGEINFO& record = info.GetMixedMediaPageInfo();
-        EXPECT_EQ(record.pageSizeName, page.pageSizeName);
-        EXPECT_EQ(record.pageSize, page.pageSize);
-        EXPECT_EQ(record.duplex, page.duplex);
-        EXPECT_EQ(record.mediaKind, page.media);
-        EXPECT_EQ(record.rangeText, L"X") << "sizes only";
-    }
-    EXPECT_FALSE(info.SetMixedMediaPageInfo(number, true));
+    EXPECT_EQ(info.GetMixedMediaPageInfo().rangeText, L"3-4") << "the record shows the page";
+    EXPECT_FALSE(info.GetMixedMediaPageSetting(6, kind, text, settings));
 }
 
 TEST(JobPageInfoMixedMedia, KnowsWhichKeysMatterToTheViews)
