@@ -15,11 +15,64 @@ namespace {
 constexpr rpcprog_t BenchProgram = 0x20000101;
 constexpr rpcvers_t BenchVersion = 1;
 constexpr rpcproc_t EchoProcedure = 1;
+constexpr rpcproc_t EchoAttributesProcedure = 2;
+
+bool XdrList(XDR* xdr, OncAttributes& list)
+{
+    u_int count = static_cast<u_int>(list.names.size());
+    if (!xdr_u_int(xdr, &count))
+        return false;
+    if (xdr->x_op == XDR_DECODE) {
+        if (count > 1u << 20)
+            return false;
+        list.names.resize(count);
+        list.values.resize(count);
+        list.flags.resize(count);
+    }
+    for (u_int i = 0; i < count; ++i) {
+        for (std::string* text : {&list.names[i], &list.values[i]}) {
+            char* raw = xdr->x_op == XDR_ENCODE ? const_cast<char*>(text->c_str()) : nullptr;
+            if (!xdr_string(xdr, &raw, 4096))
+                return false;
+            if (xdr->x_op == XDR_DECODE) {
+                text->assign(raw);
+                xdr_free(reinterpret_cast<xdrproc_t>(xdr_string), reinterpret_cast<char*>(&raw));
+            }
+        }
+        if (!xdr_u_char(xdr, &list.flags[i]))
+            return false;
+    }
+    return true;
+}
+
+bool_t XdrAttributes(XDR* xdr, void* list, ...)
+{
+    return XdrList(xdr, *static_cast<OncAttributes*>(list)) ? TRUE : FALSE;
+}
+
+xdrproc_t AttributesCodec()
+{
+    return reinterpret_cast<xdrproc_t>(XdrAttributes);
+}
+
+void EchoAttributes(SVCXPRT* transport)
+{
+    OncAttributes list;
+    if (!svc_getargs(transport, AttributesCodec(), reinterpret_cast<char*>(&list))) {
+        svcerr_decode(transport);
+        return;
+    }
+    svc_sendreply(transport, AttributesCodec(), reinterpret_cast<char*>(&list));
+}
 
 void Dispatch(svc_req* request, SVCXPRT* transport)
 {
     if (request->rq_proc == NULLPROC) {
         svc_sendreply(transport, reinterpret_cast<xdrproc_t>(reinterpret_cast<void*>(xdr_void)), nullptr);
+        return;
+    }
+    if (request->rq_proc == EchoAttributesProcedure) {
+        EchoAttributes(transport);
         return;
     }
     int value = 0;
@@ -48,34 +101,6 @@ uint16_t StartServer()
         return 0;
     std::thread([] { svc_run(); }).detach();
     return ntohs(address.sin_port);
-}
-
-bool XdrList(XDR* xdr, OncAttributes& list)
-{
-    u_int count = static_cast<u_int>(list.names.size());
-    if (!xdr_u_int(xdr, &count))
-        return false;
-    if (xdr->x_op == XDR_DECODE) {
-        if (count > 1u << 20)
-            return false;
-        list.names.resize(count);
-        list.values.resize(count);
-        list.flags.resize(count);
-    }
-    for (u_int i = 0; i < count; ++i) {
-        for (std::string* text : {&list.names[i], &list.values[i]}) {
-            char* raw = xdr->x_op == XDR_ENCODE ? const_cast<char*>(text->c_str()) : nullptr;
-            if (!xdr_string(xdr, &raw, 4096))
-                return false;
-            if (xdr->x_op == XDR_DECODE) {
-                text->assign(raw);
-                xdr_free(reinterpret_cast<xdrproc_t>(xdr_string), reinterpret_cast<char*>(&raw));
-            }
-        }
-        if (!xdr_u_char(xdr, &list.flags[i]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -108,6 +133,14 @@ int32_t OncRpcPeer::Echo(int32_t value)
               reinterpret_cast<char*>(&in), reinterpret_cast<xdrproc_t>(xdr_int),
               reinterpret_cast<char*>(&out), timeout);
     return out;
+}
+
+bool OncRpcPeer::EchoAttributes(const OncAttributes& list, OncAttributes& echoed)
+{
+    timeval timeout{60, 0};
+    return clnt_call(static_cast<CLIENT*>(m_client), EchoAttributesProcedure, AttributesCodec(),
+                     reinterpret_cast<char*>(const_cast<OncAttributes*>(&list)),
+                     AttributesCodec(), reinterpret_cast<char*>(&echoed), timeout) == RPC_SUCCESS;
 }
 
 std::size_t EncodeOncAttributes(const OncAttributes& list, std::vector<char>& buffer)

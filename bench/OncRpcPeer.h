@@ -21,6 +21,8 @@ public:
     bool IsReady() const { return m_client != nullptr; }
     // One clnt_call round trip: the server doubles the value.
     int32_t Echo(int32_t value);
+    // One clnt_call round trip: the server sends the list back.
+    bool EchoAttributes(const OncAttributes& list, OncAttributes& echoed);
 
 private:
     void* m_client = nullptr; // CLIENT*

@@ -120,6 +120,8 @@ ConcordAttributes* MakeAttributes(int entries)
     list->names = static_cast<char**>(concord_calloc(entries, sizeof(char*)));
     list->values = static_cast<char**>(concord_calloc(entries, sizeof(char*)));
     list->flags = static_cast<uint8_t*>(concord_calloc(entries, 1));
+    list->subAttributes =
+        static_cast<ConcordAttributes**>(concord_calloc(entries, sizeof(ConcordAttributes*)));
     for (int i = 0; i < entries; ++i) {
         list->names[i] = concord_core_strdup(("attribute-" + std::to_string(i)).c_str());
         list->values[i] = concord_core_strdup(("value-" + std::to_string(i * 7)).c_str());
@@ -141,7 +143,8 @@ void BM_ConcordMarshalAttributes(benchmark::State& state)
         ConcordAttributes* copy = nullptr;
         trpc_client_trpc_sscanf(16, 0, nullptr, buffer, "%n%08*{", &result, &copy,
                                 g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
-        benchmark::DoNotOptimize(copy);
+        if (copy == nullptr || copy->count != list->count)
+            state.SkipWithError("the list did not come back");
         freeConcordAttributes(copy);
         concord_free(buffer);
         bytes += length;
@@ -149,7 +152,64 @@ void BM_ConcordMarshalAttributes(benchmark::State& state)
     freeConcordAttributes(list);
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_ConcordMarshalAttributes)->Arg(10000);
+BENCHMARK(BM_ConcordMarshalAttributes)->Arg(10000)->Arg(80000);
+
+// One call that sends a list of `entries` attributes and gets it back, marshalling included.
+void BM_ConcordLargeCall(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    server.Handle("PROBE_echoAttributes", [](loopback::ServerCall& call) {
+        ConcordAttributes* list = nullptr;
+        call.Read("%08*{", &list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        call.Reply("%0*{", list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        return 0;
+    });
+    ConnectedHandle connection(server.Port());
+    const ConcordServerHandle& handle = connection.handle;
+    ConcordAttributes* list = MakeAttributes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        char* request = nullptr;
+        const int32_t length =
+            trpc_client_trpc_sprintf(handle.protocolLevel, 0, nullptr, &request, "%0*{", list,
+                                     g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        char* reply = nullptr;
+        trpc_call(handle.transport, "PROBE_echoAttributes", request, length, 0, &reply,
+                  handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr, concord_core_pass_phrase());
+        ConcordAttributes* echoed = nullptr;
+        trpc_client_trpc_sscanf(handle.protocolLevel, 0, nullptr, reply, "%08*{", &echoed,
+                                g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        if (echoed == nullptr || echoed->count != list->count)
+            state.SkipWithError("the list did not come back");
+        freeConcordAttributes(echoed);
+        concord_core_free(reply);
+        concord_core_free(request);
+    }
+    freeConcordAttributes(list);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConcordLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg(80000);
+
+void BM_OncRpcLargeCall(benchmark::State& state)
+{
+    static OncRpcPeer peer;
+    if (!peer.IsReady()) {
+        state.SkipWithError("ONC RPC peer did not start");
+        return;
+    }
+    OncAttributes list;
+    for (int i = 0; i < state.range(0); ++i) {
+        list.names.push_back("attribute-" + std::to_string(i));
+        list.values.push_back("value-" + std::to_string(i * 7));
+        list.flags.push_back(static_cast<uint8_t>(i & 1));
+    }
+    for (auto _ : state) {
+        OncAttributes echoed;
+        if (!peer.EchoAttributes(list, echoed) || echoed.names.size() != list.names.size())
+            state.SkipWithError("the list did not come back");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OncRpcLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg(80000);
 
 void BM_XdrMarshalAttributes(benchmark::State& state)
 {
