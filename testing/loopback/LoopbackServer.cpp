@@ -1,5 +1,6 @@
 #include "loopback/LoopbackServer.h"
 
+#include "wire/ByteBuffer.h"
 #include "wire/Frame.h"
 
 #include <ccore/ccore.h>
@@ -23,6 +24,7 @@ struct LoopbackServer::Peer
     int fd = -1;
     std::unique_ptr<ccore::Stream> stream; // set by the peer's thread after the handshake
     std::mutex writeMutex;                 // serialises frames on stream
+    ccore::ByteWriter reply;               // the reply of the call that runs, kept between calls
     std::set<int32_t> interests;           // guarded by LoopbackServer::m_mutex
     bool closed = false;                   // guarded by LoopbackServer::m_mutex
 };
@@ -176,7 +178,7 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        ServerCall call(request.name, peer->id, request.payload, request.payloadSize);
+        ServerCall call(request.name, peer->id, request.payload, request.payloadSize, peer->reply);
         call.major = request.major;
         call.minor = request.minor;
         call.timeoutSeconds = request.timeoutSeconds;

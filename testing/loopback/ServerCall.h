@@ -4,22 +4,28 @@
 #include <cstdint>
 #include <string>
 
+namespace ccore {
+class ByteWriter;
+}
+
 namespace loopback {
 
 // One call as a handler sees it: the operation's name and call data, the request to read with
 // the operation's request format and the reply to write with its reply format. Lives for the
-// handler's run only.
+// handler's run only; the request payload it is given must outlive it. The reply is written into
+// a writer that the connection keeps from call to call.
 class ServerCall
 {
 public:
-    ServerCall(std::string name, int32_t connectionId, const uint8_t* payload, std::size_t size);
+    ServerCall(std::string name, int32_t connectionId, const uint8_t* payload, std::size_t size,
+               ccore::ByteWriter& reply);
     ~ServerCall();
     ServerCall(const ServerCall&) = delete;
     ServerCall& operator=(const ServerCall&) = delete;
 
     const std::string& Name() const { return m_name; }
     int32_t ConnectionId() const { return m_connectionId; }
-    bool HasRequest() const { return m_request != nullptr; }
+    bool HasRequest() const { return m_requestSize != 0; }
 
     // Unmarshals the request like trpc_client_trpc_sscanf (addresses after the format);
     // allocations belong to the call and end with it. 0, or the marshaller's code.
@@ -29,7 +35,7 @@ public:
     // Sends these bytes as the reply payload as they stand (malformed replies in tests).
     void ReplyRaw(const void* bytes, std::size_t size);
     // The reply payload; null and 0 bytes when Reply() was not called.
-    bool HasReply() const { return m_reply != nullptr; }
+    bool HasReply() const { return m_hasReply; }
     const uint8_t* ReplyPayload() const;
     std::size_t ReplySize() const;
 
@@ -42,9 +48,10 @@ public:
 private:
     const std::string m_name;
     const int32_t m_connectionId;
-    char* m_request = nullptr; // marshalled buffer (header + payload)
-    char* m_reply = nullptr;
-    std::size_t m_replyLength = 0;
+    const uint8_t* m_request;
+    const std::size_t m_requestSize;
+    ccore::ByteWriter& m_reply;
+    bool m_hasReply = false;
     void* m_allocations = nullptr;
 };
 

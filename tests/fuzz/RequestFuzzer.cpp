@@ -3,6 +3,7 @@
 // unmarshalled with the request formats the server's handlers use (numbers, texts, arrays,
 // records) and answered. A crash, leak, overflow or hang is a finding.
 #include "loopback/ServerCall.h"
+#include "wire/ByteBuffer.h"
 #include "wire/Frame.h"
 #include "wire/Stream.h"
 
@@ -95,11 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     ccore::HelloFrame hello;
     if (!ccore::ReadFrame(stream, frame) || !ccore::DecodeHello(frame, hello))
         return 0;
+    ccore::ByteWriter reply;
     while (ccore::ReadFrame(stream, frame)) {
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        loopback::ServerCall call(request.name, 1, request.payload, request.payloadSize);
+        loopback::ServerCall call(request.name, 1, request.payload, request.payloadSize, reply);
         const uint8_t shape = request.name.empty() ? 0 : static_cast<uint8_t>(request.name[0]);
         ReadRequest(call, shape);
         (void)ccore::WriteReplyFrame(stream, frame.callId, 0, call.ReplyPayload(),

@@ -170,7 +170,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     bool sent = false;
     {
         std::lock_guard<std::mutex> lock(m_writeMutex);
-        sent = WriteFrame(*m_stream, FrameKind::Call, callId, EncodeCall(call));
+        sent = WriteCallFrame(*m_stream, callId, call);
     }
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -212,9 +212,19 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
 
 void Connection::ReadLoop()
 {
-    Frame frame;
-    while (ReadFrame(*m_stream, frame)) {
-        if (!Dispatch(frame)) {
+    Frame frame; // an event, or the bytes of a frame that is dropped; keeps its capacity
+    FrameHeader header;
+    while (ReadFrameHeader(*m_stream, header)) {
+        if (header.kind == FrameKind::Reply) {
+            ReplyBody reply;
+            if (!ReadReplyBody(*m_stream, header.length, reply, frame.body))
+                break;
+            DeliverReply(header.callId, reply);
+            continue;
+        }
+        if (!ReadFrameBody(*m_stream, header, frame))
+            break;
+        if (frame.kind == FrameKind::Event && !QueueEvent(frame)) {
             m_stream->Shutdown();
             break;
         }
@@ -230,29 +240,25 @@ void Connection::ReadLoop()
     m_eventQueued.notify_all();
 }
 
-bool Connection::Dispatch(const Frame& frame)
+// A stray or broken reply is dropped; its caller times out or sees the close.
+void Connection::DeliverReply(uint32_t callId, const ReplyBody& reply)
 {
-    if (frame.kind == FrameKind::Event)
-        return QueueEvent(frame);
-    ReplyFrame reply;
-    if (frame.kind != FrameKind::Reply || !DecodeReply(frame, reply))
-        return true; // a stray or broken frame is dropped; its caller times out or sees the close
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_pending.find(frame.callId);
-    if (found == m_pending.end())
-        return true;
+    if (!reply.wellFormed)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto found = m_pending.find(callId);
+    if (found == m_pending.end()) {
+        lock.unlock();
+        std::free(reply.buffer);
+        return;
+    }
     PendingCall& pending = *found->second;
     m_pending.erase(found);
-    pending.status = reply.status;
-    if (reply.hasPayload) {
-        pending.reply = MakeBuffer(reply.payload, reply.payloadSize);
-        if (pending.reply == nullptr)
-            pending.status = -11;
-    }
+    pending.status = reply.hasPayload && reply.buffer == nullptr ? -11 : reply.status;
+    pending.reply = reply.buffer;
     pending.done = true;
     pending.answered.store(true, std::memory_order_release);
     pending.arrived.notify_one();
-    return true;
 }
 
 // False when the queue is full: the events still queued are dropped with the connection.

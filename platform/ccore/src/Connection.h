@@ -77,8 +77,8 @@ private:
     void Start();
     void ReadLoop();
     void EventLoop();
-    // False when the frame breaks the protocol so that the connection must end.
-    bool Dispatch(const Frame& frame);
+    void DeliverReply(uint32_t callId, const ReplyBody& reply);
+    // False when the event breaks the protocol so that the connection must end.
     bool QueueEvent(const Frame& frame);
     void FailAllPending();
     int32_t WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request);

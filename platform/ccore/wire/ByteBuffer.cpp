@@ -31,6 +31,13 @@ bool ByteWriter::Reserve(std::size_t extra)
     return true;
 }
 
+void ByteWriter::Clear()
+{
+    m_size = BufferHeaderBytes;
+    m_failed = false;
+    Reserve(0);
+}
+
 bool ByteWriter::Put(const void* bytes, std::size_t size)
 {
     if (!Reserve(size))

@@ -29,6 +29,12 @@ public:
     // Appends `size` bytes for the caller to fill; null after a failure.
     uint8_t* Extend(std::size_t size);
     std::size_t PayloadSize() const { return m_size - BufferHeaderBytes; }
+    const uint8_t* Payload() const
+    {
+        return reinterpret_cast<const uint8_t*>(m_data) + BufferHeaderBytes;
+    }
+    // Starts the next buffer in the memory the block already has.
+    void Clear();
     // Writes the header and hands the block over (release with free); null after a failure.
     char* Release(std::size_t* totalSize);
 

@@ -49,26 +49,80 @@ bool GetShortString(ByteReader& in, std::size_t lengthBytes, std::string& text)
 
 } // namespace
 
-bool ReadFrame(Stream& stream, Frame& frame)
+bool ReadFrameHeader(Stream& stream, FrameHeader& header)
 {
-    uint8_t header[FrameHeaderBytes];
-    if (!stream.ReadAll(header, sizeof header))
+    uint8_t bytes[FrameHeaderBytes];
+    if (!stream.ReadAll(bytes, sizeof bytes))
         return false;
-    ByteReader in(header, sizeof header);
-    uint32_t length = 0;
+    ByteReader in(bytes, sizeof bytes);
     uint8_t kind = 0;
     uint8_t flags = 0;
     uint16_t reserved = 0;
-    in.GetU32(length);
+    in.GetU32(header.length);
     in.GetU8(kind);
     in.GetU8(flags);
     in.GetU16(reserved);
-    in.GetU32(frame.callId);
-    if (length > MaxPayloadBytes + 1024 || kind < 1 || kind > 5)
+    in.GetU32(header.callId);
+    if (header.length > MaxPayloadBytes + 1024 || kind < 1 || kind > 5)
         return false;
-    frame.kind = static_cast<FrameKind>(kind);
-    frame.body.resize(length);
-    return length == 0 || stream.ReadAll(frame.body.data(), length);
+    header.kind = static_cast<FrameKind>(kind);
+    return true;
+}
+
+bool ReadFrame(Stream& stream, Frame& frame)
+{
+    FrameHeader header;
+    return ReadFrameHeader(stream, header) && ReadFrameBody(stream, header, frame);
+}
+
+bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame)
+{
+    frame.kind = header.kind;
+    frame.callId = header.callId;
+    frame.body.resize(header.length);
+    return header.length == 0 || stream.ReadAll(frame.body.data(), header.length);
+}
+
+namespace {
+
+constexpr std::size_t ReplyHeadBytes = 5;
+
+bool Skip(Stream& stream, std::size_t length, std::vector<uint8_t>& scratch)
+{
+    scratch.resize(length);
+    return length == 0 || stream.ReadAll(scratch.data(), length);
+}
+
+} // namespace
+
+bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
+                   std::vector<uint8_t>& scratch)
+{
+    reply = ReplyBody();
+    if (length < ReplyHeadBytes)
+        return Skip(stream, length, scratch);
+    uint8_t head[ReplyHeadBytes];
+    if (!stream.ReadAll(head, sizeof head))
+        return false;
+    ByteReader in(head, sizeof head);
+    uint8_t hasPayload = 0;
+    GetI32(in, reply.status);
+    in.GetU8(hasPayload);
+    const std::size_t payloadSize = length - ReplyHeadBytes;
+    if (hasPayload > 1 || (hasPayload == 0 && payloadSize != 0))
+        return Skip(stream, payloadSize, scratch);
+    reply.wellFormed = true;
+    reply.hasPayload = hasPayload == 1;
+    if (!reply.hasPayload)
+        return true;
+    reply.buffer = AllocateBuffer(payloadSize);
+    if (reply.buffer == nullptr)
+        return Skip(stream, payloadSize, scratch);
+    if (payloadSize == 0 || stream.ReadAll(reply.buffer + BufferHeaderBytes, payloadSize))
+        return true;
+    std::free(reply.buffer);
+    reply.buffer = nullptr;
+    return false;
 }
 
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body)
@@ -117,10 +171,13 @@ bool DecodeHello(const Frame& frame, HelloFrame& hello)
     return in.Remaining() == 0;
 }
 
-std::vector<uint8_t> EncodeCall(const CallFrame& call)
+namespace {
+
+// A call's fields before its payload.
+std::vector<uint8_t> EncodeCallHead(const CallFrame& call)
 {
     std::vector<uint8_t> body;
-    body.reserve(32 + call.name.size() + call.fingerprint.size() + call.payloadSize);
+    body.reserve(16 + call.name.size() + call.fingerprint.size());
     Append(body, call.name.size(), 2);
     AppendBytes(body, call.name.data(), call.name.size());
     Append(body, call.major, 2);
@@ -129,8 +186,16 @@ std::vector<uint8_t> EncodeCall(const CallFrame& call)
     AppendBytes(body, call.fingerprint.data(), call.fingerprint.size());
     Append(body, static_cast<uint32_t>(call.timeoutSeconds), 4);
     Append(body, static_cast<uint32_t>(call.callMode), 4);
-    AppendBytes(body, call.payload, call.payloadSize);
     return body;
+}
+
+} // namespace
+
+bool WriteCallFrame(Stream& stream, uint32_t callId, const CallFrame& call)
+{
+    const std::vector<uint8_t> head = EncodeCallHead(call);
+    return WriteFrameParts(stream, FrameKind::Call, callId,
+                           {{head.data(), head.size()}, {call.payload, call.payloadSize}});
 }
 
 bool DecodeCall(const Frame& frame, CallFrame& call)
@@ -187,7 +252,7 @@ bool DecodeEvent(const Frame& frame, EventFrame& event)
     return true;
 }
 
-char* MakeBuffer(const uint8_t* payload, std::size_t size)
+char* AllocateBuffer(std::size_t size)
 {
     if (size > MaxPayloadBytes)
         return nullptr;
@@ -196,7 +261,13 @@ char* MakeBuffer(const uint8_t* payload, std::size_t size)
         return nullptr;
     for (std::size_t i = 0; i < BufferHeaderBytes; ++i)
         buffer[i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
-    if (size != 0)
+    return buffer;
+}
+
+char* MakeBuffer(const uint8_t* payload, std::size_t size)
+{
+    char* buffer = AllocateBuffer(size);
+    if (buffer != nullptr && size != 0)
         std::memcpy(buffer + BufferHeaderBytes, payload, size);
     return buffer;
 }

@@ -23,6 +23,13 @@ constexpr uint16_t WireVersion = 1;
 constexpr std::size_t FrameHeaderBytes = 12;
 constexpr std::size_t MaxNameBytes = 255;
 
+struct FrameHeader
+{
+    FrameKind kind = FrameKind::Hello;
+    uint32_t callId = 0;
+    uint32_t length = 0; // of the body
+};
+
 struct Frame
 {
     FrameKind kind = FrameKind::Hello;
@@ -65,8 +72,28 @@ struct EventFrame
     std::size_t payloadSize = 0;
 };
 
-// Reads one whole frame; false on end of stream, a broken header or an oversized body.
+// The body of a Reply frame as the caller receives it: the payload read straight into a
+// marshalled buffer.
+struct ReplyBody
+{
+    bool wellFormed = false;
+    int32_t status = 0;
+    bool hasPayload = false;
+    char* buffer = nullptr; // header + payload (malloc); null without payload or memory
+};
+
+// Reads a frame's header; false on end of stream, a broken header or an oversized body.
+bool ReadFrameHeader(Stream& stream, FrameHeader& header);
+// Reads the body of the frame whose header was read into `frame`, whose body keeps its
+// capacity from frame to frame.
+bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame);
+// Reads one whole frame.
 bool ReadFrame(Stream& stream, Frame& frame);
+// Reads the body of a Reply frame whose header was read. A malformed body is read and
+// dropped (wellFormed false); `scratch` takes the bytes that are skipped. False when the stream
+// fails.
+bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
+                   std::vector<uint8_t>& scratch);
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body);
 // A frame whose body is the parts one after the other (at most seven), written without joining
 // them.
@@ -75,7 +102,8 @@ bool WriteFrameParts(Stream& stream, FrameKind kind, uint32_t callId,
 
 std::vector<uint8_t> EncodeHello(const HelloFrame& hello);
 bool DecodeHello(const Frame& frame, HelloFrame& hello);
-std::vector<uint8_t> EncodeCall(const CallFrame& call);
+// A Call frame: the call's fields, then its payload (not copied).
+bool WriteCallFrame(Stream& stream, uint32_t callId, const CallFrame& call);
 bool DecodeCall(const Frame& frame, CallFrame& call);
 // A Reply frame: the status, whether a payload follows, the payload (not copied).
 bool WriteReplyFrame(Stream& stream, uint32_t callId, int32_t status, const uint8_t* payload,
@@ -85,6 +113,9 @@ std::vector<uint8_t> EncodeEvent(int32_t code, int32_t argument, const void* dat
                                  std::size_t size);
 bool DecodeEvent(const Frame& frame, EventFrame& event);
 
+// A marshalled buffer (malloc) with its header written and room for `size` payload bytes;
+// null above the payload limit or without memory.
+char* AllocateBuffer(std::size_t size);
 // Wraps a payload into a marshalled buffer (header + payload, malloc) that the sscanf family reads.
 char* MakeBuffer(const uint8_t* payload, std::size_t size);
 

@@ -825,8 +825,7 @@ int32_t Marshal(const char* format, va_list* args, char** buffer)
         return MarshalBadFormat;
     *buffer = nullptr;
     ByteWriter out;
-    Encoder encoder(out);
-    const int32_t status = encoder.TopLevel(format, args);
+    const int32_t status = MarshalInto(format, args, out);
     if (status != MarshalOk)
         return status;
     std::size_t total = 0;
@@ -836,11 +835,28 @@ int32_t Marshal(const char* format, va_list* args, char** buffer)
     return static_cast<int32_t>(total);
 }
 
+int32_t MarshalInto(const char* format, va_list* args, ByteWriter& out)
+{
+    if (format == nullptr)
+        return MarshalBadFormat;
+    out.Clear();
+    Encoder encoder(out);
+    return encoder.TopLevel(format, args);
+}
+
 int32_t Unmarshal(const char* buffer, const char* format, va_list args, AllocationList* list)
 {
     const uint8_t* payload = nullptr;
     std::size_t size = 0;
-    if (format == nullptr || !PayloadOf(buffer, &payload, &size))
+    if (!PayloadOf(buffer, &payload, &size))
+        return MarshalMalformed;
+    return UnmarshalPayload(payload, size, format, args, list);
+}
+
+int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* format,
+                         va_list args, AllocationList* list)
+{
+    if (format == nullptr || size > MaxPayloadBytes)
         return MarshalMalformed;
     va_list checkArgs;
     va_copy(checkArgs, args);

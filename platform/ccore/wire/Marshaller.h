@@ -8,6 +8,8 @@
 
 namespace ccore {
 
+class ByteWriter;
+
 // Codes of the marshalling layer (ConcordResult values, except the runtime's -88).
 constexpr int32_t MarshalOk = 0;
 constexpr int32_t MarshalBadFormat = -1;   // format or value the marshaller cannot handle
@@ -30,10 +32,16 @@ struct AllocationList
 // Encodes the values of `format` (read from args) into a new buffer; returns its total
 // length, or a negative code.
 int32_t Marshal(const char* format, va_list* args, char** buffer);
+// Encodes them into `out`, cleared first, which keeps its memory for the next call; MarshalOk
+// or a negative code.
+int32_t MarshalInto(const char* format, va_list* args, ByteWriter& out);
 
 // Decodes `buffer` by `format` into the addresses read from args. Checks everything first and
 // writes only when the whole buffer matches. With a list, every allocation is recorded there
 // (the list owns them); without, they belong to the caller.
 int32_t Unmarshal(const char* buffer, const char* format, va_list args, AllocationList* list);
+// The same for a payload without its buffer's header.
+int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* format,
+                         va_list args, AllocationList* list);
 
 } // namespace ccore
