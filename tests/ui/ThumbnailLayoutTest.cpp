@@ -2,6 +2,7 @@
 // a group, the sheet rules, row height and thumbnail scaling, against the worked numbers of the
 // grid view's geometry.
 #include "BitmapInfo.h"
+#include "FakeThumbnailView.h"
 #include "LayoutInfo.h"
 #include "ThumbnailView.h"
 #include "UIInfo.h"
@@ -12,29 +13,7 @@
 
 namespace {
 
-// A view without a window: items of the given widths (80 high), a client width and a duplex
-// flag; spacing (20, 20) as the grid view passes it.
-class FakeView : public ThumbnailView
-{
-public:
-    FakeView(const std::vector<int>& widths, int clientWidth, int view = LayoutInfo::NormalView,
-             int orientation = LayoutInfo::Vertical)
-        : m_layout(orientation, view, wxSize(20, 20)), m_clientWidth(clientWidth)
-    {
-        for (int width : widths)
-            m_items.Add(wxSize(width, 80));
-    }
-
-    const BitmapInfo& GetBitmapInfo() const override { return m_items; }
-    const LayoutInfo& GetLayoutInfo() const override { return m_layout; }
-    int GetClientWidth() const override { return m_clientWidth; }
-    bool GetDuplex() const override { return m_duplex; }
-
-    LayoutInfo m_layout;
-    BitmapInfo m_items;
-    int m_clientWidth;
-    bool m_duplex = false;
-};
+using FakeView = FakeThumbnailView;
 
 std::vector<SheetInfo> ThreeSheets()
 {

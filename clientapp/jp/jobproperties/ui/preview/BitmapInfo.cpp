@@ -63,9 +63,9 @@ wxBitmap BitmapInfo::GetBitmap(int, const wxBitmap& image, const SizeInfo&)
     return image;
 }
 
-int BitmapInfo::GetWidth(int index) const
+wxSize BitmapInfo::GetSize(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_vSizes.size()))
-        return 0;
-    return m_vSizes[static_cast<std::size_t>(index)].x;
+        return wxSize(0, 0);
+    return m_vSizes[static_cast<std::size_t>(index)];
 }

@@ -43,8 +43,9 @@ public:
     // The finished thumbnail of a loaded image: the image itself here.
     virtual wxBitmap GetBitmap(int index, const wxBitmap& image, const SizeInfo& size);
 
-    // The thumbnail width of an item; 0 for an index outside the list.
-    int GetWidth(int index) const;
+    // The thumbnail size and width of an item; (0, 0) and 0 for an index outside the list.
+    wxSize GetSize(int index) const;
+    int GetWidth(int index) const { return GetSize(index).x; }
 
     std::vector<wxSize> m_vSizes;
     float m_fScale = 1.0f;

@@ -138,6 +138,12 @@ int BufferInfo::DeleteBitmap(int item)
     return slot;
 }
 
+void BufferInfo::ShiftWindow(int delta)
+{
+    if (m_para.m_iSize > 0)
+        m_para.m_iFirst = std::max(m_para.m_iFirst + delta, 0);
+}
+
 bool BufferInfo::IsLoaded(int slot) const
 {
     return IsSlot(slot) && m_para.m_vLoaded[static_cast<std::size_t>(slot)];

@@ -50,6 +50,9 @@ public:
     int InsertBitmap(int item);
     // The item was removed: the slot it had, now gone, or -1 outside the window.
     int DeleteBitmap(int item);
+    // Items were inserted (delta > 0) or removed (delta < 0) before the window: it follows the
+    // items it covers.
+    void ShiftWindow(int delta);
 
     int GetItems() const { return m_iItems; }
     void SetItems(int items) { m_iItems = items; }

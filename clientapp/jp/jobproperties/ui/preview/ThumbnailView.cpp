@@ -3,6 +3,11 @@
 #include "BitmapInfo.h"
 #include "LayoutInfo.h"
 
+wxRect ThumbnailView::GetBitmapExtraRect(int)
+{
+    return wxRect();
+}
+
 int ThumbnailView::GetSheetWidth(const SheetInfo& sheet) const
 {
     const BitmapInfo& items = GetBitmapInfo();
