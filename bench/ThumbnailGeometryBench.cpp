@@ -24,8 +24,7 @@ class Grid
 {
 public:
     Grid(int orientation, int groups)
-        : m_view(std::vector<int>(ItemCount, ItemWidth), 1200, LayoutInfo::NormalView,
-                 orientation)
+        : m_view(std::vector<int>(ItemCount, ItemWidth), 1200, LayoutInfo::NormalView, orientation)
     {
         m_view.m_clientHeight = 800;
         m_view.m_uiInfo.UpdateRowHeight(Spacing, 20);
@@ -69,7 +68,10 @@ private:
         }
         return static_cast<int>(groups.size()) - 1;
     }
-    GroupInfo& GroupOf(int item) { return *m_view.m_groups[static_cast<std::size_t>(GroupIndexOf(item))]; }
+    GroupInfo& GroupOf(int item)
+    {
+        return *m_view.m_groups[static_cast<std::size_t>(GroupIndexOf(item))];
+    }
 
     void UpdateDrawInfo()
     {

@@ -43,7 +43,7 @@ TEST(VisibleRange, HorizontalRowWalksTheItemsFromTheLeft)
         int originX;
     };
     const Case cases[] = {
-        {250, 650, {2, 5}, 240},   {0, 100, {0, 0}, 0},       {0, 120, {0, 1}, 0},
+        {250, 650, {2, 5}, 240},    {0, 100, {0, 0}, 0},       {0, 120, {0, 1}, 0},
         {1100, 1500, {9, 9}, 1080}, {1200, 1600, {-1, -1}, 0}, // beyond the last item
         {-50, -1, {-1, -1}, 0},
     };

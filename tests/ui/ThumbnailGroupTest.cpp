@@ -153,7 +153,9 @@ TEST(ThumbnailGroup, PlacesTheBitmapOfAnItem)
     GroupInfo& group = sheets.AddGroup(4, 1);
     sheets.LayOut();
     const Case sheetView[] = {
-        {1, {20, 20, 100, 80}}, {2, {20, 120, 100, 80}}, {3, {124, 120, 100, 80}},
+        {1, {20, 20, 100, 80}},
+        {2, {20, 120, 100, 80}},
+        {3, {124, 120, 100, 80}},
         {4, {20, 220, 100, 80}},
     };
     for (const Case& c : sheetView)

@@ -16,10 +16,10 @@ namespace {
 std::string Flags(const MouseInfo& answer)
 {
     const std::pair<bool, const char*> flags[] = {
-        {answer.m_bOnHeader, "header"},     {answer.m_bOnHeaderIcon, "icon"},
-        {answer.m_bOnHeaderBox, "box"},     {answer.m_bOnBitmap, "bitmap"},
-        {answer.m_bOnExtra, "extra"},       {answer.m_bInGap, "gap"},
-        {answer.m_bOnTitle, "title"},       {answer.m_bOnMediaName, "media"},
+        {answer.m_bOnHeader, "header"}, {answer.m_bOnHeaderIcon, "icon"},
+        {answer.m_bOnHeaderBox, "box"}, {answer.m_bOnBitmap, "bitmap"},
+        {answer.m_bOnExtra, "extra"},   {answer.m_bInGap, "gap"},
+        {answer.m_bOnTitle, "title"},   {answer.m_bOnMediaName, "media"},
         {answer.m_bOnRowEdge, "edge"},
     };
     std::string names;
@@ -47,8 +47,8 @@ TEST(ThumbnailHitTest, FindsWhatLiesUnderAPoint)
         wxRect extra = wxRect();
         bool open = true;
     };
-    // Rows of items 0 ... 2, 3 ... 5 and 6, 7, each 158 high; item 0's bitmap is at
-    // (20, 20, 100, 80), its title (40 x 14) at (50, 106) and its media name (60 x 14) at (40, 125).
+    // Rows of items 0 ... 2, 3 ... 5 and 6, 7, each 158 high. Item 0's bitmap lies at
+    // (20, 20, 100, 80), its title (40 x 14) at (50, 106), its media name (60 x 14) at (40, 125).
     const Case cases[] = {
         {"header band over the first row", {200, 10}, "header", -1, {}},
         {"header icon", {6, 5}, "header icon", -1, {4, 2, 12, 12}},
@@ -63,8 +63,7 @@ TEST(ThumbnailHitTest, FindsWhatLiesUnderAPoint)
         {"media name", {60, 130}, "media", 0, {40, 125, 60, 14}, true},
         {"where a media name would be", {60, 130}, "", 0, {}},
         {"extra area", {110, 25}, "bitmap extra", 0, {108, 22, 10, 10}, false, {-2, 2, 10, 10}},
-        {"bitmap beside its extra area", {30, 50}, "bitmap", 0, {20, 20, 100, 80}, false,
-         {-2, 2, 10, 10}},
+        {"beside the extra area", {30, 50}, "bitmap", 0, {20, 20, 100, 80}, false, {-2, 2, 10, 10}},
         {"closed group", {50, 50}, "", -1, {}, false, {}, false},
         {"below the rows", {50, 500}, "", -1, {}},
     };

@@ -103,7 +103,8 @@ std::vector<Slot> EvenLoaded(int first, int last)
 // A view of `count` items in one group, or in groups of the given counts.
 struct Groups
 {
-    explicit Groups(std::initializer_list<int> counts) : view(std::vector<int>(Total(counts), 100), 400)
+    explicit Groups(std::initializer_list<int> counts)
+        : view(std::vector<int>(Total(counts), 100), 400)
     {
         for (int count : counts)
             view.AddGroup(count);
@@ -172,8 +173,7 @@ TEST(ThumbnailSlots, StoresWhatTheLoaderDeliversWithinTheWindow)
     };
     const Case cases[] = {
         {"a thumbnail", 2, Loaded(2), {0, 1, 2, 3, 4}, {false, false, true, false, false}},
-        {"an item the window has left", 7, Loaded(7), {0, 1, 2, 3, 4},
-         {false, false, false, false, false}},
+        {"left the window", 7, Loaded(7), {0, 1, 2, 3, 4}, {false, false, false, false, false}},
         {"the null bitmap", 3, wxNullBitmap, {0, 1, 2, 3, 4}, {false, false, false, true, false}},
     };
     for (const Case& c : cases) {
@@ -212,10 +212,11 @@ TEST(ThumbnailSlots, GrowingWindowGetsPlaceholdersWhereItAddedSlots)
         int start;
         std::vector<int> bitmaps; // after the draw range 40 ... 59 grew it to 100
     };
+    // With ring start 7 the new slots stand before the old slots 7 ... 49.
+    const std::vector<int> wrapped = Joined({Range(43, 49), Range(50, 99), Range(50, 92)});
     const Case cases[] = {
         {"ring start 0", {{10, 19}}, 0, Joined({Range(0, 49), Range(50, 99)})},
-        {"ring start 7", {{53, 62}, {10, 19}}, 7,
-         Joined({Range(43, 49), Range(50, 99), Range(50, 92)})},
+        {"ring start 7", {{53, 62}, {10, 19}}, 7, wrapped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,8 +268,8 @@ TEST(ThumbnailSlots, InsertsAndRemovesOnlyItemsOfTheGroup)
         groups.Fill(group, 5);
         Slide(group, {{9, 9}});
         ASSERT_EQ(group.GetItemIndex(group.GetBufferStart()), 18);
-        const bool changed = c.insert ? group.InsertBitmap(c.item, Loaded(c.item))
-                                      : group.DeleteBitmap(c.item);
+        const bool changed =
+            c.insert ? group.InsertBitmap(c.item, Loaded(c.item)) : group.DeleteBitmap(c.item);
         EXPECT_EQ(changed, c.slotChanged);
         EXPECT_EQ(group.m_iCount, c.count);
         EXPECT_EQ(group.GetItemIndex(group.GetBufferStart()), c.windowFirst);
@@ -355,7 +356,7 @@ TEST(ThumbnailSlots, SplitHandsTheGivenUpSlotsToTheNextGroup)
     {
         const char* what;
         Setup setup;
-        int keep; // items the group keeps
+        int keep;                // items the group keeps
         int first, last;         // its window afterwards
         int nextFirst, nextLast; // the next group's window
     };

@@ -145,7 +145,8 @@ bool GroupInfo::GetSheetInfo(int item, int row, SheetInfo& sheet) const
 {
     std::size_t position = 0;
     for (int r = 0; r < row && r < static_cast<int>(m_vRowSheets.size()); ++r)
-        position += static_cast<std::size_t>(std::max(m_vRowSheets[static_cast<std::size_t>(r)], 0));
+        position +=
+            static_cast<std::size_t>(std::max(m_vRowSheets[static_cast<std::size_t>(r)], 0));
     for (; position < m_vSheets.size(); ++position) {
         sheet = m_vSheets[position];
         if (sheet.Holds(item))

@@ -77,8 +77,8 @@ public:
     void GetMouseInfo(const wxPoint& point, const wxPoint& origin, int width, MouseInfo& answer,
                       const wxSize& iconSize) const;
     // Hit test of one row at `origin` holding `count` items from `first`.
-    void GetMouseRowInfo(const wxPoint& point, const wxPoint& origin, int count, int first,
-                         int row, MouseInfo& answer) const;
+    void GetMouseRowInfo(const wxPoint& point, const wxPoint& origin, int count, int first, int row,
+                         MouseInfo& answer) const;
 
     // The slot of an item, or -1 outside the window.
     int GetBufferIndex(int item) const;

@@ -207,8 +207,7 @@ void GroupInfo::AdoptSlots(int first, const std::vector<wxBitmap>& bitmaps,
         m_pBuffer->SetLoaded(slot, flags[At(slot)]);
 }
 
-int GroupInfo::GetBufferBitmapInfo(std::vector<wxBitmap>& bitmaps,
-                                   std::vector<bool>& flags) const
+int GroupInfo::GetBufferBitmapInfo(std::vector<wxBitmap>& bitmaps, std::vector<bool>& flags) const
 {
     Lock lock(m_busyLock);
     bitmaps = m_vBitmaps;

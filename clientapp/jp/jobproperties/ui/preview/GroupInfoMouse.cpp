@@ -64,8 +64,8 @@ void GroupInfo::GetMouseInfo(const wxPoint& point, const wxPoint& origin, int wi
     }
 }
 
-void GroupInfo::GetMouseRowInfo(const wxPoint& point, const wxPoint& origin, int count,
-                                int first, int row, MouseInfo& answer) const
+void GroupInfo::GetMouseRowInfo(const wxPoint& point, const wxPoint& origin, int count, int first,
+                                int row, MouseInfo& answer) const
 {
     int x = origin.x;
     for (int item = first; item < first + count; ++item) {
