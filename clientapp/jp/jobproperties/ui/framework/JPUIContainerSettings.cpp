@@ -164,6 +164,8 @@ void JPUIContainer::RestorePPDDefaults(const std::vector<CStdStr<wchar_t>>& keys
     for (const CStdStr<wchar_t>& key : keys) {
         CStdStr<wchar_t> value;
         model.GetControlPPDDefault(key, value);
+        // A length's default is written in its description-file unit; the model holds points.
+        model.ConvertSettingToUI(key, value);
         model.SetControlSetting(key, value);
     }
 }
