@@ -108,6 +108,7 @@ TEST_F(ScaleControl, OneControlAnswersForBothKeysAndNamesOnlyTheScale)
     EXPECT_EQ(control->GetRadioButton(0)->GetId(), control->GetUIId() + 1);
     EXPECT_EQ(control->GetRadioButton(1)->GetId(), control->GetUIId() + 2);
     EXPECT_EQ(control->GetUIIdCount(), 3);
+    EXPECT_FALSE(control->m_validateOnKillFocus) << "the row-only constructor leaves it off";
 }
 
 TEST_F(ScaleControl, TheFitLockIconComesOnlyWithALockIndicator)

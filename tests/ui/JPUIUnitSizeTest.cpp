@@ -122,6 +122,9 @@ TEST_F(LengthControl, AMarginStartsInTheModelsDefaultUnit)
         EXPECT_EQ(margin->GetDisplayUnit(), c.mm ? L"MM" : L"Inch");
         EXPECT_EQ(margin->GetUIIdCount(), 3);
         EXPECT_EQ(margin->GetUIType(), 20);
+        margin->SetUIUnit(c.mm ? L"Inch" : L"MM");
+        Container()->ResetUIUnit();
+        EXPECT_EQ(margin->IsMMSelected(), c.mm) << "the container resets it to the default";
     }
 }
 
