@@ -72,6 +72,16 @@ public:
             container->UpdateUIFromControl(key, source);
     }
     using RecordingWindow::UpdateUIFromControl;
+    // The first control of the key in the registered containers, as the window searches its
+    // group panels.
+    JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) override
+    {
+        for (JPUIContainer* container : m_containers) {
+            if (JPUIBase* item = container->GetUIBaseFromKeyword(key))
+                return item;
+        }
+        return nullptr;
+    }
 
 private:
     std::vector<JPUIContainer*>& m_containers;

@@ -2,6 +2,7 @@
 
 #include "EventPump.h"
 
+#include <wx/ctrlsub.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -26,4 +27,25 @@ void PressKey(int keyCode, int modifiers)
     wxUIActionSimulator simulator;
     simulator.Char(keyCode, modifiers);
     PumpEvents();
+}
+
+bool ChooseItem(wxWindow& list, const wxString& text)
+{
+    auto* items = dynamic_cast<wxItemContainer*>(&list);
+    if (items == nullptr || items->FindString(text, /*bCase=*/true) == wxNOT_FOUND)
+        return false;
+    if (items->GetStringSelection() == text)
+        return true;
+    list.SetFocus();
+    PumpEvents();
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_HOME);
+    PumpEvents();
+    for (unsigned int step = 0; step < items->GetCount(); ++step) {
+        if (items->GetStringSelection() == text)
+            return true;
+        simulator.Char(WXK_DOWN);
+        PumpEvents();
+    }
+    return items->GetStringSelection() == text;
 }

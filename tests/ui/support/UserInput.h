@@ -3,6 +3,7 @@
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
 
+class wxString;
 class wxWindow;
 
 // Real input through the X server (wxUIActionSimulator, the XTest extension), each step
@@ -13,3 +14,7 @@ void MoveMouseTo(const wxPoint& screenPoint);
 void ClickOn(wxWindow& window);
 // A key pressed and released, with the modifiers (wxMOD_SHIFT, ...) held.
 void PressKey(int keyCode, int modifiers = wxMOD_NONE);
+// Chooses the item of a list (a choice or a list box) with the keyboard, as a user does: the
+// list gets the focus, Home goes to its first item, Down to the next until the item is
+// reached. False when the list does not hold the text.
+bool ChooseItem(wxWindow& list, const wxString& text);

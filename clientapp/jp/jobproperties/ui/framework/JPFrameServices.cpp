@@ -20,3 +20,5 @@ int32_t JPFrameServices::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>
     text.clear();
     return kModelResultFailed;
 }
+
+void JPFrameServices::UpdateDetailsPanel(const CStdStr<wchar_t>&) {}

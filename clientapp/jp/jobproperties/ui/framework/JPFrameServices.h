@@ -28,6 +28,9 @@ public:
     virtual JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) = 0;
     // Brings the group panel that holds the window to the front.
     virtual void SelectGroupPanel(wxWindow* window) = 0;
+    // The details panel's controls of the key read the model again. A window without a details
+    // panel need not override it.
+    virtual void UpdateDetailsPanel(const CStdStr<wchar_t>& key);
     // The display text of an option's value as the window's panels show it, for a job (-1: the
     // current setting); kModelResultFailed, no text, without the panels. A window without
     // panels of its own need not override it.

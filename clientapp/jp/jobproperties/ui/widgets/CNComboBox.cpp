@@ -74,18 +74,17 @@ void CNComboBox::EnableItem(int index, bool enable)
 {
     if (!IsItem(index))
         return;
-    const wxString text = GetString(static_cast<unsigned int>(index));
-    const int entry = m_enabledItems.Index(text, /*bCase=*/true);
-    if (enable && entry == wxNOT_FOUND)
-        m_enabledItems.Add(text);
-    else if (!enable && entry != wxNOT_FOUND)
-        m_enabledItems.RemoveAt(static_cast<std::size_t>(entry));
+    const std::wstring text = GetString(static_cast<unsigned int>(index)).ToStdWstring();
+    if (enable)
+        m_enabledItems.insert(text);
+    else
+        m_enabledItems.erase(text);
 }
 
 bool CNComboBox::ItemEnabled(int index) const
 {
-    return IsItem(index) && m_enabledItems.Index(GetString(static_cast<unsigned int>(index)),
-                                                 /*bCase=*/true) != wxNOT_FOUND;
+    return IsItem(index) &&
+           m_enabledItems.count(GetString(static_cast<unsigned int>(index)).ToStdWstring()) > 0;
 }
 
 void CNComboBox::AddUnSelectable(const wxArrayInt& positions)
@@ -118,9 +117,7 @@ void CNComboBox::DeleteItem(int position)
 void CNComboBox::DoDeleteOneItem(unsigned int position)
 {
     DeleteItem(static_cast<int>(position));
-    const int entry = m_enabledItems.Index(GetString(position), /*bCase=*/true);
-    if (entry != wxNOT_FOUND)
-        m_enabledItems.RemoveAt(static_cast<std::size_t>(entry));
+    m_enabledItems.erase(GetString(position).ToStdWstring());
     wxChoice::DoDeleteOneItem(position);
 }
 

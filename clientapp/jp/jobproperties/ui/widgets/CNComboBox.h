@@ -4,6 +4,9 @@
 #include <wx/choice.h>
 #include <wx/dynarray.h>
 
+#include <string>
+#include <unordered_set>
+
 // The drop-down of list-type options. Besides the toolkit's choice it keeps the plain texts of
 // the items marked enabled (items with the same text share one entry), the positions that may
 // not be selected (separator lines and positions owners add, kept in step with deletions), makes
@@ -62,6 +65,8 @@ protected:
 private:
     bool IsItem(int index) const;
 
-    wxArrayString m_enabledItems; // plain texts of the items marked enabled; case-sensitive
+    // Plain texts of the items marked enabled, case-sensitive: a set, so that marking every item
+    // of a long list stays linear.
+    std::unordered_set<std::wstring> m_enabledItems;
     wxArrayInt m_unselectable;    // positions SetSelection refuses
 };

@@ -1,0 +1,260 @@
+#include "JPUIComboBox.h"
+
+#include "CNComboBox.h"
+#include "JPMediaDialogs.h"
+#include "JPUIConfig.h"
+
+#include "JPUIManager.h"
+#include "JPUISession.h"
+#include "JPUIWindow.h"
+#include "UILanguageManager.h"
+
+#include "QnControlInfo.h"
+#include "QnCustomPageSizeInfo.h"
+#include "QnMMRange.h"
+#include "QnUnknownSetting.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr int ComboBoxUIType = 3;
+
+// The booklet maker's controls answer this (JPUIBMMaker::GetCurrentTypeBinding); until they
+// exist no booklet type binds perfectly.
+bool IsPerfectBindingBooklet(long)
+{
+    return false;
+}
+
+// A number of a custom size setting as the setting writes it: to hundredths, in single
+// precision, at most six significant digits and no trailing zeros.
+std::wstring SizeNumberText(const std::wstring& number)
+{
+    const float value = static_cast<float>(QnCustomPageSizeInfo::ReadHundredths(number)) / 100.0f;
+    std::wostringstream text;
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+JPUIComboBox::JPUIComboBox(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
+                           const CStdStr<wchar_t>& label,
+                           const std::vector<CStdStr<wchar_t>>& texts, int style)
+    : JPUIBaseControl(session, parent, key, label, style | JPStyleNoSetIndicator)
+{
+    if ((style & JPStyleNoComboBox) == 0)
+        AddCNComboBox(texts);
+}
+
+JPUIComboBox::JPUIComboBox(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style)
+    : JPUIBaseControl(session, parent, key, style | JPStyleNoSetIndicator)
+{
+    if ((style & JPStyleNoComboBox) != 0)
+        return;
+    std::vector<CStdStr<wchar_t>> texts;
+    GetControlOptionNames(key, texts, IsUnknownSettingAllowed());
+    AddCNComboBox(texts);
+}
+
+void JPUIComboBox::AddCNComboBox(const std::vector<CStdStr<wchar_t>>& texts)
+{
+    CNComboBox* combo =
+        CreateCNComboBoxControl(m_nUIId, texts, wxColour(), 0, wxDefaultPosition, wxDefaultSize);
+    AddControl(combo, 2);
+}
+
+CNComboBox* JPUIComboBox::GetComboBoxHandle() const
+{
+    return static_cast<CNComboBox*>(GetUIHandle());
+}
+
+int JPUIComboBox::FindString(const wxString& text) const
+{
+    return GetComboBoxHandle()->FindString(text);
+}
+
+// --- Selection ---
+
+void JPUIComboBox::SetUISelection(long index)
+{
+    GetComboBoxHandle()->SetSelection(static_cast<int>(index));
+}
+
+void JPUIComboBox::SetUISelection(const wxString& text)
+{
+    GetComboBoxHandle()->SetStringSelection(text);
+}
+
+long JPUIComboBox::GetUISelection() const
+{
+    return GetComboBoxHandle()->GetSelection();
+}
+
+void JPUIComboBox::GetUISelection(wxString& text) const
+{
+    const CNComboBox* combo = GetComboBoxHandle();
+    const int selected = combo->GetSelection();
+    if (selected != wxNOT_FOUND)
+        text = combo->GetString(static_cast<unsigned int>(selected));
+}
+
+int JPUIComboBox::GetUIType() const
+{
+    return ComboBoxUIType;
+}
+
+void JPUIComboBox::SetUIWidth(int width)
+{
+    GetComboBoxHandle()->SetWidth(width);
+}
+
+// --- Lists ---
+
+void JPUIComboBox::SetOptions(const std::vector<CStdStr<wchar_t>>& texts)
+{
+    CNComboBox* combo = GetComboBoxHandle();
+    const wxString old = combo->GetStringSelection();
+    int selected = combo->GetSelection() == wxNOT_FOUND ? wxNOT_FOUND : 0;
+    combo->DeleteAll();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const wxString text(texts[i]);
+        combo->Append(text, true);
+        if (text == old)
+            selected = static_cast<int>(i);
+    }
+    if (selected >= static_cast<int>(combo->GetCount()))
+        selected = wxNOT_FOUND;
+    combo->SetSelection(selected);
+}
+
+bool JPUIComboBox::IsItemConstrained(const wxString& text, bool& constrained) const
+{
+    KeyValue pair(Key(), L"");
+    if (!DisplayStringToOptionKey(text.ToStdWstring(), pair.value))
+        return false;
+    constrained = false;
+    Model().IsControlOptionConstrained(pair, constrained);
+    return true;
+}
+
+void JPUIComboBox::ResetItems(bool currentOnly)
+{
+    CNComboBox* combo = GetComboBoxHandle();
+    int first = 0;
+    int end = static_cast<int>(combo->GetCount());
+    if (currentOnly) {
+        first = combo->GetSelection();
+        end = first + 1;
+    }
+    for (int i = std::max(first, 0); i < end; ++i) {
+        bool constrained = false;
+        if (IsItemConstrained(combo->GetString(static_cast<unsigned int>(i)), constrained))
+            combo->EnableItem(i, !constrained);
+    }
+}
+
+bool JPUIComboBox::IsMMItemEnabled(const wxString& text,
+                                   const std::vector<KeyValue>& settings) const
+{
+    QnControlInfo& model = Model();
+    KeyValue item(Key(), L"");
+    DisplayStringToOptionKey(text.ToStdWstring(), item.value);
+    if (IsUnknownSetting(item.value))
+        GetControlSetting(item.value);
+    for (const KeyValue& setting : settings) {
+        if (setting.key == item.key)
+            continue;
+        KeyValue other = setting;
+        if (IsUnknownSetting(other.value))
+            model.GetControlCurrentSetting(other.key, other.value);
+        bool constrained = false;
+        model.IsControlOptionConstrainedByOption(item, other, constrained);
+        if (constrained)
+            return false;
+    }
+    return true;
+}
+
+void JPUIComboBox::ResetMMItems(const std::vector<KeyValue>& settings)
+{
+    CNComboBox* combo = GetComboBoxHandle();
+    for (unsigned int i = 0; i < combo->GetCount(); ++i)
+        combo->EnableItem(static_cast<int>(i), IsMMItemEnabled(combo->GetString(i), settings));
+}
+
+// --- Dialogs ---
+
+bool JPUIComboBox::OpenPaperCatalogUI(long session, CStdStr<wchar_t>& mediaId, bool mixedMedia)
+{
+    JPMediaDialogs* dialogs = GetJPMediaDialogs();
+    if (dialogs == nullptr)
+        return false;
+    CStdStr<wchar_t> chosen = mediaId;
+    if (dialogs->RunPaperCatalog(session, this, mixedMedia, chosen) != JPMediaDialogs::ResultOK)
+        return false;
+    mediaId = chosen;
+    return true;
+}
+
+bool JPUIComboBox::OpenCustomSizeUI(long session, CStdStr<wchar_t>& setting, bool coverMode)
+{
+    QnControlInfo& model = Model();
+    const KeyValue width(model.GetCustomPageSizeWidthKey(),
+                         UILanguageManager::Localize1("Width").ToStdWstring());
+    KeyValue height(model.GetCustomPageSizeHeightKey(),
+                    UILanguageManager::Localize1("Height").ToStdWstring());
+    const wxString title = UILanguageManager::Localize1("Custom Paper Size");
+
+    bool feedEdge = false;
+    bool swapped = false;
+    CStdStr<wchar_t> saved;
+    QUARNRANGE widthRange;
+    QUARNRANGE heightRange;
+    if (coverMode) {
+        saved = model.GetCustomPageSizeSetting(-1);
+        if (IsPerfectBindingBooklet(session)) {
+            feedEdge = true;
+            height.value += L"(" + UILanguageManager::Localize1("Feed edge").ToStdWstring() + L"*)";
+            widthRange = {static_cast<uint32_t>(model.GetCoverWidthMin()),
+                          static_cast<uint32_t>(model.GetCoverWidthMax())};
+            heightRange = {static_cast<uint32_t>(model.GetCoverHeightMin()),
+                           static_cast<uint32_t>(model.GetCoverHeightMax())};
+            if (widthRange.lower != 0 || widthRange.upper != 0) {
+                model.SetCustomCoverSizeRange(widthRange, heightRange);
+                swapped = true;
+            }
+        }
+    }
+
+    JPMediaDialogs* dialogs = GetJPMediaDialogs();
+    const bool ok = dialogs != nullptr &&
+                    dialogs->RunCustomPageSize(session, this, title, setting, width, height,
+                                               feedEdge) == JPMediaDialogs::ResultOK;
+    if (ok)
+        setting = model.GetCustomPageSizeSetting(-1);
+
+    if (coverMode) {
+        if (swapped)
+            model.SetCustomCoverSizeRange(widthRange, heightRange);
+        model.SetCustomPageSizeSetting(saved);
+        if (JPUIWindow* window = Session().GetUIManager().GetFrame())
+            window->UpdateJobOverviewSetting(KeyValue());
+    } else if (ok) {
+        if (JPUIConfig* config = Config())
+            config->m_strCustomPageSize = setting;
+    }
+    return ok;
+}
+
+void JPUIComboBox::SwapCustomSizeSetting(CStdStr<wchar_t>& setting)
+{
+    const std::size_t blank = setting.find(L' ');
+    if (blank == CStdStr<wchar_t>::npos)
+        return;
+    const std::wstring first = SizeNumberText(setting.substr(0, blank));
+    const std::wstring second = SizeNumberText(setting.substr(blank + 1));
+    setting = second + L" " + first;
+}

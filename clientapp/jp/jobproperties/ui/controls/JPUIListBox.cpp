@@ -1,0 +1,90 @@
+#include "JPUIListBox.h"
+
+#include "CNListBox.h"
+#include "JPUIConfig.h"
+
+#include "QnControlInfo.h"
+
+namespace {
+
+constexpr int ListBoxUIType = 4;
+
+} // namespace
+
+JPUIListBox::JPUIListBox(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style)
+    : JPUIBaseControl(session, parent, key, style)
+{
+    std::vector<CStdStr<wchar_t>> names;
+    GetControlOptionNames(key, names, IsUnknownSettingAllowed());
+    wxArrayString texts;
+    TowxArrayString(names, texts);
+    Build(texts);
+}
+
+JPUIListBox::JPUIListBox(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
+                         const wxArrayString& texts, int style)
+    : JPUIBaseControl(session, parent, key, CStdStr<wchar_t>(), style)
+{
+    Build(texts);
+}
+
+void JPUIListBox::Build(const wxArrayString& texts)
+{
+    const JPUIConfig* config = Config();
+    const wxColour colour = config != nullptr ? config->m_constraintColour : wxColour();
+    CNListBox* list =
+        CreateListBoxControl(m_nUIId, texts, colour, wxDefaultPosition, wxDefaultSize);
+    // Below the name, as the original placed it a text line and 2 pixels down.
+    AddControl(list, 2);
+}
+
+CNListBox* JPUIListBox::GetListBox() const
+{
+    return static_cast<CNListBox*>(GetUIHandle());
+}
+
+void JPUIListBox::SetUISelection(long index)
+{
+    GetListBox()->SetSelection(static_cast<int>(index));
+}
+
+void JPUIListBox::SetUISelection(const wxString& text)
+{
+    SetUISelection(static_cast<long>(GetListBox()->FindString(text)));
+}
+
+long JPUIListBox::GetUISelection() const
+{
+    return GetListBox()->GetSelection();
+}
+
+void JPUIListBox::GetUISelection(wxString& text) const
+{
+    text = GetListBox()->GetString(GetListBox()->GetSelection());
+}
+
+int JPUIListBox::GetUIType() const
+{
+    return ListBoxUIType;
+}
+
+void JPUIListBox::SetBestSize(wxPoint& position, wxSize& size, int limit)
+{
+    CNListBox* list = GetListBox();
+    const int besides = size.GetHeight();
+    list->GetBestSize(position, size, limit);
+    size.SetHeight(size.GetHeight() - besides);
+    list->SetSize(size.GetWidth() - 1, size.GetHeight());
+}
+
+void JPUIListBox::ResetItems()
+{
+    CNListBox* list = GetListBox();
+    for (int i = 0; i < static_cast<int>(list->m_items.size()); ++i) {
+        KeyValue pair(Key(), L"");
+        DisplayStringToOptionKey(list->GetString(i).ToStdWstring(), pair.value);
+        bool constrained = false;
+        Model().IsControlOptionConstrained(pair, constrained);
+        list->EnableItem(i, !constrained);
+    }
+}
