@@ -156,8 +156,8 @@ void JPUIRadioButton::SetUISelection(long index)
 
 void JPUIRadioButton::SetUISelection(const wxString& text)
 {
-    if (!SelectRadioButton(text))
-        DeselectRadioButtons();
+    DeselectRadioButtons();
+    SelectRadioButton(text);
 }
 
 void JPUIRadioButton::GetUISelection(wxString& text) const

@@ -49,8 +49,8 @@ public:
 
     void DeselectRadioButtons();
     void SelectRadioButton(int index);
-    // By label, else by the option's display names; false, nothing changed, when neither holds
-    // the text.
+    // By label, else by the option's display names (true also when the name's position has no
+    // button); false, nothing changed, when neither holds the text.
     bool SelectRadioButton(const wxString& text);
     virtual void OnPaint(wxPaintEvent& event);
 
