@@ -145,3 +145,21 @@ TEST_F(RadioGroup, PaintsOnlyThePicturesWhoseButtonsExist)
                   expected[i]);
     }
 }
+
+TEST_F(RadioGroup, GrowsButtonsToTheirPicturesSoNoPictureReachesPastTheItem)
+{
+    const long session = Open();
+    constexpr int Side = 40;
+    auto* group = new JPUIRadioButton(session, Container(), L"*QnFold", {L"", L""}, 0, Side + 6);
+    group->m_bitmaps = {Filled(*wxRED, Side), Filled(*wxBLUE, Side)};
+    Add(group);
+    group->Refresh();
+    PumpEvents(std::chrono::milliseconds(100));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const wxRect button = Button(*group, i).GetRect();
+        const int top = button.y + (button.height - Side) / 2;
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + Side, group->GetSize().GetHeight());
+    }
+}

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int ListBoxUIType = 4;
+constexpr int ListFramePx = 6; // as CNListBox::GetBestSize adds
 
 } // namespace
 
@@ -34,7 +35,9 @@ void JPUIListBox::Build(const wxArrayString& texts)
     const wxColour colour = config != nullptr ? config->m_constraintColour : wxColour();
     CNListBox* list =
         CreateListBoxControl(m_nUIId, texts, colour, wxDefaultPosition, wxDefaultSize);
-    // Below the name, as the original placed it a text line and 2 pixels down.
+    // Every entry shows: GTK's default list is a few rows high and scrolls.
+    const int height = static_cast<int>(texts.size()) * list->GetItemHeight() + ListFramePx;
+    list->SetMinSize(wxSize(-1, height));
     AddControl(list, 2);
 }
 

@@ -6,8 +6,8 @@ class CNListBox;
 
 // A pick-one option as a list box of display names with a single selection: the combo box's
 // place in the simple UI, and the list of the drop-down chooser. Entries are greyed while a
-// constraint forbids their value (ResetItems). The list box has the item's first id and stands
-// below the item's name. GUI thread only.
+// constraint forbids their value (ResetItems). The list box has the item's first id, stands
+// below the item's name and is tall enough for every entry. GUI thread only.
 class JPUIListBox : public JPUIBaseControl
 {
 public:

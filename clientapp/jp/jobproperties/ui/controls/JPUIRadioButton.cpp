@@ -180,10 +180,31 @@ int JPUIRadioButton::GetUIType() const
 
 // --- Pictures ---
 
+bool JPUIRadioButton::FitButtonsToPictures()
+{
+    bool grown = false;
+    for (std::size_t i = 0; i < m_bitmaps.size(); ++i) {
+        wxRadioButton* button = Button(static_cast<int>(i));
+        const int height = m_bitmaps[i].IsOk() ? m_bitmaps[i].GetHeight() : 0;
+        if (button == nullptr || button->GetSize().GetHeight() >= height)
+            continue;
+        button->SetMinSize(wxSize(-1, height));
+        grown = true;
+    }
+    if (grown) {
+        InvalidateBestSize();
+        GetParent()->Layout();
+        Layout();
+    }
+    return grown;
+}
+
 void JPUIRadioButton::OnPaint(wxPaintEvent& event)
 {
     wxPaintDC dc(this);
     event.Skip();
+    if (FitButtonsToPictures())
+        return; // the new layout paints again
     for (std::size_t i = 0; i < m_bitmaps.size(); ++i) {
         const wxRadioButton* button = Button(static_cast<int>(i));
         if (button == nullptr)

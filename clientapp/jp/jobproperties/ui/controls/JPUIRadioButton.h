@@ -52,6 +52,8 @@ public:
     // By label, else by the option's display names (true also when the name's position has no
     // button); false, nothing changed, when neither holds the text.
     bool SelectRadioButton(const wxString& text);
+    // Draws picture i beside button i; buttons lower than their pictures are first made as
+    // high, so that no picture reaches past the item.
     virtual void OnPaint(wxPaintEvent& event);
 
     std::vector<wxBitmap> m_bitmaps; // picture i beside button i
@@ -60,6 +62,8 @@ private:
     void Init();
     wxRadioButton* Button(int index) const;
     std::vector<CStdStr<wchar_t>> OptionNames() const;
+    // Whether a button had to be made higher (the item is then laid out again).
+    bool FitButtonsToPictures();
 
     // GTK keeps one button of a group checked: checking this hidden member of the group is how
     // the group shows none. Made when first needed; outside the item's run.
