@@ -3,7 +3,6 @@
 // them are forbidden by two-sided printing. Counts the model's constraint questions. Needs a
 // display: run it under xvfb-run.
 #include "ChoiceControls.h"
-#include "UITestEnvironment.h"
 
 #include "CNComboBox.h"
 #include "JPUIComboBox.h"
@@ -13,8 +12,6 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
-#include <clocale>
-#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -119,20 +116,3 @@ void BM_ResetItemsOfALongList(benchmark::State& state)
 BENCHMARK(BM_ResetItemsOfALongList)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    std::setlocale(LC_ALL, "");
-    UITestEnvironment environment;
-    environment.SetUp();
-    if (!ToolkitRuns()) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        environment.TearDown();
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment.TearDown();
-    return 0;
-}

@@ -3,15 +3,12 @@
 // resolution of 50 keys. Counts what the items read from and write to the model. Needs a display:
 // run it under xvfb-run.
 #include "OptionContainers.h"
-#include "UITestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include <clocale>
-#include <cstdio>
 
 namespace {
 
@@ -132,20 +129,3 @@ void BM_RefreshResolution(benchmark::State& state)
 BENCHMARK(BM_RefreshResolution)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    std::setlocale(LC_ALL, "");
-    UITestEnvironment environment;
-    environment.SetUp();
-    if (!ToolkitRuns()) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        environment.TearDown();
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    environment.TearDown();
-    return 0;
-}

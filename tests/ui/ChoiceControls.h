@@ -11,34 +11,19 @@
 
 #include "QnUnknownSetting.h"
 
-#include <wx/frame.h>
-
-#include <memory>
+#include <algorithm>
 #include <string>
 
-class ChoiceControlTest : public GuiTest
+class ChoiceControlTest : public OptionContainerTest
 {
 protected:
     // The session's index; scope 4 allows the unknown value, scope 1 does not.
     long Open(JPUIScope scope = 1, const std::string& fixture = "option-controls.ppd")
     {
-        m_window.m_containers.clear();
-        m_session.reset();
-        m_session = std::make_unique<ModuleUISession>(
-            std::vector<std::wstring>{UIFixture(fixture)}, scope, L"KRD", 1);
-        Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
-        m_window.m_calls.clear();
-        m_container = new RecordingContainer(m_session->Id(), &Frame());
-        m_container->SetSizer(new wxBoxSizer(wxVERTICAL));
+        const long session = OptionContainerTest::Open(1, scope, fixture);
+        m_container = AddContainer(session);
         m_container->SetSize(Frame().GetClientSize());
-        m_window.m_containers.push_back(m_container);
-        return m_session->Id();
-    }
-    void TearDown() override
-    {
-        m_window.m_containers.clear();
-        GuiTest::TearDown();
-        m_session.reset();
+        return session;
     }
 
     RecordingContainer* Container() const { return m_container; }
@@ -54,32 +39,17 @@ protected:
         return item;
     }
 
-    JPUISession& Session() const { return m_session->Session(); }
-    QnControlInfo& Model() const { return *Session().GetControlInfo(); }
-    JPUIConfig& Config() const { return *GetJPUIConfig(m_session->Id()); }
-    std::vector<std::string>& Calls() { return m_window.m_calls; }
-    CStdStr<wchar_t> Current(const std::wstring& key) const
-    {
-        CStdStr<wchar_t> value;
-        Model().GetControlCurrentSetting(key, value);
-        return value;
-    }
     void Set(const std::wstring& key, const std::wstring& value)
     {
         ASSERT_GE(Model().SetControlSetting(key, value), 0) << "setting up " << value;
     }
-    bool Called(const std::string& call) const
+    bool Called(const std::string& call)
     {
-        return std::find(m_window.m_calls.begin(), m_window.m_calls.end(), call) !=
-               m_window.m_calls.end();
+        const std::vector<std::string>& calls = Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 
-    ScriptedConstraintDialogs m_dialogs;
-
 private:
-    JPUIConfigFactory m_states;
-    ContainerWindowFactory m_window;
-    std::unique_ptr<ModuleUISession> m_session;
     RecordingContainer* m_container = nullptr; // a child window of the test's frame
 };
 

@@ -111,16 +111,17 @@ public:
     std::vector<std::pair<UIBase*, bool>> m_updates;
 };
 
-// A session on the container device with UI state, a container window and scripted constraint
-// dialogs.
+// A session on the container device (or another description file of tests/fixtures/ui) with UI
+// state, a container window and scripted constraint dialogs.
 class OptionContainerTest : public GuiTest
 {
 protected:
-    long Open(int jobs = 1, JPUIScope scope = 1)
+    long Open(int jobs = 1, JPUIScope scope = 1,
+              const std::string& fixture = "option-container.ppd")
     {
         m_session.reset();
         m_session = std::make_unique<ModuleUISession>(
-            std::vector<std::wstring>{UIFixture("option-container.ppd")}, scope, L"KRD", jobs);
+            std::vector<std::wstring>{UIFixture(fixture)}, scope, L"KRD", jobs);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_window.m_containers.clear();

@@ -150,9 +150,10 @@ void JPUIComboBox::ResetItems(bool currentOnly)
         end = first + 1;
     }
     for (int i = std::max(first, 0); i < end; ++i) {
+        const wxString text = combo->GetString(static_cast<unsigned int>(i));
         bool constrained = false;
-        if (IsItemConstrained(combo->GetString(static_cast<unsigned int>(i)), constrained))
-            combo->EnableItem(i, !constrained);
+        if (IsItemConstrained(text, constrained))
+            combo->EnableText(text, !constrained);
     }
 }
 
@@ -181,8 +182,11 @@ bool JPUIComboBox::IsMMItemEnabled(const wxString& text,
 void JPUIComboBox::ResetMMItems(const std::vector<KeyValue>& settings)
 {
     CNComboBox* combo = GetComboBoxHandle();
-    for (unsigned int i = 0; i < combo->GetCount(); ++i)
-        combo->EnableItem(static_cast<int>(i), IsMMItemEnabled(combo->GetString(i), settings));
+    const unsigned int count = combo->GetCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        const wxString text = combo->GetString(i);
+        combo->EnableText(text, IsMMItemEnabled(text, settings));
+    }
 }
 
 // --- Dialogs ---

@@ -72,13 +72,16 @@ void CNComboBox::SetString(int index, const wxString& text, bool)
 
 void CNComboBox::EnableItem(int index, bool enable)
 {
-    if (!IsItem(index))
-        return;
-    const std::wstring text = GetString(static_cast<unsigned int>(index)).ToStdWstring();
+    if (IsItem(index))
+        EnableText(GetString(static_cast<unsigned int>(index)), enable);
+}
+
+void CNComboBox::EnableText(const wxString& text, bool enable)
+{
     if (enable)
-        m_enabledItems.insert(text);
+        m_enabledItems.insert(text.ToStdWstring());
     else
-        m_enabledItems.erase(text);
+        m_enabledItems.erase(text.ToStdWstring());
 }
 
 bool CNComboBox::ItemEnabled(int index) const

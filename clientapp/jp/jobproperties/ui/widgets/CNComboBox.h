@@ -36,6 +36,9 @@ public:
     // Adds the item's text to the enabled texts (once), or removes its first occurrence there.
     // Nothing changes in the menu; an index outside the items changes nothing.
     void EnableItem(int index, bool enable);
+    // The same for every item of the plain text, for callers that hold an item's text already:
+    // GTK counts the items one by one, so the index check is not free.
+    void EnableText(const wxString& text, bool enable);
     // Whether the item's text is among the enabled texts; an item never marked counts as
     // disabled.
     bool ItemEnabled(int index) const;
