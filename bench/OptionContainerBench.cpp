@@ -9,7 +9,6 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-
 namespace {
 
 constexpr int ContainerCount = 10;

@@ -11,6 +11,8 @@
 
 #include "QnUnknownSetting.h"
 
+#include <wx/dcmemory.h>
+
 #include <algorithm>
 #include <string>
 
@@ -28,8 +30,7 @@ protected:
 
     RecordingContainer* Container() const { return m_container; }
     // The control in the container, showing the model's value, laid out and drawn.
-    template <typename Item>
-    Item* Add(Item* item)
+    template <typename Item> Item* Add(Item* item)
     {
         m_container->AddUIBase(item, /*inDialog=*/false);
         m_container->GetSizer()->Add(item, 0, wxALL, 4);
@@ -54,8 +55,7 @@ private:
 };
 
 // A control that counts and records the values it is asked to write.
-template <typename Control>
-class WriteRecording : public Control
+template <typename Control> class WriteRecording : public Control
 {
 public:
     using Control::Control;
@@ -69,3 +69,15 @@ public:
     std::vector<CStdStr<wchar_t>> m_written;
     std::vector<long> m_statuses;
 };
+
+// A square picture of one colour.
+inline wxBitmap FilledPicture(const wxColour& colour, int side)
+{
+    wxBitmap picture(side, side);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(colour));
+        dc.Clear();
+    }
+    return picture;
+}

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int FactoryStyle = 257;   // icon and lock
-constexpr int CheckBoxStyle = 771;  // icon, lock, centred, no name
-constexpr int ListBoxStyle = 1281;  // icon, lock, no lock in the column
+constexpr int FactoryStyle = 257;  // icon and lock
+constexpr int CheckBoxStyle = 771; // icon, lock, centred, no name
+constexpr int ListBoxStyle = 1281; // icon, lock, no lock in the column
 
 class ChoiceControlsGallery : public ChoiceControlTest
 {
@@ -78,8 +78,8 @@ TEST_F(ChoiceControlsGallery, ShowsOneOfEachControl)
     add(left, new JPUISimplexCheckBox(session, Container(), CheckBoxStyle));
     add(left, new JPUIListBox(session, Container(), L"*QnDuplex", ListBoxStyle));
 
-    auto* pictures = new JPUIRadioButton(session, Container(), L"*QnFold", L"Fold",
-                                         {L"", L"", L""}, 0, 40 + 6);
+    auto* pictures =
+        new JPUIRadioButton(session, Container(), L"*QnFold", L"Fold", {L"", L"", L""}, 0, 40 + 6);
     JPCtrlData& control = *GetGlobalData();
     pictures->m_bitmaps = {JPCtrlData::LoadJPBitmap(3050), control.GetCommonBitmap(31),
                            control.GetCommonBitmap(32)};

@@ -7,7 +7,6 @@
 
 #include "CNBitmapButton.h"
 
-#include <wx/dcmemory.h>
 #include <wx/tooltip.h>
 
 namespace {
@@ -17,25 +16,15 @@ class BitmapButtonsControl : public ChoiceControlTest
 protected:
     // Buttons of 24 x 24 pictures for the keys.
     WriteRecording<JPUIBitmapButtons>* AddButtons(long session,
-                                                   const std::vector<CStdStr<wchar_t>>& keys)
+                                                  const std::vector<CStdStr<wchar_t>>& keys)
     {
-        auto* control = new WriteRecording<JPUIBitmapButtons>(session, Container(), L"*QnFold",
-                                                              L"Fold", 0);
+        auto* control =
+            new WriteRecording<JPUIBitmapButtons>(session, Container(), L"*QnFold", L"Fold", 0);
         std::vector<wxBitmap> pictures;
         for (std::size_t i = 0; i < keys.size(); ++i)
-            pictures.push_back(Picture(wxColour(40 * i, 0, 200)));
+            pictures.push_back(FilledPicture(wxColour(40 * i, 0, 200), 24));
         control->CreateButtons(keys, pictures);
         return Add(control);
-    }
-    static wxBitmap Picture(const wxColour& colour)
-    {
-        wxBitmap picture(24, 24);
-        {
-            wxMemoryDC dc(picture);
-            dc.SetBackground(wxBrush(colour));
-            dc.Clear();
-        }
-        return picture;
     }
     static std::vector<bool> Down(const JPUIBitmapButtons& control)
     {

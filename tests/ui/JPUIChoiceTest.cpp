@@ -73,7 +73,8 @@ TEST_F(ChoiceControl, ListsExplicitTextsAndConvertsThemWithTheOptionsNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         Set(L"*MediaType", L"Plain");
-        auto* choice = Add(new JPUIChoice(session, Container(), L"*MediaType", L"Paper", c.texts, 0));
+        auto* choice =
+            Add(new JPUIChoice(session, Container(), L"*MediaType", L"Paper", c.texts, 0));
         EXPECT_EQ(choice->UIBase::GetUIName(), "Paper");
         ASSERT_EQ(ChoiceOf(*choice).GetCount(), c.texts.size());
         choice->SetUISelection(wxString(c.chosen));
@@ -111,8 +112,8 @@ TEST_F(CheckBoxControl, WritesTheOptionsOwnCheckedAndUncheckedKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.key));
         const long session = Open();
-        auto* box = Add(new WriteRecording<JPUICheckBox>(session, Container(), c.key,
-                                                         JPStyleNoName));
+        auto* box =
+            Add(new WriteRecording<JPUICheckBox>(session, Container(), c.key, JPStyleNoName));
         EXPECT_EQ(box->GetUIType(), 5);
         EXPECT_EQ(box->GetOnKey(), c.on);
         EXPECT_EQ(box->GetOffKey(), c.off);

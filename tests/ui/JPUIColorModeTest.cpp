@@ -29,7 +29,8 @@ protected:
     {
         std::vector<wxRadioButton*> radios;
         for (int i = 0; i < control.GetUIIdCount(); ++i) {
-            if (auto* radio = dynamic_cast<wxRadioButton*>(control.FindWindow(control.GetUIId() + i)))
+            if (auto* radio =
+                    dynamic_cast<wxRadioButton*>(control.FindWindow(control.GetUIId() + i)))
                 radios.push_back(radio);
         }
         return radios;

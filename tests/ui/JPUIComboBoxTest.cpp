@@ -143,19 +143,25 @@ TEST_F(ComboBoxControl, ResetMMItemsComparesWithTheEntrysOtherSettings)
     struct Case
     {
         const char* name;
-        const wchar_t* media;  // the job's values
+        const wchar_t* media; // the job's values
         const wchar_t* duplex;
         std::vector<KeyValue> entry;
         Texts enabled;
     };
     const Case cases[] = {
-        {"the entry's binding forbids the current media", L"Heavyweight", L"False",
+        {"the entry's binding forbids the current media",
+         L"Heavyweight",
+         L"False",
          {{L"*MediaType", L"Transparency"}, {L"*QnDuplex", L"TopBinding"}},
          {"Plain", "Gloss", "Labels"}},
-        {"an unknown entry value is the job's", L"Plain", L"TopBinding",
+        {"an unknown entry value is the job's",
+         L"Plain",
+         L"TopBinding",
          {{L"*QnDuplex", GetUnknownSetting()}},
          {"Plain", "Gloss", "Labels", "Preserve Document Setting"}},
-        {"nothing forbidden", L"Plain", L"RightBinding",
+        {"nothing forbidden",
+         L"Plain",
+         L"RightBinding",
          {{L"*QnDuplex", GetUnknownSetting()}},
          {"Plain", "Gloss", "Heavyweight", "Labels", "Preserve Document Setting"}},
     };
@@ -179,7 +185,7 @@ TEST_F(ComboBoxControl, SwapsTheWidthAndHeightOfACustomSize)
         const wchar_t* swapped;
     };
     const Case cases[] = {
-        {L"8.50 11.00", L"11 8.5"}, {L"612 792", L"792 612"},       {L"8.5 11", L"11 8.5"},
+        {L"8.50 11.00", L"11 8.5"},           {L"612 792", L"792 612"},  {L"8.5 11", L"11 8.5"},
         {L"595.28 841.89", L"841.89 595.28"}, {L"8.555 11", L"11 8.56"}, {L"612", L"612"},
     };
     for (const Case& c : cases) {
@@ -206,8 +212,7 @@ TEST_F(ComboBoxControl, TheSizeDialogsResultReachesTheCallerAndCoverModePutsTheM
          L"500.00 700.00"},
         {"cancelled", false, JPMediaDialogs::ResultCancel, L"100 200", L"300.00 400.00", L""},
         {"cover OK", true, JPMediaDialogs::ResultOK, L"500.00 700.00", L"300.00 400.00", L""},
-        {"cover cancelled", true, JPMediaDialogs::ResultCancel, L"100 200", L"300.00 400.00",
-         L""},
+        {"cover cancelled", true, JPMediaDialogs::ResultCancel, L"100 200", L"300.00 400.00", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

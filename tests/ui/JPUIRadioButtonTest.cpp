@@ -7,7 +7,6 @@
 
 #include "Screenshot.h"
 
-#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 
 namespace {
@@ -26,17 +25,6 @@ protected:
         return text;
     }
 };
-
-wxBitmap Filled(const wxColour& colour, int side)
-{
-    wxBitmap picture(side, side);
-    {
-        wxMemoryDC dc(picture);
-        dc.SetBackground(wxBrush(colour));
-        dc.Clear();
-    }
-    return picture;
-}
 
 } // namespace
 
@@ -80,7 +68,8 @@ TEST_F(RadioGroup, ShowsAndWritesValuesByTheirDisplayNames)
 TEST_F(RadioGroup, ButtonsWithoutLabelsReportTheValueNameAtTheirPosition)
 {
     const long session = Open();
-    auto* group = Add(new JPUIRadioButton(session, Container(), L"*QnFold", {L"", L"", L""}, 0, 20));
+    auto* group =
+        Add(new JPUIRadioButton(session, Container(), L"*QnFold", {L"", L"", L""}, 0, 20));
     group->SetUISelection(1L);
     EXPECT_EQ(Selection(*group), "Half Fold");
     ClickOn(Button(*group, 2));
@@ -107,7 +96,8 @@ TEST_F(RadioGroup, PutsTheGapBetweenButtonsByDirection)
     const Case cases[] = {{JPStyleVerticalRadio, 5, 9}, {0, 5, 11}, {JPStyleVerticalRadio, 0, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        auto* group = Add(new JPUIRadioButton(session, Container(), L"*QnFold", c.style, c.spacing));
+        auto* group =
+            Add(new JPUIRadioButton(session, Container(), L"*QnFold", c.style, c.spacing));
         for (int i = 1; i < 3; ++i) {
             const wxRect before = Button(*group, i - 1).GetRect();
             const wxRect after = Button(*group, i).GetRect();
@@ -127,7 +117,8 @@ TEST_F(RadioGroup, PaintsOnlyThePicturesWhoseButtonsExist)
     const long session = Open();
     constexpr int Side = 16;
     auto* group = new JPUIRadioButton(session, Container(), L"*QnFold", {L"", L""}, 0, Side + 6);
-    group->m_bitmaps = {Filled(*wxRED, Side), Filled(*wxBLUE, Side), Filled(*wxGREEN, Side)};
+    group->m_bitmaps = {FilledPicture(*wxRED, Side), FilledPicture(*wxBLUE, Side),
+                        FilledPicture(*wxGREEN, Side)};
     Add(group);
     group->Refresh();
     PumpEvents(std::chrono::milliseconds(100));
@@ -151,7 +142,7 @@ TEST_F(RadioGroup, GrowsButtonsToTheirPicturesSoNoPictureReachesPastTheItem)
     const long session = Open();
     constexpr int Side = 40;
     auto* group = new JPUIRadioButton(session, Container(), L"*QnFold", {L"", L""}, 0, Side + 6);
-    group->m_bitmaps = {Filled(*wxRED, Side), Filled(*wxBLUE, Side)};
+    group->m_bitmaps = {FilledPicture(*wxRED, Side), FilledPicture(*wxBLUE, Side)};
     Add(group);
     group->Refresh();
     PumpEvents(std::chrono::milliseconds(100));

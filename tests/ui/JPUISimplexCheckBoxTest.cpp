@@ -35,8 +35,8 @@ TEST_F(SimplexCheckBox, AOneSidedJobStartsCheckedAndUncheckingWritesTheFirstAllo
     };
     const Case cases[] = {
         {L"Plain", L"LeftBinding"},
-        {L"Gloss", L"TopBinding"},       // Gloss forbids the left binding
-        {L"Transparency", L"False"},     // every binding forbidden
+        {L"Gloss", L"TopBinding"},   // Gloss forbids the left binding
+        {L"Transparency", L"False"}, // every binding forbidden
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.media));

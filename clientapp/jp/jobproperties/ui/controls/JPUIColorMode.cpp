@@ -82,9 +82,9 @@ wxBoxSizer* JPUIColorMode::AddIcons(long, int& firstHeight)
     const wxSize size = GetControlIconSize();
     firstHeight = 0;
     for (const wxBitmap& icon : ValueIcons(names.size())) {
-        auto* picture = new wxStaticBitmap(this, wxID_ANY,
-                                           wxBitmap(size.GetWidth() + 2, size.GetHeight() + 2),
-                                           wxDefaultPosition, wxDefaultSize, 0);
+        auto* picture =
+            new wxStaticBitmap(this, wxID_ANY, wxBitmap(size.GetWidth() + 2, size.GetHeight() + 2),
+                               wxDefaultPosition, wxDefaultSize, 0);
         picture->SetBitmap(icon);
         column->Add(picture, 0, 0, 0);
         if (firstHeight == 0)

@@ -34,8 +34,7 @@ JPUIRadioButton::JPUIRadioButton(long session, wxWindow* parent, const CStdStr<w
 }
 
 JPUIRadioButton::JPUIRadioButton(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
-                                 const std::vector<CStdStr<wchar_t>>& texts, int style,
-                                 int spacing)
+                                 const std::vector<CStdStr<wchar_t>>& texts, int style, int spacing)
     : JPUIBaseControl(session, parent, key, style)
 {
     Init();
@@ -44,8 +43,7 @@ JPUIRadioButton::JPUIRadioButton(long session, wxWindow* parent, const CStdStr<w
 
 JPUIRadioButton::JPUIRadioButton(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                                  const CStdStr<wchar_t>& label,
-                                 const std::vector<CStdStr<wchar_t>>& texts, int style,
-                                 int spacing)
+                                 const std::vector<CStdStr<wchar_t>>& texts, int style, int spacing)
     : JPUIBaseControl(session, parent, key, label, style)
 {
     Init();
@@ -128,8 +126,8 @@ void JPUIRadioButton::SelectRadioButton(int index)
 
 bool JPUIRadioButton::SelectRadioButton(const wxString& text)
 {
-    if (wxRadioButton* button = GetRadioButton(const_cast<JPUIRadioButton*>(this), m_nUIId,
-                                               m_nUIIdCount, text)) {
+    if (wxRadioButton* button =
+            GetRadioButton(const_cast<JPUIRadioButton*>(this), m_nUIId, m_nUIIdCount, text)) {
         button->SetValue(true);
         return true;
     }

@@ -71,5 +71,5 @@ private:
     // Plain texts of the items marked enabled, case-sensitive: a set, so that marking every item
     // of a long list stays linear.
     std::unordered_set<std::wstring> m_enabledItems;
-    wxArrayInt m_unselectable;    // positions SetSelection refuses
+    wxArrayInt m_unselectable; // positions SetSelection refuses
 };
