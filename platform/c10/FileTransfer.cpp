@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -80,7 +81,7 @@ ssize_t ReadPiece(int fd, uint8_t* bytes, std::size_t capacity)
 class PieceRead
 {
 public:
-    PieceRead() : m_bytes(PieceBytes) {}
+    PieceRead() : m_bytes(new uint8_t[PieceBytes]) {}
     ~PieceRead()
     {
         if (m_running) {
@@ -96,7 +97,7 @@ public:
         m_offset = offset;
         m_byteCount = PieceBytes;
         m_ticket = ConcordNBTicket{};
-        m_result = FT_read(session, serverPath, m_bytes.data(), offset, &m_byteCount, &m_ticket);
+        m_result = FT_read(session, serverPath, m_bytes.get(), offset, &m_byteCount, &m_ticket);
         m_running = m_result == 0;
     }
 
@@ -112,12 +113,14 @@ public:
         return m_result;
     }
 
-    const uint8_t* Bytes() const { return m_bytes.data(); }
+    const uint8_t* Bytes() const { return m_bytes.get(); }
     int32_t ByteCount() const { return m_byteCount; }
     int64_t Offset() const { return m_offset; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    // Left uninitialised: only the bytes a read returns are touched, so a small file costs no
+    // pages beyond its own (a ticket thread's allocations come back unmapped each time).
+    std::unique_ptr<uint8_t[]> m_bytes;
     ConcordNBTicket m_ticket{};
     int64_t m_offset = 0;
     int32_t m_byteCount = 0;

@@ -1,9 +1,11 @@
 #include "printsim/FileStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -88,6 +90,12 @@ int32_t FileStore::Read(const std::string& serverPath, int64_t offset, std::size
         return errno == ELOOP ? BadPath : NotFound;
     if (offset < 0)
         return Failed;
+    // A piece holds no more than the file has left, so a small file costs no large buffer.
+    struct stat status = {};
+    if (::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
+        const int64_t left = std::max<int64_t>(0, static_cast<int64_t>(status.st_size) - offset);
+        capacity = std::min(capacity, static_cast<std::size_t>(left));
+    }
     bytes.resize(capacity);
     std::size_t filled = 0;
     while (filled < capacity) {

@@ -35,6 +35,17 @@ struct Session
     std::string locale{};     // of a localization session
 };
 
+// One request of the file-transfer service that named a file (FT_read, FT_write,
+// FT_fileExists), in the order the server took them.
+struct FileRequest
+{
+    std::string operation;
+    std::string path;
+    int64_t offset = 0; // of a read or write
+    int32_t status = 0; // what the server answered: 0, or the call's failure
+    int64_t bytes = 0;  // read or written
+};
+
 struct ServerData
 {
     Scenario scenario;
@@ -43,6 +54,7 @@ struct ServerData
     std::optional<int32_t> jobListLockedBy; // session id
     int32_t thumbnailRequests = 0;
     std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
+    std::vector<FileRequest> fileRequests;
 };
 
 class ServerState

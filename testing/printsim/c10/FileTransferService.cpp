@@ -11,6 +11,17 @@ namespace {
 // The most one FT_read answers with, whatever the caller's buffer holds; callers read on.
 constexpr int32_t MaxPieceBytes = 16 * 1024 * 1024;
 
+// Keeps the request in the state's log of file requests; answers its status.
+int32_t Logged(ServerState& state, const char* operation, const char* path, int64_t offset,
+               int32_t status, std::size_t bytes)
+{
+    state.With([&](ServerData& data) {
+        const int64_t moved = status == FileStore::Ok ? static_cast<int64_t>(bytes) : 0;
+        data.fileRequests.push_back({operation, path, offset, status, moved});
+    });
+    return status;
+}
+
 } // namespace
 
 void RegisterFileTransfer(ServiceRegistry& registry)
@@ -33,7 +44,8 @@ void RegisterFileTransfer(ServiceRegistry& registry)
             return BadParam;
         std::vector<uint8_t> bytes;
         const std::size_t wanted = static_cast<std::size_t>(std::min(*capacity, MaxPieceBytes));
-        const int32_t status = files.Read(path, offset, wanted, bytes);
+        const int32_t read = files.Read(path, offset, wanted, bytes);
+        const int32_t status = Logged(state, "FT_read", path, offset, read, bytes.size());
         if (status != FileStore::Ok)
             return status;
         call.Reply("%n%O%0n@i", 0, nullptr, bytes.data(), 1, static_cast<int32_t>(bytes.size()));
@@ -54,7 +66,9 @@ void RegisterFileTransfer(ServiceRegistry& registry)
             return InvalidHandle;
         if (path == nullptr || offset < 0 || received != byteCount)
             return BadParam;
-        const int32_t status = files.Write(path, offset, bytes, static_cast<std::size_t>(received));
+        const auto size = static_cast<std::size_t>(received);
+        const int32_t status =
+            Logged(state, "FT_write", path, offset, files.Write(path, offset, bytes, size), size);
         if (status != FileStore::Ok)
             return status;
         call.Reply("%n", 0);
@@ -71,7 +85,8 @@ void RegisterFileTransfer(ServiceRegistry& registry)
         if (path == nullptr)
             return BadParam;
         bool exists = false;
-        const int32_t status = files.Exists(path, exists);
+        const int32_t status =
+            Logged(state, "FT_fileExists", path, 0, files.Exists(path, exists), 0);
         if (status != FileStore::Ok)
             return status;
         const uint8_t flag = exists ? 1 : 0;
