@@ -54,7 +54,8 @@ Parameter annotations follow the name in brackets: [count=NAME] names the count 
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
 request has no item for (not even an "%O" slot); the reply fills it, [size=NAME] the parameter
 that holds the byte size of a caller's string buffer, [inout] a record sent through a pointer
-that the reply fills in place (the body keeps the caller's own record).
+that the reply fills in place, or a client operation's buffer that its blocking half writes
+into: the body keeps the caller's own, while the other inputs are the copies.
 
 A reply array without '8' fills the caller's array, whose capacity is the value its count held
 before the call. A reply string without '8' fills the caller's buffer and needs its bound: a
@@ -820,7 +821,10 @@ class Emitter:
     def readback(self, fmt):
         """Locals, sscanf arguments and replacements of the ticket-thread read-back."""
         locals_, args, replace = [], [], []
-        outputs = {p.name for p in self.output_params()} if self.remote else set()
+        if self.remote:
+            outputs = {p.name for p in self.output_params()}
+        else:
+            outputs = {p.name for p in self.params if p.is_inout()}
         pairs = self.request_pairs(fmt)
         for index, (item, param) in enumerate(pairs):
             if self.is_session_head(param):

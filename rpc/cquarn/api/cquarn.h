@@ -76,6 +76,35 @@ CONCORD_EXPORT ConcordResult quarnm_connect(const char* host, const char* user,
                                             ConcordServerHandle** handle,
                                             ConcordNBTicket* ticket);
 
+/* PPD lookup. QUARNM_getPPDEx (handle, device index, PDL, locale, local path) copies the
+ * device's description file in the locale's language (a locale name such as "en_US", "de" or
+ * "fr_FR") from the server to the local path: a ".pdd" file for the PDL "pcl", else a ".ppd"
+ * file. It looks up the device's name, then its pretty name, in the language's mapping file
+ * "lang.<language>" of the device's directory and by the "*LanguageVersion:" of the file named
+ * after the device; a locale other than "en" then tries English, "en" the device's name again
+ * and the empty name. QUARNM_getPPD is QUARNM_getPPDEx for the PDL "ps".
+ * An empty local path asks for a new temporary file "/tmp/quarnm.get_file.tmp.XXXXXX", whose
+ * name is written into the caller's buffer, which must then hold QUARNM_PPD_TEMPORARY_NAME_BYTES;
+ * the file is the caller's to delete. A call that fails leaves no file of its own behind (the
+ * buffer is empty again).
+ * 0; -1 for a null PDL, locale or local path or a device index outside the device name list;
+ * the code of DEV's lists or of FT_openSession when they fail; when no file arrived, -3 (no file
+ * name found by the last lookup of "en") or the last transfer's code, -5 when no transfer was
+ * made; -12, -9 and -103 as every operation. A name the server gives that would lead out of the
+ * device's directory (a ".." segment) or does not fit (device names 4104 bytes, server paths
+ * 2048 bytes, with the NUL) finds no file. */
+#define QUARNM_PPD_TEMPORARY_NAME_BYTES 32
+
+/* 1 when the device's default "LOCL_ENGLISHSWAP" is "YES" (the lookup then exchanges "English"
+ * and "EnglishOther"), else 0, also when the attribute service cannot be reached. */
+CONCORD_EXPORT int32_t check_swap_english(ConcordServerHandle* handle, int32_t deviceIndex);
+
+/* A re-entrant strtok: the next word of `text` (NULL: of the text the last call stopped in)
+ * between any of the separators, or NULL; the position is kept in *state. The text is changed
+ * as strtok changes it. locl_strtok is the same function. */
+CONCORD_EXPORT char* quarnm_strtok(char* text, const char* separators, char** state);
+CONCORD_EXPORT char* locl_strtok(char* text, const char* separators, char** state);
+
 /* QUARNM_getOutlineData fills the caller's `outline` buffer, which must hold this many bytes; a
  * reply whose outline does not fit (with its NUL) fails the call with -10 and leaves the buffer
  * as it was. */
