@@ -5,6 +5,7 @@
 // c10 calls the lookup makes (they forward to the remote sets) and a mkstemp that can be made
 // to fail.
 #include "PpdLookupServer.h"
+#include "TicketResult.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +100,6 @@ public:
     TemporaryFilesRunOut(const TemporaryFilesRunOut&) = delete;
     TemporaryFilesRunOut& operator=(const TemporaryFilesRunOut&) = delete;
 };
-
-int32_t ResultOf(ConcordNBTicket& ticket)
-{
-    int32_t result = 0;
-    NB_block(&ticket);
-    NB_checkTicket(&ticket, nullptr, nullptr, &result);
-    NB_destroy(&ticket);
-    return result;
-}
 
 class PpdLookupFiles : public testing::Test
 {

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "PortFamily.h"
 #include "ScopedEnvironment.h"
+#include "TicketResult.h"
 #include "TraceLog.h"
 #include "c10.h"
 #include "cquarn.h"
@@ -36,15 +37,6 @@ printsim::Scenario AdminScenario()
     printsim::Scenario scenario;
     scenario.AddUser("admin", "secret");
     return scenario;
-}
-
-int32_t ResultOf(ConcordNBTicket& ticket)
-{
-    int32_t result = 0;
-    NB_block(&ticket);
-    NB_checkTicket(&ticket, nullptr, nullptr, &result);
-    NB_destroy(&ticket);
-    return result;
 }
 
 bool IsCapitals(const char* text)
