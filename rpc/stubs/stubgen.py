@@ -53,7 +53,9 @@ Parameter annotations follow the name in brackets: [count=NAME] names the count 
 [extent=64] the fixed length of each entry of a counted array (the count counts entries),
 [record=TYPE] the record type when the C type does not show it, [unsent] an output that the
 request has no item for (not even an "%O" slot); the reply fills it, [size=NAME] the parameter
-that holds the byte size of a caller's string buffer, [inout] a record sent through a pointer
+that holds the byte size of a caller's string buffer, [required] a pointer parameter the public
+entry refuses when null (-1, before anything is copied or started), [inout] a record sent
+through a pointer
 that the reply fills in place, or a client operation's buffer that its blocking half writes
 into: the body keeps the caller's own, while the other inputs are the copies.
 
@@ -711,8 +713,10 @@ class Emitter:
                     args.append(self.size_arg(param))
             elif item.shape == "counted":
                 # The runtime takes the variable that holds (or receives) the array.
+                # An array the runtime allocates goes into the caller's variable; a caller's
+                # array is reached through the parameter's own address.
                 count = self.count_param(pairs, index, param)
-                args.append("&" + name if param.pointer_depth() - ("*" in item.element) < 2 else name)
+                args.append(name if "8" in item.element else "&" + name)
                 args += self.counted_shape(param, count.name if count.pointer_depth() else "nullptr")
                 if item.letter == "{":
                     args += self.record_tables(param)
@@ -793,6 +797,10 @@ class Emitter:
         else:
             out.append("    ConcordResult result = ResultOk;")
         out.append("    RecordCall(%s, server, ticket);" % self.record)
+        required = [p.name + " == nullptr" for p in self.params if "required" in p.notes]
+        if required:
+            out += ["    if (result == ResultOk && (%s))" % " || ".join(required),
+                    "        " + self.returns("ResultBadParam")]
         if self.lpc:
             out.append("    if (result == ResultOk && WantsInProcess(server, ticket)) {")
             out += self.lpc_call(8)

@@ -105,6 +105,34 @@ CONCORD_EXPORT int32_t check_swap_english(ConcordServerHandle* handle, int32_t d
 CONCORD_EXPORT char* quarnm_strtok(char* text, const char* separators, char** state);
 CONCORD_EXPORT char* locl_strtok(char* text, const char* separators, char** state);
 
+/* Secure print jobs. QUARNM_addSecurePrintPassword, QUARNM_getNumPasswordSecuredJobs,
+ * QUARNM_getPasswordSecuredJobList and QUARNM_preserveDocumentUserInfo take the id through
+ * `idRef`, which is read on the call's ticket thread: the caller keeps it (and `list` and
+ * `count`) alive and unchanged until the call has completed. A NULL idRef, or a NULL count of
+ * QUARNM_getPasswordSecuredJobList, gives -1 before anything is copied or started. Each runs the
+ * remote set trpc_physical_X, which takes the id by value, on a local ticket. The job list's
+ * `count` holds the room of `list` on the way in and the number of entries on the way out; each
+ * entry is a string the runtime allocated, released with concord_free; a negative room sends
+ * nothing (-1), a reply of more entries than the room is refused (-10) and writes nothing.
+ * QUARNM_clearSecureJobs works on a session of the server.
+ *
+ * Preflight. QUARNM_getPreflightResultFile and QUARNM_performPreflightAction hand the call to
+ * c10's job-management service (trpc_physical_JOBM_getPreflightResultFile and
+ * trpc_physical_JOBM_performPreflightAction) on a JOBM session; their results are c10's. The
+ * result file's name is released with concord_free.
+ *
+ * Dictionaries. QUARNM_dictEnumerateDicts hands out a QUARNMDictList, released whole with
+ * QUARNM_dictFreeList (no handle, no server; the C library's free); the strings of
+ * QUARNM_dictEnumerate, QUARNM_dictRead and QUARNM_dictReadIndex are released with
+ * concord_free. Dictionary names, keys and values are never traced.
+ *
+ * FSP path lists. QUARNM_FSP_get hands out a ConcordFSP_List: QUARNM_FSP_freeList releases its
+ * strings and its paths array (the record keeps the released `paths` address and its `count`),
+ * then the caller releases the record with concord_free. QUARNM_FSP_freeList with a NULL handle
+ * releases; on a down connection it answers -9 and releases nothing. The credentials are never
+ * traced. concord_check_and_free releases a runtime block unless it is NULL. */
+CONCORD_EXPORT void concord_check_and_free(void* block);
+
 /* QUARNM_getOutlineData fills the caller's `outline` buffer, which must hold this many bytes; a
  * reply whose outline does not fit (with its NUL) fails the call with -10 and leaves the buffer
  * as it was. */

@@ -14,6 +14,9 @@ void RegisterQuarnmFamily(ServiceRegistry& registry)
     registry.UseFingerprints(g_cquarn_fingerprints);
     quarnm::RegisterConnection(registry);
     quarnm::RegisterJobData(registry);
+    quarnm::RegisterSecureJobs(registry);
+    quarnm::RegisterDictionaries(registry);
+    quarnm::RegisterStringsAndPaths(registry);
 }
 
 namespace quarnm {

@@ -12,6 +12,7 @@ namespace printsim::quarnm {
 constexpr int32_t BadParam = -1;
 constexpr int32_t AccessDenied = -2;
 constexpr int32_t ProtocolError = -10;
+constexpr int32_t InvalidHandle = -12;
 constexpr int32_t ItemNotFound = -15;
 constexpr int32_t JobNotFound = -50;
 
@@ -20,5 +21,11 @@ void RegisterConnection(ServiceRegistry& registry);
 // Job identifiers, file mappings, job attributes, preparse results, outlines and the requests
 // the server only takes.
 void RegisterJobData(ServiceRegistry& registry);
+// Secure print jobs and document user information (SecureJobsService.cpp).
+void RegisterSecureJobs(ServiceRegistry& registry);
+// Server dictionaries (DictionaryService.cpp).
+void RegisterDictionaries(ServiceRegistry& registry);
+// Localized strings and FSP path lists (StringsAndPathsService.cpp).
+void RegisterStringsAndPaths(ServiceRegistry& registry);
 
 } // namespace printsim::quarnm
