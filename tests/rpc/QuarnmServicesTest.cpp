@@ -4,6 +4,7 @@
 // types.
 #include "C10Connection.h"
 #include "TicketResult.h"
+#include "TraceLog.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
 
@@ -374,6 +375,22 @@ TEST_F(QuarnmServices, AddStringsSendsACountOfZeroButNoNegativeOne)
     EXPECT_EQ(entries[1].string1, std::optional<std::string>("b1"));
     EXPECT_EQ(entries[1].string2, std::optional<std::string>("b2"));
     EXPECT_EQ(entries[1].number1, 20);
+}
+
+TEST_F(QuarnmServices, DictionaryTextsAndCredentialsAreNeverTraced)
+{
+    TraceLog trace;
+    ASSERT_EQ(QUARNM_dictWrite(handle, "vault-name", "vault-key", "vault-value", nullptr), 0);
+    char* value = nullptr;
+    ASSERT_EQ(QUARNM_dictRead(handle, "vault-name", "vault-key", &value, nullptr), 0);
+    EXPECT_STREQ(value, "vault-value");
+    concord_free(value);
+    ConcordFSP_List list = MakeFspList(1, true);
+    ASSERT_EQ(QUARNM_FSP_set(handle, &list, nullptr), 0);
+    EXPECT_EQ(QUARNM_FSP_freeList(handle, &list, nullptr), 0);
+    const std::string text = trace.Text();
+    for (const char* secret : {"vault-name", "vault-key", "vault-value", "user", "secret", "domain"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 TEST(QuarnmEnums, NamesAndDescriptions)
