@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CApplicationProcessor.h"
+#include "CComm_Concord.h"
+#include "CRequestProcessor.h"
 
 #include <vector>
 
@@ -25,6 +27,64 @@ struct CApplicationProcessorTestAccess
         for (const auto& publisher : processor.m_vecPublishers)
             types.push_back(publisher->GetSubscriptionType());
         return types;
+    }
+
+    // A request name of the test's own. The functors belong to the test and must outlive the
+    // requests of that name.
+    static void AddRequestName(CApplicationProcessor& processor, const std::wstring& name,
+                               StepFunctor transaction, const StepFunctor* checkProgress,
+                               const StepFunctor* calcProgress)
+    {
+        std::lock_guard<std::recursive_mutex> lock(processor.m_mutexRequests);
+        CUserRequestFunctors& entry = processor.m_mapRequestFunctors[name];
+        entry.m_pTransaction = std::make_unique<StepFunctor>(std::move(transaction));
+        entry.m_pCheckProgress = checkProgress;
+        entry.m_pCalcProgress = calcProgress;
+    }
+    static const std::map<CStdStr<wchar_t>, CUserRequestFunctors>&
+    RequestNames(const CApplicationProcessor& processor)
+    {
+        return processor.m_mapRequestFunctors;
+    }
+    static const StepFunctor* CheckActionProgress(const CApplicationProcessor& processor)
+    {
+        return processor.m_pCheckActionProgress.get();
+    }
+    static const StepFunctor* ProgressCalculation(const CApplicationProcessor& processor)
+    {
+        return processor.m_pProgressCalculation.get();
+    }
+    static CComm_Concord* Comm(const CApplicationProcessor& processor)
+    {
+        return processor.m_pComm.get();
+    }
+    static CRequestProcessor* RequestProcessor(const CApplicationProcessor& processor)
+    {
+        return processor.m_pRequestProcessor.get();
+    }
+    static const stAppSettings& Settings(const CApplicationProcessor& processor)
+    {
+        return processor.m_stSettings;
+    }
+    static const CStdStr<wchar_t>& TmpPath(const CApplicationProcessor& processor)
+    {
+        return processor.m_strTmpPath;
+    }
+};
+
+struct CRequestProcessorTestAccess
+{
+    // What a processor that stops taking work looks like to its users.
+    static void MarkDone(CRequestProcessor& processor) { processor.m_bDone = true; }
+};
+
+struct CComm_ConcordTestAccess
+{
+    // The ticket a connect would record for the data source.
+    static void OpenTicket(CComm_Concord& comm, const std::wstring& dataSource)
+    {
+        std::lock_guard<std::mutex> lock(comm.m_mutexTickets);
+        comm.m_mapTickets[dataSource];
     }
 };
 

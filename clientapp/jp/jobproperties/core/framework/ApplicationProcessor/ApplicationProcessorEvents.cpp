@@ -1,30 +1,23 @@
-// Subscriptions, the publication of update events, and the end of the gateway.
+// Update events: their queuing, subscriptions and publication.
 #include "CApplicationProcessor.h"
 
 #include "ApResultCodes.h"
 #include "CPublishThread.h"
+#include "CRequestProcessor.h"
 
 #include <algorithm>
 
 namespace quarn_ap_internal_framework {
 
-CApplicationProcessor::~CApplicationProcessor()
+int32_t CApplicationProcessor::AddUpdateEvent(const CEvent& event)
 {
-    Cleanup();
-}
-
-void CApplicationProcessor::Cleanup()
-{
-    m_threads.SetExitSingnal();
-    m_threads.WaitForThreadsToExit();
-    std::unique_lock<std::recursive_mutex> lock(m_mutexSubscribers);
-    // A delivery uses the gateway to its end: nothing may be freed under it.
-    m_deliveryEnded.wait(lock, [this] { return m_nDeliveries == 0; });
-    for (const std::unique_ptr<CPublisher>& publisher : m_vecPublishers)
-        publisher->ExitProc();
-    m_vecPublishers.clear();
-    lock.unlock();
-    CleanTmpPaths();
+    if (!m_bInitialized)
+        return kApNotInitialized;
+    if (m_pRequestProcessor == nullptr)
+        return kApNotInitialized;
+    if ((m_stSettings.m_nFlags & kAppFlagUpdateEvents) == 0)
+        return kApOk;
+    return m_pRequestProcessor->AddUpdateEvent(event);
 }
 
 int32_t CApplicationProcessor::Subscribe(enumSubscription type,

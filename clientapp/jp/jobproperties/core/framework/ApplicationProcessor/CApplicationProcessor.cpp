@@ -1,5 +1,7 @@
 #include "CApplicationProcessor.h"
 
+#include "CRequestProcessor.h"
+
 namespace quarn_ap_internal_framework {
 
 CApplicationProcessor::CApplicationProcessor()
@@ -8,5 +10,32 @@ CApplicationProcessor::CApplicationProcessor()
                      "ISO8859_2", "ISO8859_5",        "ISO8859_15",  "SJIS",
                      "Cp932",     "Big5",             "GBK",         "UHC"}
 {}
+
+CApplicationProcessor::~CApplicationProcessor()
+{
+    Cleanup();
+}
+
+void CApplicationProcessor::Cleanup()
+{
+    m_threads.SetExitSingnal();
+    m_threads.WaitForThreadsToExit();
+    // Joins the workers, so no publication starts after the wait for deliveries below.
+    m_pRequestProcessor.reset();
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_mutexSubscribers);
+        // A delivery uses the gateway to its end: nothing may be freed under it.
+        m_deliveryEnded.wait(lock, [this] { return m_nDeliveries == 0; });
+        for (const std::unique_ptr<CPublisher>& publisher : m_vecPublishers)
+            publisher->ExitProc();
+        m_vecPublishers.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+        m_mapRequests.clear();
+    }
+    CleanTmpPaths();
+    ReleaseFunctorPtrs();
+}
 
 } // namespace quarn_ap_internal_framework

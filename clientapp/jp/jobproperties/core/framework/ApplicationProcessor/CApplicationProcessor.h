@@ -1,31 +1,50 @@
 #pragma once
 
+#include "CComm_Concord.h"
 #include "CEvent.h"
 #include "CMgrAPThreads.h"
 #include "CPublisher.h"
 #include "CStdString.h"
+#include "CUserRequest.h"
+#include "CUserRequestFunctors.h"
 #include "KeyValue.h"
 #include "stAppSettings.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace quarn_ap_internal_framework {
 
+class CRequestProcessor;
+
+// The protocols Initialize knows; only the Concord protocol is built.
+enum enumCommProtocol : int32_t
+{
+    kCommProtocolConcord = 1,
+};
+
 // The process-wide gateway of the module's server-data layer, reached through
-// SingletonHolderMod<CApplicationProcessor>. It keeps the settings in force, the error texts,
-// the supported server encodings, this machine's name and the application's temporary folder.
+// SingletonHolderMod<CApplicationProcessor>. It registers requests under numeric IDs and hands
+// them to its request processor, which runs them through the server-communication object it
+// owns; it keeps the request-name table, the settings in force, the error texts, the supported
+// server encodings, this machine's name, the application's temporary folder and the publishers
+// of update events.
 //
-// Threads: the error table, the settings and the temporary path are written before any worker
-// starts and only read afterwards, so the const operations and the text, host and temporary-file
-// operations may run on any thread. Subscriptions and publication may be used from any thread
-// (m_mutexSubscribers); update events are delivered on threads of their own.
+// Threads: Initialize runs once, before any request, on the thread that starts the layer; the
+// error table, the settings, the temporary path and the request-name table are only read
+// afterwards, so the const operations and the text, host and temporary-file operations may run
+// on any thread. The request registry may be used from any thread (m_mutexRequests, taken before
+// the request queue's mutex). Subscriptions and publication may be used from any thread
+// (m_mutexSubscribers, taken after the event queue's mutex); update events are delivered on
+// threads of their own.
 class CApplicationProcessor
 {
 public:
@@ -35,10 +54,71 @@ public:
     CApplicationProcessor(const CApplicationProcessor&) = delete;
     CApplicationProcessor& operator=(const CApplicationProcessor&) = delete;
 
-    // Sets the exit signal, waits for the counted threads (at most 3 s) and then for every
-    // delivery still running, tells the subscribers left that they never unsubscribed, drops
-    // the publishers and removes the temporary folder.
+    // Start-up: stores the settings (null keeps the construction defaults), builds the
+    // server-communication object and the request-name table, and starts the request processor.
+    // 0; kApAlreadyInitialized for a second call; kApEncodingNotSupported for an encoding that is
+    // neither "UNSUPPORTED" (any case) nor a supported one (nothing of the settings is kept);
+    // kApNotImplemented or kApUnknownProtocol for a protocol other than the Concord one (the
+    // settings are kept, nothing is built). The layer stays initialised after a failure.
+    int32_t Initialize(enumCommProtocol protocol, const stAppSettings* settings);
+
+    // Sets the exit signal, waits for the counted threads (at most 3 s), stops and joins the
+    // request processor's workers, waits for every delivery still running, tells the
+    // subscribers left that they never unsubscribed, drops the publishers and the registered
+    // requests, removes the temporary folder and releases the request-name table with the
+    // server-communication object.
     void Cleanup();
+
+    // The request registry. AddRequest fills the request's functors and data source from the
+    // table entry of `name` and queues it: the new ID (1 or more); kApNullParameter for a null
+    // request; kApNotInitialized before Initialize or without a running request processor;
+    // kApUnknownRequest for a name without an entry; the request processor's refusal
+    // (kApTerminating) with nothing registered. A refused request takes no ID.
+    int32_t AddRequest(const CStdStr<wchar_t>& name, const CUserRequestPtr& request,
+                       const CStdStr<wchar_t>& dataSource);
+    // The progress (0 to 100, a running request never 0) of a request that neither finished nor
+    // failed. 100 or the request's error code the first time after it has, and the ID is
+    // forgotten; kApRequestIdNotFound for an ID not registered.
+    int32_t GetRequestProgress(int32_t id);
+    // The tail of every request operation. Without `block`, or for an ID below 1: the ID. Else
+    // waits in 200 ms steps (400 ms at least) while the request runs or waits to start: 0 when
+    // it finished, its error code, kApRequestIdNotFound, kApTerminating when it can no longer
+    // run; once the data source's last error is the RPC layer's lost connection (-9), the
+    // progress seen (0 for 100), or -9 for a request that never started.
+    int32_t GetResult(int32_t id, bool block, const CStdStr<wchar_t>& dataSource);
+    // Marks the request cancelled and forgets its ID: the request processor's answer (0, or
+    // kApTerminating); kApNotInitialized; kApRequestIdNotFound.
+    int32_t CancelRequest(int32_t id);
+    // Adds one to `counter` and returns it; the caller holds the counter's mutex.
+    static int32_t CreateUniqueID(int32_t& counter) { return ++counter; }
+
+    // Forwarded to the server-communication object. Before Initialize (or after a failed one)
+    // the locale is "en", the encoding "MacRoman", the setters do nothing and the rest answer
+    // kApNotInitialized.
+    CStdStr<wchar_t> GetLocale(const CStdStr<wchar_t>& dataSource) const;
+    CStdStr<wchar_t> GetServerEncoding(const CStdStr<wchar_t>& dataSource) const;
+    void SetLocale(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& locale);
+    void SetServerEncoding(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& encoding);
+    int32_t SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code);
+    int32_t GetLastError(const CStdStr<wchar_t>& dataSource) const;
+    int32_t GetDisplayStringFast(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& key,
+                                 CStdStr<wchar_t>& text);
+    int32_t GetDisplayStringWithContextFast(const CStdStr<wchar_t>& dataSource,
+                                            const CStdStr<wchar_t>& context,
+                                            const CStdStr<wchar_t>& word, CStdStr<wchar_t>& text);
+    int32_t GetDisplayStringWithContextFastEx(const CStdStr<wchar_t>& dataSource, uint32_t number,
+                                              const CStdStr<wchar_t>& context,
+                                              const CStdStr<wchar_t>& word,
+                                              CStdStr<wchar_t>& text);
+
+    // Present for callers, with nothing behind them: kApDataSourceNotFound, kApNotImplemented
+    // (`jobManager` untouched), false, nothing.
+    int32_t GetJobsProperties(const CStdStr<wchar_t>& dataSource,
+                              const std::vector<CStdStr<wchar_t>>& jobIds,
+                              std::vector<KeyValue>& properties) const;
+    int32_t GetJobMgr(const CStdStr<wchar_t>& dataSource, void*& jobManager) const;
+    bool IsUsingFrameworkDictionary() const { return false; }
+    void NetCleanup() {}
 
     // The framework's threads count themselves in and out and end once IsExiting.
     bool IsExiting() const { return m_threads.IsExiting(); }
@@ -55,6 +135,10 @@ public:
     // Delivers the event on a thread of its own to the callbacks of the first publisher of its
     // type; 0, or kApCreateThreadFailed when the thread cannot be made.
     int32_t PublishUpdate(const CEvent& event);
+    // Queues an update event for publication: kApNotInitialized before Initialize or without a
+    // request processor; 0 without queuing unless kAppFlagUpdateEvents is set; else the request
+    // processor's answer (0, or kApTerminating).
+    int32_t AddUpdateEvent(const CEvent& event);
     // Called by a delivery at its end.
     void EndDelivery(const std::vector<const SubscriberCallback*>& callbacks);
 
@@ -109,8 +193,22 @@ private:
     // Stores the host's temporary path with every backslash turned into a slash.
     void StoreTmpPath(const CStdStr<wchar_t>& path);
 
+    int32_t CheckEncoding(const CStdStr<wchar_t>& encoding) const;
+    void StoreSettings(const stAppSettings& settings);
+    void FixUpFlags();
+    int32_t InitializeFunctorsForConcordProtocol();
+    void ReleaseFunctorPtrs();
+    void StartRequestProcessor();
+    // Whether requests can still run; the caller holds m_mutexRequests.
+    bool IsProcessorRunning() const;
+    // One poll of a blocking wait: GetRequestProgress's answer, except for a request that waits
+    // to start: nothing while it can still run, kApTerminating (and forgotten) once it cannot.
+    std::optional<int32_t> PollForWait(int32_t id);
+
     bool IsHeldByDelivery(const SubscriberCallback* callback) const;
 
+    // Made by Initialize and destroyed by Cleanup, neither of which runs beside other users.
+    std::unique_ptr<CRequestProcessor> m_pRequestProcessor;
     std::vector<std::unique_ptr<CPublisher>> m_vecPublishers;  // guarded by m_mutexSubscribers
     std::map<int32_t, std::unique_ptr<CSubscriber>> m_mapSubscribers;  // guarded likewise
     int32_t m_nSubscriptionID = 0;                                     // guarded likewise
@@ -119,7 +217,15 @@ private:
     int m_nDeliveries = 0;  // running deliveries, guarded by m_mutexSubscribers
     std::recursive_mutex m_mutexSubscribers;
     std::condition_variable_any m_deliveryEnded;
+    std::unique_ptr<CComm_Concord> m_pComm;
+    std::map<int32_t, CUserRequestPtr> m_mapRequests;  // guarded by m_mutexRequests
+    int32_t m_nRequestID = 0;                          // guarded by m_mutexRequests
+    std::recursive_mutex m_mutexRequests;
+    std::map<CStdStr<wchar_t>, CUserRequestFunctors> m_mapRequestFunctors;
+    std::unique_ptr<StepFunctor> m_pCheckActionProgress;
+    std::unique_ptr<StepFunctor> m_pProgressCalculation;
     CMgrAPThreads m_threads;
+    std::atomic<bool> m_bInitialized{false};
     stAppSettings m_stSettings;
     std::map<int32_t, CStdStr<wchar_t>> m_mapErrors;
     CStdStr<wchar_t> m_strTmpPath;
