@@ -3,27 +3,13 @@
 #include "ApResultCodes.h"
 #include "CApplicationProcessor.h"
 
-#include <algorithm>
-
 namespace quarn_ap_internal_framework {
-
-namespace {
-
-bool IsSameChange(const CEvent& queued, const CEvent& event)
-{
-    return queued.GetType() == event.GetType() && queued.GetSourceID() == event.GetSourceID() &&
-           queued.GetSubjectID() == event.GetSubjectID();
-}
-
-} // namespace
 
 int32_t CEventQueue::Add(const CEvent& event)
 {
+    ChangeKey key(event.GetType(), event.GetSourceID(), event.GetSubjectID());
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const bool waiting =
-        std::any_of(m_vEvents.begin(), m_vEvents.end(),
-                    [&event](const CEvent& queued) { return IsSameChange(queued, event); });
-    if (!waiting)
+    if (m_setWaiting.insert(std::move(key)).second)
         m_vEvents.push_back(event);
     return kApOk;
 }
@@ -34,6 +20,7 @@ int32_t CEventQueue::Process(CApplicationProcessor& processor)
     for (const CEvent& event : m_vEvents)
         processor.PublishUpdate(event);
     m_vEvents.clear();
+    m_setWaiting.clear();
     return kApOk;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace quarn_ap_internal_framework {
@@ -25,7 +28,11 @@ public:
     std::size_t Size() const;
 
 private:
+    // Type, source ID and subject ID of a waiting event.
+    using ChangeKey = std::tuple<int32_t, std::wstring, std::wstring>;
+
     std::vector<CEvent> m_vEvents;  // guarded by m_mutex
+    std::set<ChangeKey> m_setWaiting;  // the keys of m_vEvents, guarded by m_mutex
     mutable std::recursive_mutex m_mutex;
 };
 
