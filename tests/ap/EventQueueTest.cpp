@@ -90,6 +90,13 @@ private:
     std::vector<Received> m_received;  // guarded by m_mutex
 };
 
+int32_t StartWithUpdateEvents(CApplicationProcessor& processor)
+{
+    stAppSettings settings;
+    settings.m_nFlags = kAppFlagUpdateEvents;
+    return processor.Initialize(kCommProtocolConcord, &settings);
+}
+
 // Deliveries run on threads of their own, so the order of arrival may differ from the order of
 // publication; the published order is checked with one event per delivery thread at a time.
 TEST(EventQueue, KeepsOneEventPerTypeSourceAndSubjectInArrivalOrder)
@@ -151,10 +158,8 @@ TEST(UpdateEvents, TheUpdateThreadPublishesQueuedEvents)
 {
     Inbox inbox;
     const SubscriberCallback callback = inbox.Callback();
-    stAppSettings settings;
-    settings.m_nFlags = kAppFlagUpdateEvents;
     CApplicationProcessor processor;
-    ASSERT_EQ(processor.Initialize(kCommProtocolConcord, &settings), kApOk);
+    ASSERT_EQ(StartWithUpdateEvents(processor), kApOk);
     processor.Subscribe(kSubscriptionJobs, &callback);
     EXPECT_EQ(processor.AddUpdateEvent(MakeEvent({kSubscriptionJobs, L"server", L"7", 2})), kApOk);
     EXPECT_EQ(inbox.WaitFor(1), (std::vector<Received>{{L"server", L"7", 2, 2}}));
@@ -178,10 +183,8 @@ TEST(UpdateEvents, NothingIsQueuedWithoutTheUpdateFlag)
 
 TEST(UpdateEvents, AStoppedProcessorRefusesEvents)
 {
-    stAppSettings settings;
-    settings.m_nFlags = kAppFlagUpdateEvents;
     CApplicationProcessor processor;
-    ASSERT_EQ(processor.Initialize(kCommProtocolConcord, &settings), kApOk);
+    ASSERT_EQ(StartWithUpdateEvents(processor), kApOk);
     CRequestProcessorTestAccess::MarkDone(*Access::RequestProcessor(processor));
     EXPECT_EQ(processor.AddUpdateEvent(CEvent()), kApTerminating);
 }
@@ -194,10 +197,8 @@ TEST(UpdateEvents, ProducersOnManyThreadsWhileSubscribersComeAndGo)
     const SubscriberCallback counting = [&received](CEvent&) { ++received; };
     Inbox inbox;
     const SubscriberCallback steady = inbox.Callback();
-    stAppSettings settings;
-    settings.m_nFlags = kAppFlagUpdateEvents;
     CApplicationProcessor processor;
-    ASSERT_EQ(processor.Initialize(kCommProtocolConcord, &settings), kApOk);
+    ASSERT_EQ(StartWithUpdateEvents(processor), kApOk);
     processor.Subscribe(kSubscriptionLog, &steady);
     std::atomic<bool> stop{false};
     std::thread subscribing([&] {
