@@ -1,6 +1,8 @@
 #include "CApplicationProcessor.h"
 
+#include "CDictionary.h"
 #include "CRequestProcessor.h"
+#include "SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 
@@ -14,6 +16,7 @@ CApplicationProcessor::CApplicationProcessor()
 CApplicationProcessor::~CApplicationProcessor()
 {
     Cleanup();
+    SingletonHolderMod<CDictionary>::DestroySingleton();
 }
 
 void CApplicationProcessor::Cleanup()

@@ -49,7 +49,7 @@ class CApplicationProcessor
 {
 public:
     CApplicationProcessor();
-    // Runs Cleanup.
+    // Runs Cleanup, then destroys the process's server-word dictionary.
     ~CApplicationProcessor();
     CApplicationProcessor(const CApplicationProcessor&) = delete;
     CApplicationProcessor& operator=(const CApplicationProcessor&) = delete;
