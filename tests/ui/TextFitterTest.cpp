@@ -52,6 +52,9 @@ TEST(TextFitting, PadsWithBlanksUpToTheWidth)
         wxString text = c.text;
         EXPECT_EQ(Fitter().PadWithBlanks(text, c.width), c.firstTooWide);
         EXPECT_EQ(text, c.padded);
+        wxString measuredOnce = c.text;
+        Fitter().PadWithBlanks(measuredOnce, c.width, CharWidth(' '));
+        EXPECT_EQ(measuredOnce, c.padded);
     }
 }
 
@@ -61,6 +64,8 @@ TEST(TextFitting, PaddingStopsWhenABlankAddsNoWidth)
         [](const wxString& text) { return static_cast<int>(text.Strip().length()); });
     wxString text = "ab";
     EXPECT_EQ(fitter.PadWithBlanks(text, 10), 2);
+    EXPECT_EQ(text, "ab");
+    fitter.PadWithBlanks(text, 10, /*blankWidth=*/0);
     EXPECT_EQ(text, "ab");
 }
 

@@ -22,6 +22,29 @@ void ClickOn(wxWindow& window)
     PumpEvents();
 }
 
+void ClickAtHolding(const wxPoint& screenPoint, int modifiers)
+{
+    struct Modifier
+    {
+        int flag;
+        int key;
+    };
+    const Modifier held[] = {{wxMOD_SHIFT, WXK_SHIFT}, {wxMOD_CONTROL, WXK_CONTROL}};
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(screenPoint);
+    PumpEvents();
+    for (const Modifier& m : held) {
+        if ((modifiers & m.flag) != 0)
+            simulator.KeyDown(m.key);
+    }
+    simulator.MouseClick();
+    for (const Modifier& m : held) {
+        if ((modifiers & m.flag) != 0)
+            simulator.KeyUp(m.key);
+    }
+    PumpEvents();
+}
+
 void PressKey(int keyCode, int modifiers)
 {
     wxUIActionSimulator simulator;

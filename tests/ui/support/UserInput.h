@@ -12,6 +12,9 @@ class wxWindow;
 void MoveMouseTo(const wxPoint& screenPoint);
 // A left click at the centre of the window.
 void ClickOn(wxWindow& window);
+// A left click at the point of the screen, with the modifiers (wxMOD_SHIFT, wxMOD_CONTROL)
+// held down around it.
+void ClickAtHolding(const wxPoint& screenPoint, int modifiers = wxMOD_NONE);
 // A key pressed and released, with the modifiers (wxMOD_SHIFT, ...) held.
 void PressKey(int keyCode, int modifiers = wxMOD_NONE);
 // Chooses the item of a list (a choice or a list box) with the keyboard, as a user does: the

@@ -30,6 +30,15 @@ int TextFitter::PadWithBlanks(wxString& text, int width) const
     }
 }
 
+void TextFitter::PadWithBlanks(wxString& text, int width, int blankWidth) const
+{
+    if (blankWidth <= 0)
+        return;
+    const int room = width - m_widthOf(text);
+    if (room >= blankWidth)
+        text.Append(' ', static_cast<std::size_t>(room / blankWidth));
+}
+
 // Dropping characters one at a time until the rest fits finds the longest prefix that fits
 // (one character at least). Prefix widths grow with the prefix, so the same prefix is found by
 // bisection, with a handful of measurements instead of one per character dropped.

@@ -1,0 +1,259 @@
+// CNVerticalHeaderCtrl: painting the rows and the tool tips.
+#include "CNVerticalHeaderCtrl.h"
+
+#include "CNBitmapButton.h"
+#include "CUPaintDC.h"
+#include "TextFitter.h"
+#include "UIBase.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LineOverhangPx = 4;  // lines and header fills reach past the window's width
+constexpr int HeaderTextGapPx = 5; // between the arrow button and the header name
+constexpr int SubHeaderTextXPx = 26;
+constexpr int MarkXPx = 6;
+const wxString HighlightLead = "         "; // the highlight band left of a selected name
+
+TextFitter FitterFor(wxDC& dc)
+{
+    return TextFitter([&dc](const wxString& text) { return dc.GetTextExtent(text).GetWidth(); });
+}
+
+} // namespace
+
+// What one paint measures once and every row uses.
+struct CNVerticalHeaderCtrl::PaintPass
+{
+    int width = 0;            // the window's client width
+    int lineEnd = 0;          // lines and header fills end before this x
+    int headerTextOffset = 0; // name below the row's top, header font
+    int headerBlank = 0;      // width of a blank, header font
+    int subHeaderTextOffset = 0;
+    int subHeaderBlank = 0;
+    int widthLimit = 0; // selected names are filled out to it, others shortened to it less 26
+    int scrolledPx = 0; // vertical scroll offset with StyleVScroll
+    int lastGroup = -1;
+};
+
+void CNVerticalHeaderCtrl::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    DoPrepareDC(dc);
+    if (!HasStyle(StyleVScroll))
+        PositionArrows();
+    DrawHeaders(dc);
+}
+
+void CNVerticalHeaderCtrl::DrawHeaders(wxDC& dc)
+{
+    const bool scrolls = HasStyle(StyleVScroll);
+    const int height = GetClientSize().GetHeight();
+    PaintPass pass;
+    pass.width = GetClientSize().GetWidth();
+    pass.lineEnd = pass.width + LineOverhangPx;
+    pass.scrolledPx = scrolls ? GetTopIndex() * m_rowHeight : 0;
+    pass.lastGroup = static_cast<int>(m_headers.size()) - 1;
+    // The content width measures every name: once per paint, and only where it is needed.
+    pass.widthLimit =
+        HasStyle(StyleSelectable) ? std::max(GetTotalWidth(), m_fixedSize.GetWidth()) : pass.width;
+    dc.SetFont(GetFont());
+    pass.subHeaderTextOffset = (m_rowHeight - dc.GetCharHeight()) / 2;
+    pass.subHeaderBlank = dc.GetTextExtent(" ").GetWidth();
+    dc.SetFont(m_headerFont);
+    pass.headerTextOffset = (m_rowHeight - dc.GetCharHeight()) / 2;
+    pass.headerBlank = dc.GetTextExtent(" ").GetWidth();
+
+    int y = scrolls ? 0 : m_firstRowY - m_scrollY;
+    for (int g = 0; g <= pass.lastGroup; ++g) {
+        if (y >= m_topMargin)
+            DrawHeaderRow(dc, pass, g, y);
+        if (HasStyle(StyleLines))
+            DrawSeparators(dc, pass, g, y);
+        if (m_headers[static_cast<std::size_t>(g)].m_open) {
+            dc.SetFont(GetFont());
+            SetTextNormalColor(dc);
+            DrawSubHeaders(dc, pass, g, y + m_rowHeight);
+            dc.SetFont(m_headerFont);
+        }
+        y += GetGroupHeight(g);
+        if (!scrolls && y > height)
+            break;
+    }
+}
+
+void CNVerticalHeaderCtrl::DrawHeaderRow(wxDC& dc, PaintPass& pass, int group, int y)
+{
+    const CNHeader& header = m_headers[static_cast<std::size_t>(group)];
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(*wxWHITE);
+    dc.SetTextForeground(*wxBLACK);
+    CUPaintDC::FillSolidRect(&dc, wxRect(0, y, pass.lineEnd, m_rowHeight), m_headerBackColour,
+                             /*topLine=*/false);
+
+    const int buttonWidth = header.m_button != nullptr ? header.m_button->GetSize().GetWidth() : 0;
+    const int textX = buttonWidth + HeaderTextGapPx;
+    const wxString name(header.m_header.value);
+    wxString shown = name;
+    if (HasStyle(StyleVScroll)) {
+        FitterFor(dc).PadWithBlanks(shown, pass.lineEnd, pass.headerBlank);
+        if (header.m_button != nullptr)
+            header.m_button->Move(header.m_button->GetPosition().x, y - pass.scrolledPx + 1);
+    }
+    const int textY = y + pass.headerTextOffset;
+    dc.DrawText(shown, textX, textY);
+    if (!header.m_focus)
+        return;
+    const wxDCPenChanger pen(dc, *wxBLACK_PEN);
+    CUPaintDC::DrawFocus(&dc, textX - 1, textY, textX + dc.GetTextExtent(name).GetWidth() + 1,
+                         y + m_rowHeight - pass.headerTextOffset - 1);
+}
+
+void CNVerticalHeaderCtrl::DrawSeparators(wxDC& dc, const PaintPass& pass, int group, int y)
+{
+    if (y >= m_topMargin)
+        DrawLine(dc, y, pass.lineEnd);
+    int bottom = 0;
+    if (m_headers[static_cast<std::size_t>(group)].m_open)
+        bottom = y + m_rowHeight;
+    else if (group == pass.lastGroup)
+        bottom = y + m_rowHeight - 1; // the last row's line stays inside the content
+    else
+        return;
+    if (bottom >= m_topMargin)
+        DrawLine(dc, bottom, pass.lineEnd);
+}
+
+void CNVerticalHeaderCtrl::DrawSubHeaders(wxDC& dc, PaintPass& pass, int group, int y)
+{
+    const CNHeader& header = m_headers[static_cast<std::size_t>(group)];
+    const int count = header.SubHeaderCount();
+    for (int s = 0; s < count; ++s) {
+        if (y < m_topMargin) {
+            y += m_rowHeight;
+            if (HasStyle(StyleLines) && y >= m_topMargin)
+                DrawLine(dc, y, pass.lineEnd);
+            continue;
+        }
+        DrawSubHeaderName(dc, pass, header, s, y);
+        y += m_rowHeight;
+        if (group == pass.lastGroup && s == count - 1)
+            --y;
+        if (HasStyle(StyleLines))
+            DrawLine(dc, y, pass.lineEnd);
+    }
+}
+
+void CNVerticalHeaderCtrl::DrawSubHeaderName(wxDC& dc, PaintPass& pass, const CNHeader& header,
+                                             int subHeader, int y)
+{
+    const bool flagged = subHeader < static_cast<int>(header.m_itemFlags.size()) &&
+                         header.m_itemFlags[static_cast<std::size_t>(subHeader)];
+    if (HasStyle(StyleMarks) && m_markBitmap.IsOk() && flagged)
+        dc.DrawBitmap(m_markBitmap, MarkXPx, y + 1, /*useMask=*/true);
+    wxString name(header.m_subHeaders[static_cast<std::size_t>(subHeader)].value);
+    const int textY = y + pass.subHeaderTextOffset;
+    if (HasStyle(StyleSelectable) && flagged) {
+        SetTextSelectColor(dc);
+        dc.DrawText(HighlightLead, 0, textY);
+        FitterFor(dc).PadWithBlanks(name, pass.widthLimit, pass.subHeaderBlank);
+        dc.DrawText(name, SubHeaderTextXPx, textY);
+        SetTextNormalColor(dc);
+        return;
+    }
+    if (!HasStyle(StyleHScroll))
+        UIBase::GetDottedText(dc, name, pass.widthLimit - SubHeaderTextXPx);
+    dc.DrawText(name, SubHeaderTextXPx, textY);
+}
+
+void CNVerticalHeaderCtrl::DrawLine(wxDC& dc, int y, int endX) const
+{
+    CUPaintDC::FillSolidRect(&dc, wxRect(0, y, endX, 1), m_lineColour, /*topLine=*/false);
+}
+
+void CNVerticalHeaderCtrl::SetTextSelectColor(wxDC& dc) const
+{
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    dc.SetTextForeground(*wxBLACK);
+}
+
+void CNVerticalHeaderCtrl::SetTextNormalColor(wxDC& dc) const
+{
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextBackground(GetBackgroundColour());
+    dc.SetTextForeground(m_subHeaderColour);
+}
+
+// --- Tool tips ---
+
+wxString CNVerticalHeaderCtrl::GetGroupTooltip(int group) const
+{
+    const CNHeader* header = Group(group);
+    if (header == nullptr || header->m_subHeaders.empty())
+        return wxString();
+    // One line per name; the first filled out with blanks to the widest, as UIBase's two-column
+    // tips are when their labels are empty.
+    auto* self = const_cast<CNVerticalHeaderCtrl*>(this);
+    wxArrayString names;
+    for (const KeyValue& row : header->m_subHeaders)
+        names.push_back(wxString(row.value));
+    const int widest = UIBase::GetStringsMaxWidth(names, self);
+    wxClientDC dc(self);
+    UIBase::GetDC(dc, self);
+    UIBase::SetStringWidth(dc, names[0], widest);
+    return wxJoin(names, '\n', '\0');
+}
+
+HeaderRowPlace CNVerticalHeaderCtrl::HoverPlace(int y) const
+{
+    const int content = HasStyle(StyleVScroll) ? y + GetTopIndex() * m_rowHeight : y + m_scrollY;
+    return Rows().HitTest(content, m_firstRowY, m_rowHeight);
+}
+
+wxString CNVerticalHeaderCtrl::HoverText(const HeaderRowPlace& place) const
+{
+    const CNHeader* header = Group(place.group);
+    if (header == nullptr)
+        return wxString();
+    if (place.subHeader < 0)
+        return GetGroupTooltip(place.group);
+    const wxString name(header->m_subHeaders[static_cast<std::size_t>(place.subHeader)].value);
+    wxClientDC dc(const_cast<CNVerticalHeaderCtrl*>(this));
+    dc.SetFont(GetFont());
+    // Only a name that does not show whole needs the tip.
+    const bool cut =
+        dc.GetTextExtent(name).GetWidth() >= GetClientSize().GetWidth() - SubHeaderTextXPx;
+    return cut ? name : wxString();
+}
+
+void CNVerticalHeaderCtrl::OnMouseMove(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.GetY() < m_firstRowY) {
+        OnLeaveWindow(event);
+        return;
+    }
+    const HeaderRowPlace place = HoverPlace(event.GetY());
+    if (place.group == m_hoverGroup && place.subHeader == m_hoverItem)
+        return;
+    const wxString text = HoverText(place);
+    m_hoverGroup = place.group;
+    m_hoverItem = place.subHeader;
+    if (text.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(text);
+}
+
+void CNVerticalHeaderCtrl::OnLeaveWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    m_hoverItem = -1;
+    m_hoverGroup = -1;
+    UnsetToolTip();
+}
