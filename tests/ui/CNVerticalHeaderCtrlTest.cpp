@@ -492,7 +492,8 @@ TEST_F(VerticalHeaders, LongNamesAreShortenedUnlessScrolledAcrossOrSelected)
         const int row = 2; // "Locked Print Password (4-8 digits)"
         m_control->SetSelection(row, c.selected);
         const wxSize client = m_control->GetClientSize();
-        Canvas drawn(client.GetWidth(), client.GetHeight());
+        // Wider than the window, so that the end of a selected row's band shows.
+        Canvas drawn(client.GetWidth() + 400, client.GetHeight());
         m_control->DrawHeaders(drawn.DC());
 
         wxString expected(m_control->m_headers[0].m_subHeaders[1].value);
@@ -512,10 +513,16 @@ TEST_F(VerticalHeaders, LongNamesAreShortenedUnlessScrolledAcrossOrSelected)
         dc.DrawText(expected, 26, y);
         const int width = std::min(dc.GetTextExtent(expected).GetWidth(), client.GetWidth() - 26);
         const int height = dc.GetCharHeight();
+        wxString filledOut(m_control->m_headers[0].m_subHeaders[1].value);
+        const int limit = std::max(m_control->GetTotalWidth(), m_control->m_fixedSize.GetWidth());
+        UIBase::SetStringWidth(dc, filledOut, limit);
+        const int bandEnd = 26 + dc.GetTextExtent(filledOut).GetWidth();
         EXPECT_GT(full, client.GetWidth() - 26); // the name does not fit
         EXPECT_TRUE(
             SameImage(Part(drawn, 26, y, width, height), Part(reference, 26, y, width, height)));
         EXPECT_EQ(drawn.At(1, y + 1), c.selected ? highlight : *wxWHITE);
+        EXPECT_EQ(drawn.At(bandEnd - 1, y + 1), c.selected ? highlight : *wxWHITE);
+        EXPECT_EQ(drawn.At(bandEnd, y + 1), *wxWHITE);
     }
 }
 
@@ -557,12 +564,11 @@ TEST_F(VerticalHeaders, SeparatorLinesEndOnePixelAboveTheLastRowsEnd)
     }
 }
 
-TEST_F(VerticalHeaders, SelectedNamesArePaddedAsBlankByBlankPaddingWould)
+TEST_F(VerticalHeaders, SelectedNamesGetTheBandOfBlankByBlankPadding)
 {
     Make(Style::StyleBorder | Style::StyleSelectable | Style::StyleHScroll | Style::StyleVScroll);
     wxClientDC dc(m_control);
     dc.SetFont(m_control->GetFont());
-    const TextFitter fitter([&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
     const int blank = dc.GetTextExtent(" ").GetWidth();
     int names = 0;
     for (const std::string& file : {Lexmark, Ricoh}) {
@@ -571,9 +577,13 @@ TEST_F(VerticalHeaders, SelectedNamesArePaddedAsBlankByBlankPaddingWould)
                 for (int width : {150, 263, 517}) {
                     wxString byBlank(option.value);
                     UIBase::SetStringWidth(dc, byBlank, width);
-                    wxString once(option.value);
-                    fitter.PadWithBlanks(once, width, blank);
-                    EXPECT_EQ(once, byBlank) << option.value << " to " << width;
+                    const wxString name(option.value);
+                    const int textWidth = dc.GetTextExtent(name).x;
+                    const int blanks = TextFitter::BlanksThatFit(textWidth, width, blank);
+                    EXPECT_EQ(name + wxString(' ', static_cast<std::size_t>(blanks)), byBlank)
+                        << option.value << " to " << width;
+                    // The band drawn is as wide as the filled-out text.
+                    EXPECT_EQ(textWidth + blanks * blank, dc.GetTextExtent(byBlank).x);
                 }
                 ++names;
             }

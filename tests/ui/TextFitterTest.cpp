@@ -52,9 +52,8 @@ TEST(TextFitting, PadsWithBlanksUpToTheWidth)
         wxString text = c.text;
         EXPECT_EQ(Fitter().PadWithBlanks(text, c.width), c.firstTooWide);
         EXPECT_EQ(text, c.padded);
-        wxString measuredOnce = c.text;
-        Fitter().PadWithBlanks(measuredOnce, c.width, CharWidth(' '));
-        EXPECT_EQ(measuredOnce, c.padded);
+        const int blanks = TextFitter::BlanksThatFit(Width(c.text), c.width, CharWidth(' '));
+        EXPECT_EQ(c.text + wxString(' ', static_cast<std::size_t>(blanks)), c.padded);
     }
 }
 
@@ -65,8 +64,7 @@ TEST(TextFitting, PaddingStopsWhenABlankAddsNoWidth)
     wxString text = "ab";
     EXPECT_EQ(fitter.PadWithBlanks(text, 10), 2);
     EXPECT_EQ(text, "ab");
-    fitter.PadWithBlanks(text, 10, /*blankWidth=*/0);
-    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(TextFitter::BlanksThatFit(2, 10, /*blankWidth=*/0), 0);
 }
 
 TEST(TextFitting, ShortensWithDotsUntilTheRestIsNarrower)

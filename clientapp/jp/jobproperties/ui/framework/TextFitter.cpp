@@ -30,13 +30,11 @@ int TextFitter::PadWithBlanks(wxString& text, int width) const
     }
 }
 
-void TextFitter::PadWithBlanks(wxString& text, int width, int blankWidth) const
+int TextFitter::BlanksThatFit(int textWidth, int width, int blankWidth)
 {
-    if (blankWidth <= 0)
-        return;
-    const int room = width - m_widthOf(text);
-    if (room >= blankWidth)
-        text.Append(' ', static_cast<std::size_t>(room / blankWidth));
+    if (blankWidth <= 0 || textWidth > width)
+        return 0;
+    return (width - textWidth) / blankWidth;
 }
 
 // Dropping characters one at a time until the rest fits finds the longest prefix that fits

@@ -19,10 +19,11 @@ public:
     // Appends blanks while the text stays within `width`; answers the width of the first text
     // that would not. A text already wider stays as it is.
     int PadWithBlanks(wxString& text, int width) const;
-    // The same blanks with one measurement, for a font whose widths add up (DejaVu Sans and
-    // the toolkit's other hinted faces): as many blanks of `blankWidth` as fit after the text.
-    // A text already wider, or a blank of no width, stays as it is.
-    void PadWithBlanks(wxString& text, int width, int blankWidth) const;
+    // How many blanks PadWithBlanks appends, from one measurement of the text, for a font whose
+    // widths add up (DejaVu Sans and the toolkit's other hinted faces): as many blanks of
+    // `blankWidth` as fit after a text `textWidth` wide; none for a text already wider or a
+    // blank of no width.
+    static int BlanksThatFit(int textWidth, int width, int blankWidth);
     // Drops characters from the end until the rest and "..." are narrower than `maxWidth` (one
     // character is always kept), then appends "...". False, the text unchanged, when it is
     // narrower than `maxWidth` or shorter than two characters.

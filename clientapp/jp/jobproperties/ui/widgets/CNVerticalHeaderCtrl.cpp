@@ -325,16 +325,19 @@ int CNVerticalHeaderCtrl::GetTotalWidth() const
 {
     if (m_headers.empty())
         return 0;
-    wxClientDC headerDC(const_cast<CNVerticalHeaderCtrl*>(this));
+    auto* self = const_cast<CNVerticalHeaderCtrl*>(this);
+    wxClientDC headerDC(self);
     headerDC.SetFont(m_headerFont);
-    wxClientDC subHeaderDC(const_cast<CNVerticalHeaderCtrl*>(this));
+    m_headerWidths.UseFont(m_headerFont);
+    wxClientDC subHeaderDC(self);
     subHeaderDC.SetFont(GetFont());
+    m_subHeaderWidths.UseFont(GetFont());
     const wxSize button = m_headers.front().m_button != nullptr
                               ? m_headers.front().m_button->GetSize()
                               : wxSize(ArrowSidePx, ArrowSidePx);
     return Rows().GetTotalWidth(
-        [&](const wxString& text) { return headerDC.GetTextExtent(text).GetWidth(); },
-        [&](const wxString& text) { return subHeaderDC.GetTextExtent(text).GetWidth(); }, button);
+        [&](const wxString& text) { return m_headerWidths.Width(headerDC, text); },
+        [&](const wxString& text) { return m_subHeaderWidths.Width(subHeaderDC, text); }, button);
 }
 
 void CNVerticalHeaderCtrl::UpdateScrollBars(int styleBits)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CNHeader.h"
+#include "TextWidthMemo.h"
 #include "VerticalHeaderRows.h"
 
 #include <wx/bitmap.h>
@@ -169,6 +170,9 @@ private:
 
     // Painting (CNVerticalHeaderPaint.cpp).
     struct PaintPass;
+    int WidthLimit(PaintPass& pass) const;
+    // Beside its header row at client y, with StyleVScroll.
+    static void PlaceArrow(const CNHeader& header, int rowY);
     void DrawHeaderRow(wxDC& dc, PaintPass& pass, int group, int y);
     void DrawSeparators(wxDC& dc, const PaintPass& pass, int group, int y);
     void DrawSubHeaders(wxDC& dc, PaintPass& pass, int group, int y);
@@ -184,6 +188,10 @@ private:
     void JumpTo(int row, bool shift);
     int PageUpTarget() const;
     int PageDownTarget() const;
+
+    // The names' widths for GetTotalWidth, which every paint of a selectable control needs.
+    mutable TextWidthMemo m_headerWidths;
+    mutable TextWidthMemo m_subHeaderWidths;
 
     void OnButton(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -10,6 +10,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -17,11 +18,32 @@ constexpr int LineOverhangPx = 4;  // lines and header fills reach past the wind
 constexpr int HeaderTextGapPx = 5; // between the arrow button and the header name
 constexpr int SubHeaderTextXPx = 26;
 constexpr int MarkXPx = 6;
-const wxString HighlightLead = "         "; // the highlight band left of a selected name
+constexpr int HighlightLeadBlanks = 9; // the highlight band left of a selected name
 
-TextFitter FitterFor(wxDC& dc)
+// A font's blank and line height, measured once per paint.
+struct FontMetrics
 {
-    return TextFitter([&dc](const wxString& text) { return dc.GetTextExtent(text).GetWidth(); });
+    int blank = 0;
+    int lineHeight = 0;
+};
+
+FontMetrics MeasureFont(wxDC& dc)
+{
+    const wxSize blank = dc.GetTextExtent(" ");
+    return {blank.GetWidth(), blank.GetHeight()};
+}
+
+// Draws the text on a band of the text background colour as wide as the text filled out with
+// blanks to `width` would be, measuring the text once: what drawing the filled-out text itself
+// shows, without laying out the blanks.
+void DrawOnBand(wxDC& dc, const wxString& text, int x, int y, int width, const FontMetrics& font)
+{
+    const int textWidth = text.empty() ? 0 : dc.GetTextExtent(text).GetWidth();
+    const int blanks = TextFitter::BlanksThatFit(textWidth, width, font.blank);
+    CUPaintDC::FillSolidRect(&dc, wxRect(x, y, textWidth + blanks * font.blank, font.lineHeight),
+                             dc.GetTextBackground(), /*topLine=*/false);
+    if (!text.empty())
+        dc.DrawText(text, x, y);
 }
 
 } // namespace
@@ -32,12 +54,17 @@ struct CNVerticalHeaderCtrl::PaintPass
     int width = 0;            // the window's client width
     int lineEnd = 0;          // lines and header fills end before this x
     int headerTextOffset = 0; // name below the row's top, header font
-    int headerBlank = 0;      // width of a blank, header font
+    FontMetrics headerFont;
     int subHeaderTextOffset = 0;
-    int subHeaderBlank = 0;
-    int widthLimit = 0; // selected names are filled out to it, others shortened to it less 26
-    int scrolledPx = 0; // vertical scroll offset with StyleVScroll
+    FontMetrics subHeaderFont;
+    int widthLimit = -1; // selected names are filled out to it, others shortened to it less 26
+    int scrolledPx = 0;  // vertical scroll offset with StyleVScroll
     int lastGroup = -1;
+    // Rows outside these content y (both included) cannot show and are not drawn.
+    int visibleTop = 0;
+    int visibleBottom = 0;
+
+    bool Shows(int top, int bottom) const { return top <= visibleBottom && bottom >= visibleTop; }
 };
 
 void CNVerticalHeaderCtrl::OnPaint(wxPaintEvent&)
@@ -49,6 +76,16 @@ void CNVerticalHeaderCtrl::OnPaint(wxPaintEvent&)
     DrawHeaders(dc);
 }
 
+int CNVerticalHeaderCtrl::WidthLimit(PaintPass& pass) const
+{
+    // The content width measures every name: once per paint, and only when a row needs it.
+    if (pass.widthLimit < 0)
+        pass.widthLimit = HasStyle(StyleSelectable)
+                              ? std::max(GetTotalWidth(), m_fixedSize.GetWidth())
+                              : pass.width;
+    return pass.widthLimit;
+}
+
 void CNVerticalHeaderCtrl::DrawHeaders(wxDC& dc)
 {
     const bool scrolls = HasStyle(StyleVScroll);
@@ -58,32 +95,42 @@ void CNVerticalHeaderCtrl::DrawHeaders(wxDC& dc)
     pass.lineEnd = pass.width + LineOverhangPx;
     pass.scrolledPx = scrolls ? GetTopIndex() * m_rowHeight : 0;
     pass.lastGroup = static_cast<int>(m_headers.size()) - 1;
-    // The content width measures every name: once per paint, and only where it is needed.
-    pass.widthLimit =
-        HasStyle(StyleSelectable) ? std::max(GetTotalWidth(), m_fixedSize.GetWidth()) : pass.width;
+    pass.visibleTop = scrolls ? pass.scrolledPx : std::numeric_limits<int>::min();
+    pass.visibleBottom = scrolls ? pass.scrolledPx + height : std::numeric_limits<int>::max();
     dc.SetFont(GetFont());
     pass.subHeaderTextOffset = (m_rowHeight - dc.GetCharHeight()) / 2;
-    pass.subHeaderBlank = dc.GetTextExtent(" ").GetWidth();
+    pass.subHeaderFont = MeasureFont(dc);
     dc.SetFont(m_headerFont);
     pass.headerTextOffset = (m_rowHeight - dc.GetCharHeight()) / 2;
-    pass.headerBlank = dc.GetTextExtent(" ").GetWidth();
+    pass.headerFont = MeasureFont(dc);
 
     int y = scrolls ? 0 : m_firstRowY - m_scrollY;
     for (int g = 0; g <= pass.lastGroup; ++g) {
-        if (y >= m_topMargin)
+        const int groupHeight = GetGroupHeight(g);
+        if (scrolls && y >= m_topMargin)
+            PlaceArrow(m_headers[static_cast<std::size_t>(g)], y - pass.scrolledPx);
+        const bool headerShows = pass.Shows(y, y + m_rowHeight);
+        if (headerShows && y >= m_topMargin)
             DrawHeaderRow(dc, pass, g, y);
-        if (HasStyle(StyleLines))
+        if (headerShows && HasStyle(StyleLines))
             DrawSeparators(dc, pass, g, y);
-        if (m_headers[static_cast<std::size_t>(g)].m_open) {
+        if (m_headers[static_cast<std::size_t>(g)].m_open &&
+            pass.Shows(y + m_rowHeight, y + groupHeight)) {
             dc.SetFont(GetFont());
             SetTextNormalColor(dc);
             DrawSubHeaders(dc, pass, g, y + m_rowHeight);
             dc.SetFont(m_headerFont);
         }
-        y += GetGroupHeight(g);
+        y += groupHeight;
         if (!scrolls && y > height)
             break;
     }
+}
+
+void CNVerticalHeaderCtrl::PlaceArrow(const CNHeader& header, int rowY)
+{
+    if (header.m_button != nullptr)
+        header.m_button->Move(header.m_button->GetPosition().x, rowY + 1);
 }
 
 void CNVerticalHeaderCtrl::DrawHeaderRow(wxDC& dc, PaintPass& pass, int group, int y)
@@ -98,14 +145,11 @@ void CNVerticalHeaderCtrl::DrawHeaderRow(wxDC& dc, PaintPass& pass, int group, i
     const int buttonWidth = header.m_button != nullptr ? header.m_button->GetSize().GetWidth() : 0;
     const int textX = buttonWidth + HeaderTextGapPx;
     const wxString name(header.m_header.value);
-    wxString shown = name;
-    if (HasStyle(StyleVScroll)) {
-        FitterFor(dc).PadWithBlanks(shown, pass.lineEnd, pass.headerBlank);
-        if (header.m_button != nullptr)
-            header.m_button->Move(header.m_button->GetPosition().x, y - pass.scrolledPx + 1);
-    }
     const int textY = y + pass.headerTextOffset;
-    dc.DrawText(shown, textX, textY);
+    if (HasStyle(StyleVScroll))
+        DrawOnBand(dc, name, textX, textY, pass.lineEnd, pass.headerFont);
+    else
+        dc.DrawText(name, textX, textY);
     if (!header.m_focus)
         return;
     const wxDCPenChanger pen(dc, *wxBLACK_PEN);
@@ -139,11 +183,12 @@ void CNVerticalHeaderCtrl::DrawSubHeaders(wxDC& dc, PaintPass& pass, int group, 
                 DrawLine(dc, y, pass.lineEnd);
             continue;
         }
-        DrawSubHeaderName(dc, pass, header, s, y);
+        if (pass.Shows(y, y + m_rowHeight))
+            DrawSubHeaderName(dc, pass, header, s, y);
         y += m_rowHeight;
         if (group == pass.lastGroup && s == count - 1)
             --y;
-        if (HasStyle(StyleLines))
+        if (HasStyle(StyleLines) && pass.Shows(y, y))
             DrawLine(dc, y, pass.lineEnd);
     }
 }
@@ -159,14 +204,14 @@ void CNVerticalHeaderCtrl::DrawSubHeaderName(wxDC& dc, PaintPass& pass, const CN
     const int textY = y + pass.subHeaderTextOffset;
     if (HasStyle(StyleSelectable) && flagged) {
         SetTextSelectColor(dc);
-        dc.DrawText(HighlightLead, 0, textY);
-        FitterFor(dc).PadWithBlanks(name, pass.widthLimit, pass.subHeaderBlank);
-        dc.DrawText(name, SubHeaderTextXPx, textY);
+        DrawOnBand(dc, wxString(), 0, textY, HighlightLeadBlanks * pass.subHeaderFont.blank,
+                   pass.subHeaderFont);
+        DrawOnBand(dc, name, SubHeaderTextXPx, textY, WidthLimit(pass), pass.subHeaderFont);
         SetTextNormalColor(dc);
         return;
     }
     if (!HasStyle(StyleHScroll))
-        UIBase::GetDottedText(dc, name, pass.widthLimit - SubHeaderTextXPx);
+        UIBase::GetDottedText(dc, name, WidthLimit(pass) - SubHeaderTextXPx);
     dc.DrawText(name, SubHeaderTextXPx, textY);
 }
 
