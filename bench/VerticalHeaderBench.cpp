@@ -109,16 +109,33 @@ void ScrollDown(wxTreeCtrl* tree, int)
     tree->ScrollLines(1);
 }
 
-template <typename Window, typename Make> void ScrollAndPaint(benchmark::State& state, Make make)
+// A shown frame holding the window `make` builds; null (the benchmark skipped) without a
+// display.
+template <typename Make>
+auto ShowInFrame(benchmark::State& state, Make make) -> decltype(make(nullptr))
 {
     if (!ToolkitRuns()) {
         state.SkipWithError("needs a display: run under xvfb-run");
-        return;
+        return nullptr;
     }
     auto* frame =
         new wxFrame(nullptr, wxID_ANY, "Rows", wxPoint(0, 0), WindowSize + wxSize(20, 20));
-    Window* window = make(frame);
+    auto* window = make(frame);
     frame->Show();
+    return window;
+}
+
+void CloseFrameOf(wxWindow* window)
+{
+    window->GetParent()->Destroy();
+    RunUntil([] { return wxTopLevelWindows.empty(); });
+}
+
+template <typename Make> void ScrollAndPaint(benchmark::State& state, Make make)
+{
+    auto* window = ShowInFrame(state, make);
+    if (window == nullptr)
+        return;
     int paints = 0;
     window->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
         ++paints;
@@ -135,21 +152,15 @@ template <typename Window, typename Make> void ScrollAndPaint(benchmark::State& 
     }
     state.counters["paints_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    frame->Destroy();
-    RunUntil([] { return wxTopLevelWindows.empty(); });
+    CloseFrameOf(window);
 }
 
 // The rows alone: the same paint into a memory device context, without the window system.
 void BM_VerticalHeaderRowsOnly(benchmark::State& state)
 {
-    if (!ToolkitRuns()) {
-        state.SkipWithError("needs a display: run under xvfb-run");
+    CNVerticalHeaderCtrl* control = ShowInFrame(state, MakeHeaderCtrl);
+    if (control == nullptr)
         return;
-    }
-    auto* frame =
-        new wxFrame(nullptr, wxID_ANY, "Rows", wxPoint(0, 0), WindowSize + wxSize(20, 20));
-    CNVerticalHeaderCtrl* control = MakeHeaderCtrl(frame);
-    frame->Show();
     RunUntil([&] { return control->IsShownOnScreen(); });
     wxBitmap bitmap(control->GetClientSize());
     int row = 0;
@@ -159,23 +170,22 @@ void BM_VerticalHeaderRowsOnly(benchmark::State& state)
         control->DoPrepareDC(dc);
         control->DrawHeaders(dc);
     }
-    frame->Destroy();
-    RunUntil([] { return wxTopLevelWindows.empty(); });
+    CloseFrameOf(control);
 }
 
 void BM_VerticalHeaderCtrl(benchmark::State& state)
 {
-    ScrollAndPaint<CNVerticalHeaderCtrl>(state, MakeHeaderCtrl);
+    ScrollAndPaint(state, MakeHeaderCtrl);
 }
 
 void BM_EmptyScrolledWindow(benchmark::State& state)
 {
-    ScrollAndPaint<wxScrolledWindow>(state, MakeEmptyScrolledWindow);
+    ScrollAndPaint(state, MakeEmptyScrolledWindow);
 }
 
 void BM_TreeCtrl(benchmark::State& state)
 {
-    ScrollAndPaint<wxTreeCtrl>(state, MakeTree);
+    ScrollAndPaint(state, MakeTree);
 }
 
 BENCHMARK(BM_VerticalHeaderCtrl)->Unit(benchmark::kMillisecond)->Iterations(Scrolls)->UseRealTime();

@@ -230,6 +230,37 @@ TEST_F(VerticalHeaders, KeepsItsFixedSizeWhenALayoutWouldGrowIt)
     }
 }
 
+TEST_F(VerticalHeaders, TotalWidthFollowsTheFontsAndTheOpenGroups)
+{
+    Make(Style::StyleBorder | Style::StyleSelectable | Style::StyleHScroll | Style::StyleVScroll);
+    Add(Groups(Ricoh, {L"Installable Options", L"Job Log"}));
+    // The widest row measured here, in the fonts the control has now.
+    const auto widest = [this] {
+        wxClientDC dc(m_control);
+        int width = 0;
+        for (const CNHeader& header : m_control->m_headers) {
+            dc.SetFont(m_control->m_headerFont);
+            width = std::max(width, 20 + dc.GetTextExtent(wxString(header.m_header.value)).x + 5);
+            dc.SetFont(m_control->GetFont());
+            for (const KeyValue& row : header.m_subHeaders) {
+                if (header.m_open)
+                    width = std::max(width, dc.GetTextExtent(wxString(row.value)).x + 26);
+            }
+        }
+        return width;
+    };
+    const int before = m_control->GetTotalWidth();
+    EXPECT_EQ(before, widest());
+    wxFont larger = m_control->GetFont();
+    larger.SetPointSize(larger.GetPointSize() + 4);
+    m_control->SetSubHeaderFont(larger);
+    m_control->m_headerFont = larger.Bold();
+    EXPECT_GT(m_control->GetTotalWidth(), before);
+    EXPECT_EQ(m_control->GetTotalWidth(), widest());
+    m_control->ToggleHeader(1); // closes the group of the widest name
+    EXPECT_EQ(m_control->GetTotalWidth(), widest());
+}
+
 TEST_F(VerticalHeaders, PlacesArrowsBesideHeaderRowsAndHidesThemInTheTopMargin)
 {
     Make(Style::StyleLines | Style::StyleMarks);

@@ -2,16 +2,6 @@
 
 #include "CNBitmapButton.h"
 
-namespace {
-
-constexpr int ArrowDown = 4;
-constexpr int ArrowRight = 2;
-constexpr int ArrowLength = 5;
-constexpr int ArrowSidePx = 10;
-constexpr unsigned char ArrowGrey = 100;
-
-} // namespace
-
 CNHeader::CNHeader(const KeyValue& header, CNBitmapButton* button, bool open)
     : m_header(header), m_button(button), m_open(open)
 {

@@ -15,6 +15,14 @@ class CNBitmapButton;
 class CNHeader
 {
 public:
+    // The open/close arrow: right (CNArrowBitmap direction 2) when closed, down (4) when open,
+    // in a 10 x 10 bitmap, 5 pixels long, grey.
+    static constexpr int ArrowRight = 2;
+    static constexpr int ArrowDown = 4;
+    static constexpr int ArrowSidePx = 10;
+    static constexpr int ArrowLength = 5;
+    static constexpr unsigned char ArrowGrey = 100;
+
     // Every list empty, no focus mark; the button (null in tests without windows) shows the
     // arrow of the open state.
     CNHeader(const KeyValue& header, CNBitmapButton* button, bool open);

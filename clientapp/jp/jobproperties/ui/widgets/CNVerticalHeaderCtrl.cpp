@@ -11,11 +11,7 @@
 
 namespace {
 
-constexpr int ArrowRight = 2;
-constexpr int ArrowSidePx = 10;
-constexpr int ArrowLength = 5;
 constexpr int ArrowButtonXPx = 2;
-constexpr unsigned char ArrowGrey = 100;
 constexpr unsigned char SubHeaderGrey = 140;
 
 template <typename T> bool HasIndex(const std::vector<T>& items, int index)
@@ -78,9 +74,10 @@ const CNHeader* CNVerticalHeaderCtrl::Group(int group) const
 
 int CNVerticalHeaderCtrl::AddHeader(const KeyValue& header, bool open)
 {
-    auto* button =
-        new CNBitmapButton(this, wxID_ANY, ArrowRight, wxSize(ArrowSidePx, ArrowSidePx),
-                           ArrowLength, wxColour(ArrowGrey, ArrowGrey, ArrowGrey), wxNullColour);
+    constexpr unsigned char grey = CNHeader::ArrowGrey;
+    auto* button = new CNBitmapButton(
+        this, wxID_ANY, CNHeader::ArrowRight, wxSize(CNHeader::ArrowSidePx, CNHeader::ArrowSidePx),
+        CNHeader::ArrowLength, wxColour(grey, grey, grey), wxNullColour);
     button->Move(ArrowButtonXPx, button->GetPosition().y);
     button->m_bAcceptsFocus = false;
     button->m_bgColour = *wxWHITE;
@@ -334,7 +331,7 @@ int CNVerticalHeaderCtrl::GetTotalWidth() const
     m_subHeaderWidths.UseFont(GetFont());
     const wxSize button = m_headers.front().m_button != nullptr
                               ? m_headers.front().m_button->GetSize()
-                              : wxSize(ArrowSidePx, ArrowSidePx);
+                              : wxSize(CNHeader::ArrowSidePx, CNHeader::ArrowSidePx);
     return Rows().GetTotalWidth(
         [&](const wxString& text) { return m_headerWidths.Width(headerDC, text); },
         [&](const wxString& text) { return m_subHeaderWidths.Width(subHeaderDC, text); }, button);
