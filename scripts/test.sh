@@ -5,6 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$root/scripts/setup.sh"
 export LANG=${LANG:-C.UTF-8}
+# The drop-downs poll keys with wxGetKeyState, which answers for every key only on X11.
+export GDK_BACKEND=x11
 cd "$(build_dir)"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure -j "$(nproc)" "$@"
