@@ -1,0 +1,189 @@
+// The time entry: its 12- and 24-hour forms by the locale, reading and writing the time, the
+// check of the field that loses the focus, and the spin button stepping the focused field.
+#include "EventPump.h"
+#include "GuiTest.h"
+#include "ModalTesting.h"
+
+#include "CNTime.h"
+#include "CNTimeCtrl.h"
+#include "CNTimeTextCtrl.h"
+
+#include <wx/frame.h>
+#include <wx/spinbutt.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+// The C library's time texts of a locale for the life of the object.
+class TimeLocale
+{
+public:
+    explicit TimeLocale(const char* name) : m_old(std::setlocale(LC_TIME, nullptr))
+    {
+        m_ok = std::setlocale(LC_TIME, name) != nullptr;
+    }
+    ~TimeLocale() { std::setlocale(LC_TIME, m_old.c_str()); }
+    bool Ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
+class TimeEntries : public GuiTest
+{
+protected:
+    CNTime* Make(bool twelveHour)
+    {
+        auto* time = new CNTime(&Frame(), wxID_ANY, twelveHour, wxPoint(10, 10), wxSize(-1, -1));
+        PumpEvents();
+        return time;
+    }
+};
+
+} // namespace
+
+TEST_F(TimeEntries, TheLocaleDecidesTheTwelveHourForm)
+{
+    struct Case
+    {
+        const char* locale;
+        bool twelveHour;
+        bool hasAmPm;
+        int maxHour;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", true, true, 12},
+        {"en_US.UTF-8", false, false, 23},
+        {"de_DE.UTF-8", true, false, 23}, // no AM/PM texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << c.twelveHour);
+        const TimeLocale locale(c.locale);
+        ASSERT_TRUE(locale.Ok());
+        CNTime* time = Make(c.twelveHour);
+        EXPECT_EQ(time->m_pTimeCtrl->m_pAmPm != nullptr, c.hasAmPm);
+        EXPECT_EQ(time->m_pTimeCtrl->m_pHour->m_nMax, c.maxHour);
+        // The spin button stands right of the fields and rests at 3.
+        EXPECT_GT(time->m_pSpinButton->GetPosition().x, time->m_pTimeCtrl->GetRect().GetRight());
+        EXPECT_EQ(time->m_pSpinButton->GetValue(), 3);
+        EXPECT_EQ(time->GetSize().GetWidth(), time->m_pSpinButton->GetRect().GetRight() + 1);
+    }
+}
+
+TEST_F(TimeEntries, MapsTheTwelveHourClockAndRoundTripsHalfPastMidnight)
+{
+    const TimeLocale locale("en_US.UTF-8");
+    ASSERT_TRUE(locale.Ok());
+    CNTime* time = Make(true);
+    struct Case
+    {
+        const char* hour;
+        const char* ampm;
+        int result;
+    };
+    const Case cases[] = {{"12", "AM", 0}, {"12", "PM", 12}, {" 1", "PM", 13}, {" 5", "AM", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hour << c.ampm);
+        time->m_pTimeCtrl->m_pHour->ChangeValue(c.hour);
+        time->m_pTimeCtrl->m_pMinute->ChangeValue("00");
+        time->m_pTimeCtrl->m_pSecond->ChangeValue("00");
+        time->m_pTimeCtrl->m_pAmPm->ChangeValue(c.ampm);
+        int hour = -1;
+        int minute = -1;
+        int second = -1;
+        ASSERT_TRUE(time->GetTime(hour, minute, second));
+        EXPECT_EQ(hour, c.result);
+    }
+    time->SetTime(wxDateTime(0, 30, 0));
+    EXPECT_EQ(time->m_pTimeCtrl->m_pHour->GetValue(), "12");
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    ASSERT_TRUE(time->GetTime(hour, minute, second));
+    EXPECT_EQ(hour, 0);
+    EXPECT_EQ(minute, 30);
+    time->m_pTimeCtrl->m_pHour->ChangeValue("13");
+    EXPECT_FALSE(time->GetTime(hour, minute, second));
+}
+
+TEST_F(TimeEntries, AFieldLosingTheFocusIsCheckedAndRewritten)
+{
+    const TimeLocale locale("en_US.UTF-8");
+    ASSERT_TRUE(locale.Ok());
+    CNTime* time = Make(true);
+    CNTimeCtrl& fields = *time->m_pTimeCtrl;
+    struct Case
+    {
+        CNTimeTextCtrl* field;
+        const char* typed;
+        bool valid;
+        const char* shown;
+        const char* range; // in the error message
+    };
+    const Case cases[] = {
+        {fields.m_pMinute, "75", false, "59", "0 and 59"},
+        {fields.m_pMinute, "7", true, "07", ""},
+        {fields.m_pSecond, "", false, "0", "0 and 59"},
+        {fields.m_pHour, "0", false, "1", "1 and 12"},
+        {fields.m_pHour, "5", true, " 5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed);
+        fields.m_pFocus = c.field;
+        c.field->ChangeValue(c.typed);
+        ShownMessage shown;
+        bool valid = true;
+        if (c.valid) {
+            valid = fields.ValidateSetting();
+        } else {
+            wxTEST_DIALOG(valid = fields.ValidateSetting(), ExpectMessage(shown));
+            EXPECT_NE(shown.message.Find(c.range), wxNOT_FOUND) << shown.message;
+            EXPECT_TRUE(shown.caption.StartsWith("Error: Time:")) << shown.caption;
+        }
+        EXPECT_EQ(valid, c.valid);
+        EXPECT_EQ(c.field->GetValue(), c.shown);
+    }
+}
+
+TEST_F(TimeEntries, TheSpinButtonStepsTheFocusedFieldAndReturnsToRest)
+{
+    CNTime* time = Make(false);
+    CNTimeCtrl& fields = *time->m_pTimeCtrl;
+    fields.m_pMinute->ChangeValue("58");
+    fields.m_pFocus = fields.m_pMinute;
+    for (const char* expected : {"59", "00", "01"}) {
+        time->m_pSpinButton->SetValue(4); // where a click on the up arrow leaves it
+        time->SpinUp();
+        EXPECT_EQ(fields.m_pMinute->GetValue(), expected);
+        EXPECT_EQ(time->m_pSpinButton->GetValue(), 3);
+    }
+    time->m_pSpinButton->SetValue(2);
+    time->SpinDown();
+    EXPECT_EQ(fields.m_pMinute->GetValue(), "00");
+    EXPECT_EQ(time->m_pSpinButton->GetValue(), 3);
+}
+
+TEST_F(TimeEntries, FocusMovingToTheSpinButtonSendsAForwardStepToTheItem)
+{
+    CNTime* time = Make(false);
+    CNTimeCtrl& fields = *time->m_pTimeCtrl;
+    std::vector<int> flags;
+    std::vector<wxObject*> objects;
+    time->Bind(wxEVT_NAVIGATION_KEY, [&](wxNavigationKeyEvent& event) {
+        flags.push_back(static_cast<int>(event.GetDirection()) | (event.IsFromTab() ? 4 : 0));
+        objects.push_back(event.GetEventObject());
+    });
+    fields.m_pFocus = fields.m_pSecond;
+    fields.m_pSecond->ChangeValue("9");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    lost.SetWindow(time->m_pSpinButton);
+    lost.SetEventObject(fields.m_pSecond);
+    fields.GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(fields.m_pSecond->GetValue(), "09");
+    EXPECT_EQ(flags, std::vector<int>{5});
+    EXPECT_EQ(objects, std::vector<wxObject*>{time->m_pSpinButton});
+    EXPECT_FALSE(lost.GetSkipped());
+}
