@@ -258,6 +258,7 @@ TEST_F(Ctp, ACloseIsRetriedWhileTheConnectionIsRestored)
     ASSERT_EQ(nb_wait_check_progress_and_destroy(&ticket, nullptr, nullptr, &result), 0);
     EXPECT_EQ(result, -103);
     EXPECT_EQ(clock.Sleeps(), 7);
+    EXPECT_EQ(Calls("CTP_closeSession"), 9) << "no attempt is sent once the ticket is cancelled";
 
     extension->reconnectTicket = nullptr;
     sim.SetSwitch("CTP_closeSession", std::nullopt);

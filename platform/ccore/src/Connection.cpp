@@ -147,6 +147,9 @@ void Connection::SetLossSignal(void* osaMutex)
 
 int32_t Connection::Call(const CallRequest& request, char** reply)
 {
+    // A call of a cancelled ticket is not sent: the server would act on it unseen.
+    if (request.ticket != nullptr && nb_is_canceled(request.ticket))
+        return -103;
     PendingCall pending;
     uint32_t callId = 0;
     {
