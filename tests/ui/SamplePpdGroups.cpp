@@ -15,9 +15,9 @@ std::wstring Latin1(const std::string& text)
 
 // "Keyword/Translation" up to the first ':' of what follows the main keyword; the keyword when
 // there is no translation.
-KeyValue NameOf(const std::string& spec)
+KeyValue NameOf(const std::string& entry)
 {
-    const std::string head = spec.substr(0, spec.find(':'));
+    const std::string head = entry.substr(0, entry.find(':'));
     const std::size_t slash = head.find('/');
     const std::string keyword = head.substr(0, slash);
     const std::string shown = slash == std::string::npos ? keyword : head.substr(slash + 1);
@@ -39,8 +39,8 @@ std::vector<SampleGroup> ReadSampleGroups(const std::string& path)
     bool inGroup = false; // the options go to groups.back()
     for (std::string line; std::getline(file, line);) {
         if (StartsWith(line, "*OpenGroup:")) {
-            const std::string spec = line.substr(line.find(':') + 1);
-            groups.push_back({NameOf(spec.substr(spec.find_first_not_of(' '))).value, {}});
+            const std::string entry = line.substr(line.find(':') + 1);
+            groups.push_back({NameOf(entry.substr(entry.find_first_not_of(' '))).value, {}});
             inGroup = true;
         } else if (StartsWith(line, "*CloseGroup")) {
             inGroup = false;
