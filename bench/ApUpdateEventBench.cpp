@@ -22,7 +22,7 @@ using namespace quarn_ap_internal_framework;
 using Clock = std::chrono::steady_clock;
 
 constexpr int EventCount = 5000;
-constexpr auto Settle = std::chrono::seconds(10);
+constexpr auto SettleTime = std::chrono::seconds(10);
 
 std::vector<CEvent> MakeBurst()
 {
@@ -85,58 +85,74 @@ private:
     std::atomic<Clock::time_point> m_last{};
 };
 
-void Report(benchmark::State& state, std::vector<Clock::duration> enqueue, double peakThreads,
-            double threadsLeft, const Receiver& receiver, Clock::time_point first)
-{
-    state.counters["enqueue_p50_us"] = PercentileMs(enqueue, 0.50) * 1000.0;
-    state.counters["enqueue_p99_us"] = PercentileMs(enqueue, 0.99) * 1000.0;
-    state.counters["peakThreads"] = peakThreads;
-    state.counters["peakRssMiB"] = PeakRssMiB();
-    state.counters["threadsLeft"] = threadsLeft;
-    state.counters["delivered"] = receiver.Delivered();
-    state.counters["lastDelivery_ms"] = receiver.LastAfterMs(first);
-    state.SetItemsProcessed(EventCount);
-}
-
-void BM_BurstThroughTheUpdateThread(benchmark::State& state)
+// What both ways of delivering a burst share: the events, the subscriber and the figures.
+struct BurstRun
 {
     const std::vector<CEvent> burst = MakeBurst();
     std::vector<Clock::duration> enqueue;
     Receiver receiver;
     const SubscriberCallback callback = receiver.Callback();
-    double peakThreads = 0, threadsLeft = 0;
+    double peakThreads = 0;
+    double threadsLeft = 0;
     Clock::time_point first;
+
+    // Hands every event of the burst to `add`, timing each hand-over.
+    template <typename Add>
+    void Send(Add add)
+    {
+        first = Clock::now();
+        for (const CEvent& event : burst) {
+            const auto start = Clock::now();
+            add(event);
+            enqueue.push_back(Clock::now() - start);
+        }
+    }
+
+    // Gives the deliveries time to end, then notes the threads.
+    void Settle(ThreadPeak& peak)
+    {
+        std::this_thread::sleep_for(SettleTime);
+        peakThreads = peak.Stop();
+        threadsLeft = TaskCount();
+    }
+
+    void Report(benchmark::State& state)
+    {
+        state.counters["enqueue_p50_us"] = PercentileMs(enqueue, 0.50) * 1000.0;
+        state.counters["enqueue_p99_us"] = PercentileMs(enqueue, 0.99) * 1000.0;
+        state.counters["peakThreads"] = peakThreads;
+        state.counters["peakRssMiB"] = PeakRssMiB();
+        state.counters["threadsLeft"] = threadsLeft;
+        state.counters["delivered"] = receiver.Delivered();
+        state.counters["lastDelivery_ms"] = receiver.LastAfterMs(first);
+        state.SetItemsProcessed(EventCount);
+    }
+};
+
+void BM_BurstThroughTheUpdateThread(benchmark::State& state)
+{
+    BurstRun run;
     for (auto _ : state) {
         stAppSettings settings;
         settings.m_nFlags = kAppFlagUpdateEvents;
         CApplicationProcessor processor;
         processor.Initialize(kCommProtocolConcord, &settings);
-        const int32_t id = processor.Subscribe(kSubscriptionJobs, &callback);
+        const int32_t id = processor.Subscribe(kSubscriptionJobs, &run.callback);
         ThreadPeak peak;
-        first = Clock::now();
-        for (const CEvent& event : burst) {
-            const auto start = Clock::now();
+        run.Send([&](const CEvent& event) {
             benchmark::DoNotOptimize(processor.AddUpdateEvent(event));
-            enqueue.push_back(Clock::now() - start);
-        }
-        std::this_thread::sleep_for(Settle);
-        peakThreads = peak.Stop();
-        threadsLeft = TaskCount();
+        });
+        run.Settle(peak);
         processor.UnSubscribe(id);
     }
-    Report(state, std::move(enqueue), peakThreads, threadsLeft, receiver, first);
+    run.Report(state);
 }
 BENCHMARK(BM_BurstThroughTheUpdateThread)->Iterations(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_BurstThroughADequeConsumer(benchmark::State& state)
 {
-    const std::vector<CEvent> burst = MakeBurst();
-    std::vector<Clock::duration> enqueue;
-    Receiver receiver;
-    const SubscriberCallback callback = receiver.Callback();
-    double peakThreads = 0, threadsLeft = 0;
-    Clock::time_point first;
+    BurstRun run;
     for (auto _ : state) {
         std::mutex mutex;
         std::condition_variable queued;
@@ -152,23 +168,18 @@ void BM_BurstThroughADequeConsumer(benchmark::State& state)
                 CEvent event = std::move(events.front());
                 events.pop_front();
                 lock.unlock();
-                callback(event);
+                run.callback(event);
                 lock.lock();
             }
         });
-        first = Clock::now();
-        for (const CEvent& event : burst) {
-            const auto start = Clock::now();
+        run.Send([&](const CEvent& event) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 events.push_back(event);
             }
             queued.notify_one();
-            enqueue.push_back(Clock::now() - start);
-        }
-        std::this_thread::sleep_for(Settle);
-        peakThreads = peak.Stop();
-        threadsLeft = TaskCount();
+        });
+        run.Settle(peak);
         {
             std::lock_guard<std::mutex> lock(mutex);
             closed = true;
@@ -176,7 +187,7 @@ void BM_BurstThroughADequeConsumer(benchmark::State& state)
         queued.notify_one();
         consumer.join();
     }
-    Report(state, std::move(enqueue), peakThreads, threadsLeft, receiver, first);
+    run.Report(state);
 }
 BENCHMARK(BM_BurstThroughADequeConsumer)->Iterations(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
