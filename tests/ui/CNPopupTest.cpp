@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 
 #include "CNPopup.h"
+#include "DateTimeTesting.h"
 #include "JPResourceManager.h"
 #include "PolledInput.h"
 
@@ -17,23 +18,6 @@
 #include <vector>
 
 namespace {
-
-class ScriptedInput : public PolledInput
-{
-public:
-    bool IsKeyDown(wxKeyCode key) const override { return keys.count(key) > 0; }
-    wxMouseState GetMouseState() const override
-    {
-        wxMouseState state;
-        state.SetLeftDown(leftDown);
-        state.SetPosition(pointer);
-        return state;
-    }
-
-    std::set<int> keys;
-    bool leftDown = false;
-    wxPoint pointer;
-};
 
 // A panel whose answers the test sets.
 class TestPopup : public CNPopup

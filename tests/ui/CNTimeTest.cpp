@@ -7,6 +7,7 @@
 #include "CNTime.h"
 #include "CNTimeCtrl.h"
 #include "CNTimeTextCtrl.h"
+#include "DateTimeTesting.h"
 
 #include <wx/frame.h>
 #include <wx/spinbutt.h>
@@ -15,22 +16,6 @@
 #include <string>
 
 namespace {
-
-// The C library's time texts of a locale for the life of the object.
-class TimeLocale
-{
-public:
-    explicit TimeLocale(const char* name) : m_old(std::setlocale(LC_TIME, nullptr))
-    {
-        m_ok = std::setlocale(LC_TIME, name) != nullptr;
-    }
-    ~TimeLocale() { std::setlocale(LC_TIME, m_old.c_str()); }
-    bool Ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok = false;
-};
 
 class TimeEntries : public GuiTest
 {
