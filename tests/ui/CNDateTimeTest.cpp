@@ -59,24 +59,6 @@ protected:
         m_changes.clear();
         return widget;
     }
-    // Drops the calendar down and runs `inside` in its dialog's event loop; `inside` closes it.
-    // A calendar still open after 10 s fails the test.
-    void WhileDroppedDown(CNDateTime* widget, std::function<void()> inside)
-    {
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [widget](wxTimerEvent&) {
-            if (!widget->m_pDialog->IsModal())
-                return;
-            ADD_FAILURE() << "the calendar was still open";
-            widget->m_pDialog->EndModal(wxID_ABORT);
-        });
-        watchdog.StartOnce(10000);
-        widget->CallAfter([inside] {
-            PumpEvents();
-            inside();
-        });
-        widget->m_pDateText->ShowDropDown(true);
-    }
     static void Tick(CNCalendarCtrl* calendar)
     {
         wxTimer source;
@@ -136,10 +118,12 @@ TEST_F(DateTimeWidgets, APickIsOneChangeAndACancelNone)
     widget->SetValue(At(2026, wxDateTime::Dec, 15, 10, 30));
     EXPECT_TRUE(m_changes.empty()) << "SetValue writes the parts without passing changes on";
     CNCalendarCtrl* calendar = widget->m_pCalendar;
-    calendar->SetCurrentDateTime(At(2026, wxDateTime::Dec, 15));
+    calendar->SetCurrentDateTime(At(2026, wxDateTime::Jan, 2));
 
     WhileDroppedDown(widget, [&] {
         EXPECT_TRUE(widget->IsDialogOn());
+        EXPECT_EQ(calendar->GetCurrentDateTime(), At(2026, wxDateTime::Dec, 15))
+            << "the calendar opens at the widget's date";
         EXPECT_TRUE(calendar->IsPolling());
         // Below the date text, at its left edge.
         const wxRect text = widget->m_pDateText->GetScreenRect();

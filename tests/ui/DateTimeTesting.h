@@ -2,15 +2,22 @@
 
 // What the tests of the drop-downs and the date and time widgets script: the polled keys and
 // button, the clock, the C library's time texts and the time zone.
+#include "CNDateTime.h"
+#include "CNTextArrow.h"
+#include "EventPump.h"
 #include "LocalClock.h"
 #include "PolledInput.h"
 
+#include <gtest/gtest.h>
 #include <wx/datetime.h>
+#include <wx/dialog.h>
 #include <wx/mousestate.h>
+#include <wx/timer.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,3 +96,22 @@ public:
 private:
     std::optional<std::string> m_old;
 };
+
+// Drops the widget's calendar down and runs `inside` in its dialog's event loop; `inside` closes
+// it. A calendar still open after 10 s fails the test.
+inline void WhileDroppedDown(CNDateTime* widget, std::function<void()> inside)
+{
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [widget](wxTimerEvent&) {
+        if (!widget->m_pDialog->IsModal())
+            return;
+        ADD_FAILURE() << "the calendar was still open";
+        widget->m_pDialog->EndModal(wxID_ABORT);
+    });
+    watchdog.StartOnce(10000);
+    widget->CallAfter([inside] {
+        PumpEvents();
+        inside();
+    });
+    widget->m_pDateText->ShowDropDown(true);
+}

@@ -184,6 +184,8 @@ void CNDateTime::OnShowDropDown(wxCommandEvent&)
 
 void CNDateTime::ShowDropDown()
 {
+    // The calendar opens at the date the widget shows.
+    m_pCalendar->SetCurrentDateTime(ChosenDay());
     const wxPoint at = ClientToScreen(m_pDateText->GetPosition());
     const wxSize calendar = m_pCalendar->GetSize();
     const int x = CNTextArrow::AdjustPositionX(at.x, calendar.GetWidth());

@@ -21,8 +21,8 @@ public:
     CNDateTime(wxWindow* parent, int id, bool twelveHour, bool dateOnly,
                const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
-    // Shows the local date and time of `value` without passing a change on. The calendar keeps
-    // its own date.
+    // Shows the local date and time of `value` without passing a change on; the calendar opens
+    // at that date.
     void SetValue(const wxDateTime& value);
     // The date text shows `date`; without it, the chosen day.
     void SetDate(const wxDateTime& date);

@@ -24,10 +24,20 @@ wxArrayString Digits()
     return digits;
 }
 
-// A colon label right after the window.
+// A colon label right after the field, centred on its height.
 wxStaticText* ColonAfter(wxWindow* parent, const wxWindow& left)
 {
-    return new wxStaticText(parent, wxID_ANY, ":", wxPoint(left.GetRect().GetRight() + 1, 2));
+    auto* colon = new wxStaticText(parent, wxID_ANY, ":", wxPoint(left.GetRect().GetRight() + 1, 2));
+    const wxRect field = left.GetRect();
+    colon->Move(colon->GetPosition().x,
+                field.GetTop() + std::max(0, (field.GetHeight() - colon->GetSize().GetHeight()) / 2));
+    return colon;
+}
+
+// The width a field needs to show the text whole: GTK's entries add their own padding to it.
+int FieldWidth(wxTextCtrl& field, int textWidth)
+{
+    return std::max(textWidth, field.GetSizeFromTextSize(textWidth).GetWidth());
 }
 
 } // namespace
@@ -44,13 +54,12 @@ void CNTimeCtrl::Create(int height, bool twelveHour)
 {
     wxClientDC dc(this);
     dc.SetFont(GetFont());
-    const int fieldWidth = dc.GetTextExtent("99").GetWidth() + 2;
-    const int colonWidth = dc.GetTextExtent(":").GetWidth();
-    const wxSize field(fieldWidth, height - 4);
     const wxArrayString digits = Digits();
-
     m_pHour = CreateTextField(digits, wxSize(1, 12), 2, wxID_ANY, wxPoint(MarginPx, MarginPx),
-                              field, wxNO_BORDER);
+                              wxSize(-1, height - 4), wxNO_BORDER);
+    const int fieldWidth = FieldWidth(*m_pHour, dc.GetTextExtent("99").GetWidth() + 2);
+    const wxSize field(fieldWidth, height - 4);
+    m_pHour->SetSize(field);
     m_pColon1 = ColonAfter(this, *m_pHour);
     m_clrColonBack = m_pColon1->GetBackgroundColour();
     m_pMinute =
@@ -60,7 +69,7 @@ void CNTimeCtrl::Create(int height, bool twelveHour)
     m_pSecond =
         CreateTextField(digits, wxSize(0, 59), 2, wxID_ANY,
                         wxPoint(m_pColon2->GetRect().GetRight() + 1, MarginPx), field, wxNO_BORDER);
-    int width = MarginPx + 3 * fieldWidth + 2 * colonWidth;
+    int width = m_pSecond->GetRect().GetRight() + 1 - MarginPx;
 
     wxString am;
     wxString pm;
@@ -72,9 +81,10 @@ void CNTimeCtrl::Create(int height, bool twelveHour)
     } else {
         wxClientDC secondDC(m_pSecond);
         secondDC.SetFont(m_pSecond->GetFont());
-        const int ampmWidth =
+        const int ampmWidth = FieldWidth(
+            *m_pSecond,
             std::max(secondDC.GetTextExtent(am).GetWidth(), secondDC.GetTextExtent(pm).GetWidth()) +
-            2;
+                2);
         m_pAmPm = new CNTimeTextCtrl(this, wxID_ANY,
                                      wxPoint(m_pSecond->GetRect().GetRight() + 1, MarginPx),
                                      wxSize(ampmWidth, height - 4), wxNO_BORDER);
