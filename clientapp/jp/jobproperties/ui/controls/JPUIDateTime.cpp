@@ -145,8 +145,7 @@ int JPUIDateTime::GetUIType() const
 bool JPUIDateTime::DisplayStringToOptionKey(const CStdStr<wchar_t>& text,
                                             CStdStr<wchar_t>& value) const
 {
-    wxDateTime::SetCountry(wxDateTime::Country_Default);
-    wxDateTime parsed;
+    wxDateTime parsed; // the date country was set once, when the module loaded
     wxString::const_iterator end;
     if (!parsed.ParseDateTime(wxString(text), &end) || !parsed.IsValid())
         return false;
