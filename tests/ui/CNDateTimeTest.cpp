@@ -43,7 +43,8 @@ protected:
         PolledInput::Install(&m_input);
         m_parent = new wxPanel(&Frame());
         m_parent->SetSize(Frame().GetClientSize());
-        m_parent->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { m_changes.push_back(event.GetId()); });
+        m_parent->Bind(wxEVT_TEXT,
+                       [this](wxCommandEvent& event) { m_changes.push_back(event.GetId()); });
     }
     void TearDown() override
     {
@@ -136,7 +137,8 @@ TEST_F(DateTimeWidgets, APickIsOneChangeAndACancelNone)
     });
     EXPECT_FALSE(widget->IsDialogOn());
     EXPECT_EQ(m_changes, std::vector<int>{widget->GetId()});
-    EXPECT_EQ(widget->m_pDateText->GetValue(), UIBase::GetStandardDate(At(2026, wxDateTime::Dec, 24)));
+    EXPECT_EQ(widget->m_pDateText->GetValue(),
+              UIBase::GetStandardDate(At(2026, wxDateTime::Dec, 24)));
     EXPECT_EQ(widget->GetTicks(), At(2026, wxDateTime::Dec, 24, 10, 30).GetTicks());
 
     m_changes.clear();
@@ -152,7 +154,8 @@ TEST_F(DateTimeWidgets, APickIsOneChangeAndACancelNone)
     EXPECT_TRUE(m_changes.empty());
     EXPECT_EQ(calendar->GetCurrentDateTime(), At(2026, wxDateTime::Dec, 24))
         << "a cancel gives the calendar the widget's date back";
-    EXPECT_EQ(widget->m_pDateText->GetValue(), UIBase::GetStandardDate(At(2026, wxDateTime::Dec, 24)));
+    EXPECT_EQ(widget->m_pDateText->GetValue(),
+              UIBase::GetStandardDate(At(2026, wxDateTime::Dec, 24)));
 }
 
 TEST_F(DateTimeWidgets, TypedChangesPassOnUnderTheWidgetsId)

@@ -173,7 +173,8 @@ TEST_F(ScheduleControl, AMomentNoCountHoldsIsNeverWritten)
     Model().SetControlSetting(PrintTimeKey, count);
     control->SetUIFromControl();
     CNDateTime* widget = control->GetDateTimeHandle();
-    for (const wxDateTime& moment : {At(2040, wxDateTime::Jun, 1, 12), At(1969, wxDateTime::Dec, 1)}) {
+    for (const wxDateTime& moment :
+         {At(2040, wxDateTime::Jun, 1, 12), At(1969, wxDateTime::Dec, 1)}) {
         SCOPED_TRACE(moment.FormatISOCombined());
         widget->SetValue(moment);
         widget->NotifyChange(); // as a pick in the calendar passes it on

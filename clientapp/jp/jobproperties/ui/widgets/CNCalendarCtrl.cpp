@@ -30,7 +30,8 @@ CNCalendarCtrl::CNCalendarCtrl(wxWindow* parent, int id, const wxPoint& position
     const int titleWidth = GetMonthYearWidth();
     SetWeekDayNames();
     SetWeekDayLocation(titleWidth);
-    const int width = std::max(titleWidth, static_cast<int>(m_weekDayNames.size()) * m_cellWidth + 16);
+    const int width =
+        std::max(titleWidth, static_cast<int>(m_weekDayNames.size()) * m_cellWidth + 16);
     CreateArrowButtons(width - 4);
     m_pKeyText = new myStaticText(this, wxID_ANY, wxPoint(-2, -2), wxSize(0, 0));
     const int charHeight = GetUICharHeight(this);
@@ -71,9 +72,20 @@ int CNCalendarCtrl::GetMonthYearWidth() const
         const wxString name =
             wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(month), wxDateTime::Name_Full);
         const wxString title = "      " + name + " 9999      ";
-        widest = std::max(widest, GetStringSize(title, const_cast<CNCalendarCtrl*>(this)).x + 48);
+        widest = std::max(widest, TextSize(title).x + 48);
     }
     return widest;
+}
+
+wxSize CNCalendarCtrl::TextSize(const wxString& text) const
+{
+    // Measuring in the UI font changes nothing of the panel.
+    return GetStringSize(text, const_cast<CNCalendarCtrl*>(this));
+}
+
+int CNCalendarCtrl::CharHeight() const
+{
+    return GetUICharHeight(const_cast<CNCalendarCtrl*>(this));
 }
 
 void CNCalendarCtrl::SetWeekDayNames()
@@ -125,7 +137,7 @@ void CNCalendarCtrl::GetCell(int firstWeekDay, int day, int& x, int& y) const
 {
     const int columns = static_cast<int>(m_weekDayNames.size());
     const int index = firstWeekDay + day - 1;
-    const int charHeight = GetUICharHeight(const_cast<CNCalendarCtrl*>(this));
+    const int charHeight = CharHeight();
     x = index % columns * m_cellWidth + 4;
     y = index / columns * (charHeight + 8) + 2 * charHeight + 22;
 }
@@ -135,7 +147,7 @@ wxRect CNCalendarCtrl::GetDayRect(int day) const
     int x = 0;
     int y = 0;
     GetCell(FirstWeekDay(), day, x, y);
-    const wxSize text = GetStringSize(GetDayString(day), const_cast<CNCalendarCtrl*>(this));
+    const wxSize text = TextSize(GetDayString(day));
     return wxRect(wxPoint(x + (m_cellWidth - text.x) / 2, y), text);
 }
 

@@ -64,6 +64,8 @@ public:
     myStaticText* m_pKeyText = nullptr;
 
 private:
+    wxSize TextSize(const wxString& text) const;
+    int CharHeight() const;
     int GetMonthYearWidth() const;
     void SetWeekDayNames();
     void SetWeekDayLocation(int minWidth);

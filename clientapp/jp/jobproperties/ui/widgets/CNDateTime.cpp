@@ -190,8 +190,7 @@ void CNDateTime::ShowDropDown()
     const wxSize calendar = m_pCalendar->GetSize();
     const int x = CNTextArrow::AdjustPositionX(at.x, calendar.GetWidth());
     int height = calendar.GetHeight();
-    const int y =
-        CNTextArrow::AdjustPositionY(x, at.y, m_pDateText->GetSize().GetHeight(), height);
+    const int y = CNTextArrow::AdjustPositionY(x, at.y, m_pDateText->GetSize().GetHeight(), height);
     m_pDialog->Move(x, y);
     // Without a window manager GTK may place a window only once it is shown; the calendar takes
     // the keyboard once its dialog is up.

@@ -50,7 +50,7 @@ public:
     void OnNavigationKey(wxNavigationKeyEvent& event) override;
 
     CNTextArrow* m_pDateText = nullptr;
-    CNTime* m_pTime = nullptr; // null in the date-only form
+    CNTime* m_pTime = nullptr;             // null in the date-only form
     CNCalendarCtrl* m_pCalendar = nullptr; // a child of m_pDialog
     wxDialog* m_pDialog = nullptr;
     int m_year = 0;

@@ -27,10 +27,12 @@ wxArrayString Digits()
 // A colon label right after the field, centred on its height.
 wxStaticText* ColonAfter(wxWindow* parent, const wxWindow& left)
 {
-    auto* colon = new wxStaticText(parent, wxID_ANY, ":", wxPoint(left.GetRect().GetRight() + 1, 2));
+    auto* colon =
+        new wxStaticText(parent, wxID_ANY, ":", wxPoint(left.GetRect().GetRight() + 1, 2));
     const wxRect field = left.GetRect();
     colon->Move(colon->GetPosition().x,
-                field.GetTop() + std::max(0, (field.GetHeight() - colon->GetSize().GetHeight()) / 2));
+                field.GetTop() +
+                    std::max(0, (field.GetHeight() - colon->GetSize().GetHeight()) / 2));
     return colon;
 }
 
@@ -81,10 +83,10 @@ void CNTimeCtrl::Create(int height, bool twelveHour)
     } else {
         wxClientDC secondDC(m_pSecond);
         secondDC.SetFont(m_pSecond->GetFont());
-        const int ampmWidth = FieldWidth(
-            *m_pSecond,
-            std::max(secondDC.GetTextExtent(am).GetWidth(), secondDC.GetTextExtent(pm).GetWidth()) +
-                2);
+        const int ampmWidth =
+            FieldWidth(*m_pSecond, std::max(secondDC.GetTextExtent(am).GetWidth(),
+                                            secondDC.GetTextExtent(pm).GetWidth()) +
+                                       2);
         m_pAmPm = new CNTimeTextCtrl(this, wxID_ANY,
                                      wxPoint(m_pSecond->GetRect().GetRight() + 1, MarginPx),
                                      wxSize(ampmWidth, height - 4), wxNO_BORDER);
