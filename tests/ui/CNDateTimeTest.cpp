@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -190,7 +191,7 @@ TEST_F(DateTimeWidgets, TheDateOnlyFormCountsFromMidnight)
     EXPECT_EQ(dateOnly->m_pTime, nullptr);
     wxWindowList labels;
     for (wxWindow* child : dateOnly->GetChildren()) {
-        if (wxDynamicCast(child, wxStaticText) != nullptr)
+        if (dynamic_cast<wxStaticText*>(child) != nullptr)
             labels.push_back(child);
     }
     EXPECT_TRUE(labels.empty());

@@ -27,12 +27,10 @@ wxArrayString Digits()
 // A colon label right after the field, centred on its height.
 wxStaticText* ColonAfter(wxWindow* parent, const wxWindow& left)
 {
-    auto* colon =
-        new wxStaticText(parent, wxID_ANY, ":", wxPoint(left.GetRect().GetRight() + 1, 2));
+    auto* colon = new wxStaticText(parent, wxID_ANY, ":");
     const wxRect field = left.GetRect();
-    colon->Move(colon->GetPosition().x,
-                field.GetTop() +
-                    std::max(0, (field.GetHeight() - colon->GetSize().GetHeight()) / 2));
+    const int gap = std::max(0, (field.GetHeight() - colon->GetSize().GetHeight()) / 2);
+    colon->Move(field.GetRight() + 1, field.GetTop() + gap);
     return colon;
 }
 
