@@ -1,0 +1,54 @@
+#include "CJobLogEvent.h"
+
+#include "ApResultCodes.h"
+#include "CDictionary.h"
+#include "SingletonHolderMod.h"
+#include "StrFmt.h"
+
+#include <c10_types.h>
+
+namespace quarn_ap_internal_framework {
+
+namespace {
+
+int32_t ActionOfAccountingEvent(int32_t type)
+{
+    switch (type) {
+    case 0:
+        return kJobActionAdd;
+    case 1:
+        return kJobActionUpdate;
+    case 2:
+        return kJobActionKeep;
+    default:
+        return kJobActionNone;
+    }
+}
+
+} // namespace
+
+int32_t CJobLogEvent::Set(const ConcordExtendedAccountingEvent* event)
+{
+    if (event == nullptr)
+        return kApOk;
+    if (!SetDataSourceFrom(event->server))
+        return kApNullParameter;
+    m_strJobID = StrFmt::GetTxt(static_cast<int>(static_cast<int32_t>(
+        static_cast<uint32_t>(static_cast<uint64_t>(event->recordNumber)))));
+    m_nLogAction = ActionOfAccountingEvent(event->type);
+    return AddAttributes(*SingletonHolderMod<CDictionary>::GetInstance(), event->attributes,
+                         nullptr);
+}
+
+int32_t CJobLogEvent::NewJobLogRecord(const CStdStr<wchar_t>& dataSource, int32_t index,
+                                      const ConcordAttributes* list)
+{
+    if (list == nullptr)
+        return kApOk;
+    m_strJobID = StrFmt::GetTxt(static_cast<int>(index));
+    m_strDataSource = dataSource;
+    m_job.SetDataSourceID(dataSource);
+    return AddAttributes(*SingletonHolderMod<CDictionary>::GetInstance(), list, nullptr);
+}
+
+} // namespace quarn_ap_internal_framework

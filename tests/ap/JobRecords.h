@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CDictionary.h"
+#include "CJobInfo.h"
+#include "SingletonHolderMod.h"
+
+#include <initializer_list>
+#include <string>
+
+// A job record of top-level attributes, their texts pooled in the process's dictionary.
+inline quarn_ap_internal_framework::CJobInfo MakeJob(
+    std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    using namespace quarn_ap_internal_framework;
+    CDictionary& dictionary = *SingletonHolderMod<CDictionary>::GetInstance();
+    CJobInfo job;
+    for (const auto& [key, value] : attributes) {
+        const std::string* pooledKey = nullptr;
+        const std::string* pooledValue = nullptr;
+        dictionary.AddWord(key, pooledKey);
+        dictionary.AddWord(value, pooledValue);
+        job.AddAttribute(CJobAttribute(nullptr, pooledKey, pooledValue));
+    }
+    return job;
+}
