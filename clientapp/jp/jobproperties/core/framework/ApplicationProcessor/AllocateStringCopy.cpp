@@ -1,0 +1,14 @@
+#include "AllocateStringCopy.h"
+
+#include <algorithm>
+
+namespace quarn_ap_internal_framework {
+
+void AllocateStringCopy(char*& copy, const std::string& text)
+{
+    copy = new char[text.size() + 1]();
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    std::copy(text.begin(), end, copy);
+}
+
+} // namespace quarn_ap_internal_framework

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace quarn_ap_internal_framework {
+
+// Hands out a new[] block of text.size() + 1 zero bytes holding the bytes of `text` before its
+// first NUL: the narrow copies that the RPC records we build hold. Freed with delete[].
+void AllocateStringCopy(char*& copy, const std::string& text);
+
+} // namespace quarn_ap_internal_framework
