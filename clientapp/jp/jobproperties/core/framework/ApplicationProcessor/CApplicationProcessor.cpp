@@ -1,5 +1,6 @@
 #include "CApplicationProcessor.h"
 
+#include "CDataMgr.h"
 #include "CDictionary.h"
 #include "CRequestProcessor.h"
 #include "SingletonHolderMod.h"
@@ -17,6 +18,7 @@ CApplicationProcessor::~CApplicationProcessor()
 {
     Cleanup();
     SingletonHolderMod<CDictionary>::DestroySingleton();
+    SingletonHolderMod<CDataMgr>::DestroySingleton();
 }
 
 void CApplicationProcessor::Cleanup()
