@@ -9,20 +9,10 @@ namespace quarn_ap_internal_framework {
 
 CStdStr<wchar_t> CDataJobLog::UpdateData(const CJobLogEvent& event)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    switch (event.m_nLogAction) {
-    case kJobActionAdd:
-        AddJob(event.m_strDataSource, event.m_strJobID, event.m_job);
-        break;
-    case kJobActionKeep:
-        break;
-    case kJobActionRemove:
-        RemoveJob(event.m_strDataSource, event.m_strJobID);
-        break;
-    default:
-        return EMPTYSTRING;
-    }
-    return event.m_strDataSource;
+    const int32_t action = event.m_nLogAction;
+    const bool isLogAction =
+        action == kJobActionAdd || action == kJobActionKeep || action == kJobActionRemove;
+    return isLogAction ? ApplyAction(action, event) : CStdStr<wchar_t>(EMPTYSTRING);
 }
 
 CStdStr<wchar_t> CDataJobLog::Update(const ConcordExtendedAccountingEvent* event)

@@ -46,8 +46,13 @@ void CDataJobs::RemoveJobs(const CStdStr<wchar_t>& dataSource)
 
 CStdStr<wchar_t> CDataJobs::UpdateData(const CJobEvent& event)
 {
+    return ApplyAction(event.m_nAction, event);
+}
+
+CStdStr<wchar_t> CDataJobs::ApplyAction(int32_t action, const CJobEvent& event)
+{
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    switch (event.m_nAction) {
+    switch (action) {
     case kJobActionAdd:
         AddJob(event.m_strDataSource, event.m_strJobID, event.m_job);
         break;

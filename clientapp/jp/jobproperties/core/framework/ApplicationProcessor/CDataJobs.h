@@ -84,6 +84,9 @@ public:
 protected:
     using JobsById = std::map<CStdStr<wchar_t>, std::unique_ptr<CJobInfo>>;
 
+    // Applies a store action to the event's job: the data-source name, or the empty text for an
+    // action that asks for nothing.
+    CStdStr<wchar_t> ApplyAction(int32_t action, const CJobEvent& event);
     // The data source's jobs, an empty entry made when it has none. The caller holds m_mutex.
     JobsById& JobsOf(const CStdStr<wchar_t>& dataSource) { return m_mapJobs[dataSource]; }
     // Inserts a copy unless the ID is there. The caller holds m_mutex.

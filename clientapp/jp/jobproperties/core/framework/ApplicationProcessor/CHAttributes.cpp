@@ -1,6 +1,7 @@
 #include "CHAttributes.h"
 
 #include "AllocateStringCopy.h"
+#include "AttributeListEntries.h"
 #include "StrFmt.h"
 
 #include <concord/ConcordAttributes.h>
@@ -8,11 +9,6 @@
 namespace quarn_ap_internal_framework {
 
 namespace {
-
-const char* EntryOf(char* const* texts, int32_t index)
-{
-    return texts ? texts[index] : nullptr;
-}
 
 char* Utf8Copy(const CStdStr<wchar_t>& text)
 {
@@ -26,13 +22,11 @@ char* Utf8Copy(const CStdStr<wchar_t>& text)
 CHAttributes::CHAttributes(const ConcordAttributes& list, int depth)
 {
     for (int32_t i = 0; i < list.count; ++i) {
-        const char* name = EntryOf(list.names, i);
+        const char* name = NameAt(list, i);
         if (name == nullptr)
             continue;
-        const bool flag = list.flags != nullptr && list.flags[i] != 0;
-        const ConcordAttributes* nested = list.subAttributes ? list.subAttributes[i] : nullptr;
-        m_vecAttributes.push_back(std::make_unique<CHAttribute>(name, EntryOf(list.values, i),
-                                                                flag, nested, depth));
+        m_vecAttributes.push_back(std::make_unique<CHAttribute>(
+            name, ValueAt(list, i), FlagAt(list, i), NestedAt(list, i), depth));
     }
 }
 

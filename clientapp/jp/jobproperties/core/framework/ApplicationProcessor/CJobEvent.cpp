@@ -2,6 +2,7 @@
 
 #include "ApResultCodes.h"
 #include "AttributeListDepth.h"
+#include "AttributeListEntries.h"
 #include "CDictionary.h"
 #include "SingletonHolderMod.h"
 
@@ -29,11 +30,6 @@ int32_t ActionOfJobEvent(int32_t type)
     default:
         return kJobActionNone;
     }
-}
-
-const char* EntryOf(char* const* texts, int32_t index)
-{
-    return texts ? texts[index] : nullptr;
 }
 
 } // namespace
@@ -73,16 +69,16 @@ void CJobEvent::AddEntries(CDictionary& dictionary, const ConcordAttributes& lis
                            const std::string* context, int depth)
 {
     for (int32_t i = 0; i < list.count; ++i) {
-        const char* name = EntryOf(list.names, i);
+        const char* name = NameAt(list, i);
         if (name == nullptr)
             continue;
-        const char* value = EntryOf(list.values, i);
+        const char* value = ValueAt(list, i);
         const std::string* key = nullptr;
         const std::string* pooledValue = nullptr;
         dictionary.AddWord(name, key);
         dictionary.AddWord(value ? value : "", pooledValue);
         m_job.AddAttribute(CJobAttribute(context, key, pooledValue));
-        const ConcordAttributes* nested = list.subAttributes ? list.subAttributes[i] : nullptr;
+        const ConcordAttributes* nested = NestedAt(list, i);
         if (nested != nullptr && depth < kMaxAttributeListDepth)
             AddEntries(dictionary, *nested, key, depth + 1);
     }

@@ -33,8 +33,8 @@ int32_t CJobLogEvent::Set(const ConcordExtendedAccountingEvent* event)
         return kApOk;
     if (!SetDataSourceFrom(event->server))
         return kApNullParameter;
-    m_strJobID = StrFmt::GetTxt(static_cast<int>(static_cast<int32_t>(
-        static_cast<uint32_t>(static_cast<uint64_t>(event->recordNumber)))));
+    const auto lowBits = static_cast<int32_t>(static_cast<uint32_t>(event->recordNumber));
+    m_strJobID = StrFmt::GetTxt(static_cast<int>(lowBits));
     m_nLogAction = ActionOfAccountingEvent(event->type);
     return AddAttributes(*SingletonHolderMod<CDictionary>::GetInstance(), event->attributes,
                          nullptr);

@@ -2,6 +2,7 @@
 
 #include "ApResultCodes.h"
 #include "AttributeListDepth.h"
+#include "AttributeListEntries.h"
 #include "CDictionary.h"
 #include "SingletonHolderMod.h"
 #include "StrFmt.h"
@@ -13,11 +14,6 @@ namespace quarn_ap_internal_framework {
 namespace {
 
 constexpr int32_t HighestScanEventCode = 9;
-
-const char* EntryOf(char* const* texts, int32_t index)
-{
-    return texts ? texts[index] : nullptr;
-}
 
 CStdStr<wchar_t> ServerNameOf(const ConcordServerHandle* server)
 {
@@ -54,17 +50,17 @@ int32_t CScanEvent::AddAttributes(CDictionary& dictionary, const ConcordAttribut
 void CScanEvent::AddEntries(CDictionary& dictionary, const ConcordAttributes& list, int depth)
 {
     for (int32_t i = 0; i < list.count; ++i) {
-        const char* key = EntryOf(list.names, i);
+        const char* key = NameAt(list, i);
         if (key == nullptr)
             continue;
-        const char* value = EntryOf(list.values, i);
+        const char* value = ValueAt(list, i);
         const std::string* pooled = nullptr;
         dictionary.AddWord(key, pooled);
         dictionary.AddWord(value ? value : "", pooled);
         const auto index = static_cast<int16_t>(i);
         AddKey(index, CStdStr<wchar_t>(key), CStdStr<wchar_t>());
         AddValue(index, CStdStr<wchar_t>(value ? value : ""), CStdStr<wchar_t>());
-        const ConcordAttributes* nested = list.subAttributes ? list.subAttributes[i] : nullptr;
+        const ConcordAttributes* nested = NestedAt(list, i);
         if (nested != nullptr && depth < kMaxAttributeListDepth)
             AddEntries(dictionary, *nested, depth + 1);
     }
