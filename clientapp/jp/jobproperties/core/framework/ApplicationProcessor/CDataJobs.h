@@ -73,11 +73,6 @@ public:
     // released, when the view's sort column is empty and two or more jobs are shown.
     void GetJobs(const CStdStr<wchar_t>& dataSource, const std::vector<CStdStr<wchar_t>>& columns,
                  Rows& rows, const CDataViewInfo* view);
-    // The scratch list of a view type, made empty on first use. The caller holds m_mutex.
-    std::vector<CJobInfo*>& GetJobsView(const CStdStr<wchar_t>& viewType);
-    // Appends the jobs the view shows, data sources and jobs in ID order.
-    void FilterView(const CStdStr<wchar_t>& dataSource, const CDataViewInfo* view,
-                    std::vector<CJobInfo*>& jobs);
     // Sorts by the view's column ("num pages" and "num copies" as integers) and direction.
     static void SortView(const CDataViewInfo& view, std::vector<CJobInfo*>& jobs);
 
@@ -95,6 +90,12 @@ protected:
     std::recursive_mutex m_mutex;
 
 private:
+    // The scratch list of a view type, made empty on first use; touched only under m_mutex.
+    std::vector<CJobInfo*>& GetJobsView(const CStdStr<wchar_t>& viewType);
+    // Appends the jobs the view shows, data sources and jobs in ID order. The records stay the
+    // store's: the caller holds m_mutex while it uses them.
+    void FilterView(const CStdStr<wchar_t>& dataSource, const CDataViewInfo* view,
+                    std::vector<CJobInfo*>& jobs);
     void AppendVisible(const JobsById& jobs, std::vector<CJobInfo*>& visible) const;
     std::size_t CountJobs(const CStdStr<wchar_t>& dataSource) const;
     CJobInfo* FindJob(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,

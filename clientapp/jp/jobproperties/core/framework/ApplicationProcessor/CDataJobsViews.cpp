@@ -46,7 +46,6 @@ std::vector<CJobInfo*>& CDataJobs::GetJobsView(const CStdStr<wchar_t>& viewType)
 void CDataJobs::FilterView(const CStdStr<wchar_t>& dataSource, const CDataViewInfo* view,
                            std::vector<CJobInfo*>& jobs)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_filter.SetFilter(view);
     jobs.reserve(jobs.size() + CountJobs(dataSource));
     if (!dataSource.empty()) {
