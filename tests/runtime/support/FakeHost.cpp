@@ -3,8 +3,11 @@
 #include "SDMHeap.h"
 #include "StrFmt.h"
 
+#include <wx/image.h>
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -302,8 +305,29 @@ int32_t FakeHost::GetThumbnail(void* handle, const wchar_t* jobID, int32_t page,
     FakeHost& host = Of(handle);
     host.Record("GetPreviewPageThumbnailPNG " + Narrow(jobID) + " " + std::to_string(page) + " " +
                 Narrow(*path));
-    *value = page;
-    return 0;
+    if (host.m_scenario.previewImages.empty()) {
+        *value = page;
+        return 0;
+    }
+    const auto found = host.m_scenario.previewImages.find(page);
+    if (found == host.m_scenario.previewImages.end())
+        return 1;
+    const Scenario::PreviewPage& preview = found->second;
+    std::this_thread::sleep_for(preview.delay);
+    if (preview.fails)
+        return 1;
+    *value = preview.rotation;
+    return WritePreviewPage(*path, preview.rotation) ? 0 : 1;
+}
+
+bool FakeHost::WritePreviewPage(const std::wstring& path, int32_t rotation)
+{
+    wxImage page(PreviewPageWidth, PreviewPageHeight);
+    page.SetRGB(wxRect(0, 0, PreviewPageWidth, PreviewPageHeight), 255, 255, 255);
+    page.SetRGB(wxRect(0, 0, PreviewMarkSize, PreviewMarkSize), 255, 0, 0);
+    for (int32_t turned = 0; turned < rotation; turned += 90)
+        page = page.Rotate90(/*clockwise=*/false);
+    return page.SaveFile(wxString(path), wxBITMAP_TYPE_JPEG);
 }
 
 int32_t FakeHost::GetPreviewPagesCount(void* handle, const wchar_t* jobID, int32_t* count)

@@ -47,7 +47,25 @@ public:
         std::wstring tintwellDocument;  // slot 24 (empty: no text)
         std::map<int32_t, std::wstring> serverInfo; // slot 26
         int32_t previewPages = 0;                   // slot 12
+        // Slot 11 with page images: a page listed here is written as a JPEG (the JPEG handler
+        // must be registered) after its delay, unless it fails; a page not listed fails. Without
+        // any, slot 11 writes nothing and answers the page number as the angle.
+        struct PreviewPage
+        {
+            std::chrono::milliseconds delay{0};
+            bool fails = false;
+            // The angle (0, 90, 180, 270) by which the written image must be turned clockwise:
+            // the file holds the upright page turned that far counter-clockwise.
+            int32_t rotation = 0;
+        };
+        std::map<int32_t, PreviewPage> previewImages;
     };
+
+    // The upright page image slot 11 stands for: PreviewPageWidth by PreviewPageHeight, white
+    // with a red square of PreviewMarkSize in its top left corner.
+    static constexpr int PreviewPageWidth = 60;
+    static constexpr int PreviewPageHeight = 80;
+    static constexpr int PreviewMarkSize = 20;
 
     explicit FakeHost(Scenario scenario);
     ~FakeHost();
@@ -56,6 +74,10 @@ public:
     FakeHost& operator=(const FakeHost&) = delete;
 
     SDMFuncList* Table() { return &m_table; }
+
+    // Writes the upright page image of slot 11 turned `rotation` degrees counter-clockwise, as a
+    // JPEG; the JPEG handler must be registered.
+    static bool WritePreviewPage(const std::wstring& path, int32_t rotation);
 
     std::vector<std::string> Calls() const;
     bool WasCalled(const std::string& call) const;

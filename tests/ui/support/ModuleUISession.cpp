@@ -6,9 +6,24 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+FakeHost::Scenario WithPreviewImages(FakeHost::Scenario scenario,
+                                     std::map<int32_t, FakeHost::Scenario::PreviewPage> images)
+{
+    scenario.previewImages = std::move(images);
+    return scenario;
+}
+
+} // namespace
+
 ModuleUISession::ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope,
-                                 const std::wstring& controlScope, int jobs)
-    : m_host(ServingDocument(ServerDocument(devices, L"en", L"operator", controlScope)))
+                                 const std::wstring& controlScope, int jobs,
+                                 bool processedJobs,
+                                 std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages)
+    : m_host(WithPreviewImages(ServingDocument(ServerDocument(devices, L"en", L"operator",
+                                                              controlScope)),
+                               std::move(previewImages)))
 {
     JPCtrlData& control = *GetGlobalData();
     m_handle = control.AddServer(m_host.Table());
@@ -17,8 +32,17 @@ ModuleUISession::ModuleUISession(const std::vector<std::wstring>& devices, JPUIS
     server.WaitUntilLoaded();
     for (int job = 1; job <= jobs; ++job) {
         const std::wstring id = std::to_wstring(job);
-        server.AddJob(0, &HostList{{L"ID", id.c_str()}, {L"title", L"Job"}, {L"status", L"held"}},
-                      nullptr);
+        if (processedJobs)
+            server.AddJob(0,
+                          &HostList{{L"ID", id.c_str()},
+                                    {L"title", L"Job"},
+                                    {L"status", L"held"},
+                                    {L"has disk raster?", L"yes"}},
+                          nullptr);
+        else
+            server.AddJob(
+                0, &HostList{{L"ID", id.c_str()}, {L"title", L"Job"}, {L"status", L"held"}},
+                nullptr);
     }
     m_id = control.CreateUISession(m_handle, scope);
     if (m_id == -1) {

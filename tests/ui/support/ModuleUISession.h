@@ -5,6 +5,7 @@
 
 #include "propdeck.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class JPUISession;
 // opens one: a server session over a fake host whose server names the devices, its data loaded,
 // then CreateUISession and BeginUISession. Devices are test devices (Device (L"lx6000"),
 // TestDevices.h) or description files on disk (UIFixture); the server's control scope ("KRD" or
-// "driver") and a number of held jobs may be given. The object ends the UI session and
+// "driver") and a number of held jobs may be given, processed (with a disk raster) or not, and
+// the page images the host's slot 11 writes. The object ends the UI session and
 // the server session. One at a time: the module has one control data and the test devices are
 // process-wide.
 //
@@ -24,7 +26,9 @@ class ModuleUISession
 {
 public:
     explicit ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope = 1,
-                             const std::wstring& controlScope = L"KRD", int jobs = 0);
+                             const std::wstring& controlScope = L"KRD", int jobs = 0,
+                             bool processedJobs = false,
+                             std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages = {});
     ~ModuleUISession();
 
     ModuleUISession(const ModuleUISession&) = delete;

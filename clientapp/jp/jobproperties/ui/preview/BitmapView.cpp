@@ -1,0 +1,6 @@
+#include "BitmapView.h"
+
+wxImage BitmapView::FinishImage(int, const wxImage& image, const SizeInfo&) const
+{
+    return image;
+}
