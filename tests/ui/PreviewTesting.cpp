@@ -1,5 +1,7 @@
 #include "PreviewTesting.h"
 
+#include "FolderInEnvironment.h"
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/init.h>
@@ -11,6 +13,8 @@
 
 namespace {
 
+// The toolkit, and the data folder of the module's control data, which keeps the folder it
+// found first for the whole program.
 class ToolkitEnvironment : public testing::Environment
 {
 public:
@@ -21,6 +25,9 @@ public:
         wxInitAllImageHandlers();
     }
     void TearDown() override { wxUninitialize(); }
+
+private:
+    FolderInEnvironment m_preferences{"XDG_CONFIG_HOME"};
 };
 
 const testing::Environment* const g_toolkit =

@@ -3,21 +3,30 @@
 #include "BitmapView.h"
 
 #include <wx/colour.h>
+#include <wx/dynarray.h>
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 // Helpers of the preview workers' tests. The test program starts the toolkit without a display
-// (a console application, the image handlers added); the test's thread is its GUI thread, and
-// PumpUntil runs the deliveries the workers hand to it.
+// (a console application, the image handlers added) and gives the module's data folder a home
+// of its own; the test's thread is its GUI thread, and PumpUntil runs the deliveries the
+// workers hand to it.
 
 // Processes the toolkit's pending events until `done` holds; false after `limit`.
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// The indexes as the views hand them over.
+inline wxArrayInt Indexes(std::initializer_list<int> indexes)
+{
+    return wxArrayInt(indexes.begin(), indexes.end());
+}
 
 // The colour of the image's pixel, rounded to red or white (JPEG blurs them).
 bool IsRed(const wxImage& image, int x, int y);
