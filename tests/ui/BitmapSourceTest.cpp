@@ -32,10 +32,10 @@ public:
     }
     ~LoaderPages() override { ExitThreads(); }
 
-    wxImage GetBitmap(int index, SizeInfo& size) override
+    wxImage GetBitmap(int index, SizeInfo& size, const wxSize& atLeast) override
     {
         ++loads;
-        return PageControl::GetBitmap(index, size);
+        return PageControl::GetBitmap(index, size, atLeast);
     }
 
     // Requests as a view does: paused around the change, resumed afterwards.
@@ -162,6 +162,17 @@ TEST_F(BitmapLoader, DropsARepeatedRequestWithoutASecondLoad)
     EXPECT_EQ(pages.loads.load(), 2);
 }
 
+TEST_F(BitmapLoader, IndexOutsideThePageListGetsThePlaceholderAndBlocksNothing)
+{
+    LoaderPages pages(2);
+    FakeBitmapView view;
+    pages.Request(view, {9, 1}, {});
+    ASSERT_TRUE(PumpUntil([&] { return view.deliveries.size() == 2; }));
+    EXPECT_EQ(view.Indexes(), (std::vector<int>{9, 1}));
+    EXPECT_FALSE(view.deliveries[0].image.IsOk());
+    EXPECT_TRUE(view.deliveries[1].image.IsOk());
+}
+
 TEST_F(BitmapLoader, StaysPausedWithNothingToLoad)
 {
     LoaderPages pages(2);
@@ -229,6 +240,55 @@ TEST_F(BitmapLoader, TurnsARotatedPageOnceWhateverTheReloads)
     EXPECT_EQ(pages.GetPages()[0]->GetSource().GetFlags(), 0);
     wxImage onDisk(wxString(path), wxBITMAP_TYPE_JPEG);
     EXPECT_EQ(onDisk.GetWidth(), FakeHost::PreviewPageWidth) << "the file is kept upright";
+}
+
+// A view whose thumbnails are of a given size; it records the size of the images it finishes.
+class SizedView : public FakeBitmapView
+{
+public:
+    explicit SizedView(wxSize thumbnail) : m_thumbnail(thumbnail) {}
+
+    wxSize GetThumbnailSize(int) const override { return m_thumbnail; }
+    wxImage FinishImage(int, const wxImage& image, const SizeInfo&) const override
+    {
+        decoded = image.GetSize();
+        return image;
+    }
+
+    mutable wxSize decoded; // written on the loader's thread, read once it has delivered
+
+private:
+    wxSize m_thumbnail;
+};
+
+TEST_F(BitmapLoader, DecodesAtAReducedScaleNeverBelowTheThumbnail)
+{
+    const int width = FakeHost::PreviewPageWidth;   // 60
+    const int height = FakeHost::PreviewPageHeight; // 80
+    struct Case
+    {
+        wxSize thumbnail;
+        wxSize decoded;
+    };
+    const Case cases[] = {
+        {wxSize(15, 20), wxSize(15, 20)},
+        {wxSize(16, 20), wxSize(30, 40)},
+        {wxSize(20, 27), wxSize(30, 40)},
+        {wxSize(30, 40), wxSize(30, 40)},
+        {wxSize(31, 40), wxSize(width, height)},
+        {wxSize(10, 40), wxSize(30, 40)},
+        {wxSize(120, 160), wxSize(width, height)},
+        {wxDefaultSize, wxSize(width, height)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.thumbnail.x) + " x " +
+                     testing::PrintToString(c.thumbnail.y));
+        LoaderPages pages(1);
+        SizedView view(c.thumbnail);
+        pages.Request(view, {0}, {});
+        ASSERT_TRUE(PumpUntil([&] { return view.deliveries.size() == 1; }));
+        EXPECT_EQ(view.decoded, c.decoded);
+    }
 }
 
 // Counts what the toolkit would have shown the user.

@@ -136,6 +136,7 @@ TEST_F(PageFetcher, LoaderSteersTheFetcherToItsPagePastInsertedSheets)
     AddPages(pages, {PAGE_TYPE_PAGE, PAGE_TYPE_TAB, PAGE_TYPE_TAB, PAGE_TYPE_PAGE, PAGE_TYPE_PAGE});
     pages.InitBitmapSource();
     pages.InitJobSource(Id(), {0, 1, 2});
+    ASSERT_TRUE(PumpUntil([&] { return !FetchedPages().empty(); })) << "page 0 is being fetched";
     FakeBitmapView view;
     pages.PauseRequest();
     pages.RequestBitmaps(&view, Indexes({4}), wxArrayInt(), true);

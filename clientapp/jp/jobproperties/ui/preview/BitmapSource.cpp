@@ -131,9 +131,21 @@ bool BitmapSource::FindEntryLocked(int index, int& position) const
     return false;
 }
 
-wxImage BitmapSource::GetBitmap(int index, SizeInfo& size)
+wxImage BitmapSource::GetBitmap(int index, SizeInfo& size, const wxSize& atLeast)
 {
-    return m_pPageControl->GetBitmap(index, size);
+    return m_pPageControl->GetBitmap(index, size, atLeast);
+}
+
+wxSize BitmapSource::GetThumbnailSize(const std::vector<BitmapView*>& views, int index)
+{
+    wxSize largest(0, 0);
+    for (const BitmapView* view : views) {
+        const wxSize size = view->GetThumbnailSize(index);
+        if (!size.IsFullySpecified() || size.x <= 0 || size.y <= 0)
+            return wxDefaultSize;
+        largest.IncTo(size);
+    }
+    return largest;
 }
 
 bool BitmapSource::ThreadCall()
@@ -182,7 +194,7 @@ void BitmapSource::DistributeBitmap(int position)
     SizeInfo size;
     auto thumbnails = std::make_shared<std::vector<Thumbnail>>();
     {
-        const wxImage image = GetBitmap(index, size);
+        const wxImage image = GetBitmap(index, size, GetThumbnailSize(views, index));
         for (BitmapView* view : views)
             thumbnails->push_back(
                 {view, image.IsOk() ? view->FinishImage(index, image, size) : wxImage()});

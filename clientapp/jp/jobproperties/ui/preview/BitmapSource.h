@@ -50,8 +50,9 @@ public:
     // Binary search of the queue: true with the entry's position, else false with the position
     // where an entry for the index belongs.
     bool FindQueueEntry(int index, int& position) const;
-    // Worker thread: the page image through the page list.
-    wxImage GetBitmap(int index, SizeInfo& size);
+    // Worker thread: the page image through the page list, decoded at a reduced scale not below
+    // `atLeast` when that is fully specified.
+    wxImage GetBitmap(int index, SizeInfo& size, const wxSize& atLeast = wxDefaultSize);
 
     bool ThreadCall() override;
 
@@ -64,6 +65,9 @@ private:
     };
 
     bool FindEntryLocked(int index, int& position) const;
+    // The largest thumbnail size the views ask of the index; wxDefaultSize when one of them
+    // wants the image at its full size.
+    static wxSize GetThumbnailSize(const std::vector<BitmapView*>& views, int index);
     void SetQueueLocked(BitmapView* view, int index);
     void RemoveIndexLocked(const std::vector<int>& indexes);
     void ResetLocked(BitmapView* view);

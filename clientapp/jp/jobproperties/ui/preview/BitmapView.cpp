@@ -4,3 +4,8 @@ wxImage BitmapView::FinishImage(int, const wxImage& image, const SizeInfo&) cons
 {
     return image;
 }
+
+wxSize BitmapView::GetThumbnailSize(int) const
+{
+    return wxDefaultSize;
+}

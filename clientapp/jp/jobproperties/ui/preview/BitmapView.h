@@ -18,6 +18,10 @@ public:
     // when it differs from the sheet, else 0 by 0. It reads only what stays unchanged while the
     // loader runs. This default hands the image back as it is.
     virtual wxImage FinishImage(int index, const wxImage& image, const SizeInfo& pageSize) const;
+    // On the loader's worker thread: the size of item `index`'s finished thumbnail, so that the
+    // loader may decode a large image at a reduced scale, never below that size. This default,
+    // wxDefaultSize, asks for the image at its full size.
+    virtual wxSize GetThumbnailSize(int index) const;
 
     // On the GUI thread: stores the thumbnail (a null bitmap: the item keeps its placeholder)
     // and answers the rectangle that shows it, empty when it is not on screen.

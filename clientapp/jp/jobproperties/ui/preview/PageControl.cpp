@@ -119,7 +119,7 @@ void PageControl::ResetRequest()
 bool PageControl::IsBitmapFileReady(int index) const
 {
     if (!IsIndex(index))
-        return false;
+        return true; // no page to wait for: GetBitmap answers the null image
     const PageInfo& page = *m_vPages[static_cast<size_t>(index)];
     return page.GetType() != PAGE_TYPE_PAGE || page.HasFile();
 }

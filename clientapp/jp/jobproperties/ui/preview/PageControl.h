@@ -53,7 +53,7 @@ public:
     void ExitThreads();
     bool AreThreadsExited() const;
     // Loader's worker: the fetcher fetches the document page at list position `index` next.
-    virtual void SetJobPageIndex(int index);
+    void SetJobPageIndex(int index);
 
     // The loader's operations; without a loader they do nothing (false).
     bool PauseRequest();
@@ -62,8 +62,9 @@ public:
                         bool reset);
     void ResetRequest();
 
-    // Loader's worker: a sheet needs no file; a document page is ready once its file is.
-    virtual bool IsBitmapFileReady(int index) const;
+    // Loader's worker: a sheet needs no file; a document page is ready once its file is; an
+    // index outside the list has nothing to wait for.
+    bool IsBitmapFileReady(int index) const;
     // The tab position (0 = top) of the tab sheet at the index.
     int GetTabNum(int index) const;
     void SetPaperMaxHeight();
@@ -94,8 +95,9 @@ public:
                     const SizeInfo& size);
     // Loader's worker: the page image, turned upright once (the file is rewritten and the page's
     // rotation cleared). `size` receives GetDiffPageSize when the page has an image file. The null
-    // image for an empty path, an unknown type or a file that does not read whole.
-    virtual wxImage GetBitmap(int index, SizeInfo& size);
+    // image for an empty path, an unknown type or a file that does not read whole. A JPEG is
+    // decoded at a reduced scale when `atLeast` is fully specified, never below that size.
+    virtual wxImage GetBitmap(int index, SizeInfo& size, const wxSize& atLeast = wxDefaultSize);
 
     const CStdStr<wchar_t>& GetJobId() const { return m_strJobId; }
     bool IsProcessed() const { return m_bProcessed; }

@@ -33,19 +33,51 @@ bool EndsWithEndOfImage(const wxString& path)
     return false;
 }
 
+// The decoded image is at least that large, or as large as the file's.
+bool IsLargeEnough(const wxImage& image, const wxSize& atLeast)
+{
+    const bool whole = image.GetWidth() == image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH) &&
+                       image.GetHeight() == image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_HEIGHT);
+    return whole || (image.GetWidth() >= atLeast.x && image.GetHeight() >= atLeast.y);
+}
+
+wxImage Decoded(const wxString& path, wxBitmapType type, const wxSize& atMost)
+{
+    wxImage image;
+    if (atMost.IsFullySpecified()) {
+        image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, atMost.x);
+        image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, atMost.y);
+    }
+    if (!image.LoadFile(path, type) || !image.IsOk())
+        return wxImage();
+    return image;
+}
+
 // The image in the file, or the null image when the file is missing, empty, cut short or does
-// not decode. Page files come from outside: the toolkit's error messages stay silent.
-wxImage LoadPageImage(const wxString& path, wxBitmapType type)
+// not decode. Page files come from outside: the toolkit's error messages stay silent. With
+// `atLeast` a JPEG is decoded at the smallest of its reduced scales (halving steps) that is not
+// smaller: the decoder takes the largest scale that fits the limits, first twice that size less
+// one, then one step up while the result is smaller in either direction.
+wxImage LoadPageImage(const wxString& path, wxBitmapType type, const wxSize& atLeast = wxDefaultSize)
 {
     wxLogNull silent;
     if (!wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0)
         return wxImage();
-    if (type == wxBITMAP_TYPE_JPEG && !EndsWithEndOfImage(path))
+    if (type != wxBITMAP_TYPE_JPEG)
+        return Decoded(path, type, wxDefaultSize);
+    if (!EndsWithEndOfImage(path))
         return wxImage();
-    wxImage image;
-    if (!image.LoadFile(path, type) || !image.IsOk())
-        return wxImage();
-    return image;
+    if (!atLeast.IsFullySpecified())
+        return Decoded(path, type, wxDefaultSize);
+    wxSize atMost(2 * atLeast.x - 1, 2 * atLeast.y - 1);
+    wxSize previous(0, 0);
+    for (;;) {
+        const wxImage reduced = Decoded(path, type, atMost);
+        if (!reduced.IsOk() || IsLargeEnough(reduced, atLeast) || reduced.GetSize() == previous)
+            return reduced;
+        previous = reduced.GetSize();
+        atMost = wxSize(2 * previous.x + 1, 2 * previous.y + 1); // one step up
+    }
 }
 
 wxImage Turned(const wxImage& image, int angle)
@@ -90,7 +122,7 @@ bool PageControl::SaveRotatedBitmap(const wxString& path, wxBitmapType type, int
     return wxRenameFile(written, path, /*overwrite=*/true);
 }
 
-wxImage PageControl::GetBitmap(int index, SizeInfo& size)
+wxImage PageControl::GetBitmap(int index, SizeInfo& size, const wxSize& atLeast)
 {
     if (!IsIndex(index))
         return wxImage();
@@ -105,7 +137,7 @@ wxImage PageControl::GetBitmap(int index, SizeInfo& size)
     const int quarterTurns = ((source.GetFlags() % 4) + 4) % 4;
     if (quarterTurns != 0 && SaveRotatedBitmap(path, type, quarterTurns * 90))
         page.ClearRotation(source.GetSource());
-    const wxImage image = LoadPageImage(path, type);
+    const wxImage image = LoadPageImage(path, type, atLeast);
     size = page.GetDiffPageSize();
     return image;
 }
