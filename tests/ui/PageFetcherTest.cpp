@@ -188,7 +188,9 @@ TEST_F(PageFetcher, ExitThreadsEndsSoonAfterTheHostCallWhileTheViewPaints)
         pages.ResumeRequest();
     };
     pages.ExitThreads();
-    EXPECT_LT(Clock::now() - callStarted, 200ms + 50ms);
+    // The host call takes 200 ms; the exit follows within 50 ms on an idle machine. The bound
+    // leaves room for a loaded one but not for the next page's call.
+    EXPECT_LT(Clock::now() - callStarted, 200ms + 150ms);
     EXPECT_TRUE(pages.AreThreadsExited());
     EXPECT_EQ(FetchedPages(), std::vector<int>{0});
 }

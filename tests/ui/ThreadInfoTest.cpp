@@ -58,6 +58,7 @@ public:
 
     bool ThreadCall() override
     {
+        ++steps;
         inStep = true;
         std::this_thread::sleep_for(m_stepTime);
         stepEnded.store(Clock::now().time_since_epoch().count());
@@ -65,6 +66,7 @@ public:
         return true;
     }
 
+    std::atomic<int> steps{0};
     std::atomic<bool> inStep{false};
     std::atomic<Clock::rep> stepEnded{0};
 
@@ -182,8 +184,11 @@ TEST(PreviewWorkerThreads, ExitStaysPendingWhilePausesAndResumesRunBesideIt)
     const auto returned = Clock::now().time_since_epoch();
     EXPECT_EQ(worker.GetStatus(), ThreadInfo::StatusExited);
     EXPECT_GT(toolkit.yields, 0);
+    EXPECT_EQ(worker.steps.load(), 1) << "a resume replaced the exit";
+    // 50 ms on an idle machine (1 to 9 ms measured); the bound here leaves room for a
+    // loaded one but not for another step.
     const auto afterStep = returned - Clock::duration(worker.stepEnded.load());
-    EXPECT_LT(afterStep, 50ms);
+    EXPECT_LT(afterStep, 150ms);
 }
 
 TEST(PreviewWorkerThreads, RefusedThreadLeavesNoWorkerToWaitFor)
