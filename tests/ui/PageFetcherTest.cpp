@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -54,6 +55,25 @@ protected:
             if (paths != nullptr)
                 paths->push_back(path);
         }
+        return pages;
+    }
+
+    // The view's request of one position, paused around the change as a view makes it.
+    static void Request(PageControl& pages, FakeBitmapView& view, int index)
+    {
+        pages.PauseRequest();
+        pages.RequestBitmaps(&view, Indexes({index}), wxArrayInt(), /*reset=*/true);
+        pages.ResumeRequest();
+    }
+
+    // Two document pages of job "1" with both workers started, the view waiting for the first.
+    std::unique_ptr<PageControl> PreviewWaitingForTheFirstPage(FakeBitmapView& view)
+    {
+        auto pages = std::make_unique<PageControl>(Id(), L"1");
+        AddPages(*pages, {PAGE_TYPE_PAGE, PAGE_TYPE_PAGE});
+        pages->InitBitmapSource();
+        pages->InitJobSource(Id(), {0, 1});
+        Request(*pages, view, 0);
         return pages;
     }
 
@@ -138,9 +158,7 @@ TEST_F(PageFetcher, LoaderSteersTheFetcherToItsPagePastInsertedSheets)
     pages.InitJobSource(Id(), {0, 1, 2});
     ASSERT_TRUE(PumpUntil([&] { return !FetchedPages().empty(); })) << "page 0 is being fetched";
     FakeBitmapView view;
-    pages.PauseRequest();
-    pages.RequestBitmaps(&view, Indexes({4}), wxArrayInt(), true);
-    pages.ResumeRequest();
+    Request(pages, view, 4);
 
     ASSERT_TRUE(PumpUntil([&] { return FetchedPages().size() == 3 && !view.deliveries.empty(); }));
     EXPECT_EQ(FetchedPages(), (std::vector<int>{0, 2, 1})) << "page 3 (number 2) at position 4";
@@ -170,14 +188,9 @@ TEST_F(PageFetcher, JobIdNamesAFolderInsideTheSessionsTemporaryFolder)
 TEST_F(PageFetcher, ExitThreadsEndsSoonAfterTheHostCallWhileTheViewPaints)
 {
     Open({{0, {200ms}}, {1, {}}});
-    PageControl pages(Id(), L"1");
-    AddPages(pages, {PAGE_TYPE_PAGE, PAGE_TYPE_PAGE});
-    pages.InitBitmapSource();
-    pages.InitJobSource(Id(), {0, 1});
     FakeBitmapView view;
-    pages.PauseRequest();
-    pages.RequestBitmaps(&view, Indexes({0}), wxArrayInt(), true);
-    pages.ResumeRequest();
+    const auto preview = PreviewWaitingForTheFirstPage(view);
+    PageControl& pages = *preview;
     ASSERT_TRUE(PumpUntil([&] { return !FetchedPages().empty(); }));
     const auto callStarted = Clock::now();
 
@@ -208,14 +221,8 @@ double CpuSeconds()
 TEST_F(PageFetcher, OpenPreviewWaitingForAPageIdlesWithoutSpinning)
 {
     Open({{0, {0ms, /*fails=*/true}}});
-    PageControl pages(Id(), L"1");
-    AddPages(pages, {PAGE_TYPE_PAGE, PAGE_TYPE_PAGE});
-    pages.InitBitmapSource();
-    pages.InitJobSource(Id(), {0, 1});
     FakeBitmapView view;
-    pages.PauseRequest();
-    pages.RequestBitmaps(&view, Indexes({0}), wxArrayInt(), true);
-    pages.ResumeRequest();
+    const auto preview = PreviewWaitingForTheFirstPage(view);
     ASSERT_TRUE(PumpUntil([&] { return !FetchedPages().empty(); }));
     std::this_thread::sleep_for(100ms);
 
