@@ -61,7 +61,7 @@ public:
     std::string Path(int page) const { return m_folder + "/" + std::to_string(page) + ".jpg"; }
 
 private:
-    std::string Source(int page) const { return m_folder + "/page" + std::to_string(page) + ".src"; }
+    std::string Source(int page) const { return m_folder + "/source" + std::to_string(page) + ".jpg"; }
     // Rows of words: short filled rectangles, 45 pixels apart, in a page's own pattern.
     static std::string Lines(int page)
     {
@@ -153,7 +153,7 @@ void BM_PreviewLoad(benchmark::State& state)
         pages->RequestBitmaps(&view, shown, buffered, true);
         pages->ResumeRequest();
         while (view.delivered < PageCount) {
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
             if (view.delivered >= Screenful && firstScreenful == 0)
                 firstScreenful =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -54,7 +54,7 @@ public:
 class BitmapLoader : public testing::Test
 {
 protected:
-    BitmapLoader() { toolkit.onYield = [] { wxTheApp->ProcessPendingEvents(); }; }
+    BitmapLoader() { toolkit.onYield = [] { wxAppConsole::GetInstance()->ProcessPendingEvents(); }; }
 
     FakeToolkit toolkit;
 };

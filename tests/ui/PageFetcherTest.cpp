@@ -32,7 +32,7 @@ protected:
     {
         m_session.emplace(std::vector<std::wstring>{Device(L"lx6000")}, 1, L"KRD", 1, processed,
                           std::move(images));
-        toolkit.onYield = [] { wxTheApp->ProcessPendingEvents(); };
+        toolkit.onYield = [] { wxAppConsole::GetInstance()->ProcessPendingEvents(); };
     }
     int32_t Id() const { return m_session->Id(); }
     FakeHost& Host() { return m_session->Host(); }
@@ -196,7 +196,7 @@ TEST_F(PageFetcher, ExitThreadsEndsSoonAfterTheHostCallWhileTheViewPaints)
 
     // The view pauses and resumes its loader around every paint while the page list waits.
     toolkit.onYield = [&pages] {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         pages.PauseRequest();
         pages.ResumeRequest();
     };
@@ -229,7 +229,7 @@ TEST_F(PageFetcher, OpenPreviewWaitingForAPageIdlesWithoutSpinning)
     const double before = CpuSeconds();
     const auto start = Clock::now();
     while (Clock::now() - start < 5s) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_LT(CpuSeconds() - before, 0.05) << "above 1 % of 5 s";

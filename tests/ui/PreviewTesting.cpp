@@ -39,7 +39,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (done())
             return true;
         if (std::chrono::steady_clock::now() > deadline)
