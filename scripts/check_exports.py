@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that a shared library exports exactly the functions its headers mark for export.
+"""Checks that a shared library exports exactly the functions (and constant tables) its headers
+mark for export.
 
     check_exports.py [--marker MACRO] LIBRARY HEADER [HEADER ...]
 
@@ -36,8 +37,10 @@ def declared_in_header(header, marker, seen=None):
     seen.add(header)
     with open(header, encoding="utf-8") as file:
         text = file.read()
-    pattern = r"^%s\s[^;(]*?\**\s*(\w+)\s*\(" % re.escape(marker)
-    names = set(re.findall(pattern, text, re.MULTILINE))
+    functions = r"^%s\s[^;(]*?\**\s*(\w+)\s*\(" % re.escape(marker)
+    tables = r"^%s\s[^;(=]*?(\w+)\s*\[[^\]]*\]\s*;" % re.escape(marker)
+    names = set(re.findall(functions, text, re.MULTILINE))
+    names |= set(re.findall(tables, text, re.MULTILINE))
     for included in re.findall(r'^#include "([^"]+)"', text, re.MULTILINE):
         path = os.path.join(os.path.dirname(header), included)
         if os.path.isfile(path):

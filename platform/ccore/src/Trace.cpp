@@ -1,8 +1,12 @@
-// Trace output: to the hook a program installs, else to the standard error stream.
+// Trace output: to the hook a program installs, else to the standard error stream unless the
+// CONCORD_TRACE setting is "0".
 #include <ccore/ccore.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -12,7 +16,18 @@ struct TraceSink
     std::mutex mutex;
     ConcordTraceHook hook = nullptr; // guarded by mutex
     void* userData = nullptr;        // guarded by mutex
+    std::atomic<bool> hasHook{false}; // hook != nullptr, read without the lock
 };
+
+// The setting is read once: the standard error stream gets traces unless it is "0".
+bool WritesToStandardError()
+{
+    static const bool writes = [] {
+        const char* setting = std::getenv("CONCORD_TRACE");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    return writes;
+}
 
 TraceSink& Sink()
 {
@@ -26,7 +41,7 @@ extern "C" {
 
 CCORE_API void concord_trace(const char* format, ...)
 {
-    if (format == nullptr)
+    if (format == nullptr || concord_trace_is_on() == 0)
         return;
     char text[4096];
     va_list args;
@@ -37,8 +52,13 @@ CCORE_API void concord_trace(const char* format, ...)
     std::lock_guard<std::mutex> lock(sink.mutex);
     if (sink.hook != nullptr)
         sink.hook(sink.userData, text);
-    else
+    else if (WritesToStandardError())
         std::fputs(text, stderr);
+}
+
+CCORE_API int32_t concord_trace_is_on(void)
+{
+    return Sink().hasHook.load(std::memory_order_acquire) || WritesToStandardError() ? 1 : 0;
 }
 
 CCORE_API void concord_trpc_trace_set_hook(ConcordTraceHook hook, void* userData)
@@ -47,6 +67,7 @@ CCORE_API void concord_trpc_trace_set_hook(ConcordTraceHook hook, void* userData
     std::lock_guard<std::mutex> lock(sink.mutex);
     sink.hook = hook;
     sink.userData = userData;
+    sink.hasHook.store(hook != nullptr, std::memory_order_release);
 }
 
 } // extern "C"

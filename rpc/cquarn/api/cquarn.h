@@ -1,8 +1,8 @@
 /* Exported surface of cquarn, the job-management client: the operation stub sets of its
  * interfaces (cquarn_stubs.h, generated from the *.ops tables): the QUARNM manager interface,
  * PERF probes, RELAYJM job redirect, PMAP service registry, the QUOTE print-balancing (relay)
- * operations and the CONCORD_NETCFG network configuration with the name and description
- * functions of its enumerated types. cquarn connects through c10, so a program that links it
+ * operations, the CONCORD_NETCFG network configuration with the name and description
+ * functions of its enumerated types, the MAIL service and the CPOOL colour pool. cquarn connects through c10, so a program that links it
  * links c10 and never cbasic.
  *
  * Operations return ConcordResult values; the version operations return nothing. What a reply
@@ -144,3 +144,43 @@ CONCORD_EXPORT void concord_check_and_free(void* block);
  * and the count that came with them. QUARNM_enableKRDHacks answers -100 without a call.
  * QUARNM_query_api_version and QUARNM_client_api_version report nothing: outputs a call does
  * not reach stay as the caller set them. */
+
+/* Event subscriptions of MAIL (the mail event 68814) and CPOOL (the pool event 6000):
+ * MAIL_getEvents, MAIL_getEventsEx and CPOOL_getEvents register their code on the handle's
+ * connection and run on the caller's ticket until the caller cancels it; the ticket's result is
+ * then -103. A call without a ticket is refused with -1 before anything is registered. The
+ * callbacks run on the connection's event thread and none runs once the ticket is cancelled; a
+ * subscription without a callback still runs and drops its events. Event data, as the server
+ * sends them:
+ * - 68814: the value, a little-endian int32 in the first four bytes (0 for shorter data); the
+ *   record's handle is the subscription's;
+ * - 6000: a text, up to its NUL or the data's end; ConcordCpoolEvent.data is a copy of it (NULL
+ *   for an event without data), released when the callback returns.
+ * Each record lives only during its callback: a subscriber keeps a pool event with
+ * trpc_blocking_CPOOL_duplicateConcordCpoolEvent and releases that copy with
+ * trpc_blocking_CPOOL_freeConcordCpoolEvent (the copy shares the server handle; neither touches
+ * it). Their first arguments are not used. Duplicating answers 0, -1 without a source or a place
+ * for the copy, -3 without memory (no copy stored).
+ *
+ * MAIL releases nothing: MAIL_freeMail answers -100 once the handle passed its checks (-12, -9),
+ * and so does trpc_blocking_MAIL_freeAddrList for any argument. The mail of
+ * MAIL_getOutgoingMail, and everything under it, comes from the runtime's allocator: the caller
+ * releases it level by level with concord_free: in each body part its data, texts, attributes
+ * and nested mail, then the part; each address and attribute element's texts, then the
+ * element; the mail's texts, then the mail. The item of cpool_action is released the same way:
+ * its two byte arrays, then the item. */
+CONCORD_EXPORT ConcordResult trpc_do_MAIL_getEventsExEx(ConcordServerHandle* handle,
+                                                        MailEventCallback callback,
+                                                        MailEventCallbackEx callbackEx,
+                                                        void* userData, ConcordNBTicket* ticket);
+CONCORD_EXPORT ConcordResult trpc_blocking_MAIL_freeAddrList(ConcordServerHandle* handle,
+                                                             mailsvc_addr* list,
+                                                             ConcordNBTicket* ticket);
+CONCORD_EXPORT ConcordResult trpc_blocking_CPOOL_duplicateConcordCpoolEvent(
+    void* unused, ConcordCpoolEvent** copy, const ConcordCpoolEvent* source);
+CONCORD_EXPORT ConcordResult trpc_blocking_CPOOL_freeConcordCpoolEvent(void* unused,
+                                                                       ConcordCpoolEvent* record);
+
+/* The connection callbacks the subscriptions install: (event, the subscription's context). */
+CONCORD_EXPORT void trpc_callback_MAIL_getEvents(const ConcordEvent* event, void* context);
+CONCORD_EXPORT void trpc_callback_CPOOL_getEvents(const ConcordEvent* event, void* context);

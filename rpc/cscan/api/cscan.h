@@ -27,6 +27,24 @@
  * - SCAN_getServerAttribute copies the value into a buffer of SCAN_SERVER_ATTRIBUTE_BYTES
  *   bytes at least; a longer value (its NUL included) gives -10 and nothing is written.
  *
+ * Event subscriptions: SCAN_getEvents (scan job events), SCAN_getEventsEx (job, page and
+ * scanner-alert events with their attributes) and SCAN_getAlertEvents (scanner alerts) register
+ * the server event codes of scan_events, scan_events_ex or scan_alerts on the handle's
+ * connection and run on the caller's ticket until the caller cancels it; the ticket's result is
+ * then -103. A call without a ticket is refused with -1 before anything is registered. The
+ * callbacks run on the connection's event thread, one event at a time, and none runs once the
+ * ticket is cancelled. Each record, with its attributes, texts and message, lives only during
+ * its callback: a subscriber copies what it keeps and frees nothing. Event data, as the server
+ * sends it:
+ * - every event: its argument is the record's subject;
+ * - 68806 (CONCORD_EVENT_SCAN_CONFIG_CHANGED): NUL-terminated "KEY=value" texts, one attribute
+ *   each, up to the first empty text; a text without "=" leaves the record without attributes;
+ * - 68851 to 68857 (the alerts): one NUL-terminated text, the attribute MESSAGE of
+ *   SCAN_getEventsEx and the message of SCAN_getAlertEvents (copied up to its first NUL, with
+ *   messageLength the number of data bytes);
+ * - other codes: their data are not read.
+ * A text whose NUL lies outside the event's data ends there and makes no attribute.
+ *
  * The enumeration functions answer a constant string the caller never frees, or null for a
  * value the type does not have. */
 #pragma once
@@ -36,3 +54,21 @@
 /* The largest server attribute value SCAN_getServerAttribute takes, its NUL included (the
  * capacity of its reply item in scan.ops). */
 #define SCAN_SERVER_ATTRIBUTE_BYTES 1024
+
+/* A row of scan_events, scan_events_ex and scan_alerts: a server event code and the client
+ * identifier it becomes (a ConcordScanEventID, or a ConcordScanAlertID for scan_alerts). Each
+ * table ends with the row (-1, -1). */
+typedef struct ScanEventCodePair
+{
+    int32_t code;
+    int32_t id;
+} ScanEventCodePair;
+
+CONCORD_EXPORT const ScanEventCodePair scan_events[];
+CONCORD_EXPORT const ScanEventCodePair scan_events_ex[];
+CONCORD_EXPORT const ScanEventCodePair scan_alerts[];
+
+/* The connection callbacks the subscriptions install: (event, the subscription's context). */
+CONCORD_EXPORT void trpc_callback_SCAN_getEvents(const ConcordEvent* event, void* context);
+CONCORD_EXPORT void trpc_callback_SCAN_getEventsEx(const ConcordEvent* event, void* context);
+CONCORD_EXPORT void trpc_callback_SCAN_getAlertEvents(const ConcordEvent* event, void* context);

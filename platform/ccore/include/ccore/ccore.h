@@ -247,6 +247,9 @@ CCORE_API void concord_core_set_clock(ConcordClockNow now, ConcordClockSleep sle
                                       void* userData);
 CCORE_API void concord_trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 CCORE_API void concord_trpc_trace_set_hook(ConcordTraceHook hook, void* userData);
+/* Nonzero while concord_trace writes somewhere: a hook is set, or the CONCORD_TRACE setting is
+ * not "0" (read once). Callers skip formatting a frequent trace when it answers 0. */
+CCORE_API int32_t concord_trace_is_on(void);
 /* Nonzero when the runtime accepts a library of that version. */
 CCORE_API int32_t concord_core_check_lib_version(const char* version, const char* passPhrase);
 CCORE_API const char* concord_core_report_version(void);
