@@ -55,14 +55,15 @@ ConcordResult RunSubscription(const SubscriptionKind& kind, ConcordServerHandle*
         return ResultSystemError;
     *subscriber = Subscriber{handle->transport, ticket, callback, callbackEx, userData, handle};
     const int32_t transport = subscriber->transport;
+    // Installed before the codes are registered: an event the server sends as soon as it has
+    // the interest finds the callback in place.
+    con_add_callback(transport, kind.connectionCallback, subscriber);
     const int32_t failure = RegisterInterests(kind, handle, transport);
     if (failure != 0)
         concord_trace("%s: con_set_interest failed (%d)\n", kind.name, static_cast<int>(failure));
-    if (failure == 0 || !kind.endsWhenInterestFails) {
-        con_add_callback(transport, kind.connectionCallback, subscriber);
+    if (failure == 0 || !kind.endsWhenInterestFails)
         WaitForCancel(kind, ticket);
-        con_delete_callback(transport, kind.connectionCallback, subscriber);
-    }
+    con_delete_callback(transport, kind.connectionCallback, subscriber);
     WithdrawInterests(kind, handle, transport);
     concord_core_free(subscriber);
     return 0;

@@ -20,6 +20,8 @@ void RegisterKtSetupFamily(ServiceRegistry& registry);
 void RegisterCtpFamily(ServiceRegistry& registry);
 // cscan's scan service: sessions, jobs, data, control, mailboxes (scan/).
 void RegisterScanFamily(ServiceRegistry& registry);
+// cquarn's mail service and colour pool (mail/).
+void RegisterMailFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -30,6 +32,7 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterKtSetupFamily,
     RegisterCtpFamily,
     RegisterScanFamily,
+    RegisterMailFamily,
 };
 
 } // namespace printsim

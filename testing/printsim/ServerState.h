@@ -7,10 +7,13 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace printsim {
 
@@ -46,6 +49,15 @@ struct FileRequest
     int64_t bytes = 0;  // read or written
 };
 
+// What clients sent the mail service (mail/MailFamily.cpp).
+struct MailData
+{
+    std::deque<std::string> waitingMails;   // marshalled ("%0*{"), handed out oldest first
+    std::vector<std::optional<std::string>> logMessages; // MAIL_putLogMsg, null as nullopt
+    std::vector<std::pair<int32_t, int32_t>> sendResults; // MAIL_outgoingMailSendResult
+    std::vector<std::optional<std::string>> loopBackTexts; // MAIL_loopBackTest
+};
+
 struct ServerData
 {
     Scenario scenario;
@@ -55,6 +67,7 @@ struct ServerData
     int32_t thumbnailRequests = 0;
     std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
     std::vector<FileRequest> fileRequests;
+    MailData mail;
 };
 
 class ServerState

@@ -36,7 +36,7 @@ struct SubscriptionKind
     bool endsWhenInterestFails;        // no callback and no wait after a failed registration
 };
 
-// Registers the kind's codes on the handle's connection, installs its connection callback and
+// Installs the kind's connection callback, registers its codes on the handle's connection and
 // blocks until the ticket is cancelled; then removes the callback, withdraws every code and
 // releases the subscriber. A failed registration is traced as "<name>: con_set_interest failed
 // (<answer>)". Answers 0, -1 without a ticket or handle (nothing registered) or -3 when the

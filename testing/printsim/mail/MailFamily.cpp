@@ -1,0 +1,155 @@
+// cquarn's mail and colour-pool interfaces. The mail service keeps what clients send: an
+// incoming mail waits (marshalled) until MAIL_getOutgoingMail hands it out as an outgoing one,
+// oldest first, with the number of mails still waiting as the integer; log messages, loop-back
+// texts and send results are kept in order. cpool_action answers the item it was sent (null
+// for none) with the action as its result. A request that does not read with the operation's
+// format is refused with -10 as the call's status.
+#include "printsim/Families.h"
+#include "printsim/ServiceRegistry.h"
+
+#include "cquarn.h"
+#include "cquarn_fingerprints.h"
+
+#include <optional>
+#include <string>
+
+namespace printsim {
+
+namespace {
+
+constexpr int32_t ProtocolError = -10;
+constexpr int32_t Level = 16;
+
+std::optional<std::string> TextOf(const char* text)
+{
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// The mail as the wire carries it; empty when it cannot be marshalled.
+std::string Marshalled(mailsvc_mail* mail)
+{
+    char* block = nullptr;
+    const int32_t length = trpc_client_trpc_sprintf(Level, 0, nullptr, &block, "%0*{", mail,
+                                                    g_mailsvc_mail_fmt, g_mailsvc_mail_offsets);
+    std::string bytes = length >= 0 ? std::string(block, static_cast<std::size_t>(length)) : "";
+    concord_core_free(block);
+    return bytes;
+}
+
+// Replies with a kept mail (read back into allocations released after the reply) or none.
+int32_t ReplyMail(loopback::ServerCall& call, const std::optional<std::string>& kept,
+                  int32_t waiting)
+{
+    void* allocations = nullptr;
+    mailsvc_mail* mail = nullptr;
+    if (kept && trpc_client_trpc_sscanf_with_alloc_tail(&allocations, Level, 0, nullptr,
+                                                        kept->data(), "%08*{", &mail,
+                                                        g_mailsvc_mail_fmt,
+                                                        g_mailsvc_mail_offsets) != 0)
+        mail = nullptr;
+    call.Reply("%n%08*{%0n", 0, mail, g_mailsvc_mail_fmt, g_mailsvc_mail_offsets, &waiting);
+    trpc_client_trpc_sscanf_free_allocs(allocations);
+    return 0;
+}
+
+void ServeMails(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    registry.Serve("MAIL_putIncomingMail", [&state](loopback::ServerCall& call) {
+        mailsvc_mail* mail = nullptr;
+        if (call.Read("%08*{", &mail, g_mailsvc_mail_fmt, g_mailsvc_mail_offsets) != 0)
+            return ProtocolError;
+        const std::string bytes = Marshalled(mail);
+        if (mail != nullptr && !bytes.empty())
+            state.With([&](ServerData& data) { data.mail.waitingMails.push_back(bytes); });
+        call.Reply("%n", 0);
+        return 0;
+    });
+    registry.Serve("MAIL_getOutgoingMail", [&state](loopback::ServerCall& call) {
+        int32_t* asked = nullptr;
+        if (call.Read("%O%08n", nullptr, nullptr, &asked) != 0)
+            return ProtocolError;
+        std::optional<std::string> kept;
+        const auto waiting = state.With([&](ServerData& data) {
+            if (!data.mail.waitingMails.empty()) {
+                kept = std::move(data.mail.waitingMails.front());
+                data.mail.waitingMails.pop_front();
+            }
+            return static_cast<int32_t>(data.mail.waitingMails.size());
+        });
+        return ReplyMail(call, kept, waiting);
+    });
+}
+
+void ServeReports(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    registry.Serve("MAIL_outgoingMailSendResult", [&state](loopback::ServerCall& call) {
+        int32_t second = 0;
+        int32_t first = 0;
+        if (call.Read("%n%n", &second, &first) != 0)
+            return ProtocolError;
+        state.With([&](ServerData& data) { data.mail.sendResults.emplace_back(first, second); });
+        call.Reply("%n", 0);
+        return 0;
+    });
+    registry.Serve("MAIL_putLogMsg", [&state](loopback::ServerCall& call) {
+        char* text = nullptr;
+        if (call.Read("%08s", &text) != 0)
+            return ProtocolError;
+        state.With([&](ServerData& data) { data.mail.logMessages.push_back(TextOf(text)); });
+        call.Reply("%n", 0);
+        return 0;
+    });
+    registry.Serve("MAIL_loopBackTest", [&state](loopback::ServerCall& call) {
+        char* text = nullptr;
+        if (call.Read("%08s", &text) != 0)
+            return ProtocolError;
+        state.With([&](ServerData& data) { data.mail.loopBackTexts.push_back(TextOf(text)); });
+        call.Reply("%n", 0);
+        return 0;
+    });
+}
+
+void ServePool(ServiceRegistry& registry)
+{
+    registry.Serve("cpool_action", [](loopback::ServerCall& call) {
+        cpool_item* item = nullptr;
+        int32_t action = 0;
+        if (call.Read("%O%08*{%n", nullptr, nullptr, &item, g_cpool_item_fmt, g_cpool_item_offsets,
+                      &action) != 0)
+            return ProtocolError;
+        call.Reply("%n%08*{", action, item, g_cpool_item_fmt, g_cpool_item_offsets);
+        return 0;
+    });
+}
+
+// The version queries' replies have no result item and hold the minor first.
+void ServeVersions(ServiceRegistry& registry)
+{
+    registry.Serve("MAIL_query_api_version", [](loopback::ServerCall& call) {
+        const int32_t major = 1;
+        const int32_t minor = 10;
+        call.Reply("%0n%0n", &minor, &major);
+        return 0;
+    });
+    registry.Serve("CPOOL_query_api_version", [](loopback::ServerCall& call) {
+        const int32_t major = 1;
+        const int32_t minor = 2;
+        call.Reply("%0n%0n", &minor, &major);
+        return 0;
+    });
+}
+
+} // namespace
+
+void RegisterMailFamily(ServiceRegistry& registry)
+{
+    registry.UseFingerprints(g_cquarn_fingerprints);
+    ServeMails(registry);
+    ServeReports(registry);
+    ServePool(registry);
+    ServeVersions(registry);
+}
+
+} // namespace printsim
