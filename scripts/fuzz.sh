@@ -3,13 +3,13 @@
 # a bounded time, starting from the target's fixtures.
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
 #   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds
-#   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file
-#                  or ppd_engine
+#   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file,
+#                  ppd_engine or event_data
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine)
+targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data)
 dir="$root/build-fuzz"
 
 # The files a target's corpus starts from.
@@ -18,6 +18,7 @@ seeds_of() {
     case "$1" in
         printer_file) echo "$fixtures"/pde/printer-file/* ;;
         rpc_request) echo "$fixtures"/rpc/requests/* ;;
+        event_data) echo "$fixtures"/rpc/event-data/* ;;
         server_data) echo "$root"/samples/serverdata.xml "$fixtures"/model/reader/*.xml ;;
         description_file) echo "$root"/samples/*.ppd "$root"/samples/*.pdd "$fixtures"/*.ppd \
             "$fixtures"/model/*.ppd "$fixtures"/model/*.pdd "$fixtures"/model/*/*.ppd \

@@ -1,6 +1,7 @@
 #include "concord/EventSubscription.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace concord::events {
 
@@ -9,25 +10,30 @@ namespace {
 constexpr ConcordResult ResultBadParam = -1;
 constexpr ConcordResult ResultSystemError = -3;
 
-// The last nonzero answer of the registrations, 0 when every code was registered.
+// Registers every code; the last nonzero answer, 0 when every code was registered. `registered`
+// marks the codes the runtime took.
 int32_t RegisterInterests(const SubscriptionKind& kind, ConcordServerHandle* handle,
-                          int32_t transport)
+                          int32_t transport, std::vector<bool>& registered)
 {
     int32_t failure = 0;
     for (std::size_t i = 0; i < kind.codeCount; ++i) {
         const int32_t answer =
             con_set_interest(handle, transport, kind.codes[i], 1, 0, handle->encryptedMarshal);
+        registered[i] = answer == 0;
         if (answer != 0)
             failure = answer;
     }
     return failure;
 }
 
+// Withdraws what was registered: the runtime counts each code's subscriptions on a connection,
+// so another subscription keeps the codes it relies on.
 void WithdrawInterests(const SubscriptionKind& kind, ConcordServerHandle* handle,
-                       int32_t transport)
+                       int32_t transport, const std::vector<bool>& registered)
 {
     for (std::size_t i = 0; i < kind.codeCount; ++i)
-        con_unset_interest(handle, transport, kind.codes[i], 1, 0, handle->encryptedMarshal);
+        if (registered[i])
+            con_unset_interest(handle, transport, kind.codes[i], 1, 0, handle->encryptedMarshal);
 }
 
 void WaitForCancel(const SubscriptionKind& kind, ConcordNBTicket* ticket)
@@ -58,13 +64,14 @@ ConcordResult RunSubscription(const SubscriptionKind& kind, ConcordServerHandle*
     // Installed before the codes are registered: an event the server sends as soon as it has
     // the interest finds the callback in place.
     con_add_callback(transport, kind.connectionCallback, subscriber);
-    const int32_t failure = RegisterInterests(kind, handle, transport);
+    std::vector<bool> registered(kind.codeCount);
+    const int32_t failure = RegisterInterests(kind, handle, transport, registered);
     if (failure != 0)
         concord_trace("%s: con_set_interest failed (%d)\n", kind.name, static_cast<int>(failure));
     if (failure == 0 || !kind.endsWhenInterestFails)
         WaitForCancel(kind, ticket);
     con_delete_callback(transport, kind.connectionCallback, subscriber);
-    WithdrawInterests(kind, handle, transport);
+    WithdrawInterests(kind, handle, transport, registered);
     concord_core_free(subscriber);
     return 0;
 }

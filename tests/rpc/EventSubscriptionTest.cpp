@@ -142,9 +142,12 @@ TEST_F(EventSubscriptions, EachServerCodeReachesTheScanSubscriptionsItsTablesNam
     ASSERT_EQ(events.started, 0);
     ASSERT_EQ(eventsEx.started, 0);
     ASSERT_EQ(alerts.started, 0);
-    // Every code of the three tables registered on the one connection.
-    while (Server().CallCount("trpc_set_interest") < 8 + 17 + 7)
+    // The runtime asks the server once per code: the 17 of scan_events_ex cover all three.
+    while (Server().CallCount("trpc_set_interest") < 17)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (RunningSubscription* s : {&eventsEx, &alerts})
+        while (s->IsRunning() && !s->IsWaiting())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     struct Case
     {
@@ -578,6 +581,7 @@ TEST_F(KtEventsTest, OnlyTheSetupEventArrivesWithItsTextOrWithout)
     Send(68814, 0, Bytes("y\0", 2));
     Send(75000, 0, "");
     Send(75000, 0, "abc");
+    EXPECT_EQ(KtEvents().WaitFor(3).size(), 3u);
     EXPECT_EQ(plain.Cancel(), -103);
 
     RunningSubscription extended(Server(), 75000, [&](ConcordNBTicket* ticket) {
@@ -666,29 +670,56 @@ TEST_F(EventSubscriptions, OnlyTheMailEventArrivesWithTheValueOfItsData)
     RunningSubscription plain(Server(), 68814, [&](ConcordNBTicket* ticket) {
         return MAIL_getEvents(handle, OnMail, ticket);
     });
-    const int32_t registered = Server().CallCount("trpc_set_interest");
+    C10Connection second(sim.Port());
+    ASSERT_EQ(second.result, 0);
     RunningSubscription extended([&](ConcordNBTicket* ticket) {
-        return MAIL_getEventsEx(handle, OnMailEx, &marker, ticket);
+        return MAIL_getEventsEx(second.handle, OnMailEx, &marker, ticket);
     });
     ASSERT_EQ(plain.started, 0);
     ASSERT_EQ(extended.started, 0);
-    while (Server().CallCount("trpc_set_interest") == registered)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Server().WaitForInterest(68814, 2);
     Send(68813, 0, Bytes("\1\0\0\0", 4));
     Send(6000, 0, Bytes("\1\0\0\0", 4));
     Send(68814, 9, Bytes("\x04\x03\x02\x81", 4));
     Send(68814, 9, Bytes("\7\0\0", 3));
     const std::vector<MailSeen> got = MailEvents().WaitFor(4);
     ASSERT_EQ(got.size(), 4u);
-    const int32_t values[] = {static_cast<int32_t>(0x81020304u), static_cast<int32_t>(0x81020304u),
-                              0, 0};
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].value, values[i]);
-        EXPECT_EQ(got[i].handle, handle);
-        EXPECT_STREQ(got[i].callback, i % 2 == 0 ? "plain" : "extended");
-        EXPECT_EQ(got[i].userData, i % 2 == 0 ? nullptr : &marker);
+    // Each connection delivers in order; the two connections' deliveries interleave.
+    for (const char* callback : {"plain", "extended"}) {
+        SCOPED_TRACE(callback);
+        std::vector<int32_t> values;
+        for (const MailSeen& seen : got) {
+            if (std::strcmp(seen.callback, callback) != 0)
+                continue;
+            values.push_back(seen.value);
+            const bool isPlain = std::strcmp(callback, "plain") == 0;
+            EXPECT_EQ(seen.handle, isPlain ? handle : second.handle);
+            EXPECT_EQ(seen.userData, isPlain ? nullptr : &marker);
+        }
+        EXPECT_EQ(values, (std::vector<int32_t>{static_cast<int32_t>(0x81020304u), 0}));
     }
+}
+
+TEST_F(EventSubscriptions, OneSubscriptionsEndLeavesTheCodesAnotherReliesOn)
+{
+    RunningSubscription eventsEx(Server(), 68857, [&](ConcordNBTicket* ticket) {
+        return SCAN_getEventsEx(handle, OnScanEventEx, ticket);
+    });
+    ASSERT_EQ(eventsEx.started, 0);
+    {
+        RunningSubscription alerts([&](ConcordNBTicket* ticket) {
+            return SCAN_getAlertEvents(handle, OnScanAlert, ticket);
+        });
+        ASSERT_EQ(alerts.started, 0);
+        while (alerts.IsRunning() && !alerts.IsWaiting())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(alerts.Cancel(), -103);
+    }
+    Send(68855, 3, Bytes("jam\0", 4));
+    const std::vector<ScanSeen> got = ScanEventsEx().WaitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 11);
+    EXPECT_EQ(got[0].attributes, (Pairs{{"MESSAGE", "jam"}}));
 }
 
 TEST_F(EventSubscriptions, AMailSubscriptionWithoutCallbackStillRunsUntilCancelled)

@@ -360,6 +360,32 @@ bool Connection::DeleteCallback(ConcordEventCallback callback, void* context)
     return found;
 }
 
+int32_t Connection::AddInterest(int32_t eventCode, const std::function<int32_t()>& send)
+{
+    std::lock_guard<std::mutex> lock(m_interestMutex);
+    int32_t& subscriptions = m_interests[eventCode];
+    if (subscriptions == 0) {
+        const int32_t status = send();
+        if (status != 0) {
+            m_interests.erase(eventCode);
+            return status;
+        }
+    }
+    ++subscriptions;
+    return 0;
+}
+
+int32_t Connection::RemoveInterest(int32_t eventCode, const std::function<int32_t()>& send)
+{
+    std::lock_guard<std::mutex> lock(m_interestMutex);
+    const auto found = m_interests.find(eventCode);
+    if (found != m_interests.end() && --found->second > 0)
+        return 0;
+    if (found != m_interests.end())
+        m_interests.erase(found);
+    return send();
+}
+
 void Connection::Close()
 {
     {

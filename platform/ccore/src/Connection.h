@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +52,11 @@ public:
     void SetLossSignal(void* osaMutex);
     void AddCallback(ConcordEventCallback callback, void* context);
     bool DeleteCallback(ConcordEventCallback callback, void* context);
+    // The server keeps one interest per connection and event code; these count the
+    // subscriptions that rely on it. `send` asks the server: on the first registration (a
+    // refusal is not counted) and when the last one is withdrawn (or one never counted).
+    int32_t AddInterest(int32_t eventCode, const std::function<int32_t()>& send);
+    int32_t RemoveInterest(int32_t eventCode, const std::function<int32_t()>& send);
 
     ConcordFishState outgoing{};
     ConcordFishState incoming{};
@@ -103,6 +110,9 @@ private:
     std::vector<Callback> m_callbacks; // guarded by m_callbackMutex
     Callback m_running{nullptr, nullptr}; // guarded by m_callbackMutex
     std::thread::id m_eventThreadId;      // guarded by m_callbackMutex
+
+    std::mutex m_interestMutex; // held over the interest calls, so they reach the server in order
+    std::map<int32_t, int32_t> m_interests; // subscriptions by event code, guarded by m_interestMutex
 
     std::mutex m_closeMutex; // one Close() at a time joins the threads
 

@@ -131,13 +131,17 @@ CCORE_API int32_t check_monitor_host_status(int32_t transport)
 CCORE_API int32_t con_set_interest(ConcordServerHandle*, int32_t transport, int32_t eventCode,
                                    int32_t, int32_t, int32_t)
 {
-    return SendInterest(transport, SetInterestOperation, eventCode);
+    auto send = [&] { return SendInterest(transport, SetInterestOperation, eventCode); };
+    auto connection = Transports().Find(transport);
+    return connection != nullptr ? connection->AddInterest(eventCode, send) : send();
 }
 
 CCORE_API int32_t con_unset_interest(ConcordServerHandle*, int32_t transport, int32_t eventCode,
                                      int32_t, int32_t, int32_t)
 {
-    return SendInterest(transport, UnsetInterestOperation, eventCode);
+    auto send = [&] { return SendInterest(transport, UnsetInterestOperation, eventCode); };
+    auto connection = Transports().Find(transport);
+    return connection != nullptr ? connection->RemoveInterest(eventCode, send) : send();
 }
 
 CCORE_API int32_t con_add_callback(int32_t transport, ConcordEventCallback callback,

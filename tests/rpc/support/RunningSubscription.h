@@ -68,6 +68,15 @@ public:
         return result == -101;
     }
 
+    // A scan subscription reports progress 0.1 once it waits for the cancel.
+    bool IsWaiting()
+    {
+        float progress = 0.0f;
+        int32_t result = 0;
+        nb_check_progress(m_ticket.get(), &progress, nullptr, &result);
+        return progress >= 0.1f;
+    }
+
 private:
     // First, so that it stands before the subscription starts on it.
     std::unique_ptr<ConcordNBTicket> m_ticket = std::make_unique<ConcordNBTicket>();

@@ -217,6 +217,9 @@ CCORE_API int32_t concord_is_pipe(ConcordServerHandle* handle);
 CCORE_API int32_t concord_get_server_status_event(ConcordServerHandle* handle);
 /* Nonzero while the server behind the transport is reachable (its connection is open). */
 CCORE_API int32_t check_monitor_host_status(int32_t transport);
+/* Interests are counted per connection and event code: the server hears the first registration
+ * (0, or its refusal, which is not counted) and the withdrawal of the last one, so one
+ * subscription's end leaves the events of another on the same connection. */
 CCORE_API int32_t con_set_interest(ConcordServerHandle* handle, int32_t transport,
                                    int32_t eventCode, int32_t enable, int32_t reserved,
                                    int32_t legacy);

@@ -37,8 +37,8 @@ struct SubscriptionKind
 };
 
 // Installs the kind's connection callback, registers its codes on the handle's connection and
-// blocks until the ticket is cancelled; then removes the callback, withdraws every code and
-// releases the subscriber. A failed registration is traced as "<name>: con_set_interest failed
+// blocks until the ticket is cancelled; then removes the callback, withdraws the codes it
+// registered and releases the subscriber. A failed registration is traced as "<name>: con_set_interest failed
 // (<answer>)". Answers 0, -1 without a ticket or handle (nothing registered) or -3 when the
 // subscriber cannot be allocated. The retry stage around it turns a cancelled ticket into -103.
 ConcordResult RunSubscription(const SubscriptionKind& kind, ConcordServerHandle* handle,
