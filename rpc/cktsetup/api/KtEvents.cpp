@@ -38,12 +38,7 @@ CONCORD_EXPORT void trpc_callback_KT_getEvents(const ConcordEvent* event, void* 
     const auto& subscriber = *static_cast<const Subscriber*>(context);
     std::string copy;
     KTSetupEvent record{const_cast<char*>(TextOf(*event, copy)), SetupEvent};
-    if (!concord::events::MayDeliver(subscriber))
-        return;
-    if (auto callback = concord::events::CallbackOf<KTSetupEventCallback>(subscriber))
-        callback(&record);
-    if (auto callbackEx = concord::events::CallbackExOf<KTSetupEventCallbackEx>(subscriber))
-        callbackEx(&record, subscriber.userData);
+    concord::events::Deliver<KTSetupEventCallback, KTSetupEventCallbackEx>(subscriber, &record);
 }
 
 CONCORD_EXPORT ConcordResult trpc_do_KT_getEventsExEx(ConcordSessionHandle* session,

@@ -31,9 +31,8 @@ CONCORD_EXPORT void trpc_callback_CPOOL_getEvents(const ConcordEvent* event, voi
     const auto& subscriber = *static_cast<const Subscriber*>(context);
     ConcordCpoolEvent record{nullptr, subscriber.handle};
     cpool_unpack(&record, event);
-    auto callback = concord::events::CallbackOf<CpoolEventCallback>(subscriber);
-    if (concord::events::MayDeliver(subscriber) && callback != nullptr)
-        callback(&record, subscriber.userData);
+    concord::events::Deliver<concord::events::NoPlainCallback, CpoolEventCallback>(subscriber,
+                                                                                   &record);
     std::free(record.data);
 }
 
@@ -46,8 +45,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_CPOOL_getEvents(ConcordServerHandle* 
         "trpc_blocking_CPOOL_getEvents: nb_block_until_canceled failed\n",
         /*waitFailureToStandardError=*/true, /*reportsProgress=*/false,
         /*endsWhenInterestFails=*/false};
-    return concord::events::RunSubscription(kind, handle, ticket,
-                                            reinterpret_cast<void*>(callback), nullptr, userData);
+    return concord::events::RunSubscription(kind, handle, ticket, nullptr,
+                                            reinterpret_cast<void*>(callback), userData);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_CPOOL_duplicateConcordCpoolEvent(

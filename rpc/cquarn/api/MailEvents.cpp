@@ -34,12 +34,7 @@ CONCORD_EXPORT void trpc_callback_MAIL_getEvents(const ConcordEvent* event, void
         return;
     const auto& subscriber = *static_cast<const Subscriber*>(context);
     ConcordMailEvent record{ValueOf(*event), subscriber.handle};
-    if (!concord::events::MayDeliver(subscriber))
-        return;
-    if (auto callback = concord::events::CallbackOf<MailEventCallback>(subscriber))
-        callback(&record);
-    if (auto callbackEx = concord::events::CallbackExOf<MailEventCallbackEx>(subscriber))
-        callbackEx(&record, subscriber.userData);
+    concord::events::Deliver<MailEventCallback, MailEventCallbackEx>(subscriber, &record);
 }
 
 CONCORD_EXPORT ConcordResult trpc_do_MAIL_getEventsExEx(ConcordServerHandle* handle,

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <iterator>
 
-using concord::events::MayDeliver;
+using concord::events::Deliver;
+using concord::events::NoExtendedCallback;
 using concord::events::Subscriber;
 using concord::events::SubscriptionKind;
 
@@ -104,9 +105,7 @@ CONCORD_EXPORT void trpc_callback_SCAN_getEvents(const ConcordEvent* event, void
         return;
     record.subject = event->argument;
     record.server = subscriber.handle;
-    auto callback = concord::events::CallbackOf<ScanEventCallback>(subscriber);
-    if (MayDeliver(subscriber) && callback != nullptr)
-        callback(&record);
+    Deliver<ScanEventCallback, NoExtendedCallback>(subscriber, &record);
 }
 
 CONCORD_EXPORT void trpc_callback_SCAN_getEventsEx(const ConcordEvent* event, void* context)
@@ -123,9 +122,7 @@ CONCORD_EXPORT void trpc_callback_SCAN_getEventsEx(const ConcordEvent* event, vo
     record.subject = event->argument;
     record.server = subscriber.handle;
     ConvertEventData(record, *event);
-    auto callback = concord::events::CallbackOf<ScanEventExCallback>(subscriber);
-    if (MayDeliver(subscriber) && callback != nullptr)
-        callback(&record);
+    Deliver<ScanEventExCallback, NoExtendedCallback>(subscriber, &record);
     cscan::free_attrs(&record.attributes);
 }
 
@@ -143,41 +140,47 @@ CONCORD_EXPORT void trpc_callback_SCAN_getAlertEvents(const ConcordEvent* event,
         record.hasMessage = 1;
         record.messageLength = event->length;
     }
-    auto callback = concord::events::CallbackOf<ScanAlertCallback>(subscriber);
-    if (MayDeliver(subscriber) && callback != nullptr)
-        callback(&record);
+    Deliver<ScanAlertCallback, NoExtendedCallback>(subscriber, &record);
     std::free(record.message);
 }
+
+namespace {
+
+const SubscriptionKind g_eventsKind = KindOf("SCAN_getEvents", g_eventCodes,
+                                             trpc_callback_SCAN_getEvents,
+                                             /*endsWhenInterestFails=*/true);
+const SubscriptionKind g_eventsExKind = KindOf("SCAN_getEventsEx", g_eventExCodes,
+                                               trpc_callback_SCAN_getEventsEx,
+                                               /*endsWhenInterestFails=*/false);
+const SubscriptionKind g_alertsKind = KindOf("SCAN_getAlertEvents", g_alertCodes,
+                                             trpc_callback_SCAN_getAlertEvents,
+                                             /*endsWhenInterestFails=*/false);
+
+ConcordResult Subscribe(const SubscriptionKind& kind, ConcordServerHandle* handle,
+                        void* callback, ConcordNBTicket* ticket)
+{
+    return concord::events::RunSubscription(kind, handle, ticket, callback, nullptr, nullptr);
+}
+
+} // namespace
 
 CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_getEvents(ConcordServerHandle* handle,
                                                           ScanEventCallback callback,
                                                           ConcordNBTicket* ticket)
 {
-    static const SubscriptionKind kind = KindOf("SCAN_getEvents", g_eventCodes,
-                                                trpc_callback_SCAN_getEvents,
-                                                /*endsWhenInterestFails=*/true);
-    return concord::events::RunSubscription(kind, handle, ticket,
-                                            reinterpret_cast<void*>(callback), nullptr, nullptr);
+    return Subscribe(g_eventsKind, handle, reinterpret_cast<void*>(callback), ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_getEventsEx(ConcordServerHandle* handle,
                                                             ScanEventExCallback callback,
                                                             ConcordNBTicket* ticket)
 {
-    static const SubscriptionKind kind = KindOf("SCAN_getEventsEx", g_eventExCodes,
-                                                trpc_callback_SCAN_getEventsEx,
-                                                /*endsWhenInterestFails=*/false);
-    return concord::events::RunSubscription(kind, handle, ticket,
-                                            reinterpret_cast<void*>(callback), nullptr, nullptr);
+    return Subscribe(g_eventsExKind, handle, reinterpret_cast<void*>(callback), ticket);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_SCAN_getAlertEvents(ConcordServerHandle* handle,
                                                                ScanAlertCallback callback,
                                                                ConcordNBTicket* ticket)
 {
-    static const SubscriptionKind kind = KindOf("SCAN_getAlertEvents", g_alertCodes,
-                                                trpc_callback_SCAN_getAlertEvents,
-                                                /*endsWhenInterestFails=*/false);
-    return concord::events::RunSubscription(kind, handle, ticket,
-                                            reinterpret_cast<void*>(callback), nullptr, nullptr);
+    return Subscribe(g_alertsKind, handle, reinterpret_cast<void*>(callback), ticket);
 }

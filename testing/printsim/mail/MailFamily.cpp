@@ -127,18 +127,19 @@ void ServePool(ServiceRegistry& registry)
 // The version queries' replies have no result item and hold the minor first.
 void ServeVersions(ServiceRegistry& registry)
 {
-    registry.Serve("MAIL_query_api_version", [](loopback::ServerCall& call) {
-        const int32_t major = 1;
-        const int32_t minor = 10;
-        call.Reply("%0n%0n", &minor, &major);
-        return 0;
-    });
-    registry.Serve("CPOOL_query_api_version", [](loopback::ServerCall& call) {
-        const int32_t major = 1;
-        const int32_t minor = 2;
-        call.Reply("%0n%0n", &minor, &major);
-        return 0;
-    });
+    struct Version
+    {
+        const char* operation;
+        int32_t major;
+        int32_t minor;
+    };
+    for (const Version version : {Version{"MAIL_query_api_version", 1, 10},
+                                  Version{"CPOOL_query_api_version", 1, 2}}) {
+        registry.Serve(version.operation, [version](loopback::ServerCall& call) {
+            call.Reply("%0n%0n", &version.minor, &version.major);
+            return 0;
+        });
+    }
 }
 
 } // namespace

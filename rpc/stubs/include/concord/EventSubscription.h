@@ -49,15 +49,22 @@ ConcordResult RunSubscription(const SubscriptionKind& kind, ConcordServerHandle*
 // events the runtime queued before. Reports progress 0.0 on the ticket.
 bool MayDeliver(const Subscriber& subscriber);
 
-// The subscriber's callbacks as their interface types them.
-template <typename Callback> Callback CallbackOf(const Subscriber& subscriber)
+// Hands a record to the subscriber unless the ticket is cancelled: to the one-argument callback,
+// then to the one that also receives the user data (`Plain` and `Extended` are the interface's
+// callback types; either may be null).
+template <typename Plain, typename Extended, typename Record>
+void Deliver(const Subscriber& subscriber, Record* record)
 {
-    return reinterpret_cast<Callback>(subscriber.callback);
+    if (!MayDeliver(subscriber))
+        return;
+    if (auto callback = reinterpret_cast<Plain>(subscriber.callback))
+        callback(record);
+    if (auto callbackEx = reinterpret_cast<Extended>(subscriber.callbackEx))
+        callbackEx(record, subscriber.userData);
 }
 
-template <typename Callback> Callback CallbackExOf(const Subscriber& subscriber)
-{
-    return reinterpret_cast<Callback>(subscriber.callbackEx);
-}
+// For interfaces with one callback of either kind.
+using NoPlainCallback = void (*)(void*);
+using NoExtendedCallback = void (*)(void*, void*);
 
 } // namespace concord::events
