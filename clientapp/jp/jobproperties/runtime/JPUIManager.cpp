@@ -1,5 +1,11 @@
 #include "JPUIManager.h"
 
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 const wchar_t* SessionPrefix(JP_UI_TYPE type)
@@ -44,12 +50,24 @@ int32_t JPUIManager::CreateUIs(int32_t sessionID, const JPUIInfo* info, void* ho
                                wxLanguage language)
 {
     JPUIWindowFactory* factory = GetJPUIWindowFactory();
-    if (factory != nullptr)
-        m_pFrame = factory->CreateFrame(sessionID, info, hostWindow, language);
-    if (m_pFrame != nullptr)
+    if (factory != nullptr) {
+        FindParentWindow(hostWindow);
+        m_pFrame = factory->CreateFrame(sessionID, info, m_pParent, language);
+    }
+    if (m_pFrame != nullptr) {
+        MakeMeTheFrontProcess(*m_pFrame);
         return m_pFrame->CreateUI(m_uiType);
+    }
     // The window of a dialog alone ends with that dialog, which nobody can accept.
     return NeedShowUI() ? JPUIWindow::CommandOK : JPUIWindow::CommandCancel;
+}
+
+void JPUIManager::FindParentWindow(void* hostWindow)
+{
+    if (hostWindow != nullptr)
+        m_pParent = hostWindow;
+    else
+        m_pParent = wxTheApp != nullptr ? wxGetActiveWindow() : nullptr;
 }
 
 void JPUIManager::CloseUI()
@@ -68,4 +86,18 @@ void JPUIManager::GetKeyValues(const SDMKeyValueList* list, std::vector<KeyValue
             key.insert(0, 1, L'*');
         pairs.emplace_back(key, entry.szValue != nullptr ? entry.szValue : L"");
     }
+}
+
+bool IsModuleHostProgram(const std::string& executablePath)
+{
+    return std::filesystem::path(executablePath).filename() == "deckrun";
+}
+
+void MakeMeTheFrontProcess(JPUIWindow& window)
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || IsModuleHostProgram(program.string()))
+        return;
+    window.BringToFront();
 }

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The kind of window of one UI session, taken from the host's scope, and the session's window
@@ -35,6 +36,10 @@ public:
     // The prefix of the UI type ("KRD", "Driver", "HF", "VP", "Impose"), "_" and the suffix.
     CStdStr<wchar_t> GetSessionName(const CStdStr<wchar_t>& suffix) const;
 
+    // The parent of the window: the host's window, else the application's active window (or
+    // none).
+    void FindParentWindow(void* hostWindow);
+    void* GetParentWindow() const { return m_pParent; }
     // Creates and fills the window; the end command its creation gives (JPUIWindow::CreateUI).
     // Without a window: CommandOK, or CommandCancel for the window of a dialog alone.
     int32_t CreateUIs(int32_t sessionID, const JPUIInfo* info, void* hostWindow,
@@ -53,6 +58,13 @@ public:
 
 private:
     JP_UI_TYPE m_uiType;
+    void* m_pParent = nullptr; // a wxWindow; not owned
     bool m_bImpose;
     std::unique_ptr<JPUIWindow> m_pFrame;
 };
+
+// Whether the program at `executablePath` is the module's own host program (deckrun), whose
+// windows stay where they are.
+bool IsModuleHostProgram(const std::string& executablePath);
+// Brings the window to the front, unless the module runs inside its own host program.
+void MakeMeTheFrontProcess(JPUIWindow& window);

@@ -48,6 +48,8 @@ public:
     virtual bool GetPageRangeOffers(bool& pages, bool& sheets) = 0;
     virtual void AddSummaryUpdateKey(const CStdStr<wchar_t>& key) = 0;
     virtual void PreviewJob(const CStdStr<wchar_t>& jobID) = 0;
+    // Brings the window in front of the desktop's other windows. [nothing]
+    virtual void BringToFront() {}
 };
 
 // Makes the windows of UI sessions.

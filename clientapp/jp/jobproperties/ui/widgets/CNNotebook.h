@@ -106,6 +106,8 @@ public:
     // SetNextFocus, then selects the next (or previous) page.
     void SelectNextFocus(bool forward);
     int GetFocusTab() const { return m_nFocusTab; }
+    // Whether the tab row holds the keyboard focus.
+    bool HasTabFocus() const { return m_bHasFocus; }
     int GetHotTab() const { return m_nHotTab; }
     bool IsPageVisible() const;
 

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "JPFrameServices.h"
+
+#include "JPRuntimeTypes.h"
+#include "JPUIWindow.h"
+
+#include "CStdString.h"
+#include "KeyValue.h"
+
+#include <wx/dialog.h>
+#include <wx/imaglist.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CNChoice;
+class CNNotebook;
+class CNNotebookEvent;
+class JPGroupContainer;
+class JPGroupPanelBase;
+class JPSpinButton;
+class JPUIMixedMedia;
+class JPUISession;
+class wxSpinEvent;
+class wxTimer;
+class wxTimerEvent;
+
+// The modal job-properties window of one UI session: a top panel with the job chooser and its
+// spin button (or the lock buttons), a notebook of feature panels, and a command panel with
+// Preview, the reprocessing note, Print, Cancel and OK. What it holds depends on the session's
+// UI type; for UI types 4 and 6 it only opens a dialog and is never shown. Construction and
+// layout are in JPFrame.cpp, commands and closing in JPFrameCommands.cpp, job selection and the
+// reprocessing note in JPFrameJobs.cpp, the services to the runtime and the items in
+// JPFrameWindowServices.cpp.
+//
+// It owns the group container and the exit timer; panels, buttons and hidden hot-key buttons
+// are child windows. The runtime owns the window (JPUIWindow) and deletes it when the UI ends.
+// GUI thread only.
+class JPFrame : public wxDialog, public JPUIWindow, public JPFrameServices
+{
+public:
+    // Fixed window ids.
+    static constexpr int IdPrint = 4001;
+    static constexpr int IdPreview = 4002;
+    static constexpr int IdRerip = 4004;
+    static constexpr int IdUnlockAll = 4006;
+    static constexpr int IdLockAll = 4007;
+
+    JPFrame(long session, wxWindow* parent);
+    ~JPFrame() override;
+
+    // --- Building (JPFrame.cpp) ---
+
+    // The window font and the option texts; the language is the session's already.
+    bool SetLanguage(wxLanguage language);
+    // The fixed groups of the UI type in the model.
+    void CreateUIGroups(JP_UI_TYPE type);
+    // JPUIWindow: builds the window (fixed groups, contents, jobs) without showing it.
+    int32_t CreateUI(JP_UI_TYPE type) override;
+    // Builds the contents: CommandOK for every type with a window, else the opened dialog's end.
+    int BuildUI(JP_UI_TYPE type);
+
+    // --- Commands and closing (JPFrameCommands.cpp) ---
+
+    int CloseCancel();
+    void ExitUI() override;
+    void SaveUIConfig();
+    void LockAll(bool lock);
+    void PreviewJob(wxWindow* parent, const CStdStr<wchar_t>& jobID, bool processed, bool master);
+    int GetGroupHotKey(const CStdStr<wchar_t>& group);
+    void ProcessGroupHotKey(const wxString& label);
+    void SelectGroupPanel(int index);
+    void SelectGroupPanel(const CStdStr<wchar_t>& groupKey);
+    void SelectGroupPanel(wxWindow* window) override;
+    void UpdateGroupPanel(int index);
+    void SelectSummaryPanel();
+    void DeselectSummaryPanel();
+    void SettingChanged() override;
+    void OnPresetsSel(int index);
+    // The window in front of the others of the application, or null; the forced close asks it
+    // every tick. Replaceable for tests.
+    static std::function<wxWindow*()> s_frontWindow;
+
+    // --- Jobs, titles and the reprocessing note (JPFrameJobs.cpp) ---
+
+    bool SetJobs();
+    void SelectJobs(bool updateCmdPanel);
+    void OnJobNames(int selection);
+    void GetJobSelected(std::vector<int32_t>& jobs, int selection) const;
+    void SetJobSelected(std::vector<int32_t>& jobs, int selection);
+    bool IsMultiJobSelected() const;
+    void LoadSelectedJobs();
+    void GetAllJobsTitle(CStdStr<wchar_t>& title) const;
+    void UpdateJobNameToolTip();
+    void UpdateJobOverview(const std::vector<int32_t>& jobs);
+    void UpdateCmdPanel();
+    bool ShowReripMessage() const;
+    void UpdateReripMessage();
+    void FormatReripMessage();
+    void UpdateUISettings();
+    void ApplyServerDefaults();
+    int CreateMixedMediaJob(wxWindow* parent, bool runDialog);
+    void DeleteMixedMediaJob();
+    void SetMixedMediaUISettings();
+
+    // --- Window services (JPFrameWindowServices.cpp) ---
+
+    int32_t ShowModal() override;
+    bool IsPrinted() const override { return m_printed; }
+    bool OpenConstraintDlg() override;
+    void GetUIGroupControlKeys(const CStdStr<wchar_t>& group,
+                               std::vector<CStdStr<wchar_t>>& keys) override;
+    void UpdateUIFromControl(const CStdStr<wchar_t>& key) override;
+    void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source) override;
+    void EnableControlUI(const CStdStr<wchar_t>& key) override;
+    void UpdateJobOverviewSetting(const KeyValue& setting) override;
+    bool GetPageRangeOffers(bool& pages, bool& sheets) override;
+    void AddSummaryUpdateKey(const CStdStr<wchar_t>& key) override;
+    void PreviewJob(const CStdStr<wchar_t>& jobID) override;
+    void BringToFront() override;
+    int32_t GetMixedMediaValueName(long session, const CStdStr<wchar_t>& key,
+                                   const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text) override;
+    JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) override;
+    void UpdateDetailsPanel(const CStdStr<wchar_t>& key) override;
+    int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
+                                             const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text,
+                                             int32_t job) override;
+    JPUIMixedMedia* GetMixedMediaUI() const;
+    void UpdateIcons();
+    void GetUIGroups(std::vector<KeyValue>& groups);
+    void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);
+    void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
+    void ResetUIOptions(const CStdStr<wchar_t>& key);
+    int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name);
+    CStdStr<wchar_t> GetSelectedPanelTitle() const;
+    void OnBtnPrint();
+
+    // What tests and the window's users read.
+    CNNotebook* GetNotebook() const { return m_notebook; }
+    CNChoice* GetJobChoice() const { return m_jobChoice; }
+    JPSpinButton* GetSpinButton() const { return m_spinButton; }
+    wxPanel* GetCmdPanel() const { return m_cmdPanel; }
+    wxWindow* GetReripText() const { return m_reripText; }
+    JPGroupContainer* GetGroupContainer() const { return m_groupContainer.get(); }
+    const std::vector<KeyValue>& GetHotKeys() const { return m_hotKeys; }
+    int GetSelectedJob() const { return m_selectedJob; }
+    int GetTopPanelMinWidth() const { return m_topPanelMinWidth; }
+
+protected:
+    // The creators a derived window may replace.
+    virtual void CreateGroupContainer();
+    virtual wxPanel* CreateTopPanel(JP_UI_TYPE type);
+    virtual void CreateCmdPanel(JP_UI_TYPE type);
+    virtual void CreateJobOverviewPanel();
+
+    void CreateNavigationBar();
+    void CreateGroupPanels(wxWindow* parent, JP_UI_TYPE type);
+    void BuildNotebookPages();
+    void InitUIStrings();
+
+    // Handlers.
+    void OnButton(wxCommandEvent& event);
+    void OnSpinBtn(wxSpinEvent& event);
+    void OnTabChanged(CNNotebookEvent& event);
+    void OnChoice(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnNavigationKey(wxNavigationKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    JPUISession& Session() const;
+    JP_UI_TYPE UIType() const;
+
+    CNNotebook* m_notebook = nullptr;
+    wxImageList m_imageList;
+    CNChoice* m_jobChoice = nullptr;
+    JPSpinButton* m_spinButton = nullptr;
+    int m_selectedJob = -1;
+    int m_topPanelMinWidth = 0;
+    int m_reripTextWidth = -1;
+    wxPanel* m_cmdPanel = nullptr;
+    std::unique_ptr<JPGroupContainer> m_groupContainer;
+    long m_sessionId;
+    std::vector<KeyValue> m_hotKeys; // key: the hidden button's label, value: the group
+    bool m_printed = false;
+    std::unique_ptr<wxTimer> m_exitTimer;
+    wxWindow* m_reripText = nullptr;
+
+private:
+    void BindEvents();
+    // The hidden hot-key buttons answer Alt + their character (GTK clicks no hidden button).
+    void UpdateHotKeyAccelerators();
+    void ValidateAndEnd(bool print);
+    void CleanUp();
+
+    std::vector<wxWindow*> m_hotKeyButtons; // hidden child buttons, in m_hotKeys order
+};

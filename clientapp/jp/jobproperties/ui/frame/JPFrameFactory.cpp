@@ -1,0 +1,34 @@
+#include "JPFrameFactory.h"
+
+#include "JPFrame.h"
+
+#include "StrFmt.h"
+
+#include <wx/app.h>
+
+#include <cstring>
+
+JPFrameFactory::JPFrameFactory()
+{
+    SetJPUIWindowFactory(this);
+}
+
+JPFrameFactory::~JPFrameFactory()
+{
+    SetJPUIWindowFactory(nullptr);
+}
+
+std::unique_ptr<JPUIWindow> JPFrameFactory::CreateFrame(int32_t sessionID, const JPUIInfo* info,
+                                                        void* hostWindow, wxLanguage language)
+{
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI())
+        return nullptr;
+    auto frame = std::make_unique<JPFrame>(sessionID, static_cast<wxWindow*>(hostWindow));
+    if (info != nullptr) {
+        // A malformed caption gives an untitled window.
+        const std::size_t length = strnlen(info->szCaption, sizeof info->szCaption);
+        frame->SetTitle(wxString(StrFmt::string2String({info->szCaption, length})));
+    }
+    frame->SetLanguage(language);
+    return frame;
+}

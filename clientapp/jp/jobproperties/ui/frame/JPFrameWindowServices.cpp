@@ -1,0 +1,144 @@
+// What the runtime and the option items ask of the job-properties window; each forwards to the
+// group container (or answers as having nothing) and to the session.
+#include "JPFrame.h"
+
+#include "JPGroupContainer.h"
+#include "JPUIContainer.h"
+
+#include "JPUISession.h"
+#include "QnModelResult.h"
+
+int32_t JPFrame::ShowModal()
+{
+    return wxDialog::ShowModal();
+}
+
+bool JPFrame::OpenConstraintDlg()
+{
+    // The constraint dialog's owner: a container without items, for a check without a window.
+    auto* owner = new JPUIContainer(m_sessionId, this);
+    owner->Hide();
+    const bool accepted = owner->OpenConstraintDlg(m_sessionId, this, /*attach=*/false);
+    owner->Destroy();
+    return accepted;
+}
+
+void JPFrame::GetUIGroupControlKeys(const CStdStr<wchar_t>& group,
+                                    std::vector<CStdStr<wchar_t>>& keys)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->GetUIGroupControlKeys(group, keys, false);
+}
+
+void JPFrame::UpdateUIFromControl(const CStdStr<wchar_t>& key)
+{
+    UpdateUIFromControl(key, nullptr);
+}
+
+void JPFrame::UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->UpdateUIFromControl(key, source);
+}
+
+void JPFrame::EnableControlUI(const CStdStr<wchar_t>& key)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->EnableControlUI(key);
+}
+
+void JPFrame::UpdateJobOverviewSetting(const KeyValue&) {}
+
+bool JPFrame::GetPageRangeOffers(bool&, bool&)
+{
+    return false;
+}
+
+void JPFrame::AddSummaryUpdateKey(const CStdStr<wchar_t>&) {}
+
+void JPFrame::PreviewJob(const CStdStr<wchar_t>& jobID)
+{
+    PreviewJob(this, jobID, /*processed=*/true, /*master=*/true);
+}
+
+int32_t JPFrame::GetMixedMediaValueName(long, const CStdStr<wchar_t>&, const CStdStr<wchar_t>&,
+                                        CStdStr<wchar_t>& text)
+{
+    text.clear();
+    return kModelResultFailed;
+}
+
+JPUIBase* JPFrame::GetUIBaseFromKeyword(const CStdStr<wchar_t>& key)
+{
+    return m_groupContainer != nullptr ? m_groupContainer->GetUIBaseFromKeyword(key) : nullptr;
+}
+
+void JPFrame::UpdateDetailsPanel(const CStdStr<wchar_t>&) {}
+
+int32_t JPFrame::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
+                                                  const CStdStr<wchar_t>& value,
+                                                  CStdStr<wchar_t>& text, int32_t job)
+{
+    if (m_groupContainer == nullptr)
+        return kModelResultFailed;
+    return m_groupContainer->OptionKeyToDisplayStringUIFormat(key, value, text, job);
+}
+
+JPUIMixedMedia* JPFrame::GetMixedMediaUI() const
+{
+    return m_groupContainer != nullptr ? m_groupContainer->GetMixedMediaUI() : nullptr;
+}
+
+void JPFrame::UpdateIcons()
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->UpdateIcons();
+}
+
+void JPFrame::GetUIGroups(std::vector<KeyValue>& groups)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->GetUIGroups(groups);
+}
+
+void JPFrame::UpdateUIOptions(const CStdStr<wchar_t>& key,
+                              const std::vector<CStdStr<wchar_t>>& options)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->UpdateUIOptions(key, options);
+}
+
+void JPFrame::EnableUIs(const CStdStr<wchar_t>& key, bool enable)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->EnableUIs(key, enable);
+}
+
+void JPFrame::ResetUIOptions(const CStdStr<wchar_t>& key)
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->ResetUIOptions(key);
+}
+
+int32_t JPFrame::GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name)
+{
+    if (m_groupContainer == nullptr)
+        return kModelResultFailed;
+    return m_groupContainer->GetControlUIName(key, name);
+}
+
+CStdStr<wchar_t> JPFrame::GetSelectedPanelTitle() const
+{
+    return m_groupContainer != nullptr ? m_groupContainer->GetSelectedPanelTitle()
+                                       : CStdStr<wchar_t>();
+}
+
+void JPFrame::OnBtnPrint()
+{
+    Session().PrintJobs();
+}
+
+void JPFrame::BringToFront()
+{
+    Raise();
+}
