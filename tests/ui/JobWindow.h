@@ -1,0 +1,183 @@
+#pragma once
+
+// The job-properties window over the module's exported functions and the runtime tests' fake
+// host, with the window layers installed as the module installs them: a server session on a
+// description file (tests/fixtures/ui/job-window.ppd by default) with named jobs, then either a
+// window built and shown without its modal loop (Build), or the host's JP1_1OpenUI with a
+// script that acts inside the window's modal loop (Run).
+#include "EventPump.h"
+#include "FakeHost.h"
+#include "GuiTest.h"
+#include "ModuleUISession.h"
+
+#include "JPFrame.h"
+#include "JPFrameFactory.h"
+#include "JPUIConfig.h"
+#include "JPUIConfigFactory.h"
+
+#include "JPCtrlData.h"
+#include "JPUIManager.h"
+#include "JPUISession.h"
+#include "QnControlInfo.h"
+#include "propdeck.h"
+
+#include <wx/button.h>
+#include <wx/timer.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One job as the host hands it in: its attributes besides "ID", "title" and "status".
+struct HostJob
+{
+    std::wstring id;
+    std::wstring title;
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+};
+
+class JobWindowTest : public GuiTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_id != -1)
+            JP1_1DeleteUISession(m_id);
+        if (m_handle != nullptr)
+            JP1_1EndSession(m_handle);
+        GuiTest::TearDown();
+    }
+
+    // A server session whose server's control scope is "KRD" or "Driver", with the jobs.
+    void Begin(const std::vector<HostJob>& jobs, const std::wstring& controlScope = L"KRD",
+               const std::wstring& device = UIFixture("job-window.ppd"))
+    {
+        m_host = std::make_unique<FakeHost>(
+            ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope)));
+        ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
+        while (JP1_1IsServerReady(m_handle) == 0)
+            std::this_thread::yield();
+        for (const HostJob& job : jobs)
+            AddJob(job);
+    }
+
+    // Builds the window of a new UI session of the scope and shows it without a modal loop.
+    JPFrame& Build(JPUIScope scope, const std::function<void(JPUISession&)>& before = {})
+    {
+        JPUIInfo info{};
+        std::strcpy(info.szCaption, "Job Properties");
+        EXPECT_EQ(JP1_1BeginUISession(m_handle, &info, scope, &m_id), 0u);
+        JPUISession& session = *GetControlData(m_id);
+        if (before)
+            before(session);
+        session.GetUIManager().CreateUIs(m_id, &info, nullptr, wxLANGUAGE_ENGLISH);
+        auto* frame = dynamic_cast<JPFrame*>(session.GetUIManager().GetFrame());
+        EXPECT_NE(frame, nullptr);
+        frame->Show();
+        PumpEvents();
+        return *frame;
+    }
+
+    // The host opens the window (JP1_1OpenUI); `act` runs inside its modal loop and must end it.
+    // The window's return code.
+    JPRETURN_CODE Run(JPUIScope scope, const std::function<void(JPFrame&)>& act,
+                      const char* caption = "Job Properties")
+    {
+        wxTheApp->CallAfter([act] {
+            JPFrame* frame = OpenFrame();
+            if (frame == nullptr) {
+                ADD_FAILURE() << "no window is open";
+                return;
+            }
+            PumpEvents();
+            act(*frame);
+        });
+        // A script that leaves the window open fails, and nothing waits for a user.
+        wxTimer watchdog(&Frame());
+        Frame().Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            if (JPFrame* frame = OpenFrame()) {
+                ADD_FAILURE() << "the window is still open";
+                frame->EndModal(wxID_ABORT);
+            }
+        });
+        watchdog.StartOnce(20000);
+        JPUIInfo info{};
+        std::strncpy(info.szCaption, caption, sizeof info.szCaption - 1);
+        JPRETURN_CODE code = -1;
+        EXPECT_EQ(JP1_1OpenUI(m_handle, &info, scope, nullptr, &code), 0u);
+        return code;
+    }
+
+    // The job's values as the host reads them back.
+    std::vector<std::pair<std::wstring, std::wstring>> HostValues(int32_t job) const
+    {
+        wchar_t* id = nullptr;
+        SDMKeyValueList* list = nullptr;
+        JP1_1GetJobKeyValues(m_handle, job, &id, &list);
+        std::vector<std::pair<std::wstring, std::wstring>> values;
+        for (int32_t i = 0; list != nullptr && i < list->nCount; ++i) {
+            const SDMKeyValue& entry = list->pKeyValues[i];
+            values.emplace_back(entry.szKey != nullptr ? entry.szKey : L"",
+                                entry.szValue != nullptr ? entry.szValue : L"");
+        }
+        JP1_1Free(reinterpret_cast<void**>(&id));
+        JP1_1Free(reinterpret_cast<void**>(&list));
+        return values;
+    }
+
+    // The window of the running modal loop, or null.
+    static JPFrame* OpenFrame()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* frame = dynamic_cast<JPFrame*>(window); frame != nullptr && frame->IsShown())
+                return frame;
+        }
+        return nullptr;
+    }
+
+    // A click of the window's button with the id, as the toolkit sends it.
+    static void Click(wxWindow& window, int id)
+    {
+        wxWindow* button = window.FindWindow(id);
+        ASSERT_NE(button, nullptr) << "no button " << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    JPUISession& Session() const { return *GetControlData(m_id); }
+    QnControlInfo& Model() const { return *Session().GetControlInfo(); }
+    FakeHost& Host() { return *m_host; }
+    void* Handle() const { return m_handle; }
+
+    JPUIConfigFactory m_stateFactory;
+    JPFrameFactory m_windowFactory;
+    int32_t m_id = -1;
+
+private:
+    void AddJob(const HostJob& job)
+    {
+        std::vector<std::pair<std::wstring, std::wstring>> pairs = {
+            {L"ID", job.id}, {L"title", job.title}, {L"status", L"held"}, {L"pdl", L"postscript"}};
+        pairs.insert(pairs.end(), job.attributes.begin(), job.attributes.end());
+        std::vector<SDMKeyValue> entries;
+        for (auto& [key, value] : pairs)
+            entries.push_back({const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
+        const SDMKeyValueList list{entries.data(), static_cast<int32_t>(entries.size())};
+        JP1_1SetJobKeyValues(m_handle, &list);
+    }
+
+    TestDevices m_devices;
+    std::unique_ptr<FakeHost> m_host;
+    void* m_handle = nullptr;
+};
+
+// Three jobs with names of different lengths.
+inline std::vector<HostJob> ThreeJobs()
+{
+    return {{L"101", L"Annual report", {}},
+            {L"102", L"Brochure", {}},
+            {L"103", L"Quarterly figures of the northern region, final version", {}}};
+}
