@@ -15,22 +15,31 @@
 #include "JPUIConfig.h"
 #include "JPUIConfigFactory.h"
 
+#include "JPGroupContainer.h"
+#include "JPGroupPanelBase.h"
+#include "JPUIChoice.h"
+#include "JPUIContainer.h"
+
 #include "JPCtrlData.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
+#include "UIResourceManager.h"
 #include "QnControlInfo.h"
 #include "propdeck.h"
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-// One job as the host hands it in: its attributes besides "ID", "title" and "status".
+// One job as the host hands it in: its attributes besides "ID" and "title"; "status" is "held"
+// and "pdl" "postscript" unless given.
 struct HostJob
 {
     std::wstring id;
@@ -45,8 +54,11 @@ protected:
     {
         if (m_id != -1)
             JP1_1DeleteUISession(m_id);
-        if (m_handle != nullptr)
+        if (m_begun)
             JP1_1EndSession(m_handle);
+        m_id = -1;
+        m_begun = false;
+        m_host.reset();
         GuiTest::TearDown();
     }
 
@@ -57,6 +69,7 @@ protected:
         m_host = std::make_unique<FakeHost>(
             ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope)));
         ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
+        m_begun = true;
         while (JP1_1IsServerReady(m_handle) == 0)
             std::this_thread::yield();
         for (const HostJob& job : jobs)
@@ -72,6 +85,7 @@ protected:
         JPUISession& session = *GetControlData(m_id);
         if (before)
             before(session);
+        UIResourceManager::SetUIFontInfo(wxLANGUAGE_ENGLISH); // as the session does
         session.GetUIManager().CreateUIs(m_id, &info, nullptr, wxLANGUAGE_ENGLISH);
         auto* frame = dynamic_cast<JPFrame*>(session.GetUIManager().GetFrame());
         EXPECT_NE(frame, nullptr);
@@ -159,9 +173,16 @@ protected:
 private:
     void AddJob(const HostJob& job)
     {
-        std::vector<std::pair<std::wstring, std::wstring>> pairs = {
-            {L"ID", job.id}, {L"title", job.title}, {L"status", L"held"}, {L"pdl", L"postscript"}};
+        std::vector<std::pair<std::wstring, std::wstring>> pairs = {{L"ID", job.id},
+                                                                    {L"title", job.title}};
         pairs.insert(pairs.end(), job.attributes.begin(), job.attributes.end());
+        for (const auto& [key, value] : {std::make_pair(L"status", L"held"),
+                                         std::make_pair(L"pdl", L"postscript")}) {
+            const bool given = std::any_of(pairs.begin(), pairs.end(),
+                                           [&](const auto& pair) { return pair.first == key; });
+            if (!given)
+                pairs.emplace_back(key, value);
+        }
         std::vector<SDMKeyValue> entries;
         for (auto& [key, value] : pairs)
             entries.push_back({const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
@@ -171,13 +192,32 @@ private:
 
     TestDevices m_devices;
     std::unique_ptr<FakeHost> m_host;
-    void* m_handle = nullptr;
+    void* m_handle = nullptr; // the first server's handle is null
+    bool m_begun = false;
 };
 
-// Three jobs with names of different lengths.
+// Three jobs; the last one's name is wider than the job chooser of a window at its minimum width.
 inline std::vector<HostJob> ThreeJobs()
 {
     return {{L"101", L"Annual report", {}},
             {L"102", L"Brochure", {}},
-            {L"103", L"Quarterly figures of the northern region, final version", {}}};
+            {L"103", L"Quarterly figures of the northern region, final version with the appendix and the notes of the finance department",
+             {}}};
 }
+
+// A choice of the option in the window's current page, as a feature panel adds one.
+inline JPUIChoice& AddChoice(JPFrame& frame, const std::wstring& key)
+{
+    JPUIContainer& controls =
+        *frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
+    auto* choice = new JPUIChoice(controls.GetSession(), &controls, key, /*style=*/0);
+    controls.AddUIBase(choice, /*inDialog=*/false);
+    if (controls.GetSizer() == nullptr)
+        controls.SetSizer(new wxBoxSizer(wxVERTICAL));
+    controls.GetSizer()->Add(choice, 0, wxALL, 4);
+    choice->SetUIFromControl();
+    controls.Layout();
+    PumpEvents();
+    return *choice;
+}
+

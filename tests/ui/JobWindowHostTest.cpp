@@ -34,22 +34,6 @@ JPUIContainer& PageControls(JPFrame& frame, int index)
                 ->GetControlContainer();
 }
 
-// A choice of the option in the window's current page, as a feature panel adds one.
-JPUIChoice& AddChoice(JPFrame& frame, const std::wstring& key)
-{
-    JPUIContainer& controls =
-        *frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
-    auto* choice = new JPUIChoice(controls.GetSession(), &controls, key, /*style=*/0);
-    controls.AddUIBase(choice, /*inDialog=*/false);
-    if (controls.GetSizer() == nullptr)
-        controls.SetSizer(new wxBoxSizer(wxVERTICAL));
-    controls.GetSizer()->Add(choice, 0, wxALL, 4);
-    choice->SetUIFromControl();
-    controls.Layout();
-    PumpEvents();
-    return *choice;
-}
-
 // An item whose value never validates.
 class RefusingItem : public UIBase
 {

@@ -37,6 +37,19 @@ constexpr int MinHeightPx = 450;
 constexpr int FirstIconId = 2499; // common bitmap n is the group icon FirstIconId + n
 constexpr int NoIconImage = 3050;
 constexpr int LockNoteBitmap = 42;
+constexpr int JobChooserMinWidthPx = 120;
+
+// The notebook's icon tabs have room for an icon this high above their label.
+constexpr int TabIconMaxPx = 22;
+
+// The group's icon, scaled down to the room of a tab.
+wxBitmap FitTabImage(const wxBitmap& icon)
+{
+    if (!icon.IsOk() || icon.GetHeight() <= TabIconMaxPx)
+        return icon;
+    const int width = std::max(1, icon.GetWidth() * TabIconMaxPx / icon.GetHeight());
+    return wxBitmap(icon.ConvertToImage().Scale(width, TabIconMaxPx, wxIMAGE_QUALITY_HIGH));
+}
 
 wxString Tr(const wchar_t* english)
 {
@@ -85,7 +98,8 @@ bool JPFrame::SetLanguage(wxLanguage)
     wxFont font = GetFont();
     font.SetFaceName(UIResourceManager::GetUIFontName());
     font.SetPointSize(12);
-    wxFont::SetDefaultEncoding(UIResourceManager::GetUIFontEncoding());
+    if (UIResourceManager::GetUIFontEncoding() != wxFONTENCODING_DEFAULT)
+        wxFont::SetDefaultEncoding(UIResourceManager::GetUIFontEncoding());
     UIResourceManager::SetUIFont(font, GetFont());
     InitUIStrings();
     return true;
@@ -215,6 +229,9 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
         left->Add(Label(panel, L"Job"), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
         left->AddSpacer(2);
         m_jobChoice = new CNChoice(panel, Session().GetResources().GetNewId());
+        // The chooser shares the row's width, whatever its job names: a name it cuts shows as
+        // its tooltip.
+        m_jobChoice->SetMinSize(wxSize(JobChooserMinWidthPx, -1));
         left->Add(m_jobChoice, wxSizerFlags(1).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
         m_spinButton = new JPSpinButton();
         m_spinButton->Create(panel, Session().GetResources().GetNewId(), wxDefaultPosition,
@@ -228,7 +245,9 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
         left->Add(new wxButton(panel, IdUnlockAll, Tr(L"Unlock All")),
                   wxSizerFlags(0).Border(wxTOP | wxLEFT, 6));
     }
-    grid->Add(left, wxSizerFlags(1).Expand().Border(wxLEFT, 10));
+    // Without anything on the right the left row keeps its distance from the right edge too.
+    grid->Add(left, wxSizerFlags(1).Expand().Border(right->IsEmpty() ? wxLEFT | wxRIGHT : wxLEFT,
+                                                    10));
     grid->Add(right, wxSizerFlags(0).Right().Border(wxRIGHT, 10));
     panel->SetSizerAndFit(grid);
     m_topPanelMinWidth = grid->GetMinSize().GetWidth();
@@ -265,11 +284,12 @@ void JPFrame::CreateCmdPanel(JP_UI_TYPE type)
         print->Hide();
         print->Disable();
     } else if (type == JPUITypeVirtualPrinter) {
+        // Both centred on the row, so the note stays level with the picture.
         left->Add(new wxStaticBitmap(m_cmdPanel, wxID_ANY,
                                      GetGlobalData()->GetCommonBitmap(LockNoteBitmap)),
-                  wxSizerFlags(0).Border(wxLEFT | wxRIGHT | wxTOP, 10));
+                  wxSizerFlags(0).CenterVertical().Border(wxALL, 10));
         left->Add(BoldText(m_cmdPanel, L"Locking prevents users from changing values."),
-                  wxSizerFlags(0).Border(wxTOP, 10));
+                  wxSizerFlags(0).CenterVertical());
     }
     const int buttonEdges = wxRIGHT | wxTOP | wxBOTTOM;
     UIBase::CreatePlainOKCancelUIs(m_cmdPanel, right, buttonEdges, 10);
@@ -313,8 +333,9 @@ void JPFrame::BuildNotebookPages()
         const KeyValue& group = panels[i]->GetGroup();
         int32_t iconId = -1;
         model.GetGroupIconId(group.key, iconId);
-        const wxBitmap image = iconId < 0 ? JPCtrlData::LoadJPBitmap(NoIconImage)
-                                          : GetGlobalData()->GetCommonBitmap(iconId - FirstIconId);
+        const wxBitmap image =
+            FitTabImage(iconId < 0 ? JPCtrlData::LoadJPBitmap(NoIconImage)
+                                   : GetGlobalData()->GetCommonBitmap(iconId - FirstIconId));
         if (i == 0)
             m_imageList.Create(image.GetWidth(), image.GetHeight(), /*mask=*/true, 8);
         m_imageList.Add(image);

@@ -145,6 +145,9 @@ void JPFrame::UpdateJobNameToolTip()
 
 void JPFrame::OnSize(wxSizeEvent& event)
 {
+    // The note is measured against the buttons where the new size puts them.
+    if (event.GetEventType() == wxEVT_SIZE)
+        Layout();
     FormatReripMessage();
     UpdateJobNameToolTip();
     event.Skip();

@@ -1,0 +1,277 @@
+// What the job-properties window holds per UI type, its tabs and hot keys, the page and geometry
+// it restores, Lock All and the focus travel of its tab row; screenshots of the UI types.
+#include "JobWindow.h"
+
+#include "Screenshot.h"
+#include "StringTables.h"
+
+#include "CNChoice.h"
+#include "CNNotebook.h"
+#include "JPGroupContainer.h"
+#include "JPGroupPanelBase.h"
+#include "JPSpinButton.h"
+#include "JPUIChoice.h"
+#include "UserInput.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::wstring> GroupKeys(const QnControlInfo& model)
+{
+    std::vector<KeyValue> groups;
+    model.GetGroups(groups, /*withUIGroups=*/true);
+    std::vector<std::wstring> keys;
+    for (const KeyValue& group : groups)
+        keys.push_back(group.key);
+    return keys;
+}
+
+bool Contains(const std::vector<std::wstring>& keys, const std::wstring& key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage left = a.ConvertToImage();
+    const wxImage right = b.ConvertToImage();
+    return left.GetSize() == right.GetSize() &&
+           std::equal(left.GetData(), left.GetData() + left.GetWidth() * left.GetHeight() * 3,
+                      right.GetData());
+}
+
+int PageOf(const JPFrame& frame, const std::wstring& group)
+{
+    return frame.GetGroupContainer()->GetGroupIndex(CStdStr<wchar_t>(group));
+}
+
+class JobWindowContents : public JobWindowTest
+{
+};
+
+} // namespace
+
+TEST_F(JobWindowContents, HoldsTheControlsAndFixedGroupsOfItsUIType)
+{
+    struct Case
+    {
+        const char* name;
+        JPUIScope scope;
+        std::wstring device;
+        bool jobChooser, lockButtons, print;
+        std::vector<std::wstring> groups, notGroups;
+    };
+    const Case cases[] = {
+        {"type 0", 1, UIFixture("job-window.ppd"), true, false, true,
+         {L"FPBasic", L"FPSummary"}, {L"FPPrinterStatus", L"FPAbout"}},
+        {"type 1", 3, UIFixture("job-window.ppd"), false, false, false,
+         {L"FPSummary", L"FPPrinterStatus", L"FPAbout"}, {L"FPBasic"}},
+        {"type 1, Corvane", 3, Device(L"corvane"), false, false, false, {L"FPSummary", L"FPAbout"},
+         {L"FPBasic", L"FPPrinterStatus"}},
+        {"type 2", 5, UIFixture("job-window.ppd"), false, true, false,
+         {L"FPBasic", L"FPSummary"}, {L"FPAbout"}},
+        {"type 3", 4, UIFixture("job-window.ppd"), false, false, false,
+         {L"FPBasic", L"FPSummary"}, {L"FPAbout"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin(ThreeJobs(), L"KRD", c.device);
+        JPFrame& frame = Build(c.scope);
+        EXPECT_EQ(frame.GetJobChoice() != nullptr, c.jobChooser);
+        EXPECT_EQ(frame.FindWindow(JPFrame::IdLockAll) != nullptr, c.lockButtons);
+        EXPECT_EQ(frame.FindWindow(JPFrame::IdUnlockAll) != nullptr, c.lockButtons);
+        EXPECT_EQ(frame.FindWindow(JPFrame::IdPrint) != nullptr, c.print);
+        const std::vector<std::wstring> keys = GroupKeys(Model());
+        for (const std::wstring& key : c.groups)
+            EXPECT_TRUE(Contains(keys, key)) << std::string(key.begin(), key.end());
+        for (const std::wstring& key : c.notGroups)
+            EXPECT_FALSE(Contains(keys, key)) << std::string(key.begin(), key.end());
+        EXPECT_EQ(frame.GetNotebook()->GetPageCount(), keys.size());
+        EXPECT_EQ(frame.GetTitle(), "Job Properties");
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JobWindowContents, TheDriverWindowIsAtLeastSixHundredPixelsWide)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(3);
+    EXPECT_EQ(frame.GetMinWidth(), 600);
+    EXPECT_EQ(frame.GetTopPanelMinWidth(), 0); // no top panel
+}
+
+TEST_F(JobWindowContents, AGroupWithoutIconGetsTheBuiltInTabImage)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(1);
+    wxImageList* list = frame.GetNotebook()->GetImageList();
+    ASSERT_NE(list, nullptr);
+    // Tab images are scaled to the tabs' room.
+    int width = 0, height = 0;
+    list->GetSize(0, width, height);
+    const auto scaled = [&](const wxBitmap& icon) {
+        return wxBitmap(icon.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    };
+    EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"Extras")),
+                           scaled(JPCtrlData::LoadJPBitmap(3050))));
+    EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"FPMedia")),
+                           scaled(GetGlobalData()->GetCommonBitmap(2502 - 2499))));
+}
+
+TEST_F(JobWindowContents, SelectsTheStoredPageOnlyWhenItExists)
+{
+    struct Case
+    {
+        int stored, shown;
+    };
+    const Case cases[] = {{2, 2}, {7, 0}, {99, 0}, {-1, 0}}; // seven pages
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Begin(ThreeJobs());
+        JPFrame& frame = Build(1, [&](JPUISession&) { GetJPUIConfig(m_id)->m_nActivePanel = c.stored; });
+        ASSERT_EQ(frame.GetNotebook()->GetPageCount(), 7u);
+        EXPECT_EQ(frame.GetNotebook()->GetSelection(), c.shown);
+        EXPECT_EQ(frame.GetGroupContainer()->GetCurrentPanelIndex(), c.shown);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JobWindowContents, RestoresTheStoredGeometryOrPlacesTheWindowAtSixtySixty)
+{
+    struct Case
+    {
+        wxRect stored;
+        wxPoint position;
+        wxSize size;
+    };
+    const Case cases[] = {
+        {{100, 80, 700, 600}, {100, 80}, {700, 600}},
+        {{100, 80, -1, 600}, {60, 60}, {-1, -1}}, // the size stays what it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.width);
+        Begin(ThreeJobs());
+        JPFrame& frame = Build(1, [&](JPUISession&) {
+            JPUIConfig& config = *GetJPUIConfig(m_id);
+            config.m_nFrameX = c.stored.x;
+            config.m_nFrameY = c.stored.y;
+            config.m_nFrameWidth = c.stored.width;
+            config.m_nFrameHeight = c.stored.height;
+        });
+        EXPECT_EQ(frame.GetPosition(), c.position);
+        if (c.size.x > 0) {
+            EXPECT_EQ(frame.GetSize(), c.size);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JobWindowContents, LockAllKeepsTheCopiesOptionUnlockedInBothScopes)
+{
+    struct Case
+    {
+        const wchar_t* controlScope;
+        const wchar_t* copies;
+    };
+    for (const Case& c : {Case{L"KRD", L"*num copies"}, Case{L"Driver", L"*Qn_COPIES"}}) {
+        SCOPED_TRACE(std::wstring(c.controlScope));
+        Begin(ThreeJobs(), c.controlScope);
+        JPFrame& frame = Build(5);
+        Click(frame, JPFrame::IdLockAll);
+        bool copiesLocked = true, mediaLocked = false;
+        EXPECT_GE(Model().GetControlLocked(c.copies, copiesLocked), 0);
+        Model().GetControlLocked(L"*MediaType", mediaLocked);
+        EXPECT_FALSE(copiesLocked);
+        EXPECT_TRUE(mediaLocked);
+        Click(frame, JPFrame::IdUnlockAll);
+        Model().GetControlLocked(L"*MediaType", mediaLocked);
+        EXPECT_FALSE(mediaLocked);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JobWindowContents, TwoGroupsWithOneHotKeyKeepBothPairsAndTheKeySelectsTheFirst)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(3); // the printer group shares the output group's U
+    std::vector<std::wstring> groupsOfU;
+    for (const KeyValue& pair : frame.GetHotKeys()) {
+        if (pair.key == L"&U")
+            groupsOfU.push_back(pair.value);
+    }
+    EXPECT_EQ(groupsOfU, (std::vector<std::wstring>{L"FPOutput", L"FPPrinterStatus"}));
+    frame.ProcessGroupHotKey("&U");
+    EXPECT_EQ(frame.GetNotebook()->GetSelection(), PageOf(frame, L"FPOutput"));
+    frame.ProcessGroupHotKey("&Q"); // no group's key
+    EXPECT_EQ(frame.GetNotebook()->GetSelection(), PageOf(frame, L"FPOutput"));
+}
+
+TEST_F(JobWindowContents, AltWithAGroupsHotKeySelectsItsPage)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(1);
+    frame.Raise();
+    frame.GetNotebook()->SetFocus();
+    PumpEvents();
+    PressKey('M', wxMOD_ALT);
+    EXPECT_TRUE(PumpUntil([&] { return frame.GetNotebook()->GetSelection() == PageOf(frame, L"FPMedia"); }));
+}
+
+TEST_F(JobWindowContents, TabFromTheTabRowReachesThePanelAndArrowsMoveAlongTheTabs)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(1);
+    CNNotebook& notebook = *frame.GetNotebook();
+    notebook.SetFocus();
+    PumpUntil([&] { return notebook.HasTabFocus(); });
+    ASSERT_TRUE(notebook.HasTabFocus());
+    const int first = notebook.GetSelection();
+
+    wxNavigationKeyEvent arrow;
+    arrow.SetDirection(true);
+    arrow.SetFromTab(false);
+    arrow.SetEventObject(&notebook);
+    frame.GetEventHandler()->ProcessEvent(arrow);
+    EXPECT_EQ(notebook.GetSelection(), first + 1);
+    JPUIChoice& media = AddChoice(frame, L"*MediaType"); // on the page now shown
+
+    wxNavigationKeyEvent tab;
+    tab.SetDirection(true);
+    tab.SetFromTab(true);
+    tab.SetEventObject(&notebook);
+    frame.GetEventHandler()->ProcessEvent(tab);
+    PumpEvents();
+    EXPECT_TRUE(media.IsDescendant(wxWindow::FindFocus()));
+}
+
+TEST_F(JobWindowContents, ScreenshotsOfTheUITypes)
+{
+    struct Case
+    {
+        const char* name;
+        JPUIScope scope;
+        wxLanguage language;
+    };
+    const Case cases[] = {
+        {"job-window-type0-three-jobs", 1, wxLANGUAGE_ENGLISH},
+        {"job-window-type1-driver", 3, wxLANGUAGE_ENGLISH},
+        {"job-window-type2-virtual-printer", 5, wxLANGUAGE_ENGLISH},
+        {"job-window-type0-german", 1, wxLANGUAGE_GERMAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStringTable table(c.language);
+        Begin(ThreeJobs());
+        JPFrame& frame = Build(c.scope);
+        frame.SetSize(0, 0, 640, 520);
+        PumpEvents();
+        EXPECT_TRUE(SaveScreenshot(frame, c.name));
+        TearDown();
+        SetUp();
+    }
+}
