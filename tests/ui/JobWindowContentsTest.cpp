@@ -266,8 +266,13 @@ TEST_F(JobWindowContents, ScreenshotsOfTheUITypes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedStringTable table(c.language);
-        Begin(ThreeJobs());
+        std::vector<HostJob> jobs = ThreeJobs();
+        jobs[0].attributes.emplace_back(L"has disk raster?", L"yes"); // processed
+        Begin(jobs);
         JPFrame& frame = Build(c.scope);
+        // A changed media type: the processed job must be processed again.
+        Model().SetControlSetting(L"*MediaType", L"Gloss");
+        frame.SettingChanged();
         frame.SetSize(0, 0, 640, 520);
         PumpEvents();
         EXPECT_TRUE(SaveScreenshot(frame, c.name));

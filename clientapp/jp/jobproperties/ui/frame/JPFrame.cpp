@@ -38,6 +38,7 @@ constexpr int FirstIconId = 2499; // common bitmap n is the group icon FirstIcon
 constexpr int NoIconImage = 3050;
 constexpr int LockNoteBitmap = 42;
 constexpr int JobChooserMinWidthPx = 120;
+const char* const BoldTextName = "JPFrameNote";
 
 // The notebook's icon tabs have room for an icon this high above their label.
 constexpr int TabIconMaxPx = 22;
@@ -62,11 +63,22 @@ wxStaticText* Label(wxWindow* parent, const wchar_t* english)
     return new wxStaticText(parent, wxID_ANY, Tr(english) + ":");
 }
 
+// A note in bold; the bold face is given again after the window's font is set.
 wxStaticText* BoldText(wxWindow* parent, const wchar_t* english)
 {
-    auto* text = new wxStaticText(parent, wxID_ANY, Tr(english));
+    auto* text = new wxStaticText(parent, wxID_ANY, Tr(english), wxDefaultPosition,
+                                  wxDefaultSize, 0, BoldTextName);
     text->SetFont(text->GetFont().Bold());
     return text;
+}
+
+void EmboldenNotes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->GetName() == BoldTextName)
+            child->SetFont(child->GetFont().Bold());
+        EmboldenNotes(child);
+    }
 }
 
 } // namespace
@@ -201,6 +213,7 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
     SelectGroupPanel(page);
 
     UIBase::SetAllWindowsFont(this, UIResourceManager::GetUIFont());
+    EmboldenNotes(this);
     SetSizeHints(std::max(MinWidthPx, m_topPanelMinWidth), MinHeightPx);
     if (config != nullptr) {
         const int width = config->m_nFrameWidth;
@@ -241,9 +254,11 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
         if (Session().GetJobManager().GetJobCount() < 2)
             m_spinButton->Disable();
     } else if (type == JPUITypeVirtualPrinter) {
-        left->Add(new wxButton(panel, IdLockAll, Tr(L"Lock All")), wxSizerFlags(0).Border(wxTOP, 6));
+        // Below the buttons as much room as above them, before the line under the panel.
+        left->Add(new wxButton(panel, IdLockAll, Tr(L"Lock All")),
+                  wxSizerFlags(0).Border(wxTOP | wxBOTTOM, 6));
         left->Add(new wxButton(panel, IdUnlockAll, Tr(L"Unlock All")),
-                  wxSizerFlags(0).Border(wxTOP | wxLEFT, 6));
+                  wxSizerFlags(0).Border(wxTOP | wxBOTTOM | wxLEFT, 6));
     }
     // Without anything on the right the left row keeps its distance from the right edge too.
     grid->Add(left, wxSizerFlags(1).Expand().Border(right->IsEmpty() ? wxLEFT | wxRIGHT : wxLEFT,

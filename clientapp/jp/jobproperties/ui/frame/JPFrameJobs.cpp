@@ -6,6 +6,7 @@
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
 #include "JPUIContainer.h"
+#include "TextFitter.h"
 #include "UIBase.h"
 
 #include "CNChoice.h"
@@ -16,6 +17,7 @@
 #include "QnControlInfo.h"
 #include "UILanguageManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbmp.h>
@@ -232,7 +234,11 @@ void JPFrame::FormatReripMessage()
     m_reripTextWidth = available;
     auto* text = static_cast<wxStaticText*>(m_reripText);
     wxString label = UILanguageManager::Localize1(L"Job will be processed again before printing.");
-    const bool twoLines = UIBase::SetTwoLines(text, label, available, /*fillLeft=*/false);
+    // Measured in the note's own (bold) font, which the UI font of SetTwoLines is not.
+    wxClientDC dc(text);
+    dc.SetFont(text->GetFont());
+    const TextFitter fitter([&dc](const wxString& part) { return dc.GetTextExtent(part).GetWidth(); });
+    const bool twoLines = fitter.BreakIntoLines(label, available, /*alignRight=*/false);
     text->SetLabel(label);
     const int textHeight = UIBase::GetUICharHeight(this) * (twoLines ? 2 : 1);
     const int border = (bitmap->GetSize().GetHeight() - textHeight) / 2 + 10;
