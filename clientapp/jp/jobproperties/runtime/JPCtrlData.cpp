@@ -1,13 +1,19 @@
 #include "JPCtrlData.h"
 
+#include "JPSummaryPanel.h"
+
 #include "JPFolders.h"
 #include "JPIconTables.h"
 #include "JPServer.h"
+#include "JPSummaryPanel.h"
 #include "JPToolkit.h"
+#include "JPUIManager.h"
 #include "JPUISession.h"
+#include "JobManager.h"
 #include "UILanguageManager.h"
 
 #include "QnControlInfo.h"
+#include "SDMHeap.h"
 #include "QnRuntimeServices.h"
 
 namespace {
@@ -260,20 +266,67 @@ CStdStr<wchar_t> JPCtrlData::GetUnitFromFlag(JPJOBFLAGS flags)
 
 // --- Summary panels and constraint queries ---
 
-void* JPCtrlData::CreateSummaryUI(int32_t, void*, const JPUIInfo*, JPUIScope,
-                                  const SDMKeyValueList*)
+void* JPCtrlData::CreateSummaryUI(int32_t handle, void* parent, const JPUIInfo* info,
+                                  JPUIScope scope, const SDMKeyValueList* list)
 {
-    return nullptr;
+    if (parent == nullptr || GetJPSummaryPanelFactory() == nullptr)
+        return nullptr;
+    const int32_t id = CreateUISession(handle, scope);
+    if (id == kJPNoSession)
+        return nullptr;
+    BeginUISession(id, info);
+    JPUISession& session = *GetUISession(id);
+    JPSummaryPanel* panel = nullptr;
+    if (list != nullptr) {
+        panel = JPUIManager::CreateSummaryUI(id, parent, list);
+    } else {
+        session.SetUIData();
+        std::vector<KeyValue> groups, settings, mixedMedia;
+        session.GetControlInfo()->GetGroups(groups, /*withUIGroups=*/false);
+        JobManager& jobs = session.GetJobManager();
+        if (JPJob* first = jobs.GetJob(0))
+            jobs.GetJobUISettings(first, settings, mixedMedia,
+                                  session.GetServer()->GetServerDefaults(session.GetDeviceIndex()));
+        panel = JPUIManager::CreateJobSummaryUI(id, parent, groups, settings);
+    }
+    // A session without its panel could never be deleted.
+    if (panel == nullptr) {
+        DeleteUISession(id);
+        return nullptr;
+    }
+    return panel->GetWindow();
 }
 
-bool JPCtrlData::UpdateSummaryUI(int32_t, void*, const SDMKeyValueList*)
+bool JPCtrlData::UpdateSummaryUI(int32_t handle, void* panel, const SDMKeyValueList* list)
 {
-    return false;
+    JPSummaryPanelFactory* factory = GetJPSummaryPanelFactory();
+    if (panel == nullptr || factory == nullptr || factory->FindPanel(panel) == nullptr)
+        return false;
+    if (list != nullptr)
+        return JPUIManager::UpdateSummaryUI(panel, list);
+    const JPServer* server = GetServer(handle);
+    if (server == nullptr)
+        return false;
+    wchar_t* id = nullptr;
+    SDMKeyValueList* settings = nullptr;
+    server->JPGetJobKeyValues(0, &id, &settings);
+    const bool updated = JPUIManager::UpdateSummaryUI(panel, settings);
+    SDMFree(id);
+    SDMFree(settings);
+    return updated;
 }
 
-bool JPCtrlData::DeleteSummaryUI(void*)
+bool JPCtrlData::DeleteSummaryUI(void* panel)
 {
-    return false;
+    JPSummaryPanelFactory* factory = GetJPSummaryPanelFactory();
+    JPSummaryPanel* found = factory != nullptr && panel != nullptr ? factory->FindPanel(panel)
+                                                                   : nullptr;
+    if (found == nullptr)
+        return false;
+    const int32_t id = found->GetSessionID();
+    factory->DeletePanel(found);
+    DeleteUISession(id);
+    return true;
 }
 
 bool JPCtrlData::HandleConstraints(int32_t handle, void* hostWindow, JPUIScope scope,

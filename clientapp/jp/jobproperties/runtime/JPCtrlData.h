@@ -86,7 +86,11 @@ public:
 
     // --- Summary panels and constraint queries ---
 
-    // The module has no summary panel to offer yet: null and false.
+    // A summary panel (JPSummaryPanel) of a new UI session, which lasts until the panel is
+    // deleted: of the host's list, else of the server's first job; null for no parent, no
+    // panels or no session. Update refreshes it from the list, else from that job; false for a
+    // window that is no panel. Delete deletes the panel and its session; false for a window
+    // that is no panel.
     void* CreateSummaryUI(int32_t handle, void* parent, const JPUIInfo* info, JPUIScope scope,
                           const SDMKeyValueList* list);
     bool UpdateSummaryUI(int32_t handle, void* panel, const SDMKeyValueList* list);

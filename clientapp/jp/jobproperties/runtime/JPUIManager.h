@@ -15,6 +15,8 @@
 // The kind of window of one UI session, taken from the host's scope, and the session's window
 // while it exists. The window itself comes from the window layers (JPUIWindowFactory); without
 // them no window is made. Owned by its UI session; GUI thread only.
+class JPSummaryPanel;
+
 class JPUIManager
 {
 public:
@@ -50,6 +52,20 @@ public:
     void EndUI() { m_pFrame.reset(); }
     // Asks the window to close; it stays until EndUI.
     void CloseUI();
+
+    // A summary panel of the host's list: a header pair opens a group, each further pair is a
+    // row (its key the label, its value the value), an empty pair closes the group; a group left
+    // open or without rows is not shown. Null for a missing or empty list, or without panels.
+    static JPSummaryPanel* CreateSummaryUI(int32_t sessionID, void* parent,
+                                           const SDMKeyValueList* list);
+    // A summary panel of the model's groups (key, title) with one job's settings; a group
+    // without option keys is left out. Null without panels.
+    static JPSummaryPanel* CreateJobSummaryUI(int32_t sessionID, void* parent,
+                                              const std::vector<KeyValue>& groups,
+                                              const std::vector<KeyValue>& settings);
+    // Refreshes the panel's rows from the list (keys get a '*' for a panel of option keys);
+    // false for a window that is no summary panel or a missing list.
+    static bool UpdateSummaryUI(void* window, const SDMKeyValueList* list);
 
     // The list's pairs in order (null texts read as empty); with `addStar`, keys get a leading
     // '*'.

@@ -30,6 +30,8 @@ public:
     // panel.
     virtual void SetWindowInfo(const wxPoint& position, const wxSize& size, bool jobOverview,
                                int32_t panel) = 0;
+    // The width of the group column of summary panels; below 1 the column fits its contents.
+    virtual int32_t GetSummaryGroupWidth() const = 0;
 };
 
 // Makes the UI state of each UI session.

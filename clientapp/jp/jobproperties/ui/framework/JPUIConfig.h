@@ -28,6 +28,7 @@ public:
     void SetUIConfig(const std::vector<KeyValue>& pairs) override;
     void GetUIConfig(std::vector<KeyValue>& pairs) const override;
     void SetConstraintColour(const wxColour& colour) override;
+    int32_t GetSummaryGroupWidth() const override { return m_nSummaryHeaderWidth; }
     void SetWindowInfo(const wxPoint& position, const wxSize& size, bool jobOverview,
                        int32_t panel) override;
 
