@@ -2,6 +2,7 @@
 // close box, a failing validation, and the host ending the server session meanwhile.
 #include "JobWindow.h"
 
+#include "CNChoice.h"
 #include "CNNotebook.h"
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
@@ -134,4 +135,40 @@ TEST_F(JobWindowHost, AnEndedServerSessionClosesAChildDialogFirstThenTheWindow)
     });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(closed, (std::vector<std::string>{"child, window still open", "window"}));
+}
+
+TEST_F(JobWindowHost, ReturnAcceptsTheWindowWhereverTheFocusIs)
+{
+    Begin(ThreeJobs());
+    const JPRETURN_CODE code = Run(1, [](JPFrame& frame) {
+        frame.GetJobChoice()->SetFocus();
+        PumpEvents();
+        PressKey(WXK_RETURN);
+        PumpUntil([&] { return !frame.IsModal(); });
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(JobWindowHost, TitlesTheWindowWithTheHostsCaptionOrLeavesItUntitled)
+{
+    struct Case
+    {
+        const char* caption;
+        wxString title;
+    };
+    const Case cases[] = {
+        {"Job Properties", "Job Properties"},
+        {"J\xc3\xb6" "b", wxString::FromUTF8("J\xc3\xb6" "b")},
+        {"a\x80" "b", ""}, // a stray continuation byte
+    };
+    Begin(ThreeJobs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        wxString title = "(not opened)";
+        Run(1, [&](JPFrame& frame) {
+            title = frame.GetTitle();
+            Click(frame, wxID_CANCEL);
+        }, c.caption);
+        EXPECT_EQ(title, c.title);
+    }
 }

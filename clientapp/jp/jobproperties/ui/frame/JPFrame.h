@@ -169,6 +169,7 @@ protected:
     void OnNavigationKey(wxNavigationKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     JPUISession& Session() const;
     JP_UI_TYPE UIType() const;

@@ -21,6 +21,7 @@
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 namespace {
@@ -57,6 +58,26 @@ void JPFrame::BindEvents()
     Bind(wxEVT_SIZING, &JPFrame::OnSize, this);
     Bind(wxEVT_SIZE, &JPFrame::OnSize, this);
     Bind(wxEVT_TIMER, &JPFrame::OnTimer, this);
+    Bind(wxEVT_CHAR_HOOK, &JPFrame::OnCharHook, this);
+}
+
+void JPFrame::OnCharHook(wxKeyEvent& event)
+{
+    // Return accepts the window wherever the focus is, as the default button does on the
+    // desktops the window comes from; GTK's choices would take it to open their list. A button
+    // or a multi-line text keeps its own Return.
+    const int key = event.GetKeyCode();
+    wxWindow* focus = wxWindow::FindFocus();
+    const auto* text = wxDynamicCast(focus, wxTextCtrl);
+    const bool ownReturn = wxDynamicCast(focus, wxButton) != nullptr ||
+                           (text != nullptr && text->IsMultiLine());
+    wxWindow* ok = FindWindow(wxID_OK);
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || ownReturn ||
+        ok == nullptr || !ok->IsEnabled() || UIDlgContainer::OnEscapeKey(wxID_OK)) {
+        event.Skip();
+        return;
+    }
+    ValidateAndEnd(/*print=*/false);
 }
 
 void JPFrame::OnButton(wxCommandEvent& event)
