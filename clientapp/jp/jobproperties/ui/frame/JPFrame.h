@@ -23,6 +23,7 @@ class JPGroupPanelBase;
 class JPSpinButton;
 class JPUIMixedMedia;
 class JPUISession;
+class wxPanel;
 class wxSpinEvent;
 class wxTimer;
 class wxTimerEvent;
