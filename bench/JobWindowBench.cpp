@@ -5,6 +5,7 @@
 #include "FakeHost.h"
 
 #include "EventPump.h"
+#include "PickJob.h"
 
 #include "JPFrame.h"
 #include "JPFrameFactory.h"
@@ -98,15 +99,6 @@ private:
     void* m_handle = nullptr;
 };
 
-void Pick(CNChoice& chooser, int item)
-{
-    chooser.SetSelection(item);
-    wxCommandEvent chosen(wxEVT_CHOICE, chooser.GetId());
-    chosen.SetInt(item);
-    chosen.SetEventObject(&chooser);
-    chooser.GetEventHandler()->ProcessEvent(chosen);
-}
-
 void BM_OpenUIToFirstIdle(benchmark::State& state)
 {
     Server server;
@@ -158,8 +150,8 @@ void BM_SwitchAllJobsToOneAndBack(benchmark::State& state)
     ShownWindow window;
     CNChoice& chooser = *window.Frame().GetJobChoice();
     for (auto _ : state) {
-        Pick(chooser, 1);
-        Pick(chooser, 0);
+        PickJob(chooser, 1);
+        PickJob(chooser, 0);
     }
 }
 BENCHMARK(BM_SwitchAllJobsToOneAndBack)->Unit(benchmark::kMillisecond);

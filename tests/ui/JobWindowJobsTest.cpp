@@ -1,6 +1,7 @@
 // The job chooser and its spin button, the selected jobs, the job-name tooltip, the
 // reprocessing note, the Preview and Print buttons and the printer's defaults.
 #include "JobWindow.h"
+#include "PickJob.h"
 
 #include "CNChoice.h"
 #include "JPSpinButton.h"
@@ -21,16 +22,6 @@ void PressSpin(JPSpinButton& spin, bool right)
     up.SetPosition(wxPoint(x, 5));
     up.SetEventObject(&spin);
     spin.GetEventHandler()->ProcessEvent(up);
-}
-
-// The user picks the item in the job chooser.
-void Pick(CNChoice& chooser, int item)
-{
-    chooser.SetSelection(item);
-    wxCommandEvent chosen(wxEVT_CHOICE, chooser.GetId());
-    chosen.SetInt(item);
-    chosen.SetEventObject(&chooser);
-    chooser.GetEventHandler()->ProcessEvent(chosen);
 }
 
 std::vector<int32_t> SelectedJobs(const QnControlInfo& model)
@@ -88,11 +79,11 @@ TEST_F(JobWindowJobs, PickingAJobSelectsItAlone)
 {
     Begin(ThreeJobs());
     JPFrame& frame = Build(1);
-    Pick(*frame.GetJobChoice(), 2);
+    PickJob(*frame.GetJobChoice(), 2);
     EXPECT_EQ(SelectedJobs(Model()), std::vector<int32_t>{1});
     EXPECT_FALSE(frame.IsMultiJobSelected());
     EXPECT_EQ(frame.GetSelectedJob(), 2);
-    Pick(*frame.GetJobChoice(), 0);
+    PickJob(*frame.GetJobChoice(), 0);
     EXPECT_EQ(SelectedJobs(Model()), (std::vector<int32_t>{0, 1, 2}));
 }
 
@@ -128,7 +119,7 @@ TEST_F(JobWindowJobs, AfterAPickOneStepReachesTheNeighbour)
     JPFrame& frame = Build(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picked << (c.right ? " right" : " left"));
-        Pick(*frame.GetJobChoice(), c.picked);
+        PickJob(*frame.GetJobChoice(), c.picked);
         PressSpin(*frame.GetSpinButton(), c.right);
         EXPECT_EQ(frame.GetJobChoice()->GetSelection(), c.reached);
     }
@@ -141,9 +132,9 @@ TEST_F(JobWindowJobs, TheJobNameBecomesTheChoosersTooltipOnlyWhenItIsCut)
     frame.SetSize(600, 700);
     PumpEvents();
     CNChoice& chooser = *frame.GetJobChoice();
-    Pick(chooser, 3);
+    PickJob(chooser, 3);
     EXPECT_EQ(chooser.GetToolTipText(), chooser.GetStringSelection());
-    Pick(chooser, 2);
+    PickJob(chooser, 2);
     EXPECT_EQ(chooser.GetToolTipText(), "");
 }
 
@@ -170,7 +161,7 @@ TEST_F(JobWindowJobs, TheReprocessingNoteFollowsTheSelectionAndItsWidth)
     PumpEvents();
     EXPECT_NE(static_cast<wxStaticText&>(note).GetLabel().Find('\n'), wxNOT_FOUND);
 
-    Pick(*frame.GetJobChoice(), 2); // the spooled job
+    PickJob(*frame.GetJobChoice(), 2); // the spooled job
     EXPECT_FALSE(note.IsShown());
 }
 
