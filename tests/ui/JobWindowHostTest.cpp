@@ -172,3 +172,23 @@ TEST_F(JobWindowHost, TitlesTheWindowWithTheHostsCaptionOrLeavesItUntitled)
         EXPECT_EQ(title, c.title);
     }
 }
+
+TEST_F(JobWindowHost, TheNextWindowOpensOnThePageAndWithTheSizeTheLastOneClosedWith)
+{
+    Begin(ThreeJobs());
+    Run(1, [](JPFrame& frame) {
+        frame.SelectGroupPanel(3);
+        frame.SetSize(700, 560);
+        PumpEvents();
+        Click(frame, wxID_OK);
+    });
+    int page = -1;
+    wxSize size;
+    Run(1, [&](JPFrame& frame) {
+        page = frame.GetNotebook()->GetSelection();
+        size = frame.GetSize();
+        Click(frame, wxID_CANCEL);
+    });
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(size, wxSize(700, 560));
+}

@@ -85,7 +85,7 @@ void EmboldenNotes(wxWindow* window)
 
 JPFrame::JPFrame(long session, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(600, 800), FrameStyle),
-      m_sessionId(session)
+      m_sessionId(session), m_session(GetControlData(static_cast<int32_t>(session)))
 {
     BindEvents();
 }
@@ -97,7 +97,7 @@ JPFrame::~JPFrame()
 
 JPUISession& JPFrame::Session() const
 {
-    return *GetControlData(static_cast<int32_t>(m_sessionId));
+    return *m_session;
 }
 
 JP_UI_TYPE JPFrame::UIType() const

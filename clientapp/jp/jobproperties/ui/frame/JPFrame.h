@@ -49,6 +49,7 @@ public:
     static constexpr int IdUnlockAll = 4006;
     static constexpr int IdLockAll = 4007;
 
+    // `session` is the slot of a live UI session.
     JPFrame(long session, wxWindow* parent);
     ~JPFrame() override;
 
@@ -198,4 +199,7 @@ private:
     void CleanUp();
 
     std::vector<wxWindow*> m_hotKeyButtons; // hidden child buttons, in m_hotKeys order
+    // Not owned: the session outlives its window, and has already left its slot when it deletes
+    // the window.
+    JPUISession* m_session;
 };

@@ -414,8 +414,7 @@ void JPFrame::CleanUp()
     DeleteMixedMediaJob();
     if (m_exitTimer != nullptr)
         m_exitTimer->Stop();
-    if (GetControlData(static_cast<int32_t>(m_sessionId)) != nullptr)
-        Session().SaveUIConfig();
+    Session().SaveUIConfig();
     m_groupContainer.reset();
     m_exitTimer.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "JPFrame.h"
 
+#include "JPCtrlData.h"
 #include "StrFmt.h"
 
 #include <wx/app.h>
@@ -21,7 +22,7 @@ JPFrameFactory::~JPFrameFactory()
 std::unique_ptr<JPUIWindow> JPFrameFactory::CreateFrame(int32_t sessionID, const JPUIInfo* info,
                                                         void* hostWindow, wxLanguage language)
 {
-    if (wxTheApp == nullptr || !wxTheApp->IsGUI())
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI() || GetControlData(sessionID) == nullptr)
         return nullptr;
     auto frame = std::make_unique<JPFrame>(sessionID, static_cast<wxWindow*>(hostWindow));
     if (info != nullptr) {
