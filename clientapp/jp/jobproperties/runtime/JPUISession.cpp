@@ -92,8 +92,7 @@ void JPUISession::SetUIData()
         model.SetMixedMediaTabDisabled(true);
 
     m_pJobManager->Jobs() = m_pServer->TakeJobs();
-    for (int32_t job = 0; job < m_pJobManager->GetJobCount(); ++job)
-        model.CreateJob();
+    model.CreateJobs(m_pJobManager->GetJobCount());
     m_pJobManager->SetJobsData(m_pServer->GetServerDefaults(m_nDevIndex));
     // The selected jobs' common settings become the current ones, which the window shows and
     // the constraints are checked against (also when no window is shown).

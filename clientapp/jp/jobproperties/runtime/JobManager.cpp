@@ -8,6 +8,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -53,6 +54,53 @@ CStdStr<wchar_t> DocumentSizeOf(const std::vector<KeyValue>& attributes)
 }
 
 } // namespace
+
+// The server's defaults as a job's list starts from them, with the position of each key's first
+// pair: a job's values are laid over them with one look-up per value, whatever the list's length.
+struct JobManager::ServerDefaults
+{
+    ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType);
+
+    // The start with each pair of `values` over the first pair of its key, or appended when the
+    // start has none (a key appended twice keeps its first place).
+    std::vector<KeyValue> With(const std::vector<KeyValue>& values) const;
+
+    const std::vector<KeyValue>& given; // as the server holds them
+    std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
+    std::unordered_map<std::wstring, std::size_t> first;
+};
+
+JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
+    : given(pairs), start(pairs)
+{
+    if (uiType == JPUITypeKRD) {
+        start.erase(std::remove_if(start.begin(), start.end(),
+                                   [](const KeyValue& pair) { return pair.key == L"*PageSize"; }),
+                    start.end());
+    }
+    first.reserve(start.size());
+    for (std::size_t index = 0; index < start.size(); ++index)
+        first.try_emplace(start[index].key, index);
+}
+
+std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValue>& values) const
+{
+    std::vector<KeyValue> settings = start;
+    std::unordered_map<std::wstring, std::size_t> appended;
+    for (const KeyValue& pair : values) {
+        auto known = first.find(pair.key);
+        if (known != first.end()) {
+            settings[known->second].value = pair.value;
+            continue;
+        }
+        auto [added, isNew] = appended.try_emplace(pair.key, settings.size());
+        if (isNew)
+            settings.push_back(pair);
+        else
+            settings[added->second].value = pair.value;
+    }
+    return settings;
+}
 
 JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
     : m_pControlInfo(model), m_uiType(uiType)
@@ -220,8 +268,9 @@ void JobManager::SetJobsData(const std::vector<KeyValue>& serverDefaults)
 
 int32_t JobManager::SetJobsProperites(const std::vector<KeyValue>& serverDefaults)
 {
+    const ServerDefaults defaults(serverDefaults, m_uiType);
     for (int32_t index = 0; index < GetJobCount(); ++index) {
-        SetJobPropertiesToUI(*m_jobs[static_cast<std::size_t>(index)], index, serverDefaults);
+        SetJobPropertiesToUI(*m_jobs[static_cast<std::size_t>(index)], index, defaults);
         m_jobIndexes.push_back(index);
     }
     m_pControlInfo->SetJobSelected(m_jobIndexes);
@@ -231,12 +280,17 @@ int32_t JobManager::SetJobsProperites(const std::vector<KeyValue>& serverDefault
 void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index,
                                       const std::vector<KeyValue>& serverDefaults)
 {
+    SetJobPropertiesToUI(job, index, ServerDefaults(serverDefaults, m_uiType));
+}
+
+void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index, const ServerDefaults& defaults)
+{
     std::vector<KeyValue> settings, mixedMedia;
-    GetJobUISettings(&job, settings, mixedMedia, serverDefaults);
+    GetJobUISettings(&job, settings, mixedMedia, defaults);
     m_pControlInfo->SetJobProperties(index, settings, mixedMedia,
                                      /*alsoDefaults=*/m_uiType != JPUITypeDriver);
     if (m_uiType == JPUITypeDriver) {
-        m_pControlInfo->SetJobDefaultProperties(index, serverDefaults, {});
+        m_pControlInfo->SetJobDefaultProperties(index, defaults.given, {});
         m_pControlInfo->AddWatermarks(job.m_watermarks);
     } else if (m_uiType == JPUITypeVirtualPrinter) {
         m_pControlInfo->SetControlsLocks(job.m_lockedKeys, /*locked=*/true, /*alsoDefault=*/true);
@@ -247,16 +301,31 @@ void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
                                   std::vector<KeyValue>& mixedMedia,
                                   const std::vector<KeyValue>& serverDefaults)
 {
+    if (job != nullptr)
+        GetJobUISettings(job, settings, mixedMedia, ServerDefaults(serverDefaults, m_uiType));
+}
+
+void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
+                                  std::vector<KeyValue>& mixedMedia,
+                                  const ServerDefaults& defaults)
+{
     if (job == nullptr)
         return;
     std::vector<KeyValue> stored;
-    GetJobSettingsFromUIType(job, stored, serverDefaults);
+    GetJobSettingsFromUIType(job, stored, defaults);
     m_pControlInfo->ConvertJobPropertiesToUI(stored, settings, mixedMedia,
                                              /*fixRange=*/m_uiType == JPUITypeMixedMedia);
 }
 
 void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
                                           const std::vector<KeyValue>& serverDefaults)
+{
+    if (job != nullptr)
+        GetJobSettingsFromUIType(job, settings, ServerDefaults(serverDefaults, m_uiType));
+}
+
+void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
+                                          const ServerDefaults& defaults)
 {
     if (job == nullptr)
         return;
@@ -283,18 +352,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
         return;
     }
 
-    settings = serverDefaults;
-    if (m_uiType == JPUITypeKRD) {
-        settings.erase(std::remove_if(settings.begin(), settings.end(),
-                                      [](const KeyValue& pair) { return pair.key == L"*PageSize"; }),
-                       settings.end());
-    }
-    for (const KeyValue& pair : reduced) {
-        if (KeyValue* existing = FindPair(settings, pair.key.c_str()))
-            existing->value = pair.value;
-        else
-            settings.push_back(pair);
-    }
+    settings = defaults.With(reduced);
     if (m_uiType == JPUITypeMixedMedia || m_uiType == JPUITypeImpose) {
         KeyValue* duplex = FindPair(settings, L"*QnDuplex");
         if (duplex != nullptr && duplex->value != L"False")

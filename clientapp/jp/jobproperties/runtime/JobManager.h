@@ -101,7 +101,15 @@ public:
     int32_t SaveWatermarks();
 
 private:
+    struct ServerDefaults;
+
     template <typename Flag> void GetJobsFlags(std::vector<bool>& flags, Flag flag) const;
+    // As the public forms, over defaults indexed once for every job.
+    void SetJobPropertiesToUI(JPJob& job, int32_t index, const ServerDefaults& defaults);
+    void GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
+                          std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults);
+    void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
+                                  const ServerDefaults& defaults);
 
     QnControlInfo* m_pControlInfo; // the session's model; not owned
     JP_UI_TYPE m_uiType;

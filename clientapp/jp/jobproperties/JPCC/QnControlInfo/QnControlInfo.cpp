@@ -228,7 +228,11 @@ int32_t QnControlInfo::InitInstallableOptionControl(const std::wstring& keyword,
 
 bool QnControlInfo::IsInstallableInfoControl(const std::wstring& keyword) const
 {
-    const QnSettingControl* control = FindSettingControl(keyword);
+    return IsInstallableInfoControl(FindSettingControl(keyword));
+}
+
+bool QnControlInfo::IsInstallableInfoControl(const QnSettingControl* control)
+{
     return control != nullptr && control->GetGroupKeyword() == InstallableOptionsGroup;
 }
 
@@ -282,6 +286,13 @@ int32_t QnControlInfo::CreateJob()
     if (m_multiJobInfo == nullptr)
         return kModelResultFailed;
     return m_multiJobInfo->CreateJob();
+}
+
+int32_t QnControlInfo::CreateJobs(int32_t count)
+{
+    if (m_multiJobInfo == nullptr)
+        return kModelResultFailed;
+    return m_multiJobInfo->CreateJobs(count);
 }
 
 void QnControlInfo::SetJobSelected(const std::vector<int32_t>& jobs)

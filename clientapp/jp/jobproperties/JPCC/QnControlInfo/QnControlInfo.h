@@ -104,6 +104,8 @@ public:
     void InitInstallableOptions();
     int32_t InitInstallableOptionControl(const std::wstring& keyword, bool enabled);
     bool IsInstallableInfoControl(const std::wstring& keyword) const;
+    // The same for a control already found (null: false).
+    static bool IsInstallableInfoControl(const QnSettingControl* control);
     bool IsCorvane() const;
     bool IsBookletPBVer3_1() const;
     // The index of the current option of "*QnVVPreference", the preferred printer.
@@ -174,6 +176,8 @@ public:
     void InitMultiJobInfo();
     // One more job in every setting control; kModelResultFailed without job bookkeeping.
     int32_t CreateJob();
+    // As `count` calls of CreateJob.
+    int32_t CreateJobs(int32_t count);
     // The jobs the user picked (nothing changes without job bookkeeping).
     void SetJobSelected(const std::vector<int32_t>& jobs);
     void GetJobSelected(std::vector<int32_t>& jobs) const;

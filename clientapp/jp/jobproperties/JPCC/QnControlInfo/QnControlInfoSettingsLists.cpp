@@ -4,6 +4,7 @@
 
 #include "QnCustomPageSizeInfo.h"
 #include "QnMixedMediaInfo.h"
+#include "QnSettingControl.h"
 #include "QnTintwellExpertInfo.h"
 #include "QnUnknownSetting.h"
 #include "StrFmt.h"
@@ -44,10 +45,11 @@ void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings)
         KeyValue& pair = settings[index];
         if (pair.key.empty() || pair.key[0] != L'*')
             pair.key.insert(pair.key.begin(), L'*');
-        if (m_hasServer && IsInstallableInfoControl(pair.key))
+        QnSettingControl* control = FindSettingControl(pair.key);
+        if (m_hasServer && IsInstallableInfoControl(control))
             settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(index));
-        else
-            (void)ConvertSettingToUI(pair.key, pair.value);
+        else if (control != nullptr)
+            (void)control->ConvertToUI(pair.value);
     }
     if (m_customPageSizeInfo != nullptr)
         ConvertCustomSizeToUI(settings);

@@ -139,8 +139,10 @@ QnGroupControl::~QnGroupControl()
 {
     m_groups.clear();
     // One control at a time, so the map is whole while each control's destructor runs.
-    while (!m_controls.empty())
+    while (!m_controls.empty()) {
+        m_byKeyword.erase(m_controls.begin()->first);
         m_controls.extract(m_controls.begin()).mapped().reset();
+    }
 }
 
 void QnGroupControl::InitConvert()
@@ -345,7 +347,8 @@ QnControl* QnGroupControl::AddControl(std::unique_ptr<QnControl> control, bool a
         return nullptr;
     }
     QnControl* registered = control.get();
-    m_controls.emplace(keyword, std::move(control));
+    auto entry = m_controls.emplace(keyword, std::move(control)).first;
+    m_byKeyword.emplace(entry->first, registered);
     AddControlToGroup(registered, atFront);
     return registered;
 }
@@ -378,14 +381,15 @@ int32_t QnGroupControl::ReplaceControl(QnControl* oldControl,
     }
     std::unique_ptr<QnControl> old = std::move(entry->second);
     entry->second = std::move(replacement);
+    m_byKeyword[entry->first] = newControl;
     DestroyControl(std::move(old));
     return kModelResultOk;
 }
 
 QnControl* QnGroupControl::FindControl(const std::wstring& keyword) const
 {
-    auto it = m_controls.find(keyword);
-    return it == m_controls.end() ? nullptr : it->second.get();
+    auto it = m_byKeyword.find(keyword);
+    return it == m_byKeyword.end() ? nullptr : it->second;
 }
 
 int32_t QnGroupControl::GetControlGroup(const std::wstring& keyword, KeyValue& group) const
@@ -581,6 +585,7 @@ std::unique_ptr<QnControl> QnGroupControl::TakeControl(const std::wstring& keywo
     if (it == m_controls.end())
         return nullptr;
     std::unique_ptr<QnControl> control = std::move(it->second);
+    m_byKeyword.erase(it->first);
     m_controls.erase(it);
     return control;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QnControl;
@@ -109,6 +111,9 @@ private:
     std::vector<QnGroup> m_groups;
     // Looked up by any wide string without making a key copy (std::less<>).
     std::map<CStdStr<wchar_t>, std::unique_ptr<QnControl>, std::less<>> m_controls;
+    // The controls of m_controls by keyword, for FindControl; each key views its map node's key
+    // and leaves before the node does.
+    std::unordered_map<std::wstring_view, QnControl*> m_byKeyword;
     bool m_subGroupsDefined = false;
     bool m_convert;
     std::vector<KeyValue> m_groupRenames; // (new group key, old group key)

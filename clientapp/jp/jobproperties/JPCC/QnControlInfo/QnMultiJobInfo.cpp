@@ -39,12 +39,19 @@ template <typename Visit> void QnMultiJobInfo::ForEachSettingControl(Visit visit
     }
 }
 
-int32_t QnMultiJobInfo::CreateJob()
+int32_t QnMultiJobInfo::CreateJobs(int32_t count)
 {
-    if (m_pMixedMediaInfo != nullptr)
-        (void)m_pMixedMediaInfo->GetSettings().CreateJob();
-    ForEachSettingControl([](QnSettingControl& control) { (void)control.CreateJob(); });
-    ++m_nJobs;
+    if (count <= 0)
+        return 0;
+    if (m_pMixedMediaInfo != nullptr) {
+        for (int32_t job = 0; job < count; ++job)
+            (void)m_pMixedMediaInfo->GetSettings().CreateJob();
+    }
+    ForEachSettingControl([count](QnSettingControl& control) {
+        for (int32_t job = 0; job < count; ++job)
+            (void)control.CreateJob();
+    });
+    m_nJobs += count;
     return 0;
 }
 
@@ -74,9 +81,12 @@ int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>&
     if (!CheckJobIndex(job))
         return kModelResultFailed;
     for (const KeyValue& pair : settings) {
-        (void)m_pModel->SetJobControlSetting(job, pair);
+        QnSettingControl* control = m_pModel->FindSettingControl(pair.key);
+        if (control == nullptr)
+            continue;
+        (void)control->SetJobSetting(job, pair.value);
         if (asDefault)
-            (void)m_pModel->SetJobControlDefaultSetting(job, pair);
+            (void)control->SetJobDefaultSetting(job, pair.value);
     }
     SetPageRangeUnknown(job, /*setting=*/true, /*defaultSetting=*/asDefault);
     (void)m_pModel->UpdateLooseleafMasters(job);

@@ -35,7 +35,9 @@ public:
     // --- Jobs and selection ---
 
     // Gives the mixed media and every setting control of the model one more job and counts it.
-    int32_t CreateJob();
+    int32_t CreateJob() { return CreateJobs(1); }
+    // As `count` calls of CreateJob, finding the setting controls once.
+    int32_t CreateJobs(int32_t count);
     int32_t GetJobCount() const { return m_nJobs; }
     bool CheckJobIndex(int32_t job) const { return job >= 0 && job < m_nJobs; }
     // The selection is kept as given; an index of a job that does not exist reads as "no such
