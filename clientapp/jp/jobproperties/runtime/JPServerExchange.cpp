@@ -6,6 +6,7 @@
 #include "JobManager.h"
 
 #include "QnControlInfo.h"
+#include "QnNewJobConstraintCheck.h"
 #include "SDMHeap.h"
 #include "StrFmt.h"
 
@@ -249,14 +250,23 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     QnControlInfo* model = GetModel(0);
     if (job == nullptr || model == nullptr)
         return false;
+    const KeyValue asked(WithStar(pair.szKey != nullptr ? pair.szKey : L""),
+                         pair.szValue != nullptr ? pair.szValue : L"");
     std::vector<int32_t> selected;
     model->GetJobSelected(selected);
     const bool borrowJobEntry = selected.empty();
+    const JP_UI_TYPE type = JPUIManager(scope).GetUIType();
+    if (borrowJobEntry && QnNewJobConstraintCheck(*model).CanAnswer(asked)) {
+        std::vector<KeyValue> settings, mixedMedia;
+        JobManager(model, type).GetJobUISettings(job, settings, mixedMedia, GetServerDefaults(0));
+        const bool constrained = QnNewJobConstraintCheck(*model).IsConstrained(asked, settings);
+        model->ResetControls();
+        return constrained;
+    }
     std::vector<int32_t> selection{index};
     if (borrowJobEntry) {
         model->CreateJob();
         selection = {0};
-        const JP_UI_TYPE type = JPUIManager(scope).GetUIType();
         JobManager jobs(model, type);
         std::vector<KeyValue> settings, mixedMedia;
         jobs.GetJobUISettings(job, settings, mixedMedia, GetServerDefaults(0));
@@ -266,10 +276,7 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     const std::vector<int32_t> loaded = model->SelectedJobs();
     model->SetSelectedJobs(selection);
     bool constrained = false;
-    model->IsControlOptionConstrained(
-        KeyValue(WithStar(pair.szKey != nullptr ? pair.szKey : L""),
-                 pair.szValue != nullptr ? pair.szValue : L""),
-        constrained);
+    model->IsControlOptionConstrained(asked, constrained);
     if (borrowJobEntry) {
         model->SetSelectedJobs({});
         model->ResetControls();

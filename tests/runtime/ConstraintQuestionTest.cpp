@@ -1,0 +1,163 @@
+// Whether a setting is forbidden for one job of a server session, asked while no UI session is
+// open: the constraining settings are the job's own over the server's defaults, an installable
+// option counts as the device was last set up, and the model is left reset.
+#include "HostList.h"
+#include "RuntimeFixture.h"
+
+#include "QnControlInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+std::wstring ConstraintDevice()
+{
+    const char* path = DECK_FIXTURES "/runtime/constraints.ppd";
+    return std::wstring(path, path + std::char_traits<char>::length(path));
+}
+
+std::wstring DocumentWith(const PairList& installed)
+{
+    std::wstring document = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<SDMData>\n"
+                            L"<Configuration locale=\"en\" server=\"srv\" username=\"operator\""
+                            L" ControlScope=\"KRD\" ppdLocation0=\"" + ConstraintDevice() +
+                            L"\"/>\n<Device deviceName=\"Device\" deviceID=\"1\"><Options>";
+    for (const auto& [key, value] : installed)
+        document += L"<InstalledOptions key=\"" + key + L"\" value=\"" + value + L"\"/>";
+    return document + L"</Options></Device>\n</SDMData>\n";
+}
+
+class ConstraintQuestion : public RuntimeFixture
+{
+protected:
+    // The host gives the server's defaults (by keyword without '*'); every other control has
+    // its description-file default.
+    JPServer& BeginWith(const PairList& defaults, const PairList& installed = {})
+    {
+        FakeHost::Scenario scenario = ServingDocument(DocumentWith(installed));
+        scenario.withDefaultsSlot = true;
+        scenario.ppdDefaults = {defaults.begin(), defaults.end()};
+        return Begin(HostOf({}, std::move(scenario)));
+    }
+
+    void AddJob(JPServer& server, const PairList& settings)
+    {
+        std::vector<SDMKeyValue> entries{{const_cast<wchar_t*>(L"ID"), const_cast<wchar_t*>(L"1")}};
+        for (const auto& [key, value] : settings)
+            entries.push_back({const_cast<wchar_t*>(key.c_str()),
+                               const_cast<wchar_t*>(value.c_str())});
+        const SDMKeyValueList list{entries.data(), static_cast<int32_t>(entries.size())};
+        server.AddJob(0, &list, nullptr);
+    }
+
+    static bool Ask(JPServer& server, const wchar_t* key, const wchar_t* value)
+    {
+        const SDMKeyValue pair{const_cast<wchar_t*>(key), const_cast<wchar_t*>(value)};
+        return server.IsKeyValueConstrained(1, pair, 0);
+    }
+
+    static void ExpectReset(const QnControlInfo& model)
+    {
+        std::vector<int32_t> selected;
+        model.GetJobSelected(selected);
+        EXPECT_TRUE(selected.empty());
+        EXPECT_TRUE(model.SelectedJobs().empty());
+        KeyValue job0(L"*InputSlot", L"");
+        EXPECT_LT(model.GetJobControlSetting(0, job0), 0);
+        CStdStr<wchar_t> current;
+        model.GetControlCurrentSetting(L"*QnFold", current);
+        EXPECT_NE(current, L"HalfFold");
+    }
+};
+
+} // namespace
+
+TEST_F(ConstraintQuestion, ReadsTheConstrainingSettingsFromTheJobOverTheServersDefaults)
+{
+    struct Case
+    {
+        const char* what;
+        PairList defaults;
+        PairList job;
+        const wchar_t* key;
+        const wchar_t* value;
+        bool constrained;
+    };
+    const Case cases[] = {
+        {"the job's setting forbids it", {}, {{L"InputSlot", L"Tray2"}}, L"QnOutputBin",
+         L"Outbin2", true},
+        {"another setting of that control does not", {}, {{L"InputSlot", L"Tray1"}},
+         L"*QnOutputBin", L"Outbin2", false},
+        {"the server's default stands in for a setting the job lacks", {{L"InputSlot", L"Tray2"}},
+         {}, L"QnOutputBin", L"Outbin2", true},
+        {"the job's own setting wins over the default", {{L"InputSlot", L"Tray2"}},
+         {{L"InputSlot", L"Tray1"}}, L"QnOutputBin", L"Outbin2", false},
+        {"the device's default (Tray 1) stands in without either", {}, {}, L"QnOutputBin",
+         L"Outbin2", false},
+        {"the last of two settings counts", {}, {{L"InputSlot", L"Tray2"}, {L"*InputSlot", L"Tray1"}},
+         L"QnOutputBin", L"Outbin2", false},
+        {"any real option of a control forbids", {}, {{L"QnFold", L"HalfFold"}}, L"Duplex",
+         L"DuplexTumble", true},
+        {"its None does not", {{L"QnFold", L"HalfFold"}}, {{L"QnFold", L"None"}}, L"Duplex",
+         L"DuplexTumble", false},
+        {"an option nothing forbids", {}, {{L"QnFold", L"HalfFold"}}, L"Duplex", L"DuplexNoTumble",
+         false},
+        {"a value that is no option", {}, {{L"InputSlot", L"Tray2"}}, L"QnOutputBin", L"Outbin9",
+         false},
+        {"a key without a control", {}, {{L"InputSlot", L"Tray2"}}, L"Stapling", L"Outbin2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = BeginWith(c.defaults);
+        AddJob(server, c.job);
+        EXPECT_EQ(Ask(server, c.key, c.value), c.constrained);
+        ExpectReset(*server.GetModel(0));
+        EXPECT_EQ(Ask(server, c.key, c.value), c.constrained); // asking again changes nothing
+        control.DeleteServer(m_handle);
+    }
+}
+
+// An installable option is no job setting: the device's setup decides (the installed options a
+// UI session applies, kept after it), whatever the job holds.
+TEST_F(ConstraintQuestion, TakesAnInstallableOptionAsTheDeviceWasLastSetUp)
+{
+    JPServer& server = BeginWith({}, {{L"QnFinisher", L"None"}});
+    AddJob(server, {{L"QnFinisher", L"Stapler"}});
+    EXPECT_FALSE(Ask(server, L"InputSlot", L"Tray3")); // not set up yet
+
+    const int32_t id = control.CreateUISession(m_handle, 1);
+    const JPUIInfo info{};
+    control.BeginUISession(id, &info);
+    control.DeleteUISession(id);
+    EXPECT_TRUE(Ask(server, L"InputSlot", L"Tray3"));
+    EXPECT_FALSE(Ask(server, L"InputSlot", L"Tray2"));
+    ExpectReset(*server.GetModel(0));
+}
+
+// The mixed-media switch of a job in force forbids what it constrains; mixed-media settings of
+// their own forbid nothing while no job is selected in the model.
+TEST_F(ConstraintQuestion, SeesMixedMediaInUseThroughTheJobsSetting)
+{
+    struct Case
+    {
+        const char* what;
+        PairList job;
+        bool constrained;
+    };
+    const Case cases[] = {
+        {"in use", {{L"QnMMInUse", L"True"}}, true},
+        {"not in use", {{L"QnMMInUse", L"False"}}, false},
+        {"no setting", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = BeginWith({});
+        ASSERT_NE(server.GetModel(0)->GetMixedMediaInfo(), nullptr);
+        AddJob(server, c.job);
+        EXPECT_EQ(Ask(server, L"QnOutputBin", L"Outbin3"), c.constrained);
+        ExpectReset(*server.GetModel(0));
+        control.DeleteServer(m_handle);
+    }
+}
