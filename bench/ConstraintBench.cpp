@@ -73,22 +73,22 @@ BENCHMARK(BM_SetControlSetting)
     ->Args({5000, 20})
     ->Unit(benchmark::kMillisecond);
 
-// Ten controls C0 to C9 of ten options, all jobs at o0. C1 = o0 forbids C0 = o1, the attempted
+// Ten controls C0 to C9 of n options, all jobs at o0. C1 = o0 forbids C0 = o1, the attempted
 // change; C(i+1) = o0 forbids every other option of Ci, so each proposal draws the next control
 // into the search; C(i+1) = oj forbids Ci = oj, so neighbours cannot propose the same option.
 void BM_GetConstraintInfo(benchmark::State& state)
 {
     constexpr int Controls = 10;
-    constexpr int Options = 10;
     const int jobs = static_cast<int>(state.range(0));
+    const int options = static_cast<int>(state.range(1));
     auto model = MakeModel();
     auto keyword = [](int control) { return L"*C" + std::to_wstring(control); };
     auto option = [](int index) { return L"o" + std::to_wstring(index); };
     for (int control = 0; control < Controls; ++control)
-        AddControl(*model, keyword(control), Options);
+        AddControl(*model, keyword(control), options);
     std::vector<KeyValue> lines{{keyword(1), option(0)}, {keyword(0), option(1)}};
     for (int control = 1; control + 1 < Controls; ++control) {
-        for (int index = 1; index < Options; ++index) {
+        for (int index = 1; index < options; ++index) {
             lines.emplace_back(keyword(control + 1), option(0));
             lines.emplace_back(keyword(control), option(index));
             lines.emplace_back(keyword(control + 1), option(index));
@@ -112,6 +112,10 @@ void BM_GetConstraintInfo(benchmark::State& state)
     if (changes.size() != 2 * (Controls - 1))
         state.SkipWithError("the proposal does not reach the end of the chain");
 }
-BENCHMARK(BM_GetConstraintInfo)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetConstraintInfo)
+    ->Args({100, 10})
+    ->Args({100, 40})
+    ->Args({100, 160})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

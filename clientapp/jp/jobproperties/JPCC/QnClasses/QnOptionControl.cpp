@@ -190,11 +190,20 @@ void QnOptionControl::Init()
 
 QnOption* QnOptionControl::GetOptionByOptionKeyword(const std::wstring& key) const
 {
-    for (const auto& option : m_options) {
-        if (option->HasKeyword(key))
-            return option.get();
-    }
-    return nullptr;
+    const auto& byKey = OptionsByKey();
+    auto found = byKey.find(key);
+    return found != byKey.end() ? found->second : nullptr;
+}
+
+const std::unordered_map<std::wstring_view, QnOption*>& QnOptionControl::OptionsByKey() const
+{
+    if (m_byKeyValid)
+        return m_byKey;
+    m_byKey.clear();
+    for (const auto& option : m_options)
+        m_byKey.try_emplace(option->GetKey(), option.get());
+    m_byKeyValid = true;
+    return m_byKey;
 }
 
 QnOption* QnOptionControl::GetOptionByOptionName(const std::wstring& name) const
@@ -285,6 +294,12 @@ int32_t QnOptionControl::AddOption(const KeyValue& keyAndName, bool atFront)
         return kModelResultFailed;
     auto option = std::make_unique<QnOption>(keyAndName.key, keyAndName.value);
     m_ownOptions.insert(option.get());
+    if (m_byKeyValid) {
+        if (atFront)
+            m_byKey.insert_or_assign(option->GetKey(), option.get());
+        else
+            m_byKey.try_emplace(option->GetKey(), option.get());
+    }
     if (atFront)
         m_options.insert(m_options.begin(), std::move(option));
     else
@@ -307,6 +322,7 @@ int32_t QnOptionControl::DeleteOption(int32_t index, bool)
         return kModelResultFailed;
     m_owner->ForgetOptions({m_options[index].get()});
     m_ownOptions.erase(m_options[index].get());
+    OptionsReordered();
     m_options.erase(m_options.begin() + index);
     m_owner->VerifyConstraintLinks();
     return kModelResultOk;
@@ -328,6 +344,7 @@ void QnOptionControl::DeleteOptionsFrom(std::size_t first)
     m_owner->ForgetOptions(doomed);
     for (const QnOption* option : doomed)
         m_ownOptions.erase(option);
+    OptionsReordered();
     while (m_options.size() > first)
         m_options.pop_back();
     m_owner->VerifyConstraintLinks();
@@ -338,6 +355,7 @@ int32_t QnOptionControl::SwapOptoins(int32_t first, int32_t second)
     if (!CheckIndex(first) || !CheckIndex(second))
         return kModelResultFailed;
     std::swap(m_options[first], m_options[second]);
+    OptionsReordered();
     return kModelResultOk;
 }
 
@@ -356,6 +374,7 @@ void QnOptionControl::SetOptionOrder(const std::vector<const QnOption*>& order)
             reordered.push_back(std::move(rest));
     }
     m_options = std::move(reordered);
+    OptionsReordered();
 }
 
 int32_t QnOptionControl::SetOptionAvailableBits(const std::wstring& key, uint32_t bits)

@@ -4,6 +4,8 @@
 #include "QnSettingControl.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 // A pick-one control: an ordered list of options it owns, a current option and a default
@@ -137,11 +139,18 @@ private:
         std::vector<CStdStr<wchar_t>> keys; // distinct, in job order
     };
     const std::vector<CStdStr<wchar_t>>& GetSettingsInForce() const;
+    // The first option of each key, in list order; rebuilt on the next look-up after options
+    // were deleted or reordered.
+    const std::unordered_map<std::wstring_view, QnOption*>& OptionsByKey() const;
+    void OptionsReordered() { m_byKeyValid = false; }
 
     CStdStr<wchar_t> m_defaultSetting;
     CStdStr<wchar_t> m_currentOption;
     std::vector<std::unique_ptr<QnOption>> m_options;
     std::unordered_set<const QnOption*> m_ownOptions; // the options of m_options, for HasOption
+    // Keys view the options' own keys, which never change; see OptionsByKey.
+    mutable std::unordered_map<std::wstring_view, QnOption*> m_byKey;
+    mutable bool m_byKeyValid = true;
     bool m_constraintEnabled = true;
     mutable SettingsInForce m_inForce;
 };
