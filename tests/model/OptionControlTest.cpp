@@ -3,6 +3,8 @@
 #include "QnConstraint.h"
 #include "QnUnknownSetting.h"
 
+#include <functional>
+
 namespace {
 
 class OptionControl : public ModelFixture
@@ -61,6 +63,39 @@ TEST_F(OptionControl, FirstOfTwoEqualKeysAnswersUntilSwapped)
     EXPECT_EQ(tray->IsValidValue(L"tray"), kModelResultFailed);
     EXPECT_EQ(tray->SwapOptoins(0, 2), kModelResultFailed);
     EXPECT_EQ(tray->AddOption(KeyValue(L"", L"Nameless"), false), kModelResultFailed);
+}
+
+// Key lookups go through an index of the first option of each key, which every change of the
+// list must keep in step.
+TEST_F(OptionControl, FirstOfEqualKeysFollowsEveryChangeOfTheList)
+{
+    QnOptionControl* tray = AddOptions(L"*InputSlot", {});
+    tray->CreateOptions({KeyValue(L"Tray", L"Upper"), KeyValue(L"Tray", L"Lower")});
+    auto found = [tray] {
+        const QnOption* option = tray->GetOptionByOptionKeyword(L"Tray");
+        return option != nullptr ? std::wstring(option->GetDisplayName()) : L"(none)";
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const wchar_t* first;
+    };
+    const Step steps[] = {
+        {"appended after it", [&] { tray->AddOption(KeyValue(L"Tray", L"Back"), false); }, L"Upper"},
+        {"added in front", [&] { tray->AddOption(KeyValue(L"Tray", L"Front"), true); }, L"Front"},
+        {"the first deleted", [&] { tray->DeleteOption(0, true); }, L"Upper"},
+        {"reordered",
+         [&] { tray->SetOptionOrder({tray->GetOptionByOptionIndex(1)}); }, L"Lower"},
+        {"all deleted", [&] { tray->DeleteAllOptions(true); }, L"(none)"},
+        {"added again", [&] { tray->AddOption(KeyValue(L"Tray", L"Again"), false); }, L"Again"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(found(), step.first);
+        EXPECT_EQ(tray->GetOptionByOptionKeyword(L"tray"), nullptr);
+    }
 }
 
 TEST_F(OptionControl, KeywordHeadFindsTextAnywhereInTheKey)
