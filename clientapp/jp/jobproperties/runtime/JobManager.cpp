@@ -313,7 +313,7 @@ void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
         return;
     std::vector<KeyValue> stored;
     GetJobSettingsFromUIType(job, stored, defaults);
-    m_pControlInfo->ConvertJobPropertiesToUI(stored, settings, mixedMedia,
+    m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
                                              /*fixRange=*/m_uiType == JPUITypeMixedMedia);
 }
 

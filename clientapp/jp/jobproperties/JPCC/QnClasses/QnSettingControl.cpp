@@ -178,11 +178,19 @@ int32_t QnSettingControl::ConvertToUI(CStdStr<wchar_t>&) const
 
 int32_t QnSettingControl::CreateJob()
 {
+    return CreateJobs(1);
+}
+
+int32_t QnSettingControl::CreateJobs(int32_t count)
+{
+    if (count <= 0)
+        return kModelResultOk;
     CStdStr<wchar_t> setting = GetUnknownSetting();
     (void)GetDefaultSetting(setting);
-    m_jobEnabled.push_back(IsEnabledField());
-    m_jobSettings.push_back(setting);
-    m_jobDefaultSettings.push_back(setting);
+    const std::size_t jobs = m_jobSettings.size() + static_cast<std::size_t>(count);
+    m_jobEnabled.resize(jobs, IsEnabledField());
+    m_jobSettings.resize(jobs, setting);
+    m_jobDefaultSettings.resize(jobs, setting);
     SettingsChanged();
     return kModelResultOk;
 }

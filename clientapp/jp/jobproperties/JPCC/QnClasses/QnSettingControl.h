@@ -48,6 +48,8 @@ public:
 
     // Per-job lists: one entry more per created job, later jobs move down when one is deleted.
     int32_t CreateJob();
+    // As `count` calls of CreateJob.
+    int32_t CreateJobs(int32_t count);
     int32_t DeleteJob(int32_t job);
     bool CheckJob(int32_t job) const;
     int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.size()); }

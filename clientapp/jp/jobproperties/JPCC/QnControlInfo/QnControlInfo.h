@@ -671,6 +671,9 @@ public:
     // form; with `fixRange`, the mixed-media page range "1-" (all pages) becomes "1-999999".
     void ConvertJobPropertiesToUI(const std::vector<KeyValue>& host, std::vector<KeyValue>& ui,
                                   std::vector<KeyValue>& mixedMedia, bool fixRange);
+    // The same, taking the host list over where no mixed media is to be split off.
+    void ConvertJobPropertiesToUI(std::vector<KeyValue>&& host, std::vector<KeyValue>& ui,
+                                  std::vector<KeyValue>& mixedMedia, bool fixRange);
     // In place, UI form to host form: each value converted by its control, the paper catalog
     // entry's name after each entry id, the mixed media into `mixedMedia`; with `fixRange`, the
     // page range "1-999999" (all pages) as the host writes it, "1-".

@@ -63,8 +63,15 @@ void QnControlInfo::ConvertJobPropertiesToUI(const std::vector<KeyValue>& host,
                                              std::vector<KeyValue>& ui,
                                              std::vector<KeyValue>& mixedMedia, bool fixRange)
 {
+    ConvertJobPropertiesToUI(std::vector<KeyValue>(host), ui, mixedMedia, fixRange);
+}
+
+void QnControlInfo::ConvertJobPropertiesToUI(std::vector<KeyValue>&& host,
+                                             std::vector<KeyValue>& ui,
+                                             std::vector<KeyValue>& mixedMedia, bool fixRange)
+{
     if (m_mixedMediaInfo == nullptr) {
-        ui = host;
+        ui = std::move(host);
     } else {
         m_mixedMediaInfo->ConvertSettingsToUI(host, mixedMedia, ui);
         KeyValue* pageRange = FindPair(mixedMedia, L"PageRange");

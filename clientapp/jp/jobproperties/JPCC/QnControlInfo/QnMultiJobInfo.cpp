@@ -47,10 +47,7 @@ int32_t QnMultiJobInfo::CreateJobs(int32_t count)
         for (int32_t job = 0; job < count; ++job)
             (void)m_pMixedMediaInfo->GetSettings().CreateJob();
     }
-    ForEachSettingControl([count](QnSettingControl& control) {
-        for (int32_t job = 0; job < count; ++job)
-            (void)control.CreateJob();
-    });
+    ForEachSettingControl([count](QnSettingControl& control) { (void)control.CreateJobs(count); });
     m_nJobs += count;
     return 0;
 }
