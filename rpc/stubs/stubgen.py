@@ -118,6 +118,9 @@ says so on every operation it concerns; these carry such departures:
   needs-ticket        a subscription that lasts until its ticket is cancelled: without a
                       caller's ticket nobody could end it, so the entry answers -1 (after the
                       handle checks, before anything is copied or started).
+  unusable-handle-zero  a handle that cannot be used (missing, stale, closed, a failed bridge or
+                      no bridge function) makes no call and is answered 0, at the entry and in
+                      the retry stage, which makes one attempt. Needs retry-once.
 
 Records of one table may point at each other (a list's next element, a record nested in its own
 kind through another): every record of the table is declared before the first is defined.
@@ -158,6 +161,8 @@ FLAGS = {
     "null-handle-runs": "a null handle passes the entry's checks and the retry stage calls the "
                         "blocking half once",
     "needs-ticket": "the entry refuses a call without a caller's ticket with -1",
+    "unusable-handle-zero": "an unusable handle makes no call and is answered 0 by the entry and "
+                            "the retry stage",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -341,6 +346,10 @@ class Operation:
         if "needs-ticket" in self.flags and (self.kind != "client" or self.target == "none"):
             raise TableError(self.name + ": needs-ticket is for client operations on a handle or "
                                          "session")
+        if "unusable-handle-zero" in self.flags and (
+                self.target == "none" or "retry-once" not in self.flags or not self.has_result()):
+            raise TableError(self.name + ": unusable-handle-zero is for operations on a handle "
+                                         "with a result and retry-once")
 
     def guarded_count(self):
         """The pointer parameter that counts an array of the parameters, or None."""
@@ -803,7 +812,7 @@ class Emitter:
                 if "null-handle-runs" in op.flags:
                     check = "server != nullptr ? %s : ResultOk" % check
                 out += ["    ConcordResult result = %s;" % check,
-                        "    if (result == ResultInvalidHandle)", "        " + self.returns("result")]
+                        "    if (result == ResultInvalidHandle)", "        " + self.returns(self.refusal("result"))]
         else:
             out.append("    ConcordResult result = ResultOk;")
         out.append("    RecordCall(%s, server, ticket);" % self.record)
@@ -820,7 +829,7 @@ class Emitter:
         out.append("    void* bridge = nullptr;")
         if "no-bridge" not in op.flags and op.target != "none":
             out += ["    if (result == ResultOk)", "        result = FindBridge(%s, server, &bridge);" % self.record]
-        out += ["    if (result != ResultOk)", "        " + ("return;" if no_result else self.returns("result")),
+        out += ["    if (result != ResultOk)", "        " + ("return;" if no_result else self.returns(self.refusal("result"))),
                 "    ConcordNBTicket localTicket{0, nullptr};",
                 "    ConcordNBTicket* const runOn = ticket != nullptr ? ticket : &localTicket;",
                 "    char* copy = nullptr;"]
@@ -834,6 +843,10 @@ class Emitter:
         spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack, copy)" % (self.record, self.nonblocking)
         out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else self.returns(spawn)), "}"]
         return out
+
+    def refusal(self, value):
+        """What the entry answers for a handle it does not use."""
+        return "ResultOk" if "unusable-handle-zero" in self.op.flags else value
 
     def join_args(self, args):
         return (", " + ", ".join(args)) if args else ""
@@ -940,6 +953,9 @@ class Emitter:
         out.append("    auto attempt = [&]() -> ConcordResult { return %s; };" % call)
         if op.target == "none":
             out.append("    return CallOnce(ticket, /*reportCancel=*/false, Attempt(attempt));")
+        elif "unusable-handle-zero" in op.flags:
+            out += ["    if (!HandleIsConnected(%s))" % self.handle_expr(), "        return ResultOk;",
+                    "    return attempt();"]
         elif "retry-once" in op.flags:
             out.append("    " + self.returns("CallOnceIfConnected(%s, Attempt(attempt))" % self.handle_expr()))
         elif "null-handle-runs" in op.flags:

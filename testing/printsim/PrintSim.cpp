@@ -53,11 +53,14 @@ void PrintSim::PlayThumbnails()
 {
     const std::vector<ThumbnailEvent> thumbnails =
         m_state.With([](ServerData& data) { return data.scenario.thumbnails; });
-    for (const ThumbnailEvent& thumbnail : thumbnails) {
-        const std::vector<uint8_t> payload = ThumbnailPayload(thumbnail);
-        m_server.SendEvent(ConcordThumbnailEventCode, thumbnail.number, payload.data(),
-                           payload.size());
-    }
+    for (const ThumbnailEvent& thumbnail : thumbnails)
+        SendThumbnail(thumbnail);
+}
+
+void PrintSim::SendThumbnail(const ThumbnailEvent& thumbnail)
+{
+    const std::vector<uint8_t> payload = ThumbnailPayload(thumbnail);
+    m_server.SendEvent(ConcordThumbnailEventCode, thumbnail.number, payload.data(), payload.size());
 }
 
 } // namespace printsim

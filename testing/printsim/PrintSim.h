@@ -37,6 +37,7 @@ public:
     void SendJobEvent(const JobEvent& event);
     // Sends the scenario's thumbnail events (code 68510) to the connections that asked.
     void PlayThumbnails();
+    void SendThumbnail(const ThumbnailEvent& thumbnail);
 
     // Server-data events, each to the connections that asked for its code (PrintSimEvents.cpp).
     void SendServerEvent(const ServerEvent& event);
