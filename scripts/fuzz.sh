@@ -4,12 +4,12 @@
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
 #   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds
 #   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file,
-#                  ppd_engine or event_data
+#                  ppd_engine, event_data or job_summary
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data)
+targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data job_summary)
 dir="$root/build-fuzz"
 
 # The files a target's corpus starts from.
@@ -23,6 +23,7 @@ seeds_of() {
         description_file) echo "$root"/samples/*.ppd "$root"/samples/*.pdd "$fixtures"/*.ppd \
             "$fixtures"/model/*.ppd "$fixtures"/model/*.pdd "$fixtures"/model/*/*.ppd \
             "$fixtures"/runtime/*.ppd "$fixtures"/standard-syntax/*.ppd ;;
+        job_summary) echo "$fixtures"/rpc/jobsummary-fuzz/* ;;
         ppd_engine) echo "$fixtures"/pde/*.ppd "$fixtures"/standard-syntax/*.ppd \
             "$root"/samples/*.ppd ;;
     esac

@@ -65,7 +65,8 @@ std::vector<std::size_t> ExpectedCounts(const std::string& golden)
 class Subscriber
 {
 public:
-    Subscriber(printsim::PrintSim& sim, const JobSummaryScript& script)
+    Subscriber(printsim::PrintSim& sim, const JobSummaryScript& script,
+               std::function<void(ConcordJobSummaryEvent&)> onSummary = {})
         : m_port("CONCORD_PORT", std::to_string(sim.Port())), m_connection(sim.Port())
     {
         if (script.utf8) {
@@ -77,6 +78,7 @@ public:
         caller = m_utf8Handle != nullptr ? m_utf8Handle : m_connection.handle;
         JOBM_openSession(caller, &m_session, nullptr);
         recorder = std::make_unique<SummaryRecorder>(caller);
+        recorder->onSummary = std::move(onSummary);
         g_plainRecorder = recorder.get();
         if (script.form == "plain")
             started = SPECIAL_getEvents(&m_session, Plain, &m_ticket);
@@ -286,15 +288,14 @@ TEST(JobSummary, APublicCopyOutlivesTheSubscription)
     script.scenario.SetJobManagerVersion(3, 15);
     printsim::PrintSim sim(script.scenario);
     testing::internal::CaptureStderr();
-    Subscriber subscriber(sim, script);
     ConcordJobSummaryEvent* kept = nullptr;
     std::mutex keptMutex;
-    subscriber.recorder->onSummary = [&](ConcordJobSummaryEvent& summary) {
+    Subscriber subscriber(sim, script, [&](ConcordJobSummaryEvent& summary) {
         std::lock_guard<std::mutex> lock(keptMutex);
         SPECIAL_freeConcordJobSummaryEvent(kept);
         kept = nullptr;
         ASSERT_EQ(SPECIAL_duplicateConcordJobSummaryEvent(&kept, &summary), 0);
-    };
+    });
     ASSERT_EQ(subscriber.started, 0);
     ASSERT_TRUE(subscriber.recorder->WaitFor(1));
     sim.Server().WaitForInterest(ConcordThumbnailEventCode, 1);

@@ -153,21 +153,40 @@ TEST(SpecialOperations, TheDebugLevelComesBackFromTheAnswer)
     }
 }
 
+// A stale or closed handle, a failed bridge and a bridge without the function all answer 0.
 TEST(SpecialOperations, TheDebugLevelOfAnUnusableHandleIsZeroWithoutACall)
 {
     printsim::PrintSim sim(printsim::Scenario{});
     sim.Server().Handle("trpc_set_server_debug_3", [](loopback::ServerCall&) { return -6909; });
     C10Connection connection(sim.Port());
-    ConcordServerHandle stale = *connection.handle;
-    stale.self = nullptr;
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(ConcordServerHandle& handle);
+    };
+    const Case cases[] = {
+        {"stale", [](ConcordServerHandle& h) { h.self = nullptr; }},
+        {"closed", [](ConcordServerHandle& h) { h.transport = -1; }},
+        {"failed bridge", [](ConcordServerHandle& h) { h.bridge = -1; }},
+        {"bridge without the function", [](ConcordServerHandle& h) {
+             h.bridge = 1;
+             h.bridgeLookup = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConcordServerHandle handle = *connection.handle;
+        handle.self = &handle;
+        c.spoil(handle);
+        int32_t level = 3;
+        EXPECT_EQ(concord_server_debug(&handle, &level, nullptr), 0);
+        EXPECT_EQ(level, 3);
+    }
     int32_t level = 3;
-    EXPECT_EQ(concord_server_debug(&stale, &level, nullptr), 0);
     EXPECT_EQ(concord_server_debug(nullptr, &level, nullptr), 0);
-    INIT_disconnect(connection.handle, nullptr);
-    EXPECT_EQ(concord_server_debug(connection.handle, &level, nullptr), 0);
-    connection.handle = nullptr;
-    EXPECT_EQ(level, 3);
     EXPECT_EQ(sim.Server().CallCount("trpc_set_server_debug_3"), 0);
+    EXPECT_EQ(concord_server_debug(connection.handle, &level, nullptr), 0);
+    EXPECT_EQ(level, 9);
 }
 
 TEST(SpecialOperations, WaitTypesHaveNamesAndPlaceholderDescriptions)

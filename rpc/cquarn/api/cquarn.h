@@ -30,7 +30,26 @@
  *   CONCORD_NETCFG_netcfgSetPhysicalNet, and reads the result alone: the caller's record is left
  *   as it was, and CONCORD_NETCFG_netcfgGetLogicalNet reads the settings back.
  * The name and description functions of the enumerated types answer a constant string the
- * caller never frees, or null for a value the type does not have. */
+ * caller never frees, or null for a value the type does not have.
+ *
+ * SPECIAL (2.3) is computed in the client:
+ * - SPECIAL_getEvents, SPECIAL_getEventsEx and SPECIAL_getEventsEx2 take the caller's job-manager
+ *   session and run on the caller's ticket until it is cancelled; the ticket then reports -103,
+ *   or the failure of the subscription's own connect or sessions (nothing of it stays open). The
+ *   subscription opens a connection of its own with the caller's host and credentials (and, for
+ *   job managers newer than 3.12, one for thumbnails). The first summary is always delivered,
+ *   later ones only when what they put forward changed. A summary belongs to the library and is
+ *   valid during the callback only, its server handle included; SPECIAL_duplicateConcordJobSummaryEvent
+ *   makes a copy that owns a copy of the server handle (0, -1 for a null address or source, -3
+ *   when the record cannot be allocated), which goes back through
+ *   SPECIAL_freeConcordJobSummaryEvent (null releases nothing).
+ * - concord_server_debug answers 0 with the level the server reports stored back, -100 when the
+ *   server answers no level (the level left as it was), and 0 without a call for a handle that
+ *   cannot be used.
+ * - SPECIAL_getHWMargins and SPECIAL_getPageDimensions answer 0, -18 when the description file
+ *   gives fewer values than asked for (those read are stored), or the failure of c10's attribute
+ *   session or query; every value not found is 0.0. The numbers are read alike under every
+ *   locale. */
 #pragma once
 
 #include "cquarn_stubs.h"
