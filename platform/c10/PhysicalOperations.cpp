@@ -60,8 +60,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getJobListWithSelectedAttributes
             return concord::stubs::ResultProtocolError;
         }
     }
-    std::memcpy(jobIds, received.data(),
-                sizeof(ConcordJobId) * static_cast<std::size_t>(receivedCount));
+    if (receivedCount > 0) // an empty list has no rows, not even an address
+        std::memcpy(jobIds, received.data(),
+                    sizeof(ConcordJobId) * static_cast<std::size_t>(receivedCount));
     *lists = receivedLists;
     *count = receivedCount;
     return 0;
