@@ -1,9 +1,10 @@
 // The job-summary engine on a server of 5,000 jobs of 20 attributes, 1,000 of them ripping:
-// 50,000 job events through a subscription to the delivered summary that follows the last one,
-// beside the same events delivered by c10 to a callback that only counts them; one summary
+// 50,000 job events through a subscription, in chunks of 1,000 each followed by a marker whose
+// summary is waited for, beside the same events delivered by c10 to a callback that only counts
+// them; one summary
 // built from the job list, beside a copy of every job's attributes; one thumbnail taken in for
-// the job at the list's end, beside a hash lookup and a copy of the image; and the resident
-// memory of the engine's list with a 20 KB thumbnail held per ripping job.
+// the job at the list's end, beside a hash lookup and a copy of the image; and the memory the
+// engine's list holds with a 20 KB thumbnail per ripping job.
 #include "C10Connection.h"
 #include "ScopedEnvironment.h"
 #include "SpecialSubscription.h"
@@ -16,7 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <malloc.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,9 @@ constexpr int32_t JobCount = 5000;
 constexpr int32_t RippingJobs = 1000;
 constexpr int32_t EventCount = 50000;
 constexpr std::size_t ThumbnailBytes = 20000;
+// Events go out in chunks, each ended by a marker and waited for: a burst far beyond what the
+// client has taken would overflow the runtime's event queue, which ends the connection.
+constexpr int32_t ChunkEvents = 1000;
 
 std::string JobId(int32_t index)
 {
@@ -81,7 +85,13 @@ printsim::JobEvent EventNumber(int32_t n)
     return {3, JobId(job), 0, {{"num pages", std::to_string(n % 500), {}}}};
 }
 
-const printsim::JobEvent FinalEvent{1, "zzzzz", 0, {{"is spooling?", "yes", {}}}};
+// A new job whose identifier sorts above all others: the summary after it puts it forward.
+printsim::JobEvent Marker(int32_t chunk)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "zz%04d", chunk);
+    return {1, id, 0, {{"is spooling?", "yes", {}}}};
+}
 
 class SummaryWaiter
 {
@@ -89,18 +99,17 @@ public:
     static int32_t Take(ConcordJobSummaryEvent* summary, void* self)
     {
         auto* waiter = static_cast<SummaryWaiter*>(self);
-        const bool final = summary->spoolingCount > 0 &&
-                           std::strcmp(summary->spooling[0].jobId, FinalEvent.jobId.c_str()) == 0;
         std::lock_guard<std::mutex> lock(waiter->m_mutex);
         ++waiter->m_count;
-        waiter->m_final = waiter->m_final || final;
+        if (summary->spoolingCount > 0)
+            waiter->m_forward = summary->spooling[0].jobId;
         waiter->m_changed.notify_all();
         return 0;
     }
-    void WaitForFinal()
+    void WaitForForward(const std::string& jobId)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_final; });
+        m_changed.wait(lock, [&] { return m_forward == jobId; });
     }
     void WaitForFirst()
     {
@@ -117,7 +126,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int32_t m_count = 0;
-    bool m_final = false;
+    std::string m_forward;
 };
 
 void BM_EventsThroughTheEngine(benchmark::State& state)
@@ -137,10 +146,13 @@ void BM_EventsThroughTheEngine(benchmark::State& state)
         waiter.WaitForFirst();
         sim.Server().WaitForInterest(ConcordJobEventCode, 1);
         state.ResumeTiming();
-        for (const printsim::JobEvent& event : events)
-            sim.SendJobEvent(event);
-        sim.SendJobEvent(FinalEvent);
-        waiter.WaitForFinal();
+        for (int32_t chunk = 0; chunk * ChunkEvents < EventCount; ++chunk) {
+            for (int32_t n = chunk * ChunkEvents; n < (chunk + 1) * ChunkEvents; ++n)
+                sim.SendJobEvent(events[n]);
+            const printsim::JobEvent marker = Marker(chunk);
+            sim.SendJobEvent(marker);
+            waiter.WaitForForward(marker.jobId);
+        }
         state.PauseTiming();
         state.counters["summaries"] = waiter.Count();
         NB_cancel(&ticket);
@@ -148,7 +160,7 @@ void BM_EventsThroughTheEngine(benchmark::State& state)
         NB_destroy(&ticket);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (EventCount + 1));
+    state.SetItemsProcessed(state.iterations() * EventCount);
 }
 BENCHMARK(BM_EventsThroughTheEngine)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -173,18 +185,20 @@ void BM_EventsToACountingCallback(benchmark::State& state)
         JOBM_getFilteredEvents(session, 0, 1, nullptr, Counted::Take, &counted, &ticket);
         sim.Server().WaitForInterest(ConcordJobEventCode, 1);
         state.ResumeTiming();
-        for (const printsim::JobEvent& event : events)
-            sim.SendJobEvent(event);
-        sim.SendJobEvent(FinalEvent);
-        while (counted.events.load() < EventCount + 1)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (int32_t chunk = 0; chunk * ChunkEvents < EventCount; ++chunk) {
+            for (int32_t n = chunk * ChunkEvents; n < (chunk + 1) * ChunkEvents; ++n)
+                sim.SendJobEvent(events[n]);
+            sim.SendJobEvent(Marker(chunk));
+            while (counted.events.load() < (chunk + 1) * (ChunkEvents + 1))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         state.PauseTiming();
         NB_cancel(&ticket);
         NB_block(&ticket);
         NB_destroy(&ticket);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (EventCount + 1));
+    state.SetItemsProcessed(state.iterations() * EventCount);
 }
 BENCHMARK(BM_EventsToACountingCallback)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -262,22 +276,17 @@ private:
     ConcordSessionHandle m_preview{};
 };
 
-long ResidentKilobytes()
+// Bytes the allocator hands out now, so the figure is the engine's own however the heap was used.
+double AllocatedKiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
+    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
 }
 
 void BM_SummaryBuild(benchmark::State& state)
 {
-    const long before = ResidentKilobytes();
+    const double before = AllocatedKiB();
     LocalEngine engine;
-    state.counters["engineRssKiB"] = static_cast<double>(ResidentKilobytes() - before);
+    state.counters["engineKiB"] = AllocatedKiB() - before;
     for (auto _ : state) {
         ConcordJobSummaryEvent* summary = create_job_summary_event(&engine.s);
         benchmark::DoNotOptimize(summary);
@@ -300,20 +309,20 @@ void BM_CopyEveryJobsAttributes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyEveryJobsAttributes)->Unit(benchmark::kMillisecond);
 
-// Each thumbnail names the job least recently moved forward: the one at the list's end.
+// Each thumbnail names the job least recently moved forward: the one at the list's end (the
+// list starts in identifier order, and each intake moves its job to the front).
 void BM_ThumbnailIntake(benchmark::State& state)
 {
     LocalEngine engine;
     const std::string image(ThumbnailBytes, 'y');
+    std::vector<std::string> ids;
+    for (int32_t i = 0; i < JobCount; ++i)
+        ids.push_back(JobId(i));
+    int32_t next = JobCount - 1;
     int64_t taken = 0;
     for (auto _ : state) {
-        SpecialJobInfo* last = engine.s.jobs;
-        while (last->next != nullptr)
-            last = last->next;
-        state.PauseTiming();
-        const std::string id = last->jobId;
-        state.ResumeTiming();
-        engine.Thumbnail(id, image);
+        engine.Thumbnail(ids[next], image);
+        next = next == 0 ? JobCount - 1 : next - 1;
         if (++taken % 1024 == 0) {
             state.PauseTiming();
             special_release_queue(&engine.s);

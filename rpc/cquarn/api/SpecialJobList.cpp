@@ -161,41 +161,66 @@ SpecialJobInfo* NewJob(const char* jobId, ConcordAttributes* attributes)
     return job;
 }
 
-void PutFirst(SpecialSubscription* subscription, SpecialJobInfo* job)
+void Link(SpecialSubscription* subscription, SpecialJobInfo* job)
 {
+    job->prev = nullptr;
     job->next = subscription->jobs;
+    if (job->next != nullptr)
+        job->next->prev = job;
     subscription->jobs = job;
+}
+
+void Detach(SpecialSubscription* subscription, SpecialJobInfo* job)
+{
+    if (job->prev != nullptr)
+        job->prev->next = job->next;
+    else
+        subscription->jobs = job->next;
+    if (job->next != nullptr)
+        job->next->prev = job->prev;
+    job->next = nullptr;
+    job->prev = nullptr;
 }
 
 // Unlinks the job named jobId and returns it, or null.
 SpecialJobInfo* Unlink(SpecialSubscription* subscription, const char* jobId)
 {
-    SpecialJobInfo** link = &subscription->jobs;
-    for (; *link != nullptr; link = &(*link)->next) {
-        if (nullok_strcmp((*link)->jobId, jobId) == 0) {
-            SpecialJobInfo* job = *link;
-            *link = job->next;
-            job->next = nullptr;
-            return job;
-        }
+    SpecialJobInfo* job = special_find_job(subscription, jobId);
+    if (job == nullptr)
+        return nullptr;
+    subscription->jobIndex.erase(job->jobId);
+    Detach(subscription, job);
+    return job;
+}
+
+// Puts a new job first; false, with the job released, when memory runs out.
+bool PutFirst(SpecialSubscription* subscription, SpecialJobInfo* job)
+{
+    try {
+        subscription->jobIndex[job->jobId] = job;
+    } catch (const std::bad_alloc&) {
+        SPECIAL_free_job_info(job);
+        return false;
     }
-    return nullptr;
+    Link(subscription, job);
+    return true;
 }
 
 // The job moved to the front, made when missing; null only when memory runs out.
 SpecialJobInfo* FrontJob(SpecialSubscription* subscription, const char* jobId)
 {
-    SpecialJobInfo* job = Unlink(subscription, jobId);
-    if (job == nullptr) {
-        ConcordAttributes* attributes = EmptyList();
-        job = NewJob(jobId, attributes);
-        if (job == nullptr) {
-            concord_core_free(attributes);
-            return nullptr;
-        }
+    SpecialJobInfo* job = special_find_job(subscription, jobId);
+    if (job != nullptr) {
+        special_move_to_front(subscription, job);
+        return job;
     }
-    PutFirst(subscription, job);
-    return job;
+    ConcordAttributes* attributes = EmptyList();
+    job = NewJob(jobId, attributes);
+    if (job == nullptr) {
+        concord_core_free(attributes);
+        return nullptr;
+    }
+    return PutFirst(subscription, job) ? job : nullptr;
 }
 
 int32_t ApplyAttributes(SpecialJobInfo* job, const ConcordAttributes* reported)
@@ -220,11 +245,18 @@ int32_t ApplyAttributes(SpecialJobInfo* job, const ConcordAttributes* reported)
 
 SpecialJobInfo* special_find_job(SpecialSubscription* subscription, const char* jobId)
 {
-    for (SpecialJobInfo* job = subscription->jobs; job != nullptr; job = job->next) {
-        if (nullok_strcmp(job->jobId, jobId) == 0)
-            return job;
-    }
-    return nullptr;
+    if (jobId == nullptr)
+        jobId = ""; // a record made for a missing identifier is named ""
+    const auto found = subscription->jobIndex.find(jobId);
+    return found != subscription->jobIndex.end() ? found->second : nullptr;
+}
+
+void special_move_to_front(SpecialSubscription* subscription, SpecialJobInfo* job)
+{
+    if (subscription->jobs == job)
+        return;
+    Detach(subscription, job);
+    Link(subscription, job);
 }
 
 int SPECIAL_update_attribute(ConcordAttributes* list, const char* key, const char* value,
@@ -269,7 +301,8 @@ int32_t special_process_job_event(const ConcordJobEvent* event, SpecialSubscript
             concord_core_free(attributes);
             return result;
         }
-        PutFirst(subscription, job);
+        if (!PutFirst(subscription, job))
+            return result;
         break;
     }
     case 2: {
@@ -378,6 +411,8 @@ void initialize_special_job_list(SpecialSubscription* subscription)
                 virt_special_freeConcordAttributes(attributes);
                 continue;
             }
+            // An identifier listed twice keeps its later entry, as a repeated announcement does.
+            SPECIAL_free_job_info(Unlink(subscription, id));
             PutFirst(subscription, job);
         }
         for (int32_t i = usable; i < returned; ++i)

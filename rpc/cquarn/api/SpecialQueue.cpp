@@ -54,20 +54,6 @@ bool ReadThumbnailJobId(const uint8_t* payload, int32_t length, char (&jobId)[Th
     return true;
 }
 
-void MoveToFront(SpecialSubscription* s, SpecialJobInfo* job)
-{
-    if (s->jobs == job)
-        return;
-    for (SpecialJobInfo* before = s->jobs; before != nullptr; before = before->next) {
-        if (before->next == job) {
-            before->next = job->next;
-            job->next = s->jobs;
-            s->jobs = job;
-            return;
-        }
-    }
-}
-
 void StoreThumbnail(SpecialJobInfo* job, const uint8_t* image, int32_t imageBytes,
                     int32_t number)
 {
@@ -168,7 +154,7 @@ void special_collect_thumbnail_event(const ConcordEvent* event, void* subscripti
     if (ReadThumbnailJobId(payload, event->length, jobId, &imageBytes)) {
         SpecialJobInfo* job = special_find_job(s, jobId);
         if (job != nullptr) {
-            MoveToFront(s, job);
+            special_move_to_front(s, job);
             StoreThumbnail(job, payload, imageBytes, event->argument);
         }
     }

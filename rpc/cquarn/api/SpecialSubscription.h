@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace special {
 
@@ -26,6 +28,7 @@ struct SpecialJobInfo
     int32_t thumbnailNumber = -1;            // -1 for none; guarded by lock
     void* lock = nullptr;                    // osa mutex of the three thumbnail fields
     SpecialJobInfo* next = nullptr;
+    SpecialJobInfo* prev = nullptr;          // so a job leaves or moves forward in one step
     SpecialTime printingSeenAt;              // latest event reporting "is printing?" "yes"
     SpecialTime pagePrintedAt;               // latest page-printed event
 };
@@ -52,6 +55,8 @@ struct SpecialSubscription
     ConcordServerHandle thumbnailConnection{};
     int32_t usePreviewFiles = 1; // read by summary building under jobListLock
     SpecialJobInfo* jobs = nullptr;
+    // Every job of the list by identifier (each identifier is listed once); guarded by jobListLock.
+    std::unordered_map<std::string, SpecialJobInfo*> jobIndex;
     SpecialQueueItem* queueTail = nullptr;
     SpecialQueueItem* queueHead = nullptr;
     int32_t queueLength = 0;
@@ -86,6 +91,7 @@ int SPECIAL_update_attribute(ConcordAttributes* list, const char* key, const cha
 void initialize_special_job_list(SpecialSubscription* subscription);
 void SPECIAL_free_job_info(SpecialJobInfo* job);
 SpecialJobInfo* special_find_job(SpecialSubscription* subscription, const char* jobId);
+void special_move_to_front(SpecialSubscription* subscription, SpecialJobInfo* job);
 // The selections of attributes asked for (runtime allocator; 128 entries of room).
 ConcordAttributes* special_event_selection();
 ConcordAttributes* special_initial_selection(bool atLeast320);
