@@ -7,7 +7,7 @@
 // engine's list holds with a 20 KB thumbnail per ripping job.
 #include "C10Connection.h"
 #include "ScopedEnvironment.h"
-#include "SpecialSubscription.h"
+#include "OfflineSummaryEngine.h"
 #include "printsim/PrintSim.h"
 
 #include <benchmark/benchmark.h>
@@ -129,6 +129,27 @@ private:
     std::string m_forward;
 };
 
+// Sends the events in chunks, each followed by its marker; waitFor(chunk, marker) returns once
+// the receiver has taken the chunk.
+template <typename Wait>
+void SendInChunks(printsim::PrintSim& sim, const std::vector<printsim::JobEvent>& events, Wait waitFor)
+{
+    for (int32_t chunk = 0; chunk * ChunkEvents < EventCount; ++chunk) {
+        for (int32_t n = chunk * ChunkEvents; n < (chunk + 1) * ChunkEvents; ++n)
+            sim.SendJobEvent(events[n]);
+        const printsim::JobEvent marker = Marker(chunk);
+        sim.SendJobEvent(marker);
+        waitFor(chunk, marker);
+    }
+}
+
+void EndStream(ConcordNBTicket& ticket)
+{
+    NB_cancel(&ticket);
+    NB_block(&ticket);
+    NB_destroy(&ticket);
+}
+
 void BM_EventsThroughTheEngine(benchmark::State& state)
 {
     std::vector<printsim::JobEvent> events;
@@ -146,18 +167,12 @@ void BM_EventsThroughTheEngine(benchmark::State& state)
         waiter.WaitForFirst();
         sim.Server().WaitForInterest(ConcordJobEventCode, 1);
         state.ResumeTiming();
-        for (int32_t chunk = 0; chunk * ChunkEvents < EventCount; ++chunk) {
-            for (int32_t n = chunk * ChunkEvents; n < (chunk + 1) * ChunkEvents; ++n)
-                sim.SendJobEvent(events[n]);
-            const printsim::JobEvent marker = Marker(chunk);
-            sim.SendJobEvent(marker);
+        SendInChunks(sim, events, [&](int32_t, const printsim::JobEvent& marker) {
             waiter.WaitForForward(marker.jobId);
-        }
+        });
         state.PauseTiming();
         state.counters["summaries"] = waiter.Count();
-        NB_cancel(&ticket);
-        NB_block(&ticket);
-        NB_destroy(&ticket);
+        EndStream(ticket);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * EventCount);
@@ -185,64 +200,38 @@ void BM_EventsToACountingCallback(benchmark::State& state)
         JOBM_getFilteredEvents(session, 0, 1, nullptr, Counted::Take, &counted, &ticket);
         sim.Server().WaitForInterest(ConcordJobEventCode, 1);
         state.ResumeTiming();
-        for (int32_t chunk = 0; chunk * ChunkEvents < EventCount; ++chunk) {
-            for (int32_t n = chunk * ChunkEvents; n < (chunk + 1) * ChunkEvents; ++n)
-                sim.SendJobEvent(events[n]);
-            sim.SendJobEvent(Marker(chunk));
+        SendInChunks(sim, events, [&](int32_t chunk, const printsim::JobEvent&) {
             while (counted.events.load() < (chunk + 1) * (ChunkEvents + 1))
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        });
         state.PauseTiming();
-        NB_cancel(&ticket);
-        NB_block(&ticket);
-        NB_destroy(&ticket);
+        EndStream(ticket);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * EventCount);
 }
 BENCHMARK(BM_EventsToACountingCallback)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A job list as the initial read leaves it, without a server: thumbnails from the channel.
-class LocalEngine
+// A job list as the initial read leaves it, each ripping job holding a thumbnail.
+class LocalEngine : public OfflineSummaryEngine
 {
 public:
     LocalEngine()
     {
-        m_server.self = &m_server;
-        m_preview.server = &m_server;
-        s.previewSession = &m_preview;
-        s.jobListLock = osa_mutex_create(1);
-        s.queueLock = osa_mutex_create(1);
-        s.wakeSignal = osa_mutex_create(1);
-        s.usePreviewFiles = 0;
-        s.jobmMajor = 3;
-        s.jobmMinor = 20;
         const std::string image(ThumbnailBytes, 'x');
         for (int32_t i = JobCount - 1; i >= 0; --i) {
             ConcordJobEvent event{};
             const std::string id = JobId(i);
             event.type = 3;
             event.jobId = const_cast<char*>(id.c_str());
-            printsim::Attribute list{"", std::nullopt, JobAttributes(i)};
-            ConcordAttributes* attributes = ToList(list.subAttributes);
+            ConcordAttributes* attributes = ToList(JobAttributes(i));
             event.attributes = attributes;
-            special_process_job_event(&event, &s);
+            Apply(event);
             freeConcordAttributes(attributes);
             if (i < RippingJobs)
                 Thumbnail(id, image);
         }
         special_release_queue(&s);
-    }
-    ~LocalEngine()
-    {
-        special_release_queue(&s);
-        while (s.jobs != nullptr) {
-            SpecialJobInfo* job = s.jobs;
-            s.jobs = job->next;
-            SPECIAL_free_job_info(job);
-        }
-        for (void* mutex : {s.jobListLock, s.queueLock, s.wakeSignal})
-            osa_mutex_destroy(mutex);
     }
 
     void Thumbnail(const std::string& id, const std::string& image)
@@ -250,9 +239,7 @@ public:
         std::string payload = image;
         payload.push_back('\0');
         payload += id;
-        const ConcordEvent event{ConcordThumbnailEventCode, 2, payload.data(),
-                                 static_cast<int32_t>(payload.size())};
-        special_collect_thumbnail_event(&event, &s);
+        OfflineSummaryEngine::Thumbnail(2, payload.data(), static_cast<int32_t>(payload.size()));
     }
 
     static ConcordAttributes* ToList(const std::vector<printsim::Attribute>& attributes)
@@ -269,11 +256,6 @@ public:
         return list;
     }
 
-    SpecialSubscription s;
-
-private:
-    ConcordServerHandle m_server{};
-    ConcordSessionHandle m_preview{};
 };
 
 // Bytes the allocator hands out now, so the figure is the engine's own however the heap was used.

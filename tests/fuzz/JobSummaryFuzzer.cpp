@@ -6,7 +6,7 @@
 //   job event: type byte, page byte, identifier length byte, the identifier, then one
 //              marshalled ConcordAttributes block ("%08*{") or nothing.
 // A crash, leak, overflow or hang is a finding.
-#include "SpecialSubscription.h"
+#include "OfflineSummaryEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,35 +18,10 @@ namespace {
 
 using namespace special;
 
-class Engine
+class Engine : public OfflineSummaryEngine
 {
 public:
-    Engine()
-    {
-        m_server.self = &m_server;
-        m_preview.server = &m_server;
-        s.previewSession = &m_preview;
-        s.fileSession = &m_preview;
-        s.jobListLock = osa_mutex_create(1);
-        s.queueLock = osa_mutex_create(1);
-        s.wakeSignal = osa_mutex_create(1);
-        s.usePreviewFiles = 0;
-        s.jobmMajor = 3;
-        s.jobmMinor = 20;
-        s.ex2CopyRule = 1;
-    }
-    ~Engine()
-    {
-        free_job_summary_event(s.lastSummary);
-        special_release_queue(&s);
-        while (s.jobs != nullptr) {
-            SpecialJobInfo* job = s.jobs;
-            s.jobs = job->next;
-            SPECIAL_free_job_info(job);
-        }
-        for (void* mutex : {s.jobListLock, s.queueLock, s.wakeSignal})
-            osa_mutex_destroy(mutex);
-    }
+    Engine() { s.ex2CopyRule = 1; }
 
     void Thumbnail(const uint8_t* data, std::size_t size)
     {
@@ -54,9 +29,7 @@ public:
             return;
         int32_t number = 0;
         std::memcpy(&number, data, 4);
-        const ConcordEvent event{ConcordThumbnailEventCode, number, data + 4,
-                                 static_cast<int32_t>(size - 4)};
-        special_collect_thumbnail_event(&event, &s);
+        OfflineSummaryEngine::Thumbnail(number, data + 4, static_cast<int32_t>(size - 4));
     }
 
     void JobEvent(const uint8_t* data, std::size_t size)
@@ -81,9 +54,7 @@ public:
                                                     g_ConcordAttributes_fmt,
                                                     g_ConcordAttributes_offsets) != 0)
             event.attributes = nullptr;
-        osa_mutex_take(s.jobListLock);
-        special_process_job_event(&event, &s);
-        osa_mutex_give(s.jobListLock);
+        Apply(event);
         trpc_client_trpc_sscanf_free_allocs(allocations);
     }
 
@@ -101,12 +72,6 @@ public:
         }
         free_job_summary_event(summary);
     }
-
-    SpecialSubscription s;
-
-private:
-    ConcordServerHandle m_server{};
-    ConcordSessionHandle m_preview{};
 };
 
 } // namespace
