@@ -312,6 +312,17 @@ TEST(JobSummary, APublicCopyOutlivesTheSubscription)
     EXPECT_EQ(SPECIAL_freeConcordJobSummaryEvent(kept), 0);
 }
 
+TEST(JobSummary, ASubscriptionWithoutATicketIsRefused)
+{
+    JobSummaryScript script = PrintingServer();
+    printsim::PrintSim sim(script.scenario);
+    C10Connection connection(sim.Port());
+    ConcordSessionHandle* session = connection.JobManager();
+    SummaryRecorder recorder(connection.handle);
+    EXPECT_EQ(SPECIAL_getEventsEx2(session, SummaryRecorder::WithData, &recorder, nullptr), -1);
+    EXPECT_EQ(recorder.Count(), 0u);
+}
+
 TEST(JobSummary, CopyingAndReleasingNothingIsRefusedOrNothing)
 {
     ConcordJobSummaryEvent* copy = nullptr;

@@ -35,7 +35,8 @@
  * SPECIAL (2.3) is computed in the client:
  * - SPECIAL_getEvents, SPECIAL_getEventsEx and SPECIAL_getEventsEx2 take the caller's job-manager
  *   session and run on the caller's ticket until it is cancelled; the ticket then reports -103,
- *   or the failure of the subscription's own connect or sessions (nothing of it stays open). The
+ *   or the failure of the subscription's own connect or sessions (nothing of it stays open); a call
+ *   without a ticket is refused with -1, since nothing could end it. The
  *   subscription opens a connection of its own with the caller's host and credentials (and, for
  *   job managers newer than 3.12, one for thumbnails). The first summary is always delivered,
  *   later ones only when what they put forward changed. A summary belongs to the library and is
