@@ -371,6 +371,56 @@ TEST_F(UISession, AnswersTheWindowsQuestionsAboutControls)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), L"*Staple"), 1);
 }
 
+TEST_F(UISession, TurnsEveryModelKindIntoItsControlClass)
+{
+    Begin(HostOf({Device(L"lx6000")}));
+    JPUISession& session = Open(4);
+    QnControlInfo& model = *session.GetControlInfo();
+    auto add = [&model](const wchar_t* key, CTRL_UITYPE created, int32_t kind,
+                        std::initializer_list<const wchar_t*> options) {
+        QnControl* control =
+            model.CreateControl(L"FPMedia", created, L"", KeyValue(key, key), false);
+        if (auto* optionControl = QnControlInfo::ToOptionControl(control)) {
+            for (const wchar_t* option : options)
+                optionControl->AddOption(KeyValue(option, option), false);
+        }
+        ASSERT_EQ(model.SetControlUIType(key, static_cast<CTRL_UITYPE>(kind), L""), 0) << kind;
+    };
+    struct Case
+    {
+        int32_t kind;
+        int32_t type;
+    };
+    // Model kinds that decide alone; a boolean control stands for each.
+    const Case plain[] = {
+        {0, 0},   {2, 5},   {4, 3},   {5, 9},   {7, 51},  {8, 19},  {9, 6},   {10, 15}, {11, 22},
+        {12, 17}, {13, 14}, {14, 18}, {15, 16}, {16, 16}, {17, 20}, {18, 24}, {19, 19}, {25, 25},
+    };
+    for (const Case& c : plain) {
+        SCOPED_TRACE(c.kind);
+        const std::wstring key = L"*Kind" + std::to_wstring(c.kind);
+        add(key.c_str(), UITypeBoolean, c.kind, {L"False", L"True"});
+        EXPECT_EQ(session.GetControlUIType(key), c.type);
+    }
+
+    // Pick lists by flags and size, integer ranges by key.
+    add(L"*Three", UITypePickOne, UITypePickOne, {L"A", L"B", L"C"});
+    add(L"*One", UITypePickOne, UITypePickOne, {L"A"});
+    add(L"*QnSets", UITypeIntegerRange, UITypeIntegerRange, {});
+    for (const wchar_t* shift :
+         {L"*QnImageFrontX", L"*QnImageBackX", L"*QnImageFrontY", L"*QnImageBackY"})
+        add(shift, UITypeIntegerRange, UITypeIntegerRange, {});
+    const std::pair<const wchar_t*, int32_t> keyed[] = {
+        {L"*Three", 3},          {L"*One", 3},           {L"*QnSets", 8},
+        {L"*QnImageFrontX", 10}, {L"*QnImageBackX", 10}, {L"*QnImageFrontY", 10},
+        {L"*QnImageBackY", 10},
+    };
+    for (const auto& [key, type] : keyed) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(key)));
+        EXPECT_EQ(session.GetControlUIType(key), type);
+    }
+}
+
 TEST_F(UISession, ShowsTheUserNameNoteOnlyInTheDriverWindow)
 {
     Begin(HostOf({Device(L"lx6000")}));

@@ -4,6 +4,7 @@
 #include "JPCtrlData.h"
 #include "JPJob.h"
 #include "JPServer.h"
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JobManager.h"
 #include "UILanguageManager.h"
@@ -20,47 +21,48 @@
 
 namespace {
 
-// Control classes of the window by the model's UI type of a control (pick lists aside).
+// Control classes of the window by the model's UI type of a control (pick lists, integer ranges
+// and notes aside).
 int32_t ControlClassOf(int32_t modelType)
 {
+    namespace Kind = JPUIControlType;
     switch (modelType) {
     case UITypeNone:
-        return 0;
+        return Kind::None;
     case UITypeBoolean:
-        return 5;
+        return Kind::CheckBox;
     case UITypeList:
-        return 3;
+        return Kind::ComboBox;
     case UITypeFloatRange:
-        return 9;
+        return Kind::FloatSpin;
     case UITypeFilePath:
-        return 51;
+        return Kind::FilePath;
     case UITypeMasterChooser:
-        return 19;
+        return Kind::Preview;
     case UITypeMailboxNumber:
-        return 6;
+        return Kind::MailBoxNum;
     case UITypeDateTime:
-        return 15;
+        return Kind::DateTime;
     case UITypeScale:
-        return 22;
+        return Kind::Scale;
     case UITypePageSize:
-        return 17;
+        return Kind::PageSize;
     case UITypePaperCatalog:
-        return 14;
+        return Kind::PaperCatalog;
     case UITypeColorMode:
-        return 18;
+        return Kind::ColorMode;
     case UITypePageRange:
     case UITypeRadio:
-        return 16;
+        return Kind::PageRange;
     case UITypeUnitValue:
-        return 20;
+        return Kind::Margin;
     case UITypeNUp:
-        return 24;
+        return Kind::NUp;
     default:
         return modelType; // types the window knows by their own number
     }
 }
 
-constexpr int32_t NoControlClass = 1;
 constexpr int32_t MixedMediaGroupIconId = 2502;
 
 } // namespace
@@ -70,20 +72,24 @@ int32_t JPUISession::GetControlUIType(const CStdStr<wchar_t>& key) const
     const QnControlInfo& model = *m_pControlInfo;
     bool hidden = false;
     int32_t modelType = UITypeNone;
+    namespace Kind = JPUIControlType;
     if (!model.GetControlUIInfo(key, hidden, modelType) || hidden)
-        return NoControlClass;
+        return Kind::NoControl;
     switch (modelType) {
     case UITypePickOne: {
         if (model.ControlHasFlag(key, L"CheckBox") && !CheckBoxFlagOverideReqd(key))
-            return 5;
+            return Kind::CheckBox;
         int32_t options = 0;
         model.GetControlOptionCount(key, options);
-        return model.ControlHasFlag(key, L"RadioButton") || options == 2 ? 7 : 3;
+        const bool radio = model.ControlHasFlag(key, L"RadioButton") || options == 2;
+        return radio ? Kind::RadioButton : Kind::ComboBox;
     }
     case UITypeIntegerRange:
-        return QnControlInfo::IsImageShiftSizeKey(key) ? 10 : 8;
-    case UITypeNote:
-        return key == L"*QnUserAuthName" && GetUIType() == JPUITypeDriver ? 68 : 11;
+        return QnControlInfo::IsImageShiftSizeKey(key) ? Kind::UnitSize : Kind::SpinCtrl;
+    case UITypeNote: {
+        const bool userName = key == L"*QnUserAuthName" && GetUIType() == JPUITypeDriver;
+        return userName ? Kind::UserAuthName : Kind::EditText;
+    }
     default:
         return ControlClassOf(modelType);
     }
@@ -160,7 +166,7 @@ void JPUISession::GetUIGroupControlKeys(const CStdStr<wchar_t>& group,
         std::vector<CStdStr<wchar_t>> all;
         model.GetGroupControls(group, all, false);
         for (const CStdStr<wchar_t>& key : all) {
-            if (GetControlUIType(key) >= 2)
+            if (GetControlUIType(key) >= JPUIControlType::Choice)
                 keys.push_back(key);
         }
     }

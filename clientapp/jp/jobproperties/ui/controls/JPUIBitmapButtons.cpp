@@ -3,17 +3,12 @@
 #include "CNBitmapButton.h"
 
 #include "JPResourceManager.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 
 #include <wx/sizer.h>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int BitmapButtonsUIType = 23;
-
-} // namespace
 
 JPUIBitmapButtons::JPUIBitmapButtons(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                                      int style)
@@ -159,5 +154,5 @@ void JPUIBitmapButtons::OnButton(wxCommandEvent& event)
 
 int JPUIBitmapButtons::GetUIType() const
 {
-    return BitmapButtonsUIType;
+    return JPUIControlType::BitmapButtons;
 }

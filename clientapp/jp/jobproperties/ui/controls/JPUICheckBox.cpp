@@ -1,12 +1,8 @@
 #include "JPUICheckBox.h"
 
+#include "JPUIControlType.h"
+
 #include <wx/checkbox.h>
-
-namespace {
-
-constexpr int CheckBoxUIType = 5;
-
-} // namespace
 
 JPUICheckBox::JPUICheckBox(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style)
     : JPUIBaseControl(session, parent, key, style)
@@ -76,5 +72,5 @@ bool JPUICheckBox::GetUISetting(wxString& text) const
 
 int JPUICheckBox::GetUIType() const
 {
-    return CheckBoxUIType;
+    return JPUIControlType::CheckBox;
 }

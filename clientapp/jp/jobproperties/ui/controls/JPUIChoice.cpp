@@ -1,12 +1,8 @@
 #include "JPUIChoice.h"
 
+#include "JPUIControlType.h"
+
 #include <wx/choice.h>
-
-namespace {
-
-constexpr int ChoiceUIType = 2;
-
-} // namespace
 
 JPUIChoice::JPUIChoice(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                        const CStdStr<wchar_t>& label, const std::vector<CStdStr<wchar_t>>& texts,
@@ -58,5 +54,5 @@ void JPUIChoice::GetUISelection(wxString& text) const
 
 int JPUIChoice::GetUIType() const
 {
-    return ChoiceUIType;
+    return JPUIControlType::Choice;
 }

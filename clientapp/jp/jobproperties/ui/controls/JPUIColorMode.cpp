@@ -6,6 +6,7 @@
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "JPUIWindow.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int ColorModeUIType = 18;
 constexpr int StandardColorPicture = 3050; // the module's default icon
 constexpr int CMYKPicture = 31;            // common bitmaps
 constexpr int GreyscalePicture = 32;
@@ -55,7 +55,7 @@ JPUIColorMode::JPUIColorMode(long session, wxWindow* parent, const CStdStr<wchar
 
 int JPUIColorMode::GetUIType() const
 {
-    return ColorModeUIType;
+    return JPUIControlType::ColorMode;
 }
 
 // --- Building ---

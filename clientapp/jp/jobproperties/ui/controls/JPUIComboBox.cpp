@@ -4,6 +4,7 @@
 #include "JPMediaDialogs.h"
 #include "JPUIConfig.h"
 
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "JPUIWindow.h"
@@ -18,8 +19,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr int ComboBoxUIType = 3;
 
 // The booklet maker's controls answer this (JPUIBMMaker::GetCurrentTypeBinding); until they
 // exist no booklet type binds perfectly.
@@ -103,7 +102,7 @@ void JPUIComboBox::GetUISelection(wxString& text) const
 
 int JPUIComboBox::GetUIType() const
 {
-    return ComboBoxUIType;
+    return JPUIControlType::ComboBox;
 }
 
 void JPUIComboBox::SetUIWidth(int width)

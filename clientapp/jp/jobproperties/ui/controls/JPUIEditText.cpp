@@ -5,6 +5,7 @@
 #include "TextEntryRules.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "JobManager.h"
 #include "UILanguageManager.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int EditTextUIType = 11;
 constexpr int UnchangedByDefaultUIType = 1; // an entry equal to the job's default is unchanged
 
 } // namespace
@@ -94,7 +94,7 @@ void JPUIEditText::GetUISelection(wxString& text) const
 
 int JPUIEditText::GetUIType() const
 {
-    return EditTextUIType;
+    return JPUIControlType::EditText;
 }
 
 // --- Folder chooser ---

@@ -3,6 +3,7 @@
 #include "CNFloatSpinCtrl.h"
 #include "EmptyValue.h"
 #include "JPFrameServices.h"
+#include "JPUIControlType.h"
 
 #include "QnControlInfo.h"
 #include "QnUnknownSetting.h"
@@ -15,8 +16,6 @@
 #include <cwchar>
 
 namespace {
-
-constexpr int FloatSpinUIType = 9;
 
 // The decimal number a text starts with; `value` untouched when it starts with none.
 bool ReadLong(const std::wstring& text, long& value)
@@ -341,5 +340,5 @@ void JPUIFloatSpin::OnKillFocus(wxFocusEvent& event)
 
 int JPUIFloatSpin::GetUIType() const
 {
-    return FloatSpinUIType;
+    return JPUIControlType::FloatSpin;
 }

@@ -2,12 +2,12 @@
 
 #include "CNListBox.h"
 #include "JPUIConfig.h"
+#include "JPUIControlType.h"
 
 #include "QnControlInfo.h"
 
 namespace {
 
-constexpr int ListBoxUIType = 4;
 constexpr int ListFramePx = 6; // as CNListBox::GetBestSize adds
 
 } // namespace
@@ -68,7 +68,7 @@ void JPUIListBox::GetUISelection(wxString& text) const
 
 int JPUIListBox::GetUIType() const
 {
-    return ListBoxUIType;
+    return JPUIControlType::ListBox;
 }
 
 void JPUIListBox::SetBestSize(wxPoint& position, wxSize& size, int limit)

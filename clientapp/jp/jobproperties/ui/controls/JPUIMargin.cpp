@@ -3,6 +3,7 @@
 #include "CNFloatSpinCtrl.h"
 #include "CUnitConvert.h"
 
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "JPUIWindow.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int MarginUIType = 20;
 constexpr int UnitsBelowStyle = 0x8;
 constexpr int UnitButtonStyle = 257; // side by side
 constexpr int UnitButtonGap = 10;
@@ -133,5 +133,5 @@ CStdStr<wchar_t> JPUIMargin::GetDisplayString(const CStdStr<wchar_t>& setting) c
 
 int JPUIMargin::GetUIType() const
 {
-    return MarginUIType;
+    return JPUIControlType::Margin;
 }

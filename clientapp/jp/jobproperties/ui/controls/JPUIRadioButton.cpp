@@ -1,5 +1,6 @@
 #include "JPUIRadioButton.h"
 
+#include "JPUIControlType.h"
 #include "UILanguageManager.h"
 
 #include "QnControlInfo.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int RadioButtonUIType = 7;
 constexpr int PictureGapPx = 4;
 
 wxString PlainLabel(const wxWindow& button)
@@ -173,7 +173,7 @@ void JPUIRadioButton::GetUISelection(wxString& text) const
 
 int JPUIRadioButton::GetUIType() const
 {
-    return RadioButtonUIType;
+    return JPUIControlType::RadioButton;
 }
 
 // --- Pictures ---

@@ -4,6 +4,7 @@
 #include "CNSpinCtrl.h"
 #include "JPUIConfig.h"
 
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 
 #include "QnControlInfo.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int ScaleUIType = 22;
 constexpr int PlainRowStyle = 257;
 constexpr int WrappedRowStyle = 259;
 constexpr int RadioStyle = 289; // vertical
@@ -136,7 +136,7 @@ wxString JPUIScale::GetUIName(const wxString& key) const
 
 int JPUIScale::GetUIType() const
 {
-    return ScaleUIType;
+    return JPUIControlType::Scale;
 }
 
 bool JPUIScale::HasRadioControl() const

@@ -3,6 +3,7 @@
 #include "CNSpinCtrl.h"
 #include "EmptyValue.h"
 #include "JPFrameServices.h"
+#include "JPUIControlType.h"
 #include "UIContainer.h"
 
 #include "QnControlInfo.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int SpinUIType = 8;
 constexpr int FirstSpinValue = 1;
 constexpr int ArrowKeysStyle = 0x1000;
 
@@ -70,7 +70,7 @@ CNSpinCtrl* JPUISpinCtrl::GetSpin() const
 
 int JPUISpinCtrl::GetUIType() const
 {
-    return SpinUIType;
+    return JPUIControlType::SpinCtrl;
 }
 
 // --- Range ---

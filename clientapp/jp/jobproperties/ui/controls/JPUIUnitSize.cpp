@@ -1,6 +1,7 @@
 #include "JPUIUnitSize.h"
 
 #include "CUnitConvert.h"
+#include "JPUIControlType.h"
 #include "QnUnknownSetting.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <cwchar>
 
 namespace {
-
-constexpr int UnitSizeUIType = 10;
 
 // The decimal number a text starts with, 0 when none, within 32 bits.
 int32_t ReadSetting(const std::wstring& text)
@@ -83,7 +82,7 @@ void JPUIUnitSize::UpdateUnits(const CStdStr<wchar_t>& unit)
 
 int JPUIUnitSize::GetUIType() const
 {
-    return UnitSizeUIType;
+    return JPUIControlType::UnitSize;
 }
 
 bool JPUIUnitSize::OptionKeyToDisplayString(const CStdStr<wchar_t>& key,

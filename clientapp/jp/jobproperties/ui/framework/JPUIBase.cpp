@@ -5,6 +5,7 @@
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "UILanguageManager.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int LockedUIType = 2; // values can be locked
 constexpr int SetUIType = 3;    // values can be left not set
-constexpr int ColourModeType = 18;
 constexpr std::size_t LongestUnwrappedName = 20;
 constexpr int OptionIconWidth = 40;
 
@@ -201,7 +201,7 @@ wxStaticBoxSizer* JPUIBase::CreateBox()
     const bool lockNeeded = IsLockUINeeded(m_nSession);
     if (lockNeeded) {
         int width = GetStringSize(title, this).x;
-        if (!IsSimpleUI() && GetUIType() != ColourModeType)
+        if (!IsSimpleUI() && GetUIType() != JPUIControlType::ColorMode)
             width += OptionIconWidth + 10;
         m_nLockX = width + 10;
         title += "       "; // room for the indicator
@@ -548,7 +548,8 @@ bool JPUIBase::GetDialogOn() const
 bool JPUIBase::HasRadioControl() const
 {
     const int type = GetUIType();
-    return type == 7 || type == 16 || type == ColourModeType;
+    return type == JPUIControlType::RadioButton || type == JPUIControlType::PageRange ||
+           type == JPUIControlType::ColorMode;
 }
 
 bool JPUIBase::CanUpdate(wxWindow* source) const

@@ -6,6 +6,7 @@
 #include "PasswordText.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 
 #include "QnControlInfo.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int TextNoteType = 11;
 constexpr std::size_t TipLineLength = 50;
 
 // Common bitmaps of the arrows: up, down, left and right, each followed by its highlighted form.
@@ -70,7 +70,8 @@ void JPUIBase::GetSettingsTips(std::vector<KeyValue> settings, wxArrayString& na
         }
         if (model.ControlHasFlag(setting.key, L"Password"))
             text = MaskedPasswordText(text);
-        if (Session().GetControlUIType(setting.key) == TextNoteType || setting.key == L"*Text")
+        if (Session().GetControlUIType(setting.key) == JPUIControlType::EditText ||
+            setting.key == L"*Text")
             text = L"\"" + text + L"\"";
 
         while (text.length() > TipLineLength) {

@@ -8,6 +8,7 @@
 #include "JPUIConfig.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "JPUIWindow.h"
@@ -28,8 +29,6 @@ wxIMPLEMENT_CLASS(JPUIContainer, UIContainer);
 
 namespace {
 
-constexpr int PaperCatalogUIType = 14;
-constexpr int MarginUIType = 20;
 const wchar_t* const PreferredPrinterKey = L"*QnVVPreference";
 const wxColour SubHeaderArrowColour(100, 100, 100);
 
@@ -216,7 +215,7 @@ void JPUIContainer::ResetUIUnit()
         return;
     const CStdStr<wchar_t> unit = session->GetControlInfo()->GetDefaultUnit();
     for (JPUIBase* item : Items()) {
-        if (item->GetUIType() == MarginUIType)
+        if (item->GetUIType() == JPUIControlType::Margin)
             item->SetUIUnit(unit);
     }
 }
@@ -317,7 +316,7 @@ bool JPUIContainer::HandleConstraint(JPUIBase* item, long result)
             if (!accepted)
                 return false;
         }
-        if (item->GetUIType() == PaperCatalogUIType)
+        if (item->GetUIType() == JPUIControlType::PaperCatalog)
             item->PopulatePaperCatalog();
         item->UpdateControlSetting();
         return true;
