@@ -8,6 +8,7 @@
 
 #include "JPConstraintDialog.h"
 #include "JPUIContainer.h"
+#include "JPUIPageRange.h"
 
 #include <wx/frame.h>
 
@@ -71,7 +72,27 @@ public:
         for (JPUIContainer* container : m_containers)
             container->UpdateUIFromControl(key, source);
     }
-    using RecordingWindow::UpdateUIFromControl;
+    // The runtime's refresh reaches every control of the key.
+    void UpdateUIFromControl(const CStdStr<wchar_t>& key) override
+    {
+        RecordingWindow::UpdateUIFromControl(key);
+        for (JPUIContainer* container : m_containers)
+            container->UpdateUIFromControl(key, nullptr);
+    }
+    // The page-range control of the registered containers answers, as in the real window.
+    bool GetPageRangeOffers(bool& pages, bool& sheets) override
+    {
+        for (JPUIContainer* container : m_containers) {
+            for (int i = 0; i < container->GetUICount(); ++i) {
+                if (auto* range = dynamic_cast<JPUIPageRange*>(container->GetUI(i, false))) {
+                    pages = range->IsPagesEnabled();
+                    sheets = range->IsSheetsEnabled();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     // The first control of the key in the registered containers, as the window searches its
     // group panels.
     JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) override

@@ -8,22 +8,24 @@
 
 namespace {
 
-FakeHost::Scenario WithPreviewImages(FakeHost::Scenario scenario,
-                                     std::map<int32_t, FakeHost::Scenario::PreviewPage> images)
+FakeHost::Scenario WithHostData(FakeHost::Scenario scenario,
+                                std::map<int32_t, FakeHost::Scenario::PreviewPage> images,
+                                const std::map<std::wstring, std::optional<std::wstring>>& features)
 {
     scenario.previewImages = std::move(images);
+    scenario.features = features;
     return scenario;
 }
 
 } // namespace
 
-ModuleUISession::ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope,
-                                 const std::wstring& controlScope, int jobs,
-                                 bool processedJobs,
-                                 std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages)
-    : m_host(WithPreviewImages(ServingDocument(ServerDocument(devices, L"en", L"operator",
-                                                              controlScope)),
-                               std::move(previewImages)))
+ModuleUISession::ModuleUISession(
+    const std::vector<std::wstring>& devices, JPUIScope scope, const std::wstring& controlScope,
+    int jobs, bool processedJobs, std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages,
+    const std::map<std::wstring, std::optional<std::wstring>>& features)
+    : m_host(WithHostData(
+          ServingDocument(ServerDocument(devices, L"en", L"operator", controlScope)),
+          std::move(previewImages), features))
 {
     JPCtrlData& control = *GetGlobalData();
     m_handle = control.AddServer(m_host.Table());

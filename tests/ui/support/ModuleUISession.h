@@ -6,6 +6,7 @@
 #include "propdeck.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ class JPUISession;
 class ModuleUISession
 {
 public:
-    explicit ModuleUISession(const std::vector<std::wstring>& devices, JPUIScope scope = 1,
-                             const std::wstring& controlScope = L"KRD", int jobs = 0,
-                             bool processedJobs = false,
-                             std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages = {});
+    // `features`: the server's features with their values ("VDPImpose", "VARNOVERSION").
+    explicit ModuleUISession(
+        const std::vector<std::wstring>& devices, JPUIScope scope = 1,
+        const std::wstring& controlScope = L"KRD", int jobs = 0, bool processedJobs = false,
+        std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages = {},
+        const std::map<std::wstring, std::optional<std::wstring>>& features = {});
     ~ModuleUISession();
 
     ModuleUISession(const ModuleUISession&) = delete;
