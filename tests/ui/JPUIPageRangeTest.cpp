@@ -202,6 +202,18 @@ TEST_F(PageRangeControl, ShowsTheSheetOrRecordRangeTheJobsHave)
     }
 }
 
+TEST_F(PageRangeControl, TheJobSummaryShowsARecordOrSheetRangeBeforeTheKeysName)
+{
+    const long session = Open(1, 1, RecordsAndSheets());
+    Set(RangeKey, L"Even");
+    CStdStr<wchar_t> text;
+    JPUIPageRange::GetJobPageRangeUISetting(session, 0, RangeKey, text);
+    EXPECT_EQ(text, L"Even pages");
+    Set(OutputRange, L"3-9");
+    JPUIPageRange::GetJobPageRangeUISetting(session, 0, RangeKey, text);
+    EXPECT_EQ(text, L"3-9");
+}
+
 TEST_F(PageRangeControl, NoSelectedJobsCountAsImposed)
 {
     JPUIPageRange* control = OpenPlainJob();
