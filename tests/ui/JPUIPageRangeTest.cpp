@@ -29,7 +29,13 @@ const wxString InvalidRange =
 class PageRangeControl : public RangeControlTest
 {
 protected:
-    JPUIPageRange* AddRange() { return Add<JPUIPageRange>(RangeKey, 259); }
+    // The control as the window shows it: its rows enabled as the jobs allow.
+    JPUIPageRange* AddRange()
+    {
+        auto* control = Add<JPUIPageRange>(RangeKey, 259);
+        control->UpdateUIFromControl();
+        return control;
+    }
     // The four print-range options, in the order the control writes them.
     std::vector<CStdStr<wchar_t>> PrintRange() const
     {

@@ -3,7 +3,9 @@
 // Job-option containers over a UI session of the harness, for the container's tests and its
 // benchmark: a constraint dialog played from a script, a main window that records what it is
 // asked and passes refreshes on to its containers as the real window passes them to its group
-// panels, and a fixture on the container device (tests/fixtures/ui/option-container.ppd).
+// panels, a fixture on the container device (tests/fixtures/ui/option-container.ppd), and a
+// fixture with one shown container in the test's frame for the option controls' tests.
+#include "EventPump.h"
 #include "OptionItems.h"
 
 #include "JPConstraintDialog.h"
@@ -14,6 +16,10 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 // Constraint dialogs answered from a script, one step per dialog in the order they open; a
 // dialog beyond the script is cancelled and counted. An accepting step with `apply` set writes
@@ -141,8 +147,8 @@ protected:
               const std::string& fixture = "option-container.ppd")
     {
         m_session.reset();
-        m_session = std::make_unique<ModuleUISession>(
-            std::vector<std::wstring>{UIFixture(fixture)}, scope, L"KRD", jobs);
+        m_session = std::make_unique<ModuleUISession>(std::vector<std::wstring>{UIFixture(fixture)},
+                                                      scope, L"KRD", jobs);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_window.m_containers.clear();
@@ -205,4 +211,86 @@ private:
     JPUIConfigFactory m_states;
     ContainerWindowFactory m_window;
     std::unique_ptr<ModuleUISession> m_session;
+};
+
+// One shown container in the test's frame over a session of a description file of
+// tests/fixtures/ui (the server's features may be given), registered with a recording main
+// window; controls are added to it as a feature panel adds them.
+class ShownContainerTest : public GuiTest
+{
+protected:
+    // The session's index; scope 4 allows the unknown value, scope 3 gives UI type 1, scope 2
+    // UI type 7 (see OptionItems.h).
+    long OpenOn(const std::string& fixture, int jobs, JPUIScope scope,
+                const std::map<std::wstring, std::optional<std::wstring>>& features = {})
+    {
+        // The controls of an earlier session must not outlive it.
+        if (m_container != nullptr)
+            m_container->Destroy();
+        m_container = nullptr;
+        m_window.m_containers.clear();
+        m_session.reset();
+        m_session = std::make_unique<ModuleUISession>(std::vector<std::wstring>{UIFixture(fixture)},
+                                                      scope, L"KRD", jobs,
+                                                      /*processedJobs=*/false, {}, features);
+        Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
+        m_window.m_calls.clear();
+        m_container = new RecordingContainer(m_session->Id(), &Frame());
+        m_container->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_container->SetSize(Frame().GetClientSize());
+        m_window.m_containers.push_back(m_container);
+        return m_session->Id();
+    }
+    void TearDown() override
+    {
+        m_window.m_containers.clear();
+        GuiTest::TearDown();
+        m_container = nullptr; // destroyed with the frame
+        m_session.reset();
+    }
+
+    // A control built in the container, added as the window's panels add theirs, showing the
+    // model's value.
+    template <typename Control, typename... Args> Control* Add(Args&&... args)
+    {
+        auto* control =
+            new Control(m_container->GetSession(), m_container, std::forward<Args>(args)...);
+        m_container->AddUIBase(control, /*inDialog=*/false);
+        m_container->GetSizer()->Add(control, wxSizerFlags().Border(wxALL, 4));
+        m_container->Layout();
+        control->SetUIFromControl();
+        PumpEvents();
+        return control;
+    }
+
+    // The field's text replaced as a paste would replace it: the field's own events run.
+    static void Type(wxTextCtrl* field, const wxString& text) { field->SetValue(text); }
+    // The focus leaves the control for `next` (null: for no window).
+    static void LeaveFor(wxWindow* control, wxWindow* next)
+    {
+        wxFocusEvent left(wxEVT_KILL_FOCUS, control->GetId());
+        left.SetEventObject(control);
+        left.SetWindow(next);
+        control->GetEventHandler()->ProcessEvent(left);
+    }
+
+    JPUISession& Session() const { return m_session->Session(); }
+    QnControlInfo& Model() const { return *Session().GetControlInfo(); }
+    JPUIConfig& Config() const { return *GetJPUIConfig(m_session->Id()); }
+    std::vector<std::string>& Calls() { return m_window.m_calls; }
+    RecordingContainer* Container() const { return m_container; }
+    CStdStr<wchar_t> Current(const std::wstring& key) const
+    {
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(key, value);
+        return value;
+    }
+
+    ScriptedConstraintDialogs m_dialogs;
+
+private:
+    JPUIConfigFactory m_states;
+    ContainerWindowFactory m_window;
+    std::unique_ptr<ModuleUISession> m_session;
+    RecordingContainer* m_container = nullptr; // a child of the frame
 };
