@@ -33,6 +33,7 @@ TEST(ControlRecipes, BuildEachNumberWithItsClassStyleAndArguments)
         {9, false, C::FloatSpin, 257, 4, nullptr, L::Base},
         {10, false, C::UnitSize, 257, 4, L"Point", L::Base},
         {11, false, C::EditText, 257, 0, nullptr, L::Base},
+        {15, false, C::DateTime, 771, 0, nullptr, L::Groups},
         {16, true, C::PageRange, 259, 0, nullptr, L::Groups},
         {18, false, C::ColorMode, 0, 0, nullptr, L::Groups},
         {20, false, C::Margin, 257, 1, nullptr, L::Groups},

@@ -8,6 +8,7 @@
 #include "JPUIChoice.h"
 #include "JPUIColorMode.h"
 #include "JPUIComboBox.h"
+#include "JPUIDateTime.h"
 #include "JPUIControlRecipes.h"
 #include "JPUIEditText.h"
 #include "JPUIListBox.h"
@@ -71,6 +72,7 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
         {"value-controls.ppd", L"*QnNotes32", 68, Is<JPUIEditText>, 11},
         {"value-controls.ppd", L"*QnTabShift", 20, Is<JPUIMargin>, 20},
         {"value-controls.ppd", L"*QnScale", 22, Is<JPUIScale>, 22},
+        {"schedule-print.ppd", L"*QuarnPrintTime", 15, Is<JPUIDateTime>, 15},
         {"range-controls.ppd", L"*QnMailboxNum", 6, Is<JPUIMailBoxNum>, 6},
         {"range-controls.ppd", L"*QnPageRange", 16, Is<JPUIPageRange>, 16},
         {"range-controls.ppd", L"*QnNUpOption", 24, Is<JPUINUp>, 24},
@@ -92,7 +94,7 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
 TEST_F(ControlFactory, TheBaseLevelLeavesTheContainersNumbersAlone)
 {
     Open();
-    for (int32_t number : {6, 16, 18, 20}) {
+    for (int32_t number : {6, 15, 16, 18, 20}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(Create(L"*QnPageRange", number, JPUIFactoryLevel::Base), nullptr);
     }

@@ -5,6 +5,7 @@
 #include "JPUIColorMode.h"
 #include "JPUIComboBox.h"
 #include "JPUIConfig.h"
+#include "JPUIDateTime.h"
 #include "JPUIEditText.h"
 #include "JPUIListBox.h"
 #include "JPUIMailBoxNum.h"
@@ -52,6 +53,7 @@ const std::vector<JPUIControlRecipe> Recipes = {
     {Kind::FloatSpin, Mode::Any, Level::Base, Class::FloatSpin, RowStyle, RangeRight, nullptr},
     {Kind::UnitSize, Mode::Any, Level::Base, Class::UnitSize, RowStyle, RangeRight, PointUnit},
     {Kind::EditText, Mode::Any, Level::Base, Class::EditText, RowStyle, 0, nullptr},
+    {Kind::DateTime, Mode::Any, Level::Groups, Class::DateTime, CheckRowStyle, 0, nullptr},
     {Kind::PageRange, Mode::Any, Level::Groups, Class::PageRange, RangeBoxStyle, 0, nullptr},
     {Kind::ColorMode, Mode::Any, Level::Groups, Class::ColorMode, 0, 0, nullptr},
     {Kind::Margin, Mode::Any, Level::Groups, Class::Margin, RowStyle, 1, nullptr},
@@ -98,6 +100,8 @@ JPUIBase* Build(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                                 recipe.unit);
     case Class::EditText:
         return new JPUIEditText(session, parent, key, style);
+    case Class::DateTime:
+        return new JPUIDateTime(session, parent, key, style);
     case Class::PageRange:
         return new JPUIPageRange(session, parent, key, style);
     case Class::ColorMode:

@@ -21,6 +21,7 @@ enum class JPUIControlClass
     FloatSpin,
     UnitSize,
     EditText,
+    DateTime,
     PageRange,
     ColorMode,
     Margin,

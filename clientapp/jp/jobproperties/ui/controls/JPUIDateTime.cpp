@@ -5,6 +5,7 @@
 #include "CNTimeCtrl.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "JobManager.h"
 #include "UILanguageManager.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int DateTimeUIType = 15;
 constexpr int CheckBoxStyle = JPStyleLock;
 constexpr int CheckBoxBorder = 6;
 constexpr int WidgetBorder = 2;
@@ -139,7 +139,7 @@ long JPUIDateTime::SetControlFromUI()
 
 int JPUIDateTime::GetUIType() const
 {
-    return DateTimeUIType;
+    return JPUIControlType::DateTime;
 }
 
 bool JPUIDateTime::DisplayStringToOptionKey(const CStdStr<wchar_t>& text,
