@@ -230,9 +230,10 @@ protected:
         m_container = nullptr;
         m_window.m_containers.clear();
         m_session.reset();
-        m_session = std::make_unique<ModuleUISession>(std::vector<std::wstring>{UIFixture(fixture)},
-                                                      scope, L"KRD", jobs,
-                                                      /*processedJobs=*/false, {}, features);
+        m_session = std::make_unique<ModuleUISession>(
+            std::vector<std::wstring>{UIFixture(fixture)}, scope, L"KRD", jobs,
+            /*processedJobs=*/false, std::map<int32_t, FakeHost::Scenario::PreviewPage>{},
+            features);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_container = new RecordingContainer(m_session->Id(), &Frame());
