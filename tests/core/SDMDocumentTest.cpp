@@ -130,6 +130,20 @@ TEST(SDMDocumentRoundTrip, KeepsControlAndSpecialCharactersInValues)
     EXPECT_EQ(back.m_masters.at(tricky).m_title, tricky);
 }
 
+// A value holding what no XML document carries loses those characters, not the document.
+TEST(SDMDocumentRoundTrip, DropsCharactersTheDocumentCannotCarry)
+{
+    CSDMData data;
+    data.m_server = std::wstring(L"a\x01") + wchar_t(0xD800) + L"b\x85" + wchar_t(0x110000) +
+                    wchar_t(-1) + L"c\U0010FFFF";
+    data.m_userName = L"operator";
+
+    CSDMData back;
+    Read(Write(data, kSDMSectionConnection, kSDMAllDevices).c_str(), back);
+    EXPECT_EQ(back.m_server, L"abc\U0010FFFF");
+    EXPECT_EQ(back.m_userName, L"operator");
+}
+
 TEST(SDMDocumentReader, RefusesABrokenDocumentAndKeepsTheSet)
 {
     CSDMData data;

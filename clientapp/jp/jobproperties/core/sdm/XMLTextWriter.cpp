@@ -1,0 +1,114 @@
+#include "XMLTextWriter.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace {
+
+bool IsWritable(wchar_t c)
+{
+    const auto code = static_cast<uint32_t>(c);
+    if (code < 0x20)
+        return c == L'\t' || c == L'\n' || c == L'\r';
+    if (code < 0x7F)
+        return true;
+    return code > 0x9F && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+}
+
+const wchar_t* Reference(wchar_t c)
+{
+    switch (c) {
+    case L'&':
+        return L"&amp;";
+    case L'<':
+        return L"&lt;";
+    case L'>':
+        return L"&gt;";
+    case L'"':
+        return L"&quot;";
+    default:
+        return nullptr;
+    }
+}
+
+bool IsPlain(wchar_t c)
+{
+    return c >= 0x20 && c < 0x7F && c != L'&' && c != L'<' && c != L'>' && c != L'"';
+}
+
+void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value)
+{
+    const wchar_t* at = value.data();
+    const wchar_t* const end = at + value.size();
+    while (at < end) {
+        const wchar_t* plainEnd = std::find_if_not(at, end, IsPlain);
+        text.append(at, plainEnd);
+        if (plainEnd == end)
+            return;
+        if (const wchar_t* reference = Reference(*plainEnd))
+            text.append(reference);
+        else if (IsWritable(*plainEnd))
+            text.push_back(*plainEnd);
+        at = plainEnd + 1;
+    }
+}
+
+} // namespace
+
+XMLTextWriter::XMLTextWriter() : m_text(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {}
+
+void XMLTextWriter::Open(std::wstring_view name)
+{
+    if (!m_open.empty()) {
+        OpenElement& parent = m_open.back();
+        if (!parent.hasChildren)
+            m_text.push_back(L'>');
+        parent.hasChildren = true;
+        BreakLine(m_open.size());
+    }
+    m_text.push_back(L'<');
+    m_text.append(name);
+    m_open.push_back({name});
+}
+
+void XMLTextWriter::Attribute(std::wstring_view name, std::wstring_view value)
+{
+    m_text.push_back(L' ');
+    m_text.append(name);
+    m_text.append(L"=\"");
+    AppendEscaped(m_text, value);
+    m_text.push_back(L'"');
+}
+
+void XMLTextWriter::Attribute(std::wstring_view name, int32_t value)
+{
+    Attribute(name, std::to_wstring(value));
+}
+
+void XMLTextWriter::Close()
+{
+    const OpenElement element = m_open.back();
+    m_open.pop_back();
+    if (!element.hasChildren) {
+        m_text.append(L"/>");
+    } else {
+        BreakLine(m_open.size());
+        m_text.append(L"</");
+        m_text.append(element.name);
+        m_text.push_back(L'>');
+    }
+    if (m_open.empty())
+        m_text.push_back(L'\n');
+}
+
+CStdStr<wchar_t> XMLTextWriter::Take()
+{
+    return std::exchange(m_text, CStdStr<wchar_t>());
+}
+
+void XMLTextWriter::BreakLine(std::size_t depth)
+{
+    m_text.push_back(L'\n');
+    m_text.append(2 * depth, L' ');
+}

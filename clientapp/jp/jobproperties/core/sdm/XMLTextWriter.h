@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CStdString.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Writes an XML document of elements and attributes as wide text, in the layout the toolkit's
+// XML document saves: the UTF-8 declaration on its own line, each child element on a line of
+// its own indented by two blanks per level, an element without children as "<name .../>", and
+// a line break after the root. Attribute values are escaped with the five references the module's
+// reader decodes ("&amp;" "&lt;" "&gt;" "&quot;"); tabs and line breaks stay as they are, and
+// characters the document cannot carry (other controls, U+007F to U+009F, surrogates and values
+// past U+10FFFF) are dropped. Names are written as given. One writer builds one document on one
+// thread.
+class XMLTextWriter
+{
+public:
+    XMLTextWriter();
+
+    // Starts an element inside the open one (the first starts the root).
+    void Open(std::wstring_view name);
+    // Adds an attribute to the element just opened, before any child of it.
+    void Attribute(std::wstring_view name, std::wstring_view value);
+    void Attribute(std::wstring_view name, int32_t value);
+    // Ends the innermost open element.
+    void Close();
+
+    // The document, once the root is closed; the writer is empty afterwards.
+    CStdStr<wchar_t> Take();
+
+private:
+    struct OpenElement
+    {
+        std::wstring_view name; // the caller's text, alive until the element is closed
+        bool hasChildren = false;
+    };
+
+    void BreakLine(std::size_t depth);
+
+    CStdStr<wchar_t> m_text;
+    std::vector<OpenElement> m_open;
+};
