@@ -203,7 +203,7 @@ bool RemoteCall::Send(char* request, int32_t length)
     }
     const cshx* extension = concord_get_cshx(m_handle);
     const int32_t status = trpc_call(
-        m_handle->transport, m_op.name, request, length,
+        m_handle->transport, m_op.wireName, request, length,
         m_outgoing != nullptr ? __atomic_load_n(&m_outgoing->sequence, __ATOMIC_RELAXED) : 0,
         &m_reply, m_handle->protocolLevel,
         m_op.major, m_op.minor, m_handle->timeout,

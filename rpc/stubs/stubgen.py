@@ -28,7 +28,8 @@ A table (*.ops) describes one interface:
                                           twin derived from the pre-copy format
       wire QUOTE_SERVICE_query_api_version  name on the wire, in lastCall and of the spawned
                                           call (default: the symbol name, which in-process and
-                                          bridge look-ups and traces always use)
+                                          bridge look-ups and traces always use); with the
+                                          flag wire-only, on the wire alone
       version 1 2                         API major and minor of this operation alone (default:
                                           the interface's)
       fingerprints <32 hex> <32 hex>      remote operations
@@ -118,6 +119,11 @@ says so on every operation it concerns; these carry such departures:
   needs-ticket        a subscription that lasts until its ticket is cancelled: without a
                       caller's ticket nobody could end it, so the entry answers -1 (after the
                       handle checks, before anything is copied or started).
+  wire-only           the wire name travels in the call alone: lastCall, the spawned call and
+                      the error mapping keep the symbol name (an older form of an operation
+                      that the server still knows by the newer one's name).
+  physical-only       a physical operation without a plain set: only the trpc_physical_ set is
+                      generated (a remote form that hand-written code alone calls).
   unusable-handle-zero  a handle that cannot be used (missing, stale, closed, a failed bridge or
                       no bridge function) makes no call and is answered 0, at the entry and in
                       the retry stage, which makes one attempt. Needs retry-once.
@@ -163,6 +169,9 @@ FLAGS = {
     "needs-ticket": "the entry refuses a call without a caller's ticket with -1",
     "unusable-handle-zero": "an unusable handle makes no call and is answered 0 by the entry and "
                             "the retry stage",
+    "wire-only": "the wire name travels in the call alone; lastCall, the spawned call and the "
+                 "error mapping keep the symbol name",
+    "physical-only": "a physical operation whose plain set is not generated",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -301,6 +310,11 @@ class Operation:
                 raise TableError(self.name + ": request items and parameters differ in number")
             if self.reply is not None:
                 self.validate_caller_buffers()
+        if "wire-only" in self.flags and self.wire == self.name:
+            raise TableError(self.name + ": wire-only needs a wire name of its own")
+        if "physical-only" in self.flags and (self.kind != "physical" or self.plain_params is not None):
+            raise TableError(self.name + ": physical-only is for physical operations without "
+                                         "plain-params")
         if not re.fullmatch(r"[A-Za-z_]\w*", self.wire):
             raise TableError(self.name + ": bad wire name " + self.wire)
         if self.readback is not None and self.readback != self.derived_readback():
@@ -753,8 +767,9 @@ class Emitter:
         lines = []
         if fp_state != "nullptr":
             lines.append("std::atomic<int32_t> g_fp_%s%s{-1};" % (self.prefix, op.name))
-        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
-            self.record, c_string(op.wire), c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
+        name = op.name if "wire-only" in op.flags else op.wire
+        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
+            self.record, c_string(name), c_string(op.wire), c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
             c_string(op.request if self.remote else None), c_string(op.reply if self.remote else None),
             c_string(twin), c_string(op.fingerprints[0] or None), c_string(op.fingerprints[1] or None),
             major, minor, 1 if "call-mode-1" in op.flags else 0, 0 if self.remote else 1, fp_state))
@@ -1027,7 +1042,7 @@ class Emitter:
 
 def emit_operation(op):
     lines = []
-    sets = [Emitter(op)]
+    sets = [] if "physical-only" in op.flags else [Emitter(op)]
     if op.kind == "physical":
         sets.append(Emitter(op, "trpc_physical_"))
     records = []

@@ -204,3 +204,49 @@ CONCORD_EXPORT ConcordResult trpc_blocking_CPOOL_freeConcordCpoolEvent(void* unu
 /* The connection callbacks the subscriptions install: (event, the subscription's context). */
 CONCORD_EXPORT void trpc_callback_MAIL_getEvents(const ConcordEvent* event, void* context);
 CONCORD_EXPORT void trpc_callback_CPOOL_getEvents(const ConcordEvent* event, void* context);
+
+/* TAB (1.2): tab templates and the tabs of a job, in a session that TAB_openSession opens with
+ * the handle's own user and password (-12 for a NULL handle, nothing sent; a NULL session is
+ * refused with -12 by the remote set). Every operation exists in an old form (records with fixed
+ * runs of eight values) and, for templates and tabs, an extended one (a counted value list). A
+ * server that does not offer an extended operation (-100) is served through the old one: the
+ * records are converted and the old operation is called, so its result (and the handle's
+ * lastCall) is the old one's. A record whose values do not fit the old form makes the call
+ * answer -1 without an old call: a template whose valueCount is not 8, a job setting with more
+ * than 8 values, and any list that counts values or settings it has no array for. Without a
+ * job to convert, TAB_getTabsEx stores NULL through `job`; a NULL extended job is sent as none.
+ * In bridge mode the bridge function of the extended operation takes the whole call (-100 when
+ * it is missing, with no fallback).
+ *
+ * Records a reply hands out (the template list, its records, a job) come from the runtime's
+ * allocator: TAB_freeConcordTabTemplate(Ex) and TAB_freeConcordTabJob(Ex) release what a record
+ * holds (strings, value lists, a job's settings), never the record itself; the caller then
+ * releases each record block and the list's pointer array with concord_free. The frees accept
+ * NULL, answer 0 and need no connection; a record goes through a free once. TAB_client_api_version
+ * stores 1 and 2 without a server.
+ *
+ * The conversions the fallbacks use. tab_copy_templateEx makes a new list of `count` extended
+ * templates from an old list (each with the eight old value13..value20 as its value list),
+ * releasing and clearing the old records' strings but not their blocks; it does nothing for a
+ * NULL list or destination or a count below 1. tab_copy_template makes a new old template from
+ * an extended one (0; nothing for NULL); -1 when the values do not fit, leaving a record without
+ * strings at *copy. tab_copy_tab_jobEx fills the caller's old job from an extended one (0; -1
+ * when a setting does not fit; settings behind it stay zero) and tab_copy_tab_job fills the
+ * caller's extended job from an old one (0): either way the filled record is released with the
+ * job free of its kind. */
+CONCORD_EXPORT void tab_copy_templateEx(ConcordTabTemplate** oldList,
+                                        ConcordTabTemplateEx*** newList, int32_t count);
+CONCORD_EXPORT ConcordResult tab_copy_template(const ConcordTabTemplateEx* source,
+                                               ConcordTabTemplate** copy);
+CONCORD_EXPORT ConcordResult tab_copy_tab_jobEx(const ConcordTabJobEx* source, ConcordTabJob* copy);
+CONCORD_EXPORT ConcordResult tab_copy_tab_job(const ConcordTabJob* source, ConcordTabJobEx* copy);
+
+/* TESSEL (3.0), the copier integration. TESSEL_getComponents asks the server's newer query
+ * (TESSEL_new_getComponents, eight values) and, only when the server does not offer it (-100),
+ * the older one (four values, sent as "TESSEL_getComponents" at API 1.6), whose result it then
+ * returns; components no reply sets are 0, and every other failure of the newer query is
+ * returned as it is. All eight outputs must be given: a NULL one gives -1 before anything is
+ * written or sent. In bridge mode NEW_BRIDGE_TESSEL_getComponents takes the call (-100 without
+ * it). What the replies allocate (log and job-list entry arrays with their strings, the counters'
+ * pointer array and records, paper-source strings, copier-information arrays) is the caller's,
+ * released with concord_free. TESSEL_client_api_version stores 3 and 0 without a server. */

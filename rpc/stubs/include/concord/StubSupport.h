@@ -31,7 +31,8 @@ constexpr int32_t RetryPauseMs = 2000;
 // What the generator fixed for one operation.
 struct Operation
 {
-    const char* name;          // wire name, last-call name and name of the spawned call
+    const char* name;          // last-call name, name of the spawned call and of the error mapping
+    const char* wireName;      // the name the call sends (the name above unless it differs)
     const char* symbolName;    // the operation's exported name: trace texts
     const char* inProcessName; // "trpc_actual_" + symbol name
     const char* bridgeName;    // "NEW_BRIDGE_" + symbol name, or null when it cannot be bridged

@@ -1,0 +1,13 @@
+// The hand-written blocking half of TAB_openSession: the remote set under the physical prefix,
+// with the credentials the handle keeps, on a local ticket of its own.
+#include "cquarn.h"
+
+CONCORD_EXPORT ConcordResult trpc_blocking_TAB_openSession(ConcordServerHandle* handle,
+                                                           ConcordSessionHandle* session,
+                                                           ConcordNBTicket*)
+{
+    constexpr ConcordResult InvalidHandle = -12;
+    if (handle == nullptr)
+        return InvalidHandle;
+    return trpc_physical_TAB_openSession(handle, handle->user, handle->password, session, nullptr);
+}
