@@ -22,6 +22,10 @@ void RegisterCtpFamily(ServiceRegistry& registry);
 void RegisterScanFamily(ServiceRegistry& registry);
 // cquarn's mail service and colour pool (mail/).
 void RegisterMailFamily(ServiceRegistry& registry);
+// cquarn's tab-template service (tab/).
+void RegisterTabFamily(ServiceRegistry& registry);
+// cquarn's copier integration, Tessel (tessel/).
+void RegisterTesselFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -33,6 +37,8 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterCtpFamily,
     RegisterScanFamily,
     RegisterMailFamily,
+    RegisterTabFamily,
+    RegisterTesselFamily,
 };
 
 } // namespace printsim

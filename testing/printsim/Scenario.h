@@ -13,6 +13,8 @@
 #include "printsim/ServerRecords.h"
 #include "printsim/quarnm/ManagerScenario.h"
 #include "printsim/scan/ScanScenario.h"
+#include "printsim/tab/TabScenario.h"
+#include "printsim/tessel/TesselScenario.h"
 
 #include <cstdint>
 #include <map>
@@ -141,6 +143,8 @@ struct Scenario
     std::vector<NamedRecord> colorProfiles;
     ScanScenario scan; // the scan service's jobs, mailboxes, attributes and sessions
     ManagerScenario manager; // the manager interface's stored passwords, mappings and ids
+    TabScenario tab;         // the tab-template service's templates and job tabs
+    TesselScenario tessel;   // the copier integration's components, logs and counters
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".
