@@ -161,8 +161,12 @@ TEST(TesselComponents, BridgedTheBridgeFunctionsTakeTheCalls)
     EXPECT_EQ(trpc_physical_TESSEL_old_getComponents(copier.Handle(), &c[0], &c[1], &c[2], &c[3],
                                                      nullptr), -100)
         << "looked up as NEW_BRIDGE_TESSEL_old_getComponents";
-    copier.Handle()->bridge = 0;
     copier.Handle()->bridgeLookup = 0;
+    EXPECT_EQ(copier.GetComponents(), -100) << "no bridge function found, and no fallback";
+    Components untouched;
+    untouched.fill(99);
+    EXPECT_EQ(copier.components, untouched);
+    copier.Handle()->bridge = 0;
     EXPECT_EQ(copier.Calls("TESSEL_new_getComponents"), 0);
     EXPECT_EQ(copier.Calls("TESSEL_getComponents"), 0);
 }
