@@ -174,7 +174,9 @@ TEST_F(TabTemplates, SessionsOpenWithTheHandlesCredentials)
     EXPECT_EQ(TAB_openSession(server.connection.handle, &refused, nullptr), -15);
     EXPECT_EQ(TAB_openSession(nullptr, &refused, nullptr), -12);
     EXPECT_EQ(trpc_blocking_TAB_openSession(nullptr, &refused, nullptr), -12);
-    EXPECT_EQ(server.Calls("TAB_openSession"), 2) << "nothing sent without a handle";
+    EXPECT_EQ(TAB_openSession(server.connection.handle, nullptr, nullptr), -12)
+        << "a session nobody could close is never opened";
+    EXPECT_EQ(server.Calls("TAB_openSession"), 2) << "nothing sent without a handle or a session";
 }
 
 TEST_F(TabTemplates, ExtendedRecordsTravelAsTheyAreWhereTheServerOffersThem)
