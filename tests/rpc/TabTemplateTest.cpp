@@ -208,6 +208,23 @@ TEST_F(TabTemplates, ExtendedRecordsTravelAsTheyAreWhereTheServerOffersThem)
         EXPECT_EQ(server.Calls(old), 0) << old;
 }
 
+TEST_F(TabTemplates, DeletionsNameWhatTheyRemove)
+{
+    TabServer server(Server(true, templates));
+    ASSERT_EQ(server.Open(), 0);
+    CallerJob job({Values{1}});
+    ASSERT_EQ(TAB_setTabsEx(&server.session, "job1", &job.record, nullptr), 0);
+
+    EXPECT_EQ(TAB_deleteTemplate(&server.session, "Green", nullptr), 0);
+    EXPECT_EQ(TAB_deleteTemplate(&server.session, "Green", nullptr), -15);
+    EXPECT_EQ(TAB_deleteTabs(&server.session, "job1", nullptr), 0);
+    EXPECT_EQ(TAB_deleteTabs(&server.session, nullptr, nullptr), -1);
+    const printsim::TabScenario tab = server.Tab();
+    ASSERT_EQ(tab.templates.size(), 2u);
+    EXPECT_EQ(tab.templates[1].string1, Text("Red"));
+    EXPECT_TRUE(tab.tabs.empty());
+}
+
 TEST_F(TabTemplates, AnOldServersTemplatesArriveAsExtendedOnes)
 {
     TabServer server(Server(false, templates));

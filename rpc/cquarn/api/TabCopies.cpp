@@ -35,29 +35,8 @@ void ReleaseStrings(char*& first, char*& second)
     second = nullptr;
 }
 
-void CopyOldTemplate(ConcordTabTemplate& old, ConcordTabTemplateEx& copy)
-{
-    copy.string1 = Duplicate(old.string1);
-    copy.string2 = Duplicate(old.string2);
-    const int32_t* const oldValues[] = {&old.value1, &old.value2, &old.value3, &old.value4,
-                                        &old.value5, &old.value6, &old.value7, &old.value8,
-                                        &old.value9, &old.value10, &old.value11, &old.value12};
-    int32_t* const newValues[] = {&copy.value1, &copy.value2, &copy.value3, &copy.value4,
-                                  &copy.value5, &copy.value6, &copy.value7, &copy.value8,
-                                  &copy.value9, &copy.value10, &copy.value11, &copy.value12};
-    for (int i = 0; i < 12; ++i)
-        *newValues[i] = *oldValues[i];
-    copy.valueList = NewRecords<int32_t>(OldValueRun);
-    if (copy.valueList != nullptr) {
-        const int32_t run[OldValueRun] = {old.value13, old.value14, old.value15, old.value16,
-                                          old.value17, old.value18, old.value19, old.value20};
-        for (int i = 0; i < OldValueRun; ++i)
-            copy.valueList[i] = run[i];
-        copy.valueCount = OldValueRun;
-    }
-}
-
-void CopyExtendedTemplate(const ConcordTabTemplateEx& source, ConcordTabTemplate& copy)
+// Both strings and value1..value5, which templates and jobs of both generations have.
+template <typename From, typename To> void CopyCommonHead(const From& source, To& copy)
 {
     copy.string1 = Duplicate(source.string1);
     copy.string2 = Duplicate(source.string2);
@@ -66,6 +45,12 @@ void CopyExtendedTemplate(const ConcordTabTemplateEx& source, ConcordTabTemplate
     copy.value3 = source.value3;
     copy.value4 = source.value4;
     copy.value5 = source.value5;
+}
+
+// Both strings and value1..value12, which the two template generations share.
+template <typename From, typename To> void CopyTemplateHead(const From& source, To& copy)
+{
+    CopyCommonHead(source, copy);
     copy.value6 = source.value6;
     copy.value7 = source.value7;
     copy.value8 = source.value8;
@@ -73,6 +58,19 @@ void CopyExtendedTemplate(const ConcordTabTemplateEx& source, ConcordTabTemplate
     copy.value10 = source.value10;
     copy.value11 = source.value11;
     copy.value12 = source.value12;
+}
+
+void CopyOldTemplate(const ConcordTabTemplate& old, ConcordTabTemplateEx& copy)
+{
+    CopyTemplateHead(old, copy);
+    copy.valueList = NewRecords<int32_t>(OldValueRun);
+    if (copy.valueList == nullptr)
+        return;
+    const int32_t run[OldValueRun] = {old.value13, old.value14, old.value15, old.value16,
+                                      old.value17, old.value18, old.value19, old.value20};
+    for (int i = 0; i < OldValueRun; ++i)
+        copy.valueList[i] = run[i];
+    copy.valueCount = OldValueRun;
 }
 
 void CopyValueRun(const int32_t* list, ConcordTabTemplate& copy)
@@ -95,13 +93,7 @@ int32_t* SettingRun(ConcordTabSetting& setting, int index)
 
 template <typename From, typename To> void CopyJobHead(const From& source, To& copy)
 {
-    copy.string1 = Duplicate(source.string1);
-    copy.string2 = Duplicate(source.string2);
-    copy.value1 = source.value1;
-    copy.value2 = source.value2;
-    copy.value3 = source.value3;
-    copy.value4 = source.value4;
-    copy.value5 = source.value5;
+    CopyCommonHead(source, copy);
     copy.settingCount = source.settingCount;
 }
 
@@ -167,7 +159,7 @@ CONCORD_EXPORT ConcordResult tab_copy_template(const ConcordTabTemplateEx* sourc
     *copy = record;
     if (record == nullptr)
         return NotConvertible;
-    CopyExtendedTemplate(*source, *record);
+    CopyTemplateHead(*source, *record);
     if (source->valueCount != OldValueRun || source->valueList == nullptr) {
         ReleaseStrings(record->string1, record->string2);
         return NotConvertible;

@@ -4,8 +4,9 @@
 // a get of an unknown key answers 0 without a job. Old and extended operations reach the same
 // entries (an old record carries the first eight values of a list, padded with 0); with
 // TabScenario::offersExtended false the extended ones answer -100. A refused call answers with
-// its code as the call's status: -1 a template without its record or key, -10 a request that
-// does not read as its format, -12 no open session, -15 an unknown template or tabs key.
+// its code as the call's status: -1 a template without its record or a missing key, -10 a
+// request that does not read as its format, -12 no open session, -15 an unknown template or
+// tabs key.
 #include "printsim/CommonServices.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
@@ -128,29 +129,6 @@ void ServeTemplates(ServiceRegistry& registry, const Sessions& sessions, const G
     }
 }
 
-void ServeTemplateDeletion(ServiceRegistry& registry, const Sessions& sessions)
-{
-    ServerState& state = registry.State();
-    registry.Serve("TAB_deleteTemplate", [&state, sessions](loopback::ServerCall& call) {
-        char* key = nullptr;
-        int32_t id = 0;
-        if (call.Read("%08s%n", &key, &id) != 0)
-            return ProtocolError;
-        if (!sessions->IsOpen(id))
-            return InvalidHandle;
-        if (key == nullptr)
-            return BadParam;
-        return ReplyResult(call, state.With([&](ServerData& data) {
-            auto& templates = data.scenario.tab.templates;
-            const auto found = FindTemplate(templates, std::string(key));
-            if (found == templates.end())
-                return ItemNotFound;
-            templates.erase(found);
-            return 0;
-        }));
-    });
-}
-
 void ServeTabs(ServiceRegistry& registry, const Sessions& sessions, const Generation& generation)
 {
     ServerState& state = registry.State();
@@ -196,22 +174,35 @@ void ServeTabs(ServiceRegistry& registry, const Sessions& sessions, const Genera
     });
 }
 
-void ServeTabDeletion(ServiceRegistry& registry, const Sessions& sessions)
+// A deletion by key: -1 without a key, -15 when `erase` finds nothing to remove.
+void ServeDeletion(ServiceRegistry& registry, const Sessions& sessions, const char* operation,
+                   bool (*erase)(TabScenario& tab, const std::string& key))
 {
     ServerState& state = registry.State();
-    registry.Serve("TAB_deleteTabs", [&state, sessions](loopback::ServerCall& call) {
+    registry.Serve(operation, [&state, sessions, erase](loopback::ServerCall& call) {
         char* key = nullptr;
         int32_t id = 0;
         if (call.Read("%08s%n", &key, &id) != 0)
             return ProtocolError;
         if (!sessions->IsOpen(id))
             return InvalidHandle;
-        const bool erased = key != nullptr && state.With([&](ServerData& data) {
-            return data.scenario.tab.tabs.erase(key) != 0;
-        });
+        if (key == nullptr)
+            return BadParam;
+        const bool erased = state.With([&](ServerData& data) { return erase(data.scenario.tab, key); });
         return ReplyResult(call, erased ? 0 : ItemNotFound);
     });
 }
+
+bool EraseTemplate(TabScenario& tab, const std::string& key)
+{
+    const auto found = FindTemplate(tab.templates, key);
+    if (found == tab.templates.end())
+        return false;
+    tab.templates.erase(found);
+    return true;
+}
+
+bool EraseTabs(TabScenario& tab, const std::string& key) { return tab.tabs.erase(key) != 0; }
 
 void ServeSessions(ServiceRegistry& registry, const Sessions& sessions)
 {
@@ -238,8 +229,8 @@ void RegisterTabFamily(ServiceRegistry& registry)
         ServeTemplates(registry, sessions, generation);
         ServeTabs(registry, sessions, generation);
     }
-    ServeTemplateDeletion(registry, sessions);
-    ServeTabDeletion(registry, sessions);
+    ServeDeletion(registry, sessions, "TAB_deleteTemplate", EraseTemplate);
+    ServeDeletion(registry, sessions, "TAB_deleteTabs", EraseTabs);
     ServeVersionQuery(registry, "TAB_query_api_version", 1, 2);
 }
 
