@@ -252,6 +252,43 @@ TEST_F(TabTemplates, AnOldServersTemplatesArriveAsExtendedOnes)
     EXPECT_EQ(server.LastCall(), "TAB_getTemplates");
 }
 
+ConcordResult Finished(ConcordNBTicket& ticket)
+{
+    ConcordResult result = -1;
+    EXPECT_EQ(nb_wait_check_progress_and_destroy(&ticket, nullptr, nullptr, &result), 0);
+    return result;
+}
+
+// The job-properties module's road, each step on a ticket of its own: the fallback runs on the
+// ticket's thread and waits there for its inner calls.
+TEST_F(TabTemplates, TheModulesStepsRunOnTicketsAgainstAnOldServer)
+{
+    TabServer server(Server(false, templates));
+    ConcordNBTicket opening{};
+    ASSERT_EQ(TAB_openSession(server.connection.handle, &server.session, &opening), 0);
+    ASSERT_EQ(Finished(opening), 0);
+
+    ConcordTabTemplateEx** list = nullptr;
+    int32_t count = 0;
+    ConcordNBTicket reading{};
+    ASSERT_EQ(TAB_getTemplatesEx(&server.session, &list, &count, &reading), 0);
+    EXPECT_EQ(Finished(reading), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(list[1]->valueCount, 8);
+    ReleaseTemplates(list, count);
+
+    CallerTemplate added("Yellow", {1, 2, 3, 4, 5, 6, 7, 8});
+    ConcordNBTicket adding{};
+    ASSERT_EQ(TAB_addTemplateEx(&server.session, &added.record, &adding), 0);
+    EXPECT_EQ(Finished(adding), 0);
+    EXPECT_EQ(server.Tab().templates.back().string1, Text("Yellow"));
+
+    ConcordNBTicket closing{};
+    ASSERT_EQ(TAB_closeSession(&server.session, &closing), 0);
+    EXPECT_EQ(Finished(closing), 0);
+    server.session.server = nullptr;
+}
+
 TEST_F(TabTemplates, AnOldServerWithoutTemplatesStoresNothing)
 {
     TabServer server(Server(false));
