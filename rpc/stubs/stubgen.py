@@ -867,8 +867,9 @@ class Emitter:
         return (", " + ", ".join(args)) if args else ""
 
     def readback(self, fmt):
-        """Locals, sscanf arguments and replacements of the ticket-thread read-back."""
-        locals_, args, replace = [], [], []
+        """Locals, sscanf arguments and replacements of the ticket-thread read-back, and the
+        locals the body reaches through a pointer (declared where they outlive the read-back)."""
+        locals_, args, replace, held = [], [], [], []
         if self.remote:
             outputs = {p.name for p in self.output_params()}
         else:
@@ -888,6 +889,11 @@ class Emitter:
                 locals_.append("%s* %s = nullptr;" % (param.ctype, local))
                 args.append("&" + local)
                 replace.append("%s = *%s;" % (param.name, local))
+            elif item.shape == "single" and item.letter == "s" and "*" in item.outer:
+                # A string sent through a pointer: the copy is the string, the body its address.
+                held.append("const char* %s = nullptr;" % local)
+                args.append("&" + local)
+                replace.append("%s = const_cast<%s>(&%s);" % (param.name, param.ctype, local))
             elif item.shape == "single" and item.letter == "{" and not param.pointer_depth():
                 locals_.append("%s* %s = nullptr;" % (param.ctype, local))
                 args += ["&" + local] + self.record_tables(param)
@@ -905,7 +911,7 @@ class Emitter:
                     args += self.record_tables(param)
                 if not keep:
                     replace.append("%s = reinterpret_cast<%s>(%s);" % (param.name, param.ctype, local))
-        return locals_, args, replace
+        return locals_, args, replace, held
 
     def emit_nonblocking(self):
         op = self.op
@@ -920,7 +926,8 @@ class Emitter:
                 "    CopiedInputs copies;"]
         copy_fmt = self.copy
         if copy_fmt:
-            locals_, args, replace = self.readback(copy_fmt)
+            locals_, args, replace, held = self.readback(copy_fmt)
+            out += ["    " + h for h in held]
             out.append("    if (copy != nullptr) {")
             if any("unused" in a for a in args):
                 out += ["        void* unusedPointer = nullptr;", "        int32_t unusedInt = 0;"]

@@ -1,6 +1,6 @@
-/* Exported surface of cscan, the scan client: the operation stub sets of the SCAN interface
- * (cscan_stubs.h, generated from scan.ops), its records and the name and description functions
- * of its four enumerated types.
+/* Exported surface of cscan, the scan client: the operation stub sets of the SCAN and MAILBOX
+ * interfaces (cscan_stubs.h, generated from scan.ops and mailbox.ops), their records and the
+ * name and description functions of their enumerated types.
  *
  * Sessions: SCAN_openSession opens a scan session with the user name and password the server
  * handle keeps (trpc_physical_SCAN_openSession takes them explicitly) and fills the caller's
@@ -9,15 +9,30 @@
  * same: when the record's server is set, close it with SCAN_closeSession. SCAN_closeSession
  * leaves the record as it was.
  *
+ * The MAILBOX operations (cscan_stubs.h, generated from mailbox.ops) work on a scan session too
+ * and send the scan interface's version. Their mailbox name and password, like those of the SCAN
+ * operations on a mailbox, are kept out of traces. MAILBOX_renameObject, MAILBOX_duplicateJob,
+ * MAILBOX_concatenateJobs and MAILBOX_importJobStart read and send all 512 bytes of their name
+ * buffer, its text NUL-terminated within them. MAILBOX_searchObject takes its MailboxSearchRule
+ * by value: the server gets the rule as it was at the call, also on a ticket.
+ *
  * Results are ConcordResult values (the version operations return nothing); outputs are
- * written only from a reply. What a reply allocates belongs to the caller:
+ * written only from a reply. A negative count of an array sent (MAILBOX_shareObject,
+ * MAILBOX_unShareObject, either array of MAILBOX_concatenateJobs) gives -1 and sends nothing; a
+ * null array with the count 0 is sent as absent. What a reply allocates belongs to the caller:
  * - a ScanJobList goes back through SCAN_freeScanList or SCAN_freeScanJobList, a
  *   ScanMailboxList_t through SCAN_freeMailboxList; each releases the list exactly once, and
  *   a list that a refused SCAN_freeScanList kept is still the caller's;
- * - a ScanAttributes record (SCAN_serverAttributes), the keys and values SCAN_getDataEx and
- *   SCAN_getDataInMailbox put into the caller's settings record, and the text of
- *   SCAN_runUnitTests are released with concord_core_free: each string, then the two arrays,
- *   then a record the library allocated.
+ * - a ScanAttributes record (SCAN_serverAttributes, the saved attributes' get and merge
+ *   operations, the page and thumbnail information), the keys and values SCAN_getDataEx and
+ *   SCAN_getDataInMailbox put into the caller's settings record, a ScanSavedAttributesList
+ *   (names and texts), the text of SCAN_getSavedAttributesEx and of SCAN_runUnitTests are
+ *   released with concord_core_free: each string, then the arrays, then a record the library
+ *   allocated;
+ * - a MailboxObjectList (MAILBOX_getObjectList) and a MailboxObject
+ *   (MAILBOX_getObjectAttributes) likewise: every key and value of each object's attributes,
+ *   then each object's two arrays, then the object array and the list (or the object).
+ * A reply that carries no list or record leaves null in the caller's pointer.
  *
  * Caller's buffers are bounded:
  * - SCAN_getData, SCAN_getDataEx, SCAN_getDataInMailbox: *byteCount is the buffer's capacity
@@ -26,6 +41,9 @@
  *   (nothing written, the count left as it was).
  * - SCAN_getServerAttribute copies the value into a buffer of SCAN_SERVER_ATTRIBUTE_BYTES
  *   bytes at least; a longer value (its NUL included) gives -10 and nothing is written.
+ * - SCAN_getSavedAttributes copies the set's text into a buffer of
+ *   SCAN_SAVED_ATTRIBUTES_TEXT_BYTES bytes at least and leaves the caller's pointer as it was; a
+ *   longer text (its NUL included) gives -10 and nothing is written.
  *
  * Event subscriptions: SCAN_getEvents (scan job events), SCAN_getEventsEx (job, page and
  * scanner-alert events with their attributes) and SCAN_getAlertEvents (scanner alerts) register
@@ -54,6 +72,10 @@
 /* The largest server attribute value SCAN_getServerAttribute takes, its NUL included (the
  * capacity of its reply item in scan.ops). */
 #define SCAN_SERVER_ATTRIBUTE_BYTES 1024
+
+/* The longest text of a saved attributes set SCAN_getSavedAttributes takes, its NUL included
+ * (the capacity of its reply item in scan.ops). */
+#define SCAN_SAVED_ATTRIBUTES_TEXT_BYTES 1024
 
 /* A row of scan_events, scan_events_ex and scan_alerts: a server event code and the client
  * identifier it becomes (a ConcordScanEventID, or a ConcordScanAlertID for scan_alerts). Each

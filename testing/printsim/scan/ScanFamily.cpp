@@ -15,6 +15,10 @@ void RegisterScanFamily(ServiceRegistry& registry)
     scan::RegisterScanData(registry);
     scan::RegisterScanControl(registry);
     scan::RegisterMailboxes(registry);
+    scan::RegisterMailboxObjects(registry);
+    scan::RegisterMailboxJobs(registry);
+    scan::RegisterSavedAttributes(registry);
+    scan::RegisterPageInfo(registry);
 }
 
 namespace scan {

@@ -4,6 +4,9 @@
 // the calls open, and the string items of the last scan request, kept for tests. A test builds
 // it through Scenario::scan; the calls change it under the state's lock.
 
+#include "printsim/scan/MailboxContents.h"
+#include "printsim/scan/ScanPair.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -12,13 +15,6 @@
 #include <vector>
 
 namespace printsim {
-
-// One key/value pair of a scan attribute list; either side may be absent.
-struct ScanPair
-{
-    std::optional<std::string> key;
-    std::optional<std::string> value;
-};
 
 struct ScanJobEntry
 {
@@ -84,6 +80,8 @@ struct ScanScenario
 
     std::map<int32_t, ScanSessionEntry> sessions;        // open scan sessions by id
     std::vector<std::optional<std::string>> lastStrings; // of the last request, in order
+
+    MailboxContents contents; // what the mailboxes hold
 };
 
 // The byte at an offset of a scan job's data.

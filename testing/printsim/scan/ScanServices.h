@@ -35,5 +35,9 @@ void RegisterJobLists(ServiceRegistry& registry);
 void RegisterScanData(ServiceRegistry& registry);
 void RegisterScanControl(ServiceRegistry& registry);
 void RegisterMailboxes(ServiceRegistry& registry);
+void RegisterMailboxObjects(ServiceRegistry& registry);
+void RegisterMailboxJobs(ServiceRegistry& registry);
+void RegisterSavedAttributes(ServiceRegistry& registry);
+void RegisterPageInfo(ServiceRegistry& registry);
 
 } // namespace printsim::scan
