@@ -664,11 +664,14 @@ TEST_F(Mailbox, AnImportedJobIsEditedSharedAndRemoved)
                                                                 {"PATH", path}}));
     ReleaseObjectList(list);
 
+    // A ticket's call reads the caller's buffers when it runs: they live until it has ended.
     const int32_t jobs[] = {imported};
+    const std::string twice = NameBlock("Twice");
+    const std::string both = NameBlock("Both");
     int32_t joined = -1;
     ASSERT_EQ(step([&](ConcordNBTicket* t) {
                   return MAILBOX_concatenateJobs(session, user, password, 0, 0, jobs, 1, jobs, 1,
-                                                 NameBlock("Twice").data(), &joined, t);
+                                                 twice.data(), &joined, t);
               }),
               0);
     const char* names[] = {"ann", "bob"};
@@ -681,8 +684,7 @@ TEST_F(Mailbox, AnImportedJobIsEditedSharedAndRemoved)
               }),
               0);
     EXPECT_EQ(step([&](ConcordNBTicket* t) {
-                  return MAILBOX_renameObject(session, user, password, joined,
-                                              NameBlock("Both").data(), t);
+                  return MAILBOX_renameObject(session, user, password, joined, both.data(), t);
               }),
               0);
     scan.WithScan([&](printsim::ScanScenario& s) {

@@ -29,7 +29,8 @@ int32_t FindPage(ScanScenario& scan, const char* mailbox, int32_t job, int32_t p
 int32_t ReplyInfo(loopback::ServerCall& call, int32_t result, int32_t job, int32_t page,
                   bool thumbnail)
 {
-    WireScanAttributes info(InfoOf(job, page, thumbnail));
+    const std::vector<ScanPair> pairs = InfoOf(job, page, thumbnail);
+    WireScanAttributes info(pairs); // over the pairs' strings
     call.Reply("%n%0*{", result, result == 0 ? info.Record() : nullptr, g_ScanAttributes_fmt,
                g_ScanAttributes_offsets);
     return 0;

@@ -68,8 +68,8 @@ void ServeGet(ServiceRegistry& registry, const char* operation, bool withCategor
                         : nullptr;
                 if (result == 0 && set == nullptr)
                     result = ItemNotFound;
-                WireScanAttributes settings(set != nullptr ? set->settings
-                                                           : std::vector<ScanPair>{});
+                const std::vector<ScanPair> none;
+                WireScanAttributes settings(set != nullptr ? set->settings : none);
                 call.Reply("%n%0*{%0s", result, set != nullptr ? settings.Record() : nullptr,
                            g_ScanAttributes_fmt, g_ScanAttributes_offsets,
                            set != nullptr ? set->text.c_str() : nullptr);
