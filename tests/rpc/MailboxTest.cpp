@@ -130,23 +130,11 @@ std::string Show(const char* text)
     return text != nullptr ? text : "<absent>";
 }
 
-void ReleaseAttributes(MBObjAttributes& attributes)
-{
-    for (int32_t i = 0; i < attributes.count; ++i) {
-        if (attributes.keys != nullptr)
-            concord_core_free(attributes.keys[i]);
-        if (attributes.values != nullptr)
-            concord_core_free(attributes.values[i]);
-    }
-    concord_core_free(attributes.keys);
-    concord_core_free(attributes.values);
-}
-
 void ReleaseObject(MailboxObject* object)
 {
     if (object == nullptr)
         return;
-    ReleaseAttributes(object->attributes[0]);
+    ReleaseScanAttributes(&object->attributes[0], /*releaseRecord=*/false);
     concord_core_free(object);
 }
 
@@ -155,20 +143,9 @@ void ReleaseObjectList(MailboxObjectList* list)
     if (list == nullptr)
         return;
     for (int32_t i = 0; list->objects != nullptr && i < list->count; ++i)
-        ReleaseAttributes(list->objects[i].attributes[0]);
+        ReleaseScanAttributes(&list->objects[i].attributes[0], /*releaseRecord=*/false);
     concord_core_free(list->objects);
     concord_core_free(list);
-}
-
-std::vector<std::pair<std::string, std::string>> PairsOf(const MBObjAttributes& attributes)
-{
-    auto text = [](char** array, int32_t i) {
-        return array != nullptr && array[i] != nullptr ? std::string(array[i]) : "<null>";
-    };
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (int32_t i = 0; i < attributes.count; ++i)
-        pairs.emplace_back(text(attributes.keys, i), text(attributes.values, i));
-    return pairs;
 }
 
 std::vector<int32_t> IdsOf(const MailboxObjectList& list)
@@ -199,13 +176,8 @@ class Mailbox : public testing::Test
 protected:
     void SetUp() override { ASSERT_EQ(scan.Open(), 0); }
 
-    Items LastRequest()
-    {
-        return scan.WithScan([](printsim::ScanScenario& s) { return s.contents.lastRequest; });
-    }
-
-    std::string SessionItem() const { return std::to_string(scan.session.sessionId); }
-
+    Items LastRequest() { return scan.LastRequest(); }
+    std::string SessionItem() const { return scan.SessionItem(); }
     void SetCopyInputs(int32_t copy) { concord_get_cshx(scan.Handle())->copyInputs = copy; }
 
     ScanConnection scan{MailboxScenario()};

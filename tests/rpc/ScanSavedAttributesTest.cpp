@@ -122,13 +122,8 @@ class SavedAttributes : public testing::Test
 protected:
     void SetUp() override { ASSERT_EQ(scan.Open(), 0); }
 
-    Items LastRequest()
-    {
-        return scan.WithScan([](printsim::ScanScenario& s) { return s.contents.lastRequest; });
-    }
-
-    std::string SessionItem() const { return std::to_string(scan.session.sessionId); }
-
+    Items LastRequest() { return scan.LastRequest(); }
+    std::string SessionItem() const { return scan.SessionItem(); }
     ScanConnection scan{SavedScenario()};
     ConcordSessionHandle* const session = &scan.session;
 };

@@ -53,6 +53,17 @@ public:
             [](printsim::ServerData& data) { return data.scenario.scan.lastStrings; });
     }
 
+    // The items of the last mailbox, saved attribute or page information request, in the order
+    // they travelled (printsim's MailboxContents::lastRequest).
+    std::vector<std::string> LastRequest()
+    {
+        return sim.State().With(
+            [](printsim::ServerData& data) { return data.scenario.scan.contents.lastRequest; });
+    }
+
+    // The session id as a request item.
+    std::string SessionItem() const { return std::to_string(session.sessionId); }
+
     template <typename Body> auto WithScan(Body&& body)
     {
         return sim.State().With(
@@ -64,9 +75,11 @@ public:
     ConcordSessionHandle session{};
 };
 
-// Releases an attribute list a reply allocated: each string, the two arrays, then the record
-// when it is the library's (not a caller's record the reply filled).
-inline void ReleaseScanAttributes(ScanAttributes* attributes, bool releaseRecord)
+// Releases an attribute list a reply allocated (a ScanAttributes or a mailbox object's
+// MBObjAttributes): each string, the two arrays, then the record when it is the library's (not
+// a caller's record the reply filled, nor one held inside another).
+template <typename Attributes>
+void ReleaseScanAttributes(Attributes* attributes, bool releaseRecord)
 {
     if (attributes == nullptr)
         return;
@@ -83,7 +96,8 @@ inline void ReleaseScanAttributes(ScanAttributes* attributes, bool releaseRecord
 }
 
 // The pairs of an attribute list as texts ("<null>" for an absent one).
-inline std::vector<std::pair<std::string, std::string>> PairsOf(const ScanAttributes& attributes)
+template <typename Attributes>
+std::vector<std::pair<std::string, std::string>> PairsOf(const Attributes& attributes)
 {
     auto text = [](char** array, int32_t i) {
         return array != nullptr && array[i] != nullptr ? std::string(array[i]) : "<null>";
