@@ -210,15 +210,17 @@ TEST_F(Mailbox, EveryRequestSendsItsItemsLastArgumentFirst)
     };
     auto attributes = [&](const char* m, const char* p) {
         MailboxObject* object = nullptr;
-        const ConcordResult r = MAILBOX_getObjectAttributes(session, m, p, 777, true, &object,
-                                                            nullptr);
+        const ConcordResult r =
+            MAILBOX_getObjectAttributes(session, m, p, 777, true, &object, nullptr);
         ReleaseObject(object);
         return r;
     };
     const RequestCase cases[] = {
-        {"setQuota", [&](auto m, auto p) { return MAILBOX_setQuota(session, m, p, 250, nullptr); },
+        {"setQuota",
+         [&](auto m, auto p) { return MAILBOX_setQuota(session, m, p, 250, nullptr); },
          {"250"}},
-        {"getQuota", [&](auto m, auto p) { return MAILBOX_getQuota(session, m, p, &out, nullptr); },
+        {"getQuota",
+         [&](auto m, auto p) { return MAILBOX_getQuota(session, m, p, &out, nullptr); },
          {}},
         {"getNumObjects",
          [&](auto m, auto p) {
@@ -240,9 +242,7 @@ TEST_F(Mailbox, EveryRequestSendsItsItemsLastArgumentFirst)
          },
          {block, "777"}},
         {"shareObject",
-         [&](auto m, auto p) {
-             return MAILBOX_shareObject(session, m, p, 777, names, 3, nullptr);
-         },
+         [&](auto m, auto p) { return MAILBOX_shareObject(session, m, p, 777, names, 3, nullptr); },
          {"3", "[ann,<absent>,bob]", "777"}},
         {"unShareObject",
          [&](auto m, auto p) {
@@ -255,7 +255,8 @@ TEST_F(Mailbox, EveryRequestSendsItsItemsLastArgumentFirst)
              return MAILBOX_searchObject(session, m, p, 11, rule, 22, &out, nullptr);
          },
          {"22", RuleItem("r"), "11"}},
-        {"cancelSearch", [&](auto m, auto p) { return MAILBOX_cancelSearch(session, m, p, 5, nullptr); },
+        {"cancelSearch",
+         [&](auto m, auto p) { return MAILBOX_cancelSearch(session, m, p, 5, nullptr); },
          {"5"}},
         {"duplicateJob",
          [&](auto m, auto p) {
@@ -354,8 +355,8 @@ TEST_F(Mailbox, ANegativeCountSendsNothing)
                                       block.data(), &created, nullptr),
               -1)
         << "the server's answer to two empty lists";
-    const Items absent = {block, "0", "<absent>", "0", "<absent>", "0", "0", "pw", "Sales",
-                          SessionItem()};
+    const Items absent = {block, "0", "<absent>", "0",     "<absent>",
+                          "0",   "0", "pw",       "Sales", SessionItem()};
     EXPECT_EQ(LastRequest(), absent);
 }
 
@@ -470,12 +471,12 @@ TEST_F(Mailbox, AListHoldsTheObjectsOfItsKindInItsOrder)
         EXPECT_EQ(IdsOf(*list), c.ids);
         for (int32_t i = 0; i < list->count; ++i) {
             const MailboxObject& object = list->objects[i];
-            EXPECT_EQ(object.objectType, object.objectId == 100 ? printsim::FolderKind
-                                                                : printsim::JobKind);
+            EXPECT_EQ(object.objectType,
+                      object.objectId == 100 ? printsim::FolderKind : printsim::JobKind);
             if (object.objectId == 101) {
                 EXPECT_EQ(PairsOf(object.attributes[0]),
-                          (std::vector<std::pair<std::string, std::string>>{
-                              {"NAME", "Invoice"}, {"OWNER", "ann"}}));
+                          (std::vector<std::pair<std::string, std::string>>{{"NAME", "Invoice"},
+                                                                            {"OWNER", "ann"}}));
             }
             if (object.objectId == 103) {
                 EXPECT_EQ(object.attributes[0].count, 0) << "an object without attributes";
@@ -503,8 +504,8 @@ TEST_F(Mailbox, AReplyWithoutAListOrObjectLeavesNull)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->objectId, 101);
     EXPECT_EQ(object->objectType, printsim::JobKind);
-    EXPECT_EQ(PairsOf(object->attributes[0]).front(), std::make_pair(std::string("NAME"),
-                                                                     std::string("Invoice")));
+    EXPECT_EQ(PairsOf(object->attributes[0]).front(),
+              std::make_pair(std::string("NAME"), std::string("Invoice")));
     ReleaseObject(object);
 }
 
@@ -514,9 +515,9 @@ TEST_F(Mailbox, OutputsStayWithoutAReply)
     ConcordServerHandle* handle = scan.Handle();
     const ConcordServerHandle intact = *handle;
     const char* const operations[] = {
-        "MAILBOX_getQuota",      "MAILBOX_getNumObjects",   "MAILBOX_createObject",
-        "MAILBOX_searchObject",  "MAILBOX_duplicateJob",    "MAILBOX_concatenateJobs",
-        "MAILBOX_importJobStart", "MAILBOX_getObjectList",  "MAILBOX_getObjectAttributes"};
+        "MAILBOX_getQuota",       "MAILBOX_getNumObjects", "MAILBOX_createObject",
+        "MAILBOX_searchObject",   "MAILBOX_duplicateJob",  "MAILBOX_concatenateJobs",
+        "MAILBOX_importJobStart", "MAILBOX_getObjectList", "MAILBOX_getObjectAttributes"};
     struct Failure
     {
         const char* what;
@@ -562,9 +563,9 @@ TEST_F(Mailbox, OutputsStayWithoutAReply)
                   f.result);
         EXPECT_EQ(MAILBOX_importJobStart(on, "Sales", "pw", 0, block.data(), 0, &out, nullptr),
                   f.result);
-        EXPECT_EQ(MAILBOX_getObjectList(on, "Sales", "pw", 0, 0, 0, 2, 0, false, false, &list,
-                                        nullptr),
-                  f.result);
+        EXPECT_EQ(
+            MAILBOX_getObjectList(on, "Sales", "pw", 0, 0, 0, 2, 0, false, false, &list, nullptr),
+            f.result);
         EXPECT_EQ(MAILBOX_getObjectAttributes(on, "Sales", "pw", 101, false, &object, nullptr),
                   f.result);
         f.spoil(false);
@@ -631,9 +632,9 @@ TEST_F(Mailbox, AnImportedJobIsEditedSharedAndRemoved)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count, 1);
     const int32_t imported = list->objects[0].objectId;
-    EXPECT_EQ(PairsOf(list->objects[0].attributes[0]),
-              (std::vector<std::pair<std::string, std::string>>{{"NAME", "report.pdf"},
-                                                                {"PATH", path}}));
+    EXPECT_EQ(
+        PairsOf(list->objects[0].attributes[0]),
+        (std::vector<std::pair<std::string, std::string>>{{"NAME", "report.pdf"}, {"PATH", path}}));
     ReleaseObjectList(list);
 
     // A ticket's call reads the caller's buffers when it runs: they live until it has ended.
@@ -687,17 +688,15 @@ TEST_F(Mailbox, QuotasAndNewObjectsBelongToTheirMailbox)
     EXPECT_EQ(quota, 4096);
     EXPECT_EQ(MAILBOX_getQuota(session, "admin", "secret", &quota, nullptr), 0);
     EXPECT_EQ(quota, 0);
-    EXPECT_EQ(MAILBOX_getQuota(session, "admin", "secret", nullptr, nullptr), 0)
-        << "a null output";
+    EXPECT_EQ(MAILBOX_getQuota(session, "admin", "secret", nullptr, nullptr), 0) << "a null output";
 
     int32_t created = -1;
     ASSERT_EQ(MAILBOX_createObject(session, "admin", "secret", printsim::FolderKind, 0, &created,
                                    nullptr),
               0);
     int32_t count = -1;
-    EXPECT_EQ(MAILBOX_getNumObjects(session, "admin", "secret", 0, 0, false, false, &count,
-                                    nullptr),
-              0);
+    EXPECT_EQ(
+        MAILBOX_getNumObjects(session, "admin", "secret", 0, 0, false, false, &count, nullptr), 0);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(MAILBOX_deleteObject(session, "Sales", "pw", created, false, false, nullptr), -15)
         << "not an object of Sales";

@@ -47,8 +47,8 @@ trpc_actual_SCAN_getSavedAttributes(int32_t sessionId, const char* mailbox, cons
 extern "C" __attribute__((visibility("default"))) ConcordResult
 trpc_actual_SCAN_mergeSavedAttributesEx(int32_t sessionId, const char* mailbox,
                                         const char* password, int32_t category,
-                                        ScanAttributes* settings, const char** name,
-                                        int32_t number, ScanAttributes**, void* extra)
+                                        ScanAttributes* settings, const char** name, int32_t number,
+                                        ScanAttributes**, void* extra)
 {
     See({std::to_string(sessionId), Show(mailbox), Show(password), std::to_string(category),
          settings != nullptr ? std::to_string(settings->count) : "<absent>",
@@ -155,25 +155,33 @@ TEST_F(SavedAttributes, EveryRequestSendsItsItemsLastArgumentFirst)
     const char* m = "Sales";
     const char* p = "pw";
     const RequestCase cases[] = {
-        {"get", [&] { return keep(SCAN_getSavedAttributes(session, m, p, "Letter", text, &got, nullptr)); },
+        {"get",
+         [&] {
+             return keep(SCAN_getSavedAttributes(session, m, p, "Letter", text, &got, nullptr));
+         },
          {"Letter"}},
         {"set",
-         [&] { return SCAN_setSavedAttributes(session, m, p, "New", "a text", settings.Get(), nullptr); },
+         [&] {
+             return SCAN_setSavedAttributes(session, m, p, "New", "a text", settings.Get(),
+                                            nullptr);
+         },
          {"{RES=600,MODE=<absent>}", "a text", "New"}},
-        {"delete", [&] { return SCAN_deleteSavedAttributes(session, m, p, "New", nullptr); },
+        {"delete",
+         [&] { return SCAN_deleteSavedAttributes(session, m, p, "New", nullptr); },
          {"New"}},
-        {"list", [&] { return keep(SCAN_getSavedAttributesList(session, m, p, &list, nullptr)); },
+        {"list",
+         [&] { return keep(SCAN_getSavedAttributesList(session, m, p, &list, nullptr)); },
          {}},
         {"merge",
          [&] {
-             return keep(SCAN_mergeSavedAttributes(session, m, p, settings.Get(), &name, 7, &got,
-                                                   nullptr));
+             return keep(
+                 SCAN_mergeSavedAttributes(session, m, p, settings.Get(), &name, 7, &got, nullptr));
          },
          {"7", "Letter", "{RES=600,MODE=<absent>}"}},
         {"getEx",
          [&] {
-             return keep(SCAN_getSavedAttributesEx(session, m, p, 1, "Archive", &allocated, &got,
-                                                   nullptr));
+             return keep(
+                 SCAN_getSavedAttributesEx(session, m, p, 1, "Archive", &allocated, &got, nullptr));
          },
          {"Archive", "1"}},
         {"setEx",
@@ -181,9 +189,11 @@ TEST_F(SavedAttributes, EveryRequestSendsItsItemsLastArgumentFirst)
              return SCAN_setSavedAttributesEx(session, m, p, 1, "New", nullptr, nullptr, nullptr);
          },
          {"<absent>", "<absent>", "New", "1"}},
-        {"deleteEx", [&] { return SCAN_deleteSavedAttributesEx(session, m, p, 1, "New", nullptr); },
+        {"deleteEx",
+         [&] { return SCAN_deleteSavedAttributesEx(session, m, p, 1, "New", nullptr); },
          {"New", "1"}},
-        {"listEx", [&] { return keep(SCAN_getSavedAttributesListEx(session, m, p, 1, &list, nullptr)); },
+        {"listEx",
+         [&] { return keep(SCAN_getSavedAttributesListEx(session, m, p, 1, &list, nullptr)); },
          {"1"}},
         {"mergeEx",
          [&] {
@@ -211,13 +221,12 @@ TEST_F(SavedAttributes, TheCategoryIsSentAsItIs)
     for (int32_t category : {2, -1, INT32_MIN}) {
         SCOPED_TRACE(category);
         ScanSavedAttributesList* list = nullptr;
-        EXPECT_EQ(SCAN_getSavedAttributesListEx(session, nullptr, nullptr, category, &list,
-                                                nullptr),
-                  -15);
-        EXPECT_EQ(LastRequest(), (Items{std::to_string(category), "<absent>", "<absent>",
-                                        SessionItem()}));
-        EXPECT_EQ(SCAN_deleteSavedAttributesEx(session, "Sales", "pw", category, "Letter",
-                                               nullptr),
+        EXPECT_EQ(
+            SCAN_getSavedAttributesListEx(session, nullptr, nullptr, category, &list, nullptr),
+            -15);
+        EXPECT_EQ(LastRequest(),
+                  (Items{std::to_string(category), "<absent>", "<absent>", SessionItem()}));
+        EXPECT_EQ(SCAN_deleteSavedAttributesEx(session, "Sales", "pw", category, "Letter", nullptr),
                   -1);
         EXPECT_EQ(LastRequest()[1], std::to_string(category));
         EXPECT_EQ(list, nullptr);
@@ -249,8 +258,8 @@ TEST_F(SavedAttributes, ThePlainGetFillsTheCallersBufferAndTheExGetReplacesThePo
     EXPECT_EQ(settings, nullptr);
 
     char* allocated = buffer;
-    ASSERT_EQ(SCAN_getSavedAttributesEx(session, "Sales", "pw", 1, "Archive", &allocated,
-                                        &settings, nullptr),
+    ASSERT_EQ(SCAN_getSavedAttributesEx(session, "Sales", "pw", 1, "Archive", &allocated, &settings,
+                                        nullptr),
               0);
     ASSERT_NE(allocated, buffer);
     EXPECT_STREQ(allocated, "to the archive");
@@ -260,8 +269,8 @@ TEST_F(SavedAttributes, ThePlainGetFillsTheCallersBufferAndTheExGetReplacesThePo
     ReleaseScanAttributes(settings, /*releaseRecord=*/true);
 
     allocated = buffer;
-    EXPECT_EQ(SCAN_getSavedAttributesEx(session, "Sales", "pw", 0, "Archive", &allocated,
-                                        &settings, nullptr),
+    EXPECT_EQ(SCAN_getSavedAttributesEx(session, "Sales", "pw", 0, "Archive", &allocated, &settings,
+                                        nullptr),
               -15)
         << "another category";
     EXPECT_EQ(allocated, nullptr) << "the reply carried no text";
@@ -291,7 +300,9 @@ TEST_F(SavedAttributes, ASetIsStoredListedMergedAndDeleted)
         Pairs merged;
     };
     const Case cases[] = {
-        {"settings over the set", over.Get(), &name,
+        {"settings over the set",
+         over.Get(),
+         &name,
          {{"RES", "600"}, {"DUPLEX", "on"}, {"COLOR", "gray"}}},
         {"the set alone", nullptr, &name, {{"RES", "200"}, {"DUPLEX", "on"}}},
         {"the settings alone", over.Get(), nullptr, {{"RES", "600"}, {"COLOR", "gray"}}},
@@ -328,13 +339,13 @@ TEST_F(SavedAttributes, InProcessFunctionsGetTheSessionTheArgumentsAndANull)
     scan.Handle()->lpc = 1;
     char text[SCAN_SAVED_ATTRIBUTES_TEXT_BYTES] = {};
     ScanAttributes* settings = nullptr;
-    EXPECT_EQ(SCAN_getSavedAttributes(session, "Sales", nullptr, "Letter", text, &settings,
-                                      nullptr),
-              0);
+    EXPECT_EQ(
+        SCAN_getSavedAttributes(session, "Sales", nullptr, "Letter", text, &settings, nullptr), 0);
     EXPECT_STREQ(text, "in process");
     {
         std::lock_guard<std::mutex> lock(g_seenMutex);
-        EXPECT_EQ(g_seen, (Items{SessionItem(), "Sales", "<absent>", "Letter", "settings", "null"}));
+        EXPECT_EQ(g_seen,
+                  (Items{SessionItem(), "Sales", "<absent>", "Letter", "settings", "null"}));
     }
     Settings over({{"RES", "600"}, {"DPI", "600"}});
     const char* name = "Letter";
@@ -362,15 +373,25 @@ TEST_F(SavedAttributes, PageAndThumbnailRequestsDifferOnlyInTheirName)
         const char* width;
     };
     const Case cases[] = {
-        {"page", [&](int32_t j, int32_t p, ScanAttributes** i) {
-             return SCAN_getScanPageInfo(session, j, p, i, nullptr); }, false, "2480"},
-        {"thumbnail", [&](int32_t j, int32_t p, ScanAttributes** i) {
-             return SCAN_getScanThumbInfo(session, j, p, i, nullptr); }, false, "124"},
-        {"page in the mailbox", [&](int32_t j, int32_t p, ScanAttributes** i) {
-             return SCAN_getScanPageInfoInMailbox(session, "Sales", "pw", j, p, i, nullptr); },
+        {"page",
+         [&](int32_t j, int32_t p, ScanAttributes** i) {
+             return SCAN_getScanPageInfo(session, j, p, i, nullptr);
+         },
+         false, "2480"},
+        {"thumbnail",
+         [&](int32_t j, int32_t p, ScanAttributes** i) {
+             return SCAN_getScanThumbInfo(session, j, p, i, nullptr);
+         },
+         false, "124"},
+        {"page in the mailbox",
+         [&](int32_t j, int32_t p, ScanAttributes** i) {
+             return SCAN_getScanPageInfoInMailbox(session, "Sales", "pw", j, p, i, nullptr);
+         },
          true, "2480"},
-        {"thumbnail in the mailbox", [&](int32_t j, int32_t p, ScanAttributes** i) {
-             return SCAN_getScanThumbInfoInMailbox(session, "Sales", "pw", j, p, i, nullptr); },
+        {"thumbnail in the mailbox",
+         [&](int32_t j, int32_t p, ScanAttributes** i) {
+             return SCAN_getScanThumbInfoInMailbox(session, "Sales", "pw", j, p, i, nullptr);
+         },
          true, "124"},
     };
     for (const Case& c : cases) {
@@ -384,8 +405,10 @@ TEST_F(SavedAttributes, PageAndThumbnailRequestsDifferOnlyInTheirName)
         sent.push_back(SessionItem());
         EXPECT_EQ(LastRequest(), sent);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(PairsOf(*info), (Pairs{{"JOB", std::to_string(job)}, {"PAGE", "1"},
-                                         {"WIDTH", c.width}, {"HEIGHT", c.width[0] == '2' ? "3508" : "175"}}));
+        EXPECT_EQ(PairsOf(*info), (Pairs{{"JOB", std::to_string(job)},
+                                         {"PAGE", "1"},
+                                         {"WIDTH", c.width},
+                                         {"HEIGHT", c.width[0] == '2' ? "3508" : "175"}}));
         ReleaseScanAttributes(info, /*releaseRecord=*/true);
 
         ScanAttributes placeholder{};

@@ -37,7 +37,10 @@ void ServeAttributes(ServiceRegistry& registry)
                 WireMailboxObjects wire;
                 if (object != nullptr)
                     wire.Add(*object);
-                call.Reply("%n%0*{", checked != 0 ? checked : object != nullptr ? 0 : ItemNotFound,
+                call.Reply("%n%0*{",
+                           checked != 0        ? checked
+                           : object != nullptr ? 0
+                                               : ItemNotFound,
                            object != nullptr ? wire.First() : nullptr, g_MailboxObject_fmt,
                            g_MailboxObject_offsets);
                 return 0;
@@ -62,14 +65,14 @@ void ServeSearch(ServiceRegistry& registry)
         RequestItems items;
         items.Number(second).Rule(rule).Number(first);
         items.Text(password).Text(mailbox).Number(sessionId);
-        return WithMailboxItems(
-            state, sessionId, mailbox, password, items, [&](ScanScenario& scan, int32_t checked) {
-                if (checked != 0)
-                    return ReplyNumber(call, checked, 0);
-                const int32_t id = scan.contents.nextSearchId++;
-                scan.contents.searches.insert(id);
-                return ReplyNumber(call, 0, id);
-            });
+        return WithMailboxItems(state, sessionId, mailbox, password, items,
+                                [&](ScanScenario& scan, int32_t checked) {
+                                    if (checked != 0)
+                                        return ReplyNumber(call, checked, 0);
+                                    const int32_t id = scan.contents.nextSearchId++;
+                                    scan.contents.searches.insert(id);
+                                    return ReplyNumber(call, 0, id);
+                                });
     });
     registry.Serve("MAILBOX_cancelSearch", [&state](loopback::ServerCall& call) {
         int32_t searchId = 0;
@@ -84,9 +87,8 @@ void ServeSearch(ServiceRegistry& registry)
             state, sessionId, mailbox, password, items, [&](ScanScenario& scan, int32_t checked) {
                 if (checked != 0)
                     return ReplyResult(call, checked);
-                return ReplyResult(call, scan.contents.searches.erase(searchId) != 0
-                                             ? 0
-                                             : ItemNotFound);
+                return ReplyResult(call,
+                                   scan.contents.searches.erase(searchId) != 0 ? 0 : ItemNotFound);
             });
     });
 }
@@ -100,8 +102,8 @@ void ServeDuplicateAndDeletePage(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%&#i%#n%0#8s%0#8s%n", nullptr, nullptr, newName, 1, NameBlockBytes,
-                      &jobId, &password, &mailbox, &sessionId) != 0)
+        if (call.Read("%O%&#i%#n%0#8s%0#8s%n", nullptr, nullptr, newName, 1, NameBlockBytes, &jobId,
+                      &password, &mailbox, &sessionId) != 0)
             return ProtocolError;
         RequestItems items;
         items.Bytes(newName, sizeof newName).Number(jobId);
@@ -175,8 +177,8 @@ void ServeConcatenate(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%&#i%#n%0n@#8n%#n%0n@#8n%#n%#n%0#8s%0#8s%n", nullptr, nullptr, newName,
-                      1, NameBlockBytes, &secondCount, &secondJobs, 1, &secondRead, &firstCount,
+        if (call.Read("%O%&#i%#n%0n@#8n%#n%0n@#8n%#n%#n%0#8s%0#8s%n", nullptr, nullptr, newName, 1,
+                      NameBlockBytes, &secondCount, &secondJobs, 1, &secondRead, &firstCount,
                       &firstJobs, 1, &firstRead, &second, &first, &password, &mailbox,
                       &sessionId) != 0)
             return ProtocolError;
@@ -192,8 +194,7 @@ void ServeConcatenate(ServiceRegistry& registry)
                     firstRead + secondRead == 0)
                     return ReplyNumber(call, BadParam, 0);
                 const int32_t firstPages = PagesOf(scan.contents, mailbox, firstJobs, firstRead);
-                const int32_t secondPages =
-                    PagesOf(scan.contents, mailbox, secondJobs, secondRead);
+                const int32_t secondPages = PagesOf(scan.contents, mailbox, secondJobs, secondRead);
                 if (firstPages < 0 || secondPages < 0)
                     return ReplyNumber(call, ItemNotFound, 0);
                 const int32_t id = scan.contents.nextObjectId;
@@ -237,8 +238,8 @@ void ServeImport(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%0#8s%#n%0#8s%0#8s%n", &path, &importId, &password, &mailbox,
-                      &sessionId) != 0)
+        if (call.Read("%0#8s%#n%0#8s%0#8s%n", &path, &importId, &password, &mailbox, &sessionId) !=
+            0)
             return ProtocolError;
         RequestItems items;
         items.Text(path).Number(importId).Text(password).Text(mailbox).Number(sessionId);

@@ -72,12 +72,11 @@ void ServeQuota(ServiceRegistry& registry)
             return ProtocolError;
         RequestItems items;
         items.Text(password).Text(mailbox).Number(sessionId);
-        return WithMailboxItems(state, sessionId, mailbox, password, items,
-                                [&](ScanScenario& scan, int32_t checked) {
-                                    const int32_t quota =
-                                        checked == 0 ? scan.contents.quotas[mailbox] : 0;
-                                    return ReplyNumber(call, checked, quota);
-                                });
+        return WithMailboxItems(
+            state, sessionId, mailbox, password, items, [&](ScanScenario& scan, int32_t checked) {
+                const int32_t quota = checked == 0 ? scan.contents.quotas[mailbox] : 0;
+                return ReplyNumber(call, checked, quota);
+            });
     });
 }
 
@@ -125,7 +124,7 @@ void ServeCountAndList(ServiceRegistry& registry)
         items.Text(password).Text(mailbox).Number(sessionId);
         return WithMailboxItems(
             state, sessionId, mailbox, password, items, [&](ScanScenario& scan, int32_t checked) {
-                const int32_t result = checked != 0 ? checked
+                const int32_t result = checked != 0                    ? checked
                                        : kind < 0 || kind >= KindCount ? BadParam
                                                                        : 0;
                 WireMailboxObjects list;
@@ -152,8 +151,8 @@ void ServeCreateAndDelete(ServiceRegistry& registry)
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%#n%#n%0#8s%0#8s%n", nullptr, nullptr, &second, &kind, &password,
-                      &mailbox, &sessionId) != 0)
+        if (call.Read("%O%#n%#n%0#8s%0#8s%n", nullptr, nullptr, &second, &kind, &password, &mailbox,
+                      &sessionId) != 0)
             return ProtocolError;
         RequestItems items;
         items.Number(second).Number(kind).Text(password).Text(mailbox).Number(sessionId);
@@ -254,8 +253,7 @@ void ServeSharing(ServiceRegistry& registry, const char* operation, bool shares)
                 for (int32_t i = 0; i < namesCount; ++i) {
                     if (names[i] == nullptr)
                         continue;
-                    shared.erase(std::remove(shared.begin(), shared.end(), names[i]),
-                                 shared.end());
+                    shared.erase(std::remove(shared.begin(), shared.end(), names[i]), shared.end());
                     if (shares)
                         shared.emplace_back(names[i]);
                 }

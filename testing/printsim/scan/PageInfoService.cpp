@@ -19,8 +19,8 @@ std::vector<ScanPair> InfoOf(int32_t job, int32_t page, bool thumbnail)
 int32_t FindPage(ScanScenario& scan, const char* mailbox, int32_t job, int32_t page)
 {
     const ScanJobEntry* entry = scan.FindJob(job);
-    const bool found = entry != nullptr && (mailbox != nullptr ? LiesIn(entry, mailbox)
-                                                               : entry->mailbox.empty());
+    const bool found =
+        entry != nullptr && (mailbox != nullptr ? LiesIn(entry, mailbox) : entry->mailbox.empty());
     if (!found)
         return JobNotFound;
     return page >= 1 && page <= entry->pages ? 0 : ItemNotFound;
@@ -63,8 +63,8 @@ void ServeInMailbox(ServiceRegistry& registry, const char* operation, bool thumb
         char* mailbox = nullptr;
         char* password = nullptr;
         int32_t sessionId = 0;
-        if (call.Read("%O%n%n%0#8s%0#8s%n", nullptr, nullptr, &second, &first, &password,
-                      &mailbox, &sessionId) != 0)
+        if (call.Read("%O%n%n%0#8s%0#8s%n", nullptr, nullptr, &second, &first, &password, &mailbox,
+                      &sessionId) != 0)
             return ProtocolError;
         RequestItems items;
         items.Number(second).Number(first).Text(password).Text(mailbox).Number(sessionId);

@@ -110,8 +110,8 @@ void ServeSet(ServiceRegistry& registry, const char* operation, bool withCategor
                             g_ScanAttributes_offsets, &text, &name, &place.category,
                             &place.password, &place.mailbox, &place.sessionId)
                 : call.Read("%0#8*{%08s%08s%0#8s%0#8s%n", &settings, g_ScanAttributes_fmt,
-                            g_ScanAttributes_offsets, &text, &name, &place.password,
-                            &place.mailbox, &place.sessionId);
+                            g_ScanAttributes_offsets, &text, &name, &place.password, &place.mailbox,
+                            &place.sessionId);
         if (read != 0)
             return ProtocolError;
         RequestItems items;
@@ -135,11 +135,11 @@ void ServeDelete(ServiceRegistry& registry, const char* operation, bool withCate
     registry.Serve(operation, [&state, withCategory](loopback::ServerCall& call) {
         char* name = nullptr;
         SetPlace place;
-        const int32_t read =
-            withCategory ? call.Read("%08s%n%0#8s%0#8s%n", &name, &place.category, &place.password,
-                                     &place.mailbox, &place.sessionId)
-                         : call.Read("%08s%0#8s%0#8s%n", &name, &place.password, &place.mailbox,
-                                     &place.sessionId);
+        const int32_t read = withCategory
+                                 ? call.Read("%08s%n%0#8s%0#8s%n", &name, &place.category,
+                                             &place.password, &place.mailbox, &place.sessionId)
+                                 : call.Read("%08s%0#8s%0#8s%n", &name, &place.password,
+                                             &place.mailbox, &place.sessionId);
         if (read != 0)
             return ProtocolError;
         RequestItems items;
@@ -210,8 +210,8 @@ void ServeMerge(ServiceRegistry& registry, const char* operation, bool withCateg
                     : nullptr;
             if (result == 0 && name != nullptr && set == nullptr)
                 result = ItemNotFound;
-            const std::vector<ScanPair> merged = Merged(
-                set != nullptr ? set->settings : std::vector<ScanPair>{}, PairsOf(settings));
+            const std::vector<ScanPair> merged =
+                Merged(set != nullptr ? set->settings : std::vector<ScanPair>{}, PairsOf(settings));
             WireScanAttributes wire(merged);
             call.Reply("%n%0*{", result, result == 0 ? wire.Record() : nullptr,
                        g_ScanAttributes_fmt, g_ScanAttributes_offsets);
