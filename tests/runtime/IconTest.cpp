@@ -42,10 +42,12 @@ TEST(IconTables, GiveEveryRowADecodableImage)
         all.push_back(JPIconTables::CommonRow(entry));
     for (int32_t entry = 0; entry < JPIconTables::BookletCount; ++entry)
         all.push_back(JPIconTables::BookletRow(entry));
-    // Pictures of their own size: the lock pictures and the icon frame; the rest are icons.
+    // Pictures of their own size: the lock pictures, the icon frame and the parts of the job page
+    // pictures (page content, insert marker, image-shift corners); the rest are icons.
     const std::map<std::string, int> ownWidths = {
         {"vp_locked", 12}, {"vp_locked_focus", 12}, {"vp_unlocked", 12},
-        {"vp_unlocked_focus", 12}, {"icon_frame", 38},
+        {"vp_unlocked_focus", 12}, {"icon_frame", 38}, {"Aa", 29}, {"insert_arrow", 12},
+        {"upleft", 8}, {"upright", 8}, {"downleft", 8}, {"downright", 8},
     };
     for (const JPIconRow* row : all) {
         SCOPED_TRACE(row->image);

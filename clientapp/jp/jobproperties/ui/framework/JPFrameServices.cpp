@@ -21,4 +21,11 @@ int32_t JPFrameServices::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>
     return kModelResultFailed;
 }
 
+bool JPFrameServices::GetMixedMediaDescription(enumMMSettingType, const CStdStr<wchar_t>&,
+                                               CStdStr<wchar_t>& text)
+{
+    text.clear();
+    return false;
+}
+
 void JPFrameServices::UpdateDetailsPanel(const CStdStr<wchar_t>&) {}

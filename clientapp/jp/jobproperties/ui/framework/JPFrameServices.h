@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+enum enumMMSettingType : int32_t;
 class JPUIBase;
 class wxWindow;
 
@@ -28,6 +29,11 @@ public:
     virtual JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) = 0;
     // Brings the group panel that holds the window to the front.
     virtual void SelectGroupPanel(wxWindow* window) = 0;
+    // The description of a mixed-media setting of the kind and range as the window's mixed-media
+    // control lists it; false, no text, without that control. A window without a mixed-media
+    // control need not override it.
+    virtual bool GetMixedMediaDescription(enumMMSettingType kind, const CStdStr<wchar_t>& range,
+                                          CStdStr<wchar_t>& text);
     // The details panel's controls of the key read the model again. A window without a details
     // panel need not override it.
     virtual void UpdateDetailsPanel(const CStdStr<wchar_t>& key);
