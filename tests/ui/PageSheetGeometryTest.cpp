@@ -2,8 +2,7 @@
 // or turned content, and the outlines of tab and duplex sheets.
 #include "PageSheetGeometry.h"
 
-#include "JPJobPageInfo.h"
-#include "PAGEINFO.h"
+#include "LetterPage.h"
 #include "QnMMSetting.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A letter page (45 x 58 pixels at base 58) of the kind, duplex and media given.
-PAGEINFO LetterPage(int kind, int duplex, int media = 0)
-{
-    PAGEINFO page;
-    JPJobPageInfo::ResetPageInfo(page);
-    page.smallestPage = page.largestPage = SizeInfo(61200, 79200);
-    page.mixedMediaKind = kind;
-    page.duplex = duplex;
-    page.mediaKind = media;
-    return page;
-}
 
 std::vector<wxPoint> Points(std::initializer_list<wxPoint> points)
 {

@@ -72,7 +72,11 @@ wxImage CaptureScreen(const wxRect& screenArea)
 
 bool WritePng(const wxRect& screenArea, const std::string& path)
 {
-    const wxImage picture = CaptureScreen(screenArea);
+    return WritePng(CaptureScreen(screenArea), path);
+}
+
+bool WritePng(const wxImage& picture, const std::string& path)
+{
     if (!picture.IsOk())
         return false;
     std::error_code error;

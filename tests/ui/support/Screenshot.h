@@ -23,6 +23,8 @@ wxImage CaptureScreen(const wxRect& screenArea);
 bool WritePng(const wxRect& screenArea, const std::string& path);
 // Writes the window's area of the screen.
 bool WritePng(wxWindow& window, const std::string& path);
+// Writes a picture drawn off the screen (into a bitmap).
+bool WritePng(const wxImage& picture, const std::string& path);
 
 #ifdef DECK_ARTIFACTS // defined for test sources by deck_add_test
 // The test's artifact file for `name`.
@@ -39,5 +41,10 @@ inline bool SaveScreenshot(wxWindow& window, const std::string& name)
 inline bool SaveScreenshot(const wxRect& screenArea, const std::string& name)
 {
     return WritePng(screenArea, ArtifactPath(name));
+}
+
+inline bool SaveScreenshot(const wxImage& picture, const std::string& name)
+{
+    return WritePng(picture, ArtifactPath(name));
 }
 #endif

@@ -11,6 +11,7 @@
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -182,6 +183,9 @@ wxBitmap JPJobMediaView::GetPageBitmap(const PAGEINFO& page, bool back) const
     wxBitmap bitmap(std::max(side.GetWidth(), 1), std::max(side.GetHeight(), 1), 24);
     {
         wxMemoryDC dc(bitmap);
+        // Pixel pictures: GTK's Cairo would blend the corners, slopes and holes into grey.
+        if (wxGraphicsContext* context = dc.GetGraphicsContext())
+            context->SetAntialiasMode(wxANTIALIAS_NONE);
         DrawSide(dc, side, page, back);
     }
     return bitmap;

@@ -108,6 +108,9 @@ void PageSidePainter::DrawMediaType(const PAGEINFO& page, bool back)
     m_dc.SetClippingRegion(0, 0, m_side.GetWidth() - 1, m_side.GetHeight() - 1);
     switch (page.mediaKind) {
     case Transparency:
+        // Cairo centres a wide pen on its line, which would put the stripes' ends on the
+        // outline's left and top edges: they stay inside it.
+        m_dc.SetClippingRegion(1, 1, m_side.GetWidth() - 2, m_side.GetHeight() - 2);
         m_dc.SetPen(wxPen(TransparencyColour, TransparencyPenPx));
         for (const PixelLine& line : PageSheetGeometry::GetTransparencyLines(m_side))
             m_dc.DrawLine(line.from, line.to);
