@@ -4,10 +4,8 @@
 
 #include "Canvas.h"
 #include "GuiTest.h"
-#include "JPJobPageInfo.h"
-#include "JobPagesSession.h"
 #include "LetterPage.h"
-#include "MixedMediaJob.h"
+#include "MixedMediaStrip.h"
 #include "Screenshot.h"
 #include "UIResourceManager.h"
 
@@ -16,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,11 +100,8 @@ class JobPicturesGallery : public GuiTest
 
 TEST_F(JobPicturesGallery, SavesEveryKindOfPicture)
 {
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    ASSERT_TRUE(info.UpdateMediaViewSettings());
-    JPJobMediaView view(job.Id(), &info);
-    view.SetMixedMediaViewSize();
+    MixedMediaStrip laidOut;
+    JPJobMediaView& view = laidOut.view;
 
     const int width = 900;
     Canvas canvas(width, 1150);

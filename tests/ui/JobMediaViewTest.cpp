@@ -4,15 +4,12 @@
 #include "JPJobMediaView.h"
 
 #include "Canvas.h"
-#include "EventPump.h"
 #include "GuiTest.h"
 #include "JPCtrlData.h"
 #include "JPJobPageInfo.h"
 #include "JobPagesSession.h"
 #include "LetterPage.h"
-#include "MixedMediaJob.h"
-#include "PageSheetGeometry.h"
-#include "Screenshot.h"
+#include "MixedMediaStrip.h"
 #include "StringTables.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
@@ -294,11 +291,8 @@ TEST_F(JobPictures, ImageShiftMarksSurroundTheContent)
 
 TEST_F(JobPictures, TheStripDrawsEachEntryWithItsCaption)
 {
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    ASSERT_TRUE(info.UpdateMediaViewSettings());
-    JPJobMediaView view(job.Id(), &info);
-    view.SetMixedMediaViewSize(); // 396 x 74: the entries at 10, 75, 148, 276 and 341
+    MixedMediaStrip laidOut; // 396 x 74: the entries at 10, 75, 148, 276 and 341
+    JPJobMediaView& view = laidOut.view;
     const wxSize client(700, 130);
     int width = 0;
     int charHeight = 0;
@@ -326,11 +320,8 @@ TEST_F(JobPictures, TheStripDrawsEachEntryWithItsCaption)
 
 TEST_F(JobPictures, AScrolledStripDrawsOnlyTheEntriesThatStartInTheClientArea)
 {
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    ASSERT_TRUE(info.UpdateMediaViewSettings());
-    JPJobMediaView view(job.Id(), &info);
-    view.SetMixedMediaViewSize();
+    MixedMediaStrip laidOut;
+    JPJobMediaView& view = laidOut.view;
     // Scrolled to 150: the A3 range (from 148) is the first entry drawn, the insert (from 276,
     // 126 pixels in) lies beyond the 120-pixel client and is left out. The canvas is wider
     // than the client, so that what was drawn beyond it shows.

@@ -4,7 +4,7 @@
 
 #include "JPJobMediaView.h"
 #include "JPJobPageInfo.h"
-#include "MixedMediaJob.h"
+#include "MixedMediaStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +102,8 @@ TEST(MediaStripLayout, CentresANarrowStripAndLeavesTheFreeHeightBelowIt)
 
 TEST(JobMediaViewLayout, LaysOutTheMixedMediaOfAJob)
 {
-    const MixedMediaJob job;
-    JPJobPageInfo info(job.Id());
-    ASSERT_TRUE(info.UpdateMediaViewSettings());
-    JPJobMediaView view(job.Id(), &info);
-    view.SetMixedMediaViewSize();
+    MixedMediaStrip strip;
+    JPJobMediaView& view = strip.view;
     // Front cover, tab, A3 range printed on both sides, insert, back cover. The description's
     // custom sizes reach from letter's height to twice that: letter is 45 x 58, A3 52 x 74.
     const MediaStripLayout& layout = view.GetLayout();
