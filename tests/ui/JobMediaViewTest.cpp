@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "GuiTest.h"
 #include "JPCtrlData.h"
+#include "JPUISession.h"
 #include "JPJobPageInfo.h"
 #include "JobPagesSession.h"
 #include "LetterPage.h"
@@ -296,9 +297,15 @@ TEST_F(JobPictures, TheStripDrawsEachEntryWithItsCaption)
     const wxSize client(700, 130);
     int width = 0;
     int charHeight = 0;
+    wxSize insertText;
+    wxImage rangeText; // "3-4" as the context draws it
     const wxImage strip = Draw(client, [&](JPJobMediaView&, wxDC& dc) {
         width = view.DrawMixedMediaView(dc, client, 0, /*hasScrollBar=*/false);
         charHeight = dc.GetCharHeight();
+        insertText = dc.GetTextExtent("     [5]");
+        rangeText = Draw(dc.GetTextExtent("3-4"), [](JPJobMediaView&, wxDC& text) {
+            text.DrawText("3-4", 0, 0);
+        });
     });
     EXPECT_EQ(width, 396);
     const wxPoint extra = view.GetExtraSpace(client, false);
@@ -309,13 +316,34 @@ TEST_F(JobPictures, TheStripDrawsEachEntryWithItsCaption)
         SCOPED_TRACE(position);
         EXPECT_EQ(At(strip, extra.x + position, top), *wxBLACK);
     }
-    // The insert before page 5 has its marker at the left end of its caption, under the sheet.
-    const wxImage marker = GetGlobalData()->GetCommonBitmap(33).ConvertToImage();
-    const wxRect markerArea(extra.x + 276, top + 58 + 4, 45, 12);
-    bool found = false;
-    for (int x = markerArea.GetLeft(); x + 12 <= markerArea.GetRight() + 1 && !found; ++x)
-        found = ShowsPicture(strip, marker, {x, markerArea.GetTop()});
-    EXPECT_TRUE(found);
+    // Without the window's mixed-media control the range's caption is its range, centred
+    // under both sides of the A3 entry, 2 pixels below them.
+    const int rangeLeft = extra.x + 148;
+    const wxPoint rangeAt((2 * rangeLeft + 108 - rangeText.GetWidth()) / 2, top + 74 + 2);
+    EXPECT_TRUE(ShowsPicture(strip, rangeText, rangeAt));
+    // The insert before page 5: "     [5]" centred under its sheet, the marker over the blanks.
+    const int insertLeft = extra.x + 276;
+    const int textX = (2 * insertLeft + 45 - insertText.GetWidth()) / 2;
+    EXPECT_TRUE(ShowsPicture(strip, GetGlobalData()->GetCommonBitmap(33).ConvertToImage(),
+                             {textX, top + 58 + 4}));
+}
+
+TEST_F(JobPictures, EntriesAddedSinceTheLayoutWaitForTheNextOne)
+{
+    MixedMediaStrip laidOut;
+    JPJobMediaView& view = laidOut.view;
+    QnMixedMediaInfo& feature =
+        *GetControlData(laidOut.job.Id())->GetControlInfo()->GetMixedMediaInfo();
+    ASSERT_GE(feature.AddPageSetting(MMSettingPageRange, {{L"*PageSize", L"A4"}}, L"9", false),
+              0);
+    feature.GetSettings().SortSettingsByPageOrder();
+    const wxSize client(700, 130);
+    const wxImage before = Draw(client, [&](JPJobMediaView&, wxDC& dc) {
+        EXPECT_EQ(view.DrawMixedMediaView(dc, client, 0, false), 396) << "the last layout";
+    });
+    EXPECT_EQ(At(before, 152 + 406, 40), Grey) << "nothing after the five laid-out entries";
+    view.SetMixedMediaViewSize();
+    EXPECT_EQ(view.GetLayout().GetEntryCount(), 6);
 }
 
 TEST_F(JobPictures, AScrolledStripDrawsOnlyTheEntriesThatStartInTheClientArea)

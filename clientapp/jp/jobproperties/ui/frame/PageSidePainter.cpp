@@ -31,7 +31,6 @@ constexpr int LetterPt = 8;
 
 enum MediaKind : int
 {
-    PlainStock = 0,
     Transparency = 1,
     SpecialOrGloss = 2,
     ColouredPaper = 3,
@@ -53,6 +52,8 @@ void PageSidePainter::DrawPixelLine(wxDC& dc, const PixelLine& line)
 {
     const int dx = line.to.x - line.from.x;
     const int dy = line.to.y - line.from.y;
+    if (dx == 0 && dy == 0)
+        return;
     if (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy)) {
         dc.DrawLine(line.from, line.to);
         return;
