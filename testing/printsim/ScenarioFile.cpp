@@ -272,7 +272,6 @@ void Reader::ReadServer(const Element& root)
     info.location = root.Attr("location").value_or("");
     info.majorVersion = root.Int("majorVersion", info.majorVersion);
     info.minorVersion = root.Int("minorVersion", info.minorVersion);
-    info.state = root.Int("state", 0);
     info.capabilities = root.Int("capabilities", 0);
     info.uptimeSeconds = root.Int("uptimeSeconds", 0);
 }

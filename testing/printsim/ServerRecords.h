@@ -22,9 +22,8 @@ struct ServerInfo
     std::string location;
     int32_t majorVersion = 1;
     int32_t minorVersion = 0;
-    int32_t state = 0;
-    int32_t capabilities = 0;
-    int32_t uptimeSeconds = 0;
+    int64_t capabilities = 0;
+    int64_t uptimeSeconds = 0;
 };
 
 struct Rip

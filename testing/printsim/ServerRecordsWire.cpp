@@ -28,8 +28,6 @@ ConcordServerInfo ServerInfoRecord(const ServerInfo& info, const Scenario& scena
     record.minorVersion = info.minorVersion;
     record.ripCount = CountOf(scenario.rips.size());
     record.deviceCount = CountOf(scenario.devices.size());
-    record.jobCount = CountOf(scenario.jobs.size());
-    record.state = info.state;
     record.capabilities = info.capabilities;
     record.uptimeSeconds = info.uptimeSeconds;
     return record;

@@ -2,12 +2,11 @@
 #include "CApplicationProcessor.h"
 
 #include "ApResultCodes.h"
+#include "OwnFolder.h"
 #include "StrFmt.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -65,16 +64,6 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &status) == 0;
 }
 
-// Makes the processor's folder when it is missing; an existing one must be a folder of this
-// user's, not a link to one, or a file meant for us could be planted or read by someone else.
-bool PrepareProcessorFolder(const std::string& folder)
-{
-    struct stat status;
-    if (lstat(folder.c_str(), &status) != 0)
-        return errno == ENOENT && mkdir(folder.c_str(), OwnerOnly) == 0;
-    return S_ISDIR(status.st_mode) && status.st_uid == geteuid();
-}
-
 } // namespace
 
 void CApplicationProcessor::StoreTmpPath(const CStdStr<wchar_t>& path)
@@ -114,7 +103,7 @@ int32_t CApplicationProcessor::CreateTmpFileName(const CStdStr<wchar_t>& name,
     if (!IsAcceptedFileName(name))
         return kApFileSystemFailed;
     const std::string folderPath = ToPath(folder);
-    if (!PrepareProcessorFolder(folderPath))
+    if (!PrepareOwnFolder(folderPath))
         return kApFileSystemFailed;
     const std::string filePath = folderPath + "/" + ToPath(name);
     std::error_code error;

@@ -24,6 +24,7 @@
 namespace quarn_ap_internal_framework {
 
 class CRequestProcessor;
+struct CPPDFileSelectionRule;
 
 // The protocols Initialize knows; only the Concord protocol is built.
 enum enumCommProtocol : int32_t
@@ -89,6 +90,10 @@ public:
     // Marks the request cancelled and forgets its ID: the request processor's answer (0, or
     // kApTerminating); kApNotInitialized; kApRequestIdNotFound.
     int32_t CancelRequest(int32_t id);
+    // Queues "GetPPDFile" for the rule's file (local path, device index, PDL type, locale) and
+    // answers as GetResult does; kApOutOfMemory when the request cannot be made.
+    int32_t GetPPDFile(const CStdStr<wchar_t>& dataSource, const CPPDFileSelectionRule& rule,
+                       bool wait);
     // Adds one to `counter` and returns it; the caller holds the counter's mutex.
     static int32_t CreateUniqueID(int32_t& counter) { return ++counter; }
 
