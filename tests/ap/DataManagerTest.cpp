@@ -16,6 +16,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,15 +270,18 @@ TEST_F(DataManager, StringsAndViews)
     EXPECT_EQ(m_manager.RefreshJobLogData(L"srv"), kApOk);
 }
 
-// The local files below the gateway's temporary folder, and the description files fetched into
-// them by a "GetPPDFile" transaction of the test's own.
-class DataManagerFiles : public DataManager
+// The data manager over the process's gateway, which queues update events: the local files below
+// its temporary folder, the description files fetched into them by a "GetPPDFile" transaction of
+// the test's own, and the publication of the data manager's update events.
+class DataManagerWithGateway : public DataManager
 {
 protected:
     static void SetUpTestSuite()
     {
         CApplicationProcessor& gateway = Gateway();
-        const int32_t started = gateway.Initialize(kCommProtocolConcord, nullptr);
+        stAppSettings settings;
+        settings.m_nFlags |= kAppFlagUpdateEvents;
+        const int32_t started = gateway.Initialize(kCommProtocolConcord, &settings);
         ASSERT_TRUE(started == kApOk || started == kApAlreadyInitialized);
         CApplicationProcessorTestAccess::AddRequestName(gateway, L"GetPPDFile", FetchPPD,
                                                         &NoStep, &NoStep);
@@ -330,7 +335,7 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(DataManagerFiles, DeletesAStaleFileOfTheRequestedName)
+TEST_F(DataManagerWithGateway, DeletesAStaleFileOfTheRequestedName)
 {
     std::string path;
     ASSERT_EQ(m_manager.GetFilePath(L"srv", "logo.bmp", path), kApOk);
@@ -343,7 +348,7 @@ TEST_F(DataManagerFiles, DeletesAStaleFileOfTheRequestedName)
     EXPECT_EQ(fs::status(m_folder / "srv").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
-TEST_F(DataManagerFiles, NamesFromTheNetworkStayInsideTheFolder)
+TEST_F(DataManagerWithGateway, NamesFromTheNetworkStayInsideTheFolder)
 {
     for (const wchar_t* name : {L"../x", L"a/b", L"..", L"."}) {
         ASSERT_EQ(m_manager.AddDataSrc(name), kApOk);
@@ -356,7 +361,7 @@ TEST_F(DataManagerFiles, NamesFromTheNetworkStayInsideTheFolder)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root), fs::directory_iterator()), 1);
 }
 
-TEST_F(DataManagerFiles, NeverFollowsALink)
+TEST_F(DataManagerWithGateway, NeverFollowsALink)
 {
     const fs::path outside = m_root / "outside";
     fs::create_directory(outside);
@@ -375,7 +380,7 @@ TEST_F(DataManagerFiles, NeverFollowsALink)
     EXPECT_TRUE(fs::exists(outside / "logo.bmp"));
 }
 
-TEST_F(DataManagerFiles, WithoutAFolderNothingIsMade)
+TEST_F(DataManagerWithGateway, WithoutAFolderNothingIsMade)
 {
     CApplicationProcessorTestAccess::SetTmpPath(Gateway(), L"");
     std::string path = "kept";
@@ -385,7 +390,7 @@ TEST_F(DataManagerFiles, WithoutAFolderNothingIsMade)
     EXPECT_FALSE(fs::exists("relative-folder"));
 }
 
-TEST_F(DataManagerFiles, FetchesAJobsDescriptionFileNamedByItsNumberAndLanguage)
+TEST_F(DataManagerWithGateway, FetchesAJobsDescriptionFileNamedByItsNumberAndLanguage)
 {
     const struct
     {
@@ -420,6 +425,30 @@ TEST_F(DataManagerFiles, FetchesAJobsDescriptionFileNamedByItsNumberAndLanguage)
     std::vector<CPPDFileSelectionRule> info;
     EXPECT_EQ(m_manager.GetJobProperties(L"srv", L"none", ppdPath, properties, info),
               kApJobIdNotFound);
+}
+
+TEST_F(DataManagerWithGateway, UpdateEventsReachTheGatewaysSubscribers)
+{
+    CDataMgr manager;
+    std::mutex mutex;
+    std::condition_variable published;
+    std::vector<std::wstring> sources;
+    const SubscriberCallback callback = [&](CEvent& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        sources.push_back(event.GetSourceID());
+        published.notify_all();
+    };
+    const int32_t id = Gateway().Subscribe(kSubscriptionConnectionLost, &callback);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(manager.AddDataSrc(L"10.1.2.3"), kApOk);
+    manager.OnConcordServerConnectionLost("10.1.2.3");
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(published.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return !sources.empty(); }));
+        EXPECT_EQ(sources[0], L"10.1.2.3");
+    }
+    EXPECT_EQ(Gateway().UnSubscribe(id), kApOk);
 }
 
 } // namespace
