@@ -31,21 +31,6 @@ std::string Describe(const std::vector<CEvent>& events)
     return text.str();
 }
 
-struct TestJobEvent
-{
-    TestJobEvent(int32_t type, const char* jobId, ConcordAttributes* attributes)
-    {
-        server.host = const_cast<char*>("srv");
-        event.type = type;
-        event.jobId = const_cast<char*>(jobId);
-        event.attributes = attributes;
-        event.server = &server;
-    }
-
-    ConcordServerHandle server{};
-    ConcordJobEvent event{};
-};
-
 class DataManagerEvents : public testing::Test
 {
 protected:

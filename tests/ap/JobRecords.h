@@ -4,6 +4,8 @@
 #include "CJobInfo.h"
 #include "SingletonHolderMod.h"
 
+#include <c10_types.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -23,3 +25,20 @@ inline quarn_ap_internal_framework::CJobInfo MakeJob(
     }
     return job;
 }
+
+// A job event of the server "srv" (or of a connection without a host name).
+struct TestJobEvent
+{
+    TestJobEvent(int32_t type, const char* jobId, ConcordAttributes* attributes,
+                 const char* host = "srv")
+    {
+        server.host = const_cast<char*>(host);
+        event.type = type;
+        event.jobId = const_cast<char*>(jobId);
+        event.attributes = attributes;
+        event.server = &server;
+    }
+
+    ConcordServerHandle server{};
+    ConcordJobEvent event{};
+};

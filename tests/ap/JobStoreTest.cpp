@@ -19,23 +19,6 @@ namespace {
 
 using namespace quarn_ap_internal_framework;
 
-// A job event of the server "srv" (or of a connection without a host name).
-struct TestJobEvent
-{
-    TestJobEvent(int32_t type, const char* jobId, ConcordAttributes* attributes,
-                 const char* host = "srv")
-    {
-        server.host = const_cast<char*>(host);
-        event.type = type;
-        event.jobId = const_cast<char*>(jobId);
-        event.attributes = attributes;
-        event.server = &server;
-    }
-
-    ConcordServerHandle server{};
-    ConcordJobEvent event{};
-};
-
 struct TestAccountingEvent
 {
     TestAccountingEvent(int32_t type, int64_t recordNumber, ConcordAttributes* attributes)

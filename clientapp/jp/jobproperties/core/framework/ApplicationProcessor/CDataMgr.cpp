@@ -93,12 +93,10 @@ int32_t CDataMgr::VerifyDataSourceNotInDB(const CStdStr<wchar_t>& name,
 int32_t CDataMgr::GetDataSourceUserInfo(const CStdStr<wchar_t>& name,
                                         CDataSourceUserInfo*& record)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CDataSourceUserInfo* found = Find(name);
-    if (found == nullptr)
-        return kApDataSourceNotFound;
-    record = found;
-    return kApOk;
+    return WithRecord(name, [&](CDataSourceUserInfo& found) {
+        record = &found;
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::GetDataSourceInfo(const CStdStr<wchar_t>& name, CDataSourceUserInfo& record)
@@ -137,34 +135,28 @@ int32_t CDataMgr::UpdateDataSrcUserInfo(const std::vector<CDiscoveredDataSrcInfo
 int32_t CDataMgr::GetDataSurceDisplayName(const CStdStr<wchar_t>& name,
                                           CStdStr<wchar_t>& displayName)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    displayName = record->m_strDisplayName;
-    return kApOk;
+    return WithRecord(name, [&](const CDataSourceUserInfo& record) {
+        displayName = record.m_strDisplayName;
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::GetDataSurceConnectionState(const CStdStr<wchar_t>& name,
                                               enumDataSourceConnectionState& state)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    state = record->m_eState;
-    return kApOk;
+    return WithRecord(name, [&](const CDataSourceUserInfo& record) {
+        state = record.m_eState;
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::SetDataSurceConnectionState(const CStdStr<wchar_t>& name,
                                               enumDataSourceConnectionState state)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    record->m_eState = state;
-    return kApOk;
+    return WithRecord(name, [&](CDataSourceUserInfo& record) {
+        record.m_eState = state;
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::SetDataSrcConnectionState(const CStdStr<wchar_t>& name,
@@ -188,41 +180,34 @@ int32_t CDataMgr::GetDeviceCount(const CStdStr<wchar_t>& name, int32_t& count)
 
 int32_t CDataMgr::GetDeviceCount(const CStdStr<wchar_t>& name, uint32_t& count)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    count = static_cast<uint32_t>(record->m_vDevices.size());
-    return kApOk;
+    return WithRecord(name, [&](const CDataSourceUserInfo& record) {
+        count = static_cast<uint32_t>(record.m_vDevices.size());
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::GetFonts(const CStdStr<wchar_t>& name,
                            std::vector<std::vector<stFontInfo>>& fonts)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    for (const stDevInfo& device : record->m_vDevices)
-        fonts.push_back(device.m_vFonts);
-    return kApOk;
+    return WithRecord(name, [&](const CDataSourceUserInfo& record) {
+        for (const stDevInfo& device : record.m_vDevices)
+            fonts.push_back(device.m_vFonts);
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::UpdateDataFonts(const CStdStr<wchar_t>& name, const CDataTransFonts* payload)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CDataSourceUserInfo* record = Find(name);
-    return record != nullptr ? record->UpdateFonts(payload) : kApDataSourceNotFound;
+    return WithRecord(name,
+                      [&](CDataSourceUserInfo& record) { return record.UpdateFonts(payload); });
 }
 
 int32_t CDataMgr::UpdateLogoFile(const CStdStr<wchar_t>& name, const CStdStr<wchar_t>& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    record->m_strLogoPath = path;
-    return kApOk;
+    return WithRecord(name, [&](CDataSourceUserInfo& record) {
+        record.m_strLogoPath = path;
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::GetDataImportJobFeature(const CStdStr<wchar_t>& name,

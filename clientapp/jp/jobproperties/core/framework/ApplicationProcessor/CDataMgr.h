@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApResultCodes.h"
 #include "CDataJobLog.h"
 #include "CDataJobs.h"
 #include "CDataSourceUserInfo.h"
@@ -198,6 +199,13 @@ private:
 
     // The record of `name`, or null; the caller holds m_mutex.
     CDataSourceUserInfo* Find(const CStdStr<wchar_t>& name);
+    // body(record) under m_mutex, or kApDataSourceNotFound without a record of `name`.
+    template <class Body> int32_t WithRecord(const CStdStr<wchar_t>& name, Body body)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        CDataSourceUserInfo* record = Find(name);
+        return record != nullptr ? body(*record) : kApDataSourceNotFound;
+    }
     // The record whose ID is `name`, records' IDs compared in map order; the caller holds m_mutex.
     CDataSourceUserInfo* FindByID(const CStdStr<wchar_t>& name);
     template <class Event>

@@ -26,16 +26,16 @@ int32_t CDataMgr::MakeRecordFunctor(
     const CStdStr<wchar_t>& (CDataSourceUserInfo::*update)(const Event*),
     std::unique_ptr<UpdateFunctor<Event>>& functor)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (Find(name) == nullptr)
-        return kApDataSourceNotFound;
-    // The record is looked up at each event: one removed since answers nothing.
-    functor = std::make_unique<UpdateFunctor<Event>>([this, name, update](const Event* event) {
-        std::lock_guard<std::recursive_mutex> eventLock(m_mutex);
-        CDataSourceUserInfo* record = Find(name);
-        return record != nullptr ? CStdStr<wchar_t>((record->*update)(event)) : CStdStr<wchar_t>();
+    return WithRecord(name, [&](CDataSourceUserInfo&) {
+        // The record is looked up at each event: one removed since answers nothing.
+        functor = std::make_unique<UpdateFunctor<Event>>([this, name, update](const Event* event) {
+            std::lock_guard<std::recursive_mutex> eventLock(m_mutex);
+            CDataSourceUserInfo* record = Find(name);
+            return record != nullptr ? CStdStr<wchar_t>((record->*update)(event))
+                                     : CStdStr<wchar_t>();
+        });
+        return kApOk;
     });
-    return kApOk;
 }
 
 int32_t CDataMgr::GetUpdateFunction(const CStdStr<wchar_t>& name,
@@ -53,39 +53,35 @@ int32_t CDataMgr::GetUpdateFunction(const CStdStr<wchar_t>& name,
 int32_t CDataMgr::CreateDataForJobSummaryEvents(
     const CStdStr<wchar_t>& name, std::unique_ptr<UpdateFunctor<ConcordJobSummaryEvent>>& functor)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CDataSourceUserInfo* record = Find(name);
-    if (record == nullptr)
-        return kApDataSourceNotFound;
-    if (record->m_pJobSummary)
-        return kApOk;
-    record->m_pJobSummary = std::make_unique<CDataJobSummary>();
-    return MakeRecordFunctor(name, &CDataSourceUserInfo::SetDataJobSummary, functor);
+    return WithRecord(name, [&](CDataSourceUserInfo& record) {
+        if (record.m_pJobSummary)
+            return kApOk;
+        record.m_pJobSummary = std::make_unique<CDataJobSummary>();
+        return MakeRecordFunctor(name, &CDataSourceUserInfo::SetDataJobSummary, functor);
+    });
 }
 
 int32_t CDataMgr::GetJobUpdatesFunction(const CStdStr<wchar_t>& name,
                                         std::unique_ptr<UpdateFunctor<ConcordJobEvent>>& functor)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (Find(name) == nullptr)
-        return kApDataSourceNotFound;
-    functor = std::make_unique<UpdateFunctor<ConcordJobEvent>>(
-        [this](const ConcordJobEvent* event) { return m_jobs.Update(event); });
-    return kApOk;
+    return WithRecord(name, [&](CDataSourceUserInfo&) {
+        functor = std::make_unique<UpdateFunctor<ConcordJobEvent>>(
+            [this](const ConcordJobEvent* event) { return m_jobs.Update(event); });
+        return kApOk;
+    });
 }
 
 int32_t CDataMgr::GetScanUpdatesFunction(
     const CStdStr<wchar_t>& name, std::unique_ptr<UpdateFunctor<ConcordScanEventEx>>& functor)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (Find(name) == nullptr)
-        return kApDataSourceNotFound;
-    functor = std::make_unique<UpdateFunctor<ConcordScanEventEx>>(
-        [this](const ConcordScanEventEx* event) {
-            std::lock_guard<std::recursive_mutex> eventLock(m_mutex);
-            return m_scanEvent.UpdateFromConcordEvent(event);
-        });
-    return kApOk;
+    return WithRecord(name, [&](CDataSourceUserInfo&) {
+        functor = std::make_unique<UpdateFunctor<ConcordScanEventEx>>(
+            [this](const ConcordScanEventEx* event) {
+                std::lock_guard<std::recursive_mutex> eventLock(m_mutex);
+                return m_scanEvent.UpdateFromConcordEvent(event);
+            });
+        return kApOk;
+    });
 }
 
 template <class Event>
@@ -200,8 +196,9 @@ int32_t CDataMgr::UpdateDataSource(const CStdStr<wchar_t>& name, const CDataTran
     int32_t result = kApDataSourceNotFound;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (CDataSourceUserInfo* record = Find(name))
-            result = record->UpdateInfoAfterConnect(payload);
+        result = WithRecord(name, [&](CDataSourceUserInfo& record) {
+            return record.UpdateInfoAfterConnect(payload);
+        });
         (void)SetDataSurceConnectionState(name, kDataSourceConnected);
     }
     (void)AddUpdateEvent(name, kSubscriptionDataSourceUpdated, nullptr, NoSpecificType);
