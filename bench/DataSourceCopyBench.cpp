@@ -1,6 +1,8 @@
 // One copy of a data-source record through CDataMgr::GetDataSourceInfo: 10 devices of 500 fonts
-// each and a job summary of 20 ripping jobs with a 100 KiB thumbnail each. The reference is a
-// memcpy of the same bytes into a buffer made beforehand: the least any copy of them costs.
+// each and a job summary of 20 ripping jobs with a 100 KiB thumbnail each. The references: a
+// memcpy of the same bytes into a buffer made beforehand (the least any copy of them costs), and
+// a copy of the same data as plain standard containers (20 byte vectors, 5,000 strings), which
+// allocates and touches fresh memory as the record's copy does.
 #include "AllocationCounter.h"
 #include "CDataMgr.h"
 #include "CDataTransConnect.h"
@@ -93,5 +95,28 @@ void BM_MemcpyOfTheSameBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_CopyOfTheSameDataInPlainContainers(benchmark::State& state)
+{
+    const std::vector<std::vector<uint8_t>> thumbnails(RippingJobs,
+                                                       std::vector<uint8_t>(ThumbnailBytes, 0x5A));
+    std::vector<std::string> names;
+    for (int d = 0; d < DeviceCount; ++d) {
+        for (int f = 0; f < FontsPerDevice; ++f)
+            names.push_back("Font family number " + std::to_string(f) + " Regular");
+    }
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = AllocationCount();
+        std::vector<std::vector<uint8_t>> thumbnailCopy = thumbnails;
+        std::vector<std::string> nameCopy = names;
+        allocations += AllocationCount() - before;
+        benchmark::DoNotOptimize(thumbnailCopy.data());
+        benchmark::DoNotOptimize(nameCopy.data());
+    }
+    state.counters["allocations/copy"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CopyOfTheSameDataInPlainContainers)->Unit(benchmark::kMillisecond);
 
 } // namespace
