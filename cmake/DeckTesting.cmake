@@ -4,9 +4,10 @@
 #
 # builds one GoogleTest executable and registers it with CTest under the given labels
 # (core, model, runtime, ui, rpc, ap, sdm, pde; GUI adds the label gui). Fixtures and samples are
-# found through DECK_FIXTURES and DECK_SAMPLES, never through the current folder; what a test
-# leaves for people to look at (screenshots) goes into DECK_ARTIFACTS, the build tree's folder
-# test-artifacts/<name>. The shared main sets the C locale from the environment, as every program
+# found through FixturesDir() and SamplesDir() (tests/support/TestPaths.h), never through the
+# current folder; what a test leaves for people to look at (screenshots) goes into ArtifactsDir(),
+# the build tree's folder test-artifacts/<name>. The three are defined in one generated source per
+# program, so every other object is the same in every checkout and the compiler cache shares it. The shared main sets the C locale from the environment, as every program
 # of ours does, and reports a program whose every test was skipped (GTEST_SKIP) to CTest as
 # skipped; OWN_MAIN leaves main to the test (toolkit tests that start an application object).
 # GUI tests carry the toolkit's leak suppressions for the sanitizer build (testing/lsan) and run
@@ -17,6 +18,23 @@
 # builds one Google Benchmark executable when DECK_BENCH is on; benchmarks never run under CTest.
 
 enable_testing()
+
+# The declarations of the test paths, for test programs and the support libraries they link.
+add_library(deck_test_paths INTERFACE)
+target_include_directories(deck_test_paths INTERFACE ${PROJECT_SOURCE_DIR}/tests/support)
+
+# Adds to `target` the definitions of the test paths, with `artifacts` as its artifact folder.
+function(deck_define_test_paths target artifacts)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.paths.cpp)
+    file(GENERATE OUTPUT ${source} CONTENT "#include \"TestPaths.h\"
+
+std::string FixturesDir() { return \"${PROJECT_SOURCE_DIR}/tests/fixtures\"; }
+std::string SamplesDir() { return \"${PROJECT_SOURCE_DIR}/samples\"; }
+std::string ArtifactsDir() { return \"${artifacts}\"; }
+")
+    target_sources(${target} PRIVATE ${source})
+    target_link_libraries(${target} PRIVATE deck_test_paths)
+endfunction()
 find_package(GTest REQUIRED)
 if(DECK_BENCH)
     find_package(benchmark REQUIRED)
@@ -29,10 +47,7 @@ function(deck_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-    target_compile_definitions(${name} PRIVATE
-        DECK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-        DECK_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
-        DECK_ARTIFACTS="${PROJECT_BINARY_DIR}/test-artifacts/${name}")
+    deck_define_test_paths(${name} ${PROJECT_BINARY_DIR}/test-artifacts/${name})
     set(labels ${ARG_LABELS})
     if(ARG_GUI)
         list(APPEND labels gui)
@@ -58,7 +73,5 @@ function(deck_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
-    target_compile_definitions(${name} PRIVATE
-        DECK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-        DECK_SAMPLES="${PROJECT_SOURCE_DIR}/samples")
+    deck_define_test_paths(${name} ${PROJECT_BINARY_DIR}/bench-artifacts/${name})
 endfunction()

@@ -1,6 +1,7 @@
 // The error table, the text of any code and the colour framework's statuses.
 #include "ApplicationProcessorTestAccess.h"
 #include "ColorStatusTable.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using quarn_ap_internal_framework::ConvertFromICCMerror;
 std::map<int32_t, std::wstring> ReadGoldenTable()
 {
     std::map<int32_t, std::wstring> table;
-    std::ifstream file(DECK_FIXTURES "/ap/error-table.txt");
+    std::ifstream file(FixturesDir() + "/ap/error-table.txt");
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#')

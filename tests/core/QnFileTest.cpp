@@ -2,6 +2,7 @@
 
 #include "QnModelResult.h"
 #include "ScopedLocale.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(QnFileTest, DecodesOtherEncodingsByTheirDeclaration)
 
 TEST_F(QnFileTest, ReadsALatin1DescriptionFile)
 {
-    const std::wstring text = ReadText(fs::path(DECK_FIXTURES) / "latin1-accents.ppd");
+    const std::wstring text = ReadText(fs::path(FixturesDir()) / "latin1-accents.ppd");
     EXPECT_NE(text.find(L"*ModelName: \"Calder S\u00E9rie 7\""), std::wstring::npos);
     EXPECT_NE(text.find(L"*PageSize A4/A4 <E9>troit:"), std::wstring::npos);
     EXPECT_NE(text.find(L"*Duplex None/D\u00E9sactiv\u00E9:"), std::wstring::npos);

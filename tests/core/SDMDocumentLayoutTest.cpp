@@ -6,6 +6,7 @@
 #include "SDMDocumentResults.h"
 
 #include "StrFmt.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +86,12 @@ TEST_P(SDMDocumentLayout, WritesTheStoredBytes)
     ASSERT_EQ(CSDMDataXMLWriter(&data).WriteXMLChanges(text, stored.sections, stored.device),
               kSDMDocumentOk);
     const std::string written = StrFmt::String2string(text, false);
-    const std::string expected = ReadFile(fs::path(DECK_FIXTURES) / "sdm" / stored.file);
+    const std::string expected = ReadFile(fs::path(FixturesDir()) / "sdm" / stored.file);
     if (written != expected) {
-        fs::create_directories(DECK_ARTIFACTS);
-        std::ofstream(fs::path(DECK_ARTIFACTS) / stored.file, std::ios::binary) << written;
+        fs::create_directories(ArtifactsDir());
+        std::ofstream(fs::path(ArtifactsDir()) / stored.file, std::ios::binary) << written;
     }
-    EXPECT_EQ(written, expected) << "written text saved in " << DECK_ARTIFACTS;
+    EXPECT_EQ(written, expected) << "written text saved in " << ArtifactsDir();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "QnModelResult.h"
 #include "QnOptionControl.h"
 #include "QnParser.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::wstring ReadingOf(const std::string& fixture)
 {
     QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
     QnParser parser(&model);
-    const std::string path = std::string(DECK_FIXTURES) + "/standard-syntax/" + fixture;
+    const std::string path = FixturesDir() + "/standard-syntax/" + fixture;
     EXPECT_EQ(parser.ParseFile(WidePath(path)), kModelResultOk);
 
     std::vector<QnControl*> controls;

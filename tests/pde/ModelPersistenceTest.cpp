@@ -17,6 +17,7 @@
 #include "ParsedModel.h"
 #include "Settings.h"
 #include "UIConstraints.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@
 namespace {
 
 const std::filesystem::path Fixture =
-    std::filesystem::path(DECK_FIXTURES) / "pde/quarn-features.ppd";
+    std::filesystem::path(FixturesDir()) / "pde/quarn-features.ppd";
 
 std::string ReadFile(const std::filesystem::path& path)
 {

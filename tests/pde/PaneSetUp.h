@@ -4,6 +4,7 @@
 #include "ParsedModel.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
+#include "TestPaths.h"
 
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,7 @@ struct PaneSetUp
 
     static std::string ReadFixture(const std::string& name)
     {
-        std::ifstream file(std::string(DECK_FIXTURES) + "/pde/" + name, std::ios::binary);
+        std::ifstream file(FixturesDir() + "/pde/" + name, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();

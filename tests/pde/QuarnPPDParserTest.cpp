@@ -14,6 +14,7 @@
 #include "PPDXShortcuts.h"
 #include "PPDXSpecialOption.h"
 #include "ParsedModel.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-const std::string Fixture = std::string(DECK_FIXTURES) + "/pde/quarn-features.ppd";
+const std::string Fixture = FixturesDir() + "/pde/quarn-features.ppd";
 
 std::string ReadFile(const std::string& path)
 {
@@ -656,7 +657,7 @@ TEST(QuarnPPDModel, ModelsOfTheSameFileAreEqual)
 TEST(QuarnPPDModel, TheFixtureParsesToItsGoldenDump)
 {
     ParsedModel ppd(ReadFile(Fixture));
-    const std::string golden = ReadFile(std::string(DECK_FIXTURES) + "/pde/quarn-features.golden");
+    const std::string golden = ReadFile(FixturesDir() + "/pde/quarn-features.golden");
     const std::string dump = DumpModel(*ppd);
     if (dump != golden)
         std::ofstream("quarn-features.actual", std::ios::binary) << dump;

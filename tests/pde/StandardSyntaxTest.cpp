@@ -11,6 +11,7 @@
 #include "PPDXResultCodes.h"
 #include "TextConverter.h"
 #include "UIConstraints.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ void AddConstraints(QuarnPPD& ppd, std::vector<std::string>& lines)
 //   error Name *Keyword [fatal]
 std::string ReadingOf(const std::string& fixture)
 {
-    const std::string path = std::string(DECK_FIXTURES) + "/standard-syntax/" + fixture;
+    const std::string path = FixturesDir() + "/standard-syntax/" + fixture;
     auto* ppd = new QuarnPPD(std::filesystem::path(path), kParseOrphans | kParseHidden, nullptr);
     ppd->Retain();
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include "IPrintHost.h"
 #include "TempFolder.h"
 #include "WatermarkResource.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::string ReadFile(const std::filesystem::path& path)
 std::string Golden(const std::string& name, const std::string& made)
 {
     const std::filesystem::path path =
-        std::filesystem::path(DECK_FIXTURES) / "pde" / "watermark" / name;
+        std::filesystem::path(FixturesDir()) / "pde" / "watermark" / name;
     const char* update = std::getenv("DECK_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
         std::ofstream(path, std::ios::binary) << made;

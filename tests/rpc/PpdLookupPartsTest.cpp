@@ -5,6 +5,7 @@
 #include "PpdLookupServer.h"
 
 #include "cquarn_fingerprints.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(CalderLanguage, EverySupportedLocaleHasTheReviewedName)
             locales.push_back(line.substr(0, line.find(' ')));
     }
     std::map<std::string, LanguageNames> golden;
-    std::ifstream reviewed(DECK_FIXTURES "/rpc/calder-languages.txt");
+    std::ifstream reviewed(FixturesDir() + "/rpc/calder-languages.txt");
     for (std::string line; std::getline(reviewed, line);) {
         if (line.empty() || line[0] == '#')
             continue;

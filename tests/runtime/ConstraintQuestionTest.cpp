@@ -5,6 +5,7 @@
 #include "RuntimeFixture.h"
 
 #include "QnControlInfo.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 
 std::wstring ConstraintDevice()
 {
-    const char* path = DECK_FIXTURES "/runtime/constraints.ppd";
-    return std::wstring(path, path + std::char_traits<char>::length(path));
+    const std::string path = FixturesDir() + "/runtime/constraints.ppd";
+    return std::wstring(path.begin(), path.end());
 }
 
 std::wstring DocumentWith(const PairList& installed)

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TestPaths.h"
+
 extern char** environ;
 
 namespace {
@@ -91,7 +93,7 @@ bool Contains(const std::string& text, const std::string& part)
 
 TEST(Deckrun, SummarisesTheBundledServerData)
 {
-    const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
+    const DeckrunResult run = RunDeckrun(SamplesDir());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     for (const char* line :
          {"Server: printserver.example\n", "Devices: 2\n", "  [1] Quarn LX 8000 (id 2)\n",
@@ -102,7 +104,7 @@ TEST(Deckrun, SummarisesTheBundledServerData)
 
 TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
 {
-    const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
+    const DeckrunResult run = RunDeckrun(SamplesDir());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     for (const char* line :
          {"JP1_1BeginSession: server handle 0\n", "JP1_1IsServerReady: ready\n",
@@ -122,7 +124,7 @@ TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
 
 TEST(Deckrun, PrintsEachJobsBlockWithItsOwnLists)
 {
-    const DeckrunResult run = RunDeckrun(DECK_SAMPLES);
+    const DeckrunResult run = RunDeckrun(SamplesDir());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     const std::string firstJobsLists =
         "  Locked keys:\n    PageSize\n    Duplex\n"
@@ -189,7 +191,7 @@ TEST(Deckrun, ReportsWhatItCannotRead)
 TEST(Deckrun, LoadsTheOtherDevicesWhenADescriptionFileIsMissing)
 {
     const SamplesFolder folder("");
-    std::filesystem::copy(DECK_SAMPLES, folder.Path(),
+    std::filesystem::copy(SamplesDir(), folder.Path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     const std::string missing = folder.Path() + "/QuarnLX8000.ppd";

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "TestPaths.h"
+
 extern char** environ;
 
 namespace {
@@ -50,7 +52,8 @@ TEST(DeckrunWindow, ShowsTheWindowWhichReturnAccepts)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-    const char* const arguments[] = {DECKRUN, "--samples", DECK_SAMPLES, nullptr};
+    const std::string samples = SamplesDir();
+    const char* const arguments[] = {DECKRUN, "--samples", samples.c_str(), nullptr};
     pid_t deckrun = 0;
     ASSERT_EQ(posix_spawn(&deckrun, DECKRUN, &actions, nullptr,
                           const_cast<char* const*>(arguments), environ),

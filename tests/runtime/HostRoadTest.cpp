@@ -16,6 +16,7 @@
 #include "QnControlInfo.h"
 #include "StrFmt.h"
 #include "propdeck.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ std::string HostLists(void* handle)
 
 std::string Golden(const char* name, const std::string& dump)
 {
-    return ReadOrUpdateGolden(std::string(DECK_FIXTURES "/runtime/") + name, dump);
+    return ReadOrUpdateGolden(FixturesDir() + "/runtime/" + name, dump);
 }
 
 class HostRoad : public testing::Test

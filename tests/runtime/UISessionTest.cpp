@@ -16,6 +16,7 @@
 #include "QnUnknownSetting.h"
 #include "SDMHeap.h"
 #include "StrUtl.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -530,7 +531,7 @@ TEST_P(ModelTranslation, TranslatesTheNamesOfWhatTheModelMadeItself)
     FolderInEnvironment library("DECK_LIBRARY_DIR");
     const std::filesystem::path lib = std::filesystem::path(library.Path()) / "lib";
     std::filesystem::create_directory(lib);
-    std::filesystem::copy_file(std::filesystem::path(DECK_FIXTURES "/runtime/languages") / t.table,
+    std::filesystem::copy_file(std::filesystem::path(FixturesDir() + "/runtime/languages") / t.table,
                                lib / t.table);
     Begin(HostOf({}, ServingDocument(ServerDocument({SessionDevice()}, t.locale))));
     const int32_t id = control.CreateUISession(m_handle, 1);

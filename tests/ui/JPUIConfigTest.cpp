@@ -7,6 +7,7 @@
 
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
+#include "TestPaths.h"
 
 #include <wx/intl.h>
 #include <wx/translation.h>
@@ -273,7 +274,8 @@ TEST(UIState, LoadsAHandEditedFileWithoutLoss)
 {
     QnControlInfo model = BareModel();
     Pairs stored;
-    ASSERT_EQ(model.LoadXMLUISettings(DECK_FIXTURES L"/ui/hand-edited-uiconfig.xml", stored),
+    const std::string path = FixturesDir() + "/ui/hand-edited-uiconfig.xml";
+    ASSERT_EQ(model.LoadXMLUISettings(std::wstring(path.begin(), path.end()), stored),
               kModelResultOk);
     JPUIConfig config;
     config.SetUIConfig(stored);

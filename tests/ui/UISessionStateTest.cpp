@@ -10,6 +10,7 @@
 #include "JPUISession.h"
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 std::wstring KitchenSink()
 {
-    const std::string path = DECK_FIXTURES "/model/kitchen-sink.ppd";
+    const std::string path = FixturesDir() + "/model/kitchen-sink.ppd";
     return std::wstring(path.begin(), path.end());
 }
 

@@ -3,6 +3,7 @@
 #include "QnGroupControl.h"
 #include "QnOptionControl.h"
 #include "StrFmt.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 std::string ModelFixturePath(const std::string& name)
 {
-    return std::string(DECK_FIXTURES) + "/model/" + name;
+    return FixturesDir() + "/model/" + name;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path)

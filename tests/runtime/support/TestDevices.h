@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "TestPaths.h"
+
 // Device description "files" the runtime's tests load without a reader: while a TestDevices
 // exists, the runtime's reader builds models in code from paths of the form "mem:<name>":
 //
@@ -37,6 +39,6 @@ inline std::wstring Device(const std::wstring& name)
 // DuplexTumble forbidding each other.
 inline std::wstring SessionDevice()
 {
-    const char* path = DECK_FIXTURES "/runtime/session.ppd";
-    return std::wstring(path, path + std::char_traits<char>::length(path));
+    const std::string path = FixturesDir() + "/runtime/session.ppd";
+    return std::wstring(path.begin(), path.end());
 }

@@ -4,6 +4,7 @@
 #include "TestDevices.h"
 
 #include "propdeck.h"
+#include "TestPaths.h"
 
 #include <map>
 #include <optional>
@@ -52,6 +53,6 @@ private:
 // A description file of tests/fixtures/ui.
 inline std::wstring UIFixture(const std::string& name)
 {
-    const std::string path = std::string(DECK_FIXTURES) + "/ui/" + name;
+    const std::string path = FixturesDir() + "/ui/" + name;
     return std::wstring(path.begin(), path.end());
 }

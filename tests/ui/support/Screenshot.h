@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "TestPaths.h"
+
 class wxWindow;
 
 // PNG files of what the screen shows, for people to look at (window issues list them in their
@@ -26,11 +28,10 @@ bool WritePng(wxWindow& window, const std::string& path);
 // Writes a picture drawn off the screen (into a bitmap).
 bool WritePng(const wxImage& picture, const std::string& path);
 
-#ifdef DECK_ARTIFACTS // defined for test sources by deck_add_test
 // The test's artifact file for `name`.
 inline std::string ArtifactPath(const std::string& name)
 {
-    return std::string(DECK_ARTIFACTS) + "/" + name + ".png";
+    return ArtifactsDir() + "/" + name + ".png";
 }
 
 inline bool SaveScreenshot(wxWindow& window, const std::string& name)
@@ -47,4 +48,3 @@ inline bool SaveScreenshot(const wxImage& picture, const std::string& name)
 {
     return WritePng(picture, ArtifactPath(name));
 }
-#endif

@@ -1,9 +1,10 @@
 #include "StringTables.h"
 
 #include "UILanguageManager.h"
+#include "TestPaths.h"
 
 ScopedStringTable::ScopedStringTable(wxLanguage language)
-    : m_loaded(UILanguageManager::LoadStringTable(DECK_FIXTURES "/ui", language))
+    : m_loaded(UILanguageManager::LoadStringTable(FixturesDir() + "/ui", language))
 {}
 
 ScopedStringTable::~ScopedStringTable()

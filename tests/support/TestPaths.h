@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Folders a test program reads from and writes to. deck_add_test generates their definitions
+// for each program, so test sources carry no paths of their own tree and build alike in every
+// checkout.
+
+// The source tree's tests/fixtures.
+std::string FixturesDir();
+// The source tree's samples.
+std::string SamplesDir();
+// The program's folder for what it leaves for people to look at (screenshots, written files).
+std::string ArtifactsDir();
