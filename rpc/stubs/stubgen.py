@@ -58,7 +58,9 @@ that holds the byte size of a caller's string buffer, [required] a pointer param
 entry refuses when null (-1, before anything is copied or started), [inout] a record sent
 through a pointer
 that the reply fills in place, or a client operation's buffer that its blocking half writes
-into: the body keeps the caller's own, while the other inputs are the copies.
+into: the body keeps the caller's own, while the other inputs are the copies, [in] a number
+sent through a pointer ("%0*n") that the reply does not fill: it is no output, its pre-copy is
+read back as "%08*n" and the call works on that copy.
 
 A reply array without '8' fills the caller's array, whose capacity is the value its count held
 before the call. A reply string without '8' fills the caller's buffer and needs its bound: a
@@ -212,6 +214,9 @@ class Param:
     def is_inout(self):
         return "inout" in self.notes
 
+    def is_in(self):
+        return "in" in self.notes
+
     def declarator(self):
         """The C declaration of a record field: fixed arrays get their extents."""
         extent = self.notes.get("extent")
@@ -239,12 +244,14 @@ class Item:
     def allocates(self):
         return "8" in self.element
 
-    def twin(self):
-        """The read-back item of a pre-copy: '8' on every item that sends something."""
+    def twin(self, sent_only=False):
+        """The read-back item of a pre-copy: '8' on every item that sends something. A number
+        sent through a pointer is read back as a plain number, unless it is sent only."""
         if self.letter == "O":
             return self.text
         if self.shape == "single":
-            mods = self.outer.replace("*", "") if self.letter in "nrilbfdv" else self.outer
+            keep_pointer = sent_only or self.letter not in "nrilbfdv"
+            mods = self.outer if keep_pointer else self.outer.replace("*", "")
             mods = mods.replace("8", "")
             if "*" in mods:
                 mods = mods.replace("*", "8*", 1)
@@ -297,6 +304,7 @@ class Operation:
             if flag not in FLAGS:
                 raise TableError(self.name + ": unknown flag " + flag)
         self.validate_departures()
+        self.validate_sent_only()
         if self.plain_params is not None and self.kind != "physical":
             raise TableError(self.name + ": plain-params belong to physical operations")
         if self.kind in ("remote", "physical"):
@@ -380,7 +388,28 @@ class Operation:
     def derived_readback(self):
         """The twin the ticket's thread reads the pre-copy back with ("" when nothing is copied)."""
         copy = self.copy_format()
-        return "".join(i.twin() for i in split_items(copy)) if copy else ""
+        if not copy:
+            return ""
+        items = split_items(copy)
+        sent = [p for p in self.params if not p.is_unsent()]
+        if not any(p.is_in() for p in sent):
+            return "".join(i.twin() for i in items)
+        # Items name the parameters last first; a session operation's id is the last item.
+        owners = list(reversed(sent)) + ([None] if self.target == "session" else [])
+        return "".join(i.twin(o is not None and o.is_in()) for i, o in zip(items, owners))
+
+    def validate_sent_only(self):
+        """[in] marks a number sent through a pointer that the reply does not fill."""
+        if not any(p.is_in() for p in self.params):
+            return
+        if self.kind not in ("remote", "physical") or self.request is None:
+            raise TableError(self.name + ": [in] belongs to a remote operation's request")
+        sent = [p for p in self.params if not p.is_unsent()]
+        for item, param in zip(split_items(self.request), reversed(sent)):
+            if param.is_in() and not (item.shape == "single" and "*" in item.outer
+                                      and item.letter in "nrilbfd"):
+                raise TableError("%s: [in] %s is no number sent through a pointer (%s)"
+                                 % (self.name, param.name, item.text))
 
     def api_version(self):
         return self.version if self.version is not None else (self.interface.major, self.interface.minor)
@@ -718,6 +747,8 @@ class Emitter:
         outputs = []
         for param in reversed(self.params):
             item = sent.get(param.name)
+            if param.is_in():
+                continue
             if param.is_unsent() or param.is_inout() or (item is not None and is_output(item)):
                 outputs.append(param)
         return outputs
@@ -884,7 +915,8 @@ class Emitter:
                 args += ["&unusedPointer", "&unusedInt"]
                 continue
             local = "copied_" + param.name
-            keep = param.name in outputs or ("*" in item.outer and item.letter in "nrilbfdv")
+            keep = param.name in outputs or (
+                "*" in item.outer and item.letter in "nrilbfdv" and not param.is_in())
             if item.shape == "single" and item.letter in "nrilbfdv" and not ("0" in item.outer or "*" in item.outer):
                 locals_.append("%s* %s = nullptr;" % (param.ctype, local))
                 args.append("&" + local)

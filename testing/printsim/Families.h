@@ -26,6 +26,10 @@ void RegisterMailFamily(ServiceRegistry& registry);
 void RegisterTabFamily(ServiceRegistry& registry);
 // cquarn's copier integration, Tessel (tessel/).
 void RegisterTesselFamily(ServiceRegistry& registry);
+// ccorp's directory (corp/).
+void RegisterCorpFamily(ServiceRegistry& registry);
+// caddress's (and cquarn's) address books (address/).
+void RegisterAddressFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -39,6 +43,8 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterMailFamily,
     RegisterTabFamily,
     RegisterTesselFamily,
+    RegisterCorpFamily,
+    RegisterAddressFamily,
 };
 
 } // namespace printsim

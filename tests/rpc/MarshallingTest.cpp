@@ -327,6 +327,46 @@ TEST(Marshalling, NestedSelfReferentialRecordsRoundTrip)
     concord_core_free(inPlace.values);
 }
 
+// "%0**{" is handed the address of the caller's pointer: the record it points at travels, and a
+// null address or a null pointer travels as absent.
+TEST(Marshalling, ARecordThroughAPointerToItsPointerSendsTheRecord)
+{
+    Sample record{3, const_cast<char*>("kept"), 0, nullptr, {{0}}, nullptr};
+    Sample* pointer = &record;
+    Sample* nullPointer = nullptr;
+    struct Case
+    {
+        const char* what;
+        Sample** address;
+        bool present;
+    };
+    const Case cases[] = {
+        {"a record", &pointer, true},
+        {"a null pointer", &nullPointer, false},
+        {"a null address", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer buffer;
+        buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%0**{", c.address,
+                                                 g_Sample_fmt, g_Sample_offsets);
+        ASSERT_GT(buffer.length, 0);
+        Sample* copy = reinterpret_cast<Sample*>(&record);
+        ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%08**{", &copy,
+                                          g_Sample_fmt, g_Sample_offsets),
+                  0);
+        if (!c.present) {
+            EXPECT_EQ(copy, nullptr);
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, &record);
+        EXPECT_EQ(copy->shortValue, 3);
+        EXPECT_STREQ(copy->label, "kept");
+        FreeSample(copy);
+    }
+}
+
 TEST(Marshalling, ConcordAttributesWithNestedListsRoundTrip)
 {
     ConcordAttributes* list = nullptr;

@@ -267,7 +267,10 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
                 continue;
             }
             if (item.letter == Letter::Record) {
+                // "%0**{" is handed the address of the caller's pointer to the record.
                 const void* record = va_arg(*args, const void*);
+                for (int depth = item.outer.pointerDepth; depth > 1 && record != nullptr; --depth)
+                    record = *static_cast<const void* const*>(record);
                 RecordTables tables;
                 if (!ReadTables(item, args, tables))
                     return MarshalBadFormat;

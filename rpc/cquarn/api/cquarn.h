@@ -4,6 +4,8 @@
  * operations, the CONCORD_NETCFG network configuration with the name and description
  * functions of its enumerated types, the MAIL service and the CPOOL colour pool. cquarn connects through c10, so a program that links it
  * links c10 and never cbasic.
+ * It also carries caddress's ADDRESS interface, built from the same table and sources, with the
+ * same functions and ownership rules (rpc/caddress/api/caddress.h).
  *
  * Operations return ConcordResult values; the version operations return nothing. What a reply
  * allocates (PMAP's ConcordServiceObj records, their strings and the array of record pointers
@@ -54,6 +56,8 @@
 #pragma once
 
 #include "cquarn_stubs.h"
+
+#include "AddressEntryLists.h"
 
 #include <stdbool.h>
 #include <stdint.h>
