@@ -102,6 +102,8 @@ TEST(LoadCheck, EachLibraryIsCheckedWithItsOwnLiteral)
         {nullptr, {CKTSETUP_LIBRARY, CCTP_LIBRARY}, {CKTSETUP_LIBRARY, CCTP_LIBRARY}, false},
         {"R2.06.135", {CCTP_LIBRARY, CKTSETUP_LIBRARY}, {CCTP_LIBRARY}, true},
         {"R2.06.100", {CBASIC_LIBRARY}, {}, true},
+        {nullptr, {CCORP_LIBRARY, CADDRESS_LIBRARY}, {CCORP_LIBRARY, CADDRESS_LIBRARY}, false},
+        {"R2.06.136", {CADDRESS_LIBRARY, CCORP_LIBRARY}, {CADDRESS_LIBRARY}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.runtime != nullptr ? c.runtime : "default") + " loading " +

@@ -66,7 +66,7 @@ void ServeBooks(ServiceRegistry& registry, const Data& data)
         int32_t number = 0;
         sAddrBookInfo* info = nullptr;
         int32_t type = 0;
-        if (call.Read("%8n%0#8*{%8n%O", &number, &info, g_sAddrBookInfo_fmt,
+        if (call.Read("%n%0#8*{%n%O", &number, &info, g_sAddrBookInfo_fmt,
                       g_sAddrBookInfo_offsets, &type, nullptr, nullptr) != 0)
             return ProtocolError;
         const std::vector<StoredEntry>* book = BookOf(type, info);

@@ -83,7 +83,7 @@ void ServeSessions(ServiceRegistry& registry, const Data& data)
         int32_t option = 0;
         int32_t* port = nullptr;
         char* host = nullptr;
-        if (call.Read("%8n%08n%08s%O", &option, &port, &host, nullptr, nullptr) != 0)
+        if (call.Read("%n%08n%08s%O", &option, &port, &host, nullptr, nullptr) != 0)
             return ProtocolError;
         return open(call);
     });
@@ -196,7 +196,7 @@ void ServeSearch(ServiceRegistry& registry, const Data& data)
         int32_t scope = 0;
         char* base = nullptr;
         int32_t id = 0;
-        if (call.Read("%8n%8n%08*{%08s%8n%08s%8n", &limit, &attributesOnly, &mask,
+        if (call.Read("%n%n%08*{%08s%n%08s%n", &limit, &attributesOnly, &mask,
                       g_ConcordCorpAttrMask_fmt, g_ConcordCorpAttrMask_offsets, &filter, &scope,
                       &base, &id) != 0)
             return ProtocolError;
