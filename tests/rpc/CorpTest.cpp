@@ -240,18 +240,39 @@ TEST_F(Corp, ReleasesTakeListsOfEveryShape)
     EXPECT_EQ(CORP_ldapCloseSession(&session, nullptr), 0);
 }
 
-TEST_F(Corp, ADownConnectionKeepsTheCallersList)
+// A release the handle checks refuse releases nothing; the list stays the caller's.
+TEST_F(Corp, ARefusedReleaseKeepsTheCallersList)
 {
     ConcordSessionHandle session{};
     OpenAndSearch(session);
-    ConcordCorpList* list = MakeList({true, false});
-    const int32_t transport = handle->transport;
-    handle->transport = CONCORD_CORE_TRANSPORT_CLOSED;
-    EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), -9);
-    handle->transport = transport;
-    ASSERT_NE(list->entries[0], nullptr);
-    EXPECT_STREQ(list->entries[0]->attrs[0].vals[0].value, "made@corp.example");
-    EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), 0);
+    struct Case
+    {
+        const char* what;
+        std::function<void(ConcordServerHandle&)> spoil;
+        ConcordResult result;
+    };
+    const Case cases[] = {
+        {"a down connection", [](auto& h) { h.transport = CONCORD_CORE_TRANSPORT_CLOSED; }, -9},
+        {"a bridge without its function", [](auto& h) { h.bridge = 1; }, -100},
+        {"a handle that lost its self word", [](auto& h) { h.self = nullptr; }, -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConcordCorpList* list = MakeList({true, false});
+        const ConcordServerHandle kept = *handle;
+        c.spoil(*handle);
+        EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), c.result);
+        handle->transport = kept.transport;
+        handle->bridge = kept.bridge;
+        handle->self = kept.self;
+        ASSERT_NE(list->entries[0], nullptr);
+        EXPECT_STREQ(list->entries[0]->attrs[0].vals[0].value, "made@corp.example");
+        EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), 0);
+    }
+    handle->lpc = 1;
+    EXPECT_EQ(CORP_FreeEntryList(&session, MakeList({true}), nullptr), 0)
+        << "in-process mode has no shortcut for a release";
+    handle->lpc = 0;
     EXPECT_EQ(CORP_ldapCloseSession(&session, nullptr), 0);
 }
 
@@ -306,6 +327,16 @@ TEST_F(Corp, AnOpenFillsTheSessionOnlyWhenTheCallIsAnswered)
         EXPECT_EQ(open(nullptr), -12) << "no record to fill: nothing is sent";
     }
     EXPECT_EQ(Calls("CORP_ldapOpenSession") + Calls("CORP_ldapOpenSessionEx"), 4);
+
+    sim.Server().Handle("CORP_ldapOpenSession", [](loopback::ServerCall& call) {
+        const int32_t id = 9;
+        call.Reply("%n%0n", -1, &id);
+        return 0;
+    });
+    ConcordSessionHandle refused{-5, nullptr};
+    EXPECT_EQ(CORP_ldapOpenSession(handle, &refused, "directory", &port, nullptr), -1);
+    EXPECT_EQ(refused.sessionId, 9) << "a server's failure still fills both words";
+    EXPECT_EQ(refused.server, handle);
 }
 
 // The mask travels absent when null, else with its names; the directory keeps what it names.
