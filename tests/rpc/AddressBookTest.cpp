@@ -5,6 +5,7 @@
 // caddress and against cquarn's copy of the same sources.
 #include "AddressEntryLists.h"
 #include "C10Connection.h"
+#include "EntryListText.h"
 #include "address_stubs.h"
 #include "printsim/PrintSim.h"
 
@@ -31,36 +32,6 @@ ConcordResult Await(ConcordNBTicket& ticket, ConcordResult spawned)
     return result;
 }
 
-std::string ValueText(const ConcordAddressVal& value)
-{
-    return value.value != nullptr ? std::string(value.value, std::size_t(value.len)) : "(null)";
-}
-
-std::string ValueText(const ConcordAddressValEx& value)
-{
-    return std::string(reinterpret_cast<const char*>(value.bytes), std::size_t(value.len));
-}
-
-// One line per entry: "name: attribute=value,value; attribute=value".
-template <typename List> void AppendLines(const List& list, std::vector<std::string>& lines)
-{
-    for (int32_t e = 0; e < list.count; ++e) {
-        const auto& entry = *list.entries[e];
-        std::string line = std::string(entry.name) + ":";
-        for (int32_t a = 0; a < entry.attrCount; ++a) {
-            line += std::string(a == 0 ? " " : "; ") + entry.attrs[a].name + "=";
-            for (int32_t v = 0; v < entry.attrs[a].valCount; ++v)
-                line += (v == 0 ? "" : ",") + ValueText(entry.attrs[a].vals[v]);
-        }
-        lines.push_back(line);
-    }
-}
-
-std::string TwoDigits(int number)
-{
-    return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
 std::string UserLine(int number)
 {
     const std::string n = TwoDigits(number);
@@ -83,33 +54,10 @@ struct ModuleDescription
     sAddrBookInfo info{&local, &ldap};
 };
 
-// A page as a reply makes it, from the runtime's allocator: entries at the given slots (false: a
-// null slot), each with one attribute of one value.
 ConcordAddressList* MakeList(const std::vector<bool>& slots)
 {
-    auto* list =
-        static_cast<ConcordAddressList*>(concord_core_calloc(1, sizeof(ConcordAddressList)));
-    list->count = static_cast<int32_t>(slots.size());
-    list->entries = static_cast<ConcordAddressEntry**>(
-        concord_core_calloc(int64_t(slots.size()), sizeof(ConcordAddressEntry*)));
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i])
-            continue;
-        auto* entry =
-            static_cast<ConcordAddressEntry*>(concord_core_calloc(1, sizeof(ConcordAddressEntry)));
-        entry->name = concord_core_strdup("made");
-        entry->attrCount = 1;
-        entry->attrs =
-            static_cast<ConcordAddressAttr*>(concord_core_calloc(1, sizeof(ConcordAddressAttr)));
-        entry->attrs[0].name = concord_core_strdup("mail");
-        entry->attrs[0].valCount = 1;
-        entry->attrs[0].vals =
-            static_cast<ConcordAddressVal*>(concord_core_calloc(1, sizeof(ConcordAddressVal)));
-        entry->attrs[0].vals[0].value = concord_core_strdup("made@example.com");
-        entry->attrs[0].vals[0].len = 16;
-        list->entries[i] = entry;
-    }
-    return list;
+    return MakeEntryList<ConcordAddressList, ConcordAddressEntry, ConcordAddressAttr,
+                         ConcordAddressVal>(slots, "made", "made@example.com");
 }
 
 class AddressBook : public testing::Test
@@ -176,7 +124,7 @@ TEST_F(AddressBook, TheModulesRoadReadsABookTenEntriesAtATime)
                       0);
             ASSERT_NE(list, nullptr);
             EXPECT_LE(list->count, 10);
-            AppendLines(*list, lines);
+            AppendEntryLines(*list, lines);
             ConcordNBTicket releasing{};
             EXPECT_EQ(Await(releasing, ADDRESS_FreeBookEntriesEx(&book, list, &releasing)), 0);
             ++pages;
@@ -200,7 +148,7 @@ TEST_F(AddressBook, ByteValuesComeInTheExRecords)
     ASSERT_EQ(ADDRESS_ReadBookEntriesEx1(&book, 2, &list, &endFlag, nullptr), 0);
     EXPECT_EQ(endFlag, 0);
     std::vector<std::string> lines;
-    AppendLines(*list, lines);
+    AppendEntryLines(*list, lines);
     EXPECT_EQ(lines, (std::vector<std::string>{UserLine(1), UserLine(2)}));
     EXPECT_EQ(ADDRESS_FreeBookEntriesEx1(&book, list, nullptr), 0);
     EXPECT_EQ(ADDRESS_FreeBookEntriesEx1(&book, nullptr, nullptr), 0);

@@ -2,6 +2,7 @@
 // (open, bind, search, entry lists plain and Ex page by page, cancel, close), the session checks,
 // the release operations through the stub layers and what the open stores.
 #include "C10Connection.h"
+#include "EntryListText.h"
 #include "ccorp.h"
 #include "printsim/PrintSim.h"
 
@@ -20,63 +21,16 @@ printsim::Scenario WithOperator()
     return scenario;
 }
 
-std::string ValueText(const ConcordCorpVal& value)
-{
-    return value.value != nullptr ? std::string(value.value, std::size_t(value.len)) : "(null)";
-}
-
-std::string ValueText(const ConcordCorpValEx& value)
-{
-    return std::string(reinterpret_cast<const char*>(value.bytes), std::size_t(value.len));
-}
-
-// One line per entry: "name: attribute=value,value; attribute=value".
-template <typename List> std::vector<std::string> Lines(const List& list)
-{
-    std::vector<std::string> lines;
-    for (int32_t e = 0; e < list.count; ++e) {
-        const auto& entry = *list.entries[e];
-        std::string line = std::string(entry.name) + ":";
-        for (int32_t a = 0; a < entry.attrCount; ++a) {
-            line += std::string(a == 0 ? " " : "; ") + entry.attrs[a].name + "=";
-            for (int32_t v = 0; v < entry.attrs[a].valCount; ++v)
-                line += (v == 0 ? "" : ",") + ValueText(entry.attrs[a].vals[v]);
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string StaffLine(int number)
 {
-    const std::string n = (number < 10 ? "0" : "") + std::to_string(number);
+    const std::string n = TwoDigits(number);
     return "cn=Staff " + n + ",ou=people: cn=Staff " + n + "; mail=staff" + n + "@corp.example";
 }
 
-// A list made as a reply makes it, from the runtime's allocator: entries at the given slots
-// (false: a null slot), each with one attribute of one value.
 ConcordCorpList* MakeList(const std::vector<bool>& slots)
 {
-    auto* list = static_cast<ConcordCorpList*>(concord_core_calloc(1, sizeof(ConcordCorpList)));
-    list->count = static_cast<int32_t>(slots.size());
-    list->entries = static_cast<ConcordCorpEntry**>(
-        concord_core_calloc(int64_t(slots.size()), sizeof(ConcordCorpEntry*)));
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i])
-            continue;
-        auto* entry = static_cast<ConcordCorpEntry*>(concord_core_calloc(1, sizeof(ConcordCorpEntry)));
-        entry->name = concord_core_strdup("cn=made");
-        entry->attrCount = 1;
-        entry->attrs = static_cast<ConcordCorpAttr*>(concord_core_calloc(1, sizeof(ConcordCorpAttr)));
-        entry->attrs[0].name = concord_core_strdup("mail");
-        entry->attrs[0].valCount = 1;
-        entry->attrs[0].vals =
-            static_cast<ConcordCorpVal*>(concord_core_calloc(1, sizeof(ConcordCorpVal)));
-        entry->attrs[0].vals[0].value = concord_core_strdup("made@corp.example");
-        entry->attrs[0].vals[0].len = 17;
-        list->entries[i] = entry;
-    }
-    return list;
+    return MakeEntryList<ConcordCorpList, ConcordCorpEntry, ConcordCorpAttr, ConcordCorpVal>(
+        slots, "cn=made", "made@corp.example");
 }
 
 class Corp : public testing::Test
@@ -127,7 +81,7 @@ TEST_F(Corp, TheDirectoryIsReadPageByPageAndEveryPageReleased)
         ConcordCorpList* list = nullptr;
         ASSERT_EQ(CORP_ldapGetEntryList(&session, 5, &list, &state, nullptr), 0);
         ASSERT_NE(list, nullptr);
-        for (const std::string& line : Lines(*list))
+        for (const std::string& line : EntryLines(*list))
             lines.push_back(line);
         EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), 0);
         ++pages;
@@ -142,7 +96,7 @@ TEST_F(Corp, TheDirectoryIsReadPageByPageAndEveryPageReleased)
     ConcordCorpListEx* bytes = nullptr;
     ASSERT_EQ(CORP_ldapGetEntryListEx(&session, 10, &bytes, &state, nullptr), 0);
     EXPECT_EQ(state, 1);
-    EXPECT_EQ(Lines(*bytes), (std::vector<std::string>{StaffLine(10), StaffLine(11),
+    EXPECT_EQ(EntryLines(*bytes), (std::vector<std::string>{StaffLine(10), StaffLine(11),
                                                        StaffLine(12)}));
     ConcordNBTicket ticket{};
     ASSERT_EQ(CORP_FreeEntryListEx(&session, bytes, &ticket), 0);
@@ -353,7 +307,7 @@ TEST_F(Corp, ASearchSendsItsMaskOrMarksItAbsent)
         ConcordCorpList* list = nullptr;
         int32_t state = 0;
         ASSERT_EQ(CORP_ldapGetEntryList(&session, 5, &list, &state, nullptr), 0);
-        EXPECT_EQ(Lines(*list), std::vector<std::string>{
+        EXPECT_EQ(EntryLines(*list), std::vector<std::string>{
                                     sent == nullptr ? StaffLine(2)
                                                     : "cn=Staff 02,ou=people: cn=Staff 02"});
         EXPECT_EQ(CORP_FreeEntryList(&session, list, nullptr), 0);

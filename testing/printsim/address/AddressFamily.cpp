@@ -7,6 +7,7 @@
 #include "printsim/CommonServices.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
+#include "printsim/entries/PageService.h"
 #include "printsim/entries/StoredEntries.h"
 
 #include "caddress_fingerprints.h"
@@ -91,32 +92,17 @@ void ServeBooks(ServiceRegistry& registry, const Data& data)
     });
 }
 
-// The next page of an open book as an entry list of one form; the end flag is 1 with the last.
-template <typename List, typename Entry, typename Attribute, typename Value>
-void ServeRead(ServiceRegistry& registry, const Data& data, const std::string& operation,
-               const char* listFormat, const ConcordOffset* listOffsets)
+// The next page of an open book.
+entries::PageSource BookPages(const Data& data)
 {
-    registry.Serve(operation, [data, listFormat, listOffsets](loopback::ServerCall& call) {
-        int32_t number = 0;
-        int32_t id = 0;
-        if (call.Read("%O%O%n%n", nullptr, nullptr, nullptr, nullptr, &number, &id) != 0)
-            return ProtocolError;
-        std::vector<StoredEntry> page;
-        int32_t endFlag = 0;
-        {
-            std::lock_guard<std::mutex> lock(data->mutex);
-            const auto found = data->books.find(id);
-            if (found == data->books.end())
-                return InvalidHandle;
-            if (number < 1)
-                return BadParam;
-            page = found->second.Next(number);
-            endFlag = found->second.AtEnd() ? 1 : 0;
-        }
-        entries::WireEntryList<List, Entry, Attribute, Value> wire(page);
-        call.Reply("%n%0n%08*{", 0, &endFlag, wire.Get(), listFormat, listOffsets);
-        return 0;
-    });
+    return [data](int32_t id, int32_t number, std::vector<StoredEntry>& page, int32_t& endFlag) {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        const auto found = data->books.find(id);
+        if (found == data->books.end())
+            return false;
+        found->second.TakePage(number, page, endFlag);
+        return true;
+    };
 }
 
 // The alias table as the strings of one book.
@@ -225,12 +211,14 @@ void RegisterAddressFamily(ServiceRegistry& registry)
     registry.UseFingerprints(g_caddress_fingerprints);
     const Data data = std::make_shared<AddressData>();
     ServeBooks(registry, data);
-    ServeRead<ConcordAddressList, ConcordAddressEntry, ConcordAddressAttr, ConcordAddressVal>(
-        registry, data, "ADDRESS_ReadBookEntriesEx", g_ConcordAddressList_fmt,
-        g_ConcordAddressList_offsets);
-    ServeRead<ConcordAddressListEx, ConcordAddressEntryEx, ConcordAddressAttrEx,
-              ConcordAddressValEx>(registry, data, "ADDRESS_ReadBookEntriesEx1",
-                                   g_ConcordAddressListEx_fmt, g_ConcordAddressListEx_offsets);
+    entries::ServePages<ConcordAddressList, ConcordAddressEntry, ConcordAddressAttr,
+                        ConcordAddressVal>(registry, "ADDRESS_ReadBookEntriesEx",
+                                           g_ConcordAddressList_fmt, g_ConcordAddressList_offsets,
+                                           BookPages(data));
+    entries::ServePages<ConcordAddressListEx, ConcordAddressEntryEx, ConcordAddressAttrEx,
+                        ConcordAddressValEx>(registry, "ADDRESS_ReadBookEntriesEx1",
+                                             g_ConcordAddressListEx_fmt,
+                                             g_ConcordAddressListEx_offsets, BookPages(data));
     ServeBookStrings(registry, data);
     ServeAliases(registry, data);
     ServeVersionQuery(registry, "ADDRESS_query_api_version", 1, 6);

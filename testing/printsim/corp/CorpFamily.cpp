@@ -3,12 +3,13 @@
 // holds the filter (every entry for a null or empty filter, or "*"), the attributes the mask
 // names (all without a mask; none of their values when attributesOnly is set), at most `limit`
 // of them when it is positive. Entry lists hand out the next `number` found, the state 1 with
-// the last. CORP_Authenticate checks the pair alone. A refused call (unknown session, request
+// the last (-1 for fewer than 1). CORP_Authenticate checks the pair alone. A refused call (unknown session, request
 // that does not read) answers with its code as the call's status; a failed bind or
 // authentication answers -15 as the reply's result, a search before a bind -1.
 #include "printsim/CommonServices.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
+#include "printsim/entries/PageService.h"
 #include "printsim/entries/StoredEntries.h"
 
 #include "ccorp_fingerprints.h"
@@ -214,30 +215,17 @@ void ServeSearch(ServiceRegistry& registry, const Data& data)
     });
 }
 
-// The next entries found, as an entry list of one form; the state is 1 with the last.
-template <typename List, typename Entry, typename Attribute, typename Value>
-void ServeEntryList(ServiceRegistry& registry, const Data& data, const std::string& operation,
-                    const char* listFormat, const ConcordOffset* listOffsets)
+// The next entries a session found.
+entries::PageSource FoundPages(const Data& data)
 {
-    registry.Serve(operation, [data, listFormat, listOffsets](loopback::ServerCall& call) {
-        int32_t number = 0;
-        int32_t id = 0;
-        if (call.Read("%O%O%n%n", nullptr, nullptr, nullptr, nullptr, &number, &id) != 0)
-            return ProtocolError;
-        std::vector<StoredEntry> page;
-        int32_t state = 0;
-        {
-            std::lock_guard<std::mutex> lock(data->mutex);
-            const auto found = data->sessions.find(id);
-            if (found == data->sessions.end())
-                return InvalidHandle;
-            page = found->second.found.Next(number);
-            state = found->second.found.AtEnd() ? 1 : 0;
-        }
-        entries::WireEntryList<List, Entry, Attribute, Value> wire(page);
-        call.Reply("%n%0n%08*{", 0, &state, wire.Get(), listFormat, listOffsets);
-        return 0;
-    });
+    return [data](int32_t id, int32_t number, std::vector<StoredEntry>& page, int32_t& state) {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        const auto found = data->sessions.find(id);
+        if (found == data->sessions.end())
+            return false;
+        found->second.found.TakePage(number, page, state);
+        return true;
+    };
 }
 
 } // namespace
@@ -249,11 +237,13 @@ void RegisterCorpFamily(ServiceRegistry& registry)
     ServeSessions(registry, data);
     ServeBinds(registry, data);
     ServeSearch(registry, data);
-    ServeEntryList<ConcordCorpList, ConcordCorpEntry, ConcordCorpAttr, ConcordCorpVal>(
-        registry, data, "CORP_ldapGetEntryList", g_ConcordCorpList_fmt, g_ConcordCorpList_offsets);
-    ServeEntryList<ConcordCorpListEx, ConcordCorpEntryEx, ConcordCorpAttrEx, ConcordCorpValEx>(
-        registry, data, "CORP_ldapGetEntryListEx", g_ConcordCorpListEx_fmt,
-        g_ConcordCorpListEx_offsets);
+    entries::ServePages<ConcordCorpList, ConcordCorpEntry, ConcordCorpAttr, ConcordCorpVal>(
+        registry, "CORP_ldapGetEntryList", g_ConcordCorpList_fmt, g_ConcordCorpList_offsets,
+        FoundPages(data));
+    entries::ServePages<ConcordCorpListEx, ConcordCorpEntryEx, ConcordCorpAttrEx,
+                        ConcordCorpValEx>(registry, "CORP_ldapGetEntryListEx",
+                                          g_ConcordCorpListEx_fmt, g_ConcordCorpListEx_offsets,
+                                          FoundPages(data));
     ServeVersionQuery(registry, "CORP_query_api_version", 1, 6);
 }
 

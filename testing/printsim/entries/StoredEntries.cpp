@@ -44,12 +44,11 @@ const std::vector<StoredEntry>& DirectoryEntries()
     return directory;
 }
 
-std::vector<StoredEntry> EntryPages::Next(int32_t count)
+void EntryPages::TakePage(int32_t count, std::vector<StoredEntry>& page, int32_t& endFlag)
 {
-    std::vector<StoredEntry> page;
     while (count-- > 0 && m_next < m_entries.size())
         page.push_back(m_entries[m_next++]);
-    return page;
+    endFlag = m_next >= m_entries.size() ? 1 : 0;
 }
 
 } // namespace printsim::entries

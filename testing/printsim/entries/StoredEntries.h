@@ -38,9 +38,9 @@ public:
     EntryPages() = default;
     explicit EntryPages(std::vector<StoredEntry> entries) : m_entries(std::move(entries)) {}
 
-    // The next `count` entries (none for a count below 1).
-    std::vector<StoredEntry> Next(int32_t count);
-    bool AtEnd() const { return m_next >= m_entries.size(); }
+    // The next `count` entries (none for a count below 1) and the end flag: 1 when no entry
+    // is left.
+    void TakePage(int32_t count, std::vector<StoredEntry>& page, int32_t& endFlag);
 
 private:
     std::vector<StoredEntry> m_entries;
