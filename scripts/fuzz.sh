@@ -17,6 +17,7 @@ seeds_of() {
     local fixtures="$root/tests/fixtures"
     case "$1" in
         printer_file) echo "$fixtures"/pde/printer-file/* ;;
+        rpc_reply) echo "$fixtures"/rpc/replies/* ;;
         rpc_request) echo "$fixtures"/rpc/requests/* ;;
         event_data) echo "$fixtures"/rpc/event-data/* ;;
         server_data) echo "$root"/samples/serverdata.xml "$fixtures"/model/reader/*.xml ;;

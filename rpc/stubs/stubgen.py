@@ -129,6 +129,10 @@ says so on every operation it concerns; these carry such departures:
   unusable-handle-zero  a handle that cannot be used (missing, stale, closed, a failed bridge or
                       no bridge function) makes no call and is answered 0, at the entry and in
                       the retry stage, which makes one attempt. Needs retry-once.
+  entry-count-check   the entry refuses a negative count of an array the request sends
+                      (counted by a value parameter) with the runtime's mapping of -88, after the
+                      handle checks and before the inputs are copied: the copy would marshal the
+                      array by that count. The blocking half refuses it as always.
 
 Records of one table may point at each other (a list's next element, a record nested in its own
 kind through another): every record of the table is declared before the first is defined.
@@ -174,6 +178,8 @@ FLAGS = {
     "wire-only": "the wire name travels in the call alone; lastCall, the spawned call and the "
                  "error mapping keep the symbol name",
     "physical-only": "a physical operation whose plain set is not generated",
+    "entry-count-check": "the entry refuses a negative count of a sent array, counted by a value "
+                         "parameter, with the mapping of -88 before copying the inputs",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -368,6 +374,9 @@ class Operation:
         if "needs-ticket" in self.flags and (self.kind != "client" or self.target == "none"):
             raise TableError(self.name + ": needs-ticket is for client operations on a handle or "
                                          "session")
+        if "entry-count-check" in self.flags and (self.kind != "remote" or not self.value_counts()):
+            raise TableError(self.name + ": entry-count-check needs a sent array counted by a "
+                                         "value parameter")
         if "unusable-handle-zero" in self.flags and (
                 self.target == "none" or "retry-once" not in self.flags or not self.has_result()):
             raise TableError(self.name + ": unusable-handle-zero is for operations on a handle "
@@ -381,6 +390,22 @@ class Operation:
                 if count.name == name and count.pointer_depth() == 1:
                     return count
         return None
+
+    def value_counts(self):
+        """The value parameters that count an array the request sends."""
+        params = list(self.params)
+        sent = [p for p in params if not p.is_unsent()]
+        pairs = list(zip(split_items(self.request or ""), reversed(sent)))
+        counts = []
+        for index, (item, param) in enumerate(pairs):
+            if item.shape != "counted":
+                continue
+            name = param.notes.get("count")
+            count = next((p for p in params if p.name == name), None) if name else (
+                pairs[index - 1][1] if index > 0 else None)
+            if count is not None and count.pointer_depth() == 0:
+                counts.append(count)
+        return counts
 
     def copy_format(self):
         return self.copy if self.copy is not None else self.request
@@ -728,7 +753,9 @@ class Emitter:
                     args.append(name)
             elif item.shape == "counted":
                 count = self.count_param(pairs, index, param)
-                count_value = "*" + count.name if count.pointer_depth() else count.name
+                # A null count pointer counts nothing.
+                count_value = ("(%s != nullptr ? *%s : 0)" % (count.name, count.name)
+                               if count.pointer_depth() else count.name)
                 args += [name] + self.counted_shape(param, count_value)
                 if item.letter == "{":
                     args += self.record_tables(param)
@@ -875,8 +902,12 @@ class Emitter:
         out.append("    void* bridge = nullptr;")
         if "no-bridge" not in op.flags and op.target != "none":
             out += ["    if (result == ResultOk)", "        result = FindBridge(%s, server, &bridge);" % self.record]
-        out += ["    if (result != ResultOk)", "        " + ("return;" if no_result else self.returns(self.refusal("result"))),
-                "    ConcordNBTicket localTicket{0, nullptr};",
+        out += ["    if (result != ResultOk)", "        " + ("return;" if no_result else self.returns(self.refusal("result")))]
+        if "entry-count-check" in op.flags:
+            negative = " || ".join("%s < 0" % c.name for c in op.value_counts())
+            out += ["    if (%s)" % negative, "        " + self.returns(
+                "concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record)]
+        out += ["    ConcordNBTicket localTicket{0, nullptr};",
                 "    ConcordNBTicket* const runOn = ticket != nullptr ? ticket : &localTicket;",
                 "    char* copy = nullptr;"]
         copy_fmt = self.copy

@@ -81,7 +81,7 @@ void FreeStrings(char** strings, uint32_t count)
 void Decode(uint8_t shape, const char* reply)
 {
     int32_t result = 0;
-    switch (shape % 13) {
+    switch (shape % 14) {
     case 0: {
         int16_t r; int8_t i; int64_t l; uint8_t b; float f; double d; void* v;
         trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%r%i%l%b%f%d%v", &result, &r, &i, &l,
@@ -176,12 +176,28 @@ void Decode(uint8_t shape, const char* reply)
         break;
     }
     case 11: {
-        // The bound comes as an argument, 0 to 19 from the shape byte, and the heap block is
+        // The bound comes as an argument, 0 to 18 from the shape byte, and the heap block is
         // exactly that long, so a byte written past the bound is an overflow.
-        const int bound = shape / 13;
+        const int bound = shape / 14;
         char* callerBuffer = static_cast<char*>(std::malloc(bound > 0 ? bound : 1));
         trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0s[*]", &result, &callerBuffer, bound);
         std::free(callerBuffer);
+        break;
+    }
+    case 12: {
+        // A caller's array of record pointers: the first slot designates the caller's record,
+        // which the reply fills in place; the others receive records allocated for the caller.
+        Node mine{};
+        Node* slots[3] = {&mine, nullptr, nullptr};
+        Node** slotsPointer = slots;
+        int32_t count = 3;
+        if (trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0n%0@0*{", &result, &count,
+                                    &slotsPointer, 1, &count, g_Node_fmt, g_Node_offsets) == 0) {
+            FreeNodes(mine.next);
+            FreeNodeFields(&mine);
+            FreeNodes(slots[1]);
+            FreeNodes(slots[2]);
+        }
         break;
     }
     default: {

@@ -206,6 +206,49 @@ TEST(Marshalling, CallersBuffersAreNeverFilledPastTheirCapacity)
     EXPECT_STREQ(name, "keep");
 }
 
+// A caller's array of record pointers: a slot that designates a record has the reply's record
+// written into it, a null slot gets a record allocated for the caller, an absent element leaves
+// its slot; more elements than the caller's count are refused with nothing written.
+TEST(Marshalling, RecordPointersFillTheCallersRecordsOrNewOnes)
+{
+    Sample first{1, const_cast<char*>("one"), 0, nullptr, {}, nullptr};
+    Sample third{3, const_cast<char*>("three"), 0, nullptr, {}, nullptr};
+    Sample* sent[] = {&first, nullptr, &third};
+    Buffer reply;
+    const int32_t three = 3;
+    reply.length = trpc_client_trpc_sprintf(0, 0, nullptr, &reply.data, "%0n%0@0*{", &three, sent, 1, 3,
+                                            g_Sample_fmt, g_Sample_offsets);
+    ASSERT_GT(reply.length, 0);
+
+    Sample mine{7, nullptr, 0, nullptr, {}, nullptr};
+    Sample* slots[] = {&mine, nullptr, nullptr};
+    Sample** slotsPointer = slots;
+    int32_t count = 3;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, reply.data, "%0n%0@0*{", &count, &slotsPointer,
+                                      1, &count, g_Sample_fmt, g_Sample_offsets),
+              0);
+    EXPECT_EQ(slots[0], &mine) << "the caller's record is filled in place";
+    EXPECT_EQ(mine.shortValue, 1);
+    EXPECT_STREQ(mine.label, "one");
+    EXPECT_EQ(slots[1], nullptr) << "an absent element leaves its slot";
+    ASSERT_NE(slots[2], nullptr);
+    EXPECT_EQ(slots[2]->shortValue, 3);
+    EXPECT_STREQ(slots[2]->label, "three");
+    concord_core_free(mine.label);
+    FreeSample(slots[2]);
+
+    Sample keep{9, nullptr, 0, nullptr, {}, nullptr};
+    Sample* small[] = {&keep, nullptr};
+    Sample** smallPointer = small;
+    int32_t capacity = 2;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, reply.data, "%0n%0@0*{", &capacity,
+                                      &smallPointer, 1, &capacity, g_Sample_fmt, g_Sample_offsets),
+              -10);
+    EXPECT_EQ(keep.shortValue, 9);
+    EXPECT_EQ(small[1], nullptr);
+    EXPECT_EQ(capacity, 2);
+}
+
 // A string into a caller's buffer whose bound is missing or not positive is refused before
 // anything is written; a long enough bound given as an argument takes the string.
 TEST(Marshalling, ACallersStringBufferNeedsABound)

@@ -4,6 +4,7 @@
 #include "ConnectedHandle.h"
 #include "FakeClock.h"
 #include "Gate.h"
+#include "TicketResult.h"
 #include "TraceLog.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
@@ -122,6 +123,16 @@ protected:
                 sum += bytes[i];
             call.Reply("%n%0n", 0, &sum);
             (void)count;
+            return 0;
+        });
+        server.Handle("PROBE_sumCheckedBytes", [](loopback::ServerCall& call) {
+            uint8_t* bytes = nullptr;
+            int32_t arrayCount = 0;
+            call.Read("%O%8n%0n@8i", nullptr, nullptr, nullptr, &bytes, 1, &arrayCount);
+            int32_t sum = 0;
+            for (int32_t i = 0; i < arrayCount; ++i)
+                sum += bytes[i];
+            call.Reply("%n%0n", 0, &sum);
             return 0;
         });
         server.Handle("PROBE_sessionEcho", [](loopback::ServerCall& call) {
@@ -543,6 +554,30 @@ TEST_F(StubEngine, ANegativeCountIsRefusedBeforeSending)
     EXPECT_EQ(PROBE_sumBytes(&handle, bytes, -1, &sum, nullptr), -1);
     EXPECT_EQ(sum, 7);
     EXPECT_EQ(server.CallCount("PROBE_sumBytes"), 0);
+}
+
+// Without the entry's check a negative count is found on the ticket's thread: the caller's
+// ticket runs and carries the refusal. With it the entry answers at once, copies nothing and
+// starts no ticket.
+TEST_F(StubEngine, AnEntryCountCheckRefusesANegativeCountBeforeAnyTicketRuns)
+{
+    connection.extension->copyInputs = 1;
+    const uint8_t bytes[] = {1, 2};
+    int32_t sum = 7;
+    ConcordNBTicket unchecked{};
+    EXPECT_EQ(PROBE_sumBytes(&handle, bytes, -1, &sum, &unchecked), 0);
+    EXPECT_EQ(ResultOf(unchecked), -1);
+
+    ConcordNBTicket checked{};
+    EXPECT_EQ(PROBE_sumCheckedBytes(&handle, bytes, -1, &sum, &checked), -1);
+    EXPECT_EQ(checked.serverHandle, nullptr) << "the ticket was never started";
+    EXPECT_EQ(PROBE_sumCheckedBytes(&handle, bytes, -1, &sum, nullptr), -1);
+    EXPECT_EQ(sum, 7);
+    EXPECT_EQ(server.CallCount("PROBE_sumBytes") + server.CallCount("PROBE_sumCheckedBytes"), 0);
+
+    EXPECT_EQ(PROBE_sumCheckedBytes(&handle, bytes, 2, &sum, nullptr), 0);
+    EXPECT_EQ(sum, 3);
+    connection.extension->copyInputs = 0;
 }
 
 TEST_F(StubEngine, AMalformedReplyGivesAProtocolErrorAndKeepsTheOutputs)

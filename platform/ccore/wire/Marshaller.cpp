@@ -564,11 +564,18 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
                 return false;
             if (!present)
                 continue;
-            auto* record = static_cast<uint8_t*>(Allocate(plan->tables.Size(), at != nullptr));
-            if (Failed() || !Record(record, plan, depth + 1))
+            // A slot of a caller's array that designates a record has the reply's record
+            // written into it; a null slot (every slot of an array decoded here) gets one.
+            auto* record = at != nullptr ? *reinterpret_cast<uint8_t**>(at) : nullptr;
+            if (record == nullptr) {
+                record = static_cast<uint8_t*>(Allocate(plan->tables.Size(), at != nullptr));
+                if (Failed())
+                    return false;
+                if (m_write && at != nullptr)
+                    *reinterpret_cast<void**>(at) = record;
+            }
+            if (!Record(m_write ? record : nullptr, plan, depth + 1))
                 return false;
-            if (m_write && at != nullptr)
-                *reinterpret_cast<void**>(at) = record;
         } else if (!Scalar(item.letter, at)) {
             return false;
         }
