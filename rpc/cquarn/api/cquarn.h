@@ -2,7 +2,8 @@
  * interfaces (cquarn_stubs.h, generated from the *.ops tables): the QUARNM manager interface,
  * PERF probes, RELAYJM job redirect, PMAP service registry, the QUOTE print-balancing (relay)
  * operations, the CONCORD_NETCFG network configuration with the name and description
- * functions of its enumerated types, the MAIL service and the CPOOL colour pool. cquarn connects through c10, so a program that links it
+ * functions of its enumerated types, the MAIL service and the CPOOL colour pool, and the
+ * NESTING, RQMM, SETUP_PS and TILING clients. cquarn connects through c10, so a program that links it
  * links c10 and never cbasic.
  * It also carries caddress's ADDRESS interface, built from the same table and sources, with the
  * same functions and ownership rules (rpc/caddress/api/caddress.h).
@@ -61,6 +62,30 @@
 
 #include <stdbool.h>
 #include <stdint.h>
+
+/* NESTING (1.7), RQMM (1.0), SETUP_PS (1.0) and TILING (1.0) are generated operations only.
+ * What their replies allocate comes from the runtime's allocator and belongs to the caller, who
+ * releases it with concord_free (these interfaces have no release function): the nest string of
+ * NESTING_create_nest; the arrays of NESTING_get_nest_arrangement and NESTING_get_nest_criteria
+ * and each non-null string of their records; the string of the parameter record that
+ * NESTING_get_nest_parameters fills; the template list of RQMM_getJobTemplates (one block) and
+ * the content of RQMM_getJobTemplateItem; the record of TILING_getAttributes, its text and its
+ * rectangle array; the value string of SETUP_PS_get.
+ * - Records passed by value travel as they were at the call, whenever a ticket runs the call;
+ *   the strings and arrays they point to are read when the request is marshalled, unless the
+ *   connection asks for copies of the inputs.
+ * - NESTING_do_auto_nest_arrangement and NESTING_get_nest_jobinfomation receive the jobs through
+ *   the caller's array of record pointers: a pointer that designates a record has the reply's
+ *   job written into it (its string then is the caller's to release), a null pointer receives a
+ *   record allocated for the caller. A reply with more jobs than the count sent (a null count
+ *   counts none) is refused with -10 and writes nothing.
+ * - SETUP_PS_set and SETUP_PS_get run in a session the caller opened elsewhere; a null session
+ *   or one without a server answers -12.
+ * - RQMM keeps its older contract: a handle that cannot be used (invalid, stale, disconnected,
+ *   a failed bridge or no bridge function) makes no call and answers 0 with every output as the
+ *   caller set it beforehand; a call failing with -9 is never repeated, whatever the
+ *   connection's reconnect setting; an input-copy flag neither 0 nor 1 is traced and counts as
+ *   set. RQMM_setJobTemplate answers a negative byte count with -1 and sends nothing. */
 
 /* QUARNM connects (QUARNM_connect, QUARNM_connect2, QUARNM_connect3, QUARNM_connectUTF8 and
  * their worker quarnm_connect) open a connection through c10 and equip it with a user's
