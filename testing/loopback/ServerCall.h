@@ -26,6 +26,11 @@ public:
     const std::string& Name() const { return m_name; }
     int32_t ConnectionId() const { return m_connectionId; }
     bool HasRequest() const { return m_requestSize != 0; }
+    // The request payload as it came (empty for a call without a request).
+    std::string RequestBytes() const
+    {
+        return std::string(reinterpret_cast<const char*>(m_request), m_requestSize);
+    }
 
     // Unmarshals the request like trpc_client_trpc_sscanf (addresses after the format);
     // allocations belong to the call and end with it. 0, or the marshaller's code.

@@ -31,6 +31,9 @@ void RegisterCorpFamily(ServiceRegistry& registry);
 // caddress's (and cquarn's) address books (address/).
 void RegisterAddressFamily(ServiceRegistry& registry);
 
+// cquarn's nesting, job-template, PostScript-setup and tiling services (layout/).
+void RegisterLayoutFamily(ServiceRegistry& registry);
+
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
 inline constexpr FamilyRegistration AllFamilies[] = {
@@ -45,6 +48,7 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterTesselFamily,
     RegisterCorpFamily,
     RegisterAddressFamily,
+    RegisterLayoutFamily,
 };
 
 } // namespace printsim

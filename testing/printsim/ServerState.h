@@ -4,6 +4,7 @@
 // reach the data only through With().
 
 #include "printsim/Scenario.h"
+#include "printsim/layout/LayoutData.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -68,6 +69,7 @@ struct ServerData
     std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
     std::vector<FileRequest> fileRequests;
     MailData mail;
+    LayoutData layout;
 };
 
 class ServerState

@@ -113,28 +113,18 @@ protected:
             call.Reply("%n%0s", 0, text);
             return 0;
         });
-        server.Handle("PROBE_sumBytes", [](loopback::ServerCall& call) {
-            int32_t count = 0;
-            uint8_t* bytes = nullptr;
-            int32_t arrayCount = 0;
-            call.Read("%O%8n%0n@8i", nullptr, nullptr, nullptr, &bytes, 1, &arrayCount);
-            int32_t sum = 0;
-            for (int32_t i = 0; i < arrayCount; ++i)
-                sum += bytes[i];
-            call.Reply("%n%0n", 0, &sum);
-            (void)count;
-            return 0;
-        });
-        server.Handle("PROBE_sumCheckedBytes", [](loopback::ServerCall& call) {
-            uint8_t* bytes = nullptr;
-            int32_t arrayCount = 0;
-            call.Read("%O%8n%0n@8i", nullptr, nullptr, nullptr, &bytes, 1, &arrayCount);
-            int32_t sum = 0;
-            for (int32_t i = 0; i < arrayCount; ++i)
-                sum += bytes[i];
-            call.Reply("%n%0n", 0, &sum);
-            return 0;
-        });
+        for (const char* operation : {"PROBE_sumBytes", "PROBE_sumCheckedBytes"}) {
+            server.Handle(operation, [](loopback::ServerCall& call) {
+                uint8_t* bytes = nullptr;
+                int32_t arrayCount = 0;
+                call.Read("%O%8n%0n@8i", nullptr, nullptr, nullptr, &bytes, 1, &arrayCount);
+                int32_t sum = 0;
+                for (int32_t i = 0; i < arrayCount; ++i)
+                    sum += bytes[i];
+                call.Reply("%n%0n", 0, &sum);
+                return 0;
+            });
+        }
         server.Handle("PROBE_sessionEcho", [](loopback::ServerCall& call) {
             int32_t value = 0;
             int32_t sessionId = 0;
