@@ -133,6 +133,10 @@ says so on every operation it concerns; these carry such departures:
                       (counted by a value parameter) with the runtime's mapping of -88, after the
                       handle checks and before the inputs are copied: the copy would marshal the
                       array by that count. The blocking half refuses it as always.
+  lpc-argument-zero   the in-process function takes one int32 argument, always 0, in place of
+                      the operation's own arguments, from the entry and the blocking half alike.
+
+A guarded count of an unsigned type cannot be negative: its null test stays, the sign test goes.
 
 Records of one table may point at each other (a list's next element, a record nested in its own
 kind through another): every record of the table is declared before the first is defined.
@@ -180,6 +184,7 @@ FLAGS = {
     "physical-only": "a physical operation whose plain set is not generated",
     "entry-count-check": "the entry refuses a negative count of a sent array, counted by a value "
                          "parameter, with the mapping of -88 before copying the inputs",
+    "lpc-argument-zero": "the in-process function is handed the single int32 argument 0",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -377,6 +382,9 @@ class Operation:
         if "entry-count-check" in self.flags and (self.kind != "remote" or not self.value_counts()):
             raise TableError(self.name + ": entry-count-check needs a sent array counted by a "
                                          "value parameter")
+        if "lpc-argument-zero" in self.flags and (self.kind != "remote" or "no-lpc" in self.flags):
+            raise TableError(self.name + ": lpc-argument-zero is for remote operations with an "
+                                         "in-process function")
         if "unusable-handle-zero" in self.flags and (
                 self.target == "none" or "retry-once" not in self.flags or not self.has_result()):
             raise TableError(self.name + ": unusable-handle-zero is for operations on a handle "
@@ -846,6 +854,8 @@ class Emitter:
         if "lpc-extra-null" in self.op.flags:
             lpc_types.append("void*")
             lpc_args.append("nullptr")
+        if "lpc-argument-zero" in self.op.flags:
+            lpc_types, lpc_args = ["int32_t"], ["0"]
         fn_type = "%s (*)(%s)" % (self.result_type(), ", ".join(lpc_types) or "void")
         pad = " " * indent
         lines = [pad + "auto inProcess = reinterpret_cast<%s>(FindInProcess(%s));" % (fn_type, self.record)]
@@ -1097,10 +1107,12 @@ class Emitter:
         """The guarded-count check of the blocking half: nothing is sent for a bad count."""
         if "guarded-count" not in self.op.flags:
             return []
-        count = self.op.guarded_count().name
-        return ["    if (%s == nullptr)" % count, "        " + self.returns("ResultBadParam"),
-                "    if (*%s < 0)" % count,
-                "        " + self.returns("concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record)]
+        count = self.op.guarded_count()
+        lines = ["    if (%s == nullptr)" % count.name, "        " + self.returns("ResultBadParam")]
+        if count.base_type().startswith("uint"):
+            return lines
+        return lines + ["    if (*%s < 0)" % count.name,
+                        "        " + self.returns("concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record)]
 
     def prototypes(self):
         names = [self.public, self.retry, self.blocking]

@@ -410,6 +410,37 @@ TEST(Marshalling, ARecordThroughAPointerToItsPointerSendsTheRecord)
     }
 }
 
+// A caller's array of record pointers (no '8' on the element) is written through: each record
+// of the reply goes into the record its entry points to.
+TEST(Marshalling, ACallersArrayOfRecordPointersIsWrittenThrough)
+{
+    Sample first{1, const_cast<char*>("one"), 0, nullptr, {{1}}, nullptr};
+    Sample third{3, nullptr, 0, nullptr, {{3}}, nullptr};
+    Sample* sent[] = {&first, nullptr, &third};
+    Buffer reply;
+    reply.length = trpc_client_trpc_sprintf(0, 0, nullptr, &reply.data, "%n%0n@0*{", 0, sent, 1,
+                                            3, g_Sample_fmt, g_Sample_offsets);
+    ASSERT_GT(reply.length, 0);
+
+    Sample mine[3] = {};
+    mine[1].shortValue = 22;
+    Sample* room[] = {&mine[0], &mine[1], &mine[2]};
+    Sample** roomPointer = room;
+    int32_t count = 3;
+    int32_t result = -1;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, reply.data, "%n%0n@0*{", &result, &roomPointer,
+                                      1, &count, g_Sample_fmt, g_Sample_offsets),
+              0);
+    EXPECT_EQ(room[0], &mine[0]) << "the caller's entries stay where they were";
+    EXPECT_EQ(room[2], &mine[2]);
+    EXPECT_EQ(mine[0].shortValue, 1);
+    EXPECT_STREQ(mine[0].label, "one");
+    EXPECT_EQ(mine[1].shortValue, 22) << "an absent record leaves the caller's as it was";
+    EXPECT_EQ(mine[2].shortValue, 3);
+    EXPECT_EQ(mine[2].grid[0][0], 3.0);
+    concord_core_free(mine[0].label);
+}
+
 TEST(Marshalling, ConcordAttributesWithNestedListsRoundTrip)
 {
     ConcordAttributes* list = nullptr;

@@ -85,6 +85,16 @@ extern "C" __attribute__((visibility("default"))) uint8_t trpc_actual_PROBE_byte
     return static_cast<uint8_t>(value + 1);
 }
 
+// The argument the in-process shutdown was last handed (-1 before any).
+std::atomic<int32_t> g_shutdownArgument{-1};
+
+extern "C" __attribute__((visibility("default"))) ConcordResult
+trpc_actual_PROBE_shutdown(int32_t argument)
+{
+    g_shutdownArgument = argument;
+    return 17;
+}
+
 namespace {
 
 class StubEngine : public testing::Test
@@ -473,6 +483,19 @@ TEST_F(StubEngine, InProcessCallsGoToTheActualFunction)
     EXPECT_EQ(PROBE_echoText(&handle, "x", &echoed, nullptr), -100);
     handle.lpc = 0;
     EXPECT_EQ(server.CallCount("PROBE_echoInt"), 0);
+}
+
+TEST_F(StubEngine, AnInProcessCallMayTakeTheConstantZero)
+{
+    handle.lpc = 1;
+    g_shutdownArgument = -1;
+    EXPECT_EQ(PROBE_shutdown(&handle, nullptr), 17);
+    EXPECT_EQ(g_shutdownArgument, 0);
+    g_shutdownArgument = -1;
+    EXPECT_EQ(trpc_blocking_PROBE_shutdown(&handle, nullptr), 17) << "the blocking half alike";
+    EXPECT_EQ(g_shutdownArgument, 0);
+    handle.lpc = 0;
+    EXPECT_EQ(server.CallCount("PROBE_shutdown"), 0);
 }
 
 TEST_F(StubEngine, FingerprintsDecideOncePerProcess)
