@@ -5,6 +5,8 @@
 // through Scenario::manager; the calls change it under the state's lock. Passwords are kept for
 // the server's answers only.
 
+#include "printsim/quarnm/DiagnosticsScenario.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -58,6 +60,7 @@ struct ManagerScenario
     // The string and number items of the last dictionary or localized-string request, in the
     // order they travelled ("(null)" for an absent string).
     std::vector<std::string> lastItems;
+    DiagnosticsScenario diagnostics;
 };
 
 } // namespace printsim

@@ -17,6 +17,8 @@ void RegisterQuarnmFamily(ServiceRegistry& registry)
     quarnm::RegisterSecureJobs(registry);
     quarnm::RegisterDictionaries(registry);
     quarnm::RegisterStringsAndPaths(registry);
+    quarnm::RegisterSelfTests(registry);
+    quarnm::RegisterControl(registry);
 }
 
 namespace quarnm {

@@ -27,5 +27,9 @@ void RegisterSecureJobs(ServiceRegistry& registry);
 void RegisterDictionaries(ServiceRegistry& registry);
 // Localized strings and FSP path lists (StringsAndPathsService.cpp).
 void RegisterStringsAndPaths(ServiceRegistry& registry);
+// Marshalling self-tests (SelfTestService.cpp) and server control and diagnostics
+// (ControlService.cpp).
+void RegisterSelfTests(ServiceRegistry& registry);
+void RegisterControl(ServiceRegistry& registry);
 
 } // namespace printsim::quarnm
