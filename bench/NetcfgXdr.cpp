@@ -1,5 +1,7 @@
 #include "NetcfgXdr.h"
 
+#include "XdrText.h"
+
 #include <cstddef>
 
 namespace {
@@ -41,14 +43,7 @@ bool Each(XDR* xdr, T (&values)[N], Filter filter)
 
 bool NullableText(XDR* xdr, char** text)
 {
-    bool_t present = *text != nullptr;
-    if (!xdr_bool(xdr, &present))
-        return false;
-    if (!present) {
-        *text = nullptr;
-        return true;
-    }
-    return xdr_string(xdr, text, MaxText);
+    return XdrNullableText(xdr, text, MaxText);
 }
 
 bool Control(XDR* xdr, CONCORD_NETCFG_TCPIP_CFG_OBJ_CTL* control)

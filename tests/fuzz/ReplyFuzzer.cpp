@@ -1,6 +1,8 @@
 // libFuzzer target: random replies into the unmarshaller, one format shape per leading byte.
 // Every shape of item (letters, modifiers, records, arrays, caller buffers) is reached; a
 // crash, leak, overflow or hang is a finding.
+#include "printsim/quarnm/SelfTestSamples.h"
+
 #include <ccore/ccore.h>
 #include <concord/ConcordAttributes.h>
 
@@ -81,7 +83,7 @@ void FreeStrings(char** strings, uint32_t count)
 void Decode(uint8_t shape, const char* reply)
 {
     int32_t result = 0;
-    switch (shape % 14) {
+    switch (shape % 17) {
     case 0: {
         int16_t r; int8_t i; int64_t l; uint8_t b; float f; double d; void* v;
         trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%r%i%l%b%f%d%v", &result, &r, &i, &l,
@@ -176,9 +178,9 @@ void Decode(uint8_t shape, const char* reply)
         break;
     }
     case 11: {
-        // The bound comes as an argument, 0 to 18 from the shape byte, and the heap block is
+        // The bound comes as an argument, 0 to 15 from the shape byte, and the heap block is
         // exactly that long, so a byte written past the bound is an overflow.
-        const int bound = shape / 14;
+        const int bound = shape / 16;
         char* callerBuffer = static_cast<char*>(std::malloc(bound > 0 ? bound : 1));
         trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0s[*]", &result, &callerBuffer, bound);
         std::free(callerBuffer);
@@ -197,6 +199,40 @@ void Decode(uint8_t shape, const char* reply)
             FreeNodeFields(&mine);
             FreeNodes(slots[1]);
             FreeNodes(slots[2]);
+        }
+        break;
+    }
+    case 13: {
+        // A record of every kind of member, nested in its own kind.
+        QuarnmStruct* record = nullptr;
+        if (trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%08*{", &result, &record,
+                                    g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) == 0)
+            printsim::quarnm::Release(record);
+        break;
+    }
+    case 14: {
+        // Records written through a caller's array of three pointers, the second NULL, which
+        // receives a record allocated for the caller.
+        QuarnmStruct records[2] = {};
+        QuarnmStruct* pointers[3] = {&records[0], nullptr, &records[1]};
+        QuarnmStruct** callerArray = pointers;
+        int32_t capacity = 3;
+        if (trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0n@0*{", &result, &callerArray, 1,
+                                    &capacity, g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) == 0) {
+            for (QuarnmStruct& record : records)
+                printsim::quarnm::ReleaseContents(record);
+            printsim::quarnm::Release(pointers[1]);
+        }
+        break;
+    }
+    case 15: {
+        SizeStruct* records = nullptr;
+        int64_t count = 0;
+        if (trpc_client_trpc_sscanf(0, 0, nullptr, reply, "%n%0l%0l@8{", &result, &count, &records,
+                                    1, &count, g_SizeStruct_fmt, g_SizeStruct_offsets) == 0) {
+            for (int64_t i = 0; i < count; ++i)
+                printsim::quarnm::ReleaseContents(records[i]);
+            std::free(records);
         }
         break;
     }

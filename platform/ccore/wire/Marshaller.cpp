@@ -405,21 +405,24 @@ private:
     bool FixedRecords(const RecordPlan& plan, uint8_t* records, std::size_t count);
     bool Elements(const FormatItem& item, uint8_t* array, std::size_t count,
                   const RecordPlan* plan, int depth);
+    // A record's count fixes sit on m_fixes from `firstFix` on, so that no record allocates
+    // for them.
     bool Field(const FormatItem& item, const FieldLayout& layout, uint8_t* base, int depth,
-               std::vector<CountFix>& fixes);
+               std::size_t firstFix);
     bool ArrayLength(uint32_t& length, std::size_t elementsPerEntry);
     bool TopSingle(const FormatItem& item, va_list* args);
-    bool TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes);
+    bool TopArray(const FormatItem& item, va_list* args);
     // The capacity of a caller's buffer: read while checking, recalled while writing.
     uint64_t CallerCapacity(void* countAt, char countLetter);
-    bool AddFix(std::vector<CountFix>& fixes, const CountFix& fix);
-    void ApplyFixes(const std::vector<CountFix>& fixes) const;
+    bool AddFix(std::size_t firstFix, const CountFix& fix);
+    void ApplyFixes(std::size_t firstFix) const;
 
     ByteReader m_in;
     const bool m_write;
     AllocationList* m_list;
     Capacities& m_capacities;
     std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
+    std::vector<CountFix> m_fixes;  // the top level's, then each record's being read
     RecordPlans& m_plans = RecordPlans::OfThisThread();
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
@@ -584,7 +587,7 @@ bool Decoder::Elements(const FormatItem& item, uint8_t* array, std::size_t count
 }
 
 bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* base, int depth,
-                    std::vector<CountFix>& fixes)
+                    std::size_t firstFix)
 {
     uint8_t* at = base == nullptr ? nullptr : base + layout.offset;
     if (item.shape == Shape::Counted) {
@@ -603,7 +606,7 @@ bool Decoder::Field(const FormatItem& item, const FieldLayout& layout, uint8_t* 
         if (m_write && base != nullptr)
             *reinterpret_cast<void**>(at) = array;
         void* countAt = base != nullptr ? base + layout.countOffset : nullptr;
-        return AddFix(fixes, {layout.countOffset, countAt, item.countLetter, count});
+        return AddFix(firstFix, {layout.countOffset, countAt, item.countLetter, count});
     }
     if (item.shape == Shape::Fixed) {
         if (layout.extent > MaxFixedElements)
@@ -644,22 +647,22 @@ uint64_t Decoder::CallerCapacity(void* countAt, char countLetter)
     return m_capacities.back();
 }
 
-bool Decoder::AddFix(std::vector<CountFix>& fixes, const CountFix& fix)
+bool Decoder::AddFix(std::size_t firstFix, const CountFix& fix)
 {
-    for (const CountFix& earlier : fixes)
-        if (earlier.key == fix.key && earlier.count != fix.count)
+    for (std::size_t i = firstFix; i < m_fixes.size(); ++i)
+        if (m_fixes[i].key == fix.key && m_fixes[i].count != fix.count)
             return Fail();
-    fixes.push_back(fix);
+    m_fixes.push_back(fix);
     return true;
 }
 
-void Decoder::ApplyFixes(const std::vector<CountFix>& fixes) const
+void Decoder::ApplyFixes(std::size_t firstFix) const
 {
     if (!m_write)
         return;
-    for (const CountFix& fix : fixes)
-        if (fix.at != nullptr)
-            WriteCountField(fix.at, fix.countLetter, fix.count);
+    for (std::size_t i = firstFix; i < m_fixes.size(); ++i)
+        if (m_fixes[i].at != nullptr)
+            WriteCountField(m_fixes[i].at, m_fixes[i].countLetter, m_fixes[i].count);
 }
 
 bool Decoder::Record(uint8_t* base, const RecordPlan* plan, int depth)
@@ -670,12 +673,13 @@ bool Decoder::Record(uint8_t* base, const RecordPlan* plan, int depth)
         return Fail(MarshalBadFormat);
     if (plan->isFixed)
         return FixedRecords(*plan, base, 1);
-    std::vector<CountFix> fixes;
+    const std::size_t firstFix = m_fixes.size();
     for (const FieldPlan& field : plan->fields)
-        if (!Field(field.item, field.layout, base, depth, fixes))
+        if (!Field(field.item, field.layout, base, depth, firstFix))
             return false;
     // The array's own length wins over a count field decoded beside it.
-    ApplyFixes(fixes);
+    ApplyFixes(firstFix);
+    m_fixes.resize(firstFix);
     return true;
 }
 
@@ -724,7 +728,7 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
     return Scalar(item.letter, destination);
 }
 
-bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountFix>& fixes)
+bool Decoder::TopArray(const FormatItem& item, va_list* args)
 {
     void* variable = va_arg(*args, void*);
     const int dims = va_arg(*args, int);
@@ -793,14 +797,13 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args, std::vector<CountF
         *static_cast<void**>(variable) = array;
     if (countAt == nullptr)
         return true;
-    return AddFix(fixes, {reinterpret_cast<uintptr_t>(countAt), countAt, item.countLetter, count});
+    return AddFix(0, {reinterpret_cast<uintptr_t>(countAt), countAt, item.countLetter, count});
 }
 
 int32_t Decoder::TopLevel(const char* format, va_list* args)
 {
     FormatCursor cursor(format);
     FormatItem item;
-    std::vector<CountFix> fixes;
     while (m_status == MarshalOk && cursor.Next(item)) {
         if (item.letter == Letter::OutSlot) {
             (void)va_arg(*args, void*);
@@ -810,14 +813,14 @@ int32_t Decoder::TopLevel(const char* format, va_list* args)
         if (item.shape == Shape::Single)
             TopSingle(item, args);
         else
-            TopArray(item, args, fixes);
+            TopArray(item, args);
     }
     if (cursor.IsBad())
         Fail(MarshalBadFormat);
     if (m_status == MarshalOk && m_in.Remaining() != 0)
         Fail();
     if (m_status == MarshalOk)
-        ApplyFixes(fixes);
+        ApplyFixes(0);
     return m_status;
 }
 

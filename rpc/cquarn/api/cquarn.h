@@ -194,6 +194,23 @@ CONCORD_EXPORT void concord_check_and_free(void* block);
  * QUARNM_query_api_version and QUARNM_client_api_version report nothing: outputs a call does
  * not reach stay as the caller set them. */
 
+/* QUARNM marshalling self-tests (QUARNM_s_io to QUARNM_asizestruct64_om) move one shape of data
+ * each. An _o or _io array is the caller's storage: the count it points to is its room on the way
+ * in and the reply's number of entries on the way out; a NULL count pointer gives -1, a negative
+ * room is not sent, and a reply of more entries than the room fails with -10 and writes nothing.
+ * An array of record pointers is written through: the reply fills the records the entries point
+ * to (an entry pointing nowhere cannot take one: -10). The strings, arrays and nested records a
+ * reply writes into the caller's records, and everything an _om reply hands out, come from the
+ * runtime's allocator: the caller releases them level by level with concord_free; cquarn has no
+ * release operation for these records. QUARNM_aai_io takes the six values of an int32_t[2][3]
+ * row by row. QUARNM_ai8_io to QUARNM_ai64_io only send their values.
+ *
+ * Server control and diagnostics: QUARNM_signalSomething, QUARNM_trpcDebugInit and
+ * QUARNM_trpcDebugFinish report nothing, whatever happens. QUARNM_testTRPCPIA,
+ * QUARNM_getResourceCountersF32 and QUARNM_getResourceCountersI32 take `count` as the number of
+ * rows or names sent and the room of the caller's output (rows of 3 for QUARNM_testTRPCPIA),
+ * with the rules of the self-tests' counts above; a negative buffer length is not sent (-1). */
+
 /* Event subscriptions of MAIL (the mail event 68814) and CPOOL (the pool event 6000):
  * MAIL_getEvents, MAIL_getEventsEx and CPOOL_getEvents register their code on the handle's
  * connection and run on the caller's ticket until the caller cancels it; the ticket's result is
