@@ -91,31 +91,22 @@ void ServeNoResult(ServiceRegistry& registry)
     ServeTexts(registry, "QUARNM_trpcDebugFinish", 0, /*replies=*/false);
 }
 
-void ServeBuffers(ServiceRegistry& registry)
+// A byte buffer after its length and, for the video command, before a value.
+void ServeBuffer(ServiceRegistry& registry, const char* operation, bool hasValue)
 {
     ServerState& state = registry.State();
-    registry.Serve("QUARNM_ignoreBuffer", [&state](loopback::ServerCall& call) {
-        int32_t length = 0;
-        int8_t* buffer = nullptr;
-        int32_t count = 0;
-        if (call.Read("%n%0n@8i", &length, &buffer, 1, &count) != 0)
-            return ProtocolError;
-        std::vector<std::string> items{std::to_string(length)};
-        AddValues(items, buffer, count);
-        Keep(state, call, items);
-        call.Reply("%n", 0);
-        return 0;
-    });
-    registry.Serve("QUARNM_externalVideoCommand", [&state](loopback::ServerCall& call) {
+    registry.Serve(operation, [&state, hasValue](loopback::ServerCall& call) {
         int32_t length = 0;
         int8_t* buffer = nullptr;
         int32_t count = 0;
         int32_t value = 0;
-        if (call.Read("%n%0n@8i%n", &length, &buffer, 1, &count, &value) != 0)
+        if (call.Read(hasValue ? "%n%0n@8i%n" : "%n%0n@8i", &length, &buffer, 1, &count,
+                      &value) != 0)
             return ProtocolError;
         std::vector<std::string> items{std::to_string(length)};
         AddValues(items, buffer, count);
-        items.push_back(std::to_string(value));
+        if (hasValue)
+            items.push_back(std::to_string(value));
         Keep(state, call, items);
         call.Reply("%n", 0);
         return 0;
@@ -235,7 +226,8 @@ void ServeDriveNames(ServiceRegistry& registry)
 void RegisterControl(ServiceRegistry& registry)
 {
     ServeNoResult(registry);
-    ServeBuffers(registry);
+    ServeBuffer(registry, "QUARNM_ignoreBuffer", /*hasValue=*/false);
+    ServeBuffer(registry, "QUARNM_externalVideoCommand", /*hasValue=*/true);
     ServeTwoLevelArrays(registry);
     ServeFloats(registry);
     ServeCounters<float>(registry, "QUARNM_getResourceCountersF32", "%n%0n%0n@f");

@@ -82,101 +82,133 @@ void ServeRecords(ServiceRegistry& registry)
     });
 }
 
-void ServeRecordArrays(ServiceRegistry& registry)
+// The entries of a sample an array of Element holds: records, or pointers to them.
+QuarnmStruct* Entries(QuarnmSample& sample, QuarnmStruct*) { return sample.Records(); }
+QuarnmStruct** Entries(QuarnmSample& sample, QuarnmStruct**) { return sample.Pointers(); }
+SizeStruct* Entries(SizeSample& sample, SizeStruct*) { return sample.Records(); }
+
+template <typename Record> void StepOnEach(Record* list, int32_t length)
+{
+    for (int32_t i = 0; list != nullptr && i < length; ++i)
+        StepOn(list[i]);
+}
+
+template <typename Record> void StepOnEach(Record** list, int32_t length)
+{
+    for (int32_t i = 0; list != nullptr && i < length; ++i)
+        if (list[i] != nullptr)
+            StepOn(*list[i]);
+}
+
+// A record's two tables, as the marshalling calls take them.
+struct Tables
+{
+    const char* format;
+    const ConcordOffset* offsets;
+};
+
+// A counted array of Element only sent, under a count of type Count: kept, answered with the
+// result alone.
+template <typename Element, typename Count>
+void ServeSentOnly(ServiceRegistry& registry, const char* operation, const char* request,
+                   Tables tables)
 {
     const SelfTestState st(registry.State());
-    registry.Serve("QUARNM_as_i", [st](loopback::ServerCall& call) {
-        int32_t count = 0;
-        QuarnmStruct* list = nullptr;
-        int32_t length = 0;
-        if (call.Read("%n%0n@8{", &count, &list, 1, &length, g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) != 0)
+    registry.Serve(operation, [st, request, tables](loopback::ServerCall& call) {
+        Count count = 0;
+        Element* list = nullptr;
+        Count length = 0;
+        if (call.Read(request, &count, &list, 1, &length, tables.format, tables.offsets) != 0)
             return ProtocolError;
-        st.Keep(call, "count " + std::to_string(count) + " " + DumpArray(list, length));
+        st.Keep(call, "count " + std::to_string(int64_t{count}) + " " + DumpArray(list, length));
         call.Reply("%n", 0);
-        return 0;
-    });
-    registry.Serve("QUARNM_as_o", [st](loopback::ServerCall& call) {
-        int32_t* room = nullptr;
-        if (call.Read("%08n%O", &room, nullptr, nullptr) != 0)
-            return ProtocolError;
-        const int32_t count = st.AnswerCount(room != nullptr ? *room : 0);
-        QuarnmSample sample(st.Seed(), count);
-        call.Reply("%n%0n%0n@{", 0, &count, sample.Records(), 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
-        return 0;
-    });
-    registry.Serve("QUARNM_as_io", [st](loopback::ServerCall& call) {
-        int32_t* room = nullptr;
-        QuarnmStruct* list = nullptr;
-        int32_t length = 0;
-        if (call.Read("%08n%0n@8{", &room, &list, 1, &length, g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) != 0)
-            return ProtocolError;
-        st.Keep(call, DumpArray(list, length));
-        for (int32_t i = 0; list != nullptr && i < length; ++i)
-            StepOn(list[i]);
-        QuarnmSample more(st.Seed(), st.AnswerCount(length));
-        const bool isMore = st.HasAnswerCount();
-        const int32_t count = isMore ? more.Count() : length;
-        call.Reply("%n%0n%0n@{", 0, &count, isMore ? more.Records() : list, 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
-        return 0;
-    });
-    registry.Serve("QUARNM_as_om", [st](loopback::ServerCall& call) {
-        const int32_t count = st.AnswerCount(DefaultAllocatedCount);
-        QuarnmSample sample(st.Seed(), count);
-        call.Reply("%n%0n%0n@8{", 0, &count, sample.Records(), 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
         return 0;
     });
 }
 
-void ServeRecordPointerArrays(ServiceRegistry& registry)
+// A counted array of Element asked for into the caller's room (of type Count): the sample of
+// the scenario's seed, as many entries as the room.
+template <typename Element, typename Sample, typename Count>
+void ServeAskedFor(ServiceRegistry& registry, const char* operation, const char* request,
+                   const char* reply, Tables tables)
 {
     const SelfTestState st(registry.State());
-    registry.Serve("QUARNM_aps_i", [st](loopback::ServerCall& call) {
-        int32_t count = 0;
-        QuarnmStruct** list = nullptr;
-        int32_t length = 0;
-        if (call.Read("%n%0n@08*{", &count, &list, 1, &length, g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) != 0)
+    registry.Serve(operation, [st, request, reply, tables](loopback::ServerCall& call) {
+        Count* room = nullptr;
+        if (call.Read(request, &room, nullptr, nullptr) != 0)
             return ProtocolError;
-        st.Keep(call, "count " + std::to_string(count) + " " + DumpArray(list, length));
-        call.Reply("%n", 0);
+        const auto count = static_cast<Count>(st.AnswerCount(room != nullptr ? *room : 0));
+        Sample sample(st.Seed(), count);
+        call.Reply(reply, 0, &count, Entries(sample, static_cast<Element*>(nullptr)), 1, count,
+                   tables.format, tables.offsets);
         return 0;
     });
-    registry.Serve("QUARNM_aps_o", [st](loopback::ServerCall& call) {
+}
+
+// A counted array of Element sent both ways: kept and answered one step on, or with the sample
+// of the scenario's answer count.
+template <typename Element, typename Sample>
+void ServeBothWays(ServiceRegistry& registry, const char* operation, const char* request,
+                   const char* reply, Tables tables)
+{
+    const SelfTestState st(registry.State());
+    registry.Serve(operation, [st, request, reply, tables](loopback::ServerCall& call) {
         int32_t* room = nullptr;
-        if (call.Read("%08n%O", &room, nullptr, nullptr) != 0)
-            return ProtocolError;
-        const int32_t count = st.AnswerCount(room != nullptr ? *room : 0);
-        QuarnmSample sample(st.Seed(), count);
-        call.Reply("%n%0n%0n@0*{", 0, &count, sample.Pointers(), 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
-        return 0;
-    });
-    registry.Serve("QUARNM_aps_io", [st](loopback::ServerCall& call) {
-        int32_t* room = nullptr;
-        QuarnmStruct** list = nullptr;
+        Element* list = nullptr;
         int32_t length = 0;
-        if (call.Read("%08n%0n@08*{", &room, &list, 1, &length, g_QuarnmStruct_fmt, g_QuarnmStruct_offsets) != 0)
+        if (call.Read(request, &room, &list, 1, &length, tables.format, tables.offsets) != 0)
             return ProtocolError;
         st.Keep(call, DumpArray(list, length));
-        for (int32_t i = 0; list != nullptr && i < length; ++i)
-            if (list[i] != nullptr)
-                StepOn(*list[i]);
-        QuarnmSample more(st.Seed(), st.AnswerCount(length));
+        StepOnEach(list, length);
+        Sample more(st.Seed(), st.AnswerCount(length));
         const bool isMore = st.HasAnswerCount();
         const int32_t count = isMore ? more.Count() : length;
-        call.Reply("%n%0n%0n@0*{", 0, &count, isMore ? more.Pointers() : list, 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
+        call.Reply(reply, 0, &count, isMore ? Entries(more, list) : list, 1, count,
+                   tables.format, tables.offsets);
         return 0;
     });
-    registry.Serve("QUARNM_aps_om", [st](loopback::ServerCall& call) {
-        const int32_t count = st.AnswerCount(DefaultAllocatedCount);
-        QuarnmSample sample(st.Seed(), count);
-        call.Reply("%n%0n%0n@08**{", 0, &count, sample.Pointers(), 1, count,
-                   g_QuarnmStruct_fmt, g_QuarnmStruct_offsets);
+}
+
+// A counted array of Element allocated for the caller, under a count of type Count.
+template <typename Element, typename Sample, typename Count>
+void ServeAllocated(ServiceRegistry& registry, const char* operation, const char* reply,
+                    Tables tables)
+{
+    const SelfTestState st(registry.State());
+    registry.Serve(operation, [st, reply, tables](loopback::ServerCall& call) {
+        const Count count = st.AnswerCount(DefaultAllocatedCount);
+        Sample sample(st.Seed(), static_cast<int32_t>(count));
+        call.Reply(reply, 0, &count, Entries(sample, static_cast<Element*>(nullptr)), 1, count,
+                   tables.format, tables.offsets);
         return 0;
     });
+}
+
+void ServeRecordArrays(ServiceRegistry& registry)
+{
+    const Tables quarnm{g_QuarnmStruct_fmt, g_QuarnmStruct_offsets};
+    ServeSentOnly<QuarnmStruct, int32_t>(registry, "QUARNM_as_i", "%n%0n@8{", quarnm);
+    ServeAskedFor<QuarnmStruct, QuarnmSample, int32_t>(registry, "QUARNM_as_o", "%08n%O",
+                                                       "%n%0n%0n@{", quarnm);
+    ServeBothWays<QuarnmStruct, QuarnmSample>(registry, "QUARNM_as_io", "%08n%0n@8{",
+                                              "%n%0n%0n@{", quarnm);
+    ServeAllocated<QuarnmStruct, QuarnmSample, int32_t>(registry, "QUARNM_as_om", "%n%0n%0n@8{",
+                                                        quarnm);
+    ServeSentOnly<QuarnmStruct*, int32_t>(registry, "QUARNM_aps_i", "%n%0n@08*{", quarnm);
+    ServeAskedFor<QuarnmStruct*, QuarnmSample, int32_t>(registry, "QUARNM_aps_o", "%08n%O",
+                                                        "%n%0n%0n@0*{", quarnm);
+    ServeBothWays<QuarnmStruct*, QuarnmSample>(registry, "QUARNM_aps_io", "%08n%0n@08*{",
+                                               "%n%0n%0n@0*{", quarnm);
+    ServeAllocated<QuarnmStruct*, QuarnmSample, int32_t>(registry, "QUARNM_aps_om",
+                                                         "%n%0n%0n@08**{", quarnm);
+    const Tables sizes{g_SizeStruct_fmt, g_SizeStruct_offsets};
+    ServeSentOnly<SizeStruct, int8_t>(registry, "QUARNM_asizestruct8_i", "%i%0i@8{", sizes);
+    ServeAskedFor<SizeStruct, SizeSample, int16_t>(registry, "QUARNM_asizestruct16_o", "%08r%O",
+                                                   "%n%0r%0r@{", sizes);
+    ServeBothWays<SizeStruct, SizeSample>(registry, "QUARNM_asizestruct32_io", "%08n%0n@8{",
+                                          "%n%0n%0n@{", sizes);
+    ServeAllocated<SizeStruct, SizeSample, int64_t>(registry, "QUARNM_asizestruct64_om",
+                                                    "%n%0l%0l@8{", sizes);
 }
 
 // A fixed array of `Extents` values of T sent both ways, each value one up on the way back.
@@ -284,49 +316,6 @@ void ServeSizeRecords(ServiceRegistry& registry)
         call.Reply("%n%08*{", 0, &sample.Record(), g_SizeStruct_fmt, g_SizeStruct_offsets);
         return 0;
     });
-    registry.Serve("QUARNM_asizestruct8_i", [st](loopback::ServerCall& call) {
-        int8_t count = 0;
-        SizeStruct* list = nullptr;
-        int8_t length = 0;
-        if (call.Read("%i%0i@8{", &count, &list, 1, &length, g_SizeStruct_fmt, g_SizeStruct_offsets) != 0)
-            return ProtocolError;
-        st.Keep(call, "count " + std::to_string(count) + " " + DumpArray(list, length));
-        call.Reply("%n", 0);
-        return 0;
-    });
-    registry.Serve("QUARNM_asizestruct16_o", [st](loopback::ServerCall& call) {
-        int16_t* room = nullptr;
-        if (call.Read("%08r%O", &room, nullptr, nullptr) != 0)
-            return ProtocolError;
-        const auto count = static_cast<int16_t>(st.AnswerCount(room != nullptr ? *room : 0));
-        SizeSample sample(st.Seed(), count);
-        call.Reply("%n%0r%0r@{", 0, &count, sample.Records(), 1, int{count},
-                   g_SizeStruct_fmt, g_SizeStruct_offsets);
-        return 0;
-    });
-    registry.Serve("QUARNM_asizestruct32_io", [st](loopback::ServerCall& call) {
-        int32_t* room = nullptr;
-        SizeStruct* list = nullptr;
-        int32_t length = 0;
-        if (call.Read("%08n%0n@8{", &room, &list, 1, &length, g_SizeStruct_fmt, g_SizeStruct_offsets) != 0)
-            return ProtocolError;
-        st.Keep(call, DumpArray(list, length));
-        for (int32_t i = 0; list != nullptr && i < length; ++i)
-            StepOn(list[i]);
-        SizeSample more(st.Seed(), st.AnswerCount(length));
-        const bool isMore = st.HasAnswerCount();
-        const int32_t count = isMore ? more.Count() : length;
-        call.Reply("%n%0n%0n@{", 0, &count, isMore ? more.Records() : list, 1, count,
-                   g_SizeStruct_fmt, g_SizeStruct_offsets);
-        return 0;
-    });
-    registry.Serve("QUARNM_asizestruct64_om", [st](loopback::ServerCall& call) {
-        const int64_t count = st.AnswerCount(DefaultAllocatedCount);
-        SizeSample sample(st.Seed(), static_cast<int32_t>(count));
-        call.Reply("%n%0l%0l@8{", 0, &count, sample.Records(), 1, count,
-                   g_SizeStruct_fmt, g_SizeStruct_offsets);
-        return 0;
-    });
 }
 
 } // namespace
@@ -335,7 +324,6 @@ void RegisterSelfTests(ServiceRegistry& registry)
 {
     ServeRecords(registry);
     ServeRecordArrays(registry);
-    ServeRecordPointerArrays(registry);
     ServeFixedArrays(registry);
     ServeCountedArrays(registry);
     ServeSizeRecords(registry);
