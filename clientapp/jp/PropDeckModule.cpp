@@ -1,12 +1,17 @@
 // The module's code lives in its layer libraries (see CMakeLists.txt beside this file); this
 // file installs the window layers into the runtime for the module's life: every UI session gets
-// its UI state and, once the toolkit runs on a display, its job-properties window.
+// its UI state and, once the toolkit runs on a display, its job-properties window, its
+// constraint dialogs and the custom page size dialog of its page-size controls.
+#include "JPDlgConstraintFactory.h"
 #include "JPFrameFactory.h"
+#include "JPJobMediaDialogs.h"
 #include "JPUIConfigFactory.h"
 
 namespace {
 
 JPUIConfigFactory g_uiStateFactory;
 JPFrameFactory g_windowFactory;
+JPDlgConstraintFactory g_constraintDialogs;
+JPJobMediaDialogs g_mediaDialogs;
 
 } // namespace

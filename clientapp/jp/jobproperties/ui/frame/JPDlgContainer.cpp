@@ -1,0 +1,166 @@
+#include "JPDlgContainer.h"
+
+#include "JPUIBase.h"
+#include "JPUIConfig.h"
+#include "JPUIContainer.h"
+
+#include "JPCtrlData.h"
+#include "JPUISession.h"
+#include "QnControlInfo.h"
+#include "QnModelResult.h"
+
+namespace {
+
+// The paper-catalog selector's control type.
+constexpr int PaperCatalogUIType = 14;
+
+} // namespace
+
+JPDlgContainer::JPDlgContainer(long session, wxWindow* parent, const CStdStr<wchar_t>& title,
+                               const wxPoint& pos, const wxSize& size, int style)
+    : UIDlgContainer(parent, title, pos, size, style), m_nSession(session)
+{
+    auto* container = new JPUIContainer(session, this);
+    container->Hide();
+    SetContainer(container);
+    CentreOnParent();
+}
+
+JPUIContainer* JPDlgContainer::GetJobContainer() const
+{
+    return dynamic_cast<JPUIContainer*>(m_pContainer);
+}
+
+// --- UIDlgContainer ---
+
+bool JPDlgContainer::OnDialogClose(int id)
+{
+    if (id == wxID_OK) {
+        if (m_pContainer != nullptr && !m_pContainer->ValidateSettings())
+            return false;
+        std::vector<CStdStr<wchar_t>> keys;
+        GetBackupKeys(keys);
+        if (JPUIContainer* container = GetJobContainer())
+            container->UpdateControls(m_nSession, keys);
+        EndModal(id);
+        return true;
+    }
+    // A cancelled constraint dialog on the way stops the restore; the dialog still closes with
+    // the id, and the keys after it keep the dialog's values.
+    RestoreSettings();
+    RestoreLocks();
+    EndModal(id);
+    return true;
+}
+
+bool JPDlgContainer::OnUIEvents(int id)
+{
+    if (UIDlgContainer::OnEscapeKey(id))
+        return false;
+    if (id == wxID_OK || id == wxID_CANCEL)
+        return OnDialogClose(id);
+    const bool handled = UIDlgContainer::OnUIEvents(id);
+    UpdateUI(GetUIBaseFromUIId(id), true);
+    return handled;
+}
+
+void JPDlgContainer::OnCommandEvent(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id > 0) {
+        auto* ui = dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(id));
+        if (ui != nullptr && ui->GetUIType() == PaperCatalogUIType)
+            ui->PopulatePaperCatalog();
+    }
+    if (OnUIEvents(id) && (id == wxID_OK || id == wxID_CANCEL))
+        event.Skip();
+}
+
+void JPDlgContainer::OnMouseMove(wxMouseEvent& event)
+{
+    event.Skip();
+    const JPUIConfig* config = GetJPUIConfig(m_nSession);
+    if (config != nullptr && config->m_bDisabledTips && m_pContainer != nullptr)
+        m_pContainer->SetDisabledToolTip(this, event.GetPosition());
+}
+
+// --- Overridable ---
+
+void JPDlgContainer::UpdateUIs()
+{
+    for (int i = 0; i < GetUISize(); ++i) {
+        UIBase* ui = GetUI(i);
+        UpdateUI(ui, false);
+        if (auto* item = dynamic_cast<JPUIBase*>(ui))
+            item->DisplayIcons();
+    }
+}
+
+void JPDlgContainer::SetUISettings()
+{
+    if (JPUIContainer* container = GetJobContainer())
+        container->SetUISettings();
+}
+
+void JPDlgContainer::SetControlFromUI(int id)
+{
+    if (JPUIContainer* container = GetJobContainer())
+        container->SetControlFromUI(id);
+}
+
+long JPDlgContainer::DisplayStringToOptionKey(const CStdStr<wchar_t>& key,
+                                              const CStdStr<wchar_t>& text,
+                                              CStdStr<wchar_t>& optionKey)
+{
+    const JPUISession* session = GetControlData(static_cast<int32_t>(m_nSession));
+    if (session == nullptr)
+        return kModelResultFailed;
+    return session->GetControlInfo()->GetControlOptionKeyFromName(key, text, optionKey, -1);
+}
+
+long JPDlgContainer::OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
+                                              const CStdStr<wchar_t>& optionKey,
+                                              CStdStr<wchar_t>& text)
+{
+    const JPUISession* session = GetControlData(static_cast<int32_t>(m_nSession));
+    if (session == nullptr)
+        return kModelResultFailed;
+    return session->GetControlInfo()->GetControlOptionNameFromKey(key, optionKey, text, -1);
+}
+
+int JPDlgContainer::GetUIGroupNum(JPUIBase*)
+{
+    return 0;
+}
+
+void JPDlgContainer::RestoreLocks() {}
+
+// --- The backup ---
+
+void JPDlgContainer::BackupSetting(const CStdStr<wchar_t>& key)
+{
+    if (JPUIContainer* container = GetJobContainer())
+        container->BackupSetting(m_nSession, key, m_backup);
+}
+
+void JPDlgContainer::BackupSettings()
+{
+    if (JPUIContainer* container = GetJobContainer())
+        container->BackupSettings(m_nSession, m_backup);
+}
+
+void JPDlgContainer::UpdateBackupSettings(const JPSettingsBackup& backup)
+{
+    JPUIContainer::UpdateBackupSettings(backup, m_backup);
+}
+
+void JPDlgContainer::GetBackupKeys(std::vector<CStdStr<wchar_t>>& keys) const
+{
+    JPUIContainer::GetBackupKeys(keys, m_backup);
+}
+
+bool JPDlgContainer::RestoreSettings()
+{
+    JPUIContainer* container = GetJobContainer();
+    return container != nullptr && container->RestoreControlsSettings(m_nSession, m_backup);
+}
