@@ -1,0 +1,169 @@
+#include "JobDialogs.h"
+
+#include "JPUIChoice.h"
+#include "JPUIComboBox.h"
+
+#include <wx/sizer.h>
+
+namespace {
+
+// A job dialog with a choice of each key, laid out and backed up as a subclass does.
+class ChoiceDialog : public JPDlgContainer
+{
+public:
+    ChoiceDialog(long session, wxWindow* parent, const std::vector<std::wstring>& keys)
+        : JPDlgContainer(session, parent, L"Options")
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        for (const std::wstring& key : keys) {
+            auto* choice = new JPUIChoice(session, this, key, /*style=*/0);
+            AddUIBase(choice);
+            column->Add(choice, 0, wxALL, 4);
+            m_choices.push_back(choice);
+        }
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        CreateOKCancelUIs(buttons, wxLEFT, 10);
+        column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+        SetSizerAndFit(column);
+        SetUISettings();
+        BackupSettings();
+    }
+
+    // The user picks the text: the widget changes, then its event reaches the dialog.
+    void Choose(std::size_t index, const wxString& text)
+    {
+        JPUIChoice* choice = m_choices.at(index);
+        choice->SetUISelection(text);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetUIId());
+        event.SetEventObject(choice->GetUIHandle());
+        GetEventHandler()->ProcessEvent(event);
+    }
+
+    std::vector<JPUIChoice*> m_choices;
+};
+
+using JobDialogBase = JobDialogTest;
+
+} // namespace
+
+TEST_F(JobDialogBase, CancelRestoresEveryBackedUpKeyAlsoThoseAChildConstraintDialogChanged)
+{
+    const long id = Open();
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Heavyweight"), 0);
+    ChoiceDialog dialog(id, &Frame(), {L"*Duplex"});
+    EXPECT_EQ(dialog.GetBackupSettings().count(L"*MediaType"), 0u);
+
+    int opened = 0;
+    wxTEST_DIALOG(dialog.Choose(0, "Short Edge"), AnswerConstraintDialog(wxID_OK, &opened));
+    ASSERT_EQ(opened, 1) << "the refused change opened the constraint dialog";
+    EXPECT_EQ(Current(L"*Duplex"), L"DuplexTumble");
+    EXPECT_EQ(Current(L"*MediaType"), L"Plain");
+    ASSERT_EQ(dialog.GetBackupSettings().count(L"*MediaType"), 1u) << "the child's backup merged";
+
+    EXPECT_EQ(RunModal(dialog, [&] { Click(dialog, wxID_CANCEL); }), wxID_CANCEL);
+    EXPECT_EQ(Current(L"*Duplex"), L"None");
+    EXPECT_EQ(Current(L"*MediaType"), L"Heavyweight");
+}
+
+TEST_F(JobDialogBase, KeepsTheFirstBackupOfAKeyAndIgnoresAnEmptyKey)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {});
+    dialog.BackupSetting(L"*MediaType");
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Gloss"), 0);
+    dialog.BackupSetting(L"*MediaType");
+    dialog.BackupSetting(L"");
+    JPSettingsBackup other;
+    other[L"*MediaType"] = {L"Heavyweight"};
+    other[L"*Duplex"] = {L"DuplexNoTumble"};
+    dialog.UpdateBackupSettings(other);
+
+    const JPSettingsBackup& backup = dialog.GetBackupSettings();
+    ASSERT_EQ(backup.size(), 2u);
+    EXPECT_EQ(backup.at(L"*MediaType"), std::vector<CStdStr<wchar_t>>{L"Plain"});
+    EXPECT_EQ(backup.at(L"*Duplex"), std::vector<CStdStr<wchar_t>>{L"DuplexNoTumble"});
+}
+
+TEST_F(JobDialogBase, OKKeepsTheValuesAndRefreshesTheWindowsControlsOfTheBackedUpKeys)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {L"*MediaType", L"*Duplex"});
+    Calls().clear();
+    const int result = RunModal(dialog, [&] {
+        dialog.Choose(0, "Gloss");
+        Click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Current(L"*MediaType"), L"Gloss");
+    for (const char* call : {"Update *MediaType everywhere", "Update *Duplex everywhere"})
+        EXPECT_NE(std::find(Calls().begin(), Calls().end(), call), Calls().end()) << call;
+}
+
+TEST_F(JobDialogBase, SetsAControlFromPairsAndSelectsItsFirstItemForAValueItLacks)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {L"*MediaType"});
+    JPUIChoice* choice = dialog.m_choices[0];
+    struct Case
+    {
+        std::vector<KeyValue> pairs;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{{L"*Duplex", L"None"}, {L"*MediaType", L"Heavyweight"}}, "Heavyweight"},
+        {{{L"*MediaType", L"Cardboard"}}, "Plain"},
+        {{{L"*Duplex", L"None"}}, "Plain"}, // no pair of the key: unchanged
+    };
+    for (const Case& c : cases) {
+        choice->SetUISelection(0L);
+        dialog.SetUIFromSettings(c.pairs, choice);
+        wxString shown;
+        choice->GetUISelection(shown);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST_F(JobDialogBase, TurnsControlsIntoPairsKeepingATextNobodyConverts)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {L"*MediaType"});
+    auto* listed =
+        new JPUIComboBox(id, &dialog, L"*MediaType", L"Media", {L"Gloss", L"Metallic"}, 0);
+    std::vector<KeyValue> pairs;
+    dialog.m_choices[0]->SetUISelection(wxString("Heavyweight"));
+    dialog.SetSettingsFromUI(pairs, dialog.m_choices[0]);
+    listed->SetUISelection(wxString("Metallic"));
+    dialog.SetSettingsFromUI(pairs, listed);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].value, L"Heavyweight");
+    EXPECT_EQ(pairs[1].key, L"*MediaType");
+    EXPECT_EQ(pairs[1].value, L"Metallic") << "the display text itself";
+}
+
+TEST_F(JobDialogBase, ACustomPageSizeControlGivesTwoPairs)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {});
+    auto* pageSize = new JPUIPageSize(id, &dialog, L"*PageSize", 257);
+    dialog.AddUIBase(pageSize);
+    CStdStr<wchar_t> name;
+    Model().GetControlOptionNameFromKey(QnControlInfo::GetCustomPageSizeKey(), L"300 400", name, -1);
+    pageSize->UpdateCustomPageSize(name);
+    std::vector<KeyValue> pairs;
+    dialog.SetSettingsFromUI(pairs, pageSize);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].key, L"*PageSize");
+    EXPECT_EQ(pairs[0].value, L"CustomPageSize0");
+    EXPECT_EQ(pairs[1].key, L"*CustomPageSize");
+    EXPECT_EQ(pairs[1].value, L"300 400");
+}
+
+TEST_F(JobDialogBase, APaperCatalogEntryWithoutPairsOrAnOpenPageRangePasses)
+{
+    const long id = Open();
+    ChoiceDialog dialog(id, &Frame(), {L"*MediaType"});
+    dialog.m_choices[0]->Enable(false);
+    std::vector<KeyValue> blockers;
+    EXPECT_TRUE(dialog.CanPaperCatalogPopulated(L"no such entry", blockers, 0));
+    EXPECT_TRUE(blockers.empty());
+}
