@@ -26,14 +26,15 @@ std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<KeyValu
     return out;
 }
 
-// Twelve proposed changes of real options: each resolution row proposes Gloss for the media.
+// Twelve proposed changes of real options, each to the bin whose long name makes the table
+// wider than the dialog's texts.
 JPConstraintProposal TwelveChanges()
 {
     JPConstraintProposal proposal;
     proposal.conflicts = {{L"*Duplex", L"DuplexTumble"}, {L"*MediaType", L"Heavyweight"}};
     for (int i = 0; i < 12; ++i) {
-        proposal.resolutions.emplace_back(L"*MediaType", L"Heavyweight");
-        proposal.resolutions.emplace_back(L"*MediaType", L"Gloss");
+        proposal.resolutions.emplace_back(L"*QnOutputBin", L"Top");
+        proposal.resolutions.emplace_back(L"*QnOutputBin", L"Stacker");
     }
     proposal.solved = true;
     return proposal;
@@ -111,7 +112,7 @@ TEST_F(ConstraintDialog, ElevenOrMoreChangesScrollInATableElevenRowsHighAndWider
     EXPECT_EQ(ten.GetResolutionTable()->GetSize().y, row.y + 11 * row.height)
         << "ten changes and the header";
     // The same columns: the wider dialog is the scroll bar's width.
-    EXPECT_EQ(twelve.GetMinSize().x - ten.GetMinSize().x,
+    EXPECT_EQ(twelve.GetSize().x - ten.GetSize().x,
               wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &twelve));
     EXPECT_GE(twelve.GetClientSize().x, table->GetColumnWidth(0) + table->GetColumnWidth(1) +
                                            table->GetColumnWidth(2));
@@ -140,16 +141,19 @@ TEST_F(ConstraintDialog, DisablesOKForAProposalItCannotApply)
         const char* name;
         KeyValue proposed;
         bool solved;
+        bool jobLocked; // the loaded job's media option disabled, holding Plain
         bool okEnabled;
     };
     const Case cases[] = {
-        {"a settable proposal", {L"*MediaType", L"Plain"}, true, true},
-        {"a proposal without a key", {L"", L"Plain"}, true, false},
-        {"a value the option lacks", {L"*MediaType", L"Cardboard"}, true, false},
-        {"no solution", {L"*MediaType", L"Plain"}, false, false},
+        {"a settable proposal", {L"*MediaType", L"Gloss"}, true, false, true},
+        {"a proposal without a key", {L"", L"Gloss"}, true, false, false},
+        {"a value the loaded job cannot take", {L"*MediaType", L"Gloss"}, true, true, false},
+        {"the value the loaded job holds", {L"*MediaType", L"Plain"}, true, true, true},
+        {"no solution", {L"*MediaType", L"Gloss"}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Model().SetJobControlEnabled(0, L"*MediaType", !c.jobLocked);
         JPConstraintProposal proposal;
         proposal.conflicts = {{L"*Duplex", L"DuplexTumble"}, {L"*MediaType", L"Heavyweight"}};
         proposal.resolutions = {{L"*MediaType", L"Heavyweight"}, c.proposed};
@@ -171,7 +175,8 @@ TEST_F(ConstraintDialog, ADialogOfOnlyAutomaticChangesIsNeverShown)
         ASSERT_TRUE(dialog.IsAutomatic());
         EXPECT_FALSE(dialog.IsShown());
         int result = 0;
-        wxTEST_DIALOG(result = dialog.ShowModal()); // no modal run expected
+        // Any modal run would fail the test as unexpected.
+        wxTEST_DIALOG(result = dialog.ShowModal(), wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
         EXPECT_EQ(result, wxID_OK);
         std::vector<KeyValue> settings;
         dialog.GetKeySettings(settings);

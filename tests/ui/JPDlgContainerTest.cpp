@@ -155,7 +155,7 @@ TEST_F(JobDialogBase, ACustomPageSizeControlGivesTwoPairs)
     EXPECT_EQ(pairs[0].key, L"*PageSize");
     EXPECT_EQ(pairs[0].value, L"CustomPageSize0");
     EXPECT_EQ(pairs[1].key, L"*CustomPageSize");
-    EXPECT_EQ(pairs[1].value, L"300 400");
+    EXPECT_EQ(pairs[1].value, L"300.00 400.00");
 }
 
 TEST_F(JobDialogBase, APaperCatalogEntryWithoutPairsOrAnOpenPageRangePasses)

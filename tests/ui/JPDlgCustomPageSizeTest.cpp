@@ -101,15 +101,15 @@ TEST_F(CustomPageSizeDialog, CancelPutsTheSizeFromBeforeTheDialogBack)
     Open();
     Model().SetCustomPageSizeSetting(L"300 400");
     auto dialog = Make(L"612 792");
-    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"612 792");
+    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"612.00 792.00");
     const int result = RunModal(*dialog, [&] {
         Type(Width(*dialog).GetSpin(), "500");
-        EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"500 792") << "written as typed";
+        EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"500.00 792.00") << "written as typed";
         ChooseUnit(*dialog, L"MM");
         Click(*dialog, wxID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"300 400");
+    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"300.00 400.00");
     EXPECT_EQ(Current(Model().GetCustomPageSizeUnitKey()), Model().GetCustomPageSizeDefaultUnit());
 }
 
@@ -127,7 +127,7 @@ TEST_F(CustomPageSizeDialog, AWidthOutOfRangeKeepsTheDialogOpen)
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(error.message, "Numeric value must be between 72.00 and 1224.00.");
-    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"700 792");
+    EXPECT_EQ(Model().GetCustomPageSizeSetting(-1), L"700.00 792.00");
     EXPECT_EQ(Current(Model().GetCustomPageSizeUnitKey()), Model().GetCustomPageSizeDefaultUnit());
 }
 

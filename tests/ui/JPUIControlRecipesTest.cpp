@@ -16,6 +16,7 @@
 #include "JPUIMargin.h"
 #include "JPUINUp.h"
 #include "JPUIPageRange.h"
+#include "JPUIPageSize.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUISimplexCheckBox.h"
@@ -64,6 +65,7 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
         {"option-controls.ppd", L"*QnCollate", 5, Is<JPUICheckBox>, 5},
         {"option-controls.ppd", L"*QnFold", 7, Is<JPUIRadioButton>, 7},
         {"option-controls.ppd", L"*QnColorMode", 18, Is<JPUIColorMode>, 18},
+        {"option-controls.ppd", L"*PageSize", 17, Is<JPUIPageSize>, 17},
         {"value-controls.ppd", L"*QnSets", 8, Is<JPUISpinCtrl>, 8},
         {"value-controls.ppd", L"*QnDensityLevel", 9, Is<JPUIFloatSpin>, 9},
         {"value-controls.ppd", L"*QnEdge", 10, Is<JPUIUnitSize>, 10},

@@ -12,6 +12,7 @@
 #include "JPUIMargin.h"
 #include "JPUINUp.h"
 #include "JPUIPageRange.h"
+#include "JPUIPageSize.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUIUnitSize.h"
@@ -55,6 +56,7 @@ const std::vector<JPUIControlRecipe> Recipes = {
     {Kind::EditText, Mode::Any, Level::Base, Class::EditText, RowStyle, 0, nullptr},
     {Kind::DateTime, Mode::Any, Level::Groups, Class::DateTime, CheckRowStyle, 0, nullptr},
     {Kind::PageRange, Mode::Any, Level::Groups, Class::PageRange, RangeBoxStyle, 0, nullptr},
+    {Kind::PageSize, Mode::Any, Level::Base, Class::PageSize, RowStyle, 0, nullptr},
     {Kind::ColorMode, Mode::Any, Level::Groups, Class::ColorMode, 0, 0, nullptr},
     {Kind::Margin, Mode::Any, Level::Groups, Class::Margin, RowStyle, 1, nullptr},
     {Kind::Scale, Mode::Any, Level::Base, Class::Scale, 0, 0, nullptr},
@@ -104,6 +106,8 @@ JPUIBase* Build(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
         return new JPUIDateTime(session, parent, key, style);
     case Class::PageRange:
         return new JPUIPageRange(session, parent, key, style);
+    case Class::PageSize:
+        return new JPUIPageSize(session, parent, key, style);
     case Class::ColorMode:
         return new JPUIColorMode(session, parent, key);
     case Class::Margin:

@@ -23,6 +23,7 @@ enum class JPUIControlClass
     EditText,
     DateTime,
     PageRange,
+    PageSize,
     ColorMode,
     Margin,
     Scale,

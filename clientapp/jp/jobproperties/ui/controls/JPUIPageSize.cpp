@@ -3,6 +3,7 @@
 #include "CNComboBox.h"
 #include "JPUIConfig.h"
 
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "UILanguageManager.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int PageSizeUIType = 17;
 constexpr const wchar_t* PageSizeKey = L"*PageSize";
 constexpr const wchar_t* CustomPrintSizeOptionKey = L"CustomPrintSize";
 constexpr const wchar_t* CustomPrintSizeKey = L"*CustomPrintSize";
@@ -155,7 +155,7 @@ void JPUIPageSize::OnButton(wxCommandEvent& event)
 
 int JPUIPageSize::GetUIType() const
 {
-    return PageSizeUIType;
+    return JPUIControlType::PageSize;
 }
 
 void JPUIPageSize::UpdateControlSetting()

@@ -5,16 +5,10 @@
 #include "JPUIContainer.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
-
-namespace {
-
-// The paper-catalog selector's control type.
-constexpr int PaperCatalogUIType = 14;
-
-} // namespace
 
 JPDlgContainer::JPDlgContainer(long session, wxWindow* parent, const CStdStr<wchar_t>& title,
                                const wxPoint& pos, const wxSize& size, int style)
@@ -69,7 +63,7 @@ void JPDlgContainer::OnCommandEvent(wxCommandEvent& event)
     const int id = event.GetId();
     if (id > 0) {
         auto* ui = dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(id));
-        if (ui != nullptr && ui->GetUIType() == PaperCatalogUIType)
+        if (ui != nullptr && ui->GetUIType() == JPUIControlType::PaperCatalog)
             ui->PopulatePaperCatalog();
     }
     if (OnUIEvents(id) && (id == wxID_OK || id == wxID_CANCEL))

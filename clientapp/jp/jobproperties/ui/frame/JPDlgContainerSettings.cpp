@@ -6,6 +6,7 @@
 #include "JPUIPageSize.h"
 
 #include "JPCtrlData.h"
+#include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "StrUtl.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int PageSizeUIType = 17;
 constexpr const wchar_t* PageSizeKey = L"*PageSize";
 constexpr const wchar_t* PrintSizeKey = L"*QnPrintSize";
 constexpr const wchar_t* CustomPrintSizeOptionKey = L"CustomPrintSize";
@@ -166,7 +166,7 @@ void JPDlgContainer::SetSettingsFromUI(std::vector<KeyValue>& pairs, JPUIBase* u
     CStdStr<wchar_t> optionKey;
     const bool converted = ui->DisplayStringToOptionKey(shown.ToStdWstring(), optionKey);
     auto* pageSize = dynamic_cast<JPUIPageSize*>(ui);
-    if (ui->GetUIType() == PageSizeUIType && pageSize != nullptr &&
+    if (ui->GetUIType() == JPUIControlType::PageSize && pageSize != nullptr &&
         model->IsCustomPageSizeSetting(KeyValue(key, optionKey))) {
         if (key == PageSizeKey) {
             pairs.emplace_back(key, QnControlInfo::GetCustomPageSizeOptionKey());

@@ -1,5 +1,6 @@
 #include "JPDlgCustomPageSize.h"
 
+#include "CNFloatSpinCtrl.h"
 #include "JPUIRadioButton.h"
 #include "JPUIUnitSize.h"
 
@@ -53,6 +54,17 @@ JPUIUnitSize* CreateLength(long session, wxWindow* parent, const KeyValue& pair)
     return length;
 }
 
+// Where the length's number field starts, from the length's left edge.
+int FieldOffset(JPUIUnitSize& length)
+{
+    length.Layout();
+    int x = 0;
+    for (const wxWindow* window = length.GetSpin(); window != nullptr && window != &length;
+         window = window->GetParent())
+        x += window->GetPosition().x;
+    return x;
+}
+
 } // namespace
 
 JPDlgCustomPageSize::JPDlgCustomPageSize(long session, wxWindow* parent,
@@ -85,12 +97,13 @@ void JPDlgCustomPageSize::CreateUI(long session, const KeyValue& widthPair,
     auto* dimensions = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Dimensions"));
 
     JPUIUnitSize* width = CreateLength(session, this, widthPair);
-    const int widthLabel = UIBase::GetStringSize(wxString(widthPair.value), width).x;
-    const int heightLabel = UIBase::GetStringSize(wxString(heightPair.value), width).x;
     JPUIUnitSize* height = CreateLength(session, this, heightPair);
-    // The narrower label is indented so that both number fields start at one x.
-    const int widthBorder = 10 + std::max(0, heightLabel - widthLabel);
-    const int heightBorder = 10 + std::max(0, widthLabel - heightLabel);
+    // The length with the narrower label is indented so that both number fields start at one x.
+    // The fields' own offsets are compared: GTK's labels can be a pixel wider than the text.
+    const int widthField = FieldOffset(*width);
+    const int heightField = FieldOffset(*height);
+    const int widthBorder = 10 + std::max(0, heightField - widthField);
+    const int heightBorder = 10 + std::max(0, widthField - heightField);
     const int fieldWidth = std::max(width->GetSpinCtrlWidth(), height->GetSpinCtrlWidth());
     width->SetSpinCtrlWidth(fieldWidth);
     height->SetSpinCtrlWidth(fieldWidth);
