@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,9 @@ constexpr long DialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 constexpr std::size_t DefaultHeightChanges = 3;
 constexpr std::size_t ScrollingChanges = 10;
 constexpr int ColumnPadding = 16;
+// Between an option's name and its value in the conflict rows.
+constexpr int ValueGap = 12;
+constexpr int BoxMargin = 6;
 
 wxString Tr(const char* text)
 {
@@ -143,17 +147,18 @@ void JPDlgConstraint::CreateUI(long session)
     addText("Your current selections have caused following items to conflict with each other.",
             wxALL, 10);
 
-    auto* headers = new wxFlexGridSizer(2);
-    headers->Add(UIBase::CreateStaticUI(this, Tr("Item"), false), 0,
-                 wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+    auto* headers = new wxFlexGridSizer(2, 0, ValueGap);
+    wxStaticText* itemTitle = UIBase::CreateStaticUI(this, Tr("Item"), false);
+    headers->Add(itemTitle, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     headers->Add(UIBase::CreateStaticUI(this, Tr("Current selection"), false), 0,
                  wxALIGN_CENTER_VERTICAL);
     column->Add(headers, 0, wxEXPAND | wxTOP, 16);
 
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
-    auto* conflicts = new wxFlexGridSizer(2);
+    auto* conflicts = new wxFlexGridSizer(2, 0, ValueGap);
     AddConflictItems(session, conflicts);
-    box->Add(conflicts, 0, wxEXPAND);
+    // GTK's box has no inner margin: without one the names touch its frame.
+    box->Add(conflicts, 0, wxEXPAND | wxLEFT | wxRIGHT, BoxMargin);
     column->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     int extraWidth = 0;
@@ -189,6 +194,31 @@ void JPDlgConstraint::CreateUI(long session)
     column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     column->Add(extraWidth + 20, 0);
     Fit();
+    AlignConflictColumns(headers, conflicts, itemTitle);
+}
+
+void JPDlgConstraint::AlignConflictColumns(wxFlexGridSizer* headers, wxFlexGridSizer* conflicts,
+                                           wxWindow* itemTitle)
+{
+    // The titles stand over the conflict rows' columns, which sit inside the box.
+    int nameWidth = itemTitle->GetBestSize().x;
+    std::vector<wxWindow*> names;
+    for (std::size_t i = 0; i < conflicts->GetItemCount(); i += 2) {
+        if (wxWindow* name = conflicts->GetItem(i)->GetWindow()) {
+            names.push_back(name);
+            nameWidth = std::max(nameWidth, name->GetBestSize().x);
+        }
+    }
+    if (names.empty())
+        return;
+    for (wxWindow* name : names)
+        name->SetMinSize(wxSize(nameWidth, -1));
+    itemTitle->SetMinSize(wxSize(nameWidth, -1));
+    Layout();
+    const int inset = names.front()->GetPosition().x - itemTitle->GetPosition().x;
+    if (wxSizerItem* title = headers->GetItem(std::size_t{0}))
+        title->SetBorder(title->GetBorder() + inset);
+    Layout();
 }
 
 void JPDlgConstraint::AddConflictItems(long session, wxFlexGridSizer* grid)
@@ -198,7 +228,7 @@ void JPDlgConstraint::AddConflictItems(long session, wxFlexGridSizer* grid)
         grid->Add(UIBase::CreateStaticUI(this, KeyDisplayName(pair.key), false), 0,
                   wxALIGN_CENTER_VERTICAL | wxBOTTOM, 4);
         grid->Add(UIBase::CreateStaticUI(this, DisplayName(pair), false), 0,
-                  wxALIGN_CENTER_VERTICAL | wxLEFT | wxBOTTOM, 4);
+                  wxALIGN_CENTER_VERTICAL | wxBOTTOM, 4);
     }
     if (m_conflicts.size() != 1 || owner == nullptr)
         return;

@@ -50,6 +50,9 @@ public:
 private:
     void CreateUI(long session);
     void AddConflictItems(long session, wxFlexGridSizer* grid);
+    // The column titles over the conflict rows' name and value columns.
+    void AlignConflictColumns(wxFlexGridSizer* headers, wxFlexGridSizer* conflicts,
+                              wxWindow* itemTitle);
     // Fills and measures the table: its column widths are added to `width`. True when every
     // proposed value can be set.
     bool AddResolutionItems(CNListCtrl* table, bool& allAutomatic, int& width);
