@@ -222,3 +222,66 @@ TEST_F(ConstraintDialog, ACancelledMixedMediaWarningAppliesNothing)
     EXPECT_EQ(Current(L"*QnMMInUse"), L"False");
     EXPECT_EQ(Current(L"*QnOutputBin"), L"Stacker");
 }
+
+TEST_F(ConstraintDialog, AnAutomaticProposalWithItsMixedMediaWarningCancelledIsCancelled)
+{
+    const long id = Open();
+    ASSERT_EQ(Model().SetControlSetting(L"*QnMMInUse", L"True"), 0);
+    // Both rows count as automatic: their current pairs are the automatic scaling constraint's.
+    JPConstraintProposal proposal;
+    proposal.conflicts = {{L"*QnNUpOption", L"2UP"}, {L"*QnAutoScaling", L"False"}};
+    proposal.resolutions = {{L"*QnAutoScaling", L"False"}, {L"*QnAutoScaling", L"True"},
+                            {L"*QnAutoScaling", L"False"}, {L"*QnMMInUse", L"False"}};
+    proposal.solved = true;
+    struct Case
+    {
+        int answer;
+        int result;
+        const wchar_t* scaling;
+        const wchar_t* mixedMedia;
+    };
+    for (const Case& c : {Case{wxID_CANCEL, wxID_CANCEL, L"False", L"True"},
+                          Case{wxID_OK, wxID_OK, L"True", L"False"}}) {
+        ShownMessage warning;
+        std::unique_ptr<JPDlgConstraint> dialog;
+        wxTEST_DIALOG(dialog = std::make_unique<JPDlgConstraint>(id, &Frame(), L"Conflict", true,
+                                                                 proposal),
+                      ExpectMessage(warning, c.answer));
+        ASSERT_TRUE(dialog->IsAutomatic());
+        EXPECT_EQ(warning.count, 1);
+        int result = 0;
+        wxTEST_DIALOG(result = dialog->ShowModal(),
+                      wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
+        EXPECT_EQ(result, c.result) << "not shown";
+        EXPECT_EQ(Current(L"*QnAutoScaling"), c.scaling);
+        EXPECT_EQ(Current(L"*QnMMInUse"), c.mixedMedia);
+    }
+}
+
+TEST_F(ConstraintDialog, AJobsDialogIsTitledWithItsNameAmongSeveralJobsAndAppliesNothing)
+{
+    struct Case
+    {
+        int jobs;
+        const char* title;
+    };
+    for (const Case& c : {Case{1, "Conflict"}, Case{2, "Conflict: Job"}}) {
+        SCOPED_TRACE(c.jobs);
+        const long id = Open(c.jobs);
+        ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Heavyweight"), 0);
+        Refuse(L"*Duplex", L"DuplexTumble");
+        RecordingContainer* container = AddContainer(id);
+        wxString title;
+        std::vector<KeyValue> resolved;
+        bool accepted = false;
+        wxTEST_DIALOG(accepted = container->OpenJobConstraintDlg(id, &Frame(), 0, resolved),
+                      AnswerConstraintDialog(wxID_OK, nullptr, &title));
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(title, c.title);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"*MediaType", "Plain"}, {"*Duplex", "DuplexTumble"}};
+        EXPECT_EQ(Pairs(resolved), expected);
+        EXPECT_EQ(Current(L"*MediaType"), L"Heavyweight") << "the caller applies the list";
+        container->Destroy();
+    }
+}

@@ -167,3 +167,22 @@ TEST_F(JobDialogBase, APaperCatalogEntryWithoutPairsOrAnOpenPageRangePasses)
     EXPECT_TRUE(dialog.CanPaperCatalogPopulated(L"no such entry", blockers, 0));
     EXPECT_TRUE(blockers.empty());
 }
+
+TEST_F(JobDialogBase, ACancelWhoseRestoreIsRefusedStillCancelsAndLeavesTheLaterKeys)
+{
+    const long id = Open();
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Heavyweight"), 0);
+    ChoiceDialog dialog(id, &Frame(), {L"*MediaType", L"*QnOutputBin"});
+    int opened = 0;
+    const int result = RunModal(dialog, [&] {
+        dialog.Choose(0, "Plain");
+        dialog.Choose(1, "High-capacity stacker with offset output for long production runs");
+        // A key the dialog did not back up now forbids the first backed-up value.
+        ASSERT_EQ(Model().SetControlSetting(L"*Duplex", L"DuplexTumble"), 0);
+        wxTEST_DIALOG(Click(dialog, wxID_CANCEL), AnswerConstraintDialog(wxID_CANCEL, &opened));
+    });
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Current(L"*MediaType"), L"Plain");
+    EXPECT_EQ(Current(L"*QnOutputBin"), L"Stacker") << "the restore stopped before it";
+}

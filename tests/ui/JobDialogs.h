@@ -17,12 +17,14 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 
-// Answers a constraint dialog's modal run as its buttons do: OK applies the proposal first.
+// Answers a constraint dialog's modal run with a click of its OK or Cancel button, which does
+// what the button does in a modal run (OK applies the proposal when the dialog applies it).
 class AnswerConstraintDialog : public wxExpectModalBase<JPDlgConstraint, AnswerConstraintDialog>
 {
 public:
-    explicit AnswerConstraintDialog(int answer = wxID_OK, int* opened = nullptr)
-        : m_answer(answer), m_opened(opened)
+    explicit AnswerConstraintDialog(int answer = wxID_OK, int* opened = nullptr,
+                                    wxString* title = nullptr)
+        : m_answer(answer), m_opened(opened), m_title(title)
     {}
 
 protected:
@@ -30,14 +32,19 @@ protected:
     {
         if (m_opened != nullptr)
             ++*m_opened;
-        if (m_answer == wxID_OK && !dialog->ApplyResolutions())
-            return wxID_CANCEL;
+        if (m_title != nullptr)
+            *m_title = dialog->GetTitle();
+        wxWindow* button = dialog->FindWindow(m_answer);
+        wxCommandEvent click(wxEVT_BUTTON, m_answer);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
         return m_answer;
     }
 
 private:
     int m_answer;
     int* m_opened;
+    wxString* m_title;
 };
 
 class JobDialogTest : public GuiTest
