@@ -186,3 +186,108 @@ TEST_F(JobDialogBase, ACancelWhoseRestoreIsRefusedStillCancelsAndLeavesTheLaterK
     EXPECT_EQ(Current(L"*MediaType"), L"Plain");
     EXPECT_EQ(Current(L"*QnOutputBin"), L"Stacker") << "the restore stopped before it";
 }
+
+namespace {
+
+// Catalog entries: a custom size written with decimals, one a point lower, and Letter. The
+// catalog gives a custom size its "Dimension" column.
+const wchar_t* const Catalog =
+    L"<PaperCatalog Checksum=\"1\"><PCColumn value=\"name\" displayvalue=\"Name\"/>"
+    L"<PCColumn value=\"Dimension\" displayvalue=\"Size\"/>"
+    L"<PCMedia mid=\"pc-1\" name=\"Decimal\" TrayNo=\"1\">"
+    L"<PCPPDKeyValue key=\"PageSize\" value=\"CustomPageSize0\"/>"
+    L"<ColumnValue key=\"name\" value=\"Decimal\"/>"
+    L"<ColumnValue key=\"Dimension\" value=\"612.0 792.0\"/></PCMedia>"
+    L"<PCMedia mid=\"pc-2\" name=\"Short\" TrayNo=\"1\">"
+    L"<PCPPDKeyValue key=\"PageSize\" value=\"CustomPageSize0\"/>"
+    L"<ColumnValue key=\"name\" value=\"Short\"/>"
+    L"<ColumnValue key=\"Dimension\" value=\"612 791\"/></PCMedia>"
+    L"<PCMedia mid=\"pc-3\" name=\"Letter\" TrayNo=\"1\">"
+    L"<PCPPDKeyValue key=\"PageSize\" value=\"Letter\"/>"
+    L"<ColumnValue key=\"name\" value=\"Letter\"/></PCMedia>"
+    L"</PaperCatalog>\n";
+
+// A page-range item showing a fixed text.
+class ShownRange : public UIBase
+{
+public:
+    ShownRange(wxWindow* parent, const wxString& shown) : UIBase(parent, "PageRange"), m_shown(shown)
+    {}
+    void GetUISelection(wxString& text) const override { text = m_shown; }
+
+private:
+    wxString m_shown;
+};
+
+} // namespace
+
+TEST_F(JobDialogBase, ACatalogEntryIsBlockedOnlyByADisabledControlShowingAnotherValue)
+{
+    const long id = Open(1, 1, L"KRD", Catalog);
+    std::vector<KeyValue> entry;
+    ASSERT_GE(Model().GetPaperCatalogItemPPDvalues(L"pc-1", entry), 0);
+    ASSERT_EQ(entry.size(), 2u) << "the catalog reached the model";
+    ChoiceDialog dialog(id, &Frame(), {});
+    auto* pageSize = new JPUIPageSize(id, &dialog, L"*PageSize", 257);
+    dialog.AddUIBase(pageSize);
+    CStdStr<wchar_t> name;
+    Model().GetControlOptionNameFromKey(QnControlInfo::GetCustomPageSizeKey(), L"612 792", name, -1);
+    pageSize->UpdateCustomPageSize(name);
+
+    struct Case
+    {
+        const char* name;
+        const wchar_t* entry;
+        bool enabled;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"612 x 792 against 612.0 x 792.0", L"pc-1", false, true},
+        {"612 x 792 against 612 x 791", L"pc-2", false, false},
+        {"an enabled control takes any entry", L"pc-2", true, true},
+        {"an entry without pairs", L"pc-9", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pageSize->Enable(c.enabled);
+        std::vector<KeyValue> blockers;
+        EXPECT_EQ(dialog.CanPaperCatalogPopulated(c.entry, blockers, 0), c.passes);
+        if (c.passes) {
+            EXPECT_TRUE(blockers.empty());
+        } else {
+            ASSERT_EQ(blockers.size(), 1u);
+            EXPECT_EQ(blockers[0].key, L"*PageSize");
+            EXPECT_EQ(blockers[0].value, L"Page Size");
+        }
+    }
+
+    pageSize->Enable(false);
+    dialog.AddUIBase(new ShownRange(&dialog, "1-"));
+    std::vector<KeyValue> blockers;
+    EXPECT_TRUE(dialog.CanPaperCatalogPopulated(L"pc-2", blockers, 0)) << "an open page range";
+    EXPECT_TRUE(blockers.empty());
+}
+
+TEST_F(JobDialogBase, TheDriverPutsACatalogEntrysPageSizeOnThePrintSize)
+{
+    const long id = Open(1, 3, L"Driver", Catalog);
+    ChoiceDialog dialog(id, &Frame(), {});
+    auto* pageSize = new JPUIPageSize(id, &dialog, L"*PageSize", 257);
+    auto* printSize = new JPUIPageSize(id, &dialog, L"*QnPrintSize", 257);
+    dialog.AddUIBase(pageSize);
+    dialog.AddUIBase(printSize);
+    pageSize->SetUISelection(wxString("A4"));
+    printSize->SetUISelection(wxString("A4"));
+
+    dialog.PopulatePaperCatalog(id, L"pc-3", nullptr);
+    wxString shown;
+    printSize->GetUISelection(shown);
+    EXPECT_EQ(shown, "Letter");
+    pageSize->GetUISelection(shown);
+    EXPECT_EQ(shown, "A4");
+
+    dialog.PopulatePaperCatalog(id, L"pc-1", nullptr);
+    EXPECT_TRUE(printSize->IsCustomPageSizeSelected());
+    EXPECT_EQ(printSize->GetCustomPageSizeSetting(), L"612.00 792.00");
+    EXPECT_FALSE(pageSize->IsCustomPageSizeSelected());
+}

@@ -50,11 +50,14 @@ private:
 class JobDialogTest : public GuiTest
 {
 protected:
-    long Open(int jobs = 1, JPUIScope scope = 1)
+    long Open(int jobs = 1, JPUIScope scope = 1, const std::wstring& controlScope = L"KRD",
+              const std::wstring& serverData = {})
     {
         m_session.reset();
         m_session = std::make_unique<ModuleUISession>(
-            std::vector<std::wstring>{UIFixture("job-dialogs.ppd")}, scope, L"KRD", jobs);
+            std::vector<std::wstring>{UIFixture("job-dialogs.ppd")}, scope, controlScope, jobs,
+            false, std::map<int32_t, FakeHost::Scenario::PreviewPage>{},
+            std::map<std::wstring, std::optional<std::wstring>>{}, serverData);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_window.m_containers.clear();

@@ -17,15 +17,25 @@ FakeHost::Scenario WithHostData(FakeHost::Scenario scenario,
     return scenario;
 }
 
+std::wstring WithElements(std::wstring document, const std::wstring& elements)
+{
+    const std::size_t end = document.rfind(L"</SDMData>");
+    if (end != std::wstring::npos)
+        document.insert(end, elements);
+    return document;
+}
+
 } // namespace
 
 ModuleUISession::ModuleUISession(
     const std::vector<std::wstring>& devices, JPUIScope scope, const std::wstring& controlScope,
     int jobs, bool processedJobs, std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages,
-    const std::map<std::wstring, std::optional<std::wstring>>& features)
-    : m_host(WithHostData(
-          ServingDocument(ServerDocument(devices, L"en", L"operator", controlScope)),
-          std::move(previewImages), features))
+    const std::map<std::wstring, std::optional<std::wstring>>& features,
+    const std::wstring& serverData)
+    : m_host(WithHostData(ServingDocument(WithElements(
+                              ServerDocument(devices, L"en", L"operator", controlScope),
+                              serverData)),
+                          std::move(previewImages), features))
 {
     JPCtrlData& control = *GetGlobalData();
     m_handle = control.AddServer(m_host.Table());

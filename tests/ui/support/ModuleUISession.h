@@ -28,11 +28,13 @@ class ModuleUISession
 {
 public:
     // `features`: the server's features with their values ("VDPImpose", "VARNOVERSION").
+    // `serverData`: elements appended to the server's data document (a paper catalog).
     explicit ModuleUISession(
         const std::vector<std::wstring>& devices, JPUIScope scope = 1,
         const std::wstring& controlScope = L"KRD", int jobs = 0, bool processedJobs = false,
         std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages = {},
-        const std::map<std::wstring, std::optional<std::wstring>>& features = {});
+        const std::map<std::wstring, std::optional<std::wstring>>& features = {},
+        const std::wstring& serverData = {});
     ~ModuleUISession();
 
     ModuleUISession(const ModuleUISession&) = delete;
