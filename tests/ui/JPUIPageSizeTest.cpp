@@ -36,15 +36,7 @@ protected:
             items.push_back(combo->GetString(i));
         return items;
     }
-    // The custom-size button's click, as the toolkit sends it.
-    static void ClickCustom(JPUIPageSize& control)
-    {
-        wxWindow* button = control.FindWindow(control.GetButtonId());
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
+    static void ClickCustom(JPUIPageSize& control) { ClickButton(control, control.GetButtonId()); }
     // `act` runs inside the modal loop of the next custom page size dialog.
     static void InTheNextSizeDialog(std::function<void(JPDlgCustomPageSize&)> act)
     {

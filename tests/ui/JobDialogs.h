@@ -34,10 +34,7 @@ protected:
             ++*m_opened;
         if (m_title != nullptr)
             *m_title = dialog->GetTitle();
-        wxWindow* button = dialog->FindWindow(m_answer);
-        wxCommandEvent click(wxEVT_BUTTON, m_answer);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
+        ClickButton(*dialog, m_answer);
         return m_answer;
     }
 
@@ -95,12 +92,6 @@ protected:
         Model().GetControlCurrentSetting(key, value);
         return value;
     }
-    CStdStr<wchar_t> JobValue(int32_t job, const std::wstring& key) const
-    {
-        KeyValue pair(key, L"");
-        Model().GetJobControlSetting(job, pair);
-        return pair.value;
-    }
     static std::string Narrow(const std::wstring& text) { return wxString(text).ToStdString(); }
 
     // The texts of the window's labels, in creation order.
@@ -118,15 +109,7 @@ protected:
         const std::vector<wxString> labels = Labels(window);
         return std::find(labels.begin(), labels.end(), text) != labels.end();
     }
-    // A click of the button with the id, as the toolkit sends it.
-    static void Click(wxWindow& window, int id)
-    {
-        wxWindow* button = window.FindWindow(id);
-        ASSERT_NE(button, nullptr) << "no button " << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
+    static void Click(wxWindow& window, int id) { ClickButton(window, id); }
     static bool IsEnabled(wxWindow& window, int id)
     {
         wxWindow* button = window.FindWindow(id);

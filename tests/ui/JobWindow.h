@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "FakeHost.h"
 #include "GuiTest.h"
+#include "ModalTesting.h"
 #include "ModuleUISession.h"
 
 #include "JPFrame.h"
@@ -152,14 +153,7 @@ protected:
     }
 
     // A click of the window's button with the id, as the toolkit sends it.
-    static void Click(wxWindow& window, int id)
-    {
-        wxWindow* button = window.FindWindow(id);
-        ASSERT_NE(button, nullptr) << "no button " << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
+    static void Click(wxWindow& window, int id) { ClickButton(window, id); }
 
     JPUISession& Session() const { return *GetControlData(m_id); }
     QnControlInfo& Model() const { return *Session().GetControlInfo(); }

@@ -15,3 +15,12 @@ int RunModal(wxDialog& dialog, std::function<void()> act, std::chrono::milliseco
     dialog.CallAfter(std::move(act));
     return dialog.ShowModal();
 }
+
+void ClickButton(wxWindow& window, int id)
+{
+    wxWindow* button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}

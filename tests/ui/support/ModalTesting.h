@@ -79,3 +79,7 @@ private:
 // and is ended with wxID_ABORT. Answers ShowModal's result.
 int RunModal(wxDialog& dialog, std::function<void()> act,
              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A click of the window's button with the id, as the toolkit sends it (the button's command
+// event, handled by the button and then by its parents); a failure when there is no such button.
+void ClickButton(wxWindow& window, int id);

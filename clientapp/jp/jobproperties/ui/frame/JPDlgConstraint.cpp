@@ -263,9 +263,7 @@ bool JPDlgConstraint::AddResolutionItems(CNListCtrl* table, bool& allAutomatic, 
     std::array<int, 3> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = UIBase::GetStringSize(titles[c], table).x + ColumnPadding;
-    const QnControlInfo* model = nullptr;
-    if (JPUISession* owner = GetControlData(static_cast<int32_t>(m_nSession)))
-        model = owner->GetControlInfo();
+    const QnControlInfo* model = Model();
     const KeyValue refused = m_conflicts.empty() ? KeyValue() : m_conflicts.front();
     allAutomatic = true;
     bool settable = true;
@@ -300,8 +298,8 @@ bool JPDlgConstraint::AddResolutionItems(CNListCtrl* table, bool& allAutomatic, 
 wxString JPDlgConstraint::DisplayName(const KeyValue& pair) const
 {
     CStdStr<wchar_t> name;
-    if (JPUISession* owner = GetControlData(static_cast<int32_t>(m_nSession)))
-        owner->GetControlInfo()->GetControlOptionNameFromKey(pair.key, pair.value, name, -1);
+    if (const QnControlInfo* model = Model())
+        model->GetControlOptionNameFromKey(pair.key, pair.value, name, -1);
     return wxString(name);
 }
 

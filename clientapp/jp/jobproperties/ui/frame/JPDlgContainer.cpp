@@ -20,6 +20,12 @@ JPDlgContainer::JPDlgContainer(long session, wxWindow* parent, const CStdStr<wch
     CentreOnParent();
 }
 
+QnControlInfo* JPDlgContainer::Model() const
+{
+    const JPUISession* session = GetControlData(static_cast<int32_t>(m_nSession));
+    return session != nullptr ? session->GetControlInfo() : nullptr;
+}
+
 JPUIContainer* JPDlgContainer::GetJobContainer() const
 {
     return dynamic_cast<JPUIContainer*>(m_pContainer);
@@ -106,20 +112,18 @@ long JPDlgContainer::DisplayStringToOptionKey(const CStdStr<wchar_t>& key,
                                               const CStdStr<wchar_t>& text,
                                               CStdStr<wchar_t>& optionKey)
 {
-    const JPUISession* session = GetControlData(static_cast<int32_t>(m_nSession));
-    if (session == nullptr)
-        return kModelResultFailed;
-    return session->GetControlInfo()->GetControlOptionKeyFromName(key, text, optionKey, -1);
+    QnControlInfo* model = Model();
+    return model != nullptr ? model->GetControlOptionKeyFromName(key, text, optionKey, -1)
+                            : kModelResultFailed;
 }
 
 long JPDlgContainer::OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
                                               const CStdStr<wchar_t>& optionKey,
                                               CStdStr<wchar_t>& text)
 {
-    const JPUISession* session = GetControlData(static_cast<int32_t>(m_nSession));
-    if (session == nullptr)
-        return kModelResultFailed;
-    return session->GetControlInfo()->GetControlOptionNameFromKey(key, optionKey, text, -1);
+    QnControlInfo* model = Model();
+    return model != nullptr ? model->GetControlOptionNameFromKey(key, optionKey, text, -1)
+                            : kModelResultFailed;
 }
 
 int JPDlgContainer::GetUIGroupNum(JPUIBase*)

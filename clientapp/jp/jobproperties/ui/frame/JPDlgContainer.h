@@ -10,6 +10,7 @@
 
 class JPUIBase;
 class JPUIContainer;
+class QnControlInfo;
 
 // The base of the module's modal job dialogs. It holds a hidden job-option container with the
 // controls a subclass builds, and a backup of every setting the dialog may change, taken once per
@@ -83,6 +84,9 @@ public:
     JPUIContainer* GetJobContainer() const;
 
 protected:
+    // The session's model; null once the session is gone.
+    QnControlInfo* Model() const;
+
     long m_nSession;
     JPSettingsBackup m_backup; // first values of each key the dialog changed
 };

@@ -59,7 +59,7 @@ CStdStr<wchar_t> KeyOf(const JPUIBase& ui)
 bool JPDlgContainer::CanPaperCatalogPopulated(const CStdStr<wchar_t>& mediaId,
                                               std::vector<KeyValue>& blockers, int index)
 {
-    QnControlInfo* model = ModelOf(m_nSession);
+    QnControlInfo* model = Model();
     if (model == nullptr)
         return true;
     std::vector<KeyValue> entry;
@@ -127,7 +127,7 @@ void JPDlgContainer::PopulatePaperCatalog(long session, const CStdStr<wchar_t>& 
 
 void JPDlgContainer::SetUIFromSettings(const std::vector<KeyValue>& pairs, JPUIBase* ui)
 {
-    QnControlInfo* model = ModelOf(m_nSession);
+    QnControlInfo* model = Model();
     if (ui == nullptr || model == nullptr)
         return;
     CStdStr<wchar_t> key = KeyOf(*ui);
@@ -157,7 +157,7 @@ void JPDlgContainer::SetUIFromSettings(const std::vector<KeyValue>& pairs, JPUIB
 
 void JPDlgContainer::SetSettingsFromUI(std::vector<KeyValue>& pairs, JPUIBase* ui)
 {
-    QnControlInfo* model = ModelOf(m_nSession);
+    QnControlInfo* model = Model();
     if (ui == nullptr || model == nullptr)
         return;
     const CStdStr<wchar_t> key = KeyOf(*ui);

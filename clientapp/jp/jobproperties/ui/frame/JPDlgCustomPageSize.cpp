@@ -4,8 +4,6 @@
 #include "JPUIRadioButton.h"
 #include "JPUIUnitSize.h"
 
-#include "JPCtrlData.h"
-#include "JPUISession.h"
 #include "UILanguageManager.h"
 
 #include "QnControlInfo.h"
@@ -29,12 +27,6 @@ constexpr const wchar_t* PointUnit = L"Point";
 wxString Tr(const char* text)
 {
     return UILanguageManager::Localize1(text);
-}
-
-QnControlInfo* ModelOf(long session)
-{
-    const JPUISession* owner = GetControlData(static_cast<int32_t>(session));
-    return owner != nullptr ? owner->GetControlInfo() : nullptr;
 }
 
 // The unit choice of the dialog: it changes how the lengths are shown, never the model.
@@ -77,7 +69,7 @@ JPDlgCustomPageSize::JPDlgCustomPageSize(long session, wxWindow* parent,
     SetTitle(wxString(title));
     CreateUI(session, width, height, feedEdge);
     BackupSettings();
-    if (QnControlInfo* model = ModelOf(session); model != nullptr && !setting.empty())
+    if (QnControlInfo* model = Model(); model != nullptr && !setting.empty())
         model->SetCustomPageSizeSetting(setting);
     SetUISettings();
 }
@@ -85,7 +77,7 @@ JPDlgCustomPageSize::JPDlgCustomPageSize(long session, wxWindow* parent,
 void JPDlgCustomPageSize::CreateUI(long session, const KeyValue& widthPair,
                                    const KeyValue& heightPair, bool feedEdge)
 {
-    QnControlInfo* model = ModelOf(session);
+    QnControlInfo* model = Model();
     const CStdStr<wchar_t> unitKey =
         model != nullptr ? model->GetCustomPageSizeUnitKey() : CStdStr<wchar_t>();
     CStdStr<wchar_t> unit;
@@ -179,7 +171,7 @@ void JPDlgCustomPageSize::UpdateUI(UIBase* changed, bool)
 
 bool JPDlgCustomPageSize::OnDialogClose(int id)
 {
-    if (QnControlInfo* model = ModelOf(m_nSession))
+    if (QnControlInfo* model = Model())
         model->SetControlSetting(model->GetCustomPageSizeUnitKey(),
                                  model->GetCustomPageSizeDefaultUnit());
     return JPDlgContainer::OnDialogClose(id);
