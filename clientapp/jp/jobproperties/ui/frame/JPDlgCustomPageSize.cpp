@@ -86,21 +86,9 @@ void JPDlgCustomPageSize::CreateUI(long session, const KeyValue& widthPair,
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* dimensions = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Dimensions"));
-
     JPUIUnitSize* width = CreateLength(session, this, widthPair);
     JPUIUnitSize* height = CreateLength(session, this, heightPair);
-    // The length with the narrower label is indented so that both number fields start at one x.
-    // The fields' own offsets are compared: GTK's labels can be a pixel wider than the text.
-    const int widthField = FieldOffset(*width);
-    const int heightField = FieldOffset(*height);
-    const int widthBorder = 10 + std::max(0, heightField - widthField);
-    const int heightBorder = 10 + std::max(0, widthField - heightField);
-    const int fieldWidth = std::max(width->GetSpinCtrlWidth(), height->GetSpinCtrlWidth());
-    width->SetSpinCtrlWidth(fieldWidth);
-    height->SetSpinCtrlWidth(fieldWidth);
-
-    auto* unitBox = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Unit"));
+    row->Add(CreateDimensionsBox(width, height));
     auto* units = new UnitChoice(session, this, unitKey, UnitStyle, UnitSpacing);
     CStdStr<wchar_t> unitText;
     units->OptionKeyToDisplayString(unit, unitText);
@@ -110,22 +98,7 @@ void JPDlgCustomPageSize::CreateUI(long session, const KeyValue& widthPair,
         AddUIBase(ui);
     AddUpdateUIInfo(units->GetUIId(), ShowUnitRule, width->GetUIId());
     AddUpdateUIInfo(units->GetUIId(), ShowUnitRule, height->GetUIId());
-
-    dimensions->AddSpacer(6);
-    dimensions->Add(width, 0, wxLEFT, widthBorder);
-    dimensions->AddSpacer(10);
-    dimensions->Add(height, 0, wxLEFT, heightBorder);
-    dimensions->AddSpacer(6);
-    row->Add(dimensions);
-
-    // The unit choice sits vertically centred beside the two lengths.
-    const int contentHeight = 2 * width->GetBestSize().y + 22;
-    const int unitHeight = units->GetBestSize().y;
-    const int above = std::max(0, (contentHeight - unitHeight) / 2);
-    unitBox->AddSpacer(above);
-    unitBox->Add(units, 0, wxLEFT | wxRIGHT, 4);
-    unitBox->AddSpacer(std::max(0, contentHeight - above - unitHeight));
-    row->Add(unitBox, 0, wxLEFT, 10);
+    row->Add(CreateUnitBox(units, 2 * width->GetBestSize().y + 22), 0, wxLEFT, 10);
     column->Add(row, 0, wxALL, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -146,6 +119,36 @@ void JPDlgCustomPageSize::CreateUI(long session, const KeyValue& widthPair,
 
     width->UpdateUnits(unit);
     height->UpdateUnits(unit);
+}
+
+wxSizer* JPDlgCustomPageSize::CreateDimensionsBox(JPUIUnitSize* width, JPUIUnitSize* height)
+{
+    // The length with the narrower label is indented so that both number fields start at one x.
+    // The fields' own offsets are compared: GTK's labels can be a pixel wider than the text.
+    const int widthField = FieldOffset(*width);
+    const int heightField = FieldOffset(*height);
+    const int fieldWidth = std::max(width->GetSpinCtrlWidth(), height->GetSpinCtrlWidth());
+    width->SetSpinCtrlWidth(fieldWidth);
+    height->SetSpinCtrlWidth(fieldWidth);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Dimensions"));
+    box->AddSpacer(6);
+    box->Add(width, 0, wxLEFT, 10 + std::max(0, heightField - widthField));
+    box->AddSpacer(10);
+    box->Add(height, 0, wxLEFT, 10 + std::max(0, widthField - heightField));
+    box->AddSpacer(6);
+    return box;
+}
+
+wxSizer* JPDlgCustomPageSize::CreateUnitBox(UIBase* units, int contentHeight)
+{
+    // The unit choice sits vertically centred beside the two lengths.
+    const int unitHeight = units->GetBestSize().y;
+    const int above = std::max(0, (contentHeight - unitHeight) / 2);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Unit"));
+    box->AddSpacer(above);
+    box->Add(units, 0, wxLEFT | wxRIGHT, 4);
+    box->AddSpacer(std::max(0, contentHeight - above - unitHeight));
+    return box;
 }
 
 void JPDlgCustomPageSize::UpdateUI(UIBase* changed, bool)

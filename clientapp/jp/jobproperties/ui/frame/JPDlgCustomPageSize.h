@@ -2,6 +2,9 @@
 
 #include "JPDlgContainer.h"
 
+class JPUIUnitSize;
+class wxSizer;
+
 // The job dialog in which the user types the width and height of a custom page size, edited in
 // the model's custom size options as they are typed, and picks the unit they are shown in. The
 // unit only changes the display: it is never written, and the model's unit option goes back to
@@ -23,4 +26,8 @@ public:
 
 private:
     void CreateUI(long session, const KeyValue& width, const KeyValue& height, bool feedEdge);
+    // The two lengths with their number fields lined up and equally wide.
+    wxSizer* CreateDimensionsBox(JPUIUnitSize* width, JPUIUnitSize* height);
+    // The unit choice centred in a box of the lengths' height.
+    wxSizer* CreateUnitBox(UIBase* units, int contentHeight);
 };
