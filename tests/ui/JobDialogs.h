@@ -2,7 +2,8 @@
 
 // The job dialogs over a UI session on tests/fixtures/ui/job-dialogs.ppd, with the real
 // constraint dialog and custom page size dialog installed as the module installs them, UI state,
-// and a main window that records refreshes and passes them on to its containers.
+// and a main window that records refreshes and passes them on to its containers
+// (OptionContainers.h).
 #include "ModalTesting.h"
 #include "OptionContainers.h"
 #include "Screenshot.h"
@@ -44,27 +45,16 @@ private:
     wxString* m_title;
 };
 
-class JobDialogTest : public GuiTest
+// The option containers' fixture on the job dialogs' device, with the module's dialogs
+// installed over its scripted ones.
+class JobDialogTest : public OptionContainerTest
 {
 protected:
     long Open(int jobs = 1, JPUIScope scope = 1, const std::wstring& controlScope = L"KRD",
               const std::wstring& serverData = {})
     {
-        m_session.reset();
-        m_session = std::make_unique<ModuleUISession>(
-            std::vector<std::wstring>{UIFixture("job-dialogs.ppd")}, scope, controlScope, jobs,
-            false, std::map<int32_t, FakeHost::Scenario::PreviewPage>{},
-            std::map<std::wstring, std::optional<std::wstring>>{}, serverData);
-        Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
-        m_window.m_calls.clear();
-        m_window.m_containers.clear();
-        return m_session->Id();
-    }
-    void TearDown() override
-    {
-        m_window.m_containers.clear();
-        GuiTest::TearDown();
-        m_session.reset();
+        m_id = OptionContainerTest::Open(jobs, scope, "job-dialogs.ppd", controlScope, serverData);
+        return m_id;
     }
 
     // A refused change the model keeps as its pending conflict.
@@ -73,25 +63,7 @@ protected:
         ASSERT_EQ(Model().SetControlSetting(key, value), kModelResultConstrained)
             << Narrow(key) << " " << Narrow(value);
     }
-    // A shown container in the test's frame, registered with the window.
-    RecordingContainer* AddContainer(long session)
-    {
-        auto* container = new RecordingContainer(session, &Frame());
-        container->SetSizer(new wxBoxSizer(wxVERTICAL));
-        m_window.m_containers.push_back(container);
-        return container;
-    }
-
-    JPUISession& Session() const { return m_session->Session(); }
-    QnControlInfo& Model() const { return *Session().GetControlInfo(); }
-    long Id() const { return m_session->Id(); }
-    std::vector<std::string>& Calls() { return m_window.m_calls; }
-    CStdStr<wchar_t> Current(const std::wstring& key) const
-    {
-        CStdStr<wchar_t> value;
-        Model().GetControlCurrentSetting(key, value);
-        return value;
-    }
+    long Id() const { return m_id; }
     static std::string Narrow(const std::wstring& text) { return wxString(text).ToStdString(); }
 
     // The texts of the window's labels, in creation order.
@@ -116,11 +88,9 @@ protected:
         return button != nullptr && button->IsEnabled();
     }
 
-    JPDlgConstraintFactory m_constraintDialogs;
+    JPDlgConstraintFactory m_constraintDialogs; // installed after the base's scripted dialogs
     JPJobMediaDialogs m_mediaDialogs;
 
 private:
-    JPUIConfigFactory m_states;
-    ContainerWindowFactory m_window;
-    std::unique_ptr<ModuleUISession> m_session;
+    long m_id = -1;
 };

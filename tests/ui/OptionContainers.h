@@ -139,16 +139,20 @@ public:
 };
 
 // A session on the container device (or another description file of tests/fixtures/ui) with UI
-// state, a container window and scripted constraint dialogs.
+// state, a container window and scripted constraint dialogs; the server's control scope and
+// elements of its data document (a paper catalog) may be given.
 class OptionContainerTest : public GuiTest
 {
 protected:
     long Open(int jobs = 1, JPUIScope scope = 1,
-              const std::string& fixture = "option-container.ppd")
+              const std::string& fixture = "option-container.ppd",
+              const std::wstring& controlScope = L"KRD", const std::wstring& serverData = {})
     {
         m_session.reset();
-        m_session = std::make_unique<ModuleUISession>(std::vector<std::wstring>{UIFixture(fixture)},
-                                                      scope, L"KRD", jobs);
+        m_session = std::make_unique<ModuleUISession>(
+            std::vector<std::wstring>{UIFixture(fixture)}, scope, controlScope, jobs, false,
+            std::map<int32_t, FakeHost::Scenario::PreviewPage>{},
+            std::map<std::wstring, std::optional<std::wstring>>{}, serverData);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_window.m_containers.clear();
