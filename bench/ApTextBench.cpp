@@ -1,7 +1,9 @@
 // The application processor's text toward the server (ConvertString, ConvertKeyValues) against
 // glibc's iconv from WCHAR_T to UTF-8 and to the locale's encoding, on the same mixed-script
 // text under a UTF-8 locale. iconv writes into a buffer made outside the timed loop; the
-// application processor builds its result strings inside it, as callers use them.
+// application processor builds its result strings inside it, as callers use them. The
+// "NewString" references convert with iconv into a string made for each call, the way a
+// function returning its result must.
 #include "CApplicationProcessor.h"
 #include "StrFmt.h"
 #include "TextBenchSupport.h"
@@ -79,6 +81,15 @@ void IconvFromWide(benchmark::State& state, const char* to)
     SetBytes(state);
 }
 
+void IconvFromWideIntoNewString(benchmark::State& state, const char* to)
+{
+    const std::wstring text = MakeWideText(state);
+    Iconv encoder(to, "WCHAR_T");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encoder.ConvertToNewString(text));
+    SetBytes(state);
+}
+
 void BM_IconvToUtf8(benchmark::State& state)
 {
     IconvFromWide(state, "UTF-8");
@@ -88,6 +99,17 @@ void BM_IconvToLocale(benchmark::State& state)
 {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     IconvFromWide(state, nl_langinfo(CODESET));
+}
+
+void BM_IconvToUtf8NewString(benchmark::State& state)
+{
+    IconvFromWideIntoNewString(state, "UTF-8");
+}
+
+void BM_IconvToLocaleNewString(benchmark::State& state)
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    IconvFromWideIntoNewString(state, nl_langinfo(CODESET));
 }
 
 } // namespace
@@ -100,3 +122,5 @@ BENCHMARK_CAPTURE(BM_ConvertString, Marked, L"EFBBBF")
 BENCHMARK(BM_ConvertKeyValues)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToUtf8)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToLocale)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvToUtf8NewString)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvToLocaleNewString)->Arg(10 << 20)->Unit(benchmark::kMillisecond);

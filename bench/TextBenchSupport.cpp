@@ -56,3 +56,11 @@ std::size_t Iconv::Convert(const void* input, std::size_t inputBytes, void* outp
         throw std::runtime_error("iconv failed");
     return outputBytes - outLeft;
 }
+
+std::string Iconv::ConvertToNewString(std::wstring_view text)
+{
+    std::string encoded(text.size() * 4, '\0');
+    encoded.resize(Convert(text.data(), text.size() * sizeof(wchar_t), encoded.data(),
+                           encoded.size()));
+    return encoded;
+}

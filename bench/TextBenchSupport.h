@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Settings texts as a print server's users write them, in several scripts: whole sentences in
 // turn, padded with blanks to exactly `sizeBytes` of UTF-8.
@@ -21,6 +22,9 @@ public:
     // Converts all of `input` into `output`; returns the bytes written.
     std::size_t Convert(const void* input, std::size_t inputBytes, void* output,
                         std::size_t outputBytes);
+    // Converts wide text into a string made for the call, as a function returning its result
+    // does: room for the longest encoding (four bytes a character), cut to what was written.
+    std::string ConvertToNewString(std::wstring_view text);
 
 private:
     iconv_t m_converter;
