@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,24 @@ inline std::set<std::string> TemporaryFiles()
     return names;
 }
 
+// The lookup's temporary files that appeared since `before` and stay. Programs running beside
+// the test (other tests) make and remove such files too, so a new file counts only while it is
+// still there after a second.
+inline std::set<std::string> TemporaryFilesLeftSince(const std::set<std::string>& before)
+{
+    std::set<std::string> left;
+    for (int look = 0; look < 10; ++look) {
+        left.clear();
+        for (const std::string& name : TemporaryFiles())
+            if (before.count(name) == 0)
+                left.insert(name);
+        if (left.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return left;
+}
+
 inline std::size_t OpenDescriptors()
 {
     std::size_t count = 0;
@@ -83,7 +103,8 @@ public:
     NothingLeftBehind() : m_files(TemporaryFiles()), m_descriptors(OpenDescriptors()) {}
     ~NothingLeftBehind()
     {
-        EXPECT_EQ(TemporaryFiles(), m_files) << "temporary files left";
+        EXPECT_EQ(TemporaryFilesLeftSince(m_files), std::set<std::string>())
+            << "temporary files left";
         EXPECT_EQ(OpenDescriptors(), m_descriptors) << "descriptors left open";
     }
     NothingLeftBehind(const NothingLeftBehind&) = delete;
