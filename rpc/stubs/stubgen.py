@@ -135,6 +135,11 @@ says so on every operation it concerns; these carry such departures:
                       array by that count. The blocking half refuses it as always.
   lpc-argument-zero   the in-process function takes one int32 argument, always 0, in place of
                       the operation's own arguments, from the entry and the blocking half alike.
+  session-last        a session operation whose session is its last parameter before the
+                      ticket: the request sends the id as its first item, the pseudostack and
+                      the in-process function take it last.
+  null-session-calls  an open-session operation on a handle whose session record may be null:
+                      the call is made all the same and its answer kept nowhere.
 
 A guarded count of an unsigned type cannot be negative: its null test stays, the sign test goes.
 
@@ -185,6 +190,10 @@ FLAGS = {
     "entry-count-check": "the entry refuses a negative count of a sent array, counted by a value "
                          "parameter, with the mapping of -88 before copying the inputs",
     "lpc-argument-zero": "the in-process function is handed the single int32 argument 0",
+    "session-last": "the session is the last parameter before the ticket; the request sends its "
+                    "id first",
+    "null-session-calls": "an open-session operation whose null session record still makes the "
+                          "call and keeps nothing",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -382,6 +391,12 @@ class Operation:
         if "entry-count-check" in self.flags and (self.kind != "remote" or not self.value_counts()):
             raise TableError(self.name + ": entry-count-check needs a sent array counted by a "
                                          "value parameter")
+        if "session-last" in self.flags and self.target != "session":
+            raise TableError(self.name + ": session-last is for session operations")
+        if "null-session-calls" in self.flags and (
+                self.target != "handle" or "open-session" not in self.flags):
+            raise TableError(self.name + ": null-session-calls is for open-session operations "
+                                         "on a handle")
         if "lpc-argument-zero" in self.flags and (self.kind != "remote" or "no-lpc" in self.flags):
             raise TableError(self.name + ": lpc-argument-zero is for remote operations with an "
                                          "in-process function")
@@ -661,9 +676,15 @@ class Emitter:
             self.head = []
         self.has_ticket = op.kind != "local"
 
+    def ordered(self):
+        """The handle or session and the operation's parameters, in the C signature's order."""
+        if "session-last" in self.op.flags:
+            return self.params + self.head
+        return self.head + self.params
+
     # Signatures
     def all_params(self):
-        params = self.head + self.params
+        params = self.ordered()
         if self.has_ticket:
             params = params + [Param("ConcordNBTicket* ticket")]
         return params
@@ -700,7 +721,7 @@ class Emitter:
     # Items to arguments
     def request_pairs(self, fmt):
         """(item, param) for each request item: items name the parameters last first."""
-        params = self.head + self.params if self.op.target == "session" else list(self.params)
+        params = self.ordered() if self.op.target == "session" else list(self.params)
         items = split_items(fmt)
         return list(zip(items, reversed([p for p in params if not p.is_unsent()])))
 
@@ -849,8 +870,9 @@ class Emitter:
             lpc_types.insert(0, "ConcordSessionHandle*")
             lpc_args.insert(0, "session")
         elif self.op.target == "session":
-            lpc_types.insert(0, "int32_t")
-            lpc_args.insert(0, "session->sessionId")
+            at = len(lpc_types) if "session-last" in self.op.flags else 0
+            lpc_types.insert(at, "int32_t")
+            lpc_args.insert(at, "session->sessionId")
         if "lpc-extra-null" in self.op.flags:
             lpc_types.append("void*")
             lpc_args.append("nullptr")
@@ -925,7 +947,7 @@ class Emitter:
             out += ["    if (CopiesInputs(server, /*copyWhenUninitialised=*/%s))" % ("true" if lenient or no_result else "false"),
                     "        trpc_client_trpc_sprintf(CopyLevel, 0, nullptr, &copy, %s%s);" % (
                         c_string(copy_fmt), self.join_args(self.encode_args(copy_fmt)))]
-        stack = ["bridge"] + [p.name for p in self.head + self.params] + ["runOn", "copy"]
+        stack = ["bridge"] + [p.name for p in self.ordered()] + ["runOn", "copy"]
         out.append("    void* const pseudostack = PackPseudostack(%s);" % ", ".join(stack))
         spawn = "Spawn(%s, server, runOn, ticket == nullptr, %s, pseudostack, copy)" % (self.record, self.nonblocking)
         out += ["    " + ("(void)" + spawn + ";" if no_result or self.result_type() == "void" else self.returns(spawn)), "}"]
@@ -991,11 +1013,11 @@ class Emitter:
         result_type = self.result_type()
         out = ["CONCORD_EXPORT ConcordResult %s(void* pseudostack)" % self.nonblocking, "{",
                "    void* bridge = nullptr;"]
-        for p in self.head + self.params:
+        for p in self.ordered():
             out.append("    %s %s{};" % (p.ctype, p.name))
         out += ["    ConcordNBTicket* ticket = nullptr;", "    char* copy = nullptr;",
                 "    UnpackPseudostack(%s, pseudostack, %s);" % (
-                    self.record, ", ".join(["bridge"] + [p.name for p in self.head + self.params] + ["ticket", "copy"])),
+                    self.record, ", ".join(["bridge"] + [p.name for p in self.ordered()] + ["ticket", "copy"])),
                 "    CopiedInputs copies;"]
         copy_fmt = self.copy
         if copy_fmt:
@@ -1076,7 +1098,7 @@ class Emitter:
         out.append("    ConcordServerHandle* const server = %s;" % self.handle_expr())
         out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
                 "    RemoteCall call(%s, server, ticket);" % self.record]
-        if "open-session" in op.flags and op.target == "handle":
+        if "open-session" in op.flags and op.target == "handle" and "null-session-calls" not in op.flags:
             # The reply fills the caller's session record.
             out[-1:-1] = ["    if (session == nullptr)", "        " + self.returns("ResultInvalidHandle")]
         if not no_result:
@@ -1090,7 +1112,10 @@ class Emitter:
                 "    const int32_t requestLength = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
                     self.record, self.join_args(self.encode_args(op.request))),
                 "    if (!call.Send(request, requestLength))", "        " + self.returns("call.Result()")]
-        if "open-session" in op.flags:
+        if "null-session-calls" in op.flags:
+            # The reader skips the id of a null record.
+            out += ["    if (session != nullptr)", "        session->server = server;"]
+        elif "open-session" in op.flags:
             out.append("    session->server = server;")
         decode = self.decode_args(op.reply, not no_result)
         if no_result:
@@ -1269,7 +1294,7 @@ def probe_call(op):
     lines = ["        [](ConcordServerHandle* handle) {", "            BlankArguments blank;"]
     if op.target == "session":
         lines.append("            ConcordSessionHandle session{0, handle};")
-        args.insert(0, "&session")
+        args.insert(len(args) if "session-last" in op.flags else 0, "&session")
     else:
         args.insert(0, "handle")
     lines.append("            (void)%s(%s);" % (name, ", ".join(args + ["nullptr"])))
