@@ -34,6 +34,11 @@ void RegisterAddressFamily(ServiceRegistry& registry);
 // cquarn's nesting, job-template, PostScript-setup and tiling services (layout/).
 void RegisterLayoutFamily(ServiceRegistry& registry);
 
+// csftp's (and cquarn's) send-to-server service (sftp/).
+void RegisterSftpFamily(ServiceRegistry& registry);
+// cglobobj's (and cquarn's) global objects (globobj/).
+void RegisterGlobObjFamily(ServiceRegistry& registry);
+
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
 inline constexpr FamilyRegistration AllFamilies[] = {
@@ -49,6 +54,8 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterCorpFamily,
     RegisterAddressFamily,
     RegisterLayoutFamily,
+    RegisterSftpFamily,
+    RegisterGlobObjFamily,
 };
 
 } // namespace printsim

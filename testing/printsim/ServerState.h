@@ -4,6 +4,8 @@
 // reach the data only through With().
 
 #include "printsim/Scenario.h"
+#include "printsim/globobj/GlobalObjectData.h"
+#include "printsim/sftp/SendToServerData.h"
 #include "printsim/layout/LayoutData.h"
 
 #include <condition_variable>
@@ -69,6 +71,8 @@ struct ServerData
     std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
     std::vector<FileRequest> fileRequests;
     MailData mail;
+    SendToServerData sendToServer;
+    GlobalObjectData globalObjects;
     LayoutData layout;
 };
 

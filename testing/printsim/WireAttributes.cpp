@@ -31,4 +31,22 @@ WireAttributes::WireAttributes(const std::vector<Attribute>& attributes)
     m_list.count = static_cast<int32_t>(attributes.size());
 }
 
+std::vector<Attribute> AttributesOf(const ConcordAttributes& list)
+{
+    std::vector<Attribute> attributes;
+    for (int32_t i = 0; i < list.count; ++i) {
+        Attribute attribute;
+        if (list.names != nullptr && list.names[i] != nullptr)
+            attribute.name = list.names[i];
+        if (list.values != nullptr && list.values[i] != nullptr)
+            attribute.value = list.values[i];
+        if (list.flags != nullptr)
+            attribute.flags = list.flags[i];
+        if (list.subAttributes != nullptr && list.subAttributes[i] != nullptr)
+            attribute.subAttributes = AttributesOf(*list.subAttributes[i]);
+        attributes.push_back(std::move(attribute));
+    }
+    return attributes;
+}
+
 } // namespace printsim

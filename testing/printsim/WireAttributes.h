@@ -30,4 +30,7 @@ private:
     ConcordAttributes m_list{};
 };
 
+// The attributes of a list the marshaller made; a null name reads as "".
+std::vector<Attribute> AttributesOf(const ConcordAttributes& list);
+
 } // namespace printsim

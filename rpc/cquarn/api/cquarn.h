@@ -6,7 +6,9 @@
  * NESTING, RQMM, SETUP_PS and TILING clients. cquarn connects through c10, so a program that links it
  * links c10 and never cbasic.
  * It also carries caddress's ADDRESS interface, built from the same table and sources, with the
- * same functions and ownership rules (rpc/caddress/api/caddress.h).
+ * same functions and ownership rules (rpc/caddress/api/caddress.h), csftp's SFTP interface
+ * (rpc/csftp/api/csftp.h) and cglobobj's GLOBOBJ interface (rpc/cglobobj/api/cglobobj.h), each
+ * built from the same table and sources, with the same behaviour and ownership rules.
  *
  * Operations return ConcordResult values; the version operations return nothing. What a reply
  * allocates (PMAP's ConcordServiceObj records, their strings and the array of record pointers
