@@ -104,6 +104,8 @@ TEST(LoadCheck, EachLibraryIsCheckedWithItsOwnLiteral)
         {"R2.06.100", {CBASIC_LIBRARY}, {}, true},
         {nullptr, {CCORP_LIBRARY, CADDRESS_LIBRARY}, {CCORP_LIBRARY, CADDRESS_LIBRARY}, false},
         {"R2.06.136", {CADDRESS_LIBRARY, CCORP_LIBRARY}, {CADDRESS_LIBRARY}, true},
+        {nullptr, {CSFTP_LIBRARY, CGLOBOBJ_LIBRARY}, {CSFTP_LIBRARY, CGLOBOBJ_LIBRARY}, false},
+        {"R2.06.140", {CGLOBOBJ_LIBRARY, CSFTP_LIBRARY}, {CGLOBOBJ_LIBRARY}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.runtime != nullptr ? c.runtime : "default") + " loading " +
