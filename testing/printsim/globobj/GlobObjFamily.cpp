@@ -122,6 +122,25 @@ bool IsOpen(ServerState& state, int32_t sessionId)
         [&](ServerData& data) { return data.globalObjects.sessions.count(sessionId) == 1; });
 }
 
+// Reads a request of an output slot and a path ("%O%0*{%n"): 0, or the call's refusal.
+int32_t ReadPathRequest(ServerState& state, loopback::ServerCall& call, GlobObjPath*& path)
+{
+    int32_t id = 0;
+    if (call.Read("%O%08*{%n", nullptr, nullptr, &path, g_GlobObjPath_fmt, g_GlobObjPath_offsets,
+                  &id) != 0)
+        return ProtocolError;
+    return IsOpen(state, id) ? 0 : InvalidHandle;
+}
+
+// Reads a request of an output slot and a name ("%O%0s%n"): 0, or the call's refusal.
+int32_t ReadNameRequest(ServerState& state, loopback::ServerCall& call, char*& name)
+{
+    int32_t id = 0;
+    if (call.Read("%O%08s%n", nullptr, nullptr, &name, &id) != 0)
+        return ProtocolError;
+    return IsOpen(state, id) ? 0 : InvalidHandle;
+}
+
 void ServeSessions(ServiceRegistry& registry)
 {
     ServerState& state = registry.State();
@@ -153,11 +172,8 @@ void ServeObjects(ServiceRegistry& registry)
     ServerState& state = registry.State();
     registry.Serve("GLOBOBJ_GetGlobObjSubPathTitles", [&state](loopback::ServerCall& call) {
         char* name = nullptr;
-        int32_t id = 0;
-        if (call.Read("%O%08s%n", nullptr, nullptr, &name, &id) != 0)
-            return ProtocolError;
-        if (!IsOpen(state, id))
-            return InvalidHandle;
+        if (const int32_t refused = ReadNameRequest(state, call, name))
+            return refused;
         std::optional<std::vector<std::string>> titles;
         state.With([&](ServerData& data) {
             const auto& kept = data.globalObjects.subPathTitles;
@@ -173,12 +189,8 @@ void ServeObjects(ServiceRegistry& registry)
     });
     registry.Serve("GLOBOBJ_GetObjList", [&state](loopback::ServerCall& call) {
         GlobObjPath* path = nullptr;
-        int32_t id = 0;
-        if (call.Read("%O%08*{%n", nullptr, nullptr, &path, g_GlobObjPath_fmt,
-                      g_GlobObjPath_offsets, &id) != 0)
-            return ProtocolError;
-        if (!IsOpen(state, id))
-            return InvalidHandle;
+        if (const int32_t refused = ReadPathRequest(state, call, path))
+            return refused;
         const std::optional<std::string> key = KeyOf(path);
         const SentPath sent = SentPathOf(path);
         std::optional<std::vector<GlobalObject>> objects;
@@ -218,11 +230,8 @@ void ServeObjects(ServiceRegistry& registry)
     });
     registry.Serve("GLOBOBJ_GetArchiveObjPath", [&state](loopback::ServerCall& call) {
         char* name = nullptr;
-        int32_t id = 0;
-        if (call.Read("%O%08s%n", nullptr, nullptr, &name, &id) != 0)
-            return ProtocolError;
-        if (!IsOpen(state, id))
-            return InvalidHandle;
+        if (const int32_t refused = ReadNameRequest(state, call, name))
+            return refused;
         const WirePath wire(name != nullptr ? std::vector<std::string>{"archive", name}
                                             : std::vector<std::string>{});
         call.Reply("%n%08*{", name != nullptr ? 0 : BadParam,
@@ -251,12 +260,8 @@ void ServeZipFiles(ServiceRegistry& registry)
     const FileStore& files = registry.Files();
     registry.Serve("GLOBOBJ_ZipElement", [&state, &files](loopback::ServerCall& call) {
         GlobObjPath* path = nullptr;
-        int32_t id = 0;
-        if (call.Read("%O%08*{%n", nullptr, nullptr, &path, g_GlobObjPath_fmt,
-                      g_GlobObjPath_offsets, &id) != 0)
-            return ProtocolError;
-        if (!IsOpen(state, id))
-            return InvalidHandle;
+        if (const int32_t refused = ReadPathRequest(state, call, path))
+            return refused;
         const std::optional<std::string> key = KeyOf(path);
         if (!key || key->empty()) {
             call.Reply("%n%08s", BadParam, nullptr);
