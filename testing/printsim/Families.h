@@ -33,6 +33,12 @@ void RegisterAddressFamily(ServiceRegistry& registry);
 
 // cquarn's nesting, job-template, PostScript-setup and tiling services (layout/).
 void RegisterLayoutFamily(ServiceRegistry& registry);
+// cipsec's IPsec settings (ipsec/).
+void RegisterIpsecFamily(ServiceRegistry& registry);
+// cextra's display and attribute trees (extra/).
+void RegisterExtraFamily(ServiceRegistry& registry);
+// cclick's meter counters (click/).
+void RegisterClickFamily(ServiceRegistry& registry);
 
 // csftp's (and cquarn's) send-to-server service (sftp/).
 void RegisterSftpFamily(ServiceRegistry& registry);
@@ -56,6 +62,9 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterLayoutFamily,
     RegisterSftpFamily,
     RegisterGlobObjFamily,
+    RegisterIpsecFamily,
+    RegisterExtraFamily,
+    RegisterClickFamily,
 };
 
 } // namespace printsim

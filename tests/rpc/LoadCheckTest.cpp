@@ -106,6 +106,13 @@ TEST(LoadCheck, EachLibraryIsCheckedWithItsOwnLiteral)
         {"R2.06.136", {CADDRESS_LIBRARY, CCORP_LIBRARY}, {CADDRESS_LIBRARY}, true},
         {nullptr, {CSFTP_LIBRARY, CGLOBOBJ_LIBRARY}, {CSFTP_LIBRARY, CGLOBOBJ_LIBRARY}, false},
         {"R2.06.140", {CGLOBOBJ_LIBRARY, CSFTP_LIBRARY}, {CGLOBOBJ_LIBRARY}, true},
+        {nullptr,
+         {CIPSEC_LIBRARY, CEXTRA_LIBRARY, CCLICK_LIBRARY},
+         {CIPSEC_LIBRARY, CEXTRA_LIBRARY, CCLICK_LIBRARY},
+         false},
+        {"R2.06.140", {CIPSEC_LIBRARY, CCLICK_LIBRARY}, {CIPSEC_LIBRARY}, true},
+        // c10 (R2.06.140) loads with cipsec, which the runtime would accept alone.
+        {"R2.06.139", {CIPSEC_LIBRARY}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.runtime != nullptr ? c.runtime : "default") + " loading " +
