@@ -28,6 +28,20 @@ void ServeCredentialOpen(ServiceRegistry& registry, const std::string& operation
     });
 }
 
+void ServeSessionCall(ServiceRegistry& registry, const std::string& operation,
+                      std::shared_ptr<CredentialSessions> sessions, bool closes)
+{
+    registry.Serve(operation, [sessions, closes](loopback::ServerCall& call) {
+        int32_t id = 0;
+        if (call.Read("%n", &id) != 0)
+            return ProtocolError;
+        if (!(closes ? sessions->Close(id) : sessions->IsOpen(id)))
+            return CredentialSessions::InvalidHandle;
+        call.Reply("%n", 0);
+        return 0;
+    });
+}
+
 void ServePasswordLookup(ServiceRegistry& registry, const std::string& operation,
                          PasswordTable table)
 {

@@ -16,6 +16,11 @@ namespace printsim {
 void ServeCredentialOpen(ServiceRegistry& registry, const std::string& operation,
                          std::shared_ptr<CredentialSessions> sessions);
 
+// A session operation whose request carries only the session's id ("%n") and whose reply is the
+// result 0; with `closes` the session ends. -12 for a session that is not open.
+void ServeSessionCall(ServiceRegistry& registry, const std::string& operation,
+                      std::shared_ptr<CredentialSessions> sessions, bool closes);
+
 // A user's password from one of the state's password tables: the request carries the user
 // ("%O%0#s"), the reply the password ("%n%0#8s"); -1 for a null user, -15 for a user the table
 // lacks.

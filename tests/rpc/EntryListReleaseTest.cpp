@@ -4,6 +4,7 @@
 // afterwards.
 #include "AddressEntryLists.h"
 #include "CorpEntryLists.h"
+#include "RecordedReleases.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<void*> g_released;  // non-null blocks in the order they were handed back
-std::vector<void*> g_graveyard; // every block handed back, freed when the test ends
-
-void FreeGraveyard()
-{
-    for (void* block : g_graveyard)
-        std::free(block);
-    g_graveyard.clear();
-    g_released.clear();
-}
 
 void* Block(const std::string& text)
 {
@@ -39,14 +29,6 @@ template <typename T> T* Blocks(std::size_t count)
 }
 
 } // namespace
-
-extern "C" void concord_core_free(void* block)
-{
-    if (block != nullptr) {
-        g_released.push_back(block);
-        g_graveyard.push_back(block);
-    }
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The release of an attribute tree and of an attribute list, built here with cextra's own
 // release source over an allocator that records each release and keeps the block until the
 // test ends: what was released and in which order.
+#include "RecordedReleases.h"
 #include "cextra.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,10 @@
 
 namespace {
 
-std::vector<void*> g_released;  // non-null blocks in the order they were handed back
-std::vector<void*> g_graveyard; // every block handed back, freed when the test ends
-
 class Blocks
 {
 public:
-    ~Blocks()
-    {
-        for (void* block : g_graveyard)
-            std::free(block);
-        g_graveyard.clear();
-        g_released.clear();
-    }
+    ~Blocks() { FreeGraveyard(); }
 
     // A zeroed block of `count` elements, named for the release order.
     template <typename T> T* Make(const std::string& name, std::size_t count = 1)
@@ -49,17 +41,6 @@ private:
     std::map<void*, std::string> m_names;
 };
 
-} // namespace
-
-extern "C" void concord_core_free(void* block)
-{
-    if (block != nullptr) {
-        g_released.push_back(block);
-        g_graveyard.push_back(block);
-    }
-}
-
-namespace {
 
 TEST(TreeRelease, ChildrenFirstThenTheNodesOwnBlocksInOrder)
 {

@@ -3,23 +3,11 @@
 // which the runtime's decoder bounds.
 #include "cextra.h"
 
+#include <concord/AttributeListRelease.h>
+
 CONCORD_EXPORT void tree_freeConcordAttributes(ConcordAttributes* list)
 {
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < list->count; ++i) {
-        if (list->names != nullptr)
-            concord_core_free(list->names[i]);
-        if (list->values != nullptr)
-            concord_core_free(list->values[i]);
-        if (list->subAttributes != nullptr)
-            tree_freeConcordAttributes(list->subAttributes[i]);
-    }
-    concord_core_free(list->names);
-    concord_core_free(list->values);
-    concord_core_free(list->flags);
-    concord_core_free(list->subAttributes);
-    concord_core_free(list);
+    concord::ReleaseAttributeList(list);
 }
 
 // Children first, then the node's own blocks: the child array, the attributes, the name, the

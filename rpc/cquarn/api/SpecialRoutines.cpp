@@ -1,6 +1,7 @@
 #include "SpecialRoutines.h"
 
 #include <ccore/ccore.h>
+#include <concord/AttributeListRelease.h>
 
 #include <sys/time.h>
 
@@ -74,21 +75,7 @@ SpecialTime multios_gettimeofday()
 
 void virt_special_freeConcordAttributes(ConcordAttributes* list)
 {
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < list->count; ++i) {
-        if (list->names != nullptr)
-            concord_core_free(list->names[i]);
-        if (list->values != nullptr)
-            concord_core_free(list->values[i]);
-        if (list->subAttributes != nullptr)
-            virt_special_freeConcordAttributes(list->subAttributes[i]);
-    }
-    concord_core_free(list->names);
-    concord_core_free(list->values);
-    concord_core_free(list->flags);
-    concord_core_free(list->subAttributes);
-    concord_core_free(list);
+    concord::ReleaseAttributeList(list);
 }
 
 bool IsRipKey(const char* key)

@@ -44,7 +44,7 @@ template <typename Row> std::vector<Row*> Selected(const std::vector<Row>& rows,
 {
     std::vector<Row*> selected;
     for (const Row& row : rows)
-        if (selector == 0 || (selector == row.powerOnLifetime && selector <= Lifetime))
+        if (selector == 0 || selector == row.powerOnLifetime)
             selected.push_back(const_cast<Row*>(&row));
     return selected;
 }
@@ -75,15 +75,7 @@ void RegisterClickFamily(ServiceRegistry& registry)
     registry.UseFingerprints(g_cclick_fingerprints);
     const auto sessions = std::make_shared<CredentialSessions>(registry.State());
     ServeCredentialOpen(registry, "CLICK_openSession", sessions);
-    registry.Serve("CLICK_closeSession", [sessions](loopback::ServerCall& call) {
-        int32_t id = 0;
-        if (call.Read("%n", &id) != 0)
-            return ProtocolError;
-        if (!sessions->Close(id))
-            return InvalidHandle;
-        call.Reply("%n", 0);
-        return 0;
-    });
+    ServeSessionCall(registry, "CLICK_closeSession", sessions, /*closes=*/true);
     ServeTable(registry, "CLICK_getClickInputCounterTable", sessions, g_inputRows,
                g_ConcordClickInputCounterTable_fmt, g_ConcordClickInputCounterTable_offsets);
     ServeTable(registry, "CLICK_getClickOutputCounterTable", sessions, g_outputRows,

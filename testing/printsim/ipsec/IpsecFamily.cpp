@@ -59,26 +59,10 @@ int32_t KeepArray(KeptLists& kept, const ConcordAttributes* lists, int32_t count
 
 void ServeSessions(ServiceRegistry& registry, const Data& data)
 {
-    ServeCredentialOpen(registry, "IPSEC_openSession",
-                        std::shared_ptr<CredentialSessions>(data, &data->sessions));
-    registry.Serve("IPSEC_closeSession", [data](loopback::ServerCall& call) {
-        int32_t id = 0;
-        if (call.Read("%n", &id) != 0)
-            return ProtocolError;
-        if (!data->sessions.Close(id))
-            return InvalidHandle;
-        call.Reply("%n", 0);
-        return 0;
-    });
-    registry.Serve("IPSEC_commit", [data](loopback::ServerCall& call) {
-        int32_t id = 0;
-        if (call.Read("%n", &id) != 0)
-            return ProtocolError;
-        if (!data->sessions.IsOpen(id))
-            return InvalidHandle;
-        call.Reply("%n", 0);
-        return 0;
-    });
+    const std::shared_ptr<CredentialSessions> sessions(data, &data->sessions);
+    ServeCredentialOpen(registry, "IPSEC_openSession", sessions);
+    ServeSessionCall(registry, "IPSEC_closeSession", sessions, /*closes=*/true);
+    ServeSessionCall(registry, "IPSEC_commit", sessions, /*closes=*/false);
 }
 
 // An operation that replies one list: (the server's data) -> the list, or null.
