@@ -41,7 +41,6 @@ private:
     std::map<void*, std::string> m_names;
 };
 
-
 TEST(TreeRelease, ChildrenFirstThenTheNodesOwnBlocksInOrder)
 {
     Blocks blocks;
