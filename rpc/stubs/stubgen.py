@@ -140,6 +140,13 @@ says so on every operation it concerns; these carry such departures:
                       the in-process function take it last.
   null-session-calls  an open-session operation on a handle whose session record may be null:
                       the call is made all the same and its answer kept nowhere.
+  zero-on-failure     the value form of an operation that answers the remote procedure's own
+                      result: only a usable handle (present, not stale, connected) records the
+                      call in lastCall, and the blocking half answers 0 for a missing handle, a
+                      call that fails (the runtime's code still goes through the mapping, whose
+                      answer is dropped; no output is written) and a null or negative count of
+                      guarded-count, nothing sent. -99, -100 and a failed spawn keep their
+                      codes. Needs unusable-handle-zero.
 
 A guarded count of an unsigned type cannot be negative: its null test stays, the sign test goes.
 
@@ -194,6 +201,8 @@ FLAGS = {
                     "id first",
     "null-session-calls": "an open-session operation whose null session record still makes the "
                           "call and keeps nothing",
+    "zero-on-failure": "only a usable handle records the call; the blocking half answers 0 for "
+                       "a missing handle, a failed call and a bad count (-99 and -100 stay)",
 }
 KINDS = ("remote", "client", "local", "physical")
 TARGETS = ("handle", "session", "none")
@@ -404,6 +413,10 @@ class Operation:
                 self.target == "none" or "retry-once" not in self.flags or not self.has_result()):
             raise TableError(self.name + ": unusable-handle-zero is for operations on a handle "
                                          "with a result and retry-once")
+        if "zero-on-failure" in self.flags and (
+                self.kind != "remote" or "unusable-handle-zero" not in self.flags):
+            raise TableError(self.name + ": zero-on-failure is for remote operations with "
+                                         "unusable-handle-zero")
 
     def guarded_count(self):
         """The pointer parameter that counts an array of the parameters, or None."""
@@ -916,8 +929,11 @@ class Emitter:
                     self.record, "false" if lenient else "true")
                 if "null-handle-runs" in op.flags:
                     check = "server != nullptr ? %s : ResultOk" % check
+                # The value form records no call on an unusable handle, a closed one included.
+                refused = ("result != ResultOk" if "zero-on-failure" in op.flags
+                           else "result == ResultInvalidHandle")
                 out += ["    ConcordResult result = %s;" % check,
-                        "    if (result == ResultInvalidHandle)", "        " + self.returns(self.refusal("result"))]
+                        "    if (%s)" % refused, "        " + self.returns(self.refusal("result"))]
         else:
             out.append("    ConcordResult result = ResultOk;")
         out.append("    RecordCall(%s, server, ticket);" % self.record)
@@ -956,6 +972,10 @@ class Emitter:
     def refusal(self, value):
         """What the entry answers for a handle it does not use."""
         return "ResultOk" if "unusable-handle-zero" in self.op.flags else value
+
+    def failure(self, value):
+        """What the blocking half answers for a failure: 0 in the value form."""
+        return "ResultOk" if "zero-on-failure" in self.op.flags else value
 
     def join_args(self, args):
         return (", " + ", ".join(args)) if args else ""
@@ -1096,7 +1116,7 @@ class Emitter:
                     "    if (minor != nullptr)", "        *minor = %d;" % minor, "}"]
             return out
         out.append("    ConcordServerHandle* const server = %s;" % self.handle_expr())
-        out += ["    if (server == nullptr)", "        " + self.returns("ResultInvalidHandle"),
+        out += ["    if (server == nullptr)", "        " + self.returns(self.failure("ResultInvalidHandle")),
                 "    RemoteCall call(%s, server, ticket);" % self.record]
         if "open-session" in op.flags and op.target == "handle" and "null-session-calls" not in op.flags:
             # The reply fills the caller's session record.
@@ -1111,7 +1131,7 @@ class Emitter:
         out += ["    char* request = nullptr;",
                 "    const int32_t requestLength = trpc_client_trpc_sprintf(call.Level(), call.Legacy(), call.Outgoing(), &request, %s.requestFormat%s);" % (
                     self.record, self.join_args(self.encode_args(op.request))),
-                "    if (!call.Send(request, requestLength))", "        " + self.returns("call.Result()")]
+                "    if (!call.Send(request, requestLength))", "        " + self.returns(self.failure("call.Result()"))]
         if "null-session-calls" in op.flags:
             # The reader skips the id of a null record.
             out += ["    if (session != nullptr)", "        session->server = server;"]
@@ -1124,8 +1144,12 @@ class Emitter:
         else:
             out += ["    ConcordResult result = ResultOk;",
                     "    const int32_t status = trpc_client_trpc_sscanf(call.Level(), call.Legacy(), call.Incoming(), call.Reply(), %s.replyFormat, &result%s);" % (
-                        self.record, self.join_args(decode)),
-                    "    " + self.returns("call.Finish(status, result)"), "}"]
+                        self.record, self.join_args(decode))]
+            if "zero-on-failure" in op.flags:
+                out += ["    const ConcordResult answer = call.Finish(status, result);",
+                        "    return status == 0 ? answer : ResultOk;", "}"]
+            else:
+                out += ["    " + self.returns("call.Finish(status, result)"), "}"]
         return out
 
     def count_guard(self):
@@ -1133,11 +1157,11 @@ class Emitter:
         if "guarded-count" not in self.op.flags:
             return []
         count = self.op.guarded_count()
-        lines = ["    if (%s == nullptr)" % count.name, "        " + self.returns("ResultBadParam")]
+        lines = ["    if (%s == nullptr)" % count.name, "        " + self.returns(self.failure("ResultBadParam"))]
         if count.base_type().startswith("uint"):
             return lines
         return lines + ["    if (*%s < 0)" % count.name,
-                        "        " + self.returns("concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record)]
+                        "        " + self.returns(self.failure("concord_client_trpc_map_return_codes(CONCORD_CORE_NEGATIVE_COUNT, server, %s.name)" % self.record))]
 
     def prototypes(self):
         names = [self.public, self.retry, self.blocking]
