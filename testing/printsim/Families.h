@@ -45,6 +45,9 @@ void RegisterSftpFamily(ServiceRegistry& registry);
 // cglobobj's (and cquarn's) global objects (globobj/).
 void RegisterGlobObjFamily(ServiceRegistry& registry);
 
+// cpreview's job previews (preview/).
+void RegisterPreviewFamily(ServiceRegistry& registry);
+
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
 inline constexpr FamilyRegistration AllFamilies[] = {
@@ -65,6 +68,7 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterIpsecFamily,
     RegisterExtraFamily,
     RegisterClickFamily,
+    RegisterPreviewFamily,
 };
 
 } // namespace printsim
