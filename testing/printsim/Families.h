@@ -47,6 +47,8 @@ void RegisterGlobObjFamily(ServiceRegistry& registry);
 
 // cpreview's job previews (preview/).
 void RegisterPreviewFamily(ServiceRegistry& registry);
+// cquarn's remote file-system callbacks (filesys/).
+void RegisterFileSysFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -69,6 +71,7 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterExtraFamily,
     RegisterClickFamily,
     RegisterPreviewFamily,
+    RegisterFileSysFamily,
 };
 
 } // namespace printsim

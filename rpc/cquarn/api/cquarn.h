@@ -298,3 +298,27 @@ CONCORD_EXPORT ConcordResult tab_copy_tab_job(const ConcordTabJob* source, Conco
  * it). What the replies allocate (log and job-list entry arrays with their strings, the counters'
  * pointer array and records, paper-source strings, copier-information arrays) is the caller's,
  * released with concord_free. TESSEL_client_api_version stores 3 and 0 without a server. */
+
+/* ADOBE (0.0), a PDF library's file-system callbacks carried out by the print server. Each
+ * operation answers the remote procedure's own 32-bit result, and 0 after almost every failure:
+ * a missing, stale or closed handle, a failed bridge or a bridge without the function, a call
+ * that fails on its way (the server unreachable, a reply that does not read), a negative size of
+ * ASFileSysReadProc or ASFileSysWriteProc and a null size pointer of ASFileSysReadProc. The
+ * caller cannot tell a failure from a server result of 0. The only other codes are -99 (the
+ * server's operation does not match; it holds for the rest of the process), -100 (in-process
+ * mode without the in-process function) and a failed start on the caller's ticket. A failed
+ * call writes no output.
+ * - ASFileSysDisposePathNameProc, ASFileSysClearOutstandingMReadsProc and
+ *   ADOBE_query_api_version answer nothing, whatever happens; the query's two values stay as the
+ *   caller left them after a failure.
+ * - Every operation makes one attempt: a call failing with -9 is not repeated, whatever the
+ *   connection's reconnect setting. A handle whose input-copy flag is neither 0 nor 1 is traced
+ *   and used with copies of the inputs.
+ * - ASFileSysReadProc sends *size and fills the caller's buffer, which holds that many bytes,
+ *   with as many bytes as the reply's new size, which replaces *size; a reply of more bytes
+ *   than were sent as the size is refused (0, nothing written, *size unchanged).
+ * - ASFileSysGetNameProc fills `name`, a buffer of maxLength bytes with the terminating NUL
+ *   counted among them; a longer name is refused (0, nothing written).
+ * - ASFileSysRenameProc sends the value *fileHandle holds (absent for a null pointer) and never
+ *   changes it.
+ * Nothing is allocated for the caller. */
