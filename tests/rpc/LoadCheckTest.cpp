@@ -113,6 +113,8 @@ TEST(LoadCheck, EachLibraryIsCheckedWithItsOwnLiteral)
         {"R2.06.140", {CIPSEC_LIBRARY, CCLICK_LIBRARY}, {CIPSEC_LIBRARY}, true},
         // c10 (R2.06.140) loads with cipsec, which the runtime would accept alone.
         {"R2.06.139", {CIPSEC_LIBRARY}, {}, true},
+        {nullptr, {CPREVIEW_LIBRARY}, {CPREVIEW_LIBRARY}, false},
+        {"R2.06.139", {CCORP_LIBRARY, CPREVIEW_LIBRARY}, {CCORP_LIBRARY}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.runtime != nullptr ? c.runtime : "default") + " loading " +
