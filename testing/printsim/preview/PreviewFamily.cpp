@@ -45,24 +45,19 @@ void ServeSessions(ServiceRegistry& registry, const std::shared_ptr<CredentialSe
         call.Reply("%n%0n", 0, &id);
         return 0;
     });
-    registry.Serve("PREVIEW_closeSession", [sessions](loopback::ServerCall& call) {
-        int32_t id = 0;
-        if (call.Read("%n", &id) != 0)
-            return ProtocolError;
-        if (!sessions->Close(id))
-            return InvalidHandle;
-        call.Reply("%n", 0);
-        return 0;
-    });
-    registry.Serve("PREVIEW_cancel", [sessions](loopback::ServerCall& call) {
-        int32_t id = 0;
-        if (call.Read("%n", &id) != 0)
-            return ProtocolError;
-        if (!sessions->IsOpen(id))
-            return InvalidHandle;
-        call.Reply("%n", 0);
-        return 0;
-    });
+    // A close ends the session; a cancel leaves it open.
+    for (const bool closes : {true, false}) {
+        const char* operation = closes ? "PREVIEW_closeSession" : "PREVIEW_cancel";
+        registry.Serve(operation, [sessions, closes](loopback::ServerCall& call) {
+            int32_t id = 0;
+            if (call.Read("%n", &id) != 0)
+                return ProtocolError;
+            if (!(closes ? sessions->Close(id) : sessions->IsOpen(id)))
+                return InvalidHandle;
+            call.Reply("%n", 0);
+            return 0;
+        });
+    }
     registry.Serve("PREVIEW_getFileName", [sessions](loopback::ServerCall& call) {
         int32_t id = 0;
         if (call.Read("%O%n", nullptr, nullptr, &id) != 0)
