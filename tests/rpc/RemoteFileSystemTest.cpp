@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
