@@ -46,6 +46,7 @@ A table (*.ops) describes one interface:
     record ConcordServiceObj              a marshalled record: the struct and its tables
       format "%n%0s"                      the format the interface is known by (optional): the
                                           table is refused when the fields give another
+                                          (their '#' marks may be left out)
       field "%0s" char* firstText         one field a line, in declaration order
       field "%n" int32_t firstNumber
 
@@ -509,7 +510,9 @@ class Record:
     def validate(self):
         if not self.fields:
             raise TableError(self.name + ": a record needs fields")
-        if self.listed_format is not None and self.listed_format != self.format():
+        # A '#' changes nothing on the wire: the listed format may leave the marks out.
+        listed_forms = (self.format(), self.format().replace("#", ""))
+        if self.listed_format is not None and self.listed_format not in listed_forms:
             raise TableError("%s: format %s differs from %s, the fields' items last first"
                              % (self.name, self.listed_format, self.format()))
         for item, field in self.fields:

@@ -16,7 +16,7 @@
  * allocator and belongs to the caller, who releases every string, array and record with
  * concord_free (the runtime's concord_core_free); these interfaces have no release function.
  *
- * CONCORD_NETCFG departs from that in three ways its callers rely on, and carries records:
+ * CONCORD_NETCFG departs from that in ways its callers rely on, and carries records:
  * - CONCORD_NETCFG_enterNetCfg answers one unsigned byte, the low byte of its result, so its
  *   failures arrive as bytes above 127: 244 an invalid handle (-12), 247 a failed connection
  *   (-9), 157 an incompatible operation (-99), 156 an operation not available (-100).
@@ -25,12 +25,25 @@
  *   values stay as the caller left them.
  * - A call failing with -9 is made once, whatever the connection's reconnect setting, and a
  *   handle whose input-copy flag is neither 0 nor 1 is traced and used with copies of the
- *   inputs.
+ *   inputs. CONCORD_NETCFG_netcfgGetIPV6State alone refuses such a handle with -12 after the
+ *   trace, and repeats a call failing with -9 every 2 s while the connection reconnects, until
+ *   more than the handle's time-out has passed (none below 1 s), or answers -103 once its
+ *   ticket is cancelled.
  * - A CONCORD_NETCFG Get writes the reply's record into the caller's one, and the record's
  *   strings (module information, network, protocol and AppleTalk texts, the MAC filter's 100
- *   addresses) are the runtime's allocations: the caller releases each non-null one with
+ *   addresses, the NetBIOS, SMB, DNS, SNMP, MIB, print-server and SNTP texts, community names
+ *   among them) are the runtime's allocations: the caller releases each non-null one with
  *   concord_free before the record goes or is read into again. A record the caller sends stays
- *   the caller's and is only read; a null record is sent as absent. Fixed arrays travel whole.
+ *   the caller's and is only read; a null record is sent as absent. Fixed arrays travel whole,
+ *   byte arrays (the 33-byte SNMP user fields, the Tarsel MIB's 10 bytes, the SNTP settings'
+ *   5 by 5) with every byte, also after a NUL: they are no strings. A failed call writes
+ *   nothing into the caller's record, value or buffer.
+ * - CONCORD_NETCFG_netcfgGetSNTP reads the SNTP settings into the caller's record, as the
+ *   other Gets do, and CONCORD_NETCFG_netcfgSaveSNTP sends them.
+ * - CONCORD_NETCFG_netbaseGetMacAddress writes exactly six bytes into the caller's buffer,
+ *   which must hold six.
+ * - The NetWare print server's failures, CONCORD_RESULT_PSERVER_NO_IPX_FRAMES (-900) to
+ *   CONCORD_RESULT_PSERVER_NOT_LOGGED_IN (-914), arrive as the operations' results.
  * - CONCORD_NETCFG_netcfgSetLogicalNet sends the caller's record and the net, like
  *   CONCORD_NETCFG_netcfgSetPhysicalNet, and reads the result alone: the caller's record is left
  *   as it was, and CONCORD_NETCFG_netcfgGetLogicalNet reads the settings back.
