@@ -33,6 +33,9 @@ public:
     // be changed in place.
     Record& Edit(int32_t selector) { return m_kept[selector].value; }
 
+    // The selector reads as a zero record again.
+    void Forget(int32_t selector) { m_kept.erase(selector); }
+
     // Replaces the selector's record with a copy of `record`; 0, or the marshaller's code with
     // the old record kept.
     int32_t Keep(int32_t selector, const Record& record)

@@ -16,6 +16,11 @@ void RegisterNetcfgFamily(ServiceRegistry& registry)
     netcfg::RegisterProtocols(registry, state);
     netcfg::RegisterTcpip(registry, state);
     netcfg::RegisterLibraries(registry, state);
+    netcfg::RegisterPrintServices(registry, state);
+    netcfg::RegisterSnmp(registry, state);
+    netcfg::RegisterSnmpMibs(registry, state);
+    netcfg::RegisterPrintServer(registry, state);
+    netcfg::RegisterNetworkBase(registry, state);
 }
 
 namespace netcfg {

@@ -33,5 +33,14 @@ void RegisterProtocols(ServiceRegistry& registry, std::shared_ptr<NetcfgState> s
 void RegisterTcpip(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
 // AppleTalk, IPX and the network libraries.
 void RegisterLibraries(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
+// Source routing, NetBIOS, SMB, port 9100, LPD, the DNS resolver and the language.
+void RegisterPrintServices(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
+// SNMP settings, the version 3 reset and the community names; the MIBs' settings.
+void RegisterSnmp(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
+void RegisterSnmpMibs(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
+// The NetWare print server.
+void RegisterPrintServer(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
+// Existence queries, MAC address, interface speed, SNTP and the IPv6 state.
+void RegisterNetworkBase(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state);
 
 } // namespace printsim::netcfg
