@@ -2,7 +2,7 @@
 // configuration against the simulated print server, whose handlers read each request with the
 // operation's own formats and keep what the Set, Save and Enable operations send.
 #include "C10Connection.h"
-#include "RecordSlots.h"
+#include "RecordRoundTrip.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
 
@@ -35,20 +35,6 @@ protected:
     printsim::PrintSim sim{printsim::Scenario{}};
     C10Connection connection{sim.Port()};
     const Handle& handle = connection.handle;
-};
-
-// Zeroed storage for one record of a type known by its tables.
-class RecordBuffer
-{
-public:
-    explicit RecordBuffer(const ConcordOffset* offsets)
-        : m_words((static_cast<std::size_t>(offsets[0]) + sizeof(std::max_align_t) - 1) /
-                  sizeof(std::max_align_t))
-    {}
-    void* Get() { return m_words.data(); }
-
-private:
-    std::vector<std::max_align_t> m_words;
 };
 
 TEST_F(NetcfgNetworks, EveryOperationReachesItsHandlerOnce)
@@ -171,26 +157,6 @@ TEST_F(NetcfgNetworks, EveryOperationReachesItsHandlerOnce)
     }
 }
 
-// A Set or Save that sends a record and the Get that reads it back.
-struct RoundTrip
-{
-    const char* what;
-    const char* format;
-    const ConcordOffset* offsets;
-    int32_t (*set)(Handle handle, const void* record);
-    int32_t (*get)(Handle handle, void* record);
-};
-
-template <typename Record> const Record* As(const void* record)
-{
-    return static_cast<const Record*>(record);
-}
-
-template <typename Record> Record* As(void* record)
-{
-    return static_cast<Record*>(record);
-}
-
 const RoundTrip RoundTrips[] = {
     {"physical net", g_CONCORD_NETCFG_PHYSNET_CFG_fmt, g_CONCORD_NETCFG_PHYSNET_CFG_offsets,
      [](Handle h, const void* r) {
@@ -275,21 +241,8 @@ const RoundTrip RoundTrips[] = {
 
 TEST_F(NetcfgNetworks, EveryRecordComesBackAsItWasSent)
 {
-    for (const RoundTrip& trip : RoundTrips) {
-        SCOPED_TRACE(trip.what);
-        const std::vector<RecordSlot> slots = RecordSlots(trip.format, trip.offsets);
-        // Two seeds: every string null in one record is a text in the other.
-        for (int32_t seed : {1, 2}) {
-            std::vector<std::string> texts;
-            RecordBuffer sent(trip.offsets);
-            RecordBuffer read(trip.offsets);
-            FillRecord(sent.Get(), slots, seed, texts);
-            ASSERT_EQ(trip.set(handle, sent.Get()), 0);
-            ASSERT_EQ(trip.get(handle, read.Get()), 0);
-            EXPECT_EQ(FirstDifference(sent.Get(), read.Get(), slots), "");
-            ReleaseStrings(read.Get(), slots);
-        }
-    }
+    for (const RoundTrip& trip : RoundTrips)
+        ExpectRoundTrip(handle, trip);
 }
 
 TEST_F(NetcfgNetworks, TheUnsentRecordTravelsWholeThroughTheRuntime)
