@@ -359,10 +359,16 @@ const RoundTrip RoundTrips[] = {
      }},
 };
 
+// Also with input copies: the stores then send the copy that the ticket's thread read back.
 TEST_F(NetcfgServices, EveryRecordComesBackAsItWasSent)
 {
-    for (const RoundTrip& trip : RoundTrips)
-        ExpectRoundTrip(handle, trip);
+    for (int32_t copyInputs : {0, 1}) {
+        SCOPED_TRACE(copyInputs);
+        extension->copyInputs = copyInputs;
+        for (const RoundTrip& trip : RoundTrips)
+            ExpectRoundTrip(handle, trip);
+    }
+    extension->copyInputs = 0;
 }
 
 // No operation carries the IPv6 settings; the record holds every IPv6 record of the interface.
