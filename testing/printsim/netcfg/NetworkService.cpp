@@ -22,24 +22,6 @@ ServiceRegistry::Handler GetInterfaceHandler(std::shared_ptr<NetcfgState> state,
     };
 }
 
-// Save of Ethernet or token ring: "%n", reply "%n"; the value is what the Get answers beside
-// the record.
-ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state,
-                                          int32_t NetcfgState::*value)
-{
-    return [state, value](loopback::ServerCall& call) {
-        int32_t sent = 0;
-        if (call.Read("%n", &sent) != 0)
-            return ProtocolError;
-        {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            (*state).*value = sent;
-        }
-        call.Reply("%n", 0);
-        return 0;
-    };
-}
-
 } // namespace
 
 void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> state)
@@ -55,6 +37,7 @@ void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> st
     registry.Serve(prefix + "GetEthernet",
                    GetInterfaceHandler(state, &NetcfgState::ethernet, &NetcfgState::ethernetValue));
     registry.Serve(prefix + "SetEthernet", SetOnlyRecordHandler(state, &NetcfgState::ethernet));
+    // The values saved are what the Gets answer beside the records.
     registry.Serve(prefix + "SaveEthernet", SaveValueHandler(state, &NetcfgState::ethernetValue));
     registry.Serve(prefix + "GetTokenRing", GetInterfaceHandler(state, &NetcfgState::tokenRing,
                                                                 &NetcfgState::tokenRingValue));

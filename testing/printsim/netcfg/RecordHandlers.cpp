@@ -13,6 +13,32 @@ ServiceRegistry::Handler AcceptNumberHandler()
     };
 }
 
+ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value)
+{
+    return [state, value](loopback::ServerCall& call) {
+        int32_t sent = 0;
+        if (call.Read("%n", &sent) != 0)
+            return ProtocolError;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            (*state).*value = sent;
+        }
+        call.Reply("%n", 0);
+        return 0;
+    };
+}
+
+ServiceRegistry::Handler GetValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value)
+{
+    return [state, value](loopback::ServerCall& call) {
+        if (call.HasRequest()) // "%O" sends nothing
+            return ProtocolError;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        call.Reply("%n%0n", 0, &((*state).*value));
+        return 0;
+    };
+}
+
 ServiceRegistry::Handler AnswerYesHandler()
 {
     return [](loopback::ServerCall& call) {

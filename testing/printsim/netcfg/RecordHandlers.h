@@ -85,6 +85,50 @@ ServiceRegistry::Handler SetOnlyRecordHandler(std::shared_ptr<NetcfgState> state
     };
 }
 
+// A record that is the field `part` of the one record of its kind, read and stored alone:
+// "%O", reply "%n%0{"; and "%0*{", reply "%n". A store keeps the whole record again with the
+// part replaced, so a part that holds strings is copied like any kept record.
+template <typename Record, typename Part>
+ServiceRegistry::Handler GetPartHandler(std::shared_ptr<NetcfgState> state,
+                                        KeptMember<Record> member, Part Record::*part,
+                                        const char* format, const ConcordOffset* offsets)
+{
+    return [state, member, part, format, offsets](loopback::ServerCall& call) {
+        if (call.HasRequest()) // "%O" sends nothing
+            return ProtocolError;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        call.Reply("%n%0{", 0, &(((*state).*member).Get(0).*part), format, offsets);
+        return 0;
+    };
+}
+
+template <typename Record, typename Part>
+ServiceRegistry::Handler SetPartHandler(std::shared_ptr<NetcfgState> state,
+                                        KeptMember<Record> member, Part Record::*part,
+                                        const char* format, const ConcordOffset* offsets)
+{
+    return [state, member, part, format, offsets](loopback::ServerCall& call) {
+        Part* sent = nullptr;
+        if (call.Read("%08*{", &sent, format, offsets) != 0)
+            return ProtocolError;
+        if (sent == nullptr) {
+            call.Reply("%n", BadArgument);
+            return 0;
+        }
+        std::lock_guard<std::mutex> lock(state->mutex);
+        KeptRecords<Record>& kept = (*state).*member;
+        auto record = std::make_unique<Record>(kept.Get(0)); // may be large for a stack
+        (*record).*part = *sent;
+        call.Reply("%n", kept.Keep(0, *record) == 0 ? 0 : ProtocolError);
+        return 0;
+    };
+}
+
+// A value the server keeps: its store "%n", reply "%n"; and its read "%O", reply "%n%0n".
+using ValueMember = int32_t NetcfgState::*;
+ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value);
+ServiceRegistry::Handler GetValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value);
+
 // An operation of one int32 that the server takes note of and nothing more (the Saves of a
 // selected record): "%n", reply "%n".
 ServiceRegistry::Handler AcceptNumberHandler();
