@@ -3,6 +3,7 @@
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
+#include "JPUIJobOverview.h"
 #include "JPUIColorMode.h"
 #include "JPUIConfig.h"
 #include "UIBase.h"
@@ -195,6 +196,8 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
         BuildNotebookPages();
         column->Add(m_notebook, wxSizerFlags(1).Expand());
         CreateJobOverviewPanel();
+        if (m_jobOverview != nullptr)
+            column->Add(m_jobOverview, wxSizerFlags(0).Expand());
     }
     CreateCmdPanel(type);
     if (m_cmdPanel != nullptr)
@@ -360,4 +363,15 @@ void JPFrame::BuildNotebookPages()
     UpdateHotKeyAccelerators();
 }
 
-void JPFrame::CreateJobOverviewPanel() {}
+void JPFrame::CreateJobOverviewPanel()
+{
+    const JPUIConfig* config = GetJPUIConfig(m_sessionId);
+    m_jobOverview =
+        new JPUIJobOverview(m_sessionId, this, config == nullptr || config->m_bJobOverview);
+}
+
+JPFrame* GetJPFrame(long session)
+{
+    const JPUISession* owner = GetControlData(static_cast<int32_t>(session));
+    return owner != nullptr ? dynamic_cast<JPFrame*>(owner->GetUIManager().GetFrame()) : nullptr;
+}

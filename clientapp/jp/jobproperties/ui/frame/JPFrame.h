@@ -21,6 +21,7 @@ class CNNotebookEvent;
 class JPGroupContainer;
 class JPGroupPanelBase;
 class JPSpinButton;
+class JPUIJobOverview;
 class JPUIMixedMedia;
 class JPUISession;
 class wxPanel;
@@ -97,6 +98,10 @@ public:
     void GetAllJobsTitle(CStdStr<wchar_t>& title) const;
     void UpdateJobNameToolTip();
     void UpdateJobOverview(const std::vector<int32_t>& jobs);
+    // The job overview's media view refreshes after a mixed-media change.
+    void UpdateJobViewMixedMediaView();
+    // The job overview shows the current panel's options again.
+    void UpdateBasicViewControlUI();
     void UpdateCmdPanel();
     bool ShowReripMessage() const;
     void UpdateReripMessage();
@@ -146,6 +151,7 @@ public:
     wxPanel* GetCmdPanel() const { return m_cmdPanel; }
     wxWindow* GetReripText() const { return m_reripText; }
     JPGroupContainer* GetGroupContainer() const { return m_groupContainer.get(); }
+    JPUIJobOverview* GetJobOverview() const { return m_jobOverview; }
     const std::vector<KeyValue>& GetHotKeys() const { return m_hotKeys; }
     int GetSelectedJob() const { return m_selectedJob; }
     int GetTopPanelMinWidth() const { return m_topPanelMinWidth; }
@@ -185,6 +191,7 @@ protected:
     int m_reripTextWidth = -1;
     wxPanel* m_cmdPanel = nullptr;
     std::unique_ptr<JPGroupContainer> m_groupContainer;
+    JPUIJobOverview* m_jobOverview = nullptr; // child window
     long m_sessionId;
     std::vector<KeyValue> m_hotKeys; // key: the hidden button's label, value: the group
     bool m_printed = false;
@@ -203,3 +210,6 @@ private:
     // the window.
     JPUISession* m_session;
 };
+
+// The job-properties window of the UI session; null without one.
+JPFrame* GetJPFrame(long session);

@@ -5,6 +5,7 @@
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
+#include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
 #include "UIBase.h"
 #include "UIContainer.h"
@@ -189,7 +190,8 @@ void JPFrame::SaveUIConfig()
 {
     const JPGroupContainer* container = m_groupContainer.get();
     const int panel = container != nullptr ? std::max(0, container->GetCurrentPanelIndex()) : 0;
-    Session().SetUIConfigInfo(GetPosition(), GetSize(), /*jobOverview=*/false, panel);
+    const bool overviewOpen = m_jobOverview != nullptr && m_jobOverview->IsPageAreaOpen();
+    Session().SetUIConfigInfo(GetPosition(), GetSize(), overviewOpen, panel);
 }
 
 void JPFrame::LockAll(bool lock)
@@ -331,13 +333,24 @@ void JPFrame::UpdateGroupPanel(int index)
     JPUIContainer* controls = panel != nullptr ? panel->GetControlContainer() : nullptr;
     if (previous != nullptr && controls != nullptr)
         controls->UpdateUIs();
+    const bool showOverview = panel != nullptr && panel->GetShowOverview();
     if (panel != nullptr && panel->IsDetailsPanel())
         SelectSummaryPanel();
+    if (m_jobOverview != nullptr) {
+        m_jobOverview->SetCurrentGroupUI(showOverview ? controls : nullptr);
+        if (m_jobOverview->IsShown() != showOverview) {
+            m_jobOverview->Show(showOverview);
+            Layout();
+        }
+        m_jobOverview->SetTitle();
+    }
     if (detailsLeft && controls != nullptr) {
         Layout();
         if (panel->m_nScrollPosition != 0)
             UIBase::Scroll(controls, 10 * panel->m_nScrollPosition, wxVERTICAL);
     }
+    if (m_jobOverview != nullptr)
+        m_jobOverview->UpdateJobViewJobSettings();
 }
 
 void JPFrame::SelectSummaryPanel() {}

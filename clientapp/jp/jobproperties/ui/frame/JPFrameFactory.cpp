@@ -24,7 +24,7 @@ std::unique_ptr<JPUIWindow> JPFrameFactory::CreateFrame(int32_t sessionID, const
 {
     if (wxTheApp == nullptr || !wxTheApp->IsGUI() || GetControlData(sessionID) == nullptr)
         return nullptr;
-    auto frame = std::make_unique<JPFrame>(sessionID, static_cast<wxWindow*>(hostWindow));
+    std::unique_ptr<JPFrame> frame = NewFrame(sessionID, static_cast<wxWindow*>(hostWindow));
     if (info != nullptr) {
         // A malformed caption gives an untitled window.
         const std::size_t length = strnlen(info->szCaption, sizeof info->szCaption);
@@ -32,4 +32,9 @@ std::unique_ptr<JPUIWindow> JPFrameFactory::CreateFrame(int32_t sessionID, const
     }
     frame->SetLanguage(language);
     return frame;
+}
+
+std::unique_ptr<JPFrame> JPFrameFactory::NewFrame(int32_t sessionID, wxWindow* parent)
+{
+    return std::make_unique<JPFrame>(sessionID, parent);
 }

@@ -5,6 +5,7 @@
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
+#include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
 #include "TextFitter.h"
 #include "UIBase.h"
@@ -155,7 +156,40 @@ void JPFrame::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void JPFrame::UpdateJobOverview(const std::vector<int32_t>&) {}
+void JPFrame::UpdateJobOverview(const std::vector<int32_t>& jobs)
+{
+    if (m_jobOverview == nullptr)
+        return;
+    const JobManager& manager = Session().GetJobManager();
+    std::vector<CStdStr<wchar_t>> names;
+    for (int32_t job : jobs)
+        names.push_back(manager.GetJobName(job));
+    m_jobOverview->SetView(jobs.size() == 1);
+    if (jobs.size() > 1) {
+        m_jobOverview->SetJobNames(names);
+        // A panel without the overview gives it no container.
+        JPGroupPanelBase* panel =
+            m_groupContainer != nullptr ? m_groupContainer->GetCurrentPanel() : nullptr;
+        m_jobOverview->SetCurrentGroupUI(panel != nullptr && panel->GetShowOverview()
+                                             ? panel->GetControlContainer()
+                                             : nullptr);
+    }
+    m_jobOverview->UpdateJobOverviewSetting(L"", L"");
+}
+
+void JPFrame::UpdateJobViewMixedMediaView()
+{
+    if (m_jobOverview != nullptr)
+        m_jobOverview->UpdateJobViewMixedMediaView();
+}
+
+void JPFrame::UpdateBasicViewControlUI()
+{
+    JPGroupPanelBase* panel =
+        m_groupContainer != nullptr ? m_groupContainer->GetCurrentPanel() : nullptr;
+    if (m_jobOverview != nullptr && panel != nullptr)
+        m_jobOverview->SetCurrentGroupUI(panel->GetControlContainer());
+}
 
 void JPFrame::UpdateCmdPanel()
 {

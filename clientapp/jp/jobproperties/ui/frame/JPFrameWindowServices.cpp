@@ -3,6 +3,7 @@
 #include "JPFrame.h"
 
 #include "JPGroupContainer.h"
+#include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
 
 #include "JPUISession.h"
@@ -47,7 +48,11 @@ void JPFrame::EnableControlUI(const CStdStr<wchar_t>& key)
         m_groupContainer->EnableControlUI(key);
 }
 
-void JPFrame::UpdateJobOverviewSetting(const KeyValue&) {}
+void JPFrame::UpdateJobOverviewSetting(const KeyValue& setting)
+{
+    if (m_jobOverview != nullptr)
+        m_jobOverview->UpdateJobOverviewSetting(setting.key, setting.value);
+}
 
 bool JPFrame::GetPageRangeOffers(bool&, bool&)
 {

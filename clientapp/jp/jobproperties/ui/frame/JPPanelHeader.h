@@ -33,6 +33,8 @@ public:
     wxButton* AddButton(int id, const wxString& label);
 
     const CStdStr<wchar_t>& GetTitle() const { return m_title; }
+    // The caller repaints the header.
+    void SetTitle(const CStdStr<wchar_t>& title) { m_title = title; }
     CNBitmapButton* GetArrowButton() const { return m_pArrowButton; }
 
     // --- Overridable ---

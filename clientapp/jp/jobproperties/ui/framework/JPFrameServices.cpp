@@ -29,3 +29,23 @@ bool JPFrameServices::GetMixedMediaDescription(enumMMSettingType, const CStdStr<
 }
 
 void JPFrameServices::UpdateDetailsPanel(const CStdStr<wchar_t>&) {}
+
+bool JPFrameServices::HasSummaryUI()
+{
+    return false;
+}
+
+void JPFrameServices::GetJobControlUISetting(long, int32_t, const CStdStr<wchar_t>&,
+                                             CStdStr<wchar_t>& text)
+{
+    text.clear();
+}
+
+bool JPFrameServices::HasMixedMediaUI()
+{
+    return false;
+}
+
+void JPFrameServices::GoToMixedMediaSetting(int32_t) {}
+
+void JPFrameServices::EditMixedMediaSetting(int32_t) {}

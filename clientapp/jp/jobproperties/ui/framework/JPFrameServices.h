@@ -37,6 +37,21 @@ public:
     // The details panel's controls of the key read the model again. A window without a details
     // panel need not override it.
     virtual void UpdateDetailsPanel(const CStdStr<wchar_t>& key);
+    // [false] Whether the window has the details panel's summary control, whose display texts
+    // the job overview shows.
+    virtual bool HasSummaryUI();
+    // The display text of one option for one job as the details list shows it (masked password,
+    // booklet, custom size, unknown value); empty without the summary control.
+    virtual void GetJobControlUISetting(long session, int32_t job, const CStdStr<wchar_t>& key,
+                                        CStdStr<wchar_t>& text);
+    // [false] Whether the window has a mixed-media control, which the job overview's context
+    // menu leads to.
+    virtual bool HasMixedMediaUI();
+    // Selects the mixed-media control's panel and shows the row of the setting (an index of the
+    // model's mixed-media settings). [nothing]
+    virtual void GoToMixedMediaSetting(int32_t setting);
+    // Opens the edit dialog of the setting. [nothing]
+    virtual void EditMixedMediaSetting(int32_t setting);
     // The display text of an option's value as the window's panels show it, for a job (-1: the
     // current setting); kModelResultFailed, no text, without the panels. A window without
     // panels of its own need not override it.

@@ -14,18 +14,32 @@
 
 namespace {
 
+// The fixed groups whose panels the window shows without the job overview: the details
+// panel's, the printer's and the About group's.
+bool ShowsOverview(const QnControlInfo& model, const KeyValue& group)
+{
+    int32_t icon = -1;
+    model.GetGroupIconId(group.key, icon);
+    return icon != 2509 && icon != 2514 && icon != 2515;
+}
+
 // A feature panel with an empty control container that fills it.
 class GroupPage : public JPGroupPanelBase
 {
 public:
-    GroupPage(long session, wxWindow* parent, const KeyValue& group)
-        : JPGroupPanelBase(parent, group)
+    GroupPage(long session, wxWindow* parent, const KeyValue& group, bool showOverview)
+        : JPGroupPanelBase(parent, group), m_showOverview(showOverview)
     {
         m_pControls = new JPUIContainer(session, this, group.key);
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(m_pControls, wxSizerFlags(1).Expand());
         SetSizer(column);
     }
+
+    bool GetShowOverview() const override { return m_showOverview; }
+
+private:
+    bool m_showOverview;
 };
 
 // Every option item of the container, in order.
@@ -50,8 +64,10 @@ void JPGroupContainer::BuildGroupPanels(CNNotebook* notebook, JP_UI_TYPE)
         return;
     std::vector<KeyValue> groups;
     owner->GetControlInfo()->GetGroups(groups, /*withUIGroups=*/true);
-    for (const KeyValue& group : groups)
-        m_panels.push_back(new GroupPage(m_session, notebook, group));
+    for (const KeyValue& group : groups) {
+        m_panels.push_back(new GroupPage(m_session, notebook, group,
+                                         ShowsOverview(*owner->GetControlInfo(), group)));
+    }
 }
 
 JPGroupPanelBase* JPGroupContainer::GetCurrentPanel() const

@@ -1,0 +1,341 @@
+// The job overview of the job-properties window: opening and closing, the two modes, the
+// settings view's columns and their widths, refreshes, the scroll relay, the double click on a
+// name and the page pictures' context menu.
+#include "JobOverviewWindow.h"
+
+#include "JobViewFonts.h"
+#include "Screenshot.h"
+
+#include "CNChoice.h"
+#include "JPJobMediaView.h"
+#include "JPJobOverviewPanelHeader.h"
+#include "JPUIConfig.h"
+#include "QnMixedMediaInfo.h"
+#include "QnMixedMediaSettings.h"
+#include "UIResourceManager.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+
+namespace {
+
+// The column texts of the settings view, column by column.
+std::vector<std::vector<wxString>> Cells(const JPUIJobViewPanel2& view)
+{
+    std::vector<std::vector<wxString>> cells;
+    for (const SettingsColumn& column : view.GetColumns())
+        cells.push_back(column.GetTexts());
+    return cells;
+}
+
+// The jobs' page size, which the host did not give: the unknown setting's name.
+wxString UnknownSize()
+{
+    return wxString(JPUIBaseControl::GetUnknownSettingName());
+}
+
+// A click on the overview header's arrow, as the toolkit delivers it.
+void ClickArrow(JPUIJobOverview& overview)
+{
+    JPJobOverviewPanelHeader& header = *overview.GetHeader();
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(header.GetArrowPos() + wxPoint(5, 5));
+    up.SetEventObject(&header);
+    header.GetEventHandler()->ProcessEvent(up);
+    PumpEvents();
+}
+
+// Mixed media of the job: a glossy A3 range on pages 3-4 and a coloured insert before page 5.
+void AddMixedMedia(QnControlInfo& model)
+{
+    QnMixedMediaInfo& feature = *model.GetMixedMediaInfo();
+    QnMixedMediaSettings& settings = feature.GetSettings();
+    std::vector<KeyValue> range, insert;
+    settings.GetInitSettings(MMSettingPageRange, range);
+    settings.GetInitSettings(MMSettingBlankInsert, insert);
+    for (KeyValue& property : range) {
+        if (property.key == L"*PageSize")
+            property.value = L"A3";
+        if (property.key == L"*QnMediaType")
+            property.value = L"Gloss";
+    }
+    for (KeyValue& property : insert) {
+        if (property.key == L"*QnMediaType")
+            property.value = L"Color";
+    }
+    ASSERT_GE(feature.AddPageSetting(MMSettingPageRange, range, L"3-4", /*before=*/false), 0);
+    ASSERT_GE(feature.AddPageSetting(MMSettingBlankInsert, insert, L"5", /*before=*/true), 0);
+    settings.SortSettingsByPageOrder();
+}
+
+// The window with its first job chosen: media view mode.
+void ChooseFirstJob(StandInFrame& frame)
+{
+    wxCommandEvent choice(wxEVT_CHOICE, 0);
+    choice.SetInt(0); // a choice without object: job 0
+    frame.GetEventHandler()->ProcessEvent(choice);
+    PumpEvents();
+}
+
+// The chosen job gets the mixed media, which the overview shows.
+void GiveMixedMedia(StandInFrame& frame, QnControlInfo& model)
+{
+    AddMixedMedia(model);
+    frame.UpdateJobViewMixedMediaView();
+    PumpEvents();
+}
+
+} // namespace
+
+TEST_F(JobOverviewTest, ACollapsedOverviewShowsOnlyItsHeaderUntilItsArrowOpensIt)
+{
+    Begin(NamedJobs(3), L"KRD", UIFixture("job-overview.ppd"));
+    Run(1, [](JPFrame& frame) { // open by default: close it and keep that
+        ClickArrow(*frame.GetJobOverview());
+        Click(frame, wxID_OK);
+    });
+    bool open = true, namesShown = true;
+    int arrow = 0;
+    Run(1, [&](JPFrame& frame) {
+        JPUIJobOverview& overview = *frame.GetJobOverview();
+        open = overview.IsPageAreaOpen();
+        namesShown = overview.GetNamesView()->IsShown() || overview.GetSettingsView()->IsShown();
+        arrow = overview.GetHeader()->GetArrowDirection();
+        ClickArrow(overview);
+        EXPECT_TRUE(overview.IsPageAreaOpen());
+        EXPECT_TRUE(overview.GetNamesView()->IsShown());
+        EXPECT_EQ(overview.GetHeader()->GetArrowDirection(), JPJobOverviewPanelHeader::ArrowOpen);
+        Click(frame, wxID_OK);
+    });
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(namesShown);
+    EXPECT_EQ(arrow, JPJobOverviewPanelHeader::ArrowClosed);
+    Run(1, [&](JPFrame& frame) {
+        open = frame.GetJobOverview()->IsPageAreaOpen();
+        Click(frame, wxID_CANCEL);
+    });
+    EXPECT_TRUE(open) << "OK stored the open overview";
+}
+
+TEST_F(JobOverviewTest, OneJobShowsItsPagePictureBesideItsMixedMediaStrip)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(3));
+    EXPECT_EQ(Names(frame).GetTitle(), "Jobs: All(3)");
+    EXPECT_FALSE(Names(frame).IsMediaView());
+    ChooseFirstJob(frame);
+    GiveMixedMedia(frame, Model());
+    EXPECT_EQ(frame.GetJobChoice()->GetSelection(), 1);
+    EXPECT_EQ(Names(frame).GetTitle(), "Body + Finishing");
+    EXPECT_EQ(Settings(frame).GetTitle(), "Media Exceptions");
+    EXPECT_TRUE(Names(frame).IsMediaView());
+    EXPECT_TRUE(Settings(frame).IsMediaView());
+    EXPECT_FALSE(Names(frame).GetPageRect().IsEmpty()) << "the page picture is drawn";
+    EXPECT_EQ(Settings(frame).GetMediaView().GetLayout().GetEntryCount(), 2);
+    EXPECT_EQ(Settings(frame).GetMaxExtent().GetWidth(),
+              Settings(frame).GetMediaView().GetStripSize().GetWidth());
+    EXPECT_TRUE(SaveScreenshot(frame, "job-overview-media-view"));
+}
+
+TEST_F(JobOverviewTest, ASettingNeitherViewShowsRefreshesNothing)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(3));
+    SelectGroup(frame, L"FPMedia");
+    AddItem(frame, L"*PageSize", L"Page Size");
+    const auto before = Cells(Settings(frame));
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0], std::vector<wxString>(3, UnknownSize()));
+    ASSERT_EQ(Model().SetControlSetting(L"*PageSize", L"A4"), 0);
+    EXPECT_FALSE(Names(frame).UpdateSetting(L"*QnSlipColour", L"Blue"));
+    EXPECT_FALSE(Settings(frame).UpdateSetting(L"*QnSlipColour", L"Blue"));
+    EXPECT_EQ(Cells(Settings(frame)), before);
+    EXPECT_TRUE(Settings(frame).UpdateSetting(L"*PageSize", L"A4"));
+    EXPECT_EQ(Cells(Settings(frame))[0], std::vector<wxString>(3, "A4"));
+}
+
+TEST_F(JobOverviewTest, OnlyTheSettingsViewsScrollOffsetsMoveTheNamesAndTitles)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(3));
+    JPUIJobOverview& overview = Overview(frame);
+    const auto send = [&](wxWindow* from, int orientation, int position) {
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_TOP, position, orientation);
+        event.SetEventObject(from);
+        overview.GetEventHandler()->ProcessEvent(event);
+    };
+    send(&Names(frame), wxVERTICAL, -30);
+    send(&Names(frame), wxHORIZONTAL, -40);
+    send(&overview, wxVERTICAL, -30);
+    EXPECT_EQ(Names(frame).GetStartY(), 0);
+    EXPECT_EQ(Settings(frame).GetXStart(), 10);
+    send(&Settings(frame), wxVERTICAL, -30);
+    send(&Settings(frame), wxHORIZONTAL, -40);
+    EXPECT_EQ(Names(frame).GetStartY(), -30);
+    EXPECT_EQ(Settings(frame).GetXStart(), -30);
+}
+
+TEST_F(JobOverviewTest, APanelWithoutTheOverviewHidesItAndTheNextOneRebuildsTheColumns)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    SelectGroup(frame, L"FPMedia");
+    AddItem(frame, L"*PageSize", L"Page Size");
+    AddItem(frame, L"*QnMediaType", L"Media Type");
+    ASSERT_EQ(Settings(frame).GetColumns().size(), 2u);
+    SelectGroup(frame, L"FPSummary");
+    EXPECT_FALSE(Overview(frame).IsShown());
+    EXPECT_EQ(Settings(frame).GetCurrentContainer(), nullptr);
+    SelectGroup(frame, L"Extras");
+    AddItem(frame, L"*QnSlipColour", L"Slip Sheet Colour");
+    SelectGroup(frame, L"FPMedia");
+    EXPECT_TRUE(Overview(frame).IsShown());
+    EXPECT_EQ(Cells(Settings(frame)),
+              (std::vector<std::vector<wxString>>{{UnknownSize(), UnknownSize()}, {"Plain", "Plain"}}));
+    SelectGroup(frame, L"Extras");
+    EXPECT_EQ(Cells(Settings(frame)), (std::vector<std::vector<wxString>>{{"White", "White"}}));
+}
+
+TEST_F(JobOverviewTest, AnOptionUnknownToTheModelGetsNoColumn)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    SelectGroup(frame, L"FPMedia");
+    AddItem(frame, L"*PageSize", L"Page Size");
+    AddItem(frame, L"*NoSuchOption", L"Nothing");
+    AddItem(frame, L"*QnMediaType", L"Media Type");
+    EXPECT_EQ(Cells(Settings(frame)),
+              (std::vector<std::vector<wxString>>{{UnknownSize(), UnknownSize()}, {"Plain", "Plain"}}));
+    EXPECT_EQ(Settings(frame).FindIndex(L"*NoSuchOption"), -1);
+    EXPECT_EQ(Settings(frame).FindIndex(L"*QnMediaType"), 1);
+}
+
+TEST_F(JobOverviewTest, AnAllEmptyColumnIsAsWideAsItsTitleOrAnItalicBlank)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    frame.emptyKeys = {L"*PageSize", L"*QnMediaType"};
+    SelectGroup(frame, L"FPMedia");
+    AddItem(frame, L"*PageSize", L"Page Size");
+    AddItem(frame, L"*QnMediaType", L"");
+    wxClientDC dc(&Settings(frame));
+    dc.SetFont(JobViewFonts::Title());
+    const int title = dc.GetTextExtent(wxString(Settings(frame).GetControlTitle(L"*PageSize")))
+                          .GetWidth();
+    dc.SetFont(JobViewFonts::EmptyCell());
+    const int blank = dc.GetTextExtent(" ").GetWidth();
+    ASSERT_GT(title, blank);
+    EXPECT_EQ(Settings(frame).GetControlTitle(L"*QnMediaType"), L"");
+    EXPECT_EQ(Settings(frame).GetColumnWidths(), (std::vector<int>{title, blank}));
+}
+
+TEST_F(JobOverviewTest, AnImageUnitChangeRefreshesTheImageShiftColumns)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    SelectGroup(frame, L"FPMedia");
+    AddItem(frame, L"*QnImageFrontX", L"Front X");
+    AddItem(frame, L"*QnImageUnit", L"Shift Unit");
+    AddItem(frame, L"*QnImageBackY", L"Back Y");
+    AddItem(frame, L"*QnSlipColour", L"Slip Sheet Colour");
+    const auto before = Cells(Settings(frame));
+    ASSERT_EQ(before.size(), 4u);
+    // What the details texts read now: each shift in inches, another colour.
+    frame.texts = {{L"*QnImageUnit", L"Inches"},
+                   {L"*QnImageFrontX", L"0.10 in"},
+                   {L"*QnImageBackY", L"0.10 in"},
+                   {L"*QnSlipColour", L"Blue"}};
+    EXPECT_TRUE(Settings(frame).UpdateSetting(L"*QnImageUnit", L"inch"));
+    const std::vector<std::vector<wxString>> after = {
+        {"0.10 in", "0.10 in"}, {"Inches", "Inches"}, {"0.10 in", "0.10 in"}, before[3]};
+    EXPECT_EQ(Cells(Settings(frame)), after);
+    frame.texts[L"*QnImageFrontX"] = L"0.20 in";
+    EXPECT_TRUE(Settings(frame).UpdateSetting(L"*QnSlipColour", L"Blue"));
+    EXPECT_EQ(Cells(Settings(frame))[0], after[0]) << "another option leaves the shifts alone";
+}
+
+TEST_F(JobOverviewTest, ADoubleClickOnAJobNameSelectsThatJob)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(3));
+    JPUIJobViewPanel1& names = Names(frame);
+    JPJobViewPanel& panel = *names.GetPanel();
+    wxClientDC dc(&panel);
+    dc.SetFont(JobViewFonts::JobName());
+    const int textHeight = dc.GetTextExtent("Job 2").GetHeight();
+    const wxPoint second(names.GetStringXStart() + 18 + 2, names.GetStartY() + 6 + textHeight + 6 + 2);
+    EXPECT_EQ(panel.GetDbClickRow(second), 1);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(second);
+    click.SetEventObject(&panel);
+    panel.GetEventHandler()->ProcessEvent(click);
+    PumpEvents();
+    EXPECT_EQ(frame.GetJobChoice()->GetSelection(), 2);
+    EXPECT_TRUE(names.IsMediaView()) << "one job chosen";
+    EXPECT_EQ(panel.GetDbClickRow(second), -1) << "no names in media view";
+}
+
+TEST_F(JobOverviewTest, ThePageMenuOffersCommandsOnlyOverAPictureAndWithAMixedMediaControl)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    ChooseFirstJob(frame);
+    GiveMixedMedia(frame, Model());
+    JPUIJobViewPanel2& strip = Settings(frame);
+    int page = -1;
+    EXPECT_FALSE(strip.IsMouseOverBitmap(wxPoint(1, 1), page));
+    EXPECT_EQ(page, -1);
+    const wxRect first = [&] {
+        wxRect rect;
+        wxPoint origin = strip.GetMediaView().GetExtraSpace(strip.GetPanel()->GetClientSize(), false);
+        origin.y = (origin.y - UIBase::GetUICharHeight(&strip)) / 2;
+        EXPECT_TRUE(strip.GetMediaView().GetBitmapRect(1, origin, rect));
+        return rect;
+    }();
+    EXPECT_TRUE(strip.IsMouseOverBitmap(first.GetPosition() + wxPoint(2, 2), page));
+    EXPECT_EQ(page, 1);
+
+    std::unique_ptr<wxMenu> menu = strip.CreatePageMenu(page);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    EXPECT_EQ(menu->GetLabelText(200), "Go To Mixed Media");
+    EXPECT_TRUE(menu->IsEnabled(201));
+    const CStdStr<wchar_t> mixedMediaKey = Model().GetMixedMediaKey();
+    ASSERT_EQ(Model().SetControlEnabled(mixedMediaKey, false), 0);
+    EXPECT_FALSE(strip.CreatePageMenu(page)->IsEnabled(201));
+    ASSERT_EQ(Model().SetControlEnabled(mixedMediaKey, true), 0);
+
+    strip.SetMenuPage(page);
+    strip.RunMenuCommand(201);
+    frame.mixedMediaUI = false;
+    EXPECT_EQ(strip.CreatePageMenu(page), nullptr);
+    strip.RunMenuCommand(200);
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0].first, 201);
+    EXPECT_GE(frame.commands[0].second, 0);
+}
+
+TEST_F(JobOverviewTest, WithoutMixedMediaTheEditCommandIsDisabledAndNeverRuns)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2), UIFixture("job-window.ppd"));
+    ChooseFirstJob(frame);
+    std::unique_ptr<wxMenu> menu = Settings(frame).CreatePageMenu(0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsEnabled(201));
+    Settings(frame).RunMenuCommand(201);
+    Settings(frame).RunMenuCommand(200);
+    EXPECT_TRUE(frame.commands.empty()) << "no setting -1 handed to the control";
+}
+
+TEST_F(JobOverviewTest, ScrollingTheSettingsMovesTheColumnTitlesAndTheNames)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(12));
+    frame.SetSize(700, 640);
+    SelectGroup(frame, L"FPMedia");
+    const std::pair<const wchar_t*, const wchar_t*> options[] = {
+        {L"*PageSize", L"Page Size"},     {L"*QnMediaType", L"Media Type"},
+        {L"*QnImageUnit", L"Shift Unit"}, {L"*QnImageFrontX", L"Front X"},
+        {L"*QnImageFrontY", L"Front Y"},  {L"*QnImageBackX", L"Back X"},
+        {L"*QnImageBackY", L"Back Y"},    {L"*QnSlipColour", L"Slip Sheet Colour"}};
+    for (const auto& [key, name] : options)
+        AddItem(frame, key, name);
+    ASSERT_EQ(Settings(frame).GetColumns().size(), 8u);
+    JPJobViewPanel& panel = *Settings(frame).GetPanel();
+    panel.Scroll(3, 2);
+    Settings(frame).Refresh();
+    PumpEvents(std::chrono::milliseconds(200));
+    EXPECT_EQ(Settings(frame).GetXStart(), -20);
+    EXPECT_EQ(Names(frame).GetStartY(), -20);
+    EXPECT_TRUE(SaveScreenshot(frame, "job-overview-job-view"));
+}
