@@ -1,5 +1,5 @@
 // The job overview's settings view filled with 500 jobs x 30 options: one full update (every
-// column's texts and widths) and one paint of a 700 x 400 panel into a memory DC, at the top and
+// column's texts and widths; again, and the first one of a new view) and one paint of a 700 x 400 panel into a memory DC, at the top and
 // scrolled to the middle. Beside them a wxGrid with the same texts: filling its cells, and
 // rendering the same visible band. Needs a display: run it under xvfb-run.
 #include "JPUIJobViewPanel2.h"
@@ -87,6 +87,23 @@ void BM_SettingsViewFullUpdate(benchmark::State& state)
     state.counters["cells"] = JobCount * OptionCount;
 }
 BENCHMARK(BM_SettingsViewFullUpdate)->Unit(benchmark::kMillisecond);
+
+// The same with every text new to the view: its first full update.
+void BM_SettingsViewFirstFullUpdate(benchmark::State& state)
+{
+    Overview overview;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* view = new BenchSettingsView(overview.session.Id(), overview.frame, Client,
+                                           &overview.info);
+        state.ResumeTiming();
+        view->SetUIContainer(new JPUIContainer(overview.session.Id(), overview.frame));
+        state.PauseTiming();
+        view->Destroy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SettingsViewFirstFullUpdate)->Unit(benchmark::kMillisecond);
 
 // Arg: 0 paints the top left of the table, 1 the middle of it.
 void BM_SettingsViewPaint(benchmark::State& state)

@@ -339,3 +339,37 @@ TEST_F(JobOverviewTest, ScrollingTheSettingsMovesTheColumnTitlesAndTheNames)
     EXPECT_EQ(Names(frame).GetStartY(), -20);
     EXPECT_TRUE(SaveScreenshot(frame, "job-overview-job-view"));
 }
+
+TEST_F(JobOverviewTest, OnlyACutOffJobNameGetsItsNameAsTooltip)
+{
+    std::vector<HostJob> jobs = NamedJobs(2);
+    jobs.push_back({L"200", L"Quarterly figures of the northern region, final version", {}});
+    StandInFrame& frame = BuildWindow(jobs);
+    JPUIJobViewPanel1& names = Names(frame);
+    const int row = names.GetRowHeight();
+    wxString text;
+    EXPECT_FALSE(names.GetJobNameTooltip(wxPoint(20, 2), text)) << "Job 1 fits";
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(names.GetJobNameTooltip(wxPoint(20, row + 10 + row + 2), text));
+    EXPECT_EQ(text, "Quarterly figures of the northern region, final version");
+    EXPECT_FALSE(names.IsToolTipSet()) << "a new row's name is set anew";
+    EXPECT_FALSE(names.GetJobNameTooltip(wxPoint(20, row + 10 + 3 * row), text))
+        << "below the last name";
+}
+
+TEST_F(JobOverviewTest, APictureTooltipDescribesItsEntryOnlyWithAMixedMediaControl)
+{
+    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    ChooseFirstJob(frame);
+    GiveMixedMedia(frame, Model());
+    wxString page, described, plain;
+    Names(frame).GetTooltip(0, page);
+    Settings(frame).GetTooltip(1, described);
+    frame.mixedMediaUI = false;
+    Settings(frame).GetTooltip(1, plain);
+    EXPECT_NE(page.Find("Page Size"), wxNOT_FOUND) << page;
+    EXPECT_NE(described.Find("Pages 3-4"), wxNOT_FOUND) << described;
+    EXPECT_NE(described.Find("Gloss"), wxNOT_FOUND) << described;
+    EXPECT_EQ(plain.Find("Pages"), wxNOT_FOUND) << plain;
+    EXPECT_NE(plain.Find("Media Type"), wxNOT_FOUND) << "the entry's settings stay: " << plain;
+}

@@ -4,8 +4,8 @@
 // default, with stand-ins for what the window's later panels give the overview: the details
 // panel's display texts (the job's value as its option's display name; a value without a name
 // as it stands; the unknown marker as the unknown setting's name; texts a test gives) and the
-// mixed-media control (a description of each entry, the commands of the
-// context menu, recorded).
+// mixed-media control (a description of each entry, its values' option names, the commands of
+// the context menu, recorded).
 #include "JobWindow.h"
 
 #include "JPJobViewPanel.h"
@@ -55,6 +55,14 @@ public:
     {
         text = mixedMediaUI ? L"Pages " + range : L"";
         return mixedMediaUI;
+    }
+    int32_t GetMixedMediaValueName(long session, const CStdStr<wchar_t>& key,
+                                   const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text) override
+    {
+        if (!mixedMediaUI)
+            return JPFrame::GetMixedMediaValueName(session, key, value, text);
+        return GetControlData(m_sessionId)->GetControlInfo()->GetControlOptionNameFromKey(
+            key, value, text, -1);
     }
     void GoToMixedMediaSetting(int32_t setting) override { commands.push_back({200, setting}); }
     void EditMixedMediaSetting(int32_t setting) override { commands.push_back({201, setting}); }
