@@ -1,7 +1,8 @@
 // The job overview's settings view filled with 500 jobs x 30 options: one full update (every
-// column's texts and widths; again, and the first one of a new view) and one paint of a 700 x 400 panel into a memory DC, at the top and
-// scrolled to the middle. Beside them a wxGrid with the same texts: filling its cells, and
-// rendering the same visible band. Needs a display: run it under xvfb-run.
+// column's texts and widths; again, and the first one of a new view) and one paint of a 700 x 400
+// panel into a memory DC, at the top and scrolled to the middle. Beside them a wxGrid with the same
+// texts: filling its cells, and rendering the same visible band. Needs a display: run it under
+// xvfb-run.
 #include "JPUIJobViewPanel2.h"
 
 #include "FolderInEnvironment.h"
@@ -34,8 +35,8 @@ wxString CellText(int job, int column)
 {
     if (column % 5 == 4)
         return wxString::Format("Note %d: deliver to room %d", job, 100 + job % 37);
-    static const char* const names[] = {"Letter", "A4", "Tabloid", "Plain", "Gloss",
-                                        "Two-Sided Long Edge", "", "Tray 2"};
+    static const char* const names[] = {
+        "Letter", "A4", "Tabloid", "Plain", "Gloss", "Two-Sided Long Edge", "", "Tray 2"};
     return names[(job * 3 + column) % 8];
 }
 
@@ -94,8 +95,8 @@ void BM_SettingsViewFirstFullUpdate(benchmark::State& state)
     Overview overview;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* view = new BenchSettingsView(overview.session.Id(), overview.frame, Client,
-                                           &overview.info);
+        auto* view =
+            new BenchSettingsView(overview.session.Id(), overview.frame, Client, &overview.info);
         state.ResumeTiming();
         view->SetUIContainer(new JPUIContainer(overview.session.Id(), overview.frame));
         state.PauseTiming();

@@ -34,6 +34,12 @@ wxString UnknownSize()
     return wxString(JPUIBaseControl::GetUnknownSettingName());
 }
 
+// The page size and media type columns of two jobs.
+std::vector<std::vector<wxString>> MediaCells()
+{
+    return {{UnknownSize(), UnknownSize()}, {"Plain", "Plain"}};
+}
+
 // A click on the overview header's arrow, as the toolkit delivers it.
 void ClickArrow(JPUIJobOverview& overview)
 {
@@ -138,9 +144,7 @@ TEST_F(JobOverviewTest, OneJobShowsItsPagePictureBesideItsMixedMediaStrip)
 
 TEST_F(JobOverviewTest, ASettingNeitherViewShowsRefreshesNothing)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(3));
-    SelectGroup(frame, L"FPMedia");
-    AddItem(frame, L"*PageSize", L"Page Size");
+    StandInFrame& frame = BuildWithOptions(3, {{L"*PageSize", L"Page Size"}});
     const auto before = Cells(Settings(frame));
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0], std::vector<wxString>(3, UnknownSize()));
@@ -174,10 +178,8 @@ TEST_F(JobOverviewTest, OnlyTheSettingsViewsScrollOffsetsMoveTheNamesAndTitles)
 
 TEST_F(JobOverviewTest, APanelWithoutTheOverviewHidesItAndTheNextOneRebuildsTheColumns)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(2));
-    SelectGroup(frame, L"FPMedia");
-    AddItem(frame, L"*PageSize", L"Page Size");
-    AddItem(frame, L"*QnMediaType", L"Media Type");
+    StandInFrame& frame =
+        BuildWithOptions(2, {{L"*PageSize", L"Page Size"}, {L"*QnMediaType", L"Media Type"}});
     ASSERT_EQ(Settings(frame).GetColumns().size(), 2u);
     SelectGroup(frame, L"FPSummary");
     EXPECT_FALSE(Overview(frame).IsShown());
@@ -186,36 +188,31 @@ TEST_F(JobOverviewTest, APanelWithoutTheOverviewHidesItAndTheNextOneRebuildsTheC
     AddItem(frame, L"*QnSlipColour", L"Slip Sheet Colour");
     SelectGroup(frame, L"FPMedia");
     EXPECT_TRUE(Overview(frame).IsShown());
-    EXPECT_EQ(Cells(Settings(frame)),
-              (std::vector<std::vector<wxString>>{{UnknownSize(), UnknownSize()}, {"Plain", "Plain"}}));
+    EXPECT_EQ(Cells(Settings(frame)), MediaCells());
     SelectGroup(frame, L"Extras");
     EXPECT_EQ(Cells(Settings(frame)), (std::vector<std::vector<wxString>>{{"White", "White"}}));
 }
 
 TEST_F(JobOverviewTest, AnOptionUnknownToTheModelGetsNoColumn)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(2));
-    SelectGroup(frame, L"FPMedia");
-    AddItem(frame, L"*PageSize", L"Page Size");
-    AddItem(frame, L"*NoSuchOption", L"Nothing");
-    AddItem(frame, L"*QnMediaType", L"Media Type");
-    EXPECT_EQ(Cells(Settings(frame)),
-              (std::vector<std::vector<wxString>>{{UnknownSize(), UnknownSize()}, {"Plain", "Plain"}}));
+    StandInFrame& frame = BuildWithOptions(2, {{L"*PageSize", L"Page Size"},
+                                               {L"*NoSuchOption", L"Nothing"},
+                                               {L"*QnMediaType", L"Media Type"}});
+    EXPECT_EQ(Cells(Settings(frame)), MediaCells());
     EXPECT_EQ(Settings(frame).FindIndex(L"*NoSuchOption"), -1);
     EXPECT_EQ(Settings(frame).FindIndex(L"*QnMediaType"), 1);
 }
 
 TEST_F(JobOverviewTest, AnAllEmptyColumnIsAsWideAsItsTitleOrAnItalicBlank)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(2));
+    StandInFrame& frame =
+        BuildWithOptions(2, {{L"*PageSize", L"Page Size"}, {L"*QnMediaType", L""}});
     frame.emptyKeys = {L"*PageSize", L"*QnMediaType"};
-    SelectGroup(frame, L"FPMedia");
-    AddItem(frame, L"*PageSize", L"Page Size");
-    AddItem(frame, L"*QnMediaType", L"");
+    Overview(frame).UpdateJobViewJobSettings();
     wxClientDC dc(&Settings(frame));
     dc.SetFont(JobViewFonts::Title());
-    const int title = dc.GetTextExtent(wxString(Settings(frame).GetControlTitle(L"*PageSize")))
-                          .GetWidth();
+    const int title =
+        dc.GetTextExtent(wxString(Settings(frame).GetControlTitle(L"*PageSize"))).GetWidth();
     dc.SetFont(JobViewFonts::EmptyCell());
     const int blank = dc.GetTextExtent(" ").GetWidth();
     ASSERT_GT(title, blank);
@@ -225,12 +222,10 @@ TEST_F(JobOverviewTest, AnAllEmptyColumnIsAsWideAsItsTitleOrAnItalicBlank)
 
 TEST_F(JobOverviewTest, AnImageUnitChangeRefreshesTheImageShiftColumns)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(2));
-    SelectGroup(frame, L"FPMedia");
-    AddItem(frame, L"*QnImageFrontX", L"Front X");
-    AddItem(frame, L"*QnImageUnit", L"Shift Unit");
-    AddItem(frame, L"*QnImageBackY", L"Back Y");
-    AddItem(frame, L"*QnSlipColour", L"Slip Sheet Colour");
+    StandInFrame& frame = BuildWithOptions(2, {{L"*QnImageFrontX", L"Front X"},
+                                               {L"*QnImageUnit", L"Shift Unit"},
+                                               {L"*QnImageBackY", L"Back Y"},
+                                               {L"*QnSlipColour", L"Slip Sheet Colour"}});
     const auto before = Cells(Settings(frame));
     ASSERT_EQ(before.size(), 4u);
     // What the details texts read now: each shift in inches, another colour.
@@ -255,7 +250,8 @@ TEST_F(JobOverviewTest, ADoubleClickOnAJobNameSelectsThatJob)
     wxClientDC dc(&panel);
     dc.SetFont(JobViewFonts::JobName());
     const int textHeight = dc.GetTextExtent("Job 2").GetHeight();
-    const wxPoint second(names.GetStringXStart() + 18 + 2, names.GetStartY() + 6 + textHeight + 6 + 2);
+    const wxPoint second(names.GetStringXStart() + 18 + 2,
+                         names.GetStartY() + 6 + textHeight + 6 + 2);
     EXPECT_EQ(panel.GetDbClickRow(second), 1);
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetPosition(second);
@@ -278,7 +274,8 @@ TEST_F(JobOverviewTest, ThePageMenuOffersCommandsOnlyOverAPictureAndWithAMixedMe
     EXPECT_EQ(page, -1);
     const wxRect first = [&] {
         wxRect rect;
-        wxPoint origin = strip.GetMediaView().GetExtraSpace(strip.GetPanel()->GetClientSize(), false);
+        wxPoint origin =
+            strip.GetMediaView().GetExtraSpace(strip.GetPanel()->GetClientSize(), false);
         origin.y = (origin.y - UIBase::GetUICharHeight(&strip)) / 2;
         EXPECT_TRUE(strip.GetMediaView().GetBitmapRect(1, origin, rect));
         return rect;
@@ -320,16 +317,16 @@ TEST_F(JobOverviewTest, WithoutMixedMediaTheEditCommandIsDisabledAndNeverRuns)
 
 TEST_F(JobOverviewTest, ScrollingTheSettingsMovesTheColumnTitlesAndTheNames)
 {
-    StandInFrame& frame = BuildWindow(NamedJobs(12));
+    StandInFrame& frame = BuildWithOptions(12, {{L"*PageSize", L"Page Size"},
+                                                {L"*QnMediaType", L"Media Type"},
+                                                {L"*QnImageUnit", L"Shift Unit"},
+                                                {L"*QnImageFrontX", L"Front X"},
+                                                {L"*QnImageFrontY", L"Front Y"},
+                                                {L"*QnImageBackX", L"Back X"},
+                                                {L"*QnImageBackY", L"Back Y"},
+                                                {L"*QnSlipColour", L"Slip Sheet Colour"}});
     frame.SetSize(700, 640);
-    SelectGroup(frame, L"FPMedia");
-    const std::pair<const wchar_t*, const wchar_t*> options[] = {
-        {L"*PageSize", L"Page Size"},     {L"*QnMediaType", L"Media Type"},
-        {L"*QnImageUnit", L"Shift Unit"}, {L"*QnImageFrontX", L"Front X"},
-        {L"*QnImageFrontY", L"Front Y"},  {L"*QnImageBackX", L"Back X"},
-        {L"*QnImageBackY", L"Back Y"},    {L"*QnSlipColour", L"Slip Sheet Colour"}};
-    for (const auto& [key, name] : options)
-        AddItem(frame, key, name);
+    PumpEvents();
     ASSERT_EQ(Settings(frame).GetColumns().size(), 8u);
     JPJobViewPanel& panel = *Settings(frame).GetPanel();
     panel.Scroll(3, 2);

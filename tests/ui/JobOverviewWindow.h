@@ -21,6 +21,15 @@
 #include <map>
 #include <set>
 
+// Held jobs named "Job 1", "Job 2", ...
+inline std::vector<HostJob> NamedJobs(int count)
+{
+    std::vector<HostJob> jobs;
+    for (int i = 1; i <= count; ++i)
+        jobs.push_back({std::to_wstring(100 + i), L"Job " + std::to_wstring(i), {}});
+    return jobs;
+}
+
 class StandInFrame : public JPFrame
 {
 public:
@@ -61,13 +70,14 @@ public:
     {
         if (!mixedMediaUI)
             return JPFrame::GetMixedMediaValueName(session, key, value, text);
-        return GetControlData(m_sessionId)->GetControlInfo()->GetControlOptionNameFromKey(
-            key, value, text, -1);
+        return GetControlData(m_sessionId)
+            ->GetControlInfo()
+            ->GetControlOptionNameFromKey(key, value, text, -1);
     }
     void GoToMixedMediaSetting(int32_t setting) override { commands.push_back({200, setting}); }
     void EditMixedMediaSetting(int32_t setting) override { commands.push_back({201, setting}); }
 
-    std::set<CStdStr<wchar_t>> emptyKeys; // keys whose texts are empty for every job
+    std::set<CStdStr<wchar_t>> emptyKeys;               // keys whose texts are empty for every job
     std::map<CStdStr<wchar_t>, CStdStr<wchar_t>> texts; // keys whose texts are given, every job
     bool mixedMediaUI = true;
     std::vector<std::pair<int, int32_t>> commands; // menu id and setting index
@@ -93,6 +103,18 @@ protected:
         auto& frame = dynamic_cast<StandInFrame&>(Build(1));
         frame.SetSize(900, 700);
         PumpEvents();
+        return frame;
+    }
+
+    using Options = std::vector<std::pair<std::wstring, std::wstring>>; // key, name
+
+    // The window with the jobs and the media page chosen, holding items of the options.
+    StandInFrame& BuildWithOptions(int jobCount, const Options& options)
+    {
+        StandInFrame& frame = BuildWindow(NamedJobs(jobCount));
+        SelectGroup(frame, L"FPMedia");
+        for (const auto& [key, name] : options)
+            AddItem(frame, key, name);
         return frame;
     }
 
@@ -127,12 +149,3 @@ protected:
 
     StandInFrameFactory m_standIns; // replaces the plain window factory of the base
 };
-
-// Held jobs named "Job 1", "Job 2", ...
-inline std::vector<HostJob> NamedJobs(int count)
-{
-    std::vector<HostJob> jobs;
-    for (int i = 1; i <= count; ++i)
-        jobs.push_back({std::to_wstring(100 + i), L"Job " + std::to_wstring(i), {}});
-    return jobs;
-}

@@ -1,8 +1,8 @@
 // The rows of the job views apart from the display: where rows and their lines go, which rows a
 // band draws, the extent a view records, the names view's tooltip and double-click hit bands,
 // and the widths of the settings view's columns.
-#include "JobViewExtent.h"
 #include "JobViewRows.h"
+#include "JobViewExtent.h"
 #include "SettingsColumn.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(JobViewRows, RowsAreTheTextHeightAndSixApartWithTheTextFourBelowTheirTop)
     EXPECT_EQ(TextTops(rows), (std::vector<int>{4, 26, 48}));
     EXPECT_EQ(Indexes(rows, /*lines=*/true), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(JobViewRows::EndY(3, 16, 0), 66);
-    EXPECT_EQ(JobViewRows::EndY(0, 16, -20), -20) << "an empty list ends where its first row would start";
+    EXPECT_EQ(JobViewRows::EndY(0, 16, -20), -20)
+        << "an empty list ends where its first row would start";
     EXPECT_TRUE(JobViewRows::VisibleRows(0, 16, 0, 0, 400).empty());
 }
 
@@ -90,7 +91,7 @@ TEST(JobViewExtent, ChangesOnlyForANewWidthOrHeight)
 TEST(JobViewRows, TooltipRowsUseTheTextHeightWithoutTheGap)
 {
     // r = 16, three names: row 0 up to y 26, row 1 up to 42, row 2 up to 58, then none.
-    const std::pair<int, int> cases[] = {{-5, 0}, {0, 0},  {25, 0},  {26, 1},
+    const std::pair<int, int> cases[] = {{-5, 0}, {0, 0},  {25, 0}, {26, 1},
                                          {41, 1}, {42, 2}, {57, 2}, {58, -1}};
     for (const auto& [y, row] : cases)
         EXPECT_EQ(JobViewRows::TooltipRow(y, 16, 3), row) << "y " << y;
@@ -107,9 +108,8 @@ TEST(JobViewRows, ADoubleClickHitsANameOnlyOnItsText)
         int startY;
         int row;
     } cases[] = {
-        {{30, 6}, 0, 0},   {{68, 21}, 0, 0},  {{69, 21}, 0, -1}, {{30, 27}, 0, 1},
-        {{30, 48}, 0, 2},  {{30, 64}, 0, -1}, {{30, 90}, 0, -1}, {{30, 8}, -20, 1},
-        {{27, 8}, 0, -1},
+        {{30, 6}, 0, 0},   {{68, 21}, 0, 0},  {{69, 21}, 0, -1}, {{30, 27}, 0, 1}, {{30, 48}, 0, 2},
+        {{30, 64}, 0, -1}, {{30, 90}, 0, -1}, {{30, 8}, -20, 1}, {{27, 8}, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " from " << c.startY);

@@ -60,8 +60,8 @@ JPUIJobOverview::JPUIJobOverview(long session, wxWindow* parent, bool pageAreaOp
     m_namesView = new JPUIJobViewPanel1(session, this, NamesViewSize, m_pageInfo.get());
     m_namesView->SetRowHeight(rowHeight);
     m_namesView->SetTitle(wxString());
-    m_settingsView = new JPUIJobViewPanel2(session, this, wxSize(-1, ViewHeightPx),
-                                           m_pageInfo.get());
+    m_settingsView =
+        new JPUIJobViewPanel2(session, this, wxSize(-1, ViewHeightPx), m_pageInfo.get());
     m_settingsView->SetRowHeight(rowHeight);
     m_viewSizer->Add(m_namesView, wxSizerFlags(0).Border(wxRIGHT, 1));
     m_viewSizer->Add(m_settingsView, wxSizerFlags(1).Expand());
@@ -76,7 +76,11 @@ JPUIJobOverview::JPUIJobOverview(long session, wxWindow* parent, bool pageAreaOp
     TogglePageArea();
 }
 
-JPUIJobOverview::~JPUIJobOverview() = default;
+JPUIJobOverview::~JPUIJobOverview()
+{
+    // The views draw from the page info: they go first.
+    DestroyChildren();
+}
 
 void JPUIJobOverview::TogglePageArea()
 {

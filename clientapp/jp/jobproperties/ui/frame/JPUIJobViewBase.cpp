@@ -193,8 +193,8 @@ void JPUIJobViewBase::DrawStrings(wxDC& dc, const std::vector<wxString>& strings
     const int count = static_cast<int>(strings.size());
     const wxBitmap& rerip = GetGlobalData()->GetReripBitmap(/*triangle=*/false);
     const JPUISession& session = Session();
-    const std::vector<JobViewRows::Row> rows = JobViewRows::VisibleRows(
-        count, m_rowHeight, firstTop, offset, GetSize().GetHeight());
+    const std::vector<JobViewRows::Row> rows =
+        JobViewRows::VisibleRows(count, m_rowHeight, firstTop, offset, GetSize().GetHeight());
     for (const JobViewRows::Row& row : rows) {
         if (row.text) {
             if (withIcons && session.JobNeedsRerip(row.index))

@@ -47,8 +47,8 @@ public:
     // [the media view's page info takes the value; whether it changed]
     virtual bool UpdateSetting(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value);
     virtual void UpdateSettings(); // [the media view rereads the job's watched options]
-    virtual void OnRButton(wxMouseEvent& event);                     // [nothing]
-    virtual bool IsMouseOverBitmap(const wxPoint& point, int& index); // [false]
+    virtual void OnRButton(wxMouseEvent& event);                          // [nothing]
+    virtual bool IsMouseOverBitmap(const wxPoint& point, int& index);     // [false]
     virtual bool GetJobNameTooltip(const wxPoint& point, wxString& text); // [false]
     virtual void RemoveToolTip();
     // The panel's scrollable area from the size, or from the largest extent for a side of -1.
@@ -56,8 +56,8 @@ public:
     virtual int GetXStart() const; // [10]
     // GetXStart in the panel's client coordinates.
     virtual int GetStringXStart() const;
-    virtual bool HandleDbClick() const; // [false]
-    virtual void DrawTitle(wxDC& dc);   // [the title at x 10, centred in the strip]
+    virtual bool HandleDbClick() const;  // [false]
+    virtual void DrawTitle(wxDC& dc);    // [the title at x 10, centred in the strip]
     virtual int GetHorScrollPos() const; // [-1] scroll units to restore
 
     // --- Mode and scrolling ---
@@ -112,7 +112,7 @@ protected:
     int m_rowHeight = 0;
     wxString m_title;
     JPJobViewPanel* m_panel = nullptr; // child window
-    std::vector<wxString> m_strings; // the job names in the names view
+    std::vector<wxString> m_strings;   // the job names in the names view
     std::unique_ptr<JPJobMediaView> m_mediaView;
     bool m_isMediaView = false;
     bool m_toolTipSet = true;

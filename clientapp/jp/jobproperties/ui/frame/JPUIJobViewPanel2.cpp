@@ -70,8 +70,8 @@ void JPUIJobViewPanel2::DrawControlSettings(wxDC& dc, const CStdStr<wchar_t>&, s
     const SettingsColumn& cells = m_columns[column];
     const int width = m_columnWidths[column];
     const int left = ScrolledX();
-    const bool shows = m_xStart <= left + m_panel->GetClientSize().GetWidth() &&
-                       m_xStart + width >= left;
+    const bool shows =
+        m_xStart <= left + m_panel->GetClientSize().GetWidth() && m_xStart + width >= left;
     if (shows) {
         DrawStrings(dc, cells.GetTexts(), &cells.GetTextWidths(), ScrolledY(),
                     /*withIcons=*/false);

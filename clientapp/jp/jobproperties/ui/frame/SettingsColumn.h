@@ -17,8 +17,7 @@ public:
     // `emptyWidth` is what an empty text counts for in the column's width.
     void Assign(std::vector<wxString> texts, const Measure& measure, int emptyWidth);
     // `count` copies of the text.
-    void AssignAll(std::size_t count, const wxString& text, const Measure& measure,
-                   int emptyWidth);
+    void AssignAll(std::size_t count, const wxString& text, const Measure& measure, int emptyWidth);
 
     const std::vector<wxString>& GetTexts() const { return m_texts; }
     // An empty text is 0 wide here.
