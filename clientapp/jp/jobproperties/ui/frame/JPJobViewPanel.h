@@ -16,8 +16,8 @@ public:
     void OnMouseMove(wxMouseEvent& event) override;
     bool AcceptsFocus() const override { return false; }
 
-    // The names of the owner's strings hit by a double click at the point, as it selects a job:
-    // the row, -1 when none (also when the owner takes no double click).
+    // The row of the owner's names that a double click at the point selects; -1 when none
+    // (also when the owner takes no double click).
     int GetDbClickRow(const wxPoint& point);
 
 private:

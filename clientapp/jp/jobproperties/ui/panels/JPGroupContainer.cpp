@@ -14,13 +14,16 @@
 
 namespace {
 
-// The fixed groups whose panels the window shows without the job overview: the details
-// panel's, the printer's and the About group's.
+// Icons of the fixed groups whose panels the window shows without the job overview.
+constexpr int32_t DetailsGroupIcon = 2509;
+constexpr int32_t PrinterGroupIcon = 2514;
+constexpr int32_t AboutGroupIcon = 2515;
+
 bool ShowsOverview(const QnControlInfo& model, const KeyValue& group)
 {
     int32_t icon = -1;
     model.GetGroupIconId(group.key, icon);
-    return icon != 2509 && icon != 2514 && icon != 2515;
+    return icon != DetailsGroupIcon && icon != PrinterGroupIcon && icon != AboutGroupIcon;
 }
 
 // A feature panel with an empty control container that fills it.
