@@ -34,3 +34,15 @@ CONCORD_EXPORT ConcordResult trpc_blocking_DEV_freeInfo(ConcordServerHandle*,
     concord_core_free(info);
     return 0;
 }
+
+CONCORD_EXPORT ConcordResult trpc_blocking_FT_freeDirList(ConcordServerHandle*,
+                                                          ConcordDirList* list, ConcordNBTicket*)
+{
+    if (list == nullptr)
+        return 0;
+    for (int32_t i = 0; list->entries != nullptr && i < list->entryCount; ++i)
+        concord_core_free(list->entries[i].name);
+    concord_core_free(list->entries);
+    concord_core_free(list);
+    return 0;
+}

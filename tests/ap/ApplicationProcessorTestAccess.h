@@ -83,8 +83,7 @@ struct CComm_ConcordTestAccess
     // The ticket a connect would record for the data source.
     static void OpenTicket(CComm_Concord& comm, const std::wstring& dataSource)
     {
-        std::lock_guard<std::mutex> lock(comm.m_mutexTickets);
-        comm.m_mapTickets[dataSource];
+        comm.AddTicket(dataSource, "", "", "", "", 0);
     }
 };
 

@@ -26,6 +26,8 @@ void RegisterReadiness(ServiceRegistry& registry);
 void RegisterAuth(ServiceRegistry& registry);
 void RegisterDevices(ServiceRegistry& registry);
 void RegisterFileTransfer(ServiceRegistry& registry);
+// FT_dirList over the file store (DirectoryListService.cpp).
+void RegisterDirectoryListing(ServiceRegistry& registry);
 void RegisterAttributes(ServiceRegistry& registry);
 void RegisterJobManager(ServiceRegistry& registry);
 void RegisterFeatures(ServiceRegistry& registry);

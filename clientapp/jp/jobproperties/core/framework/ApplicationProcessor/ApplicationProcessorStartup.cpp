@@ -100,7 +100,7 @@ void CApplicationProcessor::FixUpFlags()
 
 int32_t CApplicationProcessor::InitializeFunctorsForConcordProtocol()
 {
-    auto comm = std::make_unique<CComm_Concord>();
+    auto comm = std::make_unique<CComm_Concord>(this);
     ReleaseFunctorPtrs();
     comm->Initialize(m_stSettings.m_nFlags);
     m_pComm = std::move(comm);

@@ -7,6 +7,8 @@
 #include "CStdString.h"
 #include "CUserRequest.h"
 #include "CUserRequestFunctors.h"
+#include "FontRecords.h"
+#include "GenericRequestRecords.h"
 #include "KeyValue.h"
 #include "stAppSettings.h"
 
@@ -24,7 +26,10 @@
 namespace quarn_ap_internal_framework {
 
 class CRequestProcessor;
+struct CDataImportFiles;
+struct CDataImportJobFeature;
 struct CPPDFileSelectionRule;
+struct CSetJobProperties;
 
 // The protocols Initialize knows; only the Concord protocol is built.
 enum enumCommProtocol : int32_t
@@ -94,6 +99,80 @@ public:
     // answers as GetResult does; kApOutOfMemory when the request cannot be made.
     int32_t GetPPDFile(const CStdStr<wchar_t>& dataSource, const CPPDFileSelectionRule& rule,
                        bool wait);
+
+    // Generic requests: the request carries a record of the caller's own (ignored by the
+    // gateway, read and written by the transaction), which must stay valid until the request
+    // has ended. Not blocking: the new request ID or a negative code; blocking: 0 or the
+    // request's code, as GetResult. AddRequestWithData holds the request mutex until it returns,
+    // its wait included, so other threads' requests wait for it. kApNotInitialized before
+    // Initialize, kApOutOfMemory when the request cannot be made.
+    int32_t AddRequestWithData(const CStdStr<wchar_t>& dataSource, const char* name, void* data,
+                               bool block);
+#define AP_GENERIC_REQUEST(operation, record, constant)                                            \
+    int32_t operation(const CStdStr<wchar_t>& dataSource, record* data, bool block);
+#define AP_GENERIC_REQUEST_NO_RECORD(operation, constant)                                          \
+    int32_t operation(const CStdStr<wchar_t>& dataSource, bool block);
+#include "GenericRequests.def"
+#undef AP_GENERIC_REQUEST_NO_RECORD
+#undef AP_GENERIC_REQUEST
+    // "GetLocalArchivedFiles" when `local` is 1, else "RemoteArchivedFiles".
+    int32_t GetArchivedFiles(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& unused,
+                             int32_t local, CDataImportArchiveJob* data, bool block);
+    int32_t SetJobProperties(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                             CSetJobProperties* data, bool block);
+    // Sends the pairs in UTF-8 when the application encoding is "UTF8", else as
+    // ConvertKeyValues gives them; waits for the end. The request shares the record, so one
+    // that outlives the wait (a lost connection) still has it.
+    int32_t SetJobProperties(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                             const std::vector<KeyValue>& pairs);
+    // Queues "ImportJobs" with a new record of the files (UTF-8 paths, their attributes), which
+    // the request owns.
+    int32_t ImportFiles(const CStdStr<wchar_t>& dataSource, const CDataImportFiles& files,
+                        bool block);
+    // Asks the server for a key's display text and waits: 0 with `result` decoded from UTF-8
+    // (the empty text for malformed UTF-8), else the request's answer with `result` untouched.
+    int32_t ReadDisplayStringFromDataSrc(const CStdStr<wchar_t>& dataSource,
+                                         const CStdStr<wchar_t>& key,
+                                         const CStdStr<wchar_t>& context,
+                                         CStdStr<wchar_t>& result);
+
+    // Requests that build their own payload (the data source's name in both forms); results as
+    // for the generic requests, without the request mutex held through the wait.
+    int32_t PerformJobsAction(const CStdStr<wchar_t>& dataSource,
+                              const std::vector<CStdStr<wchar_t>>& jobIds, enumJobAction action,
+                              bool block);
+    int32_t PerformJobAction(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                             enumJobAction action, bool block);
+#define AP_JOBS_ACTION(operation, action)                                                          \
+    int32_t operation(const CStdStr<wchar_t>& dataSource,                                          \
+                      const std::vector<CStdStr<wchar_t>>& jobIds, bool block);
+#define AP_JOB_ACTION(operation, action)                                                           \
+    int32_t operation(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,           \
+                      bool block);
+#include "JobActions.def"
+#undef AP_JOB_ACTION
+#undef AP_JOBS_ACTION
+    int32_t SuspendDevice(const CStdStr<wchar_t>& dataSource, int32_t device, bool block);
+    int32_t ResumeDevice(const CStdStr<wchar_t>& dataSource, int32_t device, bool block);
+    // The path in the locale's encoding; the flag stored inverted.
+    int32_t RestoreFonts(const CStdStr<wchar_t>& dataSource, bool flag,
+                         const CStdStr<wchar_t>& path, bool block);
+    int32_t BackupFonts(const CStdStr<wchar_t>& dataSource, bool flag,
+                        const CStdStr<wchar_t>& path, bool block);
+    int32_t AddFont(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& file, bool block);
+    int32_t DeleteFont(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& fontName,
+                       bool block);
+    int32_t GetFontList(const CStdStr<wchar_t>& dataSource, enumFlagFontFormat format,
+                        bool block);
+    // kApDataSourceNotFound, with nothing made, unless the data source is connected. The
+    // listing appends new records to the caller's vector (the caller's to delete), or the names
+    // to the feature, which is first filled from the data manager (whose code is returned).
+    int32_t GetDataVirtualPrinters(const CStdStr<wchar_t>& dataSource,
+                                   std::vector<CDataVirtualPrinter*>* printers, bool block);
+    int32_t GetDataImportJobFeature(const CStdStr<wchar_t>& dataSource,
+                                    CDataImportJobFeature* feature, bool block);
+    // Whether the data manager holds the data source in state 2.
+    bool IsDataSurceConnected(const CStdStr<wchar_t>& dataSource) const;
     // Adds one to `counter` and returns it; the caller holds the counter's mutex.
     static int32_t CreateUniqueID(int32_t& counter) { return ++counter; }
 
@@ -203,6 +282,12 @@ private:
     void FixUpFlags();
     int32_t InitializeFunctorsForConcordProtocol();
     void ReleaseFunctorPtrs();
+    // Queues a request with a generic payload under the request mutex and waits as asked.
+    int32_t QueueGenericRequest(const CStdStr<wchar_t>& dataSource, const char* name,
+                                std::unique_ptr<CDataTransGeneric> payload, bool block);
+    // Names the payload's data source, queues it and waits as asked; kApOutOfMemory.
+    int32_t QueuePayloadRequest(const char* name, const CStdStr<wchar_t>& dataSource,
+                                std::unique_ptr<CDataTransaction> payload, bool block);
     void StartRequestProcessor();
     // Whether requests can still run; the caller holds m_mutexRequests.
     bool IsProcessorRunning() const;

@@ -1,70 +1,203 @@
 #include "CComm_Concord.h"
 
 #include "ApResultCodes.h"
+#include "CApplicationProcessor.h"
+#include "ConnectSteps.h"
+#include "stAppSettings.h"
 
-#include <algorithm>
+#include <map>
 
 namespace quarn_ap_internal_framework {
 
 namespace {
 
-// Only a transaction's last step sets the overall progress to 100.
-constexpr int32_t MaxRunningProgress = 99;
+const std::map<long, std::string>& StepNames()
+{
+    static const std::map<long, std::string> names = {
+#define AP_CONNECT_STEP(number, name) {(number), #name},
+#include "ConnectSteps.def"
+#undef AP_CONNECT_STEP
+    };
+    return names;
+}
+
+bool MakesSecondConnections(uint64_t flags)
+{
+    return (flags & kAppFlagJobProperties) == 0;
+}
 
 } // namespace
+
+CComm_Concord::CComm_Concord(CApplicationProcessor* gateway)
+    : m_pGateway(gateway), m_Tickets(gateway, MakesSecondConnections(m_nFlags))
+{}
+
+CComm_Concord::~CComm_Concord()
+{
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    m_Tickets.Clear();
+}
 
 void CComm_Concord::Initialize(uint64_t flags)
 {
     m_nFlags = flags;
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    m_Tickets.SetSecondConnections(MakesSecondConnections(flags));
 }
 
-CStdStr<wchar_t> CComm_Concord::GetLocale(const CStdStr<wchar_t>& dataSource) const
+int32_t CComm_Concord::AddTicket(const CStdStr<wchar_t>& dataSource, const std::string& host,
+                                 const std::string& user, const std::string& password,
+                                 const std::string& clientId, int32_t timeOut)
 {
     std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    return ticket != m_mapTickets.end() ? ticket->second.locale : CStdStr<wchar_t>(L"en");
+    return m_Tickets.AddTicket(dataSource, host, user, password, clientId, timeOut);
 }
 
-CStdStr<wchar_t> CComm_Concord::GetServerEncoding(const CStdStr<wchar_t>& dataSource) const
+void CComm_Concord::RemoveTicket(const CStdStr<wchar_t>& dataSource)
 {
     std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    return ticket != m_mapTickets.end() ? ticket->second.serverEncoding
-                                        : CStdStr<wchar_t>(L"MacRoman");
+    m_Tickets.RemoveTicket(dataSource);
 }
 
-void CComm_Concord::SetLocale(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& locale)
+CServerTicket* CComm_Concord::GetSrvTicket(const CStdStr<wchar_t>& dataSource) const
 {
     std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    if (ticket != m_mapTickets.end())
-        ticket->second.locale = locale;
+    return m_Tickets.Find(dataSource);
+}
+
+int32_t CComm_Concord::GetLastError(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_nLastError : kApDataSourceNotFound;
+}
+
+int32_t CComm_Concord::SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code)
+{
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    if (ticket == nullptr)
+        return kApDataSourceNotFound;
+    ticket->m_nLastError = code;
+    return kApOk;
+}
+
+int32_t CComm_Concord::AddConnectionCount(const CStdStr<wchar_t>& dataSource)
+{
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    if (ticket == nullptr)
+        return kApDataSourceNotFound;
+    ++ticket->m_nConnectionCount;
+    return kApOk;
+}
+
+int32_t CComm_Concord::RemoveConnectionCount(const CStdStr<wchar_t>& dataSource)
+{
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    if (ticket == nullptr)
+        return kApDataSourceNotFound;
+    --ticket->m_nConnectionCount;
+    return kApOk;
 }
 
 void CComm_Concord::SetServerEncoding(const CStdStr<wchar_t>& dataSource,
                                       const CStdStr<wchar_t>& encoding)
 {
-    std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    if (ticket != m_mapTickets.end())
-        ticket->second.serverEncoding = encoding;
+    if (CServerTicket* ticket = GetSrvTicket(dataSource))
+        ticket->m_strServerEncoding = encoding;
 }
 
-int32_t CComm_Concord::SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code)
+void CComm_Concord::SetLocale(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& locale)
 {
-    std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    if (ticket == m_mapTickets.end())
+    if (CServerTicket* ticket = GetSrvTicket(dataSource))
+        ticket->m_strLocale = locale;
+}
+
+CStdStr<wchar_t> CComm_Concord::GetServerEncoding(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_strServerEncoding : CStdStr<wchar_t>(L"MacRoman");
+}
+
+CStdStr<wchar_t> CComm_Concord::GetLocale(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_strLocale : CStdStr<wchar_t>(L"en");
+}
+
+ConcordServerHandle* CComm_Concord::GetSrvHandle(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_pServerHandle.get() : nullptr;
+}
+
+ConcordServerHandle* CComm_Concord::GetSrvHandleEx(const CStdStr<wchar_t>& dataSource) const
+{
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->GetServerHandle2() : nullptr;
+}
+
+int32_t CComm_Concord::GetConcordServerHandle(const CStdStr<wchar_t>& dataSource,
+                                              ConcordServerHandle** handle) const
+{
+    if (handle == nullptr)
+        return kApNullParameter;
+    ConcordServerHandle* found = GetSrvHandle(dataSource);
+    if (found == nullptr)
         return kApDataSourceNotFound;
-    ticket->second.lastError = code;
+    *handle = found;
     return kApOk;
 }
 
-int32_t CComm_Concord::GetLastError(const CStdStr<wchar_t>& dataSource) const
+ConcordSessionHandle* CComm_Concord::GetATTRSessionHandle(const CStdStr<wchar_t>& dataSource) const
 {
-    std::lock_guard<std::mutex> lock(m_mutexTickets);
-    const auto ticket = m_mapTickets.find(dataSource);
-    return ticket != m_mapTickets.end() ? ticket->second.lastError : kApDataSourceNotFound;
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_pATTRSession.get() : nullptr;
+}
+
+ConcordSessionHandle* CComm_Concord::GetJOBMSessionHandle(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_pJOBMSession.get() : nullptr;
+}
+
+ConcordSessionHandle* CComm_Concord::GetSCANSessionHandle(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_pSCANSession.get() : nullptr;
+}
+
+ConcordSessionHandle* CComm_Concord::GetACCTSessionHandle(const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr ? ticket->m_pACCTSession.get() : nullptr;
+}
+
+ConcordSessionHandle* CComm_Concord::GetLOCLSessionHandle(unsigned long index,
+                                                          const CStdStr<wchar_t>& dataSource) const
+{
+    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    if (ticket == nullptr || index >= ticket->m_vLOCLSessions.size())
+        return nullptr;
+    return ticket->m_vLOCLSessions[index].get();
+}
+
+ConcordSessionHandle* CComm_Concord::GetFTSessionHandle(const CStdStr<wchar_t>& dataSource) const
+{
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    return ticket != nullptr && IsSessionOpen(&ticket->m_FTSession) ? &ticket->m_FTSession
+                                                                    : nullptr;
+}
+
+CStdStr<wchar_t> CComm_Concord::GetApplicationEncoding()
+{
+    if (m_strAppEncoding.empty() && m_pGateway != nullptr)
+        m_strAppEncoding = m_pGateway->GetApplicationEncoding();
+    return m_strAppEncoding;
+}
+
+std::string CComm_Concord::GetStepTxt(long step) const
+{
+    const auto found = StepNames().find(step);
+    return " - " + (found != StepNames().end() ? found->second : "step not described");
 }
 
 int32_t CComm_Concord::GetDisplayStringFast(const CStdStr<wchar_t>& /*dataSource*/,
@@ -91,47 +224,18 @@ int32_t CComm_Concord::GetDisplayStringWithContextFastEx(const CStdStr<wchar_t>&
     return kApDataSourceNotFound;
 }
 
-int32_t CComm_Concord::CheckActionProgress(CUserRequest& request)
-{
-    if (request.m_bStepDone) {
-        request.m_nStepProgress = 100;
-        request.m_bStepDone = false;
-        return kApOk;
-    }
-    if (request.m_pActionData == nullptr)
-        return kApRequestDataNull;
-    if (request.m_nState == kRequestStateCancel) {
-        request.ReleaseActionData();
-        if (request.m_pCancel != nullptr)
-            (*request.m_pCancel)(request);
-        return kApRequestCanceled;
-    }
-    return kApOk;
-}
-
-int32_t CComm_Concord::TransactionProgressCalculation(CUserRequest& request)
-{
-    const int32_t progress =
-        (request.m_nStepProgress + 100 * request.m_nStep) / request.m_nStepCount;
-    request.m_nProgress = std::min(progress, MaxRunningProgress);
-    return kApOk;
-}
-
-int32_t CComm_Concord::TransactionStepError(CUserRequest& request)
-{
-    request.m_nState = kRequestStateError;
-    return kApStepOutOfOrder;
-}
-
 int32_t CComm_Concord::NotImplemented(CUserRequest& request)
 {
     request.m_nState = kRequestStateError;
     return kApNotImplemented;
 }
 
+// The transactions not built yet fail their requests.
+#define AP_BUILT_REQUEST_NAME(constant, text, transaction)
 #define AP_REQUEST_NAME(constant, text, transaction)                                               \
     int32_t CComm_Concord::transaction(CUserRequest& request) { return NotImplemented(request); }
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
+#undef AP_BUILT_REQUEST_NAME
 
 } // namespace quarn_ap_internal_framework

@@ -1,39 +1,82 @@
 #pragma once
 
 #include "CComm.h"
+#include "CServerTickets.h"
 #include "CUserRequest.h"
 
+#include "c10.h"
+
 #include <cstdint>
-#include <map>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace quarn_ap_internal_framework {
 
-// The server-communication object of the application processor: one server ticket per data
-// source (last error, locale, server encoding), the progress steps every request shares, and one
-// transaction member per request name (RequestNames.def). No transaction reaches a server: each
-// answers kApNotImplemented and marks its request failed. Nothing here opens a ticket, so every
-// data source answers as one without a ticket.
+class CApplicationProcessor;
+class CDataActionConcord;
+class CDataActionConcordFTInfo;
+
+// The one road of the server-data layer to print servers: a server ticket per data source and
+// the transaction engine every request runs on. A transaction is a member named after its
+// request (RequestNames.def) that runs one step of its request per call: an issuing step starts
+// one call on the ticket of its action data, a collecting step takes the call's result.
 //
-// Threads: the transaction and progress steps run on the request thread; the ticket operations
-// may be called from any thread (m_mutexTickets).
+// Threads: transactions and the progress steps run on the request thread. The ticket map may be
+// used from any thread (m_mutexTickets guards the map itself; a ticket's fields carry no lock,
+// its second handle is guarded by the ticket).
 class CComm_Concord : public CComm
 {
 public:
-    // Stores the feature flags (stAppSettings' kAppFlag... bits).
+    // `gateway` counts the workers among its threads and gives the application encoding; null
+    // for a stand-alone object (nothing counted, no application encoding).
+    explicit CComm_Concord(CApplicationProcessor* gateway = nullptr);
+    ~CComm_Concord() override;
+
+    // Stores the feature flags (stAppSettings' kAppFlag... bits); in job-properties mode new
+    // tickets make no second connection.
     void Initialize(uint64_t flags);
     uint64_t GetFlags() const { return m_nFlags; }
 
-    // The data source's locale, "en" without a ticket; its server encoding, "MacRoman" without.
-    CStdStr<wchar_t> GetLocale(const CStdStr<wchar_t>& dataSource) const;
-    CStdStr<wchar_t> GetServerEncoding(const CStdStr<wchar_t>& dataSource) const;
-    // Store on the ticket; nothing happens without one.
-    void SetLocale(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& locale);
-    void SetServerEncoding(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& encoding);
-    // SetLastError: 0, or kApDataSourceNotFound without a ticket. GetLastError: the stored code,
-    // kApDataSourceNotFound without a ticket.
-    int32_t SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code);
+    // The server tickets (CServerTickets::AddTicket and RemoveTicket).
+    int32_t AddTicket(const CStdStr<wchar_t>& dataSource, const std::string& host,
+                      const std::string& user, const std::string& password,
+                      const std::string& clientId, int32_t timeOut);
+    void RemoveTicket(const CStdStr<wchar_t>& dataSource);
+
+    // Accessors by data-source name; a name without ticket gives null, kApDataSourceNotFound,
+    // "en" or "MacRoman", and the setters do nothing.
+    CServerTicket* GetSrvTicket(const CStdStr<wchar_t>& dataSource) const;
     int32_t GetLastError(const CStdStr<wchar_t>& dataSource) const;
+    int32_t SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code);
+    int32_t AddConnectionCount(const CStdStr<wchar_t>& dataSource);
+    int32_t RemoveConnectionCount(const CStdStr<wchar_t>& dataSource);
+    void SetServerEncoding(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& encoding);
+    void SetLocale(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& locale);
+    CStdStr<wchar_t> GetServerEncoding(const CStdStr<wchar_t>& dataSource) const;
+    CStdStr<wchar_t> GetLocale(const CStdStr<wchar_t>& dataSource) const;
+    ConcordServerHandle* GetSrvHandle(const CStdStr<wchar_t>& dataSource) const;
+    // The second handle; waits while the ticket's connect worker makes it.
+    ConcordServerHandle* GetSrvHandleEx(const CStdStr<wchar_t>& dataSource) const;
+    // 0 with the main handle; kApDataSourceNotFound without ticket or handle; kApNullParameter
+    // for a null `handle`.
+    int32_t GetConcordServerHandle(const CStdStr<wchar_t>& dataSource,
+                                   ConcordServerHandle** handle) const;
+    ConcordSessionHandle* GetATTRSessionHandle(const CStdStr<wchar_t>& dataSource) const;
+    ConcordSessionHandle* GetJOBMSessionHandle(const CStdStr<wchar_t>& dataSource) const;
+    ConcordSessionHandle* GetSCANSessionHandle(const CStdStr<wchar_t>& dataSource) const;
+    ConcordSessionHandle* GetACCTSessionHandle(const CStdStr<wchar_t>& dataSource) const;
+    // Null for an index that is not below the number of localization sessions.
+    ConcordSessionHandle* GetLOCLSessionHandle(unsigned long index,
+                                               const CStdStr<wchar_t>& dataSource) const;
+    // The ticket's file-transfer session while it is open, else null.
+    ConcordSessionHandle* GetFTSessionHandle(const CStdStr<wchar_t>& dataSource) const;
+
+    // The gateway's application encoding, asked once.
+    CStdStr<wchar_t> GetApplicationEncoding();
+    // " - " and the connect step's name, or " - step not described".
+    std::string GetStepTxt(long step) const;
 
     int32_t GetDisplayStringFast(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& key,
                                  CStdStr<wchar_t>& text) override;
@@ -46,35 +89,69 @@ public:
                                               const CStdStr<wchar_t>& word,
                                               CStdStr<wchar_t>& text) override;
 
-    // The progress check every request shares: a step marked done gets step progress 100 (0);
-    // without action data kApRequestDataNull; a cancelled request loses its action data, has its
-    // cancel functor called and answers kApRequestCanceled; otherwise 0 with the step progress
-    // as the step left it.
+    // The progress check of every request: a step marked done gets 100; without action data
+    // kApRequestDataNull; a cancelled request hands its action data to a release worker, has its
+    // cancel functor called and answers kApRequestCanceled; otherwise the ticket is polled: 99
+    // while the call runs, else its percentage (at least 1). A ticket that cannot be polled ends
+    // the step with the poll's code.
     int32_t CheckActionProgress(CUserRequest& request);
     // Overall progress (step progress + 100 * step) / step count, at most 99; 0.
     int32_t TransactionProgressCalculation(CUserRequest& request);
+    // The common collecting step: marks the step done, releases the ticket in this thread,
+    // advances the step, deletes the action data when asked; the call's result.
+    int32_t FinalizeStep(const char* name, CUserRequest& request, bool deleteAction);
+    // FinalizeStep with deletion, the action data deleted before the step advances; 0.
+    int32_t GetDeviceKeysFinalize(CUserRequest& request);
+    int32_t SetJobPropertiesFinalize(CUserRequest& request);
     // Marks the request failed; kApStepOutOfOrder.
     int32_t TransactionStepError(CUserRequest& request);
+    // Without `onThread`: cancels the ticket's call, waits for its end and leaves the record
+    // zeroed for the next call. With it: a release worker takes the record and `ticket` gets a
+    // new zeroed one; returns at once. 0.
+    int32_t ReleaseConcordTicket(std::unique_ptr<ConcordNBTicket>& ticket, bool onThread);
+
+    // The steps of a request with a file-transfer session of its own (ServerFiles.cpp).
+    int32_t OpenSessionFTscoped(CUserRequest& request);
+    int32_t OpenSessionFTscopedFinalize(CUserRequest& request);
+    int32_t CloseSessionFTscoped(CUserRequest& request);
+    int32_t CloseSessionFTscopedFinalize(CUserRequest& request);
+    int32_t GetCalderDirectoryList(CUserRequest& request);
+    int32_t GetCalderDirectoryListFinalize(CUserRequest& request);
+    int32_t InitializeGetServerFileNameTransaction(CUserRequest& request);
+    int32_t GetServerFileName(CUserRequest& request);
+    int32_t GetServerFileNameFinalize(CUserRequest& request);
+    // Transfers of one file within a scoped session, on the action data's ticket; the call's
+    // result. The request's own step advances.
+    int32_t GetRemoteFile(CDataActionConcordFTInfo* action);
+    int32_t WriteRemoteFile(CDataActionConcordFTInfo* action);
 
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
 
+    // A step's progress from its ticket: 99 while the call runs (-101), else the percentage
+    // (at most 100), at least 1.
+    static int32_t StepProgress(int32_t status, float percentage);
+    // The step after `step`: one more, except from the error step (-1), which stays.
+    static int32_t NextStep(int32_t step) { return step + 1 > 0 ? step + 1 : -1; }
+
 private:
     friend struct CComm_ConcordTestAccess;
 
-    struct Ticket
-    {
-        int32_t lastError = 0;
-        CStdStr<wchar_t> locale = L"en";
-        CStdStr<wchar_t> serverEncoding = L"MacRoman";
-    };
+    using Step = int32_t (CComm_Concord::*)(CUserRequest&);
 
+    // Runs the step of the request's number (-1: the error step); a step past the list completes
+    // the request. A failed step marks the request failed.
+    int32_t RunStep(CUserRequest& request, int32_t stepCount, std::initializer_list<Step> steps);
     int32_t NotImplemented(CUserRequest& request);
+    // Hands a cancelled step's action data, ticket and all, to a release worker.
+    void ReleaseOnThread(std::unique_ptr<CDataAction> action);
 
-    uint64_t m_nFlags = 0;
-    std::map<CStdStr<wchar_t>, Ticket> m_mapTickets;  // by data source, guarded by m_mutexTickets
+    CApplicationProcessor* m_pGateway;
+    uint64_t m_nFlags = 1;
+    CServerTickets m_Tickets;  // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
+    CStdStr<wchar_t> m_strAppEncoding;
 };
 
 } // namespace quarn_ap_internal_framework

@@ -3,6 +3,7 @@
 #include "CStdString.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace quarn_ap_internal_framework {
 
 class CDiscoveredDataSrcInfo;
 
-// Job action codes, passed to the server unchanged (4, 8 and 10 are not used).
+// Job action codes, passed to the server unchanged (4 is not used). Resuming suspended jobs and
+// cancelling a job's processing have codes of their own.
 enum enumJobAction : int32_t
 {
     kJobActionRipHold = 0,
@@ -20,7 +22,9 @@ enum enumJobAction : int32_t
     kJobActionRemoveRasterData = 5,
     kJobActionCancel = 6,
     kJobActionHold = 7,
+    kJobActionResumeSuspended = 8,
     kJobActionPrintHold = 9,
+    kJobActionCancelProcessing = 10,
     kJobActionPrintNext = 11,
     kJobActionPrintRush = 12,
 };
@@ -44,6 +48,9 @@ class CDataTransGeneric : public CDataTransaction
 {
 public:
     void* m_pData = nullptr;
+    // Set when the request shares the record (one the gateway made): it lives while either
+    // holds it.
+    std::shared_ptr<void> m_pSharedData;
 };
 
 class CDataTransDevice : public CDataTransaction

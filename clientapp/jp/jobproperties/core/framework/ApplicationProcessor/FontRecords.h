@@ -5,6 +5,11 @@
 
 namespace quarn_ap_internal_framework {
 
+// A font format of the font-list request, as the host passes it (0, 1, 2, 4, 8 or 16).
+enum enumFlagFontFormat : int32_t
+{
+};
+
 // One font of a device's font list, as the font-list request fills it.
 struct stFontInfo
 {

@@ -1,0 +1,135 @@
+// The transaction engine: the progress check against real tickets, the overall progress, the
+// collecting step, cancellation and the release of tickets, through the request thread.
+#include "CDataActionConcord.h"
+#include "CountJobsTransaction.h"
+#include "ServerCommFixture.h"
+
+#include <atomic>
+
+namespace {
+
+using namespace servercomm;
+using Access = CApplicationProcessorTestAccess;
+using std::chrono::milliseconds;
+
+TEST(TransactionEngine, StepProgressFollowsTheTicket)
+{
+    struct Case
+    {
+        int32_t status;
+        float percentage;
+        int32_t stepProgress;
+    };
+    const Case cases[] = {
+        {-101, 0.0f, 99}, {-101, 100.0f, 99}, {0, 0.0f, 1},     {-5, 0.0f, 1},
+        {0, 0.9f, 1},     {0, 50.7f, 50},     {0, 100.0f, 100}, {0, 250.0f, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " at " << c.percentage);
+        EXPECT_EQ(CComm_Concord::StepProgress(c.status, c.percentage), c.stepProgress);
+    }
+}
+
+TEST(TransactionEngine, StepsAdvanceButTheErrorStepStays)
+{
+    EXPECT_EQ(CComm_Concord::NextStep(-1), -1);
+    EXPECT_EQ(CComm_Concord::NextStep(0), 1);
+    EXPECT_EQ(CComm_Concord::NextStep(7), 8);
+}
+
+TEST(TransactionEngine, AFinalizedStepKeepsOrDropsItsActionData)
+{
+    CComm_Concord comm;
+    for (bool deleteAction : {false, true}) {
+        CUserRequest request;
+        request.m_nStep = 3;
+        auto action = std::make_unique<CDataActionConcord>(false);
+        action->m_nActionResult = -50;
+        request.m_pActionData = std::move(action);
+        EXPECT_EQ(comm.FinalizeStep("test", request, deleteAction), -50);
+        EXPECT_TRUE(request.m_bStepDone);
+        EXPECT_EQ(request.m_nStep, 4);
+        EXPECT_EQ(request.m_pActionData == nullptr, deleteAction);
+    }
+    CUserRequest errorStep;
+    errorStep.m_nStep = -1;
+    errorStep.m_pActionData = std::make_unique<CDataActionConcord>(false);
+    comm.FinalizeStep("test", errorStep, true);
+    EXPECT_EQ(errorStep.m_nStep, -1);
+}
+
+TEST(TransactionEngine, ATicketThatCannotBePolledEndsItsStep)
+{
+    CComm_Concord comm;
+    CUserRequest request;
+    request.m_nState = kRequestStateCallIssued;
+    auto action = std::make_unique<CDataActionConcord>(false);
+    // A ticket whose call was destroyed: the runtime refuses to look at it.
+    action->m_pTicket->core = -1;
+    request.m_pActionData = std::move(action);
+    const int32_t checked = comm.CheckActionProgress(request);
+    EXPECT_NE(checked, kApOk);
+    EXPECT_EQ(request.m_nState, kRequestStateError);
+    EXPECT_EQ(request.m_pActionData, nullptr);
+}
+
+class Engine : public ServerCommTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerCommTest::SetUp();
+        AddTicket();
+        MainConnection();
+        m_countJobs = std::make_unique<CountJobsTransaction>(*m_comm);
+        Access::AddRequestName(
+            m_gateway, L"CountJobs",
+            [this](CUserRequest& request) { return (*m_countJobs)(request); },
+            Access::CheckActionProgress(m_gateway), Access::ProgressCalculation(m_gateway));
+    }
+
+    CUserRequestPtr Queue()
+    {
+        auto request = std::make_shared<CUserRequest>();
+        EXPECT_GT(m_gateway.AddRequest(L"CountJobs", request, Server), 0);
+        return request;
+    }
+
+    std::unique_ptr<CountJobsTransaction> m_countJobs;
+};
+
+TEST_F(Engine, ACollectingStepTakesTheCallsResult)
+{
+    EXPECT_EQ(m_gateway.AddRequestWithData(Server, "CountJobs", nullptr, true), kApOk);
+    EXPECT_EQ(m_countJobs->count, 0);
+
+    m_sim.SetSwitch("JOBM_getNumJobs", -50);
+    EXPECT_EQ(m_gateway.AddRequestWithData(Server, "CountJobs", nullptr, true), -50);
+}
+
+TEST_F(Engine, ARunningCallHoldsItsStepAt99)
+{
+    m_sim.SetLatency("JOBM_getNumJobs", 600);
+    const CUserRequestPtr request = Queue();
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nStepProgress == 99; }));
+    EXPECT_EQ(request->m_nStep, 1) << "the transaction is not called again while it runs";
+    EXPECT_EQ(request->m_nProgress, 49);
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nProgress == 100; }));
+    EXPECT_EQ(request->m_nResult, kApOk);
+}
+
+TEST_F(Engine, ACancelledCallEndsAtOnceWhileItsTicketIsReleasedBehind)
+{
+    m_sim.SetLatency("JOBM_getNumJobs", 1500);
+    const CUserRequestPtr request = Queue();
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nStepProgress == 99; }));
+    const auto cancelled = Clock::now();
+    ASSERT_EQ(Access::RequestProcessor(m_gateway)->CancelRequest(request), kApOk);
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nResult != kApOk; }));
+    EXPECT_EQ(request->m_nResult, kApRequestCanceled);
+    EXPECT_LT(Clock::now() - cancelled, milliseconds(1000)) << "never waits for the call";
+    EXPECT_EQ(request->m_pActionData, nullptr);
+    EXPECT_EQ(m_countJobs->count, -1);
+}
+
+} // namespace
