@@ -65,9 +65,9 @@ protected:
         return m_queued;
     }
 
-    CApplicationProcessor m_gateway;
     std::mutex m_mutex;
-    std::vector<std::pair<std::wstring, void*>> m_queued;
+    std::vector<std::pair<std::wstring, void*>> m_queued;  // guarded by m_mutex
+    CApplicationProcessor m_gateway;  // last: its request thread ends before the rest goes
 };
 
 template <typename Record> Record* At(std::vector<char>& records, std::size_t index)

@@ -81,9 +81,9 @@ protected:
         return m_seen;
     }
 
-    CApplicationProcessor m_gateway;
     std::mutex m_mutex;
-    Seen m_seen;
+    Seen m_seen;  // guarded by m_mutex
+    CApplicationProcessor m_gateway;  // last: its request thread ends before the rest goes
 };
 
 TEST_F(JobRequests, EachJobActionSendsItsCode)

@@ -4,9 +4,25 @@
 
 #include <functional>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using namespace servercomm;
+
+// A connection a ticket leaves open on purpose keeps the runtime's copies of its credentials.
+void LeaveOpen(const ConcordServerHandle* handle)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* text : {handle->user, handle->password})
+        if (text != nullptr)
+            __lsan_ignore_object(text);
+#else
+    (void)handle;
+#endif
+}
 
 TEST(CommConcordTickets, ANameWithoutTicketGetsTheDefaults)
 {
@@ -121,6 +137,10 @@ TEST_F(ServerTickets, OnlyALiveTicketClosesItsAttributeSessionAndConnections)
         const int32_t connections = server.ConnectionCount();
         const int32_t closes = server.CallCount("ATTR_closeSession");
         ticket->m_nLastError = c.lastError;
+        if (!c.disconnects) {
+            LeaveOpen(ticket->m_pServerHandle.get());
+            LeaveOpen(m_comm->GetSrvHandleEx(Server));
+        }
 
         m_comm->RemoveTicket(Server);
 
