@@ -8,6 +8,15 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// The connections a lost ticket leaves open keep the runtime's reader and event threads, which
+// nobody joins.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "thread:ccore::Connection::Open\n";
+}
+#endif
+
 namespace {
 
 using namespace servercomm;

@@ -112,7 +112,7 @@ TEST_F(Engine, ARunningCallHoldsItsStepAt99)
     m_sim.SetLatency("JOBM_getNumJobs", 600);
     const CUserRequestPtr request = Queue();
     ASSERT_TRUE(WaitUntil([&] { return request->m_nStepProgress == 99; }));
-    EXPECT_EQ(request->m_nStep, 1) << "the transaction is not called again while it runs";
+    EXPECT_EQ(m_countJobs->count, -1) << "nothing collected while the call runs";
     EXPECT_EQ(request->m_nProgress, 49);
     ASSERT_TRUE(WaitUntil([&] { return request->m_nProgress == 100; }));
     EXPECT_EQ(request->m_nResult, kApOk);

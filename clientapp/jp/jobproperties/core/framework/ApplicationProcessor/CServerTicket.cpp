@@ -81,10 +81,10 @@ void CServerTicket::Connect2(const std::string& host, const std::string& user,
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_pServerHandle2 == nullptr)
         m_pServerHandle2 = std::make_unique<ConcordServerHandle>();
-    m_pConnectThread =
-        std::make_unique<CThreadConnect>(m_pGateway, timeOut, host, user, password, clientId,
-                                         CThreadConnect::Target{m_pServerHandle2.get(), &m_mutex});
-    m_pConnectThread->Start();
+    m_pConnectThread = std::make_unique<CThreadConnect>(
+        m_pGateway, timeOut, host, user, password, clientId,
+        CThreadConnect::Target{m_pServerHandle2.get(), &m_mutex, &m_bConnecting, &m_connected});
+    m_bConnecting = m_pConnectThread->Start() == kApOk;
 }
 
 ConcordNBTicket* CServerTicket::CreateCallbackTicket()
@@ -95,7 +95,8 @@ ConcordNBTicket* CServerTicket::CreateCallbackTicket()
 
 ConcordServerHandle* CServerTicket::GetServerHandle2()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    m_connected.wait(lock, [this] { return !m_bConnecting; });
     return m_pServerHandle2.get();
 }
 

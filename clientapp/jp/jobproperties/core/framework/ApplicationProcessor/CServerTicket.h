@@ -5,6 +5,7 @@
 
 #include "c10.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,7 @@ public:
                   const std::string& clientId, int32_t timeOut);
     // A new zeroed ticket record that lives as long as this ticket.
     ConcordNBTicket* CreateCallbackTicket();
-    // The second handle, once no connect worker holds the mutex; null when none was made.
+    // The second handle once its connect worker has ended; null when none was made.
     ConcordServerHandle* GetServerHandle2();
     bool HasConnectWorker() const { return m_pConnectThread != nullptr; }
 
@@ -66,6 +67,8 @@ private:
     std::unique_ptr<CThreadConnect> m_pConnectThread;
     std::unique_ptr<ConcordServerHandle> m_pServerHandle2;
     std::recursive_mutex m_mutex;
+    bool m_bConnecting = false;  // a worker makes the second connection; guarded by m_mutex
+    std::condition_variable_any m_connected;
 };
 
 // Whether a session record is open: its server word is set while it is.

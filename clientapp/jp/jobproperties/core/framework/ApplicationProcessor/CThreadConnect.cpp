@@ -41,6 +41,8 @@ void CThreadConnect::operator()()
     } catch (...) {
         // the worker reports nothing; a failed connect shows on the second handle
     }
+    *m_target.connecting = false;
+    m_target.ended->notify_all();
     if (m_pGateway != nullptr)
         m_pGateway->DecreaseThreadProcCounter();
 }

@@ -4,6 +4,7 @@
 
 #include "c10.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -13,7 +14,8 @@ namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 
 // Makes a server ticket's second connection, used for file transfers, into the ticket's record.
-// Holds the ticket's mutex for the whole connect, so readers of the second handle wait for it.
+// Holds the ticket's mutex for the whole connect and clears the ticket's connecting flag at its
+// end, so readers of the second handle wait for it from the moment the worker is started.
 // The ticket owns the worker and joins it before the record and the mutex go.
 class CThreadConnect : public CWorkingThread<CThreadConnect>
 {
@@ -22,6 +24,8 @@ public:
     {
         ConcordServerHandle* handle; // the ticket's second-connection record
         std::recursive_mutex* mutex; // the ticket's mutex
+        bool* connecting;            // set by the ticket before the start, cleared at the end
+        std::condition_variable_any* ended;
     };
 
     // `gateway` counts the worker among its threads and tells it to stay idle once it exits;
