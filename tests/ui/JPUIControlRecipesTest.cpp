@@ -17,6 +17,7 @@
 #include "JPUINUp.h"
 #include "JPUIPageRange.h"
 #include "JPUIPageSize.h"
+#include "JPUIPaperCatalog.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUISimplexCheckBox.h"
@@ -66,6 +67,7 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
         {"option-controls.ppd", L"*QnFold", 7, Is<JPUIRadioButton>, 7},
         {"option-controls.ppd", L"*QnColorMode", 18, Is<JPUIColorMode>, 18},
         {"option-controls.ppd", L"*PageSize", 17, Is<JPUIPageSize>, 17},
+        {"job-dialogs.ppd", L"*QnPCMID", 14, Is<JPUIPaperCatalog>, 14},
         {"value-controls.ppd", L"*QnSets", 8, Is<JPUISpinCtrl>, 8},
         {"value-controls.ppd", L"*QnDensityLevel", 9, Is<JPUIFloatSpin>, 9},
         {"value-controls.ppd", L"*QnEdge", 10, Is<JPUIUnitSize>, 10},

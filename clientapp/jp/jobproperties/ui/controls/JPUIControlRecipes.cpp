@@ -13,6 +13,7 @@
 #include "JPUINUp.h"
 #include "JPUIPageRange.h"
 #include "JPUIPageSize.h"
+#include "JPUIPaperCatalog.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUIUnitSize.h"
@@ -57,6 +58,7 @@ const std::vector<JPUIControlRecipe> Recipes = {
     {Kind::DateTime, Mode::Any, Level::Groups, Class::DateTime, CheckRowStyle, 0, nullptr},
     {Kind::PageRange, Mode::Any, Level::Groups, Class::PageRange, RangeBoxStyle, 0, nullptr},
     {Kind::PageSize, Mode::Any, Level::Base, Class::PageSize, RowStyle, 0, nullptr},
+    {Kind::PaperCatalog, Mode::Any, Level::Base, Class::PaperCatalog, RowStyle, 0, nullptr},
     {Kind::ColorMode, Mode::Any, Level::Groups, Class::ColorMode, 0, 0, nullptr},
     {Kind::Margin, Mode::Any, Level::Groups, Class::Margin, RowStyle, 1, nullptr},
     {Kind::Scale, Mode::Any, Level::Base, Class::Scale, 0, 0, nullptr},
@@ -108,6 +110,8 @@ JPUIBase* Build(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
         return new JPUIPageRange(session, parent, key, style);
     case Class::PageSize:
         return new JPUIPageSize(session, parent, key, style);
+    case Class::PaperCatalog:
+        return new JPUIPaperCatalog(session, parent, key, style);
     case Class::ColorMode:
         return new JPUIColorMode(session, parent, key);
     case Class::Margin:

@@ -24,6 +24,7 @@ enum class JPUIControlClass
     DateTime,
     PageRange,
     PageSize,
+    PaperCatalog,
     ColorMode,
     Margin,
     Scale,

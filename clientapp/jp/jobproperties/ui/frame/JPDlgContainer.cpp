@@ -3,6 +3,7 @@
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
 #include "JPUIContainer.h"
+#include "JPUIPaperCatalog.h"
 
 #include "JPCtrlData.h"
 #include "JPUIControlType.h"
@@ -68,9 +69,14 @@ void JPDlgContainer::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
     if (id > 0) {
-        auto* ui = dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(id));
-        if (ui != nullptr && ui->GetUIType() == JPUIControlType::PaperCatalog)
-            ui->PopulatePaperCatalog();
+        auto* selector = dynamic_cast<JPUIPaperCatalog*>(GetUIBaseFromUIId(id));
+        if (selector != nullptr && selector->GetUIType() == JPUIControlType::PaperCatalog) {
+            if (!selector->CanBePopulated()) {
+                selector->SetUISelection(0L);
+                return;
+            }
+            selector->PopulateCatalogEntry();
+        }
     }
     if (OnUIEvents(id) && (id == wxID_OK || id == wxID_CANCEL))
         event.Skip();

@@ -134,6 +134,8 @@ public:
     int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
                                              const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text,
                                              int32_t job) override;
+    // Puts the paper catalog options of every panel in the remembered sort order.
+    void SortPaperCatalogItems() override;
     JPUIMixedMedia* GetMixedMediaUI() const;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);

@@ -2,6 +2,7 @@
 // group container (or answers as having nothing) and to the session.
 #include "JPFrame.h"
 
+#include "JPDlgPaperCatalog.h"
 #include "JPGroupContainer.h"
 #include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
@@ -123,6 +124,12 @@ void JPFrame::ResetUIOptions(const CStdStr<wchar_t>& key)
 {
     if (m_groupContainer != nullptr)
         m_groupContainer->ResetUIOptions(key);
+}
+
+void JPFrame::SortPaperCatalogItems()
+{
+    SortPaperCatalogOptions(m_sessionId, this);
+    ResetUIOptions(L"*QnPCMID");
 }
 
 int32_t JPFrame::GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name)

@@ -1,10 +1,22 @@
 #include "JPJobMediaDialogs.h"
 
 #include "JPDlgCustomPageSize.h"
+#include "JPDlgPaperCatalog.h"
+#include "JPPaperCatalog.h"
+#include "JPUIComboBox.h"
 
-int JPJobMediaDialogs::RunPaperCatalog(long, JPUIComboBox*, bool, CStdStr<wchar_t>&)
+int JPJobMediaDialogs::RunPaperCatalog(long session, JPUIComboBox* owner, bool mixedMedia,
+                                       CStdStr<wchar_t>& mediaId)
 {
-    return ResultCancel;
+    JPPaperCatalog catalog;
+    GetUIPaperCatalogInfo(session, &catalog);
+    if (mixedMedia)
+        catalog.SetMixedMedia(session, owner->GetComboBoxHandle());
+    JPDlgPaperCatalog dialog(session, owner, &catalog, mediaId);
+    const int result = dialog.ShowModal();
+    if (result == ResultOK)
+        mediaId = dialog.m_selectedKey;
+    return result;
 }
 
 int JPJobMediaDialogs::RunCustomPageSize(long session, wxWindow* parent, const wxString& title,

@@ -2,8 +2,8 @@
 
 #include "JPMediaDialogs.h"
 
-// The media dialogs of the combo-box controls while it is installed: the custom page size
-// dialog (JPDlgCustomPageSize). The paper catalog is answered as cancelled. The module installs
+// The media dialogs of the combo-box controls while it is installed: the paper catalog dialog
+// (JPDlgPaperCatalog) and the custom page size dialog (JPDlgCustomPageSize). The module installs
 // one for its life; tests install their own.
 class JPJobMediaDialogs : public JPMediaDialogs
 {

@@ -49,3 +49,5 @@ bool JPFrameServices::HasMixedMediaUI()
 void JPFrameServices::GoToMixedMediaSetting(int32_t) {}
 
 void JPFrameServices::EditMixedMediaSetting(int32_t) {}
+
+void JPFrameServices::SortPaperCatalogItems() {}

@@ -58,6 +58,9 @@ public:
     virtual int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
                                                      const CStdStr<wchar_t>& value,
                                                      CStdStr<wchar_t>& text, int32_t job);
+    // The paper catalog options of the window's controls follow the remembered sort order. A
+    // window without paper catalog controls need not override it.
+    virtual void SortPaperCatalogItems();
 };
 
 // The main window's services to the items of a UI session; null without a window, or with a

@@ -1,0 +1,260 @@
+// The catalog table: sorting by heading clicks, the heading arrows, the column menu's
+// bookkeeping of sort column and directions, character-code order and the sort map.
+#include "PaperCatalogs.h"
+
+#include <wx/menu.h>
+
+namespace {
+
+// A shown table of the given columns (headings) and rows (cells); row r has item data 2r + 1.
+class PCListCtrl : public GuiTest
+{
+protected:
+    JPPCListCtrl* Make(const std::vector<wxString>& headings,
+                       const std::vector<std::vector<wxString>>& rows,
+                       long style = wxLC_SINGLE_SEL | wxLC_REPORT)
+    {
+        auto* list = new JPPCListCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(560, 300),
+                                      style);
+        for (size_t c = 0; c < headings.size(); ++c) {
+            list->InsertColumn(static_cast<long>(c), headings[c]);
+            list->InitSortDir(0);
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const long row = static_cast<long>(r);
+            list->InsertItem(row, rows[r][0]);
+            for (size_t c = 1; c < rows[r].size(); ++c)
+                list->SetItem(row, static_cast<int>(c), rows[r][c]);
+            list->SetItemData(row, 2 * row + 1);
+        }
+        return list;
+    }
+    static void ClickHeading(JPPCListCtrl& list, int column)
+    {
+        wxListEvent event(wxEVT_LIST_COL_CLICK, list.GetId());
+        event.SetEventObject(&list);
+        event.m_col = column;
+        list.GetEventHandler()->ProcessEvent(event);
+    }
+    static void ChooseMenu(JPPCListCtrl& list, int column, int id)
+    {
+        list.m_menuColumn = column;
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(event);
+    }
+    static std::vector<wxString> Column(const wxListCtrl& list, int column)
+    {
+        std::vector<wxString> texts;
+        for (long row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, column));
+        return texts;
+    }
+    static int Image(const wxListCtrl& list, int column)
+    {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_IMAGE);
+        list.GetColumn(column, item);
+        return item.GetImage();
+    }
+    static std::vector<int> SortMap(const JPPCListCtrl& list)
+    {
+        std::vector<int> map;
+        list.GetSortMap(map);
+        return map;
+    }
+
+    const std::vector<wxString> m_headings{"Name", "Weight", "Tray", "Size"};
+    const std::vector<std::vector<wxString>> m_rows{
+        {"b", "10", "2", "A4"}, {"c", "9", "1", "A3"}, {"a", "80", "3", "A5"}};
+};
+
+} // namespace
+
+TEST_F(PCListCtrl, HeadingClicksSortUpDownUpAndMoveTheArrow)
+{
+    JPPCListCtrl* list = Make(m_headings, m_rows);
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"a", "b", "c"}));
+    EXPECT_EQ(Image(*list, 0), 0);
+
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"c", "b", "a"}));
+    EXPECT_EQ(Image(*list, 0), 1);
+    EXPECT_EQ(list->GetSortOrder(), -1);
+
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"a", "b", "c"}));
+    EXPECT_EQ(Image(*list, 0), 0);
+
+    ClickHeading(*list, 2);
+    EXPECT_EQ(Column(*list, 2), (std::vector<wxString>{"1", "2", "3"}));
+    EXPECT_EQ(Image(*list, 2), 0) << "another column sorts ascending";
+    EXPECT_EQ(Image(*list, 0), -1) << "the previous column's arrow is gone";
+    EXPECT_EQ(list->GetColumnText(2), "Tray") << "the heading keeps its text";
+    EXPECT_EQ(list->m_sortDirs, (std::vector<int>{0, 0, 1, 0}));
+}
+
+TEST_F(PCListCtrl, AClickRightOfTheLastHeadingChangesOnlyTheRememberedColumn)
+{
+    JPPCListCtrl* list = Make(m_headings, m_rows);
+    ClickHeading(*list, 1);
+    const std::vector<wxString> sorted = Column(*list, 0);
+    ClickHeading(*list, -1);
+    EXPECT_EQ(list->m_sortColumn, -1);
+    EXPECT_EQ(list->GetSortOrder(), 0);
+    EXPECT_EQ(Column(*list, 0), sorted);
+    EXPECT_EQ(Image(*list, 1), 0) << "the arrow stays until the next sort";
+    list->SetSort();
+    EXPECT_EQ(Column(*list, 0), sorted) << "no sort column, no sort";
+}
+
+TEST_F(PCListCtrl, ShowingAndHidingColumnsMovesTheSortColumn)
+{
+    struct Case
+    {
+        const char* name;
+        bool show;
+        int column;
+        int sortColumn;
+        int sortOrder;
+        std::vector<wxString> headings;
+    };
+    const Case cases[] = {
+        {"show a hidden column at 1", true, 1, 3, 1, {"Name", "Grain", "Weight", "Tray", "Size"}},
+        {"hide column 1", false, 1, 1, 1, {"Name", "Tray", "Size"}},
+        {"hide the sort column", false, 2, -1, 0, {"Name", "Weight", "Size"}},
+        {"show right of the last heading", true, 4, 2, 1,
+         {"Name", "Weight", "Tray", "Size", "Grain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JPPCListCtrl* list = Make(m_headings, m_rows);
+        list->m_hiddenColumns.Add("Grain");
+        ClickHeading(*list, 2);
+        ChooseMenu(*list, c.column, c.show ? JPPCListCtrl::MenuShowFirst : JPPCListCtrl::MenuDelete);
+        EXPECT_EQ(list->m_sortColumn, c.sortColumn);
+        EXPECT_EQ(list->GetSortOrder(), c.sortOrder);
+        wxArrayString headers;
+        list->GetHeaders(headers);
+        EXPECT_EQ(std::vector<wxString>(headers.begin(), headers.end()), c.headings);
+        EXPECT_EQ(list->m_sortDirs.size(), c.headings.size());
+        EXPECT_EQ(list->m_hiddenColumns.size(), c.show ? 0u : 2u);
+        if (!c.show) {
+            EXPECT_EQ(list->m_hiddenColumns.Last(), m_headings[c.column]);
+        }
+        list->Destroy();
+    }
+}
+
+TEST_F(PCListCtrl, TheColumnMenuOffersWhatTheClickedPlaceAllows)
+{
+    struct Case
+    {
+        const char* name;
+        int column;
+        bool hidden;
+        std::vector<int> ids; // wxID_SEPARATOR for a separator
+    };
+    const Case cases[] = {
+        {"right of the last heading, nothing hidden", 4, false, {}},
+        {"right of the last heading, a column hidden", 4, true, {JPPCListCtrl::MenuAdd}},
+        {"on a heading, nothing hidden", 1, false, {JPPCListCtrl::MenuDelete}},
+        {"on a heading, a column hidden", 1, true,
+         {JPPCListCtrl::MenuAdd, wxID_SEPARATOR, JPPCListCtrl::MenuDelete}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JPPCListCtrl* list = Make(m_headings, m_rows);
+        if (c.hidden)
+            list->m_hiddenColumns.Add("Grain");
+        list->m_menuColumn = c.column;
+        std::unique_ptr<wxMenu> menu(list->CreateColumnMenu());
+        std::vector<int> ids;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            ids.push_back(item->IsSeparator() ? wxID_SEPARATOR : item->GetId());
+        EXPECT_EQ(ids, c.ids);
+        if (c.hidden) {
+            wxMenu* add = menu->FindItem(JPPCListCtrl::MenuAdd)->GetSubMenu();
+            ASSERT_NE(add, nullptr);
+            ASSERT_EQ(add->GetMenuItemCount(), 1u);
+            EXPECT_EQ(add->FindItemByPosition(0)->GetId(), JPPCListCtrl::MenuShowFirst);
+            EXPECT_EQ(add->FindItemByPosition(0)->GetItemLabelText(), "Grain");
+        }
+        list->Destroy();
+    }
+    EXPECT_LT(JPPCListCtrl::MenuAdd, JPPCListCtrl::MenuShowFirst);
+    EXPECT_LT(JPPCListCtrl::MenuDelete, JPPCListCtrl::MenuShowFirst);
+    EXPECT_NE(JPPCListCtrl::MenuAdd, JPPCListCtrl::MenuDelete);
+}
+
+TEST_F(PCListCtrl, TheMenuOnlyOpensWhenEnabled)
+{
+    JPPCListCtrl* list = Make(m_headings, m_rows);
+    wxListEvent event(wxEVT_LIST_COL_RIGHT_CLICK, list->GetId());
+    event.m_col = 1;
+    list->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(list->m_menuColumn, -1);
+}
+
+TEST_F(PCListCtrl, TheNoSortHeaderStyleSortsWithoutArrows)
+{
+    JPPCListCtrl* list = Make(m_headings, m_rows, wxLC_SINGLE_SEL | wxLC_REPORT | wxLC_NO_SORT_HEADER);
+    EXPECT_EQ(list->m_sortImages, nullptr);
+    EXPECT_EQ(list->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"a", "b", "c"}));
+    EXPECT_EQ(Image(*list, 0), -1);
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"c", "b", "a"}));
+    EXPECT_EQ(Image(*list, 0), -1);
+}
+
+TEST_F(PCListCtrl, SortsByCharacterCodes)
+{
+    JPPCListCtrl* list = Make({"Weight", "Name"}, {{"10", "a"}, {"9", "B"}, {"80", "b"}});
+    ClickHeading(*list, 0);
+    EXPECT_EQ(Column(*list, 0), (std::vector<wxString>{"10", "80", "9"}));
+    ClickHeading(*list, 1);
+    EXPECT_EQ(Column(*list, 1), (std::vector<wxString>{"B", "a", "b"}));
+}
+
+TEST_F(PCListCtrl, MapsRowsBackToUIIndexes)
+{
+    JPPCListCtrl* list = Make({"Name"}, {{"b"}, {"c"}, {"a"}});
+    list->SetItemData(0, 0);
+    list->SetItemData(1, 3);
+    list->SetItemData(2, 4);
+    ClickHeading(*list, 0);
+    EXPECT_EQ(SortMap(*list), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(list->GetSortedIndex(1), 2);
+    EXPECT_EQ(list->GetSortedIndex(2), 0);
+    EXPECT_EQ(list->GetSortedIndex(3), -1);
+    EXPECT_EQ(list->GetItemIndex(3), 2);
+    EXPECT_EQ(list->GetItemIndex(2), -1);
+    // The map follows a later sort.
+    ClickHeading(*list, 0);
+    EXPECT_EQ(SortMap(*list), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(list->GetSortedIndex(1), 0);
+}
+
+TEST_F(PCListCtrl, DrawsTwelvePixelArrowsWithShadedEdges)
+{
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        const wxImage arrow = JPPCListCtrl::CreateSortArrow(up).ConvertToImage();
+        ASSERT_EQ(arrow.GetSize(), wxSize(12, 12));
+        EXPECT_TRUE(arrow.HasAlpha());
+        EXPECT_EQ(arrow.GetAlpha(0, 0), wxALPHA_TRANSPARENT);
+        EXPECT_EQ(arrow.GetAlpha(5, 5), wxALPHA_TRANSPARENT) << "outlined, not filled";
+        const wxPoint left = up ? wxPoint(2, 6) : wxPoint(2, 5);
+        EXPECT_EQ(wxColour(arrow.GetRed(left.x, left.y), arrow.GetGreen(left.x, left.y),
+                           arrow.GetBlue(left.x, left.y)),
+                  wxColour(0xA0, 0xA0, 0xA4));
+        const wxPoint right = up ? wxPoint(6, 5) : wxPoint(6, 6);
+        EXPECT_EQ(arrow.GetAlpha(right.x, right.y), wxALPHA_OPAQUE);
+        EXPECT_EQ(wxColour(arrow.GetRed(right.x, right.y), arrow.GetGreen(right.x, right.y),
+                           arrow.GetBlue(right.x, right.y)),
+                  *wxWHITE);
+    }
+}
