@@ -9,6 +9,7 @@
 #include "OptionItems.h"
 
 #include "JPConstraintDialog.h"
+#include "JPDlgPaperCatalog.h"
 #include "JPUIContainer.h"
 #include "JPUIPageRange.h"
 
@@ -69,9 +70,18 @@ public:
 class ContainerWindow : public RecordingWindow
 {
 public:
-    ContainerWindow(std::vector<std::string>& calls, std::vector<JPUIContainer*>& containers)
-        : RecordingWindow(calls), m_containers(containers)
+    ContainerWindow(std::vector<std::string>& calls, std::vector<JPUIContainer*>& containers,
+                    long session = -1)
+        : RecordingWindow(calls), m_containers(containers), m_session(session)
     {}
+    // As the real window: the catalog options in the remembered order, in every container.
+    void SortPaperCatalogItems() override
+    {
+        RecordingWindow::SortPaperCatalogItems();
+        SortPaperCatalogOptions(m_session, nullptr);
+        for (JPUIContainer* container : m_containers)
+            container->ResetUIOptions(L"*QnPCMID");
+    }
     void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source) override
     {
         RecordingWindow::UpdateUIFromControl(key, source);
@@ -112,6 +122,7 @@ public:
 
 private:
     std::vector<JPUIContainer*>& m_containers;
+    long m_session;
 };
 
 class ContainerWindowFactory : public JPUIWindowFactory
@@ -119,9 +130,10 @@ class ContainerWindowFactory : public JPUIWindowFactory
 public:
     ContainerWindowFactory() { SetJPUIWindowFactory(this); }
     ~ContainerWindowFactory() override { SetJPUIWindowFactory(nullptr); }
-    std::unique_ptr<JPUIWindow> CreateFrame(int32_t, const JPUIInfo*, void*, wxLanguage) override
+    std::unique_ptr<JPUIWindow> CreateFrame(int32_t session, const JPUIInfo*, void*,
+                                            wxLanguage) override
     {
-        return std::make_unique<ContainerWindow>(m_calls, m_containers);
+        return std::make_unique<ContainerWindow>(m_calls, m_containers, session);
     }
 
     std::vector<std::string> m_calls;

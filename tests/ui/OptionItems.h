@@ -108,6 +108,7 @@ public:
     }
     JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>&) override { return nullptr; }
     void SelectGroupPanel(wxWindow*) override {}
+    void SortPaperCatalogItems() override { Record("SortPaperCatalogItems"); }
 
 private:
     static std::string Narrow(const std::wstring& text)

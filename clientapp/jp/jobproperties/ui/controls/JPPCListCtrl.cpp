@@ -257,7 +257,7 @@ void JPPCListCtrl::ShowHiddenColumn(wxCommandEvent& event, int hidden)
     item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
     item.SetText(m_hiddenColumns[hidden]);
     item.SetAlign(wxLIST_FORMAT_LEFT);
-    InsertColumn(m_menuColumn, item);
+    InsertColumnKeepingRows(m_menuColumn, item);
     if (GetParent() != nullptr)
         GetParent()->GetEventHandler()->ProcessEvent(event);
     if (m_menuColumn <= m_sortColumn)
@@ -265,6 +265,29 @@ void JPPCListCtrl::ShowHiddenColumn(wxCommandEvent& event, int hidden)
     m_sortDirs.insert(m_sortDirs.begin() + m_menuColumn, 0);
     m_hiddenColumns.RemoveAt(static_cast<size_t>(hidden));
     Refresh();
+}
+
+void JPPCListCtrl::InsertColumnKeepingRows(int column, wxListItem& item)
+{
+    if (column != 0) {
+        InsertColumn(column, item);
+        return;
+    }
+    // The generic list keeps a row's data and colours in its first cell, which a new first
+    // column replaces.
+    const long rows = GetItemCount();
+    std::vector<wxUIntPtr> data(static_cast<size_t>(rows));
+    std::vector<wxColour> colours(static_cast<size_t>(rows));
+    for (long row = 0; row < rows; ++row) {
+        data[row] = GetItemData(row);
+        colours[row] = GetItemBackgroundColour(row);
+    }
+    InsertColumn(column, item);
+    for (long row = 0; row < rows; ++row) {
+        SetItemPtrData(row, data[row]);
+        if (colours[row].IsOk())
+            SetItemBackgroundColour(row, colours[row]);
+    }
 }
 
 void JPPCListCtrl::HideMenuColumn()

@@ -71,6 +71,7 @@ public:
 private:
     void SortByColumn();
     void ShowHiddenColumn(wxCommandEvent& event, int hidden);
+    void InsertColumnKeepingRows(int column, wxListItem& item);
     void HideMenuColumn();
     // Rebuilds the row of each UI index after a sort.
     void MapUIIndexes();

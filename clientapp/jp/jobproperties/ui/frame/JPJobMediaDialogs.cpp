@@ -13,10 +13,10 @@ int JPJobMediaDialogs::RunPaperCatalog(long session, JPUIComboBox* owner, bool m
     if (mixedMedia)
         catalog.SetMixedMedia(session, owner->GetComboBoxHandle());
     JPDlgPaperCatalog dialog(session, owner, &catalog, mediaId);
-    const int result = dialog.ShowModal();
-    if (result == ResultOK)
-        mediaId = dialog.m_selectedKey;
-    return result;
+    if (dialog.ShowModal() != ResultOK || dialog.m_selectedKey.empty())
+        return ResultCancel;
+    mediaId = dialog.m_selectedKey;
+    return ResultOK;
 }
 
 int JPJobMediaDialogs::RunCustomPageSize(long session, wxWindow* parent, const wxString& title,
