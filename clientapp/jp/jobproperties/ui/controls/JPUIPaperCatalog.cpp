@@ -160,9 +160,19 @@ long JPUIPaperCatalog::SetControlFromUI()
     return status;
 }
 
+bool JPUIPaperCatalog::ShowsModelSetting()
+{
+    if (!JPUIBaseControl::SetUIFromControl())
+        return false;
+    CStdStr<wchar_t> setting;
+    CStdStr<wchar_t> text;
+    return GetControlSetting(setting) && OptionKeyToDisplayString(setting, text) &&
+           FindString(wxString(text)) != wxNOT_FOUND;
+}
+
 bool JPUIPaperCatalog::SetUIFromControl()
 {
-    const bool shown = JPUIBaseControl::SetUIFromControl();
+    const bool shown = ShowsModelSetting();
     if (!shown) {
         std::vector<int32_t> jobs;
         Model().GetJobSelected(jobs);

@@ -41,6 +41,8 @@ public:
 private:
     void AddSelectButton();
     CStdStr<wchar_t> CurrentEntry() const;
+    // Shows the model's setting; false when the model has none or the combo box lacks it.
+    bool ShowsModelSetting();
 
     JPDlgContainer* m_dlgContainer = nullptr; // not owned; null in a feature panel
 };
