@@ -13,6 +13,9 @@
 
 namespace {
 
+using paper_catalogs::ChooseMenu;
+using paper_catalogs::ClickHeading;
+
 class PaperCatalogDialog : public PaperCatalogTest
 {
 protected:
@@ -55,20 +58,6 @@ protected:
                 before();
             Click(dialog, button);
         });
-    }
-    static void ClickHeading(JPPCListCtrl& list, int column)
-    {
-        wxListEvent event(wxEVT_LIST_COL_CLICK, list.GetId());
-        event.SetEventObject(&list);
-        event.m_col = column;
-        list.GetEventHandler()->ProcessEvent(event);
-    }
-    static void ChooseMenu(JPPCListCtrl& list, int column, int id)
-    {
-        list.m_menuColumn = column;
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&list);
-        list.GetEventHandler()->ProcessEvent(event);
     }
     // The row showing the entry's name in the first column.
     static long RowOf(const JPPCListCtrl& list, const wxString& name)

@@ -6,6 +6,9 @@
 
 namespace {
 
+using paper_catalogs::ChooseMenu;
+using paper_catalogs::ClickHeading;
+
 // A shown table of the given columns (headings) and rows (cells); row r has item data 2r + 1.
 class PCListCtrl : public GuiTest
 {
@@ -28,20 +31,6 @@ protected:
             list->SetItemData(row, 2 * row + 1);
         }
         return list;
-    }
-    static void ClickHeading(JPPCListCtrl& list, int column)
-    {
-        wxListEvent event(wxEVT_LIST_COL_CLICK, list.GetId());
-        event.SetEventObject(&list);
-        event.m_col = column;
-        list.GetEventHandler()->ProcessEvent(event);
-    }
-    static void ChooseMenu(JPPCListCtrl& list, int column, int id)
-    {
-        list.m_menuColumn = column;
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&list);
-        list.GetEventHandler()->ProcessEvent(event);
     }
     static std::vector<wxString> Column(const wxListCtrl& list, int column)
     {

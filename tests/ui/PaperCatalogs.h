@@ -54,6 +54,24 @@ inline std::wstring CatalogData()
            L"</PaperCatalog>\n";
 }
 
+// A click on the table's heading `column` (-1: right of the last heading).
+inline void ClickHeading(JPPCListCtrl& list, int column)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, list.GetId());
+    event.SetEventObject(&list);
+    event.m_col = column;
+    list.GetEventHandler()->ProcessEvent(event);
+}
+
+// The column menu's entry `id` chosen after a right-click on heading `column`.
+inline void ChooseMenu(JPPCListCtrl& list, int column, int id)
+{
+    list.m_menuColumn = column;
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(&list);
+    list.GetEventHandler()->ProcessEvent(event);
+}
+
 } // namespace paper_catalogs
 
 class PaperCatalogTest : public JobDialogTest
