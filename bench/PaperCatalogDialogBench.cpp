@@ -1,8 +1,8 @@
 // The paper catalog dialog on a catalog of 2000 entries x 10 columns: opening it (table built,
 // filled and sorted), showing a hidden column after a sort, and the window's catalog sorting
 // (the hidden sorting dialog, the order handed to the model). Beside them std::stable_sort of
-// the sort column's strings by the same comparison, and wxListCtrl::SortItems on a plain report
-// list of the same texts. Needs a display: run it under xvfb-run.
+// the sort column's strings by the same comparison, and a plain report list of the same texts:
+// filled, and sorted with wxListCtrl::SortItems. Needs a display: run it under xvfb-run.
 #include "ModuleUISession.h"
 
 #include "JPDlgPaperCatalog.h"
@@ -189,6 +189,16 @@ struct PlainList
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "list");
     wxListCtrl* list = nullptr;
 };
+
+// The reference for opening the dialog: a plain report list filled with the same texts.
+void BM_PlainListFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PlainList plain;
+        benchmark::DoNotOptimize(plain.list->GetItemCount());
+    }
+}
+BENCHMARK(BM_PlainListFill)->Unit(benchmark::kMillisecond);
 
 // The reference: a plain report list of the same texts sorted by its first column, alternately
 // ascending and descending so that every run reorders the rows.
