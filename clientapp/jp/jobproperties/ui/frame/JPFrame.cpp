@@ -2,6 +2,7 @@
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
+#include "JPPresets.h"
 #include "JPSpinButton.h"
 #include "JPUIJobOverview.h"
 #include "JPUIColorMode.h"
@@ -206,6 +207,8 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
     JPUISession& session = Session();
     session.GetResources().SetIdSource(1, /*reset=*/false);
     session.GetControlInfo()->LoadFile(session.GetResources().GetPresetsFileName());
+    if (m_presets != nullptr)
+        m_presets->InitPresetsUI(wxString());
 
     const JPUIConfig* config = GetJPUIConfig(m_sessionId);
     int page = config != nullptr ? config->m_nActivePanel : 0;
@@ -263,6 +266,14 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
         left->Add(new wxButton(panel, IdUnlockAll, Tr(L"Unlock All")),
                   wxSizerFlags(0).Border(wxTOP | wxBOTTOM | wxLEFT, 6));
     }
+    right->Add(Label(panel, L"Presets"), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
+    m_presets = std::make_unique<JPPresets>(
+        m_sessionId, wxString(Session().GetResources().GetPresetsFileName()), /*withDefault=*/true);
+    wxWindow* presets = m_presets->CreateUI(panel, Session().GetResources().GetNewId(),
+                                            wxDefaultPosition,
+                                            wxSize(26 * GetCharWidth() + 30, -1));
+    right->AddSpacer(2);
+    right->Add(presets, wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
     // Without anything on the right the left row keeps its distance from the right edge too.
     grid->Add(left, wxSizerFlags(1).Expand().Border(right->IsEmpty() ? wxLEFT | wxRIGHT : wxLEFT,
                                                     10));

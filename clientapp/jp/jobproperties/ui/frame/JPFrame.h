@@ -20,6 +20,7 @@ class CNNotebook;
 class CNNotebookEvent;
 class JPGroupContainer;
 class JPGroupPanelBase;
+class JPPresets;
 class JPSpinButton;
 class JPUIJobOverview;
 class JPUIMixedMedia;
@@ -142,7 +143,7 @@ public:
     void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);
     void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
     void ResetUIOptions(const CStdStr<wchar_t>& key);
-    int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name);
+    int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) override;
     CStdStr<wchar_t> GetSelectedPanelTitle() const;
     void OnBtnPrint();
 
@@ -157,6 +158,7 @@ public:
     const std::vector<KeyValue>& GetHotKeys() const { return m_hotKeys; }
     int GetSelectedJob() const { return m_selectedJob; }
     int GetTopPanelMinWidth() const { return m_topPanelMinWidth; }
+    JPPresets* GetPresets() const { return m_presets.get(); }
 
 protected:
     // The creators a derived window may replace.
@@ -199,6 +201,7 @@ protected:
     bool m_printed = false;
     std::unique_ptr<wxTimer> m_exitTimer;
     wxWindow* m_reripText = nullptr;
+    std::unique_ptr<JPPresets> m_presets; // null for the driver's window
 
 private:
     void BindEvents();

@@ -4,6 +4,7 @@
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
+#include "JPPresets.h"
 #include "JPSpinButton.h"
 #include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
@@ -369,14 +370,19 @@ void JPFrame::DeselectSummaryPanel()
 
 void JPFrame::SettingChanged()
 {
+    if (m_presets != nullptr)
+        m_presets->ResetPreset();
     UpdateReripMessage();
 }
 
 void JPFrame::OnChoice(wxCommandEvent& event)
 {
     wxObject* source = event.GetEventObject();
-    if (source != nullptr && source != m_jobChoice)
+    if (source != nullptr && source != m_jobChoice) {
+        if (m_presets != nullptr && source == m_presets->m_choice)
+            OnPresetsSel(event.GetSelection());
         return;
+    }
     int selection = event.GetSelection();
     if (source == nullptr && m_jobChoice != nullptr) {
         ++selection;
@@ -393,8 +399,6 @@ void JPFrame::OnChoice(wxCommandEvent& event)
 
 void JPFrame::OnPresetsSel(int index)
 {
-    if (index != PrintersDefaultEntry)
-        return;
     JPUISession& session = Session();
     QnControlInfo& model = *session.GetControlInfo();
     std::vector<int32_t> selected, writable;
@@ -403,13 +407,25 @@ void JPFrame::OnPresetsSel(int index)
         if (!session.IsJobReadOnly(job))
             writable.push_back(job);
     }
+    const bool isPreset = m_presets != nullptr && m_presets->IsPresetSelected(index);
+    if (index != PrintersDefaultEntry && !isPreset) {
+        if (m_presets != nullptr)
+            m_presets->OnPresetsSel(this, index);
+        return;
+    }
     const bool someReadOnly = writable.size() != selected.size();
     if (someReadOnly) {
         if (writable.empty())
             return;
         model.SetJobSelected(writable);
     }
-    ApplyServerDefaults();
+    if (index == PrintersDefaultEntry) {
+        ApplyServerDefaults();
+        if (m_presets != nullptr)
+            m_presets->m_selection = PrintersDefaultEntry;
+    } else {
+        m_presets->OnPresetsSel(this, index);
+    }
     if (someReadOnly) {
         model.SetJobSelected(selected);
         SelectJobs(true);
@@ -429,5 +445,6 @@ void JPFrame::CleanUp()
         m_exitTimer->Stop();
     Session().SaveUIConfig();
     m_groupContainer.reset();
+    m_presets.reset();
     m_exitTimer.reset();
 }

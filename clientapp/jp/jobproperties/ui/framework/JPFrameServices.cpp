@@ -51,3 +51,13 @@ void JPFrameServices::GoToMixedMediaSetting(int32_t) {}
 void JPFrameServices::EditMixedMediaSetting(int32_t) {}
 
 void JPFrameServices::SortPaperCatalogItems() {}
+
+int32_t JPFrameServices::GetControlUIName(const CStdStr<wchar_t>&, CStdStr<wchar_t>&)
+{
+    return kModelResultFailed;
+}
+
+bool JPFrameServices::GetMixedMediaUIName(const CStdStr<wchar_t>&, CStdStr<wchar_t>&)
+{
+    return false;
+}

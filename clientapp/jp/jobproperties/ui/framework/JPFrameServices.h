@@ -61,6 +61,12 @@ public:
     // The paper catalog options of the window's controls follow the remembered sort order. A
     // window without paper catalog controls need not override it.
     virtual void SortPaperCatalogItems();
+    // The name the window's control of the key shows; kModelResultFailed, `name` untouched,
+    // without such a control. A window without panels of its own need not override it.
+    virtual int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name);
+    // The name the mixed-media control gives a mixed-media key; false, `name` untouched,
+    // without that control or name. A window without a mixed-media control need not override it.
+    virtual bool GetMixedMediaUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name);
 };
 
 // The main window's services to the items of a UI session; null without a window, or with a
