@@ -122,8 +122,11 @@ void DlgPresetName::OnComboText(wxCommandEvent& event)
     }
     const long caret = m_combo->GetInsertionPoint();
     const long surplus = static_cast<long>(text.length() - MaxNameLength);
+    const long keep = std::max(0L, caret - surplus);
     m_combo->ChangeValue(m_lastText);
-    m_combo->SetInsertionPoint(std::max(0L, caret - surplus));
+    m_combo->SetInsertionPoint(keep);
+    // GTK moves the caret past an inserted text after this handler: place it again after that.
+    CallAfter([this, keep] { m_combo->SetInsertionPoint(keep); });
 }
 
 void DlgPresetName::OnButton(wxCommandEvent& event)

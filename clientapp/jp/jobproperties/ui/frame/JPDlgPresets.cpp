@@ -97,6 +97,8 @@ void JPDlgPresets::CreateUI(long)
 
     m_details = new CNText(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200),
                            wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
+    // GTK draws no sunken frame here: the list's colour shows where the pane ends.
+    m_details->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
     main->Add(m_details, wxSizerFlags(1).Expand().Border(wxALL, 10));
     Fit();
     Layout();

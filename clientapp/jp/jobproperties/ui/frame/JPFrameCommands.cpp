@@ -414,10 +414,14 @@ void JPFrame::OnPresetsSel(int index)
         return;
     }
     const bool someReadOnly = writable.size() != selected.size();
+    // The constraint checks consider the writable jobs too: a read-only job's disabled control
+    // would refuse every value of a preset.
+    const std::vector<int32_t> checked = model.SelectedJobs();
     if (someReadOnly) {
         if (writable.empty())
             return;
         model.SetJobSelected(writable);
+        model.SetSelectedJobs(writable);
     }
     if (index == PrintersDefaultEntry) {
         ApplyServerDefaults();
@@ -427,6 +431,7 @@ void JPFrame::OnPresetsSel(int index)
         m_presets->OnPresetsSel(this, index);
     }
     if (someReadOnly) {
+        model.SetSelectedJobs(checked);
         model.SetJobSelected(selected);
         SelectJobs(true);
         UpdateJobNameToolTip();
