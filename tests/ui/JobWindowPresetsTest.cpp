@@ -6,8 +6,11 @@
 #include "JPSpinButton.h"
 
 #include "Screenshot.h"
+#include "UserInput.h"
 
 #include <wx/choice.h>
+
+#include <chrono>
 
 namespace {
 
@@ -62,6 +65,19 @@ TEST_F(JobWindowPresets, TheTopPanelOffersThePresetsOnTheRight)
     Pick(choice, 3);
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(*choice.GetParent(), "preset-chooser"));
+
+    // The list dropped down (GTK puts the chosen entry over the field, so the window moves
+    // down to leave room above it), and closed again.
+    frame.Move(0, 150);
+    PumpEvents();
+    ClickOn(choice);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    const wxRect panel = choice.GetParent()->GetScreenRect();
+    EXPECT_TRUE(SaveScreenshot(wxRect(panel.GetLeft(), panel.GetTop() - 120, panel.GetWidth(), 300),
+                               "preset-chooser-list"));
+    PressKey(WXK_ESCAPE);
+    PumpEvents();
+    EXPECT_EQ(choice.GetSelection(), 3);
 }
 
 TEST_F(JobWindowPresets, APickedPresetStaysShownUntilASettingChanges)

@@ -70,8 +70,9 @@ void JPFrame::OnCharHook(wxKeyEvent& event)
     // or a multi-line text keeps its own Return.
     const int key = event.GetKeyCode();
     wxWindow* focus = wxWindow::FindFocus();
-    const auto* text = wxDynamicCast(focus, wxTextCtrl);
-    const bool ownReturn = wxDynamicCast(focus, wxButton) != nullptr ||
+    // dynamic_cast: wxDynamicCast casts before it checks, which the sanitizer reports.
+    const auto* text = dynamic_cast<wxTextCtrl*>(focus);
+    const bool ownReturn = dynamic_cast<wxButton*>(focus) != nullptr ||
                            (text != nullptr && text->IsMultiLine());
     wxWindow* ok = FindWindow(wxID_OK);
     if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || ownReturn ||
