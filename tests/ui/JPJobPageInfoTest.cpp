@@ -4,6 +4,7 @@
 #include "JPJobPageInfo.h"
 
 #include "JobPagesSession.h"
+#include "QuietWindow.h"
 
 #include "JPCtrlData.h"
 #include "JPFrameServices.h"
@@ -413,31 +414,9 @@ TEST(JobPageInfo, AssignedAndCopiedRecordsCompareEqual)
 namespace {
 
 // The main window as the display list sees it: every value's text in brackets.
-class BracketingWindow : public JPUIWindow, public JPFrameServices
+class BracketingWindow : public QuietWindow
 {
 public:
-    int32_t CreateUI(JP_UI_TYPE) override { return CommandOK; }
-    int32_t ShowModal() override { return CommandCancel; }
-    bool IsPrinted() const override { return false; }
-    void ExitUI() override {}
-    bool OpenConstraintDlg() override { return false; }
-    void GetUIGroupControlKeys(const CStdStr<wchar_t>&, std::vector<CStdStr<wchar_t>>&) override {}
-    void UpdateUIFromControl(const CStdStr<wchar_t>&) override {}
-    void EnableControlUI(const CStdStr<wchar_t>&) override {}
-    void UpdateJobOverviewSetting(const KeyValue&) override {}
-    bool GetPageRangeOffers(bool&, bool&) override { return false; }
-    void AddSummaryUpdateKey(const CStdStr<wchar_t>&) override {}
-    void PreviewJob(const CStdStr<wchar_t>&) override {}
-
-    void UpdateUIFromControl(const CStdStr<wchar_t>&, wxWindow*) override {}
-    void SettingChanged() override {}
-    int32_t GetMixedMediaValueName(long, const CStdStr<wchar_t>&, const CStdStr<wchar_t>&,
-                                   CStdStr<wchar_t>&) override
-    {
-        return kModelResultFailed;
-    }
-    JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>&) override { return nullptr; }
-    void SelectGroupPanel(wxWindow*) override {}
     int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>&, const CStdStr<wchar_t>& value,
                                              CStdStr<wchar_t>& text, int32_t) override
     {

@@ -6,7 +6,7 @@
 #include "FolderInEnvironment.h"
 #include "ModuleUISession.h"
 
-#include "JPFrameServices.h"
+#include "QuietWindow.h"
 
 #include "JPCtrlData.h"
 #include "JPUIManager.h"
@@ -21,36 +21,17 @@
 #include <string>
 #include <vector>
 
-class PresetsWindow : public JPUIWindow, public JPFrameServices
+class PresetsWindow : public QuietWindow
 {
 public:
     explicit PresetsWindow(QnControlInfo& model) : m_model(model) {}
 
-    // JPUIWindow
-    int32_t CreateUI(JP_UI_TYPE) override { return CommandOK; }
-    int32_t ShowModal() override { return CommandCancel; }
-    bool IsPrinted() const override { return false; }
-    void ExitUI() override {}
-    bool OpenConstraintDlg() override { return false; }
-    void GetUIGroupControlKeys(const CStdStr<wchar_t>&, std::vector<CStdStr<wchar_t>>&) override {}
-    void UpdateUIFromControl(const CStdStr<wchar_t>&) override {}
-    void EnableControlUI(const CStdStr<wchar_t>&) override {}
-    void UpdateJobOverviewSetting(const KeyValue&) override {}
-    bool GetPageRangeOffers(bool&, bool&) override { return false; }
-    void AddSummaryUpdateKey(const CStdStr<wchar_t>&) override {}
-    void PreviewJob(const CStdStr<wchar_t>&) override {}
-
-    // JPFrameServices
-    void UpdateUIFromControl(const CStdStr<wchar_t>&, wxWindow*) override {}
-    void SettingChanged() override {}
     int32_t GetMixedMediaValueName(long, const CStdStr<wchar_t>&, const CStdStr<wchar_t>&,
                                    CStdStr<wchar_t>& text) override
     {
         text.clear();
         return kModelResultFailed;
     }
-    JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>&) override { return nullptr; }
-    void SelectGroupPanel(wxWindow*) override {}
     int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
                                              const CStdStr<wchar_t>& value,
                                              CStdStr<wchar_t>& text, int32_t job) override
