@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+// The worker threads of one server-data session: how many run and the exit signal they poll.
+// Each worker counts itself in and out here and in the application processor's own count. Any
+// thread may call every operation.
+class CSDMThreadMgr
+{
+public:
+    using Nap = std::function<void(int32_t milliseconds)>;
+
+    // Set once by the disconnecting or destroying thread; never cleared.
+    void SetExitSignal() { m_bExit = true; }
+    // The exit signal, or the application processor's exit.
+    bool IsExiting() const;
+    void IncreaseThreadCounter();
+    void DecreaseThreadCounter();
+    int32_t GetThreadCount() const { return m_nThreads; }
+    // Naps 50 ms, then on while a counted thread runs, at most 60 naps (3 s) in all.
+    void WaitForThreadsToExit(const Nap& nap) const;
+
+private:
+    std::atomic<int32_t> m_nThreads{0};
+    std::atomic<bool> m_bExit{false};
+};

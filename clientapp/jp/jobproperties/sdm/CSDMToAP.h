@@ -1,0 +1,169 @@
+#pragma once
+
+#include "CSDMThreadMgr.h"
+
+#include "CPDLFile.h"
+#include "CSDMData.h"
+#include "CStdString.h"
+#include "propdeck.h"
+#include "stAppSettings.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn_ap_internal_framework {
+class CApplicationProcessor;
+}
+
+// One server-data session: the module's view of one print server through the application
+// processor. It keeps the connection settings and state, the current server-data set with its
+// document text, the session's worker-thread bookkeeping, the host's user pointer, the module's
+// server-data callback and the description files of the connection, and it fills the callback
+// table through which a job-properties server session reaches it.
+//
+// Threads: the host's thread (exported functions), the GUI thread and the module's loader thread
+// (slots), the session's worker threads (runs). The current set is replaced, written and read
+// only under g_GetSetSDMMutex; the connection state, the last result and the thread count are
+// atomic. The password is never logged or traced.
+class CSDMToAP
+{
+public:
+    // Connection states.
+    enum ConnectionState : int32_t
+    {
+        kStateNotConnected = 0,
+        kStateConnecting = 1,
+        kStateConnected = 2,
+        kStateFailed = 3,
+    };
+    // The waits of the session: a nap, and the toolkit's idle work while the GUI thread waits.
+    struct Waiting
+    {
+        CSDMThreadMgr::Nap nap;
+        std::function<void()> idle;
+    };
+    enum SDM_PDL_TYPE : int32_t
+    {
+        kPDLTypePPD = 0,
+        kPDLTypePDD = 1,
+    };
+
+    // `serverName` is local multibyte text; it also names the application processor's data
+    // source, whose singleton this creates when it does not exist yet.
+    explicit CSDMToAP(const char* serverName);
+    // Sets the exit signal, waits for the session's threads and deletes the current set.
+    ~CSDMToAP();
+    CSDMToAP(const CSDMToAP&) = delete;
+    CSDMToAP& operator=(const CSDMToAP&) = delete;
+
+    // Fills `table` for this session: the handle in its first word, slots 0 to 24 and 26 with
+    // the session's functions (null for an operation the session does not serve); slot 25 keeps
+    // what the caller put there. 0, or kSDMNullParameter for a null table.
+    int32_t SDMFillFuncList(SDMFuncList* table);
+
+    int32_t SDMSetUserData(void* userData);
+    // kSDMNullParameter for a null out argument.
+    int32_t SDMGetUserData(void** userData) const;
+    // Stores the callback and its user pointer, replacing an earlier pair; 0.
+    int32_t SDMRegisterServerDataCallback(SDMServerDataCallback callback, void* userData);
+    int32_t SDMJPInitialize() { return 0; }
+    int32_t SDMJPTerminate() { return 0; }
+
+    // Ends the connection: a first run under way is stopped (the exit signal is set, and the
+    // wait is at most 101 steps of 100 ms), the session's threads are waited for, the downloaded
+    // description files are removed (never through a symbolic link) and the set is cleared.
+    // The exit signal stays set: the session is then only good for being ended. Always 0.
+    int32_t SDMDisconnect();
+    int32_t SDMTerminate() { return SDMDisconnect(); }
+
+    // The SDM code of an application-processor code: 4096 minus the code for the codes of the
+    // processor's table, every other value unchanged.
+    static int32_t ConvertResult(int32_t code);
+
+    // Whether the connection is made and a set is present; `code` is 0 then, else 6097 (not
+    // connected), 6096 (connecting), 6107 (connected without set) or 6098 (failed).
+    bool IsConnectFinished(int32_t& code) const;
+    bool IsStillConnecting(int32_t& code) const;
+    // Called first by every slot operation that needs the server: the code of IsConnectFinished
+    // unless a first run is under way; then waits up to 100 times 100 ms while it is, and gives
+    // -4000 when the run ended with a non-zero result, else 0 (also when the wait ran out). The
+    // toolkit does its idle work between the waits only when this runs on the GUI thread.
+    int32_t HandleConnecting();
+
+    // Makes `set` the current set and deletes the previous one, under g_GetSetSDMMutex.
+    void SetSDMData(std::unique_ptr<CSDMData> set);
+    // The current set's paper-catalog checksum, -1 without a set.
+    int32_t GetPCChecksum() const;
+    // The server's display text of `key` in `context` from its localization session `index`:
+    // 0, or the converted code of the application processor (`text` then untouched).
+    int32_t GetTranslationString(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& context,
+                                 CStdStr<wchar_t>& text, uint32_t index) const;
+    // Whether the processor exits, or, given a session, that session's threads are to end.
+    static bool IsSDMExiting(const quarn_ap_internal_framework::CApplicationProcessor* processor,
+                             const CSDMToAP* session);
+    CSDMThreadMgr& ThreadMgr() { return m_ThreadMgr; }
+
+    // The server-data document of the current set into `text` (every section but the Tintwell
+    // one, every device), its declaration naming UTF-16, when the set changed since the last
+    // writing; otherwise `text` is untouched. Under g_GetSetSDMMutex.
+    void UpdateXML(CStdStr<wchar_t>& text);
+    // Replaces `set`'s master map by a copy of the current set's; kSDMNullParameter for a null
+    // set, else 0.
+    int32_t CopyLooseleafData(CSDMData* set) const;
+
+    // The connection's description files, one entry per device index: the path and whether it
+    // is a download of this session. Storing into an index past the end grows the list with
+    // empty entries. Reading an index past the end gives the one entry of a list that holds
+    // exactly one (one file serves every device), else the empty text. Not locked: the runs
+    // use them on their own thread.
+    void SetPPDFile(const CStdStr<wchar_t>& path, std::size_t index, bool downloaded);
+    void SetPDDFile(const CStdStr<wchar_t>& path, std::size_t index, bool downloaded);
+    const CStdStr<wchar_t>& GetPPDFile(std::size_t index) const;
+    const CStdStr<wchar_t>& GetPDDFile(std::size_t index) const;
+    // The download folder as UTF-8, made owner-only when it is missing.
+    std::string GetPDLFilePath() const;
+    // A narrow path as wide text, decoded as the encoding name says: "UNSUPPORTED" (any case)
+    // the locale's encoding, "ISO8859_1", "UTF8", "SJIS" (code page 932), "GBK" (code page
+    // 936), any other name Mac OS Roman.
+    static CStdStr<wchar_t> FormatDownloadPathString(const CStdStr<wchar_t>& encoding,
+                                                     const std::string& path);
+    // Fills `set`'s PPD or PDD locations and this session's list of that type: the host's file
+    // for every device when the settings gave one, else downloads "SDMTmp<n>.ppd" for every
+    // device (".pdd" for device 0 only). 0; kSDMNullParameter; kSDMDownloadFailed when a
+    // request fails; kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not
+    // there. A failure stops at its device; earlier devices keep their downloads.
+    int32_t DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type);
+
+private:
+    friend struct CSDMToAPTestAccess;
+
+    static void IdleOnGuiThread();
+    void RemoveDownloadedFiles() const;
+    std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
+
+    uint32_t m_nDataFlags = 0;
+    const CStdStr<wchar_t> m_strServer;
+    CStdStr<wchar_t> m_strUser;
+    CStdStr<wchar_t> m_strPassword;
+    CStdStr<wchar_t> m_strMemSize;
+    bool m_bConnectedOnce = false;
+    std::unique_ptr<CSDMData> m_pSDMData; // guarded by g_GetSetSDMMutex
+    int32_t m_nDeviceCount = 0;
+    stAppSettings m_AppSettings;
+    CStdStr<wchar_t> m_strLocale;
+    std::atomic<int32_t> m_nConnectionState{kStateNotConnected};
+    std::atomic<int32_t> m_nLastResult{0};
+    void* m_pUserData = nullptr;
+    CSDMThreadMgr m_ThreadMgr;
+    bool m_bTextDirty = true;
+    CStdStr<wchar_t> m_strServerData;
+    SDMServerDataCallback m_pServerDataCallback = nullptr;
+    void* m_pServerDataCallbackUser = nullptr;
+    std::vector<CPDLFile> m_vecPPDFiles;
+    std::vector<CPDLFile> m_vecPDDFiles;
+    Waiting m_Waiting;
+};

@@ -1,0 +1,166 @@
+// The description files of a session's connection: given by the host, or downloaded into the
+// download folder as "SDMTmp<n>.ppd" / ".pdd" and removed again at disconnect.
+#include "CSDMToAP.h"
+
+#include "SDMResultCodes.h"
+
+#include "CApplicationProcessor.h"
+#include "CPPDFileSelectionRule.h"
+#include "Charset.h"
+#include "LocalText.h"
+#include "SingletonHolderMod.h"
+#include "StrFmt.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+using quarn_ap_internal_framework::CApplicationProcessor;
+using quarn_ap_internal_framework::CPPDFileSelectionRule;
+using quarn_ap_internal_framework::SingletonHolderMod;
+
+namespace {
+
+// Numbers every downloaded file of the process, over all sessions.
+std::atomic<int32_t> g_downloadCounter{0};
+
+const CStdStr<wchar_t> NoPath;
+
+void StoreFile(std::vector<CPDLFile>& files, const CStdStr<wchar_t>& path, std::size_t index,
+               bool downloaded)
+{
+    if (files.size() <= index)
+        files.resize(index + 1);
+    files[index] = CPDLFile(path, downloaded ? 1 : 0);
+}
+
+const CStdStr<wchar_t>& FileOf(const std::vector<CPDLFile>& files, std::size_t index)
+{
+    if (index < files.size())
+        return files[index].m_strPath;
+    return files.size() == 1 ? files.front().m_strPath : NoPath;
+}
+
+CStdStr<wchar_t> DecodePath(const char* charset, const std::string& path)
+{
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(DecodeCharset(charset, path, wide.data(), wide.size()));
+    return wide;
+}
+
+bool FileExists(const CStdStr<wchar_t>& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(StrFmt::String2string(path, /*keepByteOrderMark=*/false), error);
+}
+
+void StoreLocation(std::vector<CStdStr<wchar_t>>& locations, std::size_t index,
+                   const CStdStr<wchar_t>& path)
+{
+    if (locations.size() <= index)
+        locations.resize(index + 1);
+    locations[index] = path;
+}
+
+} // namespace
+
+void CSDMToAP::SetPPDFile(const CStdStr<wchar_t>& path, std::size_t index, bool downloaded)
+{
+    StoreFile(m_vecPPDFiles, path, index, downloaded);
+}
+
+void CSDMToAP::SetPDDFile(const CStdStr<wchar_t>& path, std::size_t index, bool downloaded)
+{
+    StoreFile(m_vecPDDFiles, path, index, downloaded);
+}
+
+const CStdStr<wchar_t>& CSDMToAP::GetPPDFile(std::size_t index) const
+{
+    return FileOf(m_vecPPDFiles, index);
+}
+
+const CStdStr<wchar_t>& CSDMToAP::GetPDDFile(std::size_t index) const
+{
+    return FileOf(m_vecPDDFiles, index);
+}
+
+std::vector<CPDLFile>& CSDMToAP::PDLFiles(SDM_PDL_TYPE type)
+{
+    return type == kPDLTypePPD ? m_vecPPDFiles : m_vecPDDFiles;
+}
+
+std::string CSDMToAP::GetPDLFilePath() const
+{
+    const std::string folder =
+        StrFmt::String2string(m_AppSettings.m_strTmpPath, /*keepByteOrderMark=*/false);
+    std::error_code error;
+    // Owner-only: the downloads describe the user's devices and are read back by path.
+    if (!folder.empty() && !std::filesystem::exists(folder, error))
+        mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+CStdStr<wchar_t> CSDMToAP::FormatDownloadPathString(const CStdStr<wchar_t>& encoding,
+                                                    const std::string& path)
+{
+    if (encoding.CompareNoCase(L"UNSUPPORTED") == 0)
+        return LocalToWide(path);
+    if (encoding == L"ISO8859_1")
+        return DecodePath("ISO-8859-1", path);
+    if (encoding == L"UTF8")
+        return DecodePath("UTF-8", path);
+    if (encoding == L"SJIS")
+        return DecodePath("CP932", path);
+    if (encoding == L"GBK")
+        return DecodePath("CP936", path);
+    return DecodePath("MACINTOSH", path);
+}
+
+int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
+{
+    if (set == nullptr)
+        return kSDMNullParameter;
+    const bool isPPD = type == kPDLTypePPD;
+    std::vector<CStdStr<wchar_t>>& locations = isPPD ? set->m_ppdLocations : set->m_pddLocations;
+    if (!(isPPD ? GetPPDFile(0) : GetPDDFile(0)).empty()) {
+        for (int32_t i = 0; i < m_nDeviceCount; ++i)
+            StoreLocation(locations, i, isPPD ? GetPPDFile(i) : GetPDDFile(i));
+        return kSDMOk;
+    }
+
+    const std::string base = (std::filesystem::path(GetPDLFilePath()) / "SDMTmp").string();
+    const std::string language = StrFmt::String2string(set->m_locale, /*keepByteOrderMark=*/false);
+    const int32_t files = isPPD ? m_nDeviceCount : 1;
+    for (int32_t i = 0; i < files; ++i) {
+        CPPDFileSelectionRule rule;
+        rule.m_sLocalPath = base + std::to_string(g_downloadCounter++) + (isPPD ? ".ppd" : ".pdd");
+        rule.m_sLocale = language;
+        rule.m_sPDLType = isPPD ? "PPD" : "pcl";
+        rule.m_nNumber = i;
+        auto& gateway = *SingletonHolderMod<CApplicationProcessor>::GetInstance();
+        if (gateway.GetPPDFile(set->m_server, rule, /*wait=*/true) != 0)
+            return kSDMDownloadFailed;
+        const CStdStr<wchar_t> path = FormatDownloadPathString(set->m_encoding, rule.m_sLocalPath);
+        StoreLocation(locations, i, path);
+        StoreFile(PDLFiles(type), path, i, /*downloaded=*/true);
+        if (!FileExists(path))
+            return isPPD ? kSDMPPDFileMissing : kSDMPDDFileMissing;
+    }
+    return kSDMOk;
+}
+
+void CSDMToAP::RemoveDownloadedFiles() const
+{
+    for (const std::vector<CPDLFile>* files : {&m_vecPPDFiles, &m_vecPDDFiles}) {
+        for (const CPDLFile& file : *files) {
+            if (file.m_nFlag == 0)
+                continue;
+            // remove() takes a symbolic link itself away, never what it points to.
+            std::error_code error;
+            std::filesystem::remove(StrFmt::String2string(file.m_strPath, false), error);
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CStdString.h"
+#include "KeyValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One job of a host's job document: its id, title, description file and settings in document
+// order.
+struct stJPjobInfo
+{
+    CStdStr<wchar_t> m_strJobID;
+    CStdStr<wchar_t> m_strTitle;
+    CStdStr<wchar_t> m_strPPDFileName;
+    std::vector<KeyValue> m_vecProperties;
+    int32_t m_nFlags = 0;
+};
+
+// What a host's session or job document says (read by CJPQuarnXMLInputVisitor): the connection,
+// the window, the jobs and the locked keys. An attribute the document lacks leaves its field
+// empty, false or 0. Owned by the bridge session that asked for it; it owns its job records. One
+// thread at a time.
+class CJPXMLInputData
+{
+public:
+    // Every record is valid; the bridges read what the document gave.
+    bool IsValid() const { return true; }
+    // Appends a setting to the job read last; nothing before the first job.
+    void AddCurrentJobProp(const KeyValue& pair);
+    // Appends a job, which becomes the current one.
+    void AddJob(std::unique_ptr<stJPjobInfo> job);
+
+    CStdStr<wchar_t> m_strLocale;
+    CStdStr<wchar_t> m_strEncoding;
+    CStdStr<wchar_t> m_strVersion;
+    CStdStr<wchar_t> m_strServerIPAddress;
+    CStdStr<wchar_t> m_strUserID;
+    CStdStr<wchar_t> m_strPswd; // the connection's password: never logged or traced
+    CStdStr<wchar_t> m_strAppSessionID;
+    CStdStr<wchar_t> m_strMainWindowLabel;
+    bool m_bPropertiesReadFromServer = false;
+    bool m_bPropertiesWriteToServer = false;
+    std::vector<std::unique_ptr<stJPjobInfo>> m_vecJobs; // document order
+    std::vector<CStdStr<wchar_t>> m_vecLockedKeys;
+    CStdStr<wchar_t> m_strDeviceName;
+    CStdStr<wchar_t> m_strWindowCaption;
+    CStdStr<wchar_t> m_strFlags;
+    CStdStr<wchar_t> m_strMaxNumCopies;
+    CStdStr<wchar_t> m_strTemporaryPath;
+
+private:
+    stJPjobInfo* m_pCurrentJob = nullptr; // the job read last; one of m_vecJobs
+};

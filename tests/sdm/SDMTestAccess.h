@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CSDMToAP.h"
+
+#include <cstdint>
+#include <utility>
+
+// Puts a session into the states its runs would leave; the runs themselves are not needed to
+// test what the session does in each state.
+struct CSDMToAPTestAccess
+{
+    static void SetState(CSDMToAP& session, int32_t state, int32_t lastResult = 0)
+    {
+        session.m_nLastResult = lastResult;
+        session.m_nConnectionState = state;
+    }
+    static void SetWaiting(CSDMToAP& session, CSDMToAP::Waiting waiting)
+    {
+        session.m_Waiting = std::move(waiting);
+    }
+    static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
+    static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
+    {
+        session.m_AppSettings.m_strTmpPath = folder;
+    }
+};
