@@ -18,6 +18,8 @@ struct CSDMToAPTestAccess
     {
         session.m_Waiting = std::move(waiting);
     }
+    // As a successful run leaves it: the next reader rewrites the document.
+    static void MarkTextDirty(CSDMToAP& session) { session.m_bTextDirty = true; }
     static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
     static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
     {
