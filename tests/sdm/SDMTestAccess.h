@@ -20,6 +20,7 @@ struct CSDMToAPTestAccess
     }
     // As a successful run leaves it: the next reader rewrites the document.
     static void MarkTextDirty(CSDMToAP& session) { session.m_bTextDirty = true; }
+    static void (*DefaultIdle())() { return &CSDMToAP::IdleOnGuiThread; }
     static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
     static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
     {
