@@ -258,3 +258,12 @@ TEST(SDMDisconnect, RemovesTheSessionsDownloadsOnly)
     EXPECT_TRUE(std::filesystem::exists(linkTarget)) << "a link is removed, not followed";
     std::filesystem::remove_all(folder);
 }
+
+TEST(TranslationString, GivesTheProcessorsRefusalAsAnSDMCode)
+{
+    CSDMToAP session("printserver");
+    CStdStr<wchar_t> text = L"untouched";
+    // The processor is not started: -3070 becomes 7166.
+    EXPECT_EQ(session.GetTranslationString(L"Duplex", L"PPD", text, 0), 7166);
+    EXPECT_EQ(text, L"untouched");
+}

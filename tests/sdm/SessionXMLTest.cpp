@@ -3,9 +3,9 @@
 #include "JPWHelpers.h"
 
 #include "StrFmt.h"
+#include "XmlElementLines.h"
 #include "XMLParser.h"
 
-#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,45 +66,6 @@ const char JobDocument[] =
     "    <KeyValue key=\"*Ignored\"/>\n"
     "  </ListOfLockedVPkeys>\n"
     "</JPData>\n";
-
-// One line per element in document order: its name and its attributes as read.
-using ElementLines = std::vector<std::wstring>;
-
-struct ExpatReading
-{
-    XML_Parser parser;
-    ElementLines lines;
-};
-
-void OnExpatStart(void* userData, const XML_Char* name, const XML_Char** attributes)
-{
-    auto& reading = *static_cast<ExpatReading*>(userData);
-    std::string line = name;
-    for (int i = 0; attributes[i] != nullptr; i += 2)
-        line += std::string(" ") + attributes[i] + "=" + attributes[i + 1];
-    reading.lines.push_back(StrFmt::string2String(line));
-}
-
-ElementLines ExpatElements(const std::string& bytes)
-{
-    ExpatReading reading{XML_ParserCreate(nullptr), {}};
-    XML_SetUserData(reading.parser, &reading);
-    XML_SetStartElementHandler(reading.parser, OnExpatStart);
-    EXPECT_EQ(XML_Parse(reading.parser, bytes.data(), static_cast<int>(bytes.size()), 1),
-              XML_STATUS_OK);
-    XML_ParserFree(reading.parser);
-    return reading.lines;
-}
-
-void CollectElements(const XMLTag& tag, ElementLines& lines)
-{
-    std::wstring line(tag.Name());
-    for (const XMLAttribute& attribute : tag.Attributes())
-        line.append(L" ").append(attribute.Name()).append(L"=").append(attribute.Value());
-    lines.push_back(line);
-    for (const XMLTag* child = tag.Child(); child != nullptr; child = child->Sibling())
-        CollectElements(*child, lines);
-}
 
 } // namespace
 

@@ -3,31 +3,35 @@
 #include "SDMHeap.h"
 #include "SDMResultCodes.h"
 
-#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <new>
 #include <string_view>
 
 namespace {
 
-wchar_t* TaggedText(std::wstring_view text)
+// A copy of `text` with its terminator in a block from `allocate` (a size in characters); null
+// when the block cannot be had.
+template <typename Allocate> wchar_t* CopyText(std::wstring_view text, Allocate allocate)
 {
-    auto* block = static_cast<wchar_t*>(SDMAlloc((text.size() + 1) * sizeof(wchar_t), sdmMemPlain));
-    if (block == nullptr)
-        return nullptr;
-    std::wmemcpy(block, text.data(), text.size());
-    block[text.size()] = L'\0';
-    return block;
-}
-
-wchar_t* PlainText(std::wstring_view text)
-{
-    auto* copy = new (std::nothrow) wchar_t[text.size() + 1];
+    wchar_t* copy = allocate(text.size() + 1);
     if (copy == nullptr)
         return nullptr;
     std::wmemcpy(copy, text.data(), text.size());
     copy[text.size()] = L'\0';
     return copy;
+}
+
+wchar_t* TaggedText(std::wstring_view text)
+{
+    return CopyText(text, [](std::size_t length) {
+        return static_cast<wchar_t*>(SDMAlloc(length * sizeof(wchar_t), sdmMemPlain));
+    });
+}
+
+wchar_t* PlainText(std::wstring_view text)
+{
+    return CopyText(text, [](std::size_t length) { return new (std::nothrow) wchar_t[length]; });
 }
 
 // A plain list of `count` pairs, every text null; null when memory runs out.
