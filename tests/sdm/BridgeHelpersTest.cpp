@@ -25,11 +25,9 @@ TEST(JpwSleep, DeadlinesCarryWholeSeconds)
         long deadlineNanoseconds;
     };
     const Case cases[] = {
-        {900000000, 100, 6, 0},          // exactly one second: carried, not left at 10^9
-        {0, 1000, 6, 0},
-        {999999999, 1, 6, 999999},
-        {1, 2500, 7, 500000001},
-        {400000000, 50, 5, 450000000},
+        {900000000, 100, 6, 0}, // exactly one second: carried, not left at 10^9
+        {0, 1000, 6, 0},         {999999999, 1, 6, 999999},
+        {1, 2500, 7, 500000001}, {400000000, 50, 5, 450000000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nanoseconds << " + " << c.milliseconds << " ms");

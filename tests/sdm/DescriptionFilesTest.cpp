@@ -26,8 +26,7 @@ TEST(DescriptionFiles, TheHostsFileServesEveryDeviceWithoutARequest)
     set.InitDeviceData(3);
     // The processor is not started, so a request would fail with 7548.
     EXPECT_EQ(session.DownloadPDLFiles(&set, CSDMToAP::kPDLTypePPD), 0);
-    EXPECT_EQ(set.m_ppdLocations,
-              std::vector<CStdStr<wchar_t>>(3, L"/host/press.ppd"));
+    EXPECT_EQ(set.m_ppdLocations, std::vector<CStdStr<wchar_t>>(3, L"/host/press.ppd"));
     EXPECT_EQ(session.DownloadPDLFiles(nullptr, CSDMToAP::kPDLTypePPD), kSDMNullParameter);
 }
 
@@ -83,8 +82,8 @@ TEST(DescriptionFiles, ConvertsPathsAsTheEncodingNameSays)
 
 TEST(DescriptionFiles, AFailedDownloadStopsAtItsDeviceInAnOwnerOnlyFolder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("sdm-download-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sdm-download-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     CSDMToAP session("printserver");
     Access::SetDeviceCount(session, 2);
@@ -99,7 +98,9 @@ TEST(DescriptionFiles, AFailedDownloadStopsAtItsDeviceInAnOwnerOnlyFolder)
     EXPECT_EQ(session.GetPPDFile(0), L"");
     EXPECT_EQ(session.DownloadPDLFiles(&set, CSDMToAP::kPDLTypePDD), kSDMDownloadFailed);
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     std::filesystem::remove_all(folder);

@@ -44,7 +44,8 @@ TEST(ServerDataDocument, DeclaresUtf16ForEitherSpellingOfUtf8)
     CStdStr<wchar_t> text;
     session.UpdateXML(text);
     EXPECT_EQ(text.rfind(Utf16Declaration, 0), 0u) << StrFmt::String2string(text, false);
-    EXPECT_NE(text.find(L"deviceName=\"Press &lt;1&gt; &amp; &quot;two&quot;\""), CStdStr<wchar_t>::npos);
+    EXPECT_NE(text.find(L"deviceName=\"Press &lt;1&gt; &amp; &quot;two&quot;\""),
+              CStdStr<wchar_t>::npos);
     EXPECT_NE(text.find(L"<LLMaster"), CStdStr<wchar_t>::npos);
     EXPECT_TRUE(XmlLintAccepts(text));
 }

@@ -114,9 +114,9 @@ TEST(HandleConnecting, ReportsHowTheRunItWaitedForEnded)
         int32_t expected;
     };
     const Case cases[] = {
-        {3, -9, -4000},  // failed
-        {2, 0, 0},       // connected
-        {3, 0, 0},       // stopped at a check after successful steps
+        {3, -9, -4000}, // failed
+        {2, 0, 0},      // connected
+        {3, 0, 0},      // stopped at a check after successful steps
         {2, -3003, -4000},
     };
     for (const Case& c : cases) {

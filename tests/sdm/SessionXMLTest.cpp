@@ -3,8 +3,8 @@
 #include "JPWHelpers.h"
 
 #include "StrFmt.h"
-#include "XmlElementLines.h"
 #include "XMLParser.h"
+#include "XmlElementLines.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ const char JobDocument[] =
     "      <KeyValue key=\"*Copies\"/>\n"
     "    </JobProperties>\n"
     "    <JobProperties JobID=\"3\" PPDFileName=\"press.ppd\">\n"
-    "      <KeyValue key=\"*Collate\" value=\"True\"><KeyValue key=\"*Deep\" value=\"x\"/></KeyValue>\n"
+    "      <KeyValue key=\"*Collate\" value=\"True\"><KeyValue key=\"*Deep\" "
+    "value=\"x\"/></KeyValue>\n"
     "    </JobProperties>\n"
     "  </ListOfJobs>\n"
     "  <ListOfLockedVPkeys>\n"
@@ -128,13 +129,14 @@ TEST(SessionXML, FlagsAreTrueOnlyForTrueInAnyCase)
     {
         const wchar_t* value;
         bool set;
-    } cases[] = {{L"TRUE", true}, {L"true", true}, {L"tRuE", true}, {L"yes", false},
-                 {L"1", false},   {L"true ", false}, {L" true", false}, {L"", false},
-                 {L"truex", false}};
+    } cases[] = {{L"TRUE", true},   {L"true", true}, {L"tRuE", true},
+                 {L"yes", false},   {L"1", false},   {L"true ", false},
+                 {L" true", false}, {L"", false},    {L"truex", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.value));
-        const Loaded loaded = Load(std::wstring(L"<JPData><JobConfiguration PropertiesWriteToServer=\"") +
-                                   c.value + L"\"/></JPData>");
+        const Loaded loaded =
+            Load(std::wstring(L"<JPData><JobConfiguration PropertiesWriteToServer=\"") + c.value +
+                 L"\"/></JPData>");
         ASSERT_EQ(loaded.result, 0);
         EXPECT_EQ(loaded.data->m_bPropertiesWriteToServer, c.set);
     }
@@ -147,9 +149,9 @@ TEST(SessionXML, JobFlagsAreTheLeadingNumber)
         const wchar_t* element;
         int32_t flags;
     } cases[] = {
-        {L"<JobProperties JobID=\"1\"/>", 0},          {L"<JobProperties Flags=\"12abc\"/>", 12},
-        {L"<JobProperties Flags=\"  -7\"/>", -7},      {L"<JobProperties Flags=\"abc\"/>", 0},
-        {L"<JobProperties Flags=\"8192\"/>", 8192},    {L"<JobProperties Flags=\"\"/>", 0},
+        {L"<JobProperties JobID=\"1\"/>", 0},           {L"<JobProperties Flags=\"12abc\"/>", 12},
+        {L"<JobProperties Flags=\"  -7\"/>", -7},       {L"<JobProperties Flags=\"abc\"/>", 0},
+        {L"<JobProperties Flags=\"8192\"/>", 8192},     {L"<JobProperties Flags=\"\"/>", 0},
         {L"<JobProperties Flags=\"99999999999\"/>", 0},
     };
     for (const auto& c : cases) {
@@ -163,9 +165,10 @@ TEST(SessionXML, JobFlagsAreTheLeadingNumber)
 
 TEST(SessionXML, ASecondConfigurationChangesOnlyWhatItCarries)
 {
-    const Loaded loaded = Load(
-        L"<JPData><Configuration UserID=\"first\" Locale=\"de_DE\" PropertiesReadFromServer=\"true\"/>"
-        L"<Configuration UserID=\"second\" PropertiesReadFromServer=\"false\"/></JPData>");
+    const Loaded loaded =
+        Load(L"<JPData><Configuration UserID=\"first\" Locale=\"de_DE\" "
+             L"PropertiesReadFromServer=\"true\"/>"
+             L"<Configuration UserID=\"second\" PropertiesReadFromServer=\"false\"/></JPData>");
     EXPECT_EQ(loaded.data->m_strUserID, L"second");
     EXPECT_EQ(loaded.data->m_strLocale, L"de_DE");
     EXPECT_TRUE(loaded.data->m_bPropertiesReadFromServer) << "a flag is never cleared";
@@ -173,10 +176,10 @@ TEST(SessionXML, ASecondConfigurationChangesOnlyWhatItCarries)
 
 TEST(SessionXML, OnlyTheKnownRootsAndPlacesAreRead)
 {
-    const Loaded loaded = Load(
-        L"<Other version=\"9\"><Configuration UserID=\"read\"/>"
-        L"<Wrapper><Configuration UserID=\"too deep\"/><JobProperties JobID=\"5\"/></Wrapper>"
-        L"<KeyValue value=\"*NotLocked\"/></Other>");
+    const Loaded loaded =
+        Load(L"<Other version=\"9\"><Configuration UserID=\"read\"/>"
+             L"<Wrapper><Configuration UserID=\"too deep\"/><JobProperties JobID=\"5\"/></Wrapper>"
+             L"<KeyValue value=\"*NotLocked\"/></Other>");
     EXPECT_EQ(loaded.data->m_strVersion, L"");
     EXPECT_EQ(loaded.data->m_strUserID, L"read");
     ASSERT_EQ(loaded.data->m_vecJobs.size(), 1u) << "a job's parent is not compared";
@@ -195,17 +198,18 @@ TEST(SessionXML, WidenedUtf8IsDecodedOnlyWhenTheDeclarationSaysSo)
     };
     const Case cases[] = {
         {"lower-case utf-8", Widened(declared + body), L"Ren\u00E9"},
-        {"upper-case UTF-8",
-         Widened("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body), L"Ren\u00C3\u00A9"},
+        {"upper-case UTF-8", Widened("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body),
+         L"Ren\u00C3\u00A9"},
         {"utf-8 past the declaration",
          Widened("<?xml version=\"1.0\"?><JPData><Configuration Encoding=\"utf-8\" "
                  "UserID=\"Ren\xC3\xA9\"/></JPData>"),
          L"Ren\u00C3\u00A9"},
-        {"real wide text", StrFmt::string2String(declared) + L"<JPData><Configuration UserID=\"Ren\u00C3\u00A9\" "
-                                                       L"Locale=\"\u65E5\u672C\"/></JPData>",
+        {"real wide text",
+         StrFmt::string2String(declared) + L"<JPData><Configuration UserID=\"Ren\u00C3\u00A9\" "
+                                           L"Locale=\"\u65E5\u672C\"/></JPData>",
          L"Ren\u00C3\u00A9"},
-        {"not UTF-8 bytes", Widened(declared + "<JPData><Configuration UserID=\"Ren\xE9\"/></JPData>"),
-         L"Ren\u00E9"},
+        {"not UTF-8 bytes",
+         Widened(declared + "<JPData><Configuration UserID=\"Ren\xE9\"/></JPData>"), L"Ren\u00E9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,9 +241,9 @@ TEST(SessionXML, LoadingReplacesTheRecordInThePlace)
 
 TEST(SessionXML, AnUnreadableDocumentKeepsWhatWasReadAndSaysSo)
 {
-    const Loaded loaded = Load(
-        L"<JPData version=\"1.1\"><Configuration UserID=\"operator\"/><ListOfJobs>"
-        L"<JobProperties JobID=\"7\"><KeyValue key=\"*Duplex\" value=\"None\"/>");
+    const Loaded loaded =
+        Load(L"<JPData version=\"1.1\"><Configuration UserID=\"operator\"/><ListOfJobs>"
+             L"<JobProperties JobID=\"7\"><KeyValue key=\"*Duplex\" value=\"None\"/>");
     EXPECT_EQ(loaded.result, -3055);
     ASSERT_NE(loaded.data, nullptr);
     EXPECT_EQ(loaded.data->m_strVersion, L"1.1");

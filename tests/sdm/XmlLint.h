@@ -13,8 +13,8 @@
 inline bool XmlLintAccepts(CStdStr<wchar_t> document)
 {
     document.Replace(L"encoding=\"UTF-16\"", L"encoding=\"UTF-8\"");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("sdm-lint-" + std::to_string(getpid()) + ".xml");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("sdm-lint-" + std::to_string(getpid()) + ".xml");
     std::ofstream(file, std::ios::binary) << StrFmt::String2string(document, false);
     const std::string command = "xmllint --noout '" + file.string() + "'";
     const int status = std::system(command.c_str());

@@ -18,8 +18,8 @@ using quarn_ap_internal_framework::SingletonHolderMod;
 namespace {
 
 constexpr int32_t ConnectingWaitMs = 100;
-constexpr int ConnectingWaits = 100;   // a slot operation waits 10 s for a first run
-constexpr int DisconnectWaits = 101;   // a disconnect waits about 10 s for it
+constexpr int ConnectingWaits = 100; // a slot operation waits 10 s for a first run
+constexpr int DisconnectWaits = 101; // a disconnect waits about 10 s for it
 
 CApplicationProcessor& Gateway()
 {
@@ -35,9 +35,8 @@ struct CodeRange
 };
 
 constexpr CodeRange ConvertedCodes[] = {
-    {-3035, -3000}, {-3056, -3038}, {-3077, -3066}, {-3227, -3201}, {-3300, -3300},
-    {-3380, -3377}, {-3405, -3401}, {-3411, -3410}, {-3422, -3420}, {-3430, -3430},
-    {-3500, -3500}, {-4000, -4000},
+    {-3035, -3000}, {-3056, -3038}, {-3077, -3066}, {-3227, -3201}, {-3300, -3300}, {-3380, -3377},
+    {-3405, -3401}, {-3411, -3410}, {-3422, -3420}, {-3430, -3430}, {-3500, -3500}, {-4000, -4000},
 };
 
 bool IsConvertedCode(int32_t code)
@@ -149,9 +148,8 @@ int32_t CSDMToAP::GetPCChecksum() const
     return m_pSDMData != nullptr ? m_pSDMData->m_pcChecksum : -1;
 }
 
-int32_t CSDMToAP::GetTranslationString(const CStdStr<wchar_t>& key,
-                                       const CStdStr<wchar_t>& context, CStdStr<wchar_t>& text,
-                                       uint32_t index) const
+int32_t CSDMToAP::GetTranslationString(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& context,
+                                       CStdStr<wchar_t>& text, uint32_t index) const
 {
     return ConvertResult(
         Gateway().GetDisplayStringWithContextFastEx(m_strServer, index, context, key, text));

@@ -9,6 +9,7 @@
 #include "stAppSettings.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -134,13 +134,13 @@ int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
     const std::string base = (std::filesystem::path(GetPDLFilePath()) / "SDMTmp").string();
     const std::string language = StrFmt::String2string(set->m_locale, /*keepByteOrderMark=*/false);
     const int32_t files = isPPD ? m_nDeviceCount : 1;
+    auto& gateway = *SingletonHolderMod<CApplicationProcessor>::GetInstance();
     for (int32_t i = 0; i < files; ++i) {
         CPPDFileSelectionRule rule;
         rule.m_sLocalPath = base + std::to_string(g_downloadCounter++) + (isPPD ? ".ppd" : ".pdd");
         rule.m_sLocale = language;
         rule.m_sPDLType = isPPD ? "PPD" : "pcl";
         rule.m_nNumber = i;
-        auto& gateway = *SingletonHolderMod<CApplicationProcessor>::GetInstance();
         if (gateway.GetPPDFile(set->m_server, rule, /*wait=*/true) != 0)
             return kSDMDownloadFailed;
         const CStdStr<wchar_t> path = FormatDownloadPathString(set->m_encoding, rule.m_sLocalPath);

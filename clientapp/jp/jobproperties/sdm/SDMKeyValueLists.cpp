@@ -67,7 +67,8 @@ int32_t SDMAllocKeyValueListFromKeyValueSet(const std::vector<KeyValue>& pairs,
     if (place == nullptr)
         return kSDMNullParameter;
     *place = nullptr;
-    auto* list = static_cast<SDMKeyValueList*>(SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
+    auto* list =
+        static_cast<SDMKeyValueList*>(SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
     if (list == nullptr)
         return kSDMOutOfMemory;
     list->nCount = 0;

@@ -55,7 +55,8 @@ int32_t LoadXMLBuffer(const wchar_t* text, CJPXMLInputData** place, bool /*unuse
         return kApNullParameter;
 
     XMLParser parser;
-    const int parsed = parser.Translate(DocumentText(copy).c_str(), /*decodeAttributeEntities=*/true);
+    const int parsed =
+        parser.Translate(DocumentText(copy).c_str(), /*decodeAttributeEntities=*/true);
     CJPQuarnXMLInputVisitor(**place).ParseXMLData(&parser);
     return parsed == kXMLParseOk ? 0 : kSDMDocumentParseError;
 }
