@@ -1,9 +1,11 @@
 // The module's XML parser against expat on the same documents: a server-data document with a
 // paper catalog of 2000 media with 20 columns, and shared-mime-info's 2 MB database (its
 // comments removed). Throughput counts the document's UTF-8 bytes for every parser; the
-// module's parser reads the wide text the module is handed, decoded outside the timed loop. The first-parse pair times one parse in
-// a forked child whose free heap has been handed back to the system, as in a fresh process: the
-// module decodes the UTF-8 bytes and parses, expat parses the bytes.
+// module's parser reads the UTF-8 bytes, or the wide text a host hands over (decoded outside the
+// timed loop). The first-parse benchmarks time one parse in a forked child whose free heap has
+// been handed back to the system, as in a fresh process, and count the page faults it takes:
+// the module's parser reads the UTF-8 bytes (or decodes them first, as a caller that holds only
+// the wide entry must), expat parses the bytes.
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,37 +95,52 @@ void Label(benchmark::State& state, const Document& document)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes.size()));
 }
 
-// The seconds one call of `parse` takes in a forked child that starts without free heap.
-template <typename Parse> double SecondsInFreshChild(Parse&& parse)
+struct ChildRun
+{
+    double seconds = -1; // negative when the child failed
+    long pageFaults = 0;
+};
+
+long MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// One call of `parse` in a forked child that starts without free heap: its time and the page
+// faults it took.
+template <typename Parse> ChildRun RunInFreshChild(Parse&& parse)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return -1;
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         malloc_trim(0);
+        const long faultsBefore = MinorPageFaults();
         const auto start = std::chrono::steady_clock::now();
         parse();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        const double seconds = elapsed.count();
-        _exit(write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds ? 0 : 1);
+        const ChildRun run{elapsed.count(), MinorPageFaults() - faultsBefore};
+        _exit(write(pipeEnds[1], &run, sizeof run) == sizeof run ? 0 : 1);
     }
     close(pipeEnds[1]);
-    double seconds = -1;
-    if (child < 0 || read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds)
-        seconds = -1;
+    ChildRun run;
+    if (child < 0 || read(pipeEnds[0], &run, sizeof run) != sizeof run)
+        run = {};
     close(pipeEnds[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    return seconds;
+    return run;
 }
 
 bool ExpatParses(const std::string& bytes)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
-    const bool parsed = XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) ==
-                        XML_STATUS_OK;
+    const bool parsed =
+        XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_OK;
     XML_ParserFree(parser);
     return parsed;
 }
@@ -130,12 +148,16 @@ bool ExpatParses(const std::string& bytes)
 template <typename Parse> void TimeFirstParses(benchmark::State& state, Parse&& parse)
 {
     const Document& document = DocumentFor(state.range(0));
+    long pageFaults = 0;
     for (auto _ : state) {
-        const double seconds = SecondsInFreshChild([&] { parse(document); });
-        if (seconds < 0)
+        const ChildRun run = RunInFreshChild([&] { parse(document); });
+        if (run.seconds < 0)
             state.SkipWithError("the child failed");
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.seconds);
+        pageFaults += run.pageFaults;
     }
+    state.counters["pageFaults"] =
+        benchmark::Counter(static_cast<double>(pageFaults), benchmark::Counter::kAvgIterations);
     Label(state, document);
 }
 
@@ -143,11 +165,25 @@ void BM_XMLParserFirstParse(benchmark::State& state)
 {
     TimeFirstParses(state, [](const Document& document) {
         XMLParser parser;
-        if (parser.Translate(StrFmt::string2String(document.bytes).c_str(), true) != kXMLParseOk)
+        if (parser.Translate(document.bytes, true) != kXMLParseOk)
             _exit(2);
     });
 }
 BENCHMARK(BM_XMLParserFirstParse)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_XMLParserFirstParseDecodedFirst(benchmark::State& state)
+{
+    TimeFirstParses(state, [](const Document& document) {
+        XMLParser parser;
+        if (parser.Translate(StrFmt::string2String(document.bytes).c_str(), true) != kXMLParseOk)
+            _exit(2);
+    });
+}
+BENCHMARK(BM_XMLParserFirstParseDecodedFirst)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExpatFirstParse(benchmark::State& state)
 {
@@ -170,6 +206,19 @@ void BM_XMLParser(benchmark::State& state)
     Label(state, document);
 }
 BENCHMARK(BM_XMLParser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_XMLParserUtf8(benchmark::State& state)
+{
+    const Document& document = DocumentFor(state.range(0));
+    for (auto _ : state) {
+        XMLParser parser;
+        if (parser.Translate(document.bytes, true) != kXMLParseOk)
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(parser.GetRoot());
+    }
+    Label(state, document);
+}
+BENCHMARK(BM_XMLParserUtf8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void OnStartElement(void* userData, const XML_Char*, const XML_Char** attributes)
 {

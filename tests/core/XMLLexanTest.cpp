@@ -91,3 +91,23 @@ TEST(XMLToken, ComparesKindsNotTexts)
         EXPECT_EQ(c.left != c.right, !c.equal);
     }
 }
+
+// Over UTF-8 the lexer counts characters, not bytes, and its tokens carry the bytes as written.
+TEST(XMLLexan, CountsColumnsInCharactersOverUtf8)
+{
+    BasicXMLLexan<char> lexer("<a\tb='\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'>\n'\xC3\xA9'");
+    BasicXMLToken<char> token;
+    std::vector<std::pair<int, int>> after;
+    std::vector<std::string> texts;
+    do {
+        lexer.NextToken(token);
+        after.emplace_back(lexer.LineNumber(), lexer.ColNumber());
+        texts.push_back(token.text);
+    } while (token.kind != BasicXMLToken<char>::EndOfInput);
+    const std::vector<std::pair<int, int>> expectedAfter = {{1, 2},  {1, 3},  {1, 5}, {1, 6},
+                                                            {1, 11}, {1, 12}, {2, 4}, {2, 4}};
+    EXPECT_EQ(after, expectedAfter);
+    const std::vector<std::string> expectedTexts = {
+        "<", "a", "b", "=", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ">", "\xC3\xA9", ""};
+    EXPECT_EQ(texts, expectedTexts);
+}

@@ -1,5 +1,6 @@
 #include "XMLParser.h"
 
+#include "StrFmt.h"
 #include "XMLComment.h"
 #include "XmlTreeText.h"
 
@@ -211,5 +212,68 @@ TEST(XMLComment, FramesItsText)
         comment.Value(text);
         const XMLContent& content = comment;
         EXPECT_EQ(content.Value(), framed);
+    }
+}
+
+// The UTF-8 entry must build exactly the tree, and give the result, of the wide entry on the text
+// string2String decodes from the same bytes.
+TEST(XMLParser, ReadsUtf8AsTheDecodedWideText)
+{
+    const std::string cases[] = {
+        // Two- to six-byte forms in names, values, character data, comments and instructions.
+        "<r\xC3\xA9 a\xE2\x82\xAC='\xF0\x9F\x98\x80 \xC3\xA9'>\xE4\xB8\xAD\xE6\x96\x87</r\xC3\xA9>",
+        "<a v=\"\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80\xED\xA0\x80\">\xF4\x8F\xBF\xBF</a>",
+        "<?xml version=\"1.0\"?><!-- \xC3\xA9 -\xE2\x82\xAC --><?p \xC3\xA9?><a>x<!-- -\xC3\xA9 "
+        "--></a>",
+        "<a>\xC3\xA9<b/>\xE2\x82\xAC \"\xF0\x9F\x98\x80\" &amp; \xC3\xA9</a>",
+        "<a><?p \xC3\xA9?>\xC3\xA9</a>",
+        // Entities beside multi-byte characters, decoded in attribute values only.
+        "<a v='&lt;\xC3\xA9&amp;&quot;\xE2\x82\xAC' w='\xC3\xA9&amp;lt;'>&lt;\xC3\xA9</a>",
+        // A byte order mark is a character before the root, as in the wide text.
+        "\xEF\xBB\xBF<a/>",
+        // Malformed bytes anywhere, even after the root, leave nothing to parse.
+        "<a v='\x80'/>",
+        "<a>\xC0\xAF</a>",
+        "<a>\xFF</a>",
+        "<a/>\xE2\x82",
+        "<a/>\xED\xA0",
+        // The text ends at the first NUL; bytes after it still must be well formed.
+        std::string("<a x='1'/>\0<b/>", 15),
+        std::string("<a x='1'/>\0\xFF", 12),
+        std::string("<a x='\xC3\xA9\0'/>", 12),
+        // Broken documents keep the same partial trees.
+        "<a x='\xC3\xA9'><b/><c y='\xE2\x82\xAC'><d/></c><e>",
+        "<a><!-- \xC3\xA9 <b/> --></a>",
+        "<\xC3\xA9",
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        for (const bool decodeEntities : {true, false}) {
+            XMLParser wide;
+            const int wideResult =
+                wide.Translate(StrFmt::string2String(bytes).c_str(), decodeEntities);
+            XMLParser utf8;
+            EXPECT_EQ(utf8.Translate(bytes, decodeEntities), wideResult);
+            ASSERT_NE(utf8.GetRoot(), nullptr);
+            EXPECT_EQ(Describe(*utf8.GetRoot()), Describe(*wide.GetRoot()));
+        }
+    }
+}
+
+// A parser reused for a larger text, then a smaller one, builds each tree whole.
+TEST(XMLParser, ReadsTextAfterTextWithOneParser)
+{
+    std::string large = "<list>";
+    for (int i = 0; i < 100000; ++i)
+        large += "<item n=\"" + std::to_string(i) + "\" v=\"\xC3\xA9\"/>";
+    large += "</list>";
+    const std::string texts[] = {"<a x='1'/>", large, "<b><c y='\xC3\xA9'/></b>"};
+    XMLParser reused;
+    for (const std::string& text : texts) {
+        XMLParser fresh;
+        ASSERT_EQ(fresh.Translate(text, true), kXMLParseOk);
+        ASSERT_EQ(reused.Translate(text, true), kXMLParseOk);
+        EXPECT_EQ(Describe(*reused.GetRoot()), Describe(*fresh.GetRoot()));
     }
 }

@@ -35,4 +35,9 @@ public:
     // Decodes the UTF-8 of String2string. A stray or missing continuation byte, an overlong form
     // or a byte 0xFF makes the whole result empty.
     static CStdStr<wchar_t> string2String(std::string_view bytes);
+    // Whether string2String decodes `bytes` (the empty text included) without a fault.
+    static bool IsUtf8(std::string_view bytes);
+    // Decodes well-formed `bytes` as string2String does into `out`, which has room for one
+    // character per byte; returns the number of characters written.
+    static std::size_t DecodeUtf8(std::string_view bytes, wchar_t* out);
 };

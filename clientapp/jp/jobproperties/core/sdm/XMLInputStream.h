@@ -2,41 +2,79 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cwchar>
 #include <string_view>
+#include <utility>
 
-// A read cursor over a NUL-terminated wide text. Reading at or past the end yields -1 and still
+// A read cursor over a text in UTF-32 (`wchar_t`) or UTF-8 (`char`), which get() reads one
+// character at a time; the views and counts are in code units. A UTF-8 text must be well formed
+// (a malformed sequence reads as its lead byte). Reading at or past the end yields -1 and still
 // advances, so that every read, the end included, is undone by one putback().
-class XMLInputStream
+template <typename Char> class XMLInputStream
 {
 public:
-    explicit XMLInputStream(const wchar_t* text) : m_text(text, std::wcslen(text)) {}
+    using View = std::basic_string_view<Char>;
+
+    explicit XMLInputStream(View text) : m_text(text) {}
 
     int get()
     {
-        const int c = m_position < m_text.size() ? static_cast<int>(m_text[m_position]) : -1;
-        ++m_position;
+        m_previous = m_position;
+        if (m_position >= m_text.size()) {
+            ++m_position;
+            return -1;
+        }
+        const auto [c, units] = CharAt(m_text, m_position);
+        m_position += units;
         return c;
     }
 
-    void putback() { --m_position; }
+    // Undoes the last get().
+    void putback() { m_position = m_previous; }
 
-    // The unread characters; empty at or past the end.
-    std::wstring_view Rest() const
-    {
-        return m_position < m_text.size() ? m_text.substr(m_position) : std::wstring_view();
-    }
+    // The code units of the character the last get() read; empty at the end.
+    View LastRead() const { return Rest(m_previous).substr(0, m_position - m_previous); }
 
-    // Moves past `count` characters of Rest().
+    // The unread code units; empty at or past the end.
+    View Rest() const { return Rest(m_position); }
+
+    // Moves past `count` code units of Rest().
     void Skip(std::size_t count) { m_position += count; }
 
-    // The characters read so far; the whole text once reading has reached its end.
-    std::wstring_view Consumed() const
+    // The code units read so far; the whole text once reading has reached its end.
+    View Consumed() const { return m_text.substr(0, std::min(m_position, m_text.size())); }
+
+    // The character that starts at code unit `at` of `text` and the code units it takes.
+    static std::pair<int, std::size_t> CharAt(View text, std::size_t at)
     {
-        return m_text.substr(0, std::min(m_position, m_text.size()));
+        if constexpr (sizeof(Char) > 1) {
+            return {static_cast<int>(text[at]), 1};
+        } else {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            if (lead < 0x80)
+                return {lead, 1};
+            return MultiByteCharAt(text, at);
+        }
     }
 
 private:
-    std::wstring_view m_text;
+    View Rest(std::size_t from) const
+    {
+        return from < m_text.size() ? m_text.substr(from) : View();
+    }
+
+    static std::pair<int, std::size_t> MultiByteCharAt(View text, std::size_t at)
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto units = static_cast<std::size_t>(__builtin_clz(~(unsigned{lead} << 24)));
+        if (units < 2 || units > text.size() - at)
+            return {lead, 1};
+        unsigned value = lead & (0x3Fu >> (units - 1));
+        for (std::size_t i = 1; i < units; ++i)
+            value = value * 64 + (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+        return {static_cast<int>(value & 0x7FFFFFFF), units};
+    }
+
+    View m_text;
     std::size_t m_position = 0;
+    std::size_t m_previous = 0; // where the last get() started
 };

@@ -1,7 +1,9 @@
 #include "XMLLexan.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <cwctype>
 
 namespace {
@@ -27,15 +29,40 @@ std::array<bool, 128> MakeAsciiNameChars()
 
 const std::array<bool, 128> AsciiNameChars = MakeAsciiNameChars();
 
-void SetToken(XMLToken& token, XMLToken::TokenType kind, const wchar_t* text)
+template <typename Char>
+void SetToken(BasicXMLToken<Char>& token, typename BasicXMLToken<Char>::TokenType kind,
+              const char* ascii)
 {
     token.kind = kind;
-    token.text = text;
+    token.text.assign(ascii, ascii + std::strlen(ascii));
+}
+
+template <typename Char> bool EqualsAscii(std::basic_string_view<Char> text, const char* ascii)
+{
+    return std::equal(text.begin(), text.end(), ascii, ascii + std::strlen(ascii),
+                      [](Char c, char a) { return c == static_cast<Char>(a); });
+}
+
+template <typename Char>
+std::size_t FindEither(std::basic_string_view<Char> text, char first, char second)
+{
+    const Char either[] = {static_cast<Char>(first), static_cast<Char>(second)};
+    return text.find_first_of(either, 0, 2);
+}
+
+bool IsContinuationUnit(wchar_t)
+{
+    return false;
+}
+
+bool IsContinuationUnit(char unit)
+{
+    return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
 }
 
 } // namespace
 
-bool XMLLexan::IsNameChar(int c)
+template <typename Char> bool BasicXMLLexan<Char>::IsNameChar(int c)
 {
     if (c < 0)
         return false;
@@ -44,15 +71,16 @@ bool XMLLexan::IsNameChar(int c)
     return std::iswalnum(static_cast<wint_t>(c)) != 0; // letters and digits of the current locale
 }
 
-const XMLLexan::TextPosition& XMLLexan::Position() const
+template <typename Char>
+const typename BasicXMLLexan<Char>::TextPosition& BasicXMLLexan<Char>::Position() const
 {
-    const std::wstring_view consumed = m_input.Consumed();
+    const std::basic_string_view<Char> consumed = m_input.Consumed();
     assert(consumed.size() >= m_position.offset && "reading never moves back between calls");
     for (std::size_t i = m_position.offset; i < consumed.size(); ++i) {
-        const wchar_t c = consumed[i];
-        if (c == L'\n' && i > 0 && consumed[i - 1] == L'\r')
-            continue; // the second half of one break
-        if (c == L'\n' || c == L'\r') {
+        const Char c = consumed[i];
+        if (IsContinuationUnit(c) || (c == '\n' && i > 0 && consumed[i - 1] == '\r'))
+            continue; // inside one character, or the second half of one break
+        if (c == '\n' || c == '\r') {
             ++m_position.line;
             m_position.column = 1;
         } else {
@@ -63,9 +91,9 @@ const XMLLexan::TextPosition& XMLLexan::Position() const
     return m_position;
 }
 
-XMLToken& XMLLexan::NextToken(XMLToken& token)
+template <typename Char> BasicXMLToken<Char>& BasicXMLLexan<Char>::NextToken(Token& token)
 {
-    token.kind = XMLToken::None;
+    token.kind = Token::None;
     token.text.clear();
     int c = m_input.get();
     while (IsWhiteSpace(c))
@@ -73,7 +101,7 @@ XMLToken& XMLLexan::NextToken(XMLToken& token)
 
     switch (c) {
     case EndOfText:
-        token.kind = XMLToken::EndOfInput;
+        token.kind = Token::EndOfInput;
         break;
     case '"':
     case '\'':
@@ -83,19 +111,19 @@ XMLToken& XMLLexan::NextToken(XMLToken& token)
         GetMarkup(token);
         break;
     case '>':
-        SetToken(token, XMLToken::TagClose, L">");
+        SetToken(token, Token::TagClose, ">");
         break;
     case '=':
-        SetToken(token, XMLToken::Equals, L"=");
+        SetToken(token, Token::Equals, "=");
         break;
     case '[':
-        SetToken(token, XMLToken::OpenBracket, L"[");
+        SetToken(token, Token::OpenBracket, "[");
         break;
     case ']':
-        SetToken(token, XMLToken::CloseBracket, L"]");
+        SetToken(token, Token::CloseBracket, "]");
         break;
     case '/':
-        SetToken(token, XMLToken::Slash, L"/");
+        SetToken(token, Token::Slash, "/");
         break;
     default:
         GetName(token, c);
@@ -106,50 +134,54 @@ XMLToken& XMLLexan::NextToken(XMLToken& token)
 
 // A character that is no name character gives an empty name and stays unread, so that the next
 // reader sees it again.
-void XMLLexan::GetName(XMLToken& token, int first)
+template <typename Char> void BasicXMLLexan<Char>::GetName(Token& token, int first)
 {
-    token.kind = XMLToken::Name;
+    token.kind = Token::Name;
     m_input.putback();
-    const std::wstring_view rest = m_input.Rest();
+    const std::basic_string_view<Char> rest = m_input.Rest();
     std::size_t length = 0;
     if (IsNameChar(first)) {
-        while (length < rest.size() && IsNameChar(rest[length]))
-            ++length;
+        while (length < rest.size()) {
+            const auto [c, units] = XMLInputStream<Char>::CharAt(rest, length);
+            if (!IsNameChar(c))
+                break;
+            length += units;
+        }
     }
     token.text.assign(rest.data(), length);
     m_input.Skip(length);
 }
 
 // The end of the text also ends the string, without an error.
-void XMLLexan::GetQuotedString(XMLToken& token, int quote)
+template <typename Char> void BasicXMLLexan<Char>::GetQuotedString(Token& token, int quote)
 {
-    token.kind = XMLToken::QuotedString;
-    const std::wstring_view rest = m_input.Rest();
-    const std::size_t end = rest.find(static_cast<wchar_t>(quote));
-    const std::size_t length = end == std::wstring_view::npos ? rest.size() : end;
+    token.kind = Token::QuotedString;
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    const std::size_t end = rest.find(static_cast<Char>(quote));
+    const std::size_t length = end == std::basic_string_view<Char>::npos ? rest.size() : end;
     token.text.assign(rest.data(), length);
     m_input.Skip(length);
     m_input.get(); // the closing quote, or the end
 }
 
 // After '<'.
-void XMLLexan::GetMarkup(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetMarkup(Token& token)
 {
     const int c = m_input.get();
     if (c == '/') {
-        SetToken(token, XMLToken::EndTagOpen, L"</");
+        SetToken(token, Token::EndTagOpen, "</");
     } else if (c == '!') {
         GetDeclaration(token);
     } else if (c == '?') {
         GetInstruction(token);
     } else {
         m_input.putback();
-        SetToken(token, XMLToken::TagOpen, L"<");
+        SetToken(token, Token::TagOpen, "<");
     }
 }
 
 // After "<!": a comment, one of the declaration keywords, or an opener the lexer does not know.
-void XMLLexan::GetDeclaration(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetDeclaration(Token& token)
 {
     const int c = m_input.get();
     if (c == '-') {
@@ -162,80 +194,84 @@ void XMLLexan::GetDeclaration(XMLToken& token)
         GetDeclarationKeyword(token);
         return;
     }
-    token.kind = XMLToken::Keyword;
+    token.kind = Token::Keyword;
 }
 
 // The word up to the next space (consumed) or the end of the text.
-void XMLLexan::GetDeclarationKeyword(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetDeclarationKeyword(Token& token)
 {
-    const std::wstring_view rest = m_input.Rest();
-    const std::wstring_view word = rest.substr(0, rest.find(L' '));
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    const std::basic_string_view<Char> word = rest.substr(0, rest.find(Char{' '}));
     m_input.Skip(word.size());
     m_input.get();
-    if (word == L"DOCTYPE")
-        SetToken(token, XMLToken::DocType, L"DOCTYPE");
-    else if (word == L"ELEMENT")
-        SetToken(token, XMLToken::ElementDecl, L"ELEMENT");
-    else if (word == L"ATTLIST")
-        SetToken(token, XMLToken::AttListDecl, L"ATTLIST");
+    for (const auto& [keyword, kind] :
+         {std::pair{"DOCTYPE", Token::DocType}, std::pair{"ELEMENT", Token::ElementDecl},
+          std::pair{"ATTLIST", Token::AttListDecl}}) {
+        if (EqualsAscii(word, keyword)) {
+            SetToken(token, kind, keyword);
+            return;
+        }
+    }
 }
 
 // After "<!--". "--" ends the body and must be followed by '>'. A '-' followed by another
 // character keeps only that character; a '<' or the end of the text elsewhere is an error.
-void XMLLexan::GetComment(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetComment(Token& token)
 {
-    token.kind = XMLToken::CommentStart;
+    token.kind = Token::CommentStart;
     for (;;) {
-        const std::wstring_view rest = m_input.Rest();
-        const std::size_t plain = rest.find_first_of(L"-<");
-        if (plain == std::wstring_view::npos) {
+        const std::basic_string_view<Char> rest = m_input.Rest();
+        const std::size_t plain = FindEither(rest, '-', '<');
+        if (plain == std::basic_string_view<Char>::npos) {
             token.text.append(rest);
             m_input.Skip(rest.size());
-            token.kind = XMLToken::Error;
+            token.kind = Token::Error;
             return;
         }
         token.text.append(rest.data(), plain);
         m_input.Skip(plain);
         if (m_input.get() == '<') {
-            token.kind = XMLToken::Error;
+            token.kind = Token::Error;
             return;
         }
         const int next = m_input.get();
         if (next == '-') {
-            token.kind = m_input.get() == '>' ? XMLToken::Comment : XMLToken::Error;
+            token.kind = m_input.get() == '>' ? Token::Comment : Token::Error;
             return;
         }
-        if (next != EndOfText)
-            token.text.push_back(static_cast<wchar_t>(next));
+        token.text.append(m_input.LastRead()); // nothing at the end of the text
     }
 }
 
 // After "<?". The body runs to the first '?', which must be followed by '>'.
-void XMLLexan::GetInstruction(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetInstruction(Token& token)
 {
-    token.kind = XMLToken::Instruction;
-    const std::wstring_view rest = m_input.Rest();
-    const std::size_t end = rest.find_first_of(L"?<");
-    if (end == std::wstring_view::npos || rest[end] == '<') {
-        token.kind = XMLToken::Error;
+    token.kind = Token::Instruction;
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    const std::size_t end = FindEither(rest, '?', '<');
+    if (end == std::basic_string_view<Char>::npos || rest[end] == '<') {
+        token.kind = Token::Error;
         return;
     }
     token.text.assign(rest.data(), end);
     m_input.Skip(end + 1);
     if (m_input.get() != '>')
-        token.kind = XMLToken::Error;
+        token.kind = Token::Error;
 }
 
-void XMLLexan::GetCharData(XMLToken& token)
+template <typename Char> void BasicXMLLexan<Char>::GetCharData(Token& token)
 {
-    const std::wstring_view rest = m_input.Rest();
-    const std::size_t end = rest.find(L'<');
-    if (end == std::wstring_view::npos) {
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    const std::size_t end = rest.find(Char{'<'});
+    if (end == std::basic_string_view<Char>::npos) {
         m_input.Skip(rest.size());
-        token.kind = XMLToken::EndOfInput;
+        token.kind = Token::EndOfInput;
         return;
     }
     token.text.append(rest.data(), end);
     m_input.Skip(end);
-    token.kind = XMLToken::CharData;
+    token.kind = Token::CharData;
 }
+
+template class BasicXMLLexan<wchar_t>;
+template class BasicXMLLexan<char>;

@@ -1,121 +1,151 @@
 #include "XMLParser.h"
 
+#include "StrFmt.h"
 #include "StrUtl.h"
+#include "XMLLexan.h"
 
 #include <algorithm>
 #include <cwchar>
-#include <new>
 
-namespace {
+template <typename Char> struct XMLParser::Reading
+{
+    using Token = BasicXMLToken<Char>;
 
-// The tree takes about this many bytes per character of the text it was read from; the arena
-// goes on in the heap when a text takes more.
-constexpr std::size_t ArenaBytesPerCharacter = 4;
-constexpr std::size_t MinArenaBytes = 4096;
+    explicit Reading(std::basic_string_view<Char> text) : lexer(text) {}
 
-} // namespace
+    bool IsAt(typename Token::TokenType kind) const { return token.kind == kind; }
+
+    BasicXMLLexan<Char> lexer;
+    Token token; // the current token
+};
 
 int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
 {
     m_decodeEntities = decodeAttributeEntities;
-    StartArena(std::wcslen(text));
-    m_lexer.emplace(text);
-    Advance();
-    SkipMisc();
-    if (IsAt(XMLToken::DocType)) {
-        GetDTD();
-        Advance();
-        SkipMisc();
+    return Parse(std::wstring_view(text, std::wcslen(text)));
+}
+
+int XMLParser::Translate(std::string_view bytes, bool decodeAttributeEntities)
+{
+    m_decodeEntities = decodeAttributeEntities;
+    if (!StrFmt::IsUtf8(bytes))
+        bytes = {};
+    return Parse(bytes.substr(0, bytes.find('\0')));
+}
+
+template <typename Char> int XMLParser::Parse(std::basic_string_view<Char> text)
+{
+    using Token = BasicXMLToken<Char>;
+    m_root = nullptr;
+    m_builder.Start(text.size());
+    Reading<Char> in(text);
+    Advance(in);
+    SkipMisc(in);
+    if (in.IsAt(Token::DocType)) {
+        GetDTD(in);
+        Advance(in);
+        SkipMisc(in);
     }
-    return GetTag(m_root, 1) ? kXMLParseOk : kXMLParseFailed;
+    return GetTag(in, m_root, 1) ? kXMLParseOk : kXMLParseFailed;
 }
 
-void XMLParser::Advance()
+template <typename Char> void XMLParser::Advance(Reading<Char>& in)
 {
-    m_lexer->NextToken(m_token);
+    in.lexer.NextToken(in.token);
 }
 
-void XMLParser::SkipMisc()
+template <typename Char> void XMLParser::SkipMisc(Reading<Char>& in)
 {
-    while (IsAt(XMLToken::Instruction) || IsAt(XMLToken::Comment))
-        Advance();
+    using Token = BasicXMLToken<Char>;
+    while (in.IsAt(Token::Instruction) || in.IsAt(Token::Comment))
+        Advance(in);
 }
 
 // Skips a document type declaration up to the end of its internal subset and reads the closing
 // '>'. A declaration without an internal subset runs on to the end of the text.
-void XMLParser::GetDTD()
+template <typename Char> void XMLParser::GetDTD(Reading<Char>& in)
 {
-    for (NextDeclarationToken(); !IsAt(XMLToken::EndOfInput) && !IsAt(XMLToken::CloseBracket);
-         NextDeclarationToken()) {
-        if (IsAt(XMLToken::ElementDecl))
-            GetDTDElement();
+    using Token = BasicXMLToken<Char>;
+    for (NextDeclarationToken(in); !in.IsAt(Token::EndOfInput) && !in.IsAt(Token::CloseBracket);
+         NextDeclarationToken(in)) {
+        if (in.IsAt(Token::ElementDecl))
+            GetDTDElement(in);
     }
-    Advance();
+    Advance(in);
 }
 
-void XMLParser::GetDTDElement()
+template <typename Char> void XMLParser::GetDTDElement(Reading<Char>& in)
 {
-    NextDeclarationToken();
-    if (!IsAt(XMLToken::Name))
+    using Token = BasicXMLToken<Char>;
+    NextDeclarationToken(in);
+    if (!in.IsAt(Token::Name))
         return;
-    while (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::EndOfInput))
-        NextDeclarationToken();
+    while (!in.IsAt(Token::TagClose) && !in.IsAt(Token::EndOfInput))
+        NextDeclarationToken(in);
 }
 
 // Inside a declaration a character that starts no token (the parentheses, '|', '#' and '+' of
 // content models) is passed over, so that every step consumes input.
-void XMLParser::NextDeclarationToken()
+template <typename Char> void XMLParser::NextDeclarationToken(Reading<Char>& in)
 {
-    for (Advance(); IsAt(XMLToken::Name) && m_token.text.empty(); Advance())
-        m_lexer->SkipChar();
+    using Token = BasicXMLToken<Char>;
+    for (Advance(in); in.IsAt(Token::Name) && in.token.text.empty(); Advance(in))
+        in.lexer.SkipChar();
 }
 
-bool XMLParser::Match(XMLToken::TokenType kind)
+template <typename Char> bool XMLParser::Match(Reading<Char>& in, TokenType<Char> kind)
 {
-    if (!IsAt(kind))
+    if (!in.IsAt(kind))
         return false;
-    Advance();
+    Advance(in);
     return true;
 }
 
 // The tag is handed to the caller before it is parsed, so that a failed root still holds what
 // was read of it.
-bool XMLParser::GetTag(XMLTag*& tag, int depth)
+template <typename Char> bool XMLParser::GetTag(Reading<Char>& in, XMLTag*& tag, int depth)
 {
-    tag = NewTag();
+    tag = m_builder.NewTag();
     bool hasContent = false;
-    if (!StartTag(*tag, hasContent))
+    if (!StartTag(in, *tag, hasContent))
         return false;
     if (!hasContent)
         return true;
-    return Content(*tag, depth) && EndTag();
+    return Content(in, *tag, depth) && EndTag(in);
 }
 
-bool XMLParser::StartTag(XMLTag& tag, bool& hasContent)
+template <typename Char> bool XMLParser::StartTag(Reading<Char>& in, XMLTag& tag, bool& hasContent)
 {
-    if (!Match(XMLToken::TagOpen) || !TagName(tag))
+    using Token = BasicXMLToken<Char>;
+    if (!Match(in, Token::TagOpen) || !TagName(in, tag))
         return false;
-    if (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::Slash) && !AttributeList(tag))
-        return false;
-    hasContent = IsAt(XMLToken::TagClose);
+    if (!in.IsAt(Token::TagClose) && !in.IsAt(Token::Slash)) {
+        const bool isListRead = AttributeList(in);
+        m_builder.EndAttributes(tag); // a failed list keeps the attributes read before the fault
+        if (!isListRead)
+            return false;
+    }
+    hasContent = in.IsAt(Token::TagClose);
     if (hasContent)
-        return Match(XMLToken::TagClose);
-    return Match(XMLToken::Slash) && Match(XMLToken::TagClose);
+        return Match(in, Token::TagClose);
+    return Match(in, Token::Slash) && Match(in, Token::TagClose);
 }
 
-bool XMLParser::TagName(XMLTag& tag)
+template <typename Char> bool XMLParser::TagName(Reading<Char>& in, XMLTag& tag)
 {
-    if (!IsAt(XMLToken::Name))
+    using Token = BasicXMLToken<Char>;
+    if (!in.IsAt(Token::Name))
         return false;
-    tag.Name(m_token.text);
-    Advance();
+    m_builder.SetName(tag, m_builder.Name(WideText(in.token.text)));
+    Advance(in);
     return true;
 }
 
-bool XMLParser::AttributeList(XMLTag& tag)
+template <typename Char> bool XMLParser::AttributeList(Reading<Char>& in)
 {
-    while (!IsAt(XMLToken::TagClose) && !IsAt(XMLToken::Slash)) {
-        if (!Attribute(tag))
+    using Token = BasicXMLToken<Char>;
+    while (!in.IsAt(Token::TagClose) && !in.IsAt(Token::Slash)) {
+        if (!Attribute(in))
             return false;
     }
     return true;
@@ -123,78 +153,77 @@ bool XMLParser::AttributeList(XMLTag& tag)
 
 // The name and the value are the texts of whatever tokens stand there: normally a name and a
 // quoted string, but an unquoted name serves as a value too.
-bool XMLParser::Attribute(XMLTag& tag)
+template <typename Char> bool XMLParser::Attribute(Reading<Char>& in)
 {
-    m_attributeName = m_token.text;
-    Advance();
-    if (!Match(XMLToken::Equals))
+    using Token = BasicXMLToken<Char>;
+    const std::wstring_view name = m_builder.Name(WideText(in.token.text));
+    Advance(in);
+    if (!Match(in, Token::Equals))
         return false;
-    if (m_decodeEntities && m_token.text.find(L'&') != std::wstring::npos)
-        tag.AddAttrib(m_attributeName, StrUtl::ConvertFromXML(CStdStr<wchar_t>(m_token.text)));
-    else
-        tag.AddAttrib(m_attributeName, m_token.text);
-    Advance();
+    m_builder.AddAttribute(name, AttributeValue(in.token.text));
+    Advance(in);
     return true;
 }
 
-bool XMLParser::Content(XMLTag& tag, int depth)
+template <typename Char> bool XMLParser::Content(Reading<Char>& in, XMLTag& tag, int depth)
 {
+    using Token = BasicXMLToken<Char>;
     for (;;) {
-        switch (m_token.kind) {
-        case XMLToken::EndTagOpen:
+        switch (in.token.kind) {
+        case Token::EndTagOpen:
             return true;
-        case XMLToken::EndOfInput:
-        case XMLToken::Error:
+        case Token::EndOfInput:
+        case Token::Error:
             return false;
-        case XMLToken::TagOpen: {
+        case Token::TagOpen: {
             if (depth >= MaxDepth)
                 return false;
             XMLTag* child = nullptr;
-            if (!GetTag(child, depth + 1))
+            if (!GetTag(in, child, depth + 1))
                 return false; // the unfinished child stays out of the tree
-            tag.AddChild(child);
+            m_builder.AddChild(tag, child);
             break;
         }
-        case XMLToken::Comment:
-            tag.AddComment(m_token.text);
-            Advance();
+        case Token::Comment:
+            Advance(in); // a tag keeps no comment nodes
             break;
         default:
-            m_lexer->GetCharData(m_token);
-            if (!m_token.text.empty())
-                tag.AddContent(m_token.text);
-            Advance();
+            in.lexer.GetCharData(in.token);
+            if (!in.token.text.empty())
+                m_builder.AddContent(tag,
+                                     m_builder.Text(std::basic_string_view<Char>(in.token.text)));
+            Advance(in);
             break;
         }
     }
 }
 
 // The end tag's name is read but not compared with the start tag's.
-bool XMLParser::EndTag()
+template <typename Char> bool XMLParser::EndTag(Reading<Char>& in)
 {
-    if (!Match(XMLToken::EndTagOpen) || !IsAt(XMLToken::Name))
+    using Token = BasicXMLToken<Char>;
+    if (!Match(in, Token::EndTagOpen) || !in.IsAt(Token::Name))
         return false;
-    Advance();
-    return Match(XMLToken::TagClose);
+    Advance(in);
+    return Match(in, Token::TagClose);
 }
 
-void XMLParser::StartArena(std::size_t textLength)
+std::wstring_view XMLParser::WideText(const std::string& utf8)
 {
-    m_root = nullptr;
-    m_arena.reset();
-    const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCharacter);
-    if (wanted > m_firstBlockBytes) {
-        m_firstBlock.reset();
-        m_firstBlockBytes = 0;
-        m_firstBlock.reset(new std::byte[wanted]); // left unfilled: the arena writes before reading
-        m_firstBlockBytes = wanted;
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        m_wideText.assign(utf8.begin(), utf8.end());
+        return m_wideText;
     }
-    m_arena.emplace(m_firstBlock.get(), m_firstBlockBytes);
+    m_wideText.resize(utf8.size());
+    m_wideText.resize(StrFmt::DecodeUtf8(utf8, m_wideText.data()));
+    return m_wideText;
 }
 
-XMLTag* XMLParser::NewTag()
+template <typename Char>
+std::wstring_view XMLParser::AttributeValue(const std::basic_string<Char>& text)
 {
-    // Tags are never destroyed one by one: the arena releases the whole tree at once.
-    void* place = m_arena->allocate(sizeof(XMLTag), alignof(XMLTag));
-    return new (place) XMLTag(&*m_arena);
+    if (!m_decodeEntities || text.find(Char{'&'}) == std::basic_string<Char>::npos)
+        return m_builder.Text(std::basic_string_view<Char>(text));
+    return m_builder.Text(StrUtl::ConvertFromXML(CStdStr<wchar_t>(WideText(text))));
 }

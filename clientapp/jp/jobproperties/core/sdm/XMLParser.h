@@ -1,24 +1,22 @@
 #pragma once
 
-#include "XMLLexan.h"
 #include "XMLTag.h"
+#include "XMLToken.h"
+#include "XMLTreeBuilder.h"
 
-#include <cstddef>
 #include <limits>
-#include <memory>
-#include <memory_resource>
-#include <optional>
 #include <string>
+#include <string_view>
 
 constexpr int kXMLParseOk = 0;
 constexpr int kXMLParseFailed = std::numeric_limits<int>::min(); // 0x80000000
 
 // The module's own XML parser: a lenient recursive descent over the tokens of XMLLexan that
 // builds a tree of XMLTag. It passes over the comments and processing instructions before the
-// root and a document type declaration with an internal subset, validates nothing, does not compare end-tag names with
-// start-tag names, and decodes the five predefined entities in attribute values only (when
-// asked). The tree, and every text in it, lives in the parser's arena and ends with the parser
-// or with its next Translate, which reuses the arena's first block. One thread at a time.
+// root and a document type declaration with an internal subset, validates nothing, does not compare
+// end-tag names with start-tag names, and decodes the five predefined entities in attribute values
+// only (when asked). The tree, and every text in it, lives in the parser's arena and ends with the
+// parser or with its next Translate, which reuses the arena's first block. One thread at a time.
 class XMLParser
 {
 public:
@@ -33,43 +31,50 @@ public:
     // kXMLParseFailed on any fault; after a fault the root keeps what was set on it and the
     // children completed before the fault.
     int Translate(const wchar_t* text, bool decodeAttributeEntities);
+    // Parses UTF-8 `bytes` as Translate parses the wide text StrFmt::string2String decodes from
+    // them, without making that text: malformed bytes parse as the empty text, and the text ends
+    // at the first NUL.
+    int Translate(std::string_view bytes, bool decodeAttributeEntities);
 
     // The root element; null before Translate.
     XMLTag* GetRoot() const { return m_root; }
 
 private:
-    void Advance();
+    // The lexer over the text of the Translate call in progress, wide or UTF-8, and its current
+    // token.
+    template <typename Char> struct Reading;
+    template <typename Char> using TokenType = typename BasicXMLToken<Char>::TokenType;
+
+    template <typename Char> int Parse(std::basic_string_view<Char> text);
+    template <typename Char> void Advance(Reading<Char>& in);
     // Passes over comments and processing instructions outside the root element.
-    void SkipMisc();
-    void GetDTD();
-    void GetDTDElement();
+    template <typename Char> void SkipMisc(Reading<Char>& in);
+    template <typename Char> void GetDTD(Reading<Char>& in);
+    template <typename Char> void GetDTDElement(Reading<Char>& in);
     // Attribute-list declarations are passed over with the rest of the declaration: this step
     // reads nothing and succeeds.
     int GetDTDAttributeList() const { return kXMLParseOk; }
-    void NextDeclarationToken();
-    [[nodiscard]] bool Match(XMLToken::TokenType kind);
-    [[nodiscard]] bool GetTag(XMLTag*& tag, int depth);
-    [[nodiscard]] bool StartTag(XMLTag& tag, bool& hasContent);
-    [[nodiscard]] bool TagName(XMLTag& tag);
-    [[nodiscard]] bool AttributeList(XMLTag& tag);
-    [[nodiscard]] bool Attribute(XMLTag& tag);
-    [[nodiscard]] bool Content(XMLTag& tag, int depth);
-    [[nodiscard]] bool EndTag();
+    template <typename Char> void NextDeclarationToken(Reading<Char>& in);
+    template <typename Char> [[nodiscard]] bool Match(Reading<Char>& in, TokenType<Char> kind);
+    template <typename Char> [[nodiscard]] bool GetTag(Reading<Char>& in, XMLTag*& tag, int depth);
+    template <typename Char>
+    [[nodiscard]] bool StartTag(Reading<Char>& in, XMLTag& tag, bool& hasContent);
+    template <typename Char> [[nodiscard]] bool TagName(Reading<Char>& in, XMLTag& tag);
+    template <typename Char> [[nodiscard]] bool AttributeList(Reading<Char>& in);
+    template <typename Char> [[nodiscard]] bool Attribute(Reading<Char>& in);
+    template <typename Char> [[nodiscard]] bool Content(Reading<Char>& in, XMLTag& tag, int depth);
+    template <typename Char> [[nodiscard]] bool EndTag(Reading<Char>& in);
     // Nothing after the root element's end is read, so no step asks for the end of the text:
     // this one fails.
     int Eof() const { return kXMLParseFailed; }
 
-    // Ends the previous tree and starts the arena over a first block sized for the text.
-    void StartArena(std::size_t textLength);
-    XMLTag* NewTag();
-    bool IsAt(XMLToken::TokenType kind) const { return m_token.kind == kind; }
+    // The current token's text as wide text: the token's own, or decoded into m_wideText.
+    std::wstring_view WideText(const std::wstring& text) const { return text; }
+    std::wstring_view WideText(const std::string& utf8);
+    template <typename Char> std::wstring_view AttributeValue(const std::basic_string<Char>& text);
 
-    std::unique_ptr<std::byte[]> m_firstBlock; // the arena's first block, kept between parses
-    std::size_t m_firstBlockBytes = 0;
-    std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
+    XMLTreeBuilder m_builder;
     XMLTag* m_root = nullptr;
-    std::optional<XMLLexan> m_lexer; // over the text of the Translate call in progress
-    XMLToken m_token;                // the current token
-    std::wstring m_attributeName;    // of the attribute being read, while its value is read
+    std::wstring m_wideText;
     bool m_decodeEntities = false;
 };

@@ -1,7 +1,5 @@
 #include "XMLTag.h"
 
-#include <algorithm>
-
 bool XMLTag::GetAttributeValue(std::wstring_view name, CStdStr<wchar_t>& value) const
 {
     for (const XMLAttribute& attribute : m_attributes) {
@@ -13,19 +11,14 @@ bool XMLTag::GetAttributeValue(std::wstring_view name, CStdStr<wchar_t>& value) 
     return false;
 }
 
-void XMLTag::Name(std::wstring_view name)
+void XMLTag::AddAttribs(const XMLAttribute* first, const XMLAttribute* last)
 {
-    m_name = Copy(name);
-}
-
-void XMLTag::AddAttrib(std::wstring_view name, std::wstring_view value)
-{
-    m_attributes.emplace_back(Copy(name), Copy(value));
+    m_attributes.insert(m_attributes.end(), first, last);
 }
 
 void XMLTag::AddContent(std::wstring_view text)
 {
-    m_contents.emplace_back(Copy(text));
+    m_contents.emplace_back(text);
 }
 
 void XMLTag::AddChild(XMLTag* child)
@@ -46,15 +39,4 @@ void XMLTag::AddSibling(XMLTag* sibling)
         last = last->m_sibling;
     last->m_sibling = sibling;
     m_lastSibling = sibling;
-}
-
-// A NUL-terminated copy of `text` in the arena the tag lives in.
-std::wstring_view XMLTag::Copy(std::wstring_view text)
-{
-    std::pmr::memory_resource* arena = m_attributes.get_allocator().resource();
-    auto* copy = static_cast<wchar_t*>(
-        arena->allocate((text.size() + 1) * sizeof(wchar_t), alignof(wchar_t)));
-    std::copy(text.begin(), text.end(), copy);
-    copy[text.size()] = L'\0';
-    return {copy, text.size()};
 }

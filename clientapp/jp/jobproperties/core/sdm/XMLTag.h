@@ -11,8 +11,8 @@
 
 // One element of a parsed document: its name, attributes and character data in document order,
 // and its links to the first child, the next sibling and the parent. Tags are made and filled
-// only by XMLParser; they and every text they hold live in its arena and end with it. Users walk
-// the finished tree read-only.
+// only by XMLTreeBuilder for XMLParser; they and every text they hold live in the parser's arena
+// and end with it. Users walk the finished tree read-only.
 class XMLTag
 {
 public:
@@ -30,22 +30,20 @@ public:
     bool GetAttributeValue(std::wstring_view name, CStdStr<wchar_t>& value) const;
 
 private:
-    friend class XMLParser;
+    friend class XMLTreeBuilder;
 
     explicit XMLTag(std::pmr::memory_resource* arena) : m_attributes(arena), m_contents(arena) {}
 
-    // The builders copy the texts they are given into the arena.
-    void Name(std::wstring_view name);
-    void AddAttrib(std::wstring_view name, std::wstring_view value);
+    // The builders keep the texts they are given, which live in the arena already.
+    void Name(std::wstring_view name) { m_name = name; }
+    // Appends the attributes in [first, last), into an array of their exact size when the tag
+    // has none yet.
+    void AddAttribs(const XMLAttribute* first, const XMLAttribute* last);
     void AddContent(std::wstring_view text);
-    // Comments are dropped: a tag keeps no comment nodes.
-    void AddComment(std::wstring_view) {}
     // Makes `child` the first child, or the last sibling of the first child.
     void AddChild(XMLTag* child);
     // Appends `sibling` at the end of this tag's sibling chain.
     void AddSibling(XMLTag* sibling);
-
-    std::wstring_view Copy(std::wstring_view text);
 
     std::wstring_view m_name;
     std::pmr::vector<XMLAttribute> m_attributes;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// One token of the XML lexer: its kind and the text it carries. The text is empty for kinds
-// that carry none; it is never absent.
-struct XMLToken
+// One token of the XML lexer: its kind and the text it carries, in the code units of the text
+// being read (UTF-32 or UTF-8). The text is empty for kinds that carry none; it is never absent.
+template <typename Char> struct BasicXMLToken
 {
     // The values are those of the token table, which leaves out 1, 7, 17 and 18.
     enum TokenType
@@ -32,9 +32,12 @@ struct XMLToken
     };
 
     // Tokens are alike when their kinds are; the texts are not compared.
-    bool operator==(const XMLToken& other) const { return kind == other.kind; }
-    bool operator!=(const XMLToken& other) const { return kind != other.kind; }
+    bool operator==(const BasicXMLToken& other) const { return kind == other.kind; }
+    bool operator!=(const BasicXMLToken& other) const { return kind != other.kind; }
 
     TokenType kind = None;
-    std::wstring text; // reused from token to token, so reading allocates only to grow it
+    std::basic_string<Char>
+        text; // reused from token to token, so reading allocates only to grow it
 };
+
+using XMLToken = BasicXMLToken<wchar_t>;

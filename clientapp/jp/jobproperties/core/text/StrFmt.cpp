@@ -137,6 +137,39 @@ const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char
     return DecodeAnySequence(at, end, out);
 }
 
+constexpr std::size_t Malformed = static_cast<std::size_t>(-1);
+
+// Decodes `bytes` into `out`, one character per lead byte, and returns the characters written,
+// or Malformed at the first fault. With `out` null it only checks the bytes.
+std::size_t Decode(std::string_view bytes, wchar_t* out)
+{
+    wchar_t discarded;
+    const bool isStoring = out != nullptr;
+    auto at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto end = at + bytes.size();
+    std::size_t count = 0;
+    while (at < end) {
+        if (*at < 0x80) {
+            const auto* const run = at;
+            while (end - at >= 8 && AreAscii8(at))
+                at += 8;
+            while (at < end && *at < 0x80)
+                ++at;
+            if (isStoring)
+                out = std::copy(run, at, out);
+            count += static_cast<std::size_t>(at - run);
+            continue;
+        }
+        do {
+            at = DecodeSequence(at, end, isStoring ? *out++ : discarded);
+            if (at == nullptr)
+                return Malformed;
+            ++count;
+        } while (at < end && *at >= 0x80);
+    }
+    return count;
+}
+
 wchar_t LocaleDecimalPoint()
 {
     const char* point = nl_langinfo(RADIXCHAR);
@@ -229,25 +262,19 @@ CStdStr<wchar_t> StrFmt::string2String(std::string_view bytes)
         return uint32_t{!IsContinuation(static_cast<unsigned char>(byte))};
     });
     std::wstring text(leadBytes, L'\0');
-    wchar_t* out = text.data();
-    auto at = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto end = at + bytes.size();
-    while (at < end) {
-        if (*at < 0x80) {
-            while (end - at >= 8 && AreAscii8(at)) {
-                out = std::copy_n(at, 8, out);
-                at += 8;
-            }
-            while (at < end && *at < 0x80)
-                *out++ = *at++;
-            continue;
-        }
-        do {
-            at = DecodeSequence(at, end, *out++);
-            if (at == nullptr)
-                return CStdStr<wchar_t>();
-        } while (at < end && *at >= 0x80);
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
+    const std::size_t decoded = Decode(bytes, text.data());
+    if (decoded == Malformed)
+        return CStdStr<wchar_t>();
+    text.resize(decoded);
     return text;
+}
+
+bool StrFmt::IsUtf8(std::string_view bytes)
+{
+    return Decode(bytes, static_cast<wchar_t*>(nullptr)) != Malformed;
+}
+
+std::size_t StrFmt::DecodeUtf8(std::string_view bytes, wchar_t* out)
+{
+    return Decode(bytes, out);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+// Memory for the start of XMLParser's arena, left unfilled. A block of at least one huge page
+// (2 MiB) is aligned to huge pages and advised to use them: filling it then takes one page fault
+// per 2 MiB instead of one per 4 KiB, which matters where a fault is dear (in a virtual machine
+// the first touch of a page can cost tens of microseconds). The advice is only a hint: without
+// huge pages the block serves as any other.
+class XMLArenaBlock
+{
+public:
+    XMLArenaBlock() = default;
+    // A block of at least `bytes`; throws std::bad_alloc when there is no memory.
+    explicit XMLArenaBlock(std::size_t bytes);
+
+    std::byte* Data() const { return m_data.get(); }
+    std::size_t Size() const { return m_bytes; }
+
+private:
+    struct Free
+    {
+        void operator()(std::byte* block) const { std::free(block); }
+    };
+
+    std::unique_ptr<std::byte, Free> m_data;
+    std::size_t m_bytes = 0;
+};

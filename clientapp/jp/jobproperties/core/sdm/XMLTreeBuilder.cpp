@@ -1,0 +1,118 @@
+#include "XMLTreeBuilder.h"
+
+#include "StrFmt.h"
+#include "XMLTag.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The tree takes about this many bytes per code unit of the text it was read from (4.6 for a
+// server-data document or a MIME database); the arena goes on in the heap when a text takes more.
+constexpr std::size_t ArenaBytesPerCodeUnit = 5;
+constexpr std::size_t MinArenaBytes = 4096;
+
+bool IsAscii(char byte)
+{
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+void XMLTreeBuilder::Start(std::size_t textLength)
+{
+    m_names.clear();
+    m_heldAttributes.clear();
+    m_arena.reset();
+    const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCodeUnit);
+    if (wanted > m_firstBlock.Size()) {
+        m_firstBlock = XMLArenaBlock(); // the old block goes before the new one comes
+        m_firstBlock = XMLArenaBlock(wanted);
+    }
+    m_arena.emplace(m_firstBlock.Data(), m_firstBlock.Size());
+}
+
+XMLTag* XMLTreeBuilder::NewTag()
+{
+    // Tags are never destroyed one by one: the arena releases the whole tree at once.
+    void* place = m_arena->allocate(sizeof(XMLTag), alignof(XMLTag));
+    return new (place) XMLTag(&*m_arena);
+}
+
+std::size_t XMLTreeBuilder::NameHash::operator()(std::wstring_view name) const
+{
+    std::size_t hash = name.size();
+    for (const wchar_t c : name)
+        hash = hash * 31 + static_cast<std::size_t>(c);
+    return hash;
+}
+
+std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
+{
+    const auto known = m_names.find(name);
+    if (known != m_names.end())
+        return *known;
+    return *m_names.insert(Text(name)).first;
+}
+
+std::wstring_view XMLTreeBuilder::Text(std::wstring_view text)
+{
+    wchar_t* copy = AllocateText(text.size());
+    std::copy(text.begin(), text.end(), copy);
+    return {copy, text.size()};
+}
+
+std::wstring_view XMLTreeBuilder::Text(std::string_view utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), IsAscii)) {
+        wchar_t* copy = AllocateText(utf8.size());
+        std::copy(utf8.begin(), utf8.end(), copy);
+        return {copy, utf8.size()};
+    }
+    const auto length = static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char byte) { return !IsContinuationByte(byte); }));
+    wchar_t* copy = AllocateText(length);
+    StrFmt::DecodeUtf8(utf8, copy);
+    return {copy, length};
+}
+
+void XMLTreeBuilder::SetName(XMLTag& tag, std::wstring_view name)
+{
+    tag.Name(name);
+}
+
+void XMLTreeBuilder::AddAttribute(std::wstring_view name, std::wstring_view value)
+{
+    m_heldAttributes.emplace_back(name, value);
+}
+
+void XMLTreeBuilder::EndAttributes(XMLTag& tag)
+{
+    tag.AddAttribs(m_heldAttributes.data(), m_heldAttributes.data() + m_heldAttributes.size());
+    m_heldAttributes.clear();
+}
+
+void XMLTreeBuilder::AddContent(XMLTag& tag, std::wstring_view text)
+{
+    tag.AddContent(text);
+}
+
+void XMLTreeBuilder::AddChild(XMLTag& tag, XMLTag* child)
+{
+    tag.AddChild(child);
+}
+
+// Room for `length` characters and their NUL, which is written.
+wchar_t* XMLTreeBuilder::AllocateText(std::size_t length)
+{
+    auto* text =
+        static_cast<wchar_t*>(m_arena->allocate((length + 1) * sizeof(wchar_t), alignof(wchar_t)));
+    text[length] = L'\0';
+    return text;
+}

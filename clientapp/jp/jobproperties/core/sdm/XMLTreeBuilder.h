@@ -1,0 +1,61 @@
+#pragma once
+
+#include "XMLArenaBlock.h"
+#include "XMLAttribute.h"
+
+#include <cstddef>
+#include <memory_resource>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class XMLTag;
+
+// Makes the tags of XMLParser's tree and stores the texts they hold, all in one arena that ends
+// with the builder or with the next Start. The arena's first block is sized from the text and
+// kept for the next parse; past it the arena goes on in the heap. Equal names share one copy, and
+// each tag's attributes get an array of their exact size, so that a parse touches little new
+// memory. One thread at a time.
+class XMLTreeBuilder
+{
+public:
+    XMLTreeBuilder() = default;
+    XMLTreeBuilder(const XMLTreeBuilder&) = delete;
+    XMLTreeBuilder& operator=(const XMLTreeBuilder&) = delete;
+
+    // Ends the previous tree and starts one for a text of `textLength` code units.
+    void Start(std::size_t textLength);
+
+    // A tag without name, attributes, contents or links.
+    XMLTag* NewTag();
+    // The arena's NUL-terminated copy of a name: one per distinct name.
+    std::wstring_view Name(std::wstring_view name);
+    // The arena's NUL-terminated copy of `text`, from wide text or from well-formed UTF-8.
+    std::wstring_view Text(std::wstring_view text);
+    std::wstring_view Text(std::string_view utf8);
+
+    // The tag builders take texts that are the arena's already.
+    void SetName(XMLTag& tag, std::wstring_view name);
+    // Holds an attribute of the start tag being read until EndAttributes.
+    void AddAttribute(std::wstring_view name, std::wstring_view value);
+    // Hands the held attributes to `tag`.
+    void EndAttributes(XMLTag& tag);
+    void AddContent(XMLTag& tag, std::wstring_view text);
+    void AddChild(XMLTag& tag, XMLTag* child);
+
+private:
+    wchar_t* AllocateText(std::size_t length);
+
+    XMLArenaBlock m_firstBlock;                                 // kept between parses
+    std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
+    // Names are short: a plain multiply-and-add hash over the characters is faster here than
+    // the standard byte hash.
+    struct NameHash
+    {
+        std::size_t operator()(std::wstring_view name) const;
+    };
+
+    std::unordered_set<std::wstring_view, NameHash> m_names; // views of the arena's copies
+    std::vector<XMLAttribute> m_heldAttributes;
+};
