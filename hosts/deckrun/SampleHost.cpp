@@ -54,12 +54,11 @@ bool SampleHost::Load(const std::string& folder, std::string& error)
         error = "cannot open " + path;
         return false;
     }
-    const CStdStr<wchar_t> text = StrFmt::string2String(bytes);
-    if (text.empty() && !bytes.empty()) {
+    if (!StrFmt::IsUtf8(bytes)) {
         error = path + " is not UTF-8 text";
         return false;
     }
-    if (CSDMDataXMLReader(&m_data).ReadXML(text) != kSDMDocumentOk) {
+    if (CSDMDataXMLReader(&m_data).ReadXMLFromUtf8(bytes) != kSDMDocumentOk) {
         error = path + " is not a complete server-data document";
         return false;
     }

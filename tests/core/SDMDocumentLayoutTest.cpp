@@ -1,6 +1,7 @@
 // The server-data document byte for byte: its declaration, indentation, empty-element form,
 // attribute order and escaping are what the readers of the stored documents have always met.
 #include "CSDMData.h"
+#include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
 #include "SDMDataSections.h"
 #include "SDMDocumentResults.h"
@@ -92,6 +93,26 @@ TEST_P(SDMDocumentLayout, WritesTheStoredBytes)
         std::ofstream(fs::path(ArtifactsDir()) / stored.file, std::ios::binary) << written;
     }
     EXPECT_EQ(written, expected) << "written text saved in " << ArtifactsDir();
+}
+
+// Read from its UTF-8 bytes, a stored document fills the set its decoded text fills.
+TEST_P(SDMDocumentLayout, ReadsTheStoredBytesAsTheirDecodedText)
+{
+    const std::string bytes = ReadFile(fs::path(FixturesDir()) / "sdm" / GetParam().file);
+    CSDMData fromBytes;
+    ASSERT_EQ(CSDMDataXMLReader(&fromBytes).ReadXMLFromUtf8(bytes), kSDMDocumentOk);
+    CSDMData fromText;
+    ASSERT_EQ(CSDMDataXMLReader(&fromText).ReadXML(StrFmt::string2String(bytes)), kSDMDocumentOk);
+    CStdStr<wchar_t> writtenFromBytes;
+    CStdStr<wchar_t> writtenFromText;
+    ASSERT_EQ(CSDMDataXMLWriter(&fromBytes)
+                  .WriteXMLChanges(writtenFromBytes, kSDMFullDocument, kSDMAllDevices),
+              kSDMDocumentOk);
+    ASSERT_EQ(CSDMDataXMLWriter(&fromText).WriteXMLChanges(writtenFromText, kSDMFullDocument,
+                                                           kSDMAllDevices),
+              kSDMDocumentOk);
+    EXPECT_EQ(writtenFromBytes, writtenFromText);
+    EXPECT_EQ(fromBytes.m_password, fromText.m_password);
 }
 
 INSTANTIATE_TEST_SUITE_P(

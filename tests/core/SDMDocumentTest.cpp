@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 CStdStr<wchar_t> Write(const CSDMData& data, uint32_t sections, int device)
@@ -163,6 +165,32 @@ TEST(SDMDocumentReader, RefusesABrokenDocumentAndKeepsTheSet)
         EXPECT_EQ(target.m_server, L"deckhost");
         EXPECT_EQ(target.m_devices.at(0).m_serverDefaults, data.m_devices[0].m_serverDefaults);
     }
+}
+
+// Bytes that are no UTF-8, wherever they stand, are no document: the set stays as it was.
+TEST(SDMDocumentReader, ReadsUtf8BytesAndRefusesMalformedOnes)
+{
+    struct Case
+    {
+        std::string bytes;
+        int result;
+        const wchar_t* server;
+    };
+    const Case cases[] = {
+        {"<SDMData><Configuration server=\"h\xC3\xB4te &amp; \xF0\x9F\x96\xA8\"/></SDMData>",
+         kSDMDocumentOk, L"h\u00f4te & \U0001F5A8"},
+        {"<SDMData><Configuration server=\"\xC3\"/></SDMData>", kSDMDocumentParseError, L"kept"},
+        {"<SDMData><Configuration server=\"a\"/></SDMData>\xFF", kSDMDocumentParseError, L"kept"},
+        {"", kSDMDocumentParseError, L"kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        CSDMData data;
+        data.m_server = L"kept";
+        EXPECT_EQ(CSDMDataXMLReader(&data).ReadXMLFromUtf8(c.bytes), c.result);
+        EXPECT_EQ(data.m_server, c.server);
+    }
+    EXPECT_EQ(CSDMDataXMLReader(nullptr).ReadXMLFromUtf8("<SDMData/>"), kSDMDocumentNoSet);
 }
 
 TEST(SDMDocumentReader, StoresLocationsByTheirIndex)

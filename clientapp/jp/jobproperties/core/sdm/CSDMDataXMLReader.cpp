@@ -91,7 +91,20 @@ int CSDMDataXMLReader::ReadXML(const CStdStr<wchar_t>& text)
     if (m_data == nullptr)
         return kSDMDocumentNoSet;
     XMLParser parser;
-    if (parser.Translate(text.c_str(), /*decodeAttributeEntities=*/true) != kXMLParseOk)
+    return Fill(parser, parser.Translate(text.c_str(), /*decodeAttributeEntities=*/true));
+}
+
+int CSDMDataXMLReader::ReadXMLFromUtf8(std::string_view bytes)
+{
+    if (m_data == nullptr)
+        return kSDMDocumentNoSet;
+    XMLParser parser;
+    return Fill(parser, parser.Translate(bytes, /*decodeAttributeEntities=*/true));
+}
+
+int CSDMDataXMLReader::Fill(const XMLParser& parser, int parseResult)
+{
+    if (parseResult != kXMLParseOk)
         return kSDMDocumentParseError;
     m_data->Clear();
     ReadNodeInfo(*parser.GetRoot(), 0);

@@ -2,8 +2,11 @@
 
 #include "CStdString.h"
 
+#include <string_view>
+
 class CSDMData;
 struct SDMDeviceData;
+class XMLParser;
 class XMLTag;
 
 // Reads an "SDMData" document into a server-data set with the module's own parser, element by
@@ -18,8 +21,12 @@ public:
     // kSDMDocumentNoSet without a set, or kSDMDocumentParseError when the text is not a
     // complete document; the set is then left as it was.
     int ReadXML(const CStdStr<wchar_t>& text);
+    // ReadXML on the text StrFmt::string2String decodes from UTF-8 `bytes`, without decoding
+    // the whole text first (XMLParser's UTF-8 entry).
+    int ReadXMLFromUtf8(std::string_view bytes);
 
 private:
+    int Fill(const XMLParser& parser, int parseResult);
     void ReadNodeInfo(const XMLTag& tag, int depth);
     void SaveXMLNode(const XMLTag& tag, int depth);
     void ReadConfiguration(const XMLTag& tag);

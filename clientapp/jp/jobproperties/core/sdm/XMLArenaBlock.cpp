@@ -1,5 +1,6 @@
 #include "XMLArenaBlock.h"
 
+#include <cstdint>
 #include <new>
 #include <sys/mman.h>
 
@@ -17,13 +18,17 @@ std::size_t RoundUp(std::size_t bytes, std::size_t unit)
 XMLArenaBlock::XMLArenaBlock(std::size_t bytes)
 {
     const bool isHuge = bytes >= HugePageBytes;
-    const std::size_t alignment = isHuge ? HugePageBytes : alignof(std::max_align_t);
-    m_bytes = RoundUp(bytes, alignment); // aligned_alloc wants a multiple of the alignment
-    m_data.reset(static_cast<std::byte*>(std::aligned_alloc(alignment, m_bytes)));
-    if (!m_data)
+    m_bytes = isHuge ? RoundUp(bytes, HugePageBytes) : bytes;
+    m_allocation.reset(
+        static_cast<std::byte*>(std::malloc(m_bytes + (isHuge ? HugePageBytes : 0))));
+    if (!m_allocation)
         throw std::bad_alloc();
+    m_data = m_allocation.get();
+    if (!isHuge)
+        return;
+    const auto address = reinterpret_cast<std::uintptr_t>(m_data);
+    m_data += RoundUp(address, HugePageBytes) - address;
 #ifdef MADV_HUGEPAGE
-    if (isHuge)
-        madvise(m_data.get(), m_bytes, MADV_HUGEPAGE);
+    madvise(m_data, m_bytes, MADV_HUGEPAGE);
 #endif
 }

@@ -16,7 +16,7 @@ public:
     // A block of at least `bytes`; throws std::bad_alloc when there is no memory.
     explicit XMLArenaBlock(std::size_t bytes);
 
-    std::byte* Data() const { return m_data.get(); }
+    std::byte* Data() const { return m_data; }
     std::size_t Size() const { return m_bytes; }
 
 private:
@@ -25,6 +25,9 @@ private:
         void operator()(std::byte* block) const { std::free(block); }
     };
 
-    std::unique_ptr<std::byte, Free> m_data;
+    // From malloc, so that a block freed and asked for again comes back from the heap without
+    // new page faults; a huge block takes one huge page more, for the alignment.
+    std::unique_ptr<std::byte, Free> m_allocation;
+    std::byte* m_data = nullptr; // inside m_allocation
     std::size_t m_bytes = 0;
 };

@@ -4,6 +4,7 @@
 #include "XMLTag.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -12,6 +13,17 @@ namespace {
 // server-data document or a MIME database); the arena goes on in the heap when a text takes more.
 constexpr std::size_t ArenaBytesPerCodeUnit = 5;
 constexpr std::size_t MinArenaBytes = 4096;
+
+constexpr std::size_t MinNameSlots = 64; // a power of two
+
+// FNV-1a over the characters, its high half folded into the low bits the table uses.
+std::size_t NameHash(std::wstring_view name)
+{
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (const wchar_t c : name)
+        hash = (hash ^ static_cast<uint32_t>(c)) * 0x100000001B3u;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
 
 bool IsAscii(char byte)
 {
@@ -28,6 +40,7 @@ bool IsContinuationByte(char byte)
 void XMLTreeBuilder::Start(std::size_t textLength)
 {
     m_names.clear();
+    m_nameCount = 0;
     m_heldAttributes.clear();
     m_arena.reset();
     const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCodeUnit);
@@ -45,20 +58,36 @@ XMLTag* XMLTreeBuilder::NewTag()
     return new (place) XMLTag(&*m_arena);
 }
 
-std::size_t XMLTreeBuilder::NameHash::operator()(std::wstring_view name) const
-{
-    std::size_t hash = name.size();
-    for (const wchar_t c : name)
-        hash = hash * 31 + static_cast<std::size_t>(c);
-    return hash;
-}
-
 std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
 {
-    const auto known = m_names.find(name);
-    if (known != m_names.end())
-        return *known;
-    return *m_names.insert(Text(name)).first;
+    if (m_nameCount * 2 >= m_names.size())
+        GrowNames();
+    const std::size_t mask = m_names.size() - 1;
+    for (std::size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+        std::wstring_view& known = m_names[slot];
+        if (known.data() == nullptr) {
+            known = Text(name);
+            ++m_nameCount;
+            return known;
+        }
+        if (known == name)
+            return known;
+    }
+}
+
+void XMLTreeBuilder::GrowNames()
+{
+    std::vector<std::wstring_view> names(std::max(MinNameSlots, m_names.size() * 2));
+    names.swap(m_names);
+    const std::size_t mask = m_names.size() - 1;
+    for (const std::wstring_view name : names) {
+        if (name.data() == nullptr)
+            continue;
+        std::size_t slot = NameHash(name) & mask;
+        while (m_names[slot].data() != nullptr)
+            slot = (slot + 1) & mask;
+        m_names[slot] = name;
+    }
 }
 
 std::wstring_view XMLTreeBuilder::Text(std::wstring_view text)

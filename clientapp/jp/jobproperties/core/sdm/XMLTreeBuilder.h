@@ -7,7 +7,6 @@
 #include <memory_resource>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class XMLTag;
@@ -49,13 +48,11 @@ private:
 
     XMLArenaBlock m_firstBlock;                                 // kept between parses
     std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
-    // Names are short: a plain multiply-and-add hash over the characters is faster here than
-    // the standard byte hash.
-    struct NameHash
-    {
-        std::size_t operator()(std::wstring_view name) const;
-    };
+    void GrowNames();
 
-    std::unordered_set<std::wstring_view, NameHash> m_names; // views of the arena's copies
+    // The arena's names, open-addressed by their hash: a power-of-two count of slots, at most
+    // half of them used; a free slot holds a view without data.
+    std::vector<std::wstring_view> m_names;
+    std::size_t m_nameCount = 0;
     std::vector<XMLAttribute> m_heldAttributes;
 };
