@@ -1,5 +1,7 @@
 // libFuzzer target: the XML parser and the server-data reader. The input is read as UTF-8 (and,
-// when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document.
+// when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document;
+// the parser's UTF-8 entry reads the bytes themselves and must agree with the wide entry on
+// well-formed UTF-8.
 // A document that reads is written; the first writing may drop what XML cannot carry (which can
 // move a keyword block, as keywords are kept sorted), but from then on a document this writer
 // wrote must read back and write as itself. A crash, leak, overflow, hang or broken round trip
@@ -54,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size > 1 << 20)
         return 0;
     const CStdStr<wchar_t> text = WideText(data, size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const bool decodeEntities : {false, true}) {
         XMLParser parser;
-        (void)parser.Translate(text.c_str(), decodeEntities);
+        const int result = parser.Translate(text.c_str(), decodeEntities);
+        XMLParser utf8Parser;
+        if (utf8Parser.Translate(bytes, decodeEntities) != result && StrFmt::IsUtf8(bytes))
+            std::abort();
     }
     CSDMData first;
     if (CSDMDataXMLReader(&first).ReadXML(text) != kSDMDocumentOk)
