@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 // Memory for the start of XMLParser's arena, left unfilled. A block of at least one huge page
 // (2 MiB) is aligned to huge pages and advised to use them: filling it then takes one page fault
@@ -15,6 +16,15 @@ public:
     XMLArenaBlock() = default;
     // A block of at least `bytes`; throws std::bad_alloc when there is no memory.
     explicit XMLArenaBlock(std::size_t bytes);
+    XMLArenaBlock(XMLArenaBlock&& other) noexcept { *this = std::move(other); }
+    // Leaves `other` empty.
+    XMLArenaBlock& operator=(XMLArenaBlock&& other) noexcept
+    {
+        m_allocation = std::move(other.m_allocation);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_bytes = std::exchange(other.m_bytes, 0);
+        return *this;
+    }
 
     std::byte* Data() const { return m_data; }
     std::size_t Size() const { return m_bytes; }

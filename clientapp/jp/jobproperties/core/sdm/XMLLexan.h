@@ -31,9 +31,9 @@ public:
 
     // Where the next unread character stands, both counted from 1: the line grows at each line
     // break (a line feed, a carriage return, or the two together as one break) and the column
-    // with each character (not code unit) since the last break; at the end of the text they stay at
-    // its end. Counted when asked, from the text read so far, so that reading pays nothing for
-    // them.
+    // with each character (not code unit) since the last break; at the end of the text they
+    // stay at its end. Counted when asked, from the text read so far, so that reading pays
+    // nothing for them.
     int LineNumber() const { return Position().line; }
     int ColNumber() const { return Position().column; }
 

@@ -36,8 +36,8 @@ template <typename Char> struct BasicXMLToken
     bool operator!=(const BasicXMLToken& other) const { return kind != other.kind; }
 
     TokenType kind = None;
-    std::basic_string<Char>
-        text; // reused from token to token, so reading allocates only to grow it
+    // Reused from token to token, so reading allocates only to grow it.
+    std::basic_string<Char> text;
 };
 
 using XMLToken = BasicXMLToken<wchar_t>;

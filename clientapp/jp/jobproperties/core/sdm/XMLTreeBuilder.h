@@ -45,10 +45,10 @@ public:
 
 private:
     wchar_t* AllocateText(std::size_t length);
+    void GrowNames();
 
     XMLArenaBlock m_firstBlock;                                 // kept between parses
     std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
-    void GrowNames();
 
     // The arena's names, open-addressed by their hash: a power-of-two count of slots, at most
     // half of them used; a free slot holds a view without data.
