@@ -4,6 +4,7 @@
 // reach the data only through With().
 
 #include "printsim/Scenario.h"
+#include "printsim/c10/JobRequestsData.h"
 #include "printsim/globobj/GlobalObjectData.h"
 #include "printsim/sftp/SendToServerData.h"
 #include "printsim/layout/LayoutData.h"
@@ -74,6 +75,7 @@ struct ServerData
     SendToServerData sendToServer;
     GlobalObjectData globalObjects;
     LayoutData layout;
+    JobRequestsData jobRequests;
 };
 
 class ServerState

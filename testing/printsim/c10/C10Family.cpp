@@ -17,6 +17,10 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterJobManager(registry);
     c10::RegisterFeatures(registry);
     c10::RegisterServerData(registry);
+    c10::RegisterJobRequests(registry);
+    c10::RegisterServerControl(registry);
+    c10::RegisterDownloads(registry);
+    c10::RegisterJobLog(registry);
 }
 
 namespace c10 {

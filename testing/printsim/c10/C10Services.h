@@ -33,6 +33,15 @@ void RegisterJobManager(ServiceRegistry& registry);
 void RegisterFeatures(ServiceRegistry& registry);
 // The log-in and the sessions of the server-data services (ServerDataService.cpp).
 void RegisterServerData(ServiceRegistry& registry);
+// Requests on archives, job order, job actions and attributes, deletion by attributes, and an
+// attribute key's values (JobRequestsService.cpp).
+void RegisterJobRequests(ServiceRegistry& registry);
+// Restart, reboot, device pause and resume (ServerControlService.cpp).
+void RegisterServerControl(ServiceRegistry& registry);
+// A download session's job id and file (DownloadService.cpp).
+void RegisterDownloads(ServiceRegistry& registry);
+// The job log's length, first index, portions and clearing (JobLogService.cpp).
+void RegisterJobLog(ServiceRegistry& registry);
 
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);
