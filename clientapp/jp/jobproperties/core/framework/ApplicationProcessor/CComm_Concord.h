@@ -125,6 +125,62 @@ public:
     int32_t GetRemoteFile(CDataActionConcordFTInfo* action);
     int32_t WriteRemoteFile(CDataActionConcordFTInfo* action);
 
+    // The steps of the archive, consumables, delete-by-status, import, job-order,
+    // server-control and job-log requests (CommConcord_*.cpp).
+    int32_t ArchiveFiles(CUserRequest& request);
+    int32_t ArchiveFilesFinalize(CUserRequest& request);
+    int32_t UnarchiveFile(CUserRequest& request);
+    int32_t UnarchiveFileFinalize(CUserRequest& request);
+    int32_t GetLocallyArchivedFiles(CUserRequest& request);
+    int32_t GetRemotelyArchivedFiles(CUserRequest& request);
+    int32_t GetLocallyArchivedFilesFinalize(CUserRequest& request);
+    int32_t GetDataConsumables(CUserRequest& request);
+    int32_t GetDataConsumablesFinalize(CUserRequest& request);
+    int32_t DeleteJobsWithStatus(CUserRequest& request);
+    int32_t DeleteJobsWithStatusFinalize(CUserRequest& request);
+    int32_t OpenSessionDL(CUserRequest& request);
+    int32_t OpenSessionDLFinalize(CUserRequest& request);
+    int32_t GetJobID(CUserRequest& request);
+    int32_t GetJobIDFinalize(CUserRequest& request);
+    int32_t SetJobAttributes(CUserRequest& request);
+    int32_t SetJobAttributesFinalize(CUserRequest& request);
+    int32_t WriteFileDL(CUserRequest& request);
+    int32_t WriteFileDLFinalize(CUserRequest& request);
+    int32_t CloseSessionDL(CUserRequest& request);
+    int32_t CloseSessionDLFinalize(CUserRequest& request);
+    int32_t GetJobOrderList(CUserRequest& request);
+    int32_t GetJobOrderListFinalize(CUserRequest& request);
+    int32_t ReorderCalderJobs(CUserRequest& request);
+    int32_t ReorderCalderJobsFinalize(CUserRequest& request);
+    int32_t RestartServer(CUserRequest& request);
+    int32_t RestartServerFinalize(CUserRequest& request);
+    int32_t RebootServer(CUserRequest& request);
+    int32_t RebootServerFinalize(CUserRequest& request);
+    int32_t SuspendDevice(CUserRequest& request);
+    int32_t SuspendDeviceFinalize(CUserRequest& request);
+    int32_t ResumeDevice(CUserRequest& request);
+    int32_t ResumeDeviceFinalize(CUserRequest& request);
+    int32_t PerformJobAction(CUserRequest& request);
+    int32_t PerformJobActionFinalize(CUserRequest& request);
+    int32_t PrepareDataSuspendResumePrinting(CUserRequest& request);
+    int32_t SuspendPrinting(CUserRequest& request);
+    int32_t ResumePrinting(CUserRequest& request);
+    int32_t SuspendResumePrintingFinalize(CUserRequest& request);
+    int32_t GetPPDFile(CUserRequest& request);
+    int32_t GetPPDFileFinalize(CUserRequest& request);
+    int32_t GetServerFile(CUserRequest& request);
+    int32_t GetServerFileFinalize(CUserRequest& request);
+    int32_t SetServerFile(CUserRequest& request);
+    int32_t SetServerFileFinalize(CUserRequest& request);
+    int32_t GetJobLogSize(CUserRequest& request);
+    int32_t GetJobLogSizeFinalize(CUserRequest& request);
+    int32_t GetJobLogIndex(CUserRequest& request);
+    int32_t GetJobLogIndexFinalize(CUserRequest& request);
+    int32_t RetrieveJobLogFromServer(CUserRequest& request);
+    int32_t RetrieveJobLogFromServerFinalize(CUserRequest& request);
+    int32_t ClearJobLog(CUserRequest& request);
+    int32_t ClearJobLogFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
@@ -144,6 +200,17 @@ private:
     // the request. A failed step marks the request failed.
     int32_t RunStep(CUserRequest& request, int32_t stepCount, std::initializer_list<Step> steps);
     int32_t NotImplemented(CUserRequest& request);
+    // An issuing step on the main server handle: `call` (handle, ticket) starts the call on new
+    // action data; kApDataSourceNotFound without a handle.
+    template <typename Call> int32_t IssueOnServer(CUserRequest& request, Call call);
+    // The device call of suspending or resuming printing: `call` (handle, device, ticket).
+    template <typename Call> int32_t IssueOnDevice(CUserRequest& request, Call call);
+    // The copy of "GetServerFile" and "SetServerFile" within the request's scoped session.
+    int32_t TransferServerFile(CUserRequest& request,
+                               int32_t (CComm_Concord::*transfer)(CDataActionConcordFTInfo*));
+    // Closes an import's open download session at once after a failed step, then drops the
+    // action data.
+    void CloseFailedImport(CUserRequest& request);
     // Hands a cancelled step's action data, ticket and all, to a release worker.
     void ReleaseOnThread(std::unique_ptr<CDataAction> action);
 

@@ -8,6 +8,7 @@
 #include "CDataActionServerFileName.h"
 #include "CDataFileSystemItem.h"
 #include "StrFmt.h"
+#include "TransactionRecords.h"
 
 #include <memory>
 
@@ -21,17 +22,6 @@ constexpr int32_t FileEntries = 0x1 | 0x2;
 // The file names of a job's pages: steps 0 to 2, the request completes at step 3.
 constexpr int32_t FileNamesLookupStep = 1;
 constexpr int32_t FileNamesDoneStep = 3;
-
-template <typename Record> Record* RecordOf(CUserRequest& request)
-{
-    const auto* payload = dynamic_cast<const CDataTransGeneric*>(request.m_pTransData.get());
-    return payload != nullptr ? static_cast<Record*>(payload->m_pData) : nullptr;
-}
-
-template <typename Action> Action* ActionOf(CUserRequest& request)
-{
-    return dynamic_cast<Action*>(request.m_pActionData.get());
-}
 
 int32_t TypeOf(int32_t flags)
 {
