@@ -88,7 +88,9 @@ TEST(CommConcord, OverallProgressStaysBelowTheEnd)
     const Case cases[] = {{0, 0, 3, 0}, {50, 0, 2, 25}, {100, 1, 3, 66}, {100, 2, 3, 99},
                           {100, 3, 3, 99}, {40, 0, 1, 40}, {50, 5, 10, 55},
                           // a listing's close finalized: its steps 6 and 7 never run
-                          {100, 6, 8, 87}};
+                          {100, 6, 8, 87},
+                          // a server file's close done, before its collecting step runs
+                          {100, 5, 8, 75}};
     for (const Case& c : cases) {
         CUserRequest request;
         request.m_nStepProgress = c.stepProgress;

@@ -76,6 +76,8 @@ int32_t CComm_Concord::OpenSessionDL(CUserRequest& request)
         return kApDataSourceNotFound;
     if (request.m_nStep == 0)
         list->m_itCurrent = list->m_mapFiles.begin();
+    if (list->m_itCurrent == list->m_mapFiles.end())
+        return kApIndexOutOfBounds;
     list->m_sCurrentFile = list->m_itCurrent->first;
     auto action = std::make_unique<CDataActionConcordDLInfo>(*list);
     CDataActionConcordDLInfo& info = *action;

@@ -113,10 +113,8 @@ int32_t CComm_Concord::ReorderCalderJobs(CUserRequest& request)
     if (!IsSessionOpen(session))
         return kApDataSourceNotFound;
     const auto* record = RecordOf<CDataReorderJobs>(request);
-    if (record == nullptr) {
-        request.m_pActionData = std::make_unique<CDataActionConcord>(false);
+    if (record == nullptr)
         return kApNullParameter;
-    }
     auto action = std::make_unique<CDataActionConcordReorderJobs>(Utf8Ids(*record));
     CDataActionConcordReorderJobs& order = *action;
     request.m_pActionData = std::move(action);
