@@ -28,13 +28,13 @@ printsim::Scenario LogScenario()
     scenario.AddDevice("Printer_1", "Front printer");
     for (int32_t i = 0; i < Records; ++i) {
         const std::string number = std::to_string(i);
-        scenario.jobLog.push_back(printsim::JobLogRecord{
-            i + 1,
-            {{"job id", number, {}, 0},
-             {"name", "Quarterly report " + number + ".pdf", {}, 0},
-             {"user", "operator", {}, 0},
-             {"pages", std::to_string(i % 400 + 1), {}, 0},
-             {"status", std::string("done printing"), {}, 0}}});
+        scenario.jobLog.push_back(
+            printsim::JobLogRecord{i + 1,
+                                   {{"job id", number, {}, 0},
+                                    {"name", "Quarterly report " + number + ".pdf", {}, 0},
+                                    {"user", "operator", {}, 0},
+                                    {"pages", std::to_string(i % 400 + 1), {}, 0},
+                                    {"status", std::string("done printing"), {}, 0}}});
     }
     return scenario;
 }

@@ -78,8 +78,8 @@ ConcordResult WriteFile(ConcordSessionHandle* session, const char* localPath,
 } // namespace
 
 CONCORD_EXPORT ConcordResult trpc_blocking_DL_writeFile(ConcordSessionHandle* session,
-                                                       const char* localPath,
-                                                       ConcordNBTicket* ticket)
+                                                        const char* localPath,
+                                                        ConcordNBTicket* ticket)
 {
     if (localPath == nullptr)
         return cbasic::ResultBadParam;

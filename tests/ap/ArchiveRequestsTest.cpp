@@ -39,9 +39,15 @@ TEST_F(ArchiveRequests, ArchiveSendsItsOptionsAndUnarchiveItsIdOrElseItsPath)
     };
     const Case cases[] = {
         {L"a-9", L"/ignored", true, {"JOBM_unarchiveJob", "a-9", "", {}}, "restored-a-9"},
-        {L"", L"/archive/b", true, {"JOBM_unarchiveFromPath", "", "/archive/b", {1}},
+        {L"",
+         L"/archive/b",
+         true,
+         {"JOBM_unarchiveFromPath", "", "/archive/b", {1}},
          "restored-from-/archive/b"},
-        {L"", L"/archive/c", false, {"JOBM_unarchiveFromPath", "", "/archive/c", {0}},
+        {L"",
+         L"/archive/c",
+         false,
+         {"JOBM_unarchiveFromPath", "", "/archive/c", {0}},
          "restored-from-/archive/c"},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,8 @@ TEST_F(ConsumablesRequests, KeepsTheFlagsOneTwoAndFourAndAppends)
 {
     Connect();
     Sim([](printsim::ServerData& data) {
-        data.jobRequests.attributeValues[{0, "Toner"}] = {{"cyan", 2}, {"magenta", 7}, {"black", 1}};
+        data.jobRequests.attributeValues[{0, "Toner"}] = {
+            {"cyan", 2}, {"magenta", 7}, {"black", 1}};
         data.jobRequests.attributeValues[{0, "Empty"}] = {};
     });
     struct Case
@@ -33,8 +34,12 @@ TEST_F(ConsumablesRequests, KeepsTheFlagsOneTwoAndFourAndAppends)
     };
     const Case cases[] = {
         {L"Toner", 1, {}, {}, {L"cyan", L"magenta", L"black"}, {2, 1}},
-        {L"Toner", 2, {}, {},
-         {L"cyan", L"magenta", L"black", L"cyan", L"magenta", L"black"}, {2, 1, 2, 1}},
+        {L"Toner",
+         2,
+         {},
+         {},
+         {L"cyan", L"magenta", L"black", L"cyan", L"magenta", L"black"},
+         {2, 1, 2, 1}},
         {L"Toner", 1, {L"kept"}, {4}, {L"kept", L"cyan", L"magenta", L"black"}, {4, 2, 1}},
         {L"Empty", 1, {L"kept"}, {4}, {L"kept"}, {4}},
     };
@@ -83,17 +88,13 @@ TEST_F(DeleteJobsRequests, SendsOneStatusTextAndRefusesEveryOtherValue)
     {
         uint16_t status;
         int32_t result;
-        const char* sent;  // null: nothing is sent
+        const char* sent; // null: nothing is sent
     };
     const Case cases[] = {
-        {128, kApOk, "printing suspended"},
-        {1, kApOk, "spooling"},
-        {4096, kApOk, "looseleaf master"},
-        {8192, kApNotImplemented, nullptr},
-        {16384, kApNotImplemented, nullptr},
-        {0, kApNotImplemented, nullptr},
-        {3, kApNotImplemented, nullptr},
-        {129, kApNotImplemented, nullptr},
+        {128, kApOk, "printing suspended"},  {1, kApOk, "spooling"},
+        {4096, kApOk, "looseleaf master"},   {8192, kApNotImplemented, nullptr},
+        {16384, kApNotImplemented, nullptr}, {0, kApNotImplemented, nullptr},
+        {3, kApNotImplemented, nullptr},     {129, kApNotImplemented, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -102,8 +103,8 @@ TEST_F(DeleteJobsRequests, SendsOneStatusTextAndRefusesEveryOtherValue)
         CDataDeleteJobs record;
         record.m_nStatus = c.status;
         EXPECT_EQ(m_gateway.DeleteJobsWithStatus(Server, &record, true), c.result);
-        const auto selections = Sim(
-            [](printsim::ServerData& data) { return data.jobRequests.deleteSelections; });
+        const auto selections =
+            Sim([](printsim::ServerData& data) { return data.jobRequests.deleteSelections; });
         if (c.sent == nullptr) {
             EXPECT_EQ(selections.size(), before);
             continue;

@@ -28,8 +28,8 @@ protected:
         for (const std::string& name : names) {
             const std::filesystem::path path = m_folder / name;
             std::ofstream(path) << name;
-            files.m_mapFiles[CStdStr<wchar_t>(path.wstring().c_str())] = {
-                KeyValue(L"name", CStdStr<wchar_t>(std::wstring(name.begin(), name.end()).c_str()))};
+            files.m_mapFiles[CStdStr<wchar_t>(path.wstring().c_str())] = {KeyValue(
+                L"name", CStdStr<wchar_t>(std::wstring(name.begin(), name.end()).c_str()))};
         }
         return files;
     }
@@ -39,8 +39,8 @@ protected:
         return Sim([](printsim::ServerData& data) { return data.jobRequests.downloads; });
     }
 
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() /
-                                     ("ap-import-" + std::to_string(::getpid()));
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("ap-import-" + std::to_string(::getpid()));
 };
 
 TEST_F(JobImport, ImportsEveryFileInPathOrderThroughSessionsOfTheirOwn)

@@ -28,8 +28,8 @@ protected:
         Sim([&](printsim::ServerData& data) {
             data.scenario.jobLog.clear();
             for (int32_t i = 0; i < records; ++i)
-                data.scenario.jobLog.push_back(printsim::JobLogRecord{
-                    firstIndex + i, {{"job id", std::to_string(i), {}, 0}}});
+                data.scenario.jobLog.push_back(
+                    printsim::JobLogRecord{firstIndex + i, {{"job id", std::to_string(i), {}, 0}}});
             data.jobRequests.jobLogFirstIndex = firstIndex;
             data.jobRequests.jobLogPortionRecords = portionRecords;
             data.jobRequests.jobLogPortionCalls.clear();
@@ -39,8 +39,7 @@ protected:
 
     Portions PortionCalls()
     {
-        return Sim(
-            [](printsim::ServerData& data) { return data.jobRequests.jobLogPortionCalls; });
+        return Sim([](printsim::ServerData& data) { return data.jobRequests.jobLogPortionCalls; });
     }
 
     // The data manager's jobs events, one per portion handed to it.
@@ -72,8 +71,14 @@ TEST_F(JobLogRequests, ReadsTheWholeLogInTheServersPortions)
     };
     const Case cases[] = {
         {"250 in portions of 100", 250, 1, 100, 10, kApOk, {{1, 250}, {101, 150}, {201, 50}}, 3},
-        {"first index beyond 32 bits", 150, Beyond32Bits, 100, 150, kApOk,
-         {{Beyond32Bits, 150}, {Beyond32Bits + 100, 50}}, 2},
+        {"first index beyond 32 bits",
+         150,
+         Beyond32Bits,
+         100,
+         150,
+         kApOk,
+         {{Beyond32Bits, 150}, {Beyond32Bits + 100, 50}},
+         2},
         {"one portion", 3, 7, std::nullopt, 1, kApOk, {{7, 3}}, 1},
         {"empty log", 0, 1, 100, 10, kApOk, {}, 0},
         {"a portion without records", 20, 1, 0, 10, kApIndexOutOfBounds, {{1, 20}}, 0},

@@ -39,8 +39,7 @@ TEST_F(JobOrderRequests, ReadsIdsInTheServersOrderBehindEarlierOnes)
     record.m_vJobIDs = {L"earlier"};
     record.m_nOrderParam = -2;
     ASSERT_EQ(m_gateway.GetJobsOrderList(Server, &record, true), kApOk);
-    EXPECT_EQ(record.m_vJobIDs,
-              (std::vector<CStdStr<wchar_t>>{L"earlier", L"3", L"1", L"2"}));
+    EXPECT_EQ(record.m_vJobIDs, (std::vector<CStdStr<wchar_t>>{L"earlier", L"3", L"1", L"2"}));
     EXPECT_EQ(record.m_nCount, 3);
     EXPECT_EQ(Sim([](printsim::ServerData& data) { return data.jobRequests.jobOrderParams; }),
               std::vector<int32_t>{-2})
@@ -84,7 +83,9 @@ TEST_F(JobOrderRequests, ReorderSendsTheFirstCountIdsAsWholeUtf8)
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"beyond ASCII", {L"b", L"\u00e9\u20ac\U0001D11E"}, 2,
+        {"beyond ASCII",
+         {L"b", L"\u00e9\u20ac\U0001D11E"},
+         2,
          {"b", "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"}},
         {"count 0", {L"b"}, 0, {}},
         {"fewer than the ids", {L"b", L"c"}, 1, {"b"}},
@@ -97,10 +98,9 @@ TEST_F(JobOrderRequests, ReorderSendsTheFirstCountIdsAsWholeUtf8)
         record.m_nCount = c.count;
         record.m_nOrderParam = 4;
         ASSERT_EQ(m_gateway.ReorderJobs(Server, &record, true), kApOk);
-        EXPECT_EQ(Sim([](printsim::ServerData& data) {
-                      return data.jobRequests.jobOrdersSent.back();
-                  }),
-                  c.sent);
+        EXPECT_EQ(
+            Sim([](printsim::ServerData& data) { return data.jobRequests.jobOrdersSent.back(); }),
+            c.sent);
     }
 }
 

@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <functional>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,13 +87,17 @@ TEST_F(ServerControlRequests, EachRequestMakesItsCall)
         ControlCalls calls;
     };
     const Case cases[] = {
-        {"restart", [this] { return m_gateway.RestartServer(Server, true); },
+        {"restart",
+         [this] { return m_gateway.RestartServer(Server, true); },
          {{"SERVER_restart", -1}}},
-        {"reboot", [this] { return m_gateway.RebootServer(Server, true); },
+        {"reboot",
+         [this] { return m_gateway.RebootServer(Server, true); },
          {{"SERVER_reboot", -1}}},
-        {"suspend device 2", [this] { return m_gateway.SuspendDevice(Server, 2, true); },
+        {"suspend device 2",
+         [this] { return m_gateway.SuspendDevice(Server, 2, true); },
          {{"DEV_pause", 2}}},
-        {"resume device 1", [this] { return m_gateway.ResumeDevice(Server, 1, true); },
+        {"resume device 1",
+         [this] { return m_gateway.ResumeDevice(Server, 1, true); },
          {{"DEV_resume", 1}}},
     };
     for (const Case& c : cases) {
@@ -117,10 +121,23 @@ TEST_F(ServerControlRequests, PrintingGoesThroughEveryDeviceAndAnswersTheFirstFa
         ControlCalls calls;
     };
     const Case cases[] = {
-        {"three devices", true, 3, {}, kApOk, {{"DEV_pause", 0}, {"DEV_pause", 1}, {"DEV_pause", 2}}},
-        {"two failing", true, 3, {{1, -5}, {2, -6}}, -5,
+        {"three devices",
+         true,
+         3,
+         {},
+         kApOk,
          {{"DEV_pause", 0}, {"DEV_pause", 1}, {"DEV_pause", 2}}},
-        {"only the last failing", false, 3, {{2, -6}}, -6,
+        {"two failing",
+         true,
+         3,
+         {{1, -5}, {2, -6}},
+         -5,
+         {{"DEV_pause", 0}, {"DEV_pause", 1}, {"DEV_pause", 2}}},
+        {"only the last failing",
+         false,
+         3,
+         {{2, -6}},
+         -6,
          {{"DEV_resume", 0}, {"DEV_resume", 1}, {"DEV_resume", 2}}},
         {"no device", true, 0, {}, kApIndexOutOfBounds, {{"DEV_pause", 0}}},
     };
@@ -144,17 +161,30 @@ TEST_F(ServerControlRequests, JobActionsSendTheirCodesAndTheServerActsOnThem)
         std::function<int32_t()> run;
         std::vector<std::string> ids;
         int32_t action;
-        const char* status;  // of job 1 afterwards
+        const char* status; // of job 1 afterwards
     };
     const Case cases[] = {
-        {"hold", [this] { return m_gateway.HoldJobs(Server, {L"1", L"2"}, true); }, {"1", "2"},
-         7, "held"},
-        {"resume suspended", [this] {
-             return m_gateway.ResumePrintingSuspendedJobs(Server, {L"1"}, true);
-         }, {"1"}, 8, "waiting to print"},
-        {"cancel processing", [this] { return m_gateway.CancelProcessingJob(Server, L"1", true); },
-         {"1"}, 10, "cancelled"},
-        {"empty list", [this] { return m_gateway.PrintJobs(Server, {}, true); }, {}, 1,
+        {"hold",
+         [this] {
+             return m_gateway.HoldJobs(Server, {L"1", L"2"}, true);
+         },
+         {"1", "2"},
+         7,
+         "held"},
+        {"resume suspended",
+         [this] { return m_gateway.ResumePrintingSuspendedJobs(Server, {L"1"}, true); },
+         {"1"},
+         8,
+         "waiting to print"},
+        {"cancel processing",
+         [this] { return m_gateway.CancelProcessingJob(Server, L"1", true); },
+         {"1"},
+         10,
+         "cancelled"},
+        {"empty list",
+         [this] { return m_gateway.PrintJobs(Server, {}, true); },
+         {},
+         1,
          "cancelled"},
     };
     for (const Case& c : cases) {

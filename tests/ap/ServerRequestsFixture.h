@@ -36,8 +36,7 @@ protected:
 
     template <typename Body> auto Sim(Body&& body)
     {
-        return m_sim.State().With(
-            [&body](printsim::ServerData& data) { return body(data); });
+        return m_sim.State().With([&body](printsim::ServerData& data) { return body(data); });
     }
 
     int32_t Calls(const char* operation) { return m_sim.Server().CallCount(operation); }

@@ -22,7 +22,10 @@ struct StatusAfterAction
     const char* status;
 };
 constexpr StatusAfterAction StatusAfterActions[] = {
-    {6, "cancelled"}, {7, "held"}, {8, "waiting to print"}, {10, "cancelled"},
+    {6, "cancelled"},
+    {7, "held"},
+    {8, "waiting to print"},
+    {10, "cancelled"},
 };
 
 std::vector<std::string> Texts(char** texts, int32_t count)
@@ -169,8 +172,8 @@ void ServeArchiveLists(ServiceRegistry& registry)
     ServerState& state = registry.State();
     registry.Serve("JOBM_getLocalArchiveList", [&state](loopback::ServerCall& call) {
         char* location = nullptr;
-        if (call.Read("%O%O%O%O%08s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, nullptr, &location) != 0)
+        if (call.Read("%O%O%O%O%08s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, &location) != 0)
             return ProtocolError;
         return ReplyArchiveList(state, call, location);
     });
@@ -193,8 +196,7 @@ void ServeJobOrder(ServiceRegistry& registry)
     registry.Serve("JOBM_getJobOrder", [&state](loopback::ServerCall& call) {
         int32_t orderParam = 0;
         int32_t sessionId = 0;
-        if (call.Read("%n%O%O%n", &orderParam, nullptr, nullptr, nullptr, nullptr, &sessionId) !=
-            0)
+        if (call.Read("%n%O%O%n", &orderParam, nullptr, nullptr, nullptr, nullptr, &sessionId) != 0)
             return ProtocolError;
         if (!state.IsOpen(sessionId, Service::JobManager))
             return InvalidHandle;

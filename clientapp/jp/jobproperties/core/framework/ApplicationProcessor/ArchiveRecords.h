@@ -28,7 +28,7 @@ class UnarchiveJobInfo
 {
 public:
     CStdStr<wchar_t> m_sJobID;
-    CStdStr<wchar_t> m_sJobName;  // not read by the request
+    CStdStr<wchar_t> m_sJobName; // not read by the request
     CStdStr<wchar_t> m_sArchivePath;
     bool m_bFlag = false;
     std::string m_sNarrowPath;
@@ -38,7 +38,7 @@ public:
     // concord_free (the record does not).
     char* m_pszNewJobID = nullptr;
     const char* m_pszArchivePath = nullptr;
-    bool m_bFlagCopy = false;  // what is sent
+    bool m_bFlagCopy = false; // what is sent
 };
 
 // One listed archive.
@@ -46,7 +46,7 @@ class CArchiveInfo
 {
 public:
     CStdStr<wchar_t> m_sName;
-    int64_t m_nValue = 0;  // 0 when the server sends no numbers
+    int64_t m_nValue = 0; // 0 when the server sends no numbers
     CStdStr<wchar_t> m_sText;
     int32_t m_nFlags = 0;
 };

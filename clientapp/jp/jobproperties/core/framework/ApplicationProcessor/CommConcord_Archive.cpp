@@ -108,10 +108,9 @@ int32_t CComm_Concord::ArchiveFiles(CUserRequest& request)
     record->m_pszJobID = record->m_sJobID.c_str();
     record->m_pszArchivePath = record->m_sArchivePath.c_str();
     info.m_nOption3 = record->m_bOption3 ? 1 : 0;
-    const int32_t result =
-        JOBM_archiveJob(session, record->m_pszJobID, record->m_bOption1 ? 1 : 0,
-                        record->m_bOption2 ? 1 : 0, info.m_nOption3, record->m_pszArchivePath,
-                        &info.m_nArchiveOutput, info.Ticket());
+    const int32_t result = JOBM_archiveJob(
+        session, record->m_pszJobID, record->m_bOption1 ? 1 : 0, record->m_bOption2 ? 1 : 0,
+        info.m_nOption3, record->m_pszArchivePath, &info.m_nArchiveOutput, info.Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -168,8 +167,8 @@ int32_t CComm_Concord::GetLocallyArchivedFiles(CUserRequest& request)
         return kApNullParameter;
     record->m_pszLocation = record->m_sLocation.c_str();
     const int32_t result =
-        JOBM_getLocalArchiveList(handle, record->m_pszLocation, &list.m_ppszNames,
-                                 &list.m_pnValues, &list.m_ppszTexts, &list.m_nCount, list.Ticket());
+        JOBM_getLocalArchiveList(handle, record->m_pszLocation, &list.m_ppszNames, &list.m_pnValues,
+                                 &list.m_ppszTexts, &list.m_nCount, list.Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -187,9 +186,9 @@ int32_t CComm_Concord::GetRemotelyArchivedFiles(CUserRequest& request)
     if (record == nullptr)
         return kApNullParameter;
     record->m_pszLocation = record->m_sLocation.c_str();
-    const int32_t result =
-        JOBM_getRemoteArchiveList(session, record->m_pszLocation, &list.m_ppszNames,
-                                  &list.m_pnValues, &list.m_ppszTexts, &list.m_nCount, list.Ticket());
+    const int32_t result = JOBM_getRemoteArchiveList(
+        session, record->m_pszLocation, &list.m_ppszNames, &list.m_pnValues, &list.m_ppszTexts,
+        &list.m_nCount, list.Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -221,9 +220,9 @@ int32_t CComm_Concord::UnarchiveFilesTransaction(CUserRequest& request)
 
 int32_t CComm_Concord::GetLocalArchivedFilesTransaction(CUserRequest& request)
 {
-    return RunStep(request, ArchiveStepCount,
-                   {&CComm_Concord::GetLocallyArchivedFiles,
-                    &CComm_Concord::GetLocallyArchivedFilesFinalize});
+    return RunStep(
+        request, ArchiveStepCount,
+        {&CComm_Concord::GetLocallyArchivedFiles, &CComm_Concord::GetLocallyArchivedFilesFinalize});
 }
 
 int32_t CComm_Concord::GetRemoteArchivedFilesTransaction(CUserRequest& request)

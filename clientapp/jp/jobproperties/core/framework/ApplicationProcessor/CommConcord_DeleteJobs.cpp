@@ -80,7 +80,7 @@ public:
     }
 
     int32_t m_nDevice;
-    std::string m_sKey;  // UTF-8
+    std::string m_sKey; // UTF-8
     char** m_ppszValues = nullptr;
     int32_t* m_pnFlags = nullptr;
     int32_t m_nCount = 0;
@@ -189,15 +189,16 @@ int32_t CComm_Concord::DeleteJobsWithStatusFinalize(CUserRequest& request)
 int32_t CComm_Concord::GetDataConsumablesTransaction(CUserRequest& request)
 {
     request.m_nState = kRequestStateInTransaction;
-    return RunStep(request, TwoStepCount,
-                   {&CComm_Concord::GetDataConsumables, &CComm_Concord::GetDataConsumablesFinalize});
+    return RunStep(
+        request, TwoStepCount,
+        {&CComm_Concord::GetDataConsumables, &CComm_Concord::GetDataConsumablesFinalize});
 }
 
 int32_t CComm_Concord::DeleteJobsWithStatusTransaction(CUserRequest& request)
 {
-    return RunStep(request, TwoStepCount,
-                   {&CComm_Concord::DeleteJobsWithStatus,
-                    &CComm_Concord::DeleteJobsWithStatusFinalize});
+    return RunStep(
+        request, TwoStepCount,
+        {&CComm_Concord::DeleteJobsWithStatus, &CComm_Concord::DeleteJobsWithStatusFinalize});
 }
 
 } // namespace quarn_ap_internal_framework

@@ -47,7 +47,7 @@ public:
     std::unique_ptr<char[]> m_pszSessionText1;
     std::unique_ptr<char[]> m_pszSessionText2;
     std::array<char, JobIdBytes> m_szJobID{};
-    ConcordAttributes* m_pAttributes = nullptr;  // owned by the file's CHAttributes
+    ConcordAttributes* m_pAttributes = nullptr; // owned by the file's CHAttributes
 };
 
 CImportJobsData* ImportListOf(CUserRequest& request)
@@ -100,8 +100,8 @@ int32_t CComm_Concord::GetJobID(CUserRequest& request)
     if (info == nullptr)
         return kApRequestDataNull;
     request.m_nState = kRequestStateCallIssued;
-    const int32_t result = DL_getJobID(info->m_pDLSession.get(), info->m_szJobID.data(),
-                                       info->Ticket());
+    const int32_t result =
+        DL_getJobID(info->m_pDLSession.get(), info->m_szJobID.data(), info->Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -141,8 +141,9 @@ int32_t CComm_Concord::WriteFileDL(CUserRequest& request)
     request.m_nState = kRequestStateCallIssued;
     const bool isLocal = m_pGateway != nullptr && m_pGateway->IsLocalHost(request.m_strDataSrcName);
     const int32_t result =
-        isLocal ? DL_writeRemoteFile(info->m_pDLSession.get(), info->m_pszFile.get(), info->Ticket())
-                : DL_writeFile(info->m_pDLSession.get(), info->m_pszFile.get(), info->Ticket());
+        isLocal
+            ? DL_writeRemoteFile(info->m_pDLSession.get(), info->m_pszFile.get(), info->Ticket())
+            : DL_writeFile(info->m_pDLSession.get(), info->m_pszFile.get(), info->Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }

@@ -40,7 +40,7 @@ public:
         m_nReceived = 0;
     }
 
-    int32_t m_nRequested;  // read, never used to narrow the retrieval: the whole log is read
+    int32_t m_nRequested; // read, never used to narrow the retrieval: the whole log is read
     int32_t m_nRemaining = 0;
     int64_t m_nIndex = 0;
     int32_t m_nReceived = 0;
@@ -56,11 +56,11 @@ int32_t CComm_Concord::GetJobLogSize(CUserRequest& request)
     if (!IsSessionOpen(session))
         return kApDataSourceNotFound;
     auto* payload = dynamic_cast<CDataTransGeneric*>(request.m_pTransData.get());
-    const auto* requested = payload != nullptr ? static_cast<const int32_t*>(payload->m_pData)
-                                               : nullptr;
+    const auto* requested =
+        payload != nullptr ? static_cast<const int32_t*>(payload->m_pData) : nullptr;
     auto action = std::make_unique<ReterieveJobLogParam>(requested != nullptr ? *requested : 0);
     if (payload != nullptr)
-        payload->m_pData = nullptr;  // the caller's integer is read here only
+        payload->m_pData = nullptr; // the caller's integer is read here only
     ReterieveJobLogParam& log = *action;
     request.m_pActionData = std::move(action);
     const int32_t result = ACCT_getJobLogLength(session, &log.m_nRemaining, log.Ticket());

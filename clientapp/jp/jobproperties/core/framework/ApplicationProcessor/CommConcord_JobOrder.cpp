@@ -45,7 +45,7 @@ public:
     {
         for (const std::string& id : m_vIds)
             m_vTexts.push_back(id.c_str());
-        m_vTexts.push_back(nullptr);  // the array exists also for no ids
+        m_vTexts.push_back(nullptr); // the array exists also for no ids
     }
     ~CDataActionConcordReorderJobs() override { ReleaseTicket(); }
 

@@ -36,11 +36,11 @@ public:
         for (const std::string& id : jobs.m_vJobIDs)
             m_vJobIDs.push_back(id.c_str());
         m_nJobCount = static_cast<int32_t>(m_vJobIDs.size());
-        m_vJobIDs.push_back(nullptr);  // the array exists also for no jobs
+        m_vJobIDs.push_back(nullptr); // the array exists also for no jobs
     }
     ~CDataActionConcordJob() override { ReleaseTicket(); }
 
-    ConcordSessionHandle* m_pJOBMSession;  // not owned
+    ConcordSessionHandle* m_pJOBMSession; // not owned
     int32_t m_eAction;
     int32_t m_nJobCount = 0;
     std::vector<const char*> m_vJobIDs;
@@ -120,8 +120,8 @@ int32_t CComm_Concord::GetPPDFile(CUserRequest& request)
     payload->m_pszPDL = payload->m_sPDL.c_str();
     payload->m_pszLocale = payload->m_sLocale.c_str();
     return IssueOnServer(request, [payload](ConcordServerHandle* handle, ConcordNBTicket* ticket) {
-        return QUARNM_getPPDEx(handle, payload->m_nDevice, payload->m_pszPDL,
-                               payload->m_pszLocale, payload->m_sLocalPath.data(), ticket);
+        return QUARNM_getPPDEx(handle, payload->m_nDevice, payload->m_pszPDL, payload->m_pszLocale,
+                               payload->m_sLocalPath.data(), ticket);
     });
 }
 
@@ -209,18 +209,18 @@ template <typename Call> int32_t CComm_Concord::IssueOnDevice(CUserRequest& requ
 
 int32_t CComm_Concord::SuspendPrinting(CUserRequest& request)
 {
-    return IssueOnDevice(request, [](ConcordServerHandle* handle, int32_t device,
-                                     ConcordNBTicket* ticket) {
-        return DEV_pause(handle, device, ticket);
-    });
+    return IssueOnDevice(request,
+                         [](ConcordServerHandle* handle, int32_t device, ConcordNBTicket* ticket) {
+                             return DEV_pause(handle, device, ticket);
+                         });
 }
 
 int32_t CComm_Concord::ResumePrinting(CUserRequest& request)
 {
-    return IssueOnDevice(request, [](ConcordServerHandle* handle, int32_t device,
-                                     ConcordNBTicket* ticket) {
-        return DEV_resume(handle, device, ticket);
-    });
+    return IssueOnDevice(request,
+                         [](ConcordServerHandle* handle, int32_t device, ConcordNBTicket* ticket) {
+                             return DEV_resume(handle, device, ticket);
+                         });
 }
 
 // Every device is called, failing or not; the request answers the first device's failure.
@@ -241,7 +241,8 @@ int32_t CComm_Concord::SuspendResumePrintingFinalize(CUserRequest& request)
     if (devices->m_nCurrentDevice != devices->m_nDeviceCount)
         return kApIndexOutOfBounds;
     const int32_t firstFailure = devices->m_nFirstFailure;
-    const int32_t last = FinalizeStep("CComm_Concord::SuspendResumePrintingFinalize", request, true);
+    const int32_t last =
+        FinalizeStep("CComm_Concord::SuspendResumePrintingFinalize", request, true);
     return firstFailure != kApOk ? firstFailure : last;
 }
 
@@ -255,15 +256,17 @@ int32_t CComm_Concord::SetServerFile(CUserRequest& request)
     return TransferServerFile(request, &CComm_Concord::WriteRemoteFile);
 }
 
-int32_t CComm_Concord::TransferServerFile(CUserRequest& request,
-                                          int32_t (CComm_Concord::*transfer)(CDataActionConcordFTInfo*))
+int32_t
+CComm_Concord::TransferServerFile(CUserRequest& request,
+                                  int32_t (CComm_Concord::*transfer)(CDataActionConcordFTInfo*))
 {
     request.m_nState = kRequestStateCallIssued;
     auto* info = ActionOf<CDataActionConcordFTInfo>(request);
     const auto* record = RecordOf<CDataFileTransfer>(request);
     if (info == nullptr)
         return kApRequestDataNull;
-    if (record == nullptr || record->m_pszFirstPath == nullptr || record->m_pszSecondPath == nullptr)
+    if (record == nullptr || record->m_pszFirstPath == nullptr ||
+        record->m_pszSecondPath == nullptr)
         return kApNullParameter;
     info->m_strFirstPath = record->m_pszFirstPath;
     info->m_strSecondPath = record->m_pszSecondPath;
@@ -316,7 +319,8 @@ int32_t CComm_Concord::SuspendPrintingTransaction(CUserRequest& request)
 {
     return RunStep(request, PrintingStepCount,
                    {&CComm_Concord::PrepareDataSuspendResumePrinting,
-                    &CComm_Concord::SuspendPrinting, &CComm_Concord::SuspendResumePrintingFinalize});
+                    &CComm_Concord::SuspendPrinting,
+                    &CComm_Concord::SuspendResumePrintingFinalize});
 }
 
 int32_t CComm_Concord::ResumePrintingTransaction(CUserRequest& request)
@@ -334,20 +338,20 @@ int32_t CComm_Concord::GetPPDFileTransaction(CUserRequest& request)
 
 int32_t CComm_Concord::GetServerFileTransaction(CUserRequest& request)
 {
-    return RunStep(
-        request, ServerFileStepCount,
-        {&CComm_Concord::OpenSessionFTscoped, &CComm_Concord::OpenSessionFTscopedFinalize,
-         &CComm_Concord::GetServerFile, &CComm_Concord::GetServerFileFinalize,
-         &CComm_Concord::CloseSessionFTscoped, &CComm_Concord::CloseSessionFTscopedFinalize});
+    return RunStep(request, ServerFileStepCount,
+                   {&CComm_Concord::OpenSessionFTscoped,
+                    &CComm_Concord::OpenSessionFTscopedFinalize, &CComm_Concord::GetServerFile,
+                    &CComm_Concord::GetServerFileFinalize, &CComm_Concord::CloseSessionFTscoped,
+                    &CComm_Concord::CloseSessionFTscopedFinalize});
 }
 
 int32_t CComm_Concord::SetServerFileTransaction(CUserRequest& request)
 {
-    return RunStep(
-        request, ServerFileStepCount,
-        {&CComm_Concord::OpenSessionFTscoped, &CComm_Concord::OpenSessionFTscopedFinalize,
-         &CComm_Concord::SetServerFile, &CComm_Concord::SetServerFileFinalize,
-         &CComm_Concord::CloseSessionFTscoped, &CComm_Concord::CloseSessionFTscopedFinalize});
+    return RunStep(request, ServerFileStepCount,
+                   {&CComm_Concord::OpenSessionFTscoped,
+                    &CComm_Concord::OpenSessionFTscopedFinalize, &CComm_Concord::SetServerFile,
+                    &CComm_Concord::SetServerFileFinalize, &CComm_Concord::CloseSessionFTscoped,
+                    &CComm_Concord::CloseSessionFTscopedFinalize});
 }
 
 } // namespace quarn_ap_internal_framework
