@@ -2,6 +2,7 @@
 // FT_write on the session's connection.
 #include "c10.h"
 
+#include "LocalFiles.h"
 #include "ResultCodes.h"
 
 #include <concord/StubSupport.h>
@@ -15,28 +16,7 @@
 
 namespace {
 
-// Well below the runtime's 64 MiB limit on one reply; large enough that a call's round trip
-// costs little beside the bytes it carries.
-constexpr int32_t PieceBytes = 4 * 1024 * 1024;
-constexpr ConcordResult ResultCannotAccessLocalPath = -25;
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+using namespace c10files;
 
 // The local file is written in place, never through a symbolic link at its last component; a
 // new file is readable by its owner only.
@@ -57,23 +37,6 @@ bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return true;
-}
-
-// Fills the piece as far as the file allows; -1 on a read error.
-ssize_t ReadPiece(int fd, uint8_t* bytes, std::size_t capacity)
-{
-    std::size_t filled = 0;
-    while (filled < capacity) {
-        const ssize_t got = ::read(fd, bytes + filled, capacity - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
 }
 
 // One FT_read of a piece on a ticket of its own, so the next piece travels while this one is

@@ -223,6 +223,10 @@ TEST_F(ServerControlRequests, CopiesServerFilesWithinASessionOfTheirOwn)
 
     CDataFileTransfer missing;
     EXPECT_EQ(m_gateway.GetServerFile(Server, &missing, true), kApNullParameter);
+    EXPECT_EQ(OpenSessions(printsim::Service::FileTransfer), 0);
+    m_sim.SetSwitch("FT_read", -5);
+    EXPECT_EQ(m_gateway.GetServerFile(Server, &get, true), -5);
+    EXPECT_EQ(OpenSessions(printsim::Service::FileTransfer), 0) << "a failed copy closes it too";
     std::filesystem::remove_all(m_folder);
 }
 

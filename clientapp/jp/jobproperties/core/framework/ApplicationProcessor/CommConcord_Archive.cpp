@@ -91,6 +91,24 @@ void AppendArchives(const CDataActionConcordImportArchiveJob& list, CDataImportA
     }
 }
 
+// The issuing step of both lists: they differ only in the road to the server.
+template <typename Call> int32_t IssueListing(CUserRequest& request, bool hasRoad, Call call)
+{
+    request.m_nState = kRequestStateCallIssued;
+    if (!hasRoad)
+        return kApDataSourceNotFound;
+    auto action = std::make_unique<CDataActionConcordImportArchiveJob>();
+    CDataActionConcordImportArchiveJob& list = *action;
+    request.m_pActionData = std::move(action);
+    auto* record = RecordOf<CDataImportArchiveJob>(request);
+    if (record == nullptr)
+        return kApNullParameter;
+    record->m_pszLocation = record->m_sLocation.c_str();
+    const int32_t result = call(*record, list);
+    request.m_nStep = CComm_Concord::NextStep(request.m_nStep);
+    return result;
+}
+
 } // namespace
 
 int32_t CComm_Concord::ArchiveFiles(CUserRequest& request)
@@ -155,42 +173,26 @@ int32_t CComm_Concord::UnarchiveFileFinalize(CUserRequest& request)
 
 int32_t CComm_Concord::GetLocallyArchivedFiles(CUserRequest& request)
 {
-    request.m_nState = kRequestStateCallIssued;
     ConcordServerHandle* handle = GetSrvHandle(request.m_strDataSrcName);
-    if (handle == nullptr)
-        return kApDataSourceNotFound;
-    auto action = std::make_unique<CDataActionConcordImportArchiveJob>();
-    CDataActionConcordImportArchiveJob& list = *action;
-    request.m_pActionData = std::move(action);
-    auto* record = RecordOf<CDataImportArchiveJob>(request);
-    if (record == nullptr)
-        return kApNullParameter;
-    record->m_pszLocation = record->m_sLocation.c_str();
-    const int32_t result =
-        JOBM_getLocalArchiveList(handle, record->m_pszLocation, &list.m_ppszNames, &list.m_pnValues,
-                                 &list.m_ppszTexts, &list.m_nCount, list.Ticket());
-    request.m_nStep = NextStep(request.m_nStep);
-    return result;
+    return IssueListing(
+        request, handle != nullptr,
+        [handle](CDataImportArchiveJob& record, CDataActionConcordImportArchiveJob& list) {
+            return JOBM_getLocalArchiveList(handle, record.m_pszLocation, &list.m_ppszNames,
+                                            &list.m_pnValues, &list.m_ppszTexts, &list.m_nCount,
+                                            list.Ticket());
+        });
 }
 
 int32_t CComm_Concord::GetRemotelyArchivedFiles(CUserRequest& request)
 {
-    request.m_nState = kRequestStateCallIssued;
     ConcordSessionHandle* session = GetJOBMSessionHandle(request.m_strDataSrcName);
-    if (!IsSessionOpen(session))
-        return kApDataSourceNotFound;
-    auto action = std::make_unique<CDataActionConcordImportArchiveJob>();
-    CDataActionConcordImportArchiveJob& list = *action;
-    request.m_pActionData = std::move(action);
-    auto* record = RecordOf<CDataImportArchiveJob>(request);
-    if (record == nullptr)
-        return kApNullParameter;
-    record->m_pszLocation = record->m_sLocation.c_str();
-    const int32_t result = JOBM_getRemoteArchiveList(
-        session, record->m_pszLocation, &list.m_ppszNames, &list.m_pnValues, &list.m_ppszTexts,
-        &list.m_nCount, list.Ticket());
-    request.m_nStep = NextStep(request.m_nStep);
-    return result;
+    return IssueListing(
+        request, IsSessionOpen(session),
+        [session](CDataImportArchiveJob& record, CDataActionConcordImportArchiveJob& list) {
+            return JOBM_getRemoteArchiveList(session, record.m_pszLocation, &list.m_ppszNames,
+                                             &list.m_pnValues, &list.m_ppszTexts, &list.m_nCount,
+                                             list.Ticket());
+        });
 }
 
 int32_t CComm_Concord::GetLocallyArchivedFilesFinalize(CUserRequest& request)

@@ -58,6 +58,22 @@ public:
     int32_t m_nFirstFailure = 0;
 };
 
+// A server-file request that fails after its session opened ends there, so the session is
+// closed at once rather than left open on the second connection.
+void CloseOpenSession(CDataActionConcordFTInfo* info)
+{
+    if (info != nullptr && IsSessionOpen(info->m_pSession.get()))
+        (void)FT_closeSession(info->m_pSession.get(), nullptr);
+}
+
+int32_t FinishTransfer(CComm_Concord& comm, CUserRequest& request, const char* name)
+{
+    const int32_t result = comm.FinalizeStep(name, request, false);
+    if (result != kApOk)
+        CloseOpenSession(ActionOf<CDataActionConcordFTInfo>(request));
+    return result;
+}
+
 } // namespace
 
 // The issuing steps on the main server handle share their frame: no handle, no action data.
@@ -266,8 +282,10 @@ CComm_Concord::TransferServerFile(CUserRequest& request,
     if (info == nullptr)
         return kApRequestDataNull;
     if (record == nullptr || record->m_pszFirstPath == nullptr ||
-        record->m_pszSecondPath == nullptr)
+        record->m_pszSecondPath == nullptr) {
+        CloseOpenSession(info);
         return kApNullParameter;
+    }
     info->m_strFirstPath = record->m_pszFirstPath;
     info->m_strSecondPath = record->m_pszSecondPath;
     const int32_t result = (this->*transfer)(info);
@@ -277,12 +295,12 @@ CComm_Concord::TransferServerFile(CUserRequest& request,
 
 int32_t CComm_Concord::GetServerFileFinalize(CUserRequest& request)
 {
-    return FinalizeStep("CComm_Concord::GetServerFileFinalize", request, false);
+    return FinishTransfer(*this, request, "CComm_Concord::GetServerFileFinalize");
 }
 
 int32_t CComm_Concord::SetServerFileFinalize(CUserRequest& request)
 {
-    return FinalizeStep("CComm_Concord::SetServerFileFinalize", request, false);
+    return FinishTransfer(*this, request, "CComm_Concord::SetServerFileFinalize");
 }
 
 int32_t CComm_Concord::RestartServerTransaction(CUserRequest& request)
