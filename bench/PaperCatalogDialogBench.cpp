@@ -1,8 +1,9 @@
 // The paper catalog dialog on a catalog of 2000 entries x 10 columns: opening it (table built,
-// filled and sorted), showing a hidden column after a sort, and the window's catalog sorting
-// (the hidden sorting dialog, the order handed to the model). Beside them std::stable_sort of
-// the sort column's strings by the same comparison, and a plain report list of the same texts:
-// filled, and sorted with wxListCtrl::SortItems. Needs a display: run it under xvfb-run.
+// filled and sorted; with stored widths, and fitting every column on first use), showing a
+// hidden column after a sort, and the window's catalog sorting (the hidden sorting dialog, the
+// order handed to the model). Beside them std::stable_sort of the sort column's strings by the
+// same comparison, and a plain report list of the same texts: filled, and sorted with
+// wxListCtrl::SortItems. Needs a display: run it under xvfb-run.
 #include "ModuleUISession.h"
 
 #include "JPDlgPaperCatalog.h"
@@ -109,6 +110,20 @@ void BM_DialogOpen(benchmark::State& state)
     state.counters["cells"] = EntryCount * ColumnCount;
 }
 BENCHMARK(BM_DialogOpen)->Unit(benchmark::kMillisecond);
+
+// The first opening: nothing stored, so every column is fitted to its heading and texts.
+void BM_DialogOpenFittingColumns(benchmark::State& state)
+{
+    Catalog catalog;
+    JPUIConfig& config = *GetJPUIConfig(catalog.session.Id());
+    for (auto _ : state) {
+        config.m_vecPCHeaders.clear();
+        JPDlgPaperCatalog dialog(catalog.session.Id(), catalog.frame, &catalog.catalog, L"pc-0");
+        benchmark::DoNotOptimize(dialog.m_list->GetColumnWidth(0));
+    }
+    state.counters["cells"] = EntryCount * ColumnCount;
+}
+BENCHMARK(BM_DialogOpenFittingColumns)->Unit(benchmark::kMillisecond);
 
 // Sorted by column 2, then column 5 (hidden) shown at 1: every column right of it refilled.
 void BM_DialogShowHiddenColumnAfterSort(benchmark::State& state)

@@ -86,15 +86,18 @@ const std::vector<wxString> ByName{"A4 Heavy", "Letter Heavy", "Letter Plain", "
 
 } // namespace
 
-TEST_F(PaperCatalogDialog, FirstUseShowsEveryColumnAtWidth100SortedByTheFirst)
+TEST_F(PaperCatalogDialog, FirstUseShowsEveryColumnAtLeast100WideSortedByTheFirst)
 {
     JPDlgPaperCatalog dialog(Id(), &Frame(), &m_catalog, L"pc-0");
     JPPCListCtrl& list = *dialog.m_list;
     EXPECT_EQ(dialog.GetTitle(), "Paper Catalog");
     EXPECT_EQ(dialog.GetSize(), wxSize(700, 460));
     EXPECT_EQ(Headings(list), (std::vector<wxString>{"Name", "Tray", "Weight", "Size"}));
-    for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(list.GetColumnWidth(column), 100) << column;
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(list.GetColumnWidth(column), 100) << column << " holds its texts at 100";
+    // The generic list draws a cell's text 8 pixels narrower than its column.
+    EXPECT_GE(list.GetColumnWidth(3), list.GetTextExtent("842.00 x 1191.00 Point").GetWidth() + 8)
+        << "the size column shows its longest text whole";
     EXPECT_TRUE(list.m_menuEnabled);
     EXPECT_EQ(list.m_sortColumn, 0);
     EXPECT_EQ(list.GetSortOrder(), 1);
@@ -130,7 +133,7 @@ TEST_F(PaperCatalogDialog, ColoursRowsByTrayAndConflictAndExplainsThemBelowTheTa
         ASSERT_GE(row, 0);
         EXPECT_EQ(list.GetItemBackgroundColour(row), c.colour);
         EXPECT_EQ(list.GetItemText(row, 1), c.tray);
-        EXPECT_EQ(list.GetItemData(row) & 1, c.colour == *wxGREEN || c.colour == *wxWHITE ? 1u : 0u);
+        EXPECT_EQ(list.GetRowData(row) & 1, c.colour == *wxGREEN || c.colour == *wxWHITE ? 1 : 0);
     }
 
     dialog.Show();
@@ -191,6 +194,25 @@ TEST_F(PaperCatalogDialog, DeselectingEveryRowDisablesOK)
     EXPECT_TRUE(IsEnabled(dialog, wxID_OK));
 }
 
+TEST_F(PaperCatalogDialog, SortingKeepsTheSelectedEntrySelected)
+{
+    JPDlgPaperCatalog dialog(Id(), &Frame(), &m_catalog, L"pc-1");
+    JPPCListCtrl& list = *dialog.m_list;
+    // Tabloid Gloss moves to row 1 (names descending), 0 (weights), 4 (sizes).
+    for (int column : {0, 2, 3}) {
+        SCOPED_TRACE(column);
+        ClickHeading(list, column);
+        const int row = dialog.GetUISelection();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list.GetItemText(row, 0), "Tabloid Gloss");
+        EXPECT_EQ(list.GetSelectedItemCount(), 1);
+        EXPECT_EQ(list.GetItemState(row, wxLIST_STATE_FOCUSED), wxLIST_STATE_FOCUSED);
+        EXPECT_TRUE(IsEnabled(dialog, wxID_OK));
+    }
+    EXPECT_EQ(Close(dialog, wxID_OK), wxID_OK);
+    EXPECT_EQ(dialog.m_selectedKey, L"pc-1");
+}
+
 TEST_F(PaperCatalogDialog, WithAnEntryFilteredTheRowsCountOnlyTheListedEntries)
 {
     m_catalog.m_filtered[1] = true;
@@ -203,7 +225,7 @@ TEST_F(PaperCatalogDialog, WithAnEntryFilteredTheRowsCountOnlyTheListedEntries)
     EXPECT_EQ(dialog.m_list->GetItemCount(), 4);
     const int row = dialog.GetUISelection();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(dialog.m_list->GetItemData(row) / 2, 2u);
+    EXPECT_EQ(dialog.m_list->GetRowData(row) / 2, 2);
     EXPECT_EQ(dialog.m_list->GetItemText(row, 0), "Letter Heavy");
 
     EXPECT_EQ(Close(dialog, wxID_OK), wxID_OK);
@@ -221,18 +243,25 @@ TEST_F(PaperCatalogDialog, StoresItsColumnsAndSortOrderOnEitherButton)
         int32_t sortOrder;
     };
     const std::wstring name = L"DescriptiveName";
+    // Without stored widths the size column is widened to its texts.
+    const int32_t sizeWidth = [this] {
+        Config().m_vecPCHeaders.clear();
+        JPDlgPaperCatalog dialog(Id(), &Frame(), &m_catalog, L"pc-0");
+        return static_cast<int32_t>(dialog.m_list->GetColumnWidth(3));
+    }();
+    ASSERT_GT(sizeWidth, 100);
     const Case cases[] = {
         {"first use",
          [] {},
          [](JPPCListCtrl&) {},
          {{name, 100, true, true}, {L"TrayNo", 100, true, false}, {L"Weight", 100, true, false},
-          {L"Dimension", 100, true, false}},
+          {L"Dimension", sizeWidth, true, false}},
          0},
         {"the sort column hidden",
          [] {},
          [](JPPCListCtrl& list) { ChooseMenu(list, 0, JPPCListCtrl::MenuDelete); },
          {{L"TrayNo", 100, true, false}, {L"Weight", 100, true, false},
-          {L"Dimension", 100, true, false}, {name, 100, false, false}},
+          {L"Dimension", sizeWidth, true, false}, {name, 100, false, false}},
          0},
         {"descending by weight, a column widened",
          [] {},

@@ -23,12 +23,12 @@ protected:
             list->InsertColumn(static_cast<long>(c), headings[c]);
             list->InitSortDir(0);
         }
+        list->SetRowCount(static_cast<long>(rows.size()));
         for (size_t r = 0; r < rows.size(); ++r) {
             const long row = static_cast<long>(r);
-            list->InsertItem(row, rows[r][0]);
-            for (size_t c = 1; c < rows[r].size(); ++c)
-                list->SetItem(row, static_cast<int>(c), rows[r][c]);
-            list->SetItemData(row, 2 * row + 1);
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                list->SetCellText(row, static_cast<int>(c), rows[r][c]);
+            list->SetRowData(row, 2 * row + 1);
         }
         return list;
     }
@@ -211,9 +211,9 @@ TEST_F(PCListCtrl, SortsByCharacterCodes)
 TEST_F(PCListCtrl, MapsRowsBackToUIIndexes)
 {
     JPPCListCtrl* list = Make({"Name"}, {{"b"}, {"c"}, {"a"}});
-    list->SetItemData(0, 0);
-    list->SetItemData(1, 3);
-    list->SetItemData(2, 4);
+    list->SetRowData(0, 0);
+    list->SetRowData(1, 3);
+    list->SetRowData(2, 4);
     ClickHeading(*list, 0);
     EXPECT_EQ(SortMap(*list), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(list->GetSortedIndex(1), 2);
@@ -225,6 +225,21 @@ TEST_F(PCListCtrl, MapsRowsBackToUIIndexes)
     ClickHeading(*list, 0);
     EXPECT_EQ(SortMap(*list), (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(list->GetSortedIndex(1), 0);
+}
+
+TEST_F(PCListCtrl, FitsAColumnToItsLongestTextAndHeading)
+{
+    const wxString text = "A text far longer than the default width";
+    const wxString heading = "A heading far longer than its texts";
+    std::vector<std::vector<wxString>> rows(50, {"a", "b"});
+    rows[40][0] = text; // far below the shown rows
+    JPPCListCtrl* list = Make({"Name", heading}, rows);
+    // The generic list draws a cell's text 8 pixels narrower than its column; a heading leaves
+    // room for the 12-pixel arrow.
+    EXPECT_GE(list->GetFittingColumnWidth(0, 100), list->GetTextExtent(text).GetWidth() + 8);
+    EXPECT_GE(list->GetFittingColumnWidth(1, 100), list->GetTextExtent(heading).GetWidth() + 12);
+    EXPECT_EQ(Make({"Name"}, {{"a"}, {"b"}})->GetFittingColumnWidth(0, 100), 100)
+        << "short texts keep the given width";
 }
 
 TEST_F(PCListCtrl, DrawsTwelvePixelArrowsWithShadedEdges)

@@ -5,12 +5,21 @@
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/renderer.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
 constexpr int ArrowSize = 12;
+// The generic list draws a cell's text in its column's width less 8 pixels; 4 more keep it off
+// the next column.
+constexpr int CellTextMargin = 12;
+// Fitting measures only the longest texts by character count: measuring every cell of a large
+// catalog would cost more than building the whole table.
+constexpr std::size_t MeasuredTextsPerColumn = 16;
 
 // A one-pixel line between two points of the image, in the colour, opaque.
 void DrawLine(wxImage& image, wxPoint from, wxPoint to, const wxColour& colour)
@@ -30,8 +39,10 @@ void DrawLine(wxImage& image, wxPoint from, wxPoint to, const wxColour& colour)
 
 JPPCListCtrl::JPPCListCtrl(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
                            long style)
-    : CNListCtrl(parent, id, position, size, style)
+    : CNListCtrl(parent, id, position, size, style | wxLC_VIRTUAL)
 {
+    Bind(wxEVT_LIST_ITEM_SELECTED, &JPPCListCtrl::OnSelectionChange, this);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &JPPCListCtrl::OnSelectionChange, this);
     Bind(wxEVT_LIST_COL_CLICK, &JPPCListCtrl::OnColClick, this);
     Bind(wxEVT_LIST_COL_RIGHT_CLICK, &JPPCListCtrl::OnColRightClick, this);
     Bind(wxEVT_MENU, &JPPCListCtrl::OnMenu, this);
@@ -70,6 +81,119 @@ wxBitmap JPPCListCtrl::CreateSortArrow(bool up)
     return wxBitmap(image);
 }
 
+// --- Rows ---
+
+void JPPCListCtrl::SetRowCount(long rows)
+{
+    const std::size_t count = static_cast<std::size_t>(std::max(rows, 0L));
+    Row empty;
+    empty.cells.resize(static_cast<std::size_t>(GetColumnCount()));
+    m_rows.resize(count, empty);
+    SetItemCount(static_cast<long>(count));
+    Refresh();
+}
+
+void JPPCListCtrl::SetCellText(long row, int column, const wxString& text)
+{
+    if (row < 0 || row >= static_cast<long>(m_rows.size()) || column < 0)
+        return;
+    std::vector<wxString>& cells = m_rows[static_cast<std::size_t>(row)].cells;
+    if (static_cast<std::size_t>(column) < cells.size())
+        cells[static_cast<std::size_t>(column)] = text;
+}
+
+void JPPCListCtrl::SetRowData(long row, long data)
+{
+    if (row >= 0 && row < static_cast<long>(m_rows.size()))
+        m_rows[static_cast<std::size_t>(row)].data = data;
+}
+
+long JPPCListCtrl::GetRowData(long row) const
+{
+    if (row < 0 || row >= static_cast<long>(m_rows.size()))
+        return 0;
+    return m_rows[static_cast<std::size_t>(row)].data;
+}
+
+void JPPCListCtrl::SetRowColour(long row, const wxColour& colour)
+{
+    if (row < 0 || row >= static_cast<long>(m_rows.size()))
+        return;
+    m_rows[static_cast<std::size_t>(row)].attr.SetBackgroundColour(colour);
+}
+
+int JPPCListCtrl::GetFittingColumnWidth(int column, int minimumWidth) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return minimumWidth;
+    std::vector<const wxString*> texts;
+    texts.reserve(m_rows.size());
+    for (const Row& row : m_rows) {
+        if (static_cast<std::size_t>(column) < row.cells.size())
+            texts.push_back(&row.cells[static_cast<std::size_t>(column)]);
+    }
+    const std::size_t measured = std::min(texts.size(), MeasuredTextsPerColumn);
+    std::partial_sort(
+        texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(measured), texts.end(),
+        [](const wxString* a, const wxString* b) { return a->length() > b->length(); });
+    int width = minimumWidth;
+    for (std::size_t i = 0; i < measured; ++i)
+        width = std::max(width, GetTextExtent(*texts[i]).GetWidth() + CellTextMargin);
+    const int margin =
+        wxRendererNative::GetGeneric().GetHeaderButtonMargin(const_cast<JPPCListCtrl*>(this));
+    const int heading = GetTextExtent(GetColumnText(column)).GetWidth();
+    return std::max(width, heading + 3 * margin + ArrowSize);
+}
+
+long JPPCListCtrl::DoInsertColumn(long column, const wxListItem& item)
+{
+    const long count = GetColumnCount();
+    const long inserted = CNListCtrl::DoInsertColumn(column, item);
+    if (GetColumnCount() != count + 1)
+        return inserted;
+    // The toolkit appends a column whose index lies outside the present ones.
+    const std::size_t at = static_cast<std::size_t>(column >= 0 && column < count ? column : count);
+    for (Row& row : m_rows) {
+        const std::size_t cell = std::min(at, row.cells.size());
+        row.cells.insert(row.cells.begin() + static_cast<std::ptrdiff_t>(cell), wxString());
+    }
+    return inserted;
+}
+
+bool JPPCListCtrl::DeleteColumn(int column)
+{
+    if (!CNListCtrl::DeleteColumn(column))
+        return false;
+    for (Row& row : m_rows) {
+        if (column >= 0 && static_cast<std::size_t>(column) < row.cells.size())
+            row.cells.erase(row.cells.begin() + column);
+    }
+    return true;
+}
+
+wxString JPPCListCtrl::OnGetItemText(long item, long column) const
+{
+    if (item < 0 || item >= static_cast<long>(m_rows.size()) || column < 0)
+        return wxEmptyString;
+    const std::vector<wxString>& cells = m_rows[static_cast<std::size_t>(item)].cells;
+    if (static_cast<std::size_t>(column) >= cells.size())
+        return wxEmptyString;
+    return cells[static_cast<std::size_t>(column)];
+}
+
+wxItemAttr* JPPCListCtrl::OnGetItemAttr(long item) const
+{
+    if (item < 0 || item >= static_cast<long>(m_rows.size()))
+        return nullptr;
+    wxItemAttr& attr = m_rows[static_cast<std::size_t>(item)].attr;
+    return attr.HasBackgroundColour() ? &attr : nullptr;
+}
+
+int JPPCListCtrl::OnGetItemImage(long) const
+{
+    return -1;
+}
+
 // --- Sorting ---
 
 void JPPCListCtrl::InitSortDir(int direction)
@@ -92,8 +216,51 @@ void JPPCListCtrl::SortByColumn()
     ToggleSortDir();
     m_sorted = true;
     InitSortStrings();
-    SortItems(&JPPCListCtrl::MyCompareFunction, reinterpret_cast<wxIntPtr>(this));
+    SortRows();
     MapUIIndexes();
+    Refresh();
+}
+
+void JPPCListCtrl::SortRows()
+{
+    std::vector<long> selected;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.push_back(row);
+    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+
+    std::vector<std::size_t> order(m_rows.size()); // new row -> old row
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const wxIntPtr self = reinterpret_cast<wxIntPtr>(this);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return MyCompareFunction(m_rows[a].data, m_rows[b].data, self) < 0;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<long> newRow(m_rows.size());
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        sorted.push_back(std::move(m_rows[order[row]]));
+        newRow[order[row]] = static_cast<long>(row);
+    }
+    m_rows.swap(sorted);
+
+    // The toolkit keeps selection and focus by row number; move them with their entries.
+    m_movingSelection = true;
+    for (long row : selected)
+        SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    if (focused != -1)
+        SetItemState(newRow[static_cast<std::size_t>(focused)], wxLIST_STATE_FOCUSED,
+                     wxLIST_STATE_FOCUSED);
+    for (long row : selected)
+        SetItemState(newRow[static_cast<std::size_t>(row)], wxLIST_STATE_SELECTED,
+                     wxLIST_STATE_SELECTED);
+    m_movingSelection = false;
+}
+
+void JPPCListCtrl::OnSelectionChange(wxListEvent& event)
+{
+    if (!m_movingSelection)
+        event.Skip();
 }
 
 void JPPCListCtrl::ToggleSortDir()
@@ -129,10 +296,10 @@ int JPPCListCtrl::GetSortOrder() const
 
 void JPPCListCtrl::MapUIIndexes()
 {
-    const long rows = GetItemCount();
+    const long rows = static_cast<long>(m_rows.size());
     m_rowOfUIIndex.assign(static_cast<size_t>(rows), -1);
     for (long row = rows - 1; row >= 0; --row) {
-        const long uiIndex = static_cast<long>(GetItemData(row)) / 2;
+        const long uiIndex = GetRowData(row) / 2;
         if (uiIndex >= 0 && uiIndex < rows)
             m_rowOfUIIndex[uiIndex] = row;
     }
@@ -142,11 +309,11 @@ long JPPCListCtrl::GetSortedIndex(long uiIndex) const
 {
     if (uiIndex >= 0 && uiIndex < static_cast<long>(m_rowOfUIIndex.size())) {
         const long row = m_rowOfUIIndex[uiIndex];
-        if (row >= 0 && row < GetItemCount() && static_cast<long>(GetItemData(row)) / 2 == uiIndex)
+        if (row >= 0 && row < static_cast<long>(m_rows.size()) && GetRowData(row) / 2 == uiIndex)
             return row;
     }
-    for (long row = 0; row < GetItemCount(); ++row) {
-        if (static_cast<long>(GetItemData(row)) / 2 == uiIndex)
+    for (long row = 0; row < static_cast<long>(m_rows.size()); ++row) {
+        if (GetRowData(row) / 2 == uiIndex)
             return row;
     }
     return -1;
@@ -154,8 +321,8 @@ long JPPCListCtrl::GetSortedIndex(long uiIndex) const
 
 long JPPCListCtrl::GetItemIndex(long itemData) const
 {
-    for (long row = 0; row < GetItemCount(); ++row) {
-        if (static_cast<long>(GetItemData(row)) == itemData)
+    for (long row = 0; row < static_cast<long>(m_rows.size()); ++row) {
+        if (GetRowData(row) == itemData)
             return row;
     }
     return -1;
@@ -163,8 +330,8 @@ long JPPCListCtrl::GetItemIndex(long itemData) const
 
 void JPPCListCtrl::GetSortMap(std::vector<int>& map) const
 {
-    for (long row = 0; row < GetItemCount(); ++row)
-        map.push_back(static_cast<int>(GetItemData(row) / 2));
+    for (const Row& row : m_rows)
+        map.push_back(static_cast<int>(row.data / 2));
 }
 
 void JPPCListCtrl::GetHeaders(wxArrayString& headers) const
@@ -177,13 +344,13 @@ void JPPCListCtrl::GetHeaders(wxArrayString& headers) const
 
 void JPPCListCtrl::InitSortStrings()
 {
-    const long rows = GetItemCount();
+    const long rows = static_cast<long>(m_rows.size());
     m_sortStrings.Clear();
     m_sortStrings.Add(wxEmptyString, static_cast<size_t>(rows));
     for (long row = 0; row < rows; ++row) {
-        const long uiIndex = static_cast<long>(GetItemData(row)) / 2;
+        const long uiIndex = GetRowData(row) / 2;
         if (uiIndex >= 0 && uiIndex < rows)
-            m_sortStrings[uiIndex] = GetColumnItemText(row, m_sortColumn);
+            m_sortStrings[uiIndex] = OnGetItemText(row, m_sortColumn);
     }
 }
 
@@ -257,7 +424,7 @@ void JPPCListCtrl::ShowHiddenColumn(wxCommandEvent& event, int hidden)
     item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
     item.SetText(m_hiddenColumns[hidden]);
     item.SetAlign(wxLIST_FORMAT_LEFT);
-    InsertColumnKeepingRows(m_menuColumn, item);
+    InsertColumn(m_menuColumn, item);
     if (GetParent() != nullptr)
         GetParent()->GetEventHandler()->ProcessEvent(event);
     if (m_menuColumn <= m_sortColumn)
@@ -265,29 +432,6 @@ void JPPCListCtrl::ShowHiddenColumn(wxCommandEvent& event, int hidden)
     m_sortDirs.insert(m_sortDirs.begin() + m_menuColumn, 0);
     m_hiddenColumns.RemoveAt(static_cast<size_t>(hidden));
     Refresh();
-}
-
-void JPPCListCtrl::InsertColumnKeepingRows(int column, wxListItem& item)
-{
-    if (column != 0) {
-        InsertColumn(column, item);
-        return;
-    }
-    // The generic list keeps a row's data and colours in its first cell, which a new first
-    // column replaces.
-    const long rows = GetItemCount();
-    std::vector<wxUIntPtr> data(static_cast<size_t>(rows));
-    std::vector<wxColour> colours(static_cast<size_t>(rows));
-    for (long row = 0; row < rows; ++row) {
-        data[row] = GetItemData(row);
-        colours[row] = GetItemBackgroundColour(row);
-    }
-    InsertColumn(column, item);
-    for (long row = 0; row < rows; ++row) {
-        SetItemPtrData(row, data[row]);
-        if (colours[row].IsOk())
-            SetItemBackgroundColour(row, colours[row]);
-    }
 }
 
 void JPPCListCtrl::HideMenuColumn()

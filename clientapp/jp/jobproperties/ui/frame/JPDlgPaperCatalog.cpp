@@ -16,10 +16,13 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const TrayColumnKey = L"TrayNo";
 constexpr int DefaultColumnWidth = 100;
+constexpr int32_t NoStoredWidth = -1;
 constexpr int Margin = 10;
 
 JPUIConfig& ConfigOf(long session)
@@ -119,7 +122,7 @@ void JPDlgPaperCatalog::AddStoredColumns()
     }
     int column = 0;
     for (const CStdStr<wchar_t>& key : keys) {
-        int32_t width = DefaultColumnWidth;
+        int32_t width = NoStoredWidth;
         bool shown = true;
         bool sorted = false;
         config.GetPCHeaderInfo(key, width, shown, sorted);
@@ -134,7 +137,6 @@ void JPDlgPaperCatalog::AddStoredColumns()
             continue;
         }
         m_list->InsertColumn(column, name, wxLIST_FORMAT_LEFT);
-        m_list->SetColumnWidth(column, width);
         if (sorted) {
             m_list->InitSortDir(config.m_nPCSortOrder);
             m_list->m_sortColumn = column;
@@ -142,8 +144,17 @@ void JPDlgPaperCatalog::AddStoredColumns()
             m_list->InitSortDir(0);
         }
         AddColumnItems(column, catalogColumn);
+        SizeColumn(column, width);
         ++column;
     }
+}
+
+void JPDlgPaperCatalog::SizeColumn(int column, int32_t storedWidth)
+{
+    const int width = storedWidth == NoStoredWidth
+                          ? m_list->GetFittingColumnWidth(column, DefaultColumnWidth)
+                          : storedWidth;
+    m_list->SetColumnWidth(column, width);
 }
 
 void JPDlgPaperCatalog::MarkRows()
@@ -155,8 +166,8 @@ void JPDlgPaperCatalog::MarkRows()
         if (uiIndex >= m_list->GetItemCount())
             break;
         const long selectable = m_catalog->m_constrained[i] ? 0 : 1;
-        m_list->SetItemBackgroundColour(uiIndex, RowColour(static_cast<int>(i)));
-        m_list->SetItemData(uiIndex, 2 * uiIndex + selectable);
+        m_list->SetRowColour(uiIndex, RowColour(static_cast<int>(i)));
+        m_list->SetRowData(uiIndex, 2 * uiIndex + selectable);
         ++uiIndex;
     }
 }
@@ -177,7 +188,8 @@ void JPDlgPaperCatalog::AddColumnItems(int column, int catalogColumn)
 {
     if (catalogColumn < 0 || catalogColumn >= static_cast<int>(m_catalog->m_headers.size()))
         return;
-    const bool hasRows = m_list->GetItemCount() > 0;
+    if (m_list->GetItemCount() == 0)
+        AddRows();
     const bool trayColumn = m_catalog->m_headers[catalogColumn].key == TrayColumnKey;
     long uiIndex = 0;
     for (size_t i = 0; i < m_catalog->m_rows.size(); ++i) {
@@ -189,16 +201,19 @@ void JPDlgPaperCatalog::AddColumnItems(int column, int catalogColumn)
             text = cells[catalogColumn];
         if (trayColumn && !text.empty())
             text += "*";
-        if (!hasRows) {
-            m_list->InsertItem(uiIndex, text);
-            m_list->SetItemData(uiIndex, 2 * uiIndex);
-        } else {
-            const long row = m_list->m_sorted ? m_list->GetSortedIndex(uiIndex) : uiIndex;
-            if (row >= 0 && row < m_list->GetItemCount())
-                m_list->SetItem(row, column, text);
-        }
+        m_list->SetCellText(m_list->m_sorted ? m_list->GetSortedIndex(uiIndex) : uiIndex, column,
+                            text);
         ++uiIndex;
     }
+}
+
+void JPDlgPaperCatalog::AddRows()
+{
+    const long listed = static_cast<long>(
+        std::count(m_catalog->m_filtered.begin(), m_catalog->m_filtered.end(), false));
+    m_list->SetRowCount(listed);
+    for (long uiIndex = 0; uiIndex < listed; ++uiIndex)
+        m_list->SetRowData(uiIndex, 2 * uiIndex);
 }
 
 // --- Indexes and selection ---
@@ -230,7 +245,7 @@ int JPDlgPaperCatalog::ConvertFromUIIndex(int uiIndex) const
 void JPDlgPaperCatalog::SetUISelection(int uiIndex)
 {
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
-        if (static_cast<long>(m_list->GetItemData(row)) / 2 == uiIndex)
+        if (m_list->GetRowData(row) / 2 == uiIndex)
             m_list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 }
@@ -250,7 +265,7 @@ bool JPDlgPaperCatalog::OnUIEvents(int id)
             return true;
         const int row = GetUISelection();
         const bool selectable =
-            row >= 0 && (m_catalog->m_mixedMedia || (m_list->GetItemData(row) & 1) != 0);
+            row >= 0 && (m_catalog->m_mixedMedia || (m_list->GetRowData(row) & 1) != 0);
         ok->Enable(selectable);
         if (selectable)
             ok->SetFocus();
@@ -262,7 +277,7 @@ bool JPDlgPaperCatalog::OnUIEvents(int id)
         const int row = GetUISelection();
         const QnControlInfo* model = Model();
         if (row >= 0 && model != nullptr) {
-            const int uiIndex = static_cast<int>(m_list->GetItemData(row) / 2);
+            const int uiIndex = static_cast<int>(m_list->GetRowData(row) / 2);
             m_selectedKey = model->GetPaperCatalogItemKey(ConvertFromUIIndex(uiIndex));
         }
     }
@@ -325,7 +340,7 @@ void JPDlgPaperCatalog::OnMenu(wxCommandEvent& event)
     if (hidden < 0 || hidden >= static_cast<int>(m_list->m_hiddenColumns.size()))
         return;
     const int catalogColumn = FindColumnByName(m_list->m_hiddenColumns[hidden]);
-    int32_t width = DefaultColumnWidth;
+    int32_t width = NoStoredWidth;
     if (catalogColumn != -1) {
         bool shown = true;
         bool sorted = false;
@@ -333,10 +348,8 @@ void JPDlgPaperCatalog::OnMenu(wxCommandEvent& event)
                                              shown, sorted);
     }
     const int column = m_list->m_menuColumn;
-    m_list->SetColumnWidth(column, width);
     AddColumnItems(column, catalogColumn);
-    if (column == 0 && m_list->GetColumnCount() > 1)
-        AddColumnItems(1, FindColumnByName(m_list->GetColumnText(1)));
+    SizeColumn(column, width);
 }
 
 void JPDlgPaperCatalog::OnPaint(wxPaintEvent& event)

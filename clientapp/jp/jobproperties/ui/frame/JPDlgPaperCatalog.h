@@ -56,6 +56,11 @@ private:
     int FindColumnByKey(const CStdStr<wchar_t>& key) const;
     int FindColumnByName(const wxString& name) const;
     void AddStoredColumns();
+    // One row per listed entry, item data 2 x UI index.
+    void AddRows();
+    // The stored width, or without one the width that fits heading and texts (at least the
+    // default width).
+    void SizeColumn(int column, int32_t storedWidth);
     void MarkRows();
     wxColour RowColour(int catalogIndex) const;
     void SaveState();
