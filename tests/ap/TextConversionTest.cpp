@@ -34,7 +34,7 @@ TEST(ConvertString, TurnsTheFirstMarkerIntoTheByteOrderMark)
 {
     struct Case
     {
-        const wchar_t* text;
+        std::wstring text;
         std::string bytes;
     };
     const Case cases[] = {
@@ -44,6 +44,11 @@ TEST(ConvertString, TurnsTheFirstMarkerIntoTheByteOrderMark)
         {L"plain ASCII", "plain ASCII"},
         {L"", ""},
         {L"Gr\u00f6\u00dfe EFBBBF", "Gr\xC3\xB6\xC3\x9F" "e \xEF\xBB\xBF"},
+        {L"EFBBB", "EFBBB"},
+        {std::wstring(L"a\0bEFBBBF", 9), std::string("a\0b\xEF\xBB\xBF", 6)},
+        // UTF-8 drops a value's top bit: the first marker is the one in the bytes.
+        {std::wstring(1, static_cast<wchar_t>(0x80000045)) + L"FBBBFxEFBBBF",
+         "\xEF\xBB\xBF" "xEFBBBF"},
     };
     // The marker's text is UTF-8 in any locale.
     ScopedLocale locale(LC_CTYPE, "C");

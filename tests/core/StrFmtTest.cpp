@@ -80,6 +80,54 @@ TEST(StrFmtUtf8Encoder, EncodesEveryValueInOneToSixBytes)
     }
 }
 
+TEST(StrFmtUtf8Encoder, EncodesTextsLongerThanItsBufferWhole)
+{
+    const std::wstring pattern = {L'a', 0xE9, 0x20AC, 0x1F600, 0x7FFFFFFF, L'b', L'c', L'd'};
+    std::wstring text;
+    std::string expected;
+    for (std::size_t i = 0; i < 3001; ++i) {
+        const wchar_t c = pattern[i % pattern.size()];
+        text += c;
+        expected += StrFmt::String2string(std::wstring(1, c), false);
+    }
+    EXPECT_EQ(StrFmt::String2string(text, false), expected);
+}
+
+// Each kind of character the scan reports, at every place of a nine-character text: in each
+// lane of the groups of four and in the rest.
+TEST(StrFmtUtf8Scan, ReportsEachKindOfCharacterWhereverItStands)
+{
+    struct Case
+    {
+        const char* name;
+        wchar_t c;
+        bool StrFmt::Utf8Scan::*flag;
+    };
+    const Case cases[] = {
+        {"NUL", L'\0', &StrFmt::Utf8Scan::hasNul},
+        {"surrogate", 0xDC00, &StrFmt::Utf8Scan::hasSurrogate},
+        {"negative", static_cast<wchar_t>(0x80000041), &StrFmt::Utf8Scan::hasNegative},
+        {"probe", L'E', &StrFmt::Utf8Scan::hasProbe},
+    };
+    // Around the surrogates: U+D7FF and U+E000.
+    const std::wstring plain = {L'a', 0xE9,   0x20AC, 0x1F600, 0x7FFFFFFF,
+                                L'b', 0xE000, L'c',   0xD7FF};
+    const StrFmt::Utf8Scan none = StrFmt::ScanString2string(plain, L'E');
+    EXPECT_EQ(none.bytes, StrFmt::String2string(plain, false).size());
+    EXPECT_FALSE(none.hasNul || none.hasSurrogate || none.hasNegative || none.hasProbe);
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at < plain.size(); ++at) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            std::wstring text = plain;
+            text[at] = c.c;
+            const StrFmt::Utf8Scan scan = StrFmt::ScanString2string(text, L'E');
+            EXPECT_TRUE(scan.*c.flag);
+            EXPECT_EQ(scan.hasNul + scan.hasSurrogate + scan.hasNegative + scan.hasProbe, 1);
+            EXPECT_EQ(scan.bytes, StrFmt::String2string(text, false).size());
+        }
+    }
+}
+
 TEST(StrFmtUtf8Decoder, DecodesWholeInputOrNothing)
 {
     struct Case

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StrFmt.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 std::wstring LocalToWide(std::string_view bytes);
 
 std::string WideToLocal(std::wstring_view text);
+// WideToLocal of a text that StrFmt::ScanString2string has scanned, which is not scanned again.
+std::string WideToLocal(std::wstring_view text, const StrFmt::Utf8Scan& scan);
 
 // Writes as many whole characters of `text` as fit before a terminating NUL into `dest` (room for
 // `destSize` bytes, at least 1) and returns the number of bytes written before the NUL.

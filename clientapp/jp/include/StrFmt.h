@@ -2,6 +2,7 @@
 
 #include "CStdString.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,21 @@ public:
     // `keepByteOrderMark`, a text of at least four characters that starts with the characters
     // 0xEF 0xBB 0xBF keeps them as those three bytes.
     static std::string String2string(std::wstring_view text, bool keepByteOrderMark);
+
+    // What one pass over wide text tells before it is encoded: the bytes of its String2string
+    // form without a kept mark, and which characters occur in it.
+    struct Utf8Scan
+    {
+        std::size_t bytes = 0;
+        bool hasNul = false;
+        bool hasSurrogate = false; // U+D800..U+DFFF
+        bool hasNegative = false;  // a value with the top bit set, which is encoded without it
+        bool hasProbe = false;     // the character the scan was asked for
+    };
+    static Utf8Scan ScanString2string(std::wstring_view text, wchar_t probe);
+    // Appends String2string(text, false) to `bytes`; reserving the scan's bytes first keeps it
+    // to one allocation.
+    static void AppendString2string(std::wstring_view text, std::string& bytes);
 
     // Decodes the UTF-8 of String2string. A stray or missing continuation byte, an overlong form
     // or a byte 0xFF makes the whole result empty.

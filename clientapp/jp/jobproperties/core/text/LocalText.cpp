@@ -4,7 +4,6 @@
 
 #include <langinfo.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cwchar>
@@ -49,12 +48,21 @@ bool IsUtf8Locale()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Characters the C library's UTF-8 encodes (up to six bytes, as the module's encoder does); it
-// gives '?' for surrogates and negative values.
-bool AreEncodableInUtf8(std::wstring_view text)
+// Each character through the C library.
+std::string EncodeEach(std::wstring_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](wchar_t c) { return c >= 0 && (c < 0xD800 || c > 0xDFFF); });
+    std::string bytes;
+    bytes.reserve(text.size());
+    std::mbstate_t state{};
+    char encoded[MB_LEN_MAX];
+    for (const wchar_t c : text) {
+        if (c >= 0 && c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+            continue;
+        }
+        bytes.append(encoded, EncodeOne(c, encoded, state));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -83,20 +91,21 @@ std::wstring LocalToWide(std::string_view bytes)
 
 std::string WideToLocal(std::wstring_view text)
 {
-    // The module's own encoder gives the same bytes as the C library's, several times faster.
-    if (IsUtf8Locale() && AreEncodableInUtf8(text))
-        return StrFmt::String2string(text, /*keepByteOrderMark=*/false);
+    if (!IsUtf8Locale())
+        return EncodeEach(text);
+    return WideToLocal(text, StrFmt::ScanString2string(text, L'\0'));
+}
+
+std::string WideToLocal(std::wstring_view text, const StrFmt::Utf8Scan& scan)
+{
+    // The module's own encoder gives the same bytes as the C library's UTF-8, several times
+    // faster, for every character that one encodes (up to six bytes); the C library gives '?'
+    // for surrogates and negative values.
+    if (!IsUtf8Locale() || scan.hasSurrogate || scan.hasNegative)
+        return EncodeEach(text);
     std::string bytes;
-    bytes.reserve(text.size());
-    std::mbstate_t state{};
-    char encoded[MB_LEN_MAX];
-    for (const wchar_t c : text) {
-        if (c >= 0 && c < 0x80) {
-            bytes.push_back(static_cast<char>(c));
-            continue;
-        }
-        bytes.append(encoded, EncodeOne(c, encoded, state));
-    }
+    bytes.reserve(scan.bytes);
+    StrFmt::AppendString2string(text, bytes);
     return bytes;
 }
 

@@ -39,11 +39,13 @@ uint32_t EncodedLength(uint32_t value)
     return length;
 }
 
+// Characters or bytes per block of 32-bit sums: up to 6 per item still fits 32 bits.
+constexpr std::size_t BlockSize = std::size_t{1} << 24;
+
 // Sums `measure` over the text in 32-bit blocks, which vectorize far better than one 64-bit sum.
 template <typename Char, typename Measure>
 std::size_t SumOver(std::basic_string_view<Char> text, Measure measure)
 {
-    constexpr std::size_t BlockSize = std::size_t{1} << 24; // up to 6 per item still fits 32 bits
     std::size_t sum = 0;
     for (std::size_t start = 0; start < text.size(); start += BlockSize) {
         uint32_t blockSum = 0;
@@ -54,30 +56,114 @@ std::size_t SumOver(std::basic_string_view<Char> text, Measure measure)
     return sum;
 }
 
+// Four characters in the lanes of one vector: the scan runs four at a time (GCC and Clang
+// vector extensions; plain code on a target without vectors).
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using SignedLanes = int32_t __attribute__((vector_size(16)));
+constexpr std::size_t LaneCount = sizeof(Lanes) / sizeof(uint32_t);
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide text is UTF-32");
+
+// The scan's sums and flags over a block of characters, lane by lane. Each lane's count of
+// extra bytes stays below 2^32 for a block (5 a character at most).
+struct ScanLanes
+{
+    Lanes extraBytes{}; // bytes beyond the first of each character's sequence
+    Lanes nul{};
+    Lanes surrogate{};
+    Lanes anyBits{};
+    Lanes probe{};
+
+    void Add(const wchar_t* four, const Lanes& probeChar)
+    {
+        Lanes c;
+        std::memcpy(&c, four, sizeof c);
+        const auto value = reinterpret_cast<SignedLanes>(c) & 0x7FFFFFFF;
+        // Written out: a loop over SequenceLimit stays a loop.
+        const SignedLanes longer = (value > 0x7F) + (value > 0x7FF) + (value > 0xFFFF) +
+                                   (value > 0x1FFFFF) + (value > 0x3FFFFFF);
+        extraBytes -= reinterpret_cast<Lanes>(longer);
+        nul |= reinterpret_cast<Lanes>(c == 0);
+        surrogate |= reinterpret_cast<Lanes>(c - 0xD800 < 0x800);
+        anyBits |= c;
+        probe |= reinterpret_cast<Lanes>(c == probeChar);
+    }
+};
+
+// Adds one character to the scan.
+void ScanOne(wchar_t c, wchar_t probe, StrFmt::Utf8Scan& scan)
+{
+    const auto value = static_cast<uint32_t>(c);
+    scan.bytes += EncodedLength(value & 0x7FFFFFFF);
+    scan.hasNul = scan.hasNul || c == 0;
+    scan.hasSurrogate = scan.hasSurrogate || value - 0xD800 < 0x800;
+    scan.hasNegative = scan.hasNegative || value >> 31 != 0;
+    scan.hasProbe = scan.hasProbe || c == probe;
+}
+
+// Adds a block's lanes to the scan.
+void AddLanes(const ScanLanes& lanes, std::size_t characters, StrFmt::Utf8Scan& scan)
+{
+    uint32_t extraBytes = 0;
+    uint32_t nul = 0;
+    uint32_t surrogate = 0;
+    uint32_t anyBits = 0;
+    uint32_t probe = 0;
+    for (std::size_t i = 0; i < LaneCount; ++i) {
+        extraBytes += lanes.extraBytes[i];
+        nul |= lanes.nul[i];
+        surrogate |= lanes.surrogate[i];
+        anyBits |= lanes.anyBits[i];
+        probe |= lanes.probe[i];
+    }
+    scan.bytes += characters + extraBytes;
+    scan.hasNul = scan.hasNul || nul != 0;
+    scan.hasSurrogate = scan.hasSurrogate || surrogate != 0;
+    scan.hasNegative = scan.hasNegative || anyBits >> 31 != 0;
+    scan.hasProbe = scan.hasProbe || probe != 0;
+}
+
 char ContinuationByte(uint32_t value, std::size_t shift)
 {
     return static_cast<char>(0x80 | ((value >> shift) & 0x3F));
 }
 
-// Encodes a value above 0x7F; the two- and three-byte forms of most scripts go the short way.
+// Encodes a value above 0x7F into `out`, which has room for three bytes at least; the two- and
+// three-byte forms of most scripts go the short way.
 char* EncodeMultiByte(uint32_t value, char* out)
 {
-    if (value <= SequenceLimit[1]) {
-        out[0] = static_cast<char>(0xC0 | (value >> 6));
-        out[1] = ContinuationByte(value, 0);
-        return out + 2;
-    }
     if (value <= SequenceLimit[2]) {
-        out[0] = static_cast<char>(0xE0 | (value >> 12));
-        out[1] = ContinuationByte(value, 6);
+        // Three bytes are written in either case and the pointer moves by the sequence's
+        // length, which keeps the mix of two- and three-byte characters free of branches.
+        const bool isTwo = value <= SequenceLimit[1];
+        out[0] = static_cast<char>(isTwo ? 0xC0 | (value >> 6) : 0xE0 | (value >> 12));
+        out[1] = isTwo ? ContinuationByte(value, 0) : ContinuationByte(value, 6);
         out[2] = ContinuationByte(value, 0);
-        return out + 3;
+        return out + (isTwo ? 2 : 3);
     }
     const std::size_t continuations = EncodedLength(value) - 1;
     *out++ = static_cast<char>(LeadPrefix[continuations] |
                                ((value >> (6 * continuations)) & (0x3Fu >> continuations)));
     for (std::size_t i = continuations; i-- > 0;)
         *out++ = ContinuationByte(value, 6 * i);
+    return out;
+}
+
+// Encodes the text into `out`, which has room for six bytes a character; returns the end.
+char* EncodeRun(std::wstring_view text, char* out)
+{
+    const wchar_t* at = text.data();
+    const wchar_t* const end = at + text.size();
+    while (at < end) {
+        if (CodeValue(*at) <= SequenceLimit[0]) {
+            for (; end - at >= 4 && AreAscii4(at); at += 4, out += 4)
+                std::transform(at, at + 4, out, [](wchar_t c) { return static_cast<char>(c); });
+            for (; at < end && CodeValue(*at) <= SequenceLimit[0]; ++at)
+                *out++ = static_cast<char>(*at);
+            continue;
+        }
+        for (; at < end && CodeValue(*at) > SequenceLimit[0]; ++at)
+            out = EncodeMultiByte(CodeValue(*at), out);
+    }
     return out;
 }
 
@@ -231,27 +317,41 @@ std::string StrFmt::String2string(std::wstring_view text, bool keepByteOrderMark
     const bool startsWithMark = keepByteOrderMark && text.size() >= 4 && text[0] == 0xEF &&
                                 text[1] == 0xBB && text[2] == 0xBF;
     const std::wstring_view body = text.substr(startsWithMark ? 3 : 0);
-
-    const std::size_t bodyBytes =
-        SumOver(body, [](wchar_t c) { return EncodedLength(CodeValue(c)); });
-    std::string bytes((startsWithMark ? 3 : 0) + bodyBytes, '\0');
-    char* out = bytes.data();
+    std::string bytes;
+    bytes.reserve((startsWithMark ? 3 : 0) + ScanString2string(body, L'\0').bytes);
     if (startsWithMark)
-        out = std::copy_n("\xEF\xBB\xBF", 3, out);
-    const wchar_t* at = body.data();
-    const wchar_t* const end = at + body.size();
-    while (at < end) {
-        if (CodeValue(*at) <= SequenceLimit[0]) {
-            for (; end - at >= 4 && AreAscii4(at); at += 4, out += 4)
-                std::transform(at, at + 4, out, [](wchar_t c) { return static_cast<char>(c); });
-            for (; at < end && CodeValue(*at) <= SequenceLimit[0]; ++at)
-                *out++ = static_cast<char>(*at);
-            continue;
-        }
-        for (; at < end && CodeValue(*at) > SequenceLimit[0]; ++at)
-            out = EncodeMultiByte(CodeValue(*at), out);
-    }
+        bytes.append("\xEF\xBB\xBF", 3);
+    AppendString2string(body, bytes);
     return bytes;
+}
+
+StrFmt::Utf8Scan StrFmt::ScanString2string(std::wstring_view text, wchar_t probe)
+{
+    Utf8Scan scan;
+    const Lanes probeLanes = Lanes{} + static_cast<uint32_t>(probe);
+    const std::size_t grouped = text.size() - text.size() % LaneCount;
+    for (std::size_t start = 0; start < grouped; start += BlockSize) {
+        const std::size_t end = std::min(grouped, start + BlockSize);
+        ScanLanes lanes;
+        for (std::size_t at = start; at < end; at += LaneCount)
+            lanes.Add(text.data() + at, probeLanes);
+        AddLanes(lanes, end - start, scan);
+    }
+    for (std::size_t at = grouped; at < text.size(); ++at)
+        ScanOne(text[at], probe, scan);
+    return scan;
+}
+
+void StrFmt::AppendString2string(std::wstring_view text, std::string& bytes)
+{
+    // Encoding into a small buffer and appending it writes the result's memory once; a string
+    // sized first would be filled with zeros and then written again.
+    constexpr std::size_t ChunkChars = 1024;
+    char chunk[6 * ChunkChars];
+    for (std::size_t start = 0; start < text.size(); start += ChunkChars) {
+        const char* const end = EncodeRun(text.substr(start, ChunkChars), chunk);
+        bytes.append(chunk, static_cast<std::size_t>(end - chunk));
+    }
 }
 
 CStdStr<wchar_t> StrFmt::string2String(std::string_view bytes)

@@ -14,6 +14,7 @@ namespace {
 
 // Six characters in a text that stand for the UTF-8 byte-order mark.
 constexpr std::string_view ByteOrderMarkText = "EFBBBF";
+constexpr std::wstring_view ByteOrderMarkWideText = L"EFBBBF";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::size_t HostNameBytes = 256;
@@ -27,10 +28,46 @@ void ReplaceFirstMarker(std::string& bytes)
 
 // The text in the current locale's encoding, up to its first NUL byte. The result is as long as
 // the encoding needs; a character the encoding lacks becomes '?'.
-std::string ToLocalText(std::wstring_view text)
+std::string ToLocalText(std::wstring_view text, const StrFmt::Utf8Scan& scan)
 {
     // Only the character NUL becomes a zero byte.
-    return WideToLocal(text.substr(0, text.find(L'\0')));
+    if (scan.hasNul)
+        return WideToLocal(text.substr(0, text.find(L'\0')));
+    return WideToLocal(text, scan);
+}
+
+std::string ToLocalText(std::wstring_view text)
+{
+    return ToLocalText(text, StrFmt::ScanString2string(text, L'\0'));
+}
+
+// The module's UTF-8 of the text with the marker at `marker` (a character index) turned into
+// the byte-order mark, sized from the text's scan.
+std::string ToMarkedUtf8(std::wstring_view text, std::size_t marker, const StrFmt::Utf8Scan& scan)
+{
+    std::string bytes;
+    bytes.reserve(scan.bytes - ByteOrderMarkText.size() + ByteOrderMark.size());
+    StrFmt::AppendString2string(text.substr(0, marker), bytes);
+    bytes += ByteOrderMark;
+    StrFmt::AppendString2string(text.substr(marker + ByteOrderMarkWideText.size()), bytes);
+    return bytes;
+}
+
+// ConvertString's result: one scan of the text and one encoding.
+std::string ToServerText(std::wstring_view text)
+{
+    const StrFmt::Utf8Scan scan = StrFmt::ScanString2string(text, ByteOrderMarkWideText[0]);
+    const std::size_t marker =
+        scan.hasProbe ? text.find(ByteOrderMarkWideText) : std::wstring_view::npos;
+    if (marker == std::wstring_view::npos)
+        return ToLocalText(text, scan);
+    if (!scan.hasNegative)
+        return ToMarkedUtf8(text, marker, scan);
+    // The encoder drops a value's top bit, so a negative value can encode as a letter of an
+    // earlier marker in the bytes, which is the one replaced.
+    std::string bytes = StrFmt::String2string(text, /*keepByteOrderMark=*/false);
+    ReplaceFirstMarker(bytes);
+    return bytes;
 }
 
 } // namespace
@@ -40,12 +77,7 @@ int32_t CApplicationProcessor::ConvertString(const CStdStr<wchar_t>& /*dataSourc
                                              const CStdStr<wchar_t>& text,
                                              std::string& result) const
 {
-    if (text.find(L"EFBBBF") == std::wstring::npos) {
-        result = ToLocalText(text);
-        return 0;
-    }
-    result = StrFmt::String2string(text, /*keepByteOrderMark=*/false);
-    ReplaceFirstMarker(result);
+    result = ToServerText(text);
     return 0;
 }
 
