@@ -25,8 +25,8 @@ std::string Describe(const std::vector<CEvent>& events)
         const std::wstring source = event.GetSourceID();
         const std::wstring subject = event.GetSubjectID();
         text << event.GetType() << ' ' << std::string(source.begin(), source.end()) << " ["
-             << std::string(subject.begin(), subject.end()) << "] "
-             << event.GetSpecificEventType() << '\n';
+             << std::string(subject.begin(), subject.end()) << "] " << event.GetSpecificEventType()
+             << '\n';
     }
     return text.str();
 }
@@ -76,12 +76,12 @@ TEST_F(DataManagerEvents, JobEventsQueueTheCodesTheJobModelApplies)
     } cases[] = {
         {0, "j1", true, "15 srv [j1] 129\n", true},
         {8, "j1", true, "15 srv [j1] 137\n", true},
-        {1, "j1", false, "", true},  // no attributes: ignored
+        {1, "j1", false, "", true}, // no attributes: ignored
         {12, "j1", true, "", true},
         {4, "j1", true, "", true},
         {5, "j1", true, "", true},
         {7, "j1", true, "", true},
-        {2, nullptr, false, "", true},  // no job ID: ignored
+        {2, nullptr, false, "", true}, // no job ID: ignored
         {2, "j1", false, "15 srv [j1] 131\n", false},
     };
     for (const auto& c : cases) {
@@ -126,7 +126,8 @@ TEST_F(DataManagerEvents, StatusEventsChangeTheRecordAndQueueAStatusUpdate)
     EXPECT_EQ(record.m_pJobSummary->m_vRipping.size(), 1u);
 
     m_manager.OnConcordEvent(static_cast<const ConcordServerEvent*>(nullptr), server.get());
-    m_manager.OnConcordEvent(&rip.event, static_cast<const UpdateFunctor<ConcordServerEvent>*>(nullptr));
+    m_manager.OnConcordEvent(&rip.event,
+                             static_cast<const UpdateFunctor<ConcordServerEvent>*>(nullptr));
     EXPECT_TRUE(m_queue.Take().empty());
 }
 
@@ -193,7 +194,8 @@ TEST_F(DataManagerEvents, AccountingEventsFillTheJobLogAndAttributeEventsNothing
     EXPECT_EQ(Describe(m_queue.Take()), "15 srv [] -1\n");
     CStdStr<wchar_t> value;
     CStdStr<wchar_t> display;
-    EXPECT_EQ(m_manager.GetJobLog().GetJobAttribute(L"srv", L"17", L"title", value, display), kApOk);
+    EXPECT_EQ(m_manager.GetJobLog().GetJobAttribute(L"srv", L"17", L"title", value, display),
+              kApOk);
 
     m_manager.OnConcordEvent(static_cast<const ConcordAttrEvent*>(nullptr), nullptr);
     EXPECT_TRUE(m_queue.Take().empty());
@@ -268,8 +270,7 @@ TEST_F(DataManagerEvents, AConnectRefreshesTheRecordAndQueuesAnUpdateEvenWithout
     EXPECT_EQ(m_manager.UpdateDataSource(L"srv", &payload), kApOk);
     EXPECT_EQ(m_manager.UpdateDataSource(L"absent", &payload), kApDataSourceNotFound);
     EXPECT_EQ(m_manager.UpdateDataSource(L"srv", nullptr), kApNullParameter);
-    EXPECT_EQ(Describe(m_queue.Take()),
-              "16384 srv [] -1\n16384 absent [] -1\n16384 srv [] -1\n");
+    EXPECT_EQ(Describe(m_queue.Take()), "16384 srv [] -1\n16384 absent [] -1\n16384 srv [] -1\n");
     const CDataSourceUserInfo record = Record();
     EXPECT_EQ(record.GetState(), kDataSourceConnected);
     EXPECT_EQ(record.m_strDisplayName, L"Renamed");
@@ -277,18 +278,29 @@ TEST_F(DataManagerEvents, AConnectRefreshesTheRecordAndQueuesAnUpdateEvenWithout
     EXPECT_EQ(m_manager.GetDataSourceInfo(L"absent", absent), kApDataSourceNotFound);
 }
 
-TEST_F(DataManagerEvents, JobLogPortionsAreAddedUnderTheirIndex)
+TEST_F(DataManagerEvents, JobLogPortionsAreAddedUnderTheirServerIndex)
 {
     TestAttributeList first({{"title", "A"}});
     TestAttributeList second({{"title", "B"}});
-    const ConcordAttributes* lists[] = {first.get(), second.get()};
-    EXPECT_EQ(m_manager.UpdateJobLogs(L"srv", 2, lists), kApOk);
-    EXPECT_EQ(m_manager.UpdateJobLogs(L"srv", 0, nullptr), kApOk);
-    EXPECT_EQ(Describe(m_queue.Take()), "15 srv [] -1\n15 srv [] -1\n");
-    CStdStr<wchar_t> value;
-    CStdStr<wchar_t> display;
-    ASSERT_EQ(m_manager.GetJobLog().GetJobAttribute(L"srv", L"1", L"title", value, display), kApOk);
-    EXPECT_EQ(value, L"B");
+    TestAttributeList third({{"title", "C"}});
+    const ConcordAttributes* portion[] = {first.get(), second.get()};
+    const ConcordAttributes* next[] = {third.get()};
+    const int64_t beyond32Bits = (int64_t{1} << 32) + 7;
+    EXPECT_EQ(m_manager.UpdateJobLogs(L"srv", beyond32Bits, 2, portion), kApOk);
+    EXPECT_EQ(m_manager.UpdateJobLogs(L"srv", beyond32Bits + 2, 1, next), kApOk);
+    EXPECT_EQ(m_manager.UpdateJobLogs(L"srv", 0, 0, nullptr), kApOk);
+    EXPECT_EQ(Describe(m_queue.Take()), "15 srv [] -1\n15 srv [] -1\n15 srv [] -1\n");
+    const std::pair<int64_t, const wchar_t*> entries[] = {
+        {beyond32Bits, L"A"}, {beyond32Bits + 1, L"B"}, {beyond32Bits + 2, L"C"}};
+    for (const auto& [index, title] : entries) {
+        CStdStr<wchar_t> value;
+        CStdStr<wchar_t> display;
+        ASSERT_EQ(m_manager.GetJobLog().GetJobAttribute(L"srv", std::to_wstring(index).c_str(),
+                                                        L"title", value, display),
+                  kApOk)
+            << index;
+        EXPECT_EQ(value, title);
+    }
 }
 
 } // namespace

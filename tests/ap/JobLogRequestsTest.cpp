@@ -51,6 +51,20 @@ protected:
         return count;
     }
 
+    // Every record of the log sits in the data manager's job log under its server index.
+    static void ExpectLoggedJobIds(int64_t firstIndex, int32_t records)
+    {
+        CDataJobLog& log = SingletonHolderMod<CDataMgr>::GetInstance()->GetJobLog();
+        for (int32_t i = 0; i < records; ++i) {
+            CStdStr<wchar_t> value;
+            CStdStr<wchar_t> display;
+            const std::wstring key = std::to_wstring(firstIndex + i);
+            ASSERT_EQ(log.GetJobAttribute(Server, key.c_str(), L"job id", value, display), kApOk)
+                << "record " << i;
+            EXPECT_EQ(value, std::to_wstring(i).c_str());
+        }
+    }
+
     QueuedEvents m_events;
 };
 
@@ -79,7 +93,7 @@ TEST_F(JobLogRequests, ReadsTheWholeLogInTheServersPortions)
          kApOk,
          {{Beyond32Bits, 150}, {Beyond32Bits + 100, 50}},
          2},
-        {"one portion", 3, 7, std::nullopt, 1, kApOk, {{7, 3}}, 1},
+        {"one portion", 3, 7000, std::nullopt, 1, kApOk, {{7000, 3}}, 1},
         {"empty log", 0, 1, 100, 10, kApOk, {}, 0},
         {"a portion without records", 20, 1, 0, 10, kApIndexOutOfBounds, {{1, 20}}, 0},
     };
@@ -90,6 +104,8 @@ TEST_F(JobLogRequests, ReadsTheWholeLogInTheServersPortions)
         EXPECT_EQ(m_gateway.GetJobLog(Server, &requested, true), c.result);
         EXPECT_EQ(PortionCalls(), c.calls);
         EXPECT_EQ(PortionsHandedOver(), c.handedOver);
+        if (c.result == kApOk)
+            ExpectLoggedJobIds(c.firstIndex, c.records);
     }
 }
 

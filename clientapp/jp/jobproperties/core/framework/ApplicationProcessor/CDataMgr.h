@@ -149,9 +149,9 @@ public:
                               std::unique_ptr<UpdateFunctor<ConcordDeviceEvent>>& functor);
     // Gives the record its job summary and a functor; when it has one already, nothing is made
     // and `functor` stays as it is (0).
-    int32_t CreateDataForJobSummaryEvents(
-        const CStdStr<wchar_t>& name,
-        std::unique_ptr<UpdateFunctor<ConcordJobSummaryEvent>>& functor);
+    int32_t
+    CreateDataForJobSummaryEvents(const CStdStr<wchar_t>& name,
+                                  std::unique_ptr<UpdateFunctor<ConcordJobSummaryEvent>>& functor);
     int32_t GetJobUpdatesFunction(const CStdStr<wchar_t>& name,
                                   std::unique_ptr<UpdateFunctor<ConcordJobEvent>>& functor);
     int32_t GetScanUpdatesFunction(const CStdStr<wchar_t>& name,
@@ -166,7 +166,8 @@ public:
     void OnConcordEvent(const ConcordJobSummaryEvent* event,
                         const UpdateFunctor<ConcordJobSummaryEvent>* functor);
     // Ignored without job ID, and without attributes unless the code is 2 (removed).
-    void OnConcordEvent(const ConcordJobEvent* event, const UpdateFunctor<ConcordJobEvent>* functor);
+    void OnConcordEvent(const ConcordJobEvent* event,
+                        const UpdateFunctor<ConcordJobEvent>* functor);
     void OnConcordEvent(const ConcordExtendedAccountingEvent* event, void* context);
     void OnConcordEvent(const ConcordAttrEvent* event, void* context);
     void OnConcordEvent(const ConcordScanEventEx* event,
@@ -186,8 +187,10 @@ public:
     // Applies a connect's payload to the record (its answer, kApDataSourceNotFound without
     // record), then sets state 2 and queues a data-source-updated event, record or not.
     int32_t UpdateDataSource(const CStdStr<wchar_t>& name, const CDataTransConnect* payload);
-    // Adds a job-log portion (entry i from lists[i]) and queues a jobs event. 0.
-    int32_t UpdateJobLogs(const CStdStr<wchar_t>& source, int32_t count,
+    // Adds a job-log portion whose first record has the server's index `firstIndex` (record
+    // firstIndex + i from lists[i], keyed by that index, so that the portions of one log add up
+    // and a record read again keeps its entry) and queues a jobs event. 0.
+    int32_t UpdateJobLogs(const CStdStr<wchar_t>& source, int64_t firstIndex, int32_t count,
                           const ConcordAttributes* const* lists);
 
     CDataJobs& GetJobModel() { return m_jobs; }
@@ -222,10 +225,10 @@ private:
     CDataJobs m_jobs;
     CDataJobLog m_jobLog;
     CScanEvent m_scanEvent;
-    std::set<CStdStr<wchar_t>> m_setStrings;  // guarded by m_mutexStrings
+    std::set<CStdStr<wchar_t>> m_setStrings; // guarded by m_mutexStrings
     std::recursive_mutex m_mutex;
     std::mutex m_mutexStrings;
-    UpdateEventSink m_sink;  // the gateway's AddUpdateEvent; set once at construction
+    UpdateEventSink m_sink; // the gateway's AddUpdateEvent; set once at construction
 };
 
 } // namespace quarn_ap_internal_framework

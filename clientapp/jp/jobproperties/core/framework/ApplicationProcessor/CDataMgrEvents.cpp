@@ -21,10 +21,10 @@ constexpr int32_t NoSpecificType = -1;
 } // namespace
 
 template <class Event>
-int32_t CDataMgr::MakeRecordFunctor(
-    const CStdStr<wchar_t>& name,
-    const CStdStr<wchar_t>& (CDataSourceUserInfo::*update)(const Event*),
-    std::unique_ptr<UpdateFunctor<Event>>& functor)
+int32_t
+CDataMgr::MakeRecordFunctor(const CStdStr<wchar_t>& name,
+                            const CStdStr<wchar_t>& (CDataSourceUserInfo::*update)(const Event*),
+                            std::unique_ptr<UpdateFunctor<Event>>& functor)
 {
     return WithRecord(name, [&](CDataSourceUserInfo&) {
         // The record is looked up at each event: one removed since answers nothing.
@@ -71,8 +71,9 @@ int32_t CDataMgr::GetJobUpdatesFunction(const CStdStr<wchar_t>& name,
     });
 }
 
-int32_t CDataMgr::GetScanUpdatesFunction(
-    const CStdStr<wchar_t>& name, std::unique_ptr<UpdateFunctor<ConcordScanEventEx>>& functor)
+int32_t
+CDataMgr::GetScanUpdatesFunction(const CStdStr<wchar_t>& name,
+                                 std::unique_ptr<UpdateFunctor<ConcordScanEventEx>>& functor)
 {
     return WithRecord(name, [&](CDataSourceUserInfo&) {
         functor = std::make_unique<UpdateFunctor<ConcordScanEventEx>>(
@@ -154,8 +155,7 @@ void CDataMgr::OnConcordServerConnectionLost(const char* serverName)
 
 int32_t CDataMgr::FromConcordToOfficeEvent(int32_t code)
 {
-    return code >= FirstJobCode && code <= LastJobCode ? code + OfficeJobEventBase
-                                                       : NoSpecificType;
+    return code >= FirstJobCode && code <= LastJobCode ? code + OfficeJobEventBase : NoSpecificType;
 }
 
 int32_t CDataMgr::AddUpdateEvent(const CStdStr<wchar_t>& source, enumSubscription type,
@@ -205,7 +205,7 @@ int32_t CDataMgr::UpdateDataSource(const CStdStr<wchar_t>& name, const CDataTran
     return result;
 }
 
-int32_t CDataMgr::UpdateJobLogs(const CStdStr<wchar_t>& source, int32_t count,
+int32_t CDataMgr::UpdateJobLogs(const CStdStr<wchar_t>& source, int64_t firstIndex, int32_t count,
                                 const ConcordAttributes* const* lists)
 {
     const std::size_t entries = count > 0 && lists != nullptr ? static_cast<std::size_t>(count) : 0;
@@ -213,7 +213,7 @@ int32_t CDataMgr::UpdateJobLogs(const CStdStr<wchar_t>& source, int32_t count,
     std::vector<CJobInfo> records(entries);
     for (std::size_t i = 0; i < entries; ++i) {
         CJobLogEvent logEvent;
-        (void)logEvent.NewJobLogRecord(source, static_cast<int32_t>(i), lists[i]);
+        (void)logEvent.NewJobLogRecord(source, firstIndex + static_cast<int64_t>(i), lists[i]);
         records[i] = logEvent.m_job;
         keys[i] = logEvent.m_strJobID;
     }

@@ -40,12 +40,12 @@ int32_t CJobLogEvent::Set(const ConcordExtendedAccountingEvent* event)
                          nullptr);
 }
 
-int32_t CJobLogEvent::NewJobLogRecord(const CStdStr<wchar_t>& dataSource, int32_t index,
+int32_t CJobLogEvent::NewJobLogRecord(const CStdStr<wchar_t>& dataSource, int64_t index,
                                       const ConcordAttributes* list)
 {
     if (list == nullptr)
         return kApOk;
-    m_strJobID = StrFmt::GetTxt(static_cast<int>(index));
+    m_strJobID = StrFmt::GetTxt(static_cast<long>(index));
     m_strDataSource = dataSource;
     m_job.SetDataSourceID(dataSource);
     return AddAttributes(*SingletonHolderMod<CDictionary>::GetInstance(), list, nullptr);

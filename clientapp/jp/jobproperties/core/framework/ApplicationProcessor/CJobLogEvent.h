@@ -16,9 +16,9 @@ public:
     // unchanged with no action. The answer of AddAttributes, which callers may ignore.
     int32_t Set(const ConcordExtendedAccountingEvent* event);
 
-    // Fills this object from entry `index` of a job-log result of `dataSource`; no list leaves
-    // it unchanged. The answer of AddAttributes.
-    int32_t NewJobLogRecord(const CStdStr<wchar_t>& dataSource, int32_t index,
+    // Fills this object from the job-log record `index` of `dataSource`, whose job ID becomes
+    // the index in decimal; no list leaves it unchanged. The answer of AddAttributes.
+    int32_t NewJobLogRecord(const CStdStr<wchar_t>& dataSource, int64_t index,
                             const ConcordAttributes* list);
 
     int32_t m_nLogAction = kJobActionNone;

@@ -125,10 +125,11 @@ int32_t CComm_Concord::RetrieveJobLogFromServerFinalize(CUserRequest& request)
         request.ReleaseActionData();
         return kApIndexOutOfBounds;
     }
+    SingletonHolderMod<CDataMgr>::GetInstance()->UpdateJobLogs(
+        CStdStr<wchar_t>(request.m_strDataSrcName), log->m_nIndex, log->m_nReceived,
+        log->m_ppPortion);
     log->m_nIndex += log->m_nReceived;
     log->m_nRemaining -= log->m_nReceived;
-    SingletonHolderMod<CDataMgr>::GetInstance()->UpdateJobLogs(
-        CStdStr<wchar_t>(request.m_strDataSrcName), log->m_nReceived, log->m_ppPortion);
     log->ReleasePortion();
     request.m_nStep = PortionStep;
     return kApOk;
