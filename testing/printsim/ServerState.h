@@ -8,6 +8,7 @@
 #include "printsim/globobj/GlobalObjectData.h"
 #include "printsim/sftp/SendToServerData.h"
 #include "printsim/layout/LayoutData.h"
+#include "printsim/c10/VirtualPrinterData.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -76,6 +77,7 @@ struct ServerData
     GlobalObjectData globalObjects;
     LayoutData layout;
     JobRequestsData jobRequests;
+    VirtualPrinterData virtualPrinters;
 };
 
 class ServerState

@@ -21,6 +21,7 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterServerControl(registry);
     c10::RegisterDownloads(registry);
     c10::RegisterJobLog(registry);
+    c10::RegisterVirtualPrinters(registry);
 }
 
 namespace c10 {

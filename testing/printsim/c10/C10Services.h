@@ -42,6 +42,8 @@ void RegisterServerControl(ServiceRegistry& registry);
 void RegisterDownloads(ServiceRegistry& registry);
 // The job log's length, first index, portions and clearing (JobLogService.cpp).
 void RegisterJobLog(ServiceRegistry& registry);
+// The virtual printers' listings and changes (VirtualPrinterService.cpp).
+void RegisterVirtualPrinters(ServiceRegistry& registry);
 
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);

@@ -6,6 +6,7 @@
 
 #include "c10.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -180,6 +181,28 @@ public:
     int32_t RetrieveJobLogFromServerFinalize(CUserRequest& request);
     int32_t ClearJobLog(CUserRequest& request);
     int32_t ClearJobLogFinalize(CUserRequest& request);
+    // The steps of the virtual-printer requests (CommConcord_VirtualPrinters.cpp).
+    int32_t OpenSessionLP(CUserRequest& request);
+    int32_t OpenSessionLPFinalize(CUserRequest& request);
+    int32_t CloseSessionLP(CUserRequest& request);
+    int32_t CloseSessionLPFinalize(CUserRequest& request);
+    int32_t EnableHiddenLogicalPrinters(CUserRequest& request);
+    int32_t EnableHiddenLogicalPrintersFinalize(CUserRequest& request);
+    int32_t GetLogicalPrinterAttributesList(CUserRequest& request);
+    int32_t GetLogicalPrinterAttributesListFinalize(CUserRequest& request);
+    int32_t GetListLogicalPrinters(CUserRequest& request);
+    int32_t GetListLogicalPrintersFinalize(CUserRequest& request);
+    int32_t GetLogicalPrinterAttrs(CUserRequest& request);
+    int32_t GetLogicalPrinterAttrsFinalize(CUserRequest& request);
+    int32_t GetVirtualPrinterAttributesListFinalize(CUserRequest& request);
+    int32_t AddVirtualPrinter(CUserRequest& request);
+    int32_t AddVirtualPrinterFinalize(CUserRequest& request);
+    int32_t RemoveVirtualPrinter(CUserRequest& request);
+    int32_t RemoveVirtualPrinterFinalize(CUserRequest& request);
+    int32_t ModifyVirtualPrinter(CUserRequest& request);
+    int32_t ModifyVirtualPrinterFinalize(CUserRequest& request);
+    // A second listing of virtual printers into a record vector alone; no request name runs it.
+    int32_t GetVirtualPrintersTransaction(CUserRequest& request);
 
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
@@ -199,6 +222,13 @@ private:
     // Runs the step of the request's number (-1: the error step); a step past the list completes
     // the request. A failed step marks the request failed.
     int32_t RunStep(CUserRequest& request, int32_t stepCount, std::initializer_list<Step> steps);
+    // The same over an array whose null slots complete the request like a step past the list.
+    int32_t RunStep(CUserRequest& request, int32_t stepCount, const Step* steps,
+                    std::size_t count);
+    // Runs the step of an add, delete or modify request: the shared session steps around its
+    // own pair, which starts at `issueStep`.
+    int32_t RunVirtualPrinterChange(CUserRequest& request, int32_t issueStep, Step issue,
+                                    Step finalize);
     int32_t NotImplemented(CUserRequest& request);
     // An issuing step on the main server handle: `call` (handle, ticket) starts the call on new
     // action data; kApDataSourceNotFound without a handle.

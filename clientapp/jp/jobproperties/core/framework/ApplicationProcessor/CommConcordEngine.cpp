@@ -130,14 +130,21 @@ void CComm_Concord::ReleaseOnThread(std::unique_ptr<CDataAction> action)
 int32_t CComm_Concord::RunStep(CUserRequest& request, int32_t stepCount,
                                std::initializer_list<Step> steps)
 {
+    return RunStep(request, stepCount, steps.begin(), steps.size());
+}
+
+int32_t CComm_Concord::RunStep(CUserRequest& request, int32_t stepCount, const Step* steps,
+                               std::size_t count)
+{
     request.m_nStepCount = stepCount;
     if (request.m_nStep < 0)
         return TransactionStepError(request);
-    if (static_cast<std::size_t>(request.m_nStep) >= steps.size()) {
+    const auto step = static_cast<std::size_t>(request.m_nStep);
+    if (step >= count || steps[step] == nullptr) {
         request.m_nProgress = DoneProgress;
         return kApOk;
     }
-    const int32_t result = (this->*steps.begin()[request.m_nStep])(request);
+    const int32_t result = (this->*steps[step])(request);
     if (result != kApOk)
         request.m_nState = kRequestStateError;
     return result;
