@@ -39,7 +39,10 @@ printsim::Scenario PrinterScenario()
                    {"AllowCustom", "YES", {}, 0},
                    {"lp notes1", "night shift", {}, 0},
                    {"Duplex", "true", {}, 0},
-                   {"impose info", "", {{"UseTemplate", "YES", {}, 0}, {"TmplDispName", "Saddle", {}, 0}}, 0}}));
+                   {"impose info",
+                    "",
+                    {{"UseTemplate", "YES", {}, 0}, {"TmplDispName", "Saddle", {}, 0}},
+                    0}}));
     scenario.virtualPrinters.push_back(
         PrinterRecord("Secret", {{"LP queue name", "hold", {}, 0}, {"LP hidden", "yes", {}, 0}}));
     return scenario;
@@ -80,7 +83,8 @@ protected:
     }
 
     // A request name whose runs note the step each call of the transaction starts at.
-    void AddTracedName(const std::wstring& name, int32_t (CComm_Concord::*transaction)(CUserRequest&))
+    void AddTracedName(const std::wstring& name,
+                       int32_t (CComm_Concord::*transaction)(CUserRequest&))
     {
         Access::AddRequestName(
             m_gateway, name,

@@ -10,7 +10,7 @@ namespace printsim {
 
 struct VirtualPrinterData
 {
-    std::set<int32_t> sessionsShowingHidden;      // LP_enableHiddenLogicalPrinters was called
+    std::set<int32_t> sessionsShowingHidden;       // LP_enableHiddenLogicalPrinters was called
     std::map<std::string, int32_t> failingFetches; // LP_getAttributes of the name answers this
 };
 

@@ -1,8 +1,8 @@
 // LP: the server's virtual printers, the scenario's `virtualPrinters` (name and attributes).
 // A printer whose "LP hidden" is "yes" in any case is listed only to sessions that asked for
 // hidden printers; a printer without name is listed as a null name. Names are compared exactly.
-#include "printsim/c10/C10Services.h"
 #include "printsim/WireAttributes.h"
+#include "printsim/c10/C10Services.h"
 
 #include "c10_types.h"
 
@@ -111,8 +111,7 @@ void ServeListings(ServiceRegistry& registry)
             return InvalidHandle;
         const std::vector<NamedRecord> printers = Listed(state, sessionId);
         std::vector<const char*> names = NamesOf(printers);
-        call.Reply("%n%O%0n@08*s", 0, nullptr, names.data(), 1,
-                   static_cast<int32_t>(names.size()));
+        call.Reply("%n%O%0n@08*s", 0, nullptr, names.data(), 1, static_cast<int32_t>(names.size()));
         return 0;
     });
 }
@@ -190,8 +189,8 @@ void ServeChanges(ServiceRegistry& registry)
         const int32_t status = state.With([&](ServerData& data) {
             if (Find(data, name) != data.scenario.virtualPrinters.end())
                 return ItemExists;
-            NamedRecord printer{name, list != nullptr ? AttributesOf(*list)
-                                                      : std::vector<Attribute>{}, {}};
+            NamedRecord printer{
+                name, list != nullptr ? AttributesOf(*list) : std::vector<Attribute>{}, {}};
             SetAttribute(printer.attributes, "LP queue name", queueName ? queueName : "");
             data.scenario.virtualPrinters.push_back(std::move(printer));
             return 0;

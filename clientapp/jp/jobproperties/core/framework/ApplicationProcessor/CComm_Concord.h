@@ -223,8 +223,7 @@ private:
     // the request. A failed step marks the request failed.
     int32_t RunStep(CUserRequest& request, int32_t stepCount, std::initializer_list<Step> steps);
     // The same over an array whose null slots complete the request like a step past the list.
-    int32_t RunStep(CUserRequest& request, int32_t stepCount, const Step* steps,
-                    std::size_t count);
+    int32_t RunStep(CUserRequest& request, int32_t stepCount, const Step* steps, std::size_t count);
     // Runs the step of an add, delete or modify request: the shared session steps around its
     // own pair, which starts at `issueStep`.
     int32_t RunVirtualPrinterChange(CUserRequest& request, int32_t issueStep, Step issue,
@@ -246,7 +245,7 @@ private:
 
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
-    CServerTickets m_Tickets;  // guarded by m_mutexTickets
+    CServerTickets m_Tickets; // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;
 };

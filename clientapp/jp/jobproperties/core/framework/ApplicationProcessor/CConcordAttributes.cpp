@@ -112,8 +112,8 @@ void CConcordAttributes::Cleanup()
     m_list = ConcordAttributes{};
 }
 
-void AddReplaceValue(std::map<CStdStr<wchar_t>, CStdStr<wchar_t>>& map,
-                     const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value)
+void AddReplaceValue(std::map<CStdStr<wchar_t>, CStdStr<wchar_t>>& map, const CStdStr<wchar_t>& key,
+                     const CStdStr<wchar_t>& value)
 {
     map[key] = value;
 }

@@ -54,7 +54,7 @@ private:
 };
 
 // Inserts the pair, or replaces the value of a key the map holds.
-void AddReplaceValue(std::map<CStdStr<wchar_t>, CStdStr<wchar_t>>& map,
-                     const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value);
+void AddReplaceValue(std::map<CStdStr<wchar_t>, CStdStr<wchar_t>>& map, const CStdStr<wchar_t>& key,
+                     const CStdStr<wchar_t>& value);
 
 } // namespace quarn_ap_internal_framework

@@ -146,7 +146,8 @@ int32_t CComm_Concord::EnableHiddenLogicalPrinters(CUserRequest& request)
         return kApRequestDataNull;
     request.m_nState = kRequestStateCallIssued;
     const int32_t result = LP_enableHiddenLogicalPrinters(info->m_pSession.get(), info->Ticket());
-    request.m_nStep = result == kApOk ? kLPEnableHiddenFinalize : FailedAtOnce(request, kLPNameList);
+    request.m_nStep =
+        result == kApOk ? kLPEnableHiddenFinalize : FailedAtOnce(request, kLPNameList);
     return kApOk;
 }
 
@@ -164,9 +165,9 @@ int32_t CComm_Concord::GetLogicalPrinterAttributesList(CUserRequest& request)
     if (info == nullptr)
         return kApRequestDataNull;
     request.m_nState = kRequestStateCallIssued;
-    const int32_t result = LP_getLogicalPrinterAttributesList(
-        info->m_pSession.get(), &info->m_ppAttributeLists, &info->m_ppszNames, &info->m_nCount,
-        info->Ticket());
+    const int32_t result =
+        LP_getLogicalPrinterAttributesList(info->m_pSession.get(), &info->m_ppAttributeLists,
+                                           &info->m_ppszNames, &info->m_nCount, info->Ticket());
     request.m_nStep =
         result == kApOk ? kLPAttributesListFinalize : FailedAtOnce(request, kLPNameList);
     return kApOk;
@@ -349,9 +350,8 @@ int32_t CComm_Concord::ModifyVirtualPrinter(CUserRequest& request)
     info->m_strPrinterName = StrFmt::String2string(printer->GetName(), false);
     info->ReleaseSentAttributes();
     info->m_pSentAttributes = printer->GetConcordAttrs();
-    const int32_t result =
-        LP_setAttributes(info->m_pSession.get(), info->m_strPrinterName.c_str(),
-                         info->m_pSentAttributes, info->Ticket());
+    const int32_t result = LP_setAttributes(info->m_pSession.get(), info->m_strPrinterName.c_str(),
+                                            info->m_pSentAttributes, info->Ticket());
     request.m_nStep = kLPModifyFinalize;
     return result;
 }
@@ -397,8 +397,8 @@ int32_t CComm_Concord::GetVirtualPrintersTransaction(CUserRequest& request)
     return result;
 }
 
-int32_t CComm_Concord::RunVirtualPrinterChange(CUserRequest& request, int32_t issueStep,
-                                               Step issue, Step finalize)
+int32_t CComm_Concord::RunVirtualPrinterChange(CUserRequest& request, int32_t issueStep, Step issue,
+                                               Step finalize)
 {
     LPSteps steps = SharedSteps();
     steps[static_cast<std::size_t>(issueStep)] = issue;
