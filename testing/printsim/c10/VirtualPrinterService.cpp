@@ -68,6 +68,24 @@ std::vector<NamedRecord>::iterator Find(ServerData& data, const char* name)
                         [name](const NamedRecord& printer) { return printer.name == name; });
 }
 
+// Applies a change to the printer of the name and replies 0; -15 for an unknown name.
+template <typename Change>
+int32_t ChangePrinter(ServerState& state, loopback::ServerCall& call, const char* name,
+                      Change change)
+{
+    const int32_t status = state.With([&](ServerData& data) {
+        const auto printer = Find(data, name);
+        if (printer == data.scenario.virtualPrinters.end())
+            return ItemNotFound;
+        change(data, printer);
+        return 0;
+    });
+    if (status != 0)
+        return status;
+    call.Reply("%n", 0);
+    return 0;
+}
+
 void ServeListings(ServiceRegistry& registry)
 {
     ServerState& state = registry.State();
@@ -156,17 +174,9 @@ void ServeAttributes(ServiceRegistry& registry)
             return InvalidHandle;
         if (name == nullptr)
             return BadParam;
-        const int32_t status = state.With([&](ServerData& data) {
-            const auto printer = Find(data, name);
-            if (printer == data.scenario.virtualPrinters.end())
-                return ItemNotFound;
+        return ChangePrinter(state, call, name, [list](ServerData&, auto printer) {
             printer->attributes = list != nullptr ? AttributesOf(*list) : std::vector<Attribute>{};
-            return 0;
         });
-        if (status != 0)
-            return status;
-        call.Reply("%n", 0);
-        return 0;
     });
 }
 
@@ -209,17 +219,9 @@ void ServeChanges(ServiceRegistry& registry)
             return InvalidHandle;
         if (name == nullptr)
             return BadParam;
-        const int32_t status = state.With([&](ServerData& data) {
-            const auto printer = Find(data, name);
-            if (printer == data.scenario.virtualPrinters.end())
-                return ItemNotFound;
+        return ChangePrinter(state, call, name, [](ServerData& data, auto printer) {
             data.scenario.virtualPrinters.erase(printer);
-            return 0;
         });
-        if (status != 0)
-            return status;
-        call.Reply("%n", 0);
-        return 0;
     });
 }
 

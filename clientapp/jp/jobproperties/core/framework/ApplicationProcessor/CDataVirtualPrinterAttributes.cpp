@@ -5,6 +5,7 @@
 #include "AllocateStringCopy.h"
 #include "AttributeListEntries.h"
 #include "CConcordAttributes.h"
+#include "CHAttributes.h"
 
 #include <cstring>
 
@@ -26,11 +27,11 @@ bool SendsEmptyValue(const CStdStr<wchar_t>& key)
 ConcordAttributes* NewList(std::size_t size)
 {
     auto* list = new ConcordAttributes{};
-    list->count = static_cast<int32_t>(size);
     list->names = new char*[size]();
     list->values = new char*[size]();
     list->flags = new uint8_t[size]();
     list->subAttributes = new ConcordAttributes*[size]();
+    list->count = static_cast<int32_t>(size);
     return list;
 }
 
@@ -109,18 +110,7 @@ ConcordAttributes* CDataVirtualPrinter::AllocateConcordSubAttrs(ValueMap& map, b
 
 void CDataVirtualPrinter::ReleaseConcordAttrs(ConcordAttributes* list)
 {
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < list->count; ++i) {
-        delete[] list->names[i];
-        delete[] list->values[i];
-        ReleaseConcordAttrs(list->subAttributes[i]);
-    }
-    delete[] list->names;
-    delete[] list->values;
-    delete[] list->flags;
-    delete[] list->subAttributes;
-    delete list;
+    CHAttributes::ReleaseConcordAttrs(list);
 }
 
 void CDataVirtualPrinter::SetAttributes(const ConcordAttributes* list)

@@ -89,6 +89,20 @@ int32_t FailedAtOnce(CUserRequest& request, int32_t next)
     return next;
 }
 
+// Starts one call of a listing on the request's action data: the collecting step is next, or
+// `fallback` when the call fails at once.
+template <typename Call>
+int32_t IssueListingCall(CUserRequest& request, int32_t collect, int32_t fallback, Call call)
+{
+    CDataActionConcordLPInfo* info = LPInfo(request);
+    if (info == nullptr)
+        return kApRequestDataNull;
+    request.m_nState = kRequestStateCallIssued;
+    const int32_t result = call(*info);
+    request.m_nStep = result == kApOk ? collect : FailedAtOnce(request, fallback);
+    return kApOk;
+}
+
 // The steps of one transaction by number; a slot without a step completes the request.
 using LPSteps = std::array<int32_t (CComm_Concord::*)(CUserRequest&), kLPStepSlots>;
 
@@ -141,14 +155,10 @@ int32_t CComm_Concord::CloseSessionLPFinalize(CUserRequest& request)
 
 int32_t CComm_Concord::EnableHiddenLogicalPrinters(CUserRequest& request)
 {
-    CDataActionConcordLPInfo* info = LPInfo(request);
-    if (info == nullptr)
-        return kApRequestDataNull;
-    request.m_nState = kRequestStateCallIssued;
-    const int32_t result = LP_enableHiddenLogicalPrinters(info->m_pSession.get(), info->Ticket());
-    request.m_nStep =
-        result == kApOk ? kLPEnableHiddenFinalize : FailedAtOnce(request, kLPNameList);
-    return kApOk;
+    return IssueListingCall(
+        request, kLPEnableHiddenFinalize, kLPNameList, [](CDataActionConcordLPInfo& info) {
+            return LP_enableHiddenLogicalPrinters(info.m_pSession.get(), info.Ticket());
+        });
 }
 
 int32_t CComm_Concord::EnableHiddenLogicalPrintersFinalize(CUserRequest& request)
@@ -161,16 +171,12 @@ int32_t CComm_Concord::EnableHiddenLogicalPrintersFinalize(CUserRequest& request
 
 int32_t CComm_Concord::GetLogicalPrinterAttributesList(CUserRequest& request)
 {
-    CDataActionConcordLPInfo* info = LPInfo(request);
-    if (info == nullptr)
-        return kApRequestDataNull;
-    request.m_nState = kRequestStateCallIssued;
-    const int32_t result =
-        LP_getLogicalPrinterAttributesList(info->m_pSession.get(), &info->m_ppAttributeLists,
-                                           &info->m_ppszNames, &info->m_nCount, info->Ticket());
-    request.m_nStep =
-        result == kApOk ? kLPAttributesListFinalize : FailedAtOnce(request, kLPNameList);
-    return kApOk;
+    return IssueListingCall(
+        request, kLPAttributesListFinalize, kLPNameList, [](CDataActionConcordLPInfo& info) {
+            return LP_getLogicalPrinterAttributesList(info.m_pSession.get(),
+                                                      &info.m_ppAttributeLists, &info.m_ppszNames,
+                                                      &info.m_nCount, info.Ticket());
+        });
 }
 
 int32_t CComm_Concord::GetLogicalPrinterAttributesListFinalize(CUserRequest& request)
@@ -195,15 +201,12 @@ int32_t CComm_Concord::GetLogicalPrinterAttributesListFinalize(CUserRequest& req
 
 int32_t CComm_Concord::GetListLogicalPrinters(CUserRequest& request)
 {
-    CDataActionConcordLPInfo* info = LPInfo(request);
-    if (info == nullptr)
-        return kApRequestDataNull;
-    request.m_nState = kRequestStateCallIssued;
-    info->m_nCount = 0;
-    const int32_t result = LP_getLogicalPrinterNameList(info->m_pSession.get(), &info->m_ppszNames,
-                                                        &info->m_nCount, info->Ticket());
-    request.m_nStep = result == kApOk ? kLPNameListFinalize : FailedAtOnce(request, kLPClose);
-    return kApOk;
+    return IssueListingCall(
+        request, kLPNameListFinalize, kLPClose, [](CDataActionConcordLPInfo& info) {
+            info.m_nCount = 0;
+            return LP_getLogicalPrinterNameList(info.m_pSession.get(), &info.m_ppszNames,
+                                                &info.m_nCount, info.Ticket());
+        });
 }
 
 int32_t CComm_Concord::GetListLogicalPrintersFinalize(CUserRequest& request)
