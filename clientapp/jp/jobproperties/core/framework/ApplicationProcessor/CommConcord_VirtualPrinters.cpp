@@ -8,7 +8,7 @@
 #include "CDataImportJobFeature.h"
 #include "CDataTransLP.h"
 #include "CDataVirtualPrinter.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 #include "ServerText.h"
 #include "StrFmt.h"
 
