@@ -14,6 +14,9 @@ extern "C" {
 // A job identifier in a caller's buffer: at most 63 bytes and a NUL.
 typedef char ConcordJobId[64];
 
+// A user name in a caller's buffer: at most 127 bytes and a NUL.
+typedef char ConcordUserName[128];
+
 // One job event of the server. Delivered events live for the callback only; a copy made with
 // JOBM_duplicateConcordJobEvent goes back through JOBM_freeConcordJobEvent.
 typedef struct ConcordJobEvent

@@ -138,7 +138,6 @@ struct Scenario
     std::vector<std::pair<std::string, std::string>> installedOptions;
     std::vector<JobLogRecord> jobLog;
     std::vector<NamedRecord> virtualPrinters;
-    std::vector<NamedRecord> mailboxes; // children: their scan jobs
     std::vector<NamedRecord> paperCatalog;
     std::vector<NamedRecord> colorProfiles;
     ScanScenario scan; // the scan service's jobs, mailboxes, attributes and sessions

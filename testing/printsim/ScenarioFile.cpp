@@ -409,9 +409,25 @@ void Reader::ReadJob(const Element& element)
     }
 }
 
+// A mailbox of the scan service ("password" is its password) with its scan jobs: each job's
+// name is its first text, "pages" its page count, its <attribute> elements its attributes.
 void Reader::ReadMailbox(const Element& element)
 {
-    m_scenario.mailboxes.push_back(ReadNamed(element, "scanJob"));
+    const std::string name = element.Required("name");
+    ScanScenario& scan = m_scenario.scan;
+    scan.AddMailbox(name, element.Attr("password").value_or(""));
+    for (const Element& child : element.Children()) {
+        if (child.Name() != "scanJob")
+            RefuseChild(element, child);
+        std::vector<ScanPair> attributes;
+        for (const Attribute& attribute : ReadNamed(child).attributes)
+            if (attribute.name != "pages")
+                attributes.push_back({attribute.name, attribute.value});
+        scan.AddJob(scan.nextJobNumber, 0, std::move(attributes))
+            .WithPages(child.Int("pages", 1))
+            .InMailbox(name);
+        scan.jobs.back().text1 = child.Required("name");
+    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ struct NamedRecord
 {
     std::string name;
     std::vector<Attribute> attributes;
-    std::vector<NamedRecord> children; // a mailbox's scan jobs
+    std::vector<NamedRecord> children; // records of a kind of their own, such as a mailbox's scan jobs
 };
 
 struct JobLogRecord

@@ -66,8 +66,11 @@ TEST(ScenarioFiles, CheckedInScenariosLoadAsWritten)
     EXPECT_EQ(three.files.at(three.devices[0].descriptionFiles.at({"PS", "en"})),
               "*PPD-Adobe: \"4.3\"");
     EXPECT_EQ(three.jobLog.size(), 1u);
-    ASSERT_EQ(three.mailboxes.size(), 1u);
-    EXPECT_EQ(three.mailboxes[0].children.size(), 1u);
+    ASSERT_EQ(three.scan.mailboxes.size(), 1u);
+    ASSERT_EQ(three.scan.jobs.size(), 1u);
+    EXPECT_EQ(three.scan.jobs[0].mailbox, "Scans");
+    EXPECT_EQ(three.scan.jobs[0].text1, "scan-1");
+    EXPECT_EQ(three.scan.jobs[0].pages, 2);
     EXPECT_EQ(three.rips.size(), 2u);
 
     const printsim::Scenario none = Load("no-device.xml");

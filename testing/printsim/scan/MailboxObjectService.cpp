@@ -15,9 +15,12 @@ namespace {
 constexpr int32_t SortByNameAscending = 0;
 constexpr int32_t SortByNameDescending = 1;
 constexpr int32_t KindCount = 5;
+constexpr int32_t AllKinds = 5; // MAILBOX_MAX lists objects of every kind
 
 bool IsOfKind(const MailboxObjectEntry& object, int32_t kind)
 {
+    if (kind == AllKinds)
+        return true;
     if (kind == FolderOrJobKind)
         return object.type == FolderKind || object.type == JobKind ||
                object.type == ImportedJobKind;
@@ -124,9 +127,9 @@ void ServeCountAndList(ServiceRegistry& registry)
         items.Text(password).Text(mailbox).Number(sessionId);
         return WithMailboxItems(
             state, sessionId, mailbox, password, items, [&](ScanScenario& scan, int32_t checked) {
-                const int32_t result = checked != 0                    ? checked
-                                       : kind < 0 || kind >= KindCount ? BadParam
-                                                                       : 0;
+                const int32_t result = checked != 0                  ? checked
+                                       : kind < 0 || kind > AllKinds ? BadParam
+                                                                     : 0;
                 WireMailboxObjects list;
                 if (result == 0) {
                     std::vector<const MailboxObjectEntry*> objects = ObjectsOf(scan, mailbox);

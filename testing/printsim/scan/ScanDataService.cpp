@@ -35,7 +35,7 @@ Chunk ReadChunk(const ScanJobEntry* job, int32_t offset, int32_t capacity)
                                          static_cast<std::size_t>(MaxChunkBytes)});
     chunk.bytes.resize(length);
     for (std::size_t i = 0; i < length; ++i)
-        chunk.bytes[i] = ScanDataByte(job->number, start + i);
+        chunk.bytes[i] = ScanDataByte(*job, start + i);
     chunk.attributes = job->attributes;
     return chunk;
 }

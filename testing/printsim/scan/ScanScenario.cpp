@@ -32,6 +32,14 @@ ScanScenario& ScanScenario::WithPages(int32_t pages)
     return *this;
 }
 
+ScanScenario& ScanScenario::WithData(std::string bytes)
+{
+    assert(!jobs.empty() && "WithData follows AddJob");
+    jobs.back().dataBytes = bytes.size();
+    jobs.back().data = std::move(bytes);
+    return *this;
+}
+
 ScanScenario& ScanScenario::InMailbox(std::string mailbox)
 {
     assert(!jobs.empty() && FindMailbox(mailbox) != nullptr && "a job goes into a known mailbox");

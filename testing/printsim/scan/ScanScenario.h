@@ -25,9 +25,10 @@ struct ScanJobEntry
     int32_t number2 = 0;
     std::vector<ScanPair> attributes;
     int32_t pages = 1;
-    std::size_t dataBytes = 0; // the data's bytes are ScanDataByte(number, offset)
-    std::string mailbox;       // empty: a job of the scan service itself
-    std::string engineBox;     // the engine box and box that hold it, when it lies in one
+    std::size_t dataBytes = 0;       // the data's bytes are ScanDataByte(number, offset)
+    std::optional<std::string> data; // bytes given by the scenario in place of ScanDataByte's
+    std::string mailbox;             // empty: a job of the scan service itself
+    std::string engineBox;           // the engine box and box that hold it, when it lies in one
     std::string box;
 };
 
@@ -56,6 +57,8 @@ struct ScanScenario
 {
     ScanScenario& AddJob(int32_t number, std::size_t dataBytes, std::vector<ScanPair> attributes);
     ScanScenario& WithPages(int32_t pages);
+    // The job added last delivers these bytes as its data.
+    ScanScenario& WithData(std::string bytes);
     // The job added last lies in the mailbox (which must exist).
     ScanScenario& InMailbox(std::string mailbox);
     ScanScenario& InEngineBox(std::string engineBox, std::string box);
@@ -89,6 +92,12 @@ inline uint8_t ScanDataByte(int32_t jobNumber, std::size_t offset)
 {
     return static_cast<uint8_t>((offset * 131u + offset / 251u + static_cast<uint32_t>(jobNumber)) &
                                 0xFFu);
+}
+
+// The byte at an offset of the job's data: its own bytes when it has some, else ScanDataByte's.
+inline uint8_t ScanDataByte(const ScanJobEntry& job, std::size_t offset)
+{
+    return job.data ? static_cast<uint8_t>((*job.data)[offset]) : ScanDataByte(job.number, offset);
 }
 
 } // namespace printsim
