@@ -203,6 +203,70 @@ public:
     int32_t ModifyVirtualPrinterFinalize(CUserRequest& request);
     // A second listing of virtual printers into a record vector alone; no request name runs it.
     int32_t GetVirtualPrintersTransaction(CUserRequest& request);
+    // The steps of the scan requests (CommConcord_Scan.cpp).
+    int32_t InitializeScanInitiationTransaction(CUserRequest& request);
+    int32_t InitiateScan(CUserRequest& request);
+    int32_t InitiateScanFinalize(CUserRequest& request);
+    int32_t InitializeScanRetrievalTransaction(CUserRequest& request);
+    int32_t GetServerAttributesscoped(CUserRequest& request);
+    int32_t GetServerAttributesFinalizescoped(CUserRequest& request);
+    int32_t GetScanData(CUserRequest& request);
+    int32_t GetScanDataFinalize(CUserRequest& request);
+    int32_t InitializeJobListTransaction(CUserRequest& request);
+    int32_t GetServerAttributesFinalize(CUserRequest& request);
+    int32_t GetMailBoxJobList(CUserRequest& request);
+    int32_t GetMailBoxJobListFinalize(CUserRequest& request);
+    int32_t FreeScanJobList(CUserRequest& request);
+    int32_t FreeScanJobListFinalize(CUserRequest& request);
+    int32_t InitializeScanServerAttributesTransaction(CUserRequest& request);
+    int32_t GetScanServerAttributesFinalize(CUserRequest& request);
+    // FinalizeStep keeping the action data.
+    int32_t PlainFinalize(CUserRequest& request);
+
+    // The steps of the mailbox requests (CommConcord_MailBox.cpp).
+    int32_t InitializeGetMailBoxObjectListTransaction(CUserRequest& request);
+    int32_t InitializeGetObjectAttributesTransaction(CUserRequest& request);
+    int32_t InitializeDeleteObjectTransaction(CUserRequest& request);
+    int32_t InitializeRenameObjectTransaction(CUserRequest& request);
+    int32_t InitializeShareUnShareObjectTransaction(CUserRequest& request);
+    int32_t InitializeConcatenateJobsTransaction(CUserRequest& request);
+    int32_t GetMailBoxObjectList(CUserRequest& request);
+    int32_t GetObjectAttributes(CUserRequest& request);
+    int32_t DeleteObject(CUserRequest& request);
+    int32_t RenameObject(CUserRequest& request);
+    int32_t ShareObject(CUserRequest& request);
+    int32_t UnShareObject(CUserRequest& request);
+    int32_t ConcatenateJobs(CUserRequest& request);
+    int32_t GetMailBoxObjectListFinalize(CUserRequest& request);
+    int32_t GetObjectAttributesFinalize(CUserRequest& request);
+    int32_t ConcatenateJobsFinalize(CUserRequest& request);
+
+    // The steps of the mailbox import (CommConcord_MailBoxImport.cpp).
+    int32_t InitializeImportJobTransaction(CUserRequest& request);
+    int32_t ImportJobStart(CUserRequest& request);
+    int32_t OpenFTSession(CUserRequest& request);
+    int32_t PutRemoteFile(CUserRequest& request);
+    int32_t CloseFTSession(CUserRequest& request);
+    int32_t CloseFTSessionFinalize(CUserRequest& request);
+    int32_t ImportJobCommit(CUserRequest& request);
+    int32_t ImportJobCommitFinalize(CUserRequest& request);
+
+    // The steps of the destination check, the address book and the user list
+    // (CommConcord_Directory.cpp).
+    int32_t ValidateSFTP(CUserRequest& request);
+    int32_t ValidateSFTPFinalize(CUserRequest& request);
+    int32_t OpenAddressBook(CUserRequest& request);
+    int32_t ReadAddressBookEntries(CUserRequest& request);
+    int32_t ReadAddressBookEntriesFinalize(CUserRequest& request);
+    int32_t FreeAddressBook(CUserRequest& request);
+    int32_t FreeAddressBookFinalize(CUserRequest& request);
+    int32_t CloseAddressBook(CUserRequest& request);
+    int32_t CloseAddressBookFinalize(CUserRequest& request);
+    int32_t OpenSessionAUTH(CUserRequest& request);
+    int32_t GetUserList(CUserRequest& request);
+    int32_t GetUserListFinalize(CUserRequest& request);
+    int32_t CloseSessionAUTH(CUserRequest& request);
+    int32_t CloseSessionAUTHFinalize(CUserRequest& request);
 
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
@@ -212,7 +276,10 @@ public:
     // (at most 100), at least 1.
     static int32_t StepProgress(int32_t status, float percentage);
     // The step after `step`: one more, except from the error step (-1), which stays.
-    static int32_t NextStep(int32_t step) { return step + 1 > 0 ? step + 1 : -1; }
+    static int32_t NextStep(int32_t step)
+    {
+        return step + 1 > 0 ? step + 1 : -1;
+    }
 
 private:
     friend struct CComm_ConcordTestAccess;
@@ -242,6 +309,18 @@ private:
     void CloseFailedImport(CUserRequest& request);
     // Hands a cancelled step's action data, ticket and all, to a release worker.
     void ReleaseOnThread(std::unique_ptr<CDataAction> action);
+    // A build step: the request's action data of type Action (non-blocking), step done.
+    template <typename Action>
+    int32_t BuildScanAction(CUserRequest& request, const CStdStr<wchar_t>& dataSource);
+    // The data source's open scan session with the request marked as issuing, or null.
+    ConcordSessionHandle* IssueOnScanSession(CUserRequest& request);
+    // A mailbox build step: `build` makes the action data from the record; its answer, or
+    // kApNullParameter without record.
+    template <typename Record, typename Build>
+    int32_t BuildMailboxAction(CUserRequest& request, Build build);
+    // A mailbox issuing step: `call` starts the call on the open scan session.
+    template <typename Action, typename Call>
+    int32_t IssueMailboxCall(CUserRequest& request, Call call);
 
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
