@@ -8,7 +8,7 @@
 #include "CDataActionSFTPValidation.h"
 #include "CDataActionUserList.h"
 #include "CDataDirectoryRequests.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 
 #include <algorithm>
 #include <cstring>

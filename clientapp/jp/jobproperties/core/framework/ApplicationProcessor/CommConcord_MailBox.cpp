@@ -6,8 +6,8 @@
 #include "ApResultCodes.h"
 #include "CDataActionMailBox.h"
 #include "CDataMailBox.h"
-#include "RequestParts.h"
 #include "ScanJobs.h"
+#include "TransactionRecords.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "ApResultCodes.h"
 #include "CDataActionImportJob.h"
 #include "CDataImportJob.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 
 #include "ApResultCodes.h"
 #include "CDataActionScan.h"
-#include "RequestParts.h"
 #include "ScanJobs.h"
 #include "ScanTexts.h"
 #include "StrFmt.h"
+#include "TransactionRecords.h"
 
 #include <cstring>
 #include <memory>
