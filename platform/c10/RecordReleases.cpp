@@ -46,3 +46,29 @@ CONCORD_EXPORT ConcordResult trpc_blocking_FT_freeDirList(ConcordServerHandle*,
     concord_core_free(list);
     return 0;
 }
+
+CONCORD_EXPORT ConcordResult trpc_blocking_ATTR_freeKey(ConcordServerHandle*,
+                                                        ConcordAttributeKey* record,
+                                                        ConcordNBTicket*)
+{
+    if (record == nullptr)
+        return 0;
+    concord_core_free(record->name);
+    for (int32_t i = 0; i < record->itemCount; ++i) {
+        concord_core_free(record->itemNames != nullptr ? record->itemNames[i] : nullptr);
+        concord_core_free(record->itemValues != nullptr ? record->itemValues[i] : nullptr);
+    }
+    concord_core_free(record->itemNames);
+    concord_core_free(record->itemValues);
+    for (int32_t i = 0; record->values != nullptr && i < record->valueCount; ++i) {
+        ConcordAttributeKeyValue& value = record->values[i];
+        concord_core_free(value.text);
+        for (int32_t j = 0; value.itemNames != nullptr && j < value.itemCount; ++j)
+            concord_core_free(value.itemNames[j]);
+        concord_core_free(value.itemNames);
+    }
+    concord_core_free(record->values);
+    concord_core_free(record->valueFlags);
+    concord_core_free(record);
+    return 0;
+}

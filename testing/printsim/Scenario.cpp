@@ -23,6 +23,13 @@ Scenario& Scenario::WithDefault(std::string key, std::string value)
     return *this;
 }
 
+Scenario& Scenario::WithAttributeKey(std::string key, AttributeKey attributeKey)
+{
+    assert(!devices.empty() && "WithAttributeKey follows AddDevice");
+    devices.back().attributeKeys[std::move(key)] = std::move(attributeKey);
+    return *this;
+}
+
 Scenario& Scenario::WithKeyValues(std::string key, std::vector<KeyValue> values)
 {
     assert(!devices.empty() && "WithKeyValues follows AddDevice");

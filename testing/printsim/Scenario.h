@@ -41,6 +41,22 @@ struct KeyValue
     std::vector<Attribute> subAttributes;
 };
 
+// A key of a device's description as the attribute service describes it: its items (name and
+// value) and its values, each with a flag word (0x01 the default, 0x02 a default candidate) and
+// the names of its own items.
+struct AttributeKeyValue
+{
+    std::string text;
+    int32_t flags = 0;
+    std::vector<std::string> itemNames{};
+};
+
+struct AttributeKey
+{
+    std::vector<std::pair<std::string, std::string>> items;
+    std::vector<AttributeKeyValue> values{};
+};
+
 struct Device
 {
     std::string name;
@@ -66,6 +82,8 @@ struct Device
     std::vector<NamedRecord> trays{};
     std::vector<NamedRecord> toners{};
     std::vector<NamedRecord> fonts{};
+    std::map<std::string, AttributeKey> attributeKeys{}; // by key ("QnMixedMedia")
+    int32_t messagesStatus = 0; // what DEV_getMessages answers for the device; 0 the messages
 };
 
 struct Job
@@ -108,6 +126,7 @@ struct Scenario
     Scenario& WithDefault(std::string key, std::string value);
     Scenario& WithKeyValues(std::string key, std::vector<KeyValue> values);
     Scenario& WithFile(std::string fileName, std::string contents);
+    Scenario& WithAttributeKey(std::string key, AttributeKey attributeKey);
     Scenario& AddJob(std::string id, std::vector<Attribute> attributes);
     // The preview file lands in the file store at serverPath.
     Scenario& WithPreview(int32_t thumbnail, std::string serverPath, std::string contents);

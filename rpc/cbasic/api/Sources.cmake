@@ -1,7 +1,8 @@
 # cbasic's tables and the hand-written sources that go with them, by absolute path: cbasic is
 # built from them, and so is c10 (platform/c10), which carries cbasic's services and exports the
-# same names. ConnectAuto.cpp, MonitorServer.cpp and UserLogin.cpp stay cbasic's own: c10
-# compiles its own INIT_connect_auto, INIT_monitorServer and user log-in.
+# same names. ConnectAuto.cpp, DirectModes.cpp, MonitorServer.cpp and UserLogin.cpp stay
+# cbasic's own: c10 compiles its own INIT_connect_auto, direct modes, INIT_monitorServer and user
+# log-in.
 set(CBASIC_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CBASIC_TABLES
     ${CMAKE_CURRENT_LIST_DIR}/common.ops

@@ -55,7 +55,7 @@ bool IsMode(const std::optional<std::string>& mode, const char* name)
 bool ConnectsDirectly(const std::optional<std::string>& mode)
 {
     return !mode || IsMode(mode, "trpc") || IsMode(mode, "fulltrpc") ||
-           IsMode(mode, "fulltrpcorrqm") || IsMode(mode, "krd4");
+           IsMode(mode, "fulltrpcorrqm") || IsMode(mode, "krd4") || IsLibraryDirectMode(*mode);
 }
 
 // Modes that never fall back to the bridge and accept a server of any level.

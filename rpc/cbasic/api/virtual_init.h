@@ -66,6 +66,11 @@ ConcordResult LogIn(ConcordServerHandle* record, const std::string& user,
                     const std::optional<std::string>& password, int32_t timeoutSeconds,
                     ConcordNBTicket* ticket);
 
+// Whether a named mode beside "trpc", "fulltrpc", "fulltrpcorrqm" and "krd4" connects directly
+// rather than only through the bridge. Each library that links these sources brings its own
+// answer (cbasic: none; c10: its client framework's own client id).
+bool IsLibraryDirectMode(const std::string& mode);
+
 // Case-blind comparison; null equals null, null sorts after any text.
 int nullok_strcasecmp(const char* first, const char* second);
 

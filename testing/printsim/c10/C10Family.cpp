@@ -22,6 +22,7 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterDownloads(registry);
     c10::RegisterJobLog(registry);
     c10::RegisterVirtualPrinters(registry);
+    c10::RegisterConnectData(registry);
 }
 
 namespace c10 {
