@@ -85,6 +85,14 @@ struct CComm_ConcordTestAccess
     {
         comm.AddTicket(dataSource, "", "", "", "", 0);
     }
+    static std::size_t Registrations(const CComm_Concord& comm)
+    {
+        return comm.m_vRegistrations.size();
+    }
+    static bool HasJobLogRegistration(const CComm_Concord& comm)
+    {
+        return comm.m_pJobLogRegistration != nullptr;
+    }
 };
 
 } // namespace quarn_ap_internal_framework

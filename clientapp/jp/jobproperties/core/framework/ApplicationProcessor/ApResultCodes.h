@@ -26,6 +26,7 @@ constexpr int32_t kApRequestDataNull = -3017;
 constexpr int32_t kApRequestCanceled = -3018;
 constexpr int32_t kApOutOfMemory = -3019;
 constexpr int32_t kApStepOutOfOrder = -3022;
+constexpr int32_t kApErrorGettingServerInfo = -3024;
 constexpr int32_t kApConcordException = -3025;
 constexpr int32_t kApTerminating = -3027;
 constexpr int32_t kApDictionaryWordNotFound = -3028;

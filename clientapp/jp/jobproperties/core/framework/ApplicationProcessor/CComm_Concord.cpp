@@ -41,6 +41,7 @@ CComm_Concord::~CComm_Concord()
 void CComm_Concord::Initialize(uint64_t flags)
 {
     m_nFlags = flags;
+    BuildRegistrations();
     std::lock_guard<std::mutex> lock(m_mutexTickets);
     m_Tickets.SetSecondConnections(MakesSecondConnections(flags));
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,9 @@ namespace quarn_ap_internal_framework {
 
 class CApplicationProcessor;
 class CDataActionConcord;
+class CDataActionConcordDevInfo;
 class CDataActionConcordFTInfo;
+class CDataTransConnect;
 
 // The one road of the server-data layer to print servers: a server ticket per data source and
 // the transaction engine every request runs on. A transaction is a member named after its
@@ -268,6 +271,114 @@ public:
     int32_t CloseSessionAUTH(CUserRequest& request);
     int32_t CloseSessionAUTHFinalize(CUserRequest& request);
 
+    // The connect: its steps run on the request thread one per cycle (ConnectTransaction), or
+    // on a caller's thread with blocking calls, each issuing step followed at once by its
+    // collecting step. Steps that take `blocking` make their action data so.
+    // The step a connect at `step` runs under `flags`: skipped steps lead on to their targets.
+    static int32_t ConnectStepAfterSkips(int32_t step, uint64_t flags);
+    int32_t PrepareConnectRequest(CUserRequest& request);
+    int32_t Connect(CUserRequest& request);
+    int32_t ConnectJP(CUserRequest& request);
+    int32_t ConnectFinalize(CUserRequest& request);
+    int32_t ConnectTransactionFinalize(CUserRequest& request);
+    // The cancel functor of connect requests: the data source loses its ticket and goes back to
+    // state 0 (not connected).
+    void CancelConnect(CUserRequest& request);
+
+    // Service sessions (CommConcordSessions.cpp).
+    int32_t OpenSessionATTR(CUserRequest& request, bool blocking);
+    int32_t OpenSessionATTRFinalize(CUserRequest& request);
+    int32_t OpenSessionJOBM(CUserRequest& request, bool blocking);
+    int32_t OpenSessionJOBMFinalize(CUserRequest& request);
+    int32_t OpenSessionSCAN(CUserRequest& request, bool blocking);
+    int32_t OpenSessionSCANFinalize(CUserRequest& request);
+    int32_t OpenSessionACCT(CUserRequest& request);
+    int32_t OpenSessionACCTFinalize(CUserRequest& request);
+    int32_t OpenSessionFT(CUserRequest& request);
+    int32_t OpenSessionFTFinalize(CUserRequest& request);
+    int32_t CloseSessionFT(CUserRequest& request);
+    int32_t CloseSessionFTFinalize(CUserRequest& request);
+    int32_t OpenSessionLOCL(CUserRequest& request);
+    int32_t OpenSessionLOCLFinalize(CUserRequest& request);
+    // Marks every open session of the ticket closed, in the order FT, JOBM, SCAN, ATTR, ACCT,
+    // then the LOCL sessions by device; with `close`, closes each on the server first.
+    static void CloseServiceSessions(CServerTicket* ticket, bool close);
+
+    // Server and device data (CommConcordServerData.cpp).
+    int32_t GetDeviceCount(CUserRequest& request, bool blocking);
+    int32_t GetDeviceCountFinalize(CUserRequest& request);
+    int32_t GetDeviceInfo(CUserRequest& request);
+    int32_t GetDeviceInfoFinalize(CUserRequest& request);
+    int32_t GetDeviceSupportPhone(CUserRequest& request);
+    int32_t GetDeviceSupportPhoneFinalize(CUserRequest& request);
+    int32_t GetDeviceMsg(CUserRequest& request);
+    int32_t GetDeviceMsgFinalize(CUserRequest& request);
+    int32_t SetDeviceDataFinalize(CUserRequest& request);
+    int32_t GetServerData(CUserRequest& request, bool blocking);
+    int32_t GetServerDataFinalize(CUserRequest& request);
+    int32_t GetRipCount(CUserRequest& request);
+    int32_t GetRipCountFinalize(CUserRequest& request);
+    int32_t GetRipInfo(CUserRequest& request);
+    int32_t GetRipInfoFinalize(CUserRequest& request);
+    int32_t GetFeatureList(CUserRequest& request, bool blocking);
+    int32_t GetFeatureListFinalize(CUserRequest& request);
+    int32_t GetInstalledOptions(CUserRequest& request, bool blocking);
+    int32_t GetInstalledOptionsFinalize(CUserRequest& request);
+    int32_t CheckIfMediaServer(CUserRequest& request);
+    int32_t CheckIfMediaServerFinalize(CUserRequest& request);
+    int32_t GetLogo(CUserRequest& request);
+    int32_t GetLogoFinalize(CUserRequest& request);
+    // Starts reading a default of the device into `text`; kApDataSourceNotFound without an
+    // attribute session.
+    int32_t ReadDefaultAttr(int32_t device, const char* key, char** text, CUserRequest& request);
+
+    // Per-device attribute steps (CommConcordDeviceData.cpp).
+    int32_t GetAttributeKey(const char* key, CUserRequest& request);
+    int32_t GetDeviceMixedMediaVersion(CUserRequest& request);
+    int32_t GetDeviceMixedMediaVersionFinalize(CUserRequest& request);
+    int32_t GetDeviceEnableChapter(CUserRequest& request);
+    int32_t GetDeviceEnableChapterFinalize(CUserRequest& request);
+    int32_t GetDeviceEnableSubsetFinishing(CUserRequest& request);
+    int32_t GetDeviceEnableSubsetFinishingFinalize(CUserRequest& request);
+    int32_t GetDeviceEnableMixedMediaInsertion(CUserRequest& request);
+    int32_t GetDeviceEnableMixedMediaInsertionFinalize(CUserRequest& request);
+    int32_t GetDeviceEnableMixedMediaTabs(CUserRequest& request);
+    int32_t GetDeviceEnableMixedMediaTabsFinalize(CUserRequest& request);
+    int32_t GetDeviceChapterSeparation(CUserRequest& request);
+    int32_t GetDeviceChapterSeparationFinalize(CUserRequest& request);
+    int32_t ReadMediaTypeInfo(CUserRequest& request);
+    int32_t ReadMediaTypeInfoFinalize(CUserRequest& request);
+    int32_t GetAttributeKeys(CUserRequest& request);
+    int32_t GetColumns(CUserRequest& request);
+    int32_t GetColumnsFinalize(CUserRequest& request);
+    int32_t BuildDeviceDictionaryLUT(CUserRequest& request);
+    int32_t BuildDeviceDictionaryLUTFinalize(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsKeys(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsKeysFinalize(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsDefaultValues(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsDefaultValuesFinalize(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsDefaultValue(CUserRequest& request);
+    int32_t GetDeviceInstallableOptionsDefaultValueFinalize(CUserRequest& request);
+
+    // Event registration (CommConcordEvents.cpp): each starts one event stream of the data
+    // source on a new callback ticket of its server ticket; 0, kApDataSourceNotFound or the
+    // library's code.
+    using RegistrationFunctor = std::function<int32_t(const CStdStr<wchar_t>&)>;
+    void ReleaseCallbackFunctors();
+    int32_t RegisterForServerEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForDeviceEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForJobStatusEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForJobEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForScanEvent(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForAttrEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterForJobLogEvents(const CStdStr<wchar_t>& dataSource);
+    int32_t RegisterMonitorServer(const CStdStr<wchar_t>& dataSource);
+    // A caller's own server-event stream on the data source's connection.
+    int32_t BlockRegisterForServerEvents(const CStdStr<wchar_t>& dataSource,
+                                         ConcordServerEventCallback callback, void* userData);
+    // Whether the data source's main connection answers as ready.
+    bool IsConnected(const CStdStr<wchar_t>& dataSource) const;
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
@@ -322,9 +433,35 @@ private:
     template <typename Action, typename Call>
     int32_t IssueMailboxCall(CUserRequest& request, Call call);
 
+    // The step of the connect's number, skips applied; one call.
+    int32_t RunConnectStep(CUserRequest& request);
+    // Ends a failed connect: the request fails, the data source loses its ticket and goes back
+    // to state 0, so that a later connect of the same name starts afresh.
+    void FailConnect(CUserRequest& request);
+    int32_t ConnectTimeOut() const;
+    // The device loop's action data of the request, or null.
+    static CDataActionConcordDevInfo* DevInfoOf(CUserRequest& request);
+    static CDataTransConnect* ConnectPayloadOf(CUserRequest& request);
+    // Opens a session of the ticket's own records (ATTR, JOBM, SCAN, ACCT).
+    template <class Open>
+    int32_t OpenTicketSession(CUserRequest& request, bool blocking, bool advanceAlways,
+                              std::unique_ptr<ConcordSessionHandle> CServerTicket::*record,
+                              Open open);
+    // The attribute steps of the device loop: issue `key` and advance.
+    int32_t IssueAttributeStep(const char* key, CUserRequest& request);
+    // Their collecting step: on success the device's flags get `bit`; always advances.
+    int32_t FinalizeAttributeFlag(CUserRequest& request, int32_t bit);
+    int32_t IssueLOCL(CUserRequest& request, CDataActionConcordDevInfo& action);
+    void StoreDeviceRecords(CUserRequest& request, CDataActionConcordDevInfo& action);
+    int32_t IssueDeviceMessages(CUserRequest& request, CDataActionConcordDevInfo& action);
+    void BuildRegistrations();
+
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
-    CServerTickets m_Tickets; // guarded by m_mutexTickets
+    std::unique_ptr<CancelFunctor> m_pCancelConnect; // shared by every connect request
+    std::vector<std::unique_ptr<RegistrationFunctor>> m_vRegistrations; // in calling order
+    std::unique_ptr<RegistrationFunctor> m_pJobLogRegistration;
+    CServerTickets m_Tickets;  // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;
 };

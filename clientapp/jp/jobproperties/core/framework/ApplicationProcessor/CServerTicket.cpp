@@ -1,5 +1,7 @@
 #include "CServerTicket.h"
 
+#include "CDataActionConcord.h"
+
 #include "cscan.h"
 
 namespace quarn_ap_internal_framework {
@@ -33,6 +35,7 @@ CServerTicket::CServerTicket(CApplicationProcessor* gateway)
 
 CServerTicket::~CServerTicket()
 {
+    EndEventStreams();
     StopConnectWorker();
     const bool live = IsLive();
     if (IsConnected(m_pServerHandle.get()))
@@ -54,6 +57,14 @@ void CServerTicket::CloseSessions(bool live)
     CloseIfOpen(m_pJOBMSession.get(), JOBM_closeSession);
     CloseIfOpen(m_pSCANSession.get(), SCAN_closeSession);
     CloseIfOpen(m_pACCTSession.get(), ACCT_closeSession);
+}
+
+void CServerTicket::EndEventStreams()
+{
+    for (const auto& ticket : m_vCallbackTickets)
+        CancelAndDestroy(*ticket);
+    m_vCallbackTickets.clear();
+    m_vCallbackData.clear();
 }
 
 void CServerTicket::StopConnectWorker()

@@ -27,7 +27,8 @@ class CServerTicket
 {
 public:
     explicit CServerTicket(CApplicationProcessor* gateway = nullptr);
-    // Stops and joins the connect worker, closes the open sessions (ATTR only while the
+    // Ends the event streams on the callback tickets, stops and joins the connect worker, closes
+    // the open sessions (ATTR only while the
     // connection is live), then closes both connections unless the last error says the
     // connection is lost (-9) or timed out (-102), and frees every record.
     virtual ~CServerTicket();
@@ -50,6 +51,8 @@ public:
     std::unique_ptr<ConcordSessionHandle> m_pACCTSession;
     std::vector<std::unique_ptr<ConcordSessionHandle>> m_vLOCLSessions; // by device index
     std::vector<std::unique_ptr<ConcordNBTicket>> m_vCallbackTickets;
+    // The user data of the event streams on the callback tickets; released after the streams.
+    std::vector<std::shared_ptr<void>> m_vCallbackData;
     ConcordSessionHandle m_FTSession{}; // open while its server word is set
     int32_t m_nConnectionCount = 0;
     int32_t m_nLastError = 0;
@@ -61,6 +64,7 @@ private:
     bool IsLive() const;
     void CloseSessions(bool live);
     void StopConnectWorker();
+    void EndEventStreams();
     static void CloseConnection(std::unique_ptr<ConcordServerHandle>& handle, bool live);
 
     CApplicationProcessor* m_pGateway;

@@ -1,0 +1,141 @@
+// The event streams a connect starts and the callbacks that hand server events to the data
+// manager.
+#include "ConnectFixture.h"
+
+#include "ConnectSteps.h"
+#include "HCallbacks.h"
+
+#include <atomic>
+
+namespace connecttest {
+
+namespace {
+
+constexpr uint64_t DeviceEvents = 0x800;
+constexpr uint64_t ServerEvents = 0x1000;
+constexpr uint64_t JobLog = 0x4000;
+
+// Which registration each functor of the list makes, told by the streams it starts on the
+// server: the interests a connection asked for, in order.
+class Registrations : public ConnectTest
+{};
+
+TEST_F(Registrations, FollowTheFlagsInTheirOrderAndLeaveTheMonitorOutInJobPropertiesMode)
+{
+    struct Case
+    {
+        uint64_t flags;
+        std::size_t registrations;
+    };
+    for (const Case& c : {Case{ServerEvents | DeviceEvents, 3},
+                          Case{ServerEvents | DeviceEvents | 0x10000000, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.flags);
+        CComm_Concord comm;
+        comm.Initialize(c.flags);
+        EXPECT_EQ(CComm_ConcordTestAccess::Registrations(comm), c.registrations);
+        EXPECT_FALSE(CComm_ConcordTestAccess::HasJobLogRegistration(comm));
+    }
+    CComm_Concord comm;
+    comm.Initialize(JobLog);
+    EXPECT_TRUE(CComm_ConcordTestAccess::HasJobLogRegistration(comm));
+    comm.Initialize(1);
+    EXPECT_FALSE(CComm_ConcordTestAccess::HasJobLogRegistration(comm));
+}
+
+TEST_F(Registrations, AGuestStartsNoJobLogStream)
+{
+    Start(JobLog);
+    for (const wchar_t* user : {L"Guest", L"admin"}) {
+        ASSERT_EQ(Drive(user).result, kApOk);
+        const bool started = !m_comm->GetSrvTicket(Host)->m_vCallbackTickets.empty() &&
+                             IsSessionOpen(m_comm->GetACCTSessionHandle(Host));
+        // The monitor is the one stream besides the job log.
+        EXPECT_EQ(m_comm->GetSrvTicket(Host)->m_vCallbackTickets.size(),
+                  std::wstring(user) == L"Guest" ? 1u : 2u);
+        EXPECT_EQ(started, std::wstring(user) != L"Guest");
+        m_comm->RemoveTicket(Host);
+        DataMgr().RemoveDataSource(Host);
+    }
+}
+
+class ServerEventsAfterConnect : public ConnectTest
+{};
+
+TEST_F(ServerEventsAfterConnect, ReachTheDataManager)
+{
+    Start(ServerEvents | DeviceEvents | 0x2);
+    ASSERT_EQ(Queue(), kApOk);
+    printsim::ServerEvent server;
+    server.code = 0;
+    server.info = printsim::ServerInfo{};
+    server.info->name = "renamed";
+    m_sim.SendServerEvent(server);
+    printsim::DeviceEvent device;
+    device.code = 51;
+    device.deviceIndex = 0;
+    device.message = "Paper jam";
+    m_sim.SendDeviceEvent(device);
+    EXPECT_TRUE(WaitFor([&] { return Record().m_ServerInfo.GetName() == "renamed"; }));
+    EXPECT_TRUE(WaitFor([&] {
+        const CDataSourceUserInfo record = Record();
+        return !record.m_vDevices.empty() && record.m_vDevices[0].m_sMessage1 == "Paper jam";
+    }));
+}
+
+TEST_F(ServerEventsAfterConnect, AMonitorTextMarksTheSourceOfThatNameDisconnected)
+{
+    struct Case
+    {
+        const char* name;
+        enumDataSourceConnectionState state;
+    };
+    Start(1);
+    for (const Case& c : {Case{"8.8.8.88", kDataSourceDisconnected},
+                          Case{"8.8.8.8", kDataSourceDisconnected}}) {
+        SCOPED_TRACE(c.name);
+        const CStdStr<wchar_t> name(c.name);
+        DataMgr().AddDataSrc(name);
+        DataMgr().SetDataSrcConnectionState(name, kDataSourceConnected);
+        HCallbackMonitorServer(const_cast<char*>(c.name), -9);
+        enumDataSourceConnectionState state{};
+        DataMgr().GetDataSurceConnectionState(name, state);
+        EXPECT_EQ(state, c.state);
+    }
+}
+
+TEST_F(ServerEventsAfterConnect, AScanEventOfAnUnknownServerIsDropped)
+{
+    Start(1);
+    ConcordServerHandle handle{};
+    char host[] = "10.9.9.9";
+    handle.host = host;
+    ConcordScanEventEx event{};
+    event.eventId = 3;
+    event.server = &handle;
+    HCallbackScanEvent(&event);
+    enumDataSourceConnectionState state{};
+    EXPECT_EQ(DataMgr().GetDataSurceConnectionState(L"10.9.9.9", state), kApDataSourceNotFound);
+}
+
+TEST_F(ServerEventsAfterConnect, EventsDuringAndAfterTheConnectAreSafe)
+{
+    Start(ServerEvents | DeviceEvents | 0x2);
+    std::atomic<bool> stop{false};
+    std::thread pusher([&] {
+        printsim::DeviceEvent device;
+        device.message = "busy";
+        while (!stop) {
+            m_sim.SendDeviceEvent(device);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_EQ(Queue(), kApOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_comm->RemoveTicket(Host);
+    stop = true;
+    pusher.join();
+}
+
+} // namespace
+
+} // namespace connecttest
