@@ -85,9 +85,9 @@ struct CComm_ConcordTestAccess
     {
         comm.AddTicket(dataSource, "", "", "", "", 0);
     }
-    static std::size_t Registrations(const CComm_Concord& comm)
+    static std::vector<CComm_Concord::Registration> Registrations(const CComm_Concord& comm)
     {
-        return comm.m_vRegistrations.size();
+        return comm.m_vRegistrations;
     }
     static bool HasJobLogRegistration(const CComm_Concord& comm)
     {

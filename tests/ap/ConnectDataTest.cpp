@@ -1,7 +1,10 @@
 // What a connect reads of the server and its devices into the data-source record.
 #include "ConnectFixture.h"
 
+#include "CDataActionConcordFTInfo.h"
 #include "ConnectSteps.h"
+
+#include <cstring>
 
 namespace connecttest {
 
@@ -111,6 +114,47 @@ TEST_F(ConnectData, AMissingLogoLeavesTheLogoAsItWas)
     ASSERT_EQ(Drive().result, kApOk);
     EXPECT_TRUE(Record().m_strLogoPath.empty());
     EXPECT_EQ(State(), kDataSourceConnected);
+}
+
+char* LibraryText(const char* text)
+{
+    auto* copy = static_cast<char*>(concord_malloc(static_cast<int64_t>(std::strlen(text) + 1)));
+    std::strcpy(copy, text);
+    return copy;
+}
+
+TEST(ConnectDrives, TheFirstMatchingAttributeBitGivesTheKindAndHiddenEntriesAreLeftOut)
+{
+    struct Entry
+    {
+        const char* name;
+        int32_t attributes;
+    };
+    const Entry entries[] = {{"both", 0x08 | 0x80}, {"hidden", 0x100 | 0x08}, {"ten", 0x10},
+                             {"twenty", 0x20},      {"forty", 0x40},          {"eighty", 0x80},
+                             {"plain", 0x1 | 0x4}};
+    auto* list = static_cast<ConcordDirList*>(concord_calloc(1, sizeof(ConcordDirList)));
+    list->entryCount = static_cast<int32_t>(std::size(entries));
+    list->entries = static_cast<ConcordDirEntry*>(
+        concord_calloc(list->entryCount, sizeof(ConcordDirEntry)));
+    for (int32_t i = 0; i < list->entryCount; ++i) {
+        list->entries[i].name = LibraryText(entries[i].name);
+        list->entries[i].flags = entries[i].attributes;
+    }
+    CComm_Concord comm;
+    CUserRequest request;
+    auto info = std::make_unique<CDataActionConcordFTInfo>();
+    info->m_pDirList = list;
+    request.m_pActionData = std::move(info);
+    request.m_pTransData = std::make_unique<CDataTransConnect>();
+    EXPECT_EQ(comm.CheckIfMediaServerFinalize(request), kApOk);
+    std::vector<std::pair<std::wstring, int32_t>> drives;
+    for (const auto& drive :
+         static_cast<CDataTransConnect&>(*request.m_pTransData).m_vDrives)
+        drives.emplace_back(drive->m_strName.c_str(), drive->m_nKind);
+    EXPECT_EQ(drives, (std::vector<std::pair<std::wstring, int32_t>>{
+                          {L"both", 2}, {L"ten", 3}, {L"twenty", 4}, {L"forty", 6},
+                          {L"eighty", 5}, {L"plain", 7}}));
 }
 
 // Attribute keys of the device's description.

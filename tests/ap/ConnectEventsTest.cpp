@@ -22,17 +22,28 @@ class Registrations : public ConnectTest
 
 TEST_F(Registrations, FollowTheFlagsInTheirOrderAndLeaveTheMonitorOutInJobPropertiesMode)
 {
+    using List = std::vector<CComm_Concord::Registration>;
     struct Case
     {
         uint64_t flags;
-        std::size_t registrations;
+        List registrations;
     };
-    for (const Case& c : {Case{ServerEvents | DeviceEvents, 3},
-                          Case{ServerEvents | DeviceEvents | 0x10000000, 2}, Case{1, 1}}) {
+    const Case cases[] = {
+        {ServerEvents | DeviceEvents,
+         {&CComm_Concord::RegisterForDeviceEvents, &CComm_Concord::RegisterForServerEvents,
+          &CComm_Concord::RegisterMonitorServer}},
+        {ServerEvents | DeviceEvents | JobPropertiesFlags,
+         {&CComm_Concord::RegisterForDeviceEvents, &CComm_Concord::RegisterForServerEvents}},
+        {0x10000 | 0x8000 | 0x2000 | 0x400,
+         {&CComm_Concord::RegisterForScanEvent, &CComm_Concord::RegisterForJobEvents,
+          &CComm_Concord::RegisterForJobStatusEvents, &CComm_Concord::RegisterForAttrEvents,
+          &CComm_Concord::RegisterMonitorServer}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         CComm_Concord comm;
         comm.Initialize(c.flags);
-        EXPECT_EQ(CComm_ConcordTestAccess::Registrations(comm), c.registrations);
+        EXPECT_TRUE(CComm_ConcordTestAccess::Registrations(comm) == c.registrations);
         EXPECT_FALSE(CComm_ConcordTestAccess::HasJobLogRegistration(comm));
     }
     CComm_Concord comm;

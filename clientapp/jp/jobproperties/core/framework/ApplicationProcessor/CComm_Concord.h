@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -363,7 +362,7 @@ public:
     // Event registration (CommConcordEvents.cpp): each starts one event stream of the data
     // source on a new callback ticket of its server ticket; 0, kApDataSourceNotFound or the
     // library's code.
-    using RegistrationFunctor = std::function<int32_t(const CStdStr<wchar_t>&)>;
+    using Registration = int32_t (CComm_Concord::*)(const CStdStr<wchar_t>&);
     void ReleaseCallbackFunctors();
     int32_t RegisterForServerEvents(const CStdStr<wchar_t>& dataSource);
     int32_t RegisterForDeviceEvents(const CStdStr<wchar_t>& dataSource);
@@ -459,8 +458,8 @@ private:
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
     std::unique_ptr<CancelFunctor> m_pCancelConnect; // shared by every connect request
-    std::vector<std::unique_ptr<RegistrationFunctor>> m_vRegistrations; // in calling order
-    std::unique_ptr<RegistrationFunctor> m_pJobLogRegistration;
+    std::vector<Registration> m_vRegistrations; // in calling order
+    Registration m_pJobLogRegistration = nullptr;
     CServerTickets m_Tickets;  // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;

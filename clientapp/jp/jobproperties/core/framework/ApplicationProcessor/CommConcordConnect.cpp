@@ -304,12 +304,12 @@ int32_t CComm_Concord::ConnectTransactionFinalize(CUserRequest& request)
     if (payload == nullptr)
         return kApRequestDataNull;
     int32_t result = DataMgr().UpdateDataSource(request.m_strDataSrcName, payload);
-    for (const auto& registration : m_vRegistrations) {
-        if (const int32_t registered = (*registration)(request.m_strDataSrcName))
+    for (const Registration registration : m_vRegistrations) {
+        if (const int32_t registered = (this->*registration)(request.m_strDataSrcName))
             result = registered;
     }
     if (payload->m_sUser != "Guest" && m_pJobLogRegistration != nullptr) {
-        if (const int32_t registered = (*m_pJobLogRegistration)(request.m_strDataSrcName))
+        if (const int32_t registered = (this->*m_pJobLogRegistration)(request.m_strDataSrcName))
             result = registered;
     }
     SetLastError(request.m_strDataSrcName, result);

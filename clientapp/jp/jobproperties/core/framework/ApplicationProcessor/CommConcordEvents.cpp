@@ -98,8 +98,7 @@ void HCallbackMonitorServer(void* serverName, int32_t /*result*/)
 void CComm_Concord::BuildRegistrations()
 {
     ReleaseCallbackFunctors();
-    using Register = int32_t (CComm_Concord::*)(const CStdStr<wchar_t>&);
-    const std::pair<bool, Register> registrations[] = {
+    const std::pair<bool, Registration> registrations[] = {
         {(m_nFlags & kAppFlagScan) != 0, &CComm_Concord::RegisterForScanEvent},
         {(m_nFlags & kAppFlagJobEvents) != 0, &CComm_Concord::RegisterForJobEvents},
         {(m_nFlags & kAppFlagJobStatus) != 0, &CComm_Concord::RegisterForJobStatusEvents},
@@ -108,20 +107,18 @@ void CComm_Concord::BuildRegistrations()
         {(m_nFlags & kAppFlagAttrEvents) != 0, &CComm_Concord::RegisterForAttrEvents},
         {(m_nFlags & kAppFlagJobProperties) == 0, &CComm_Concord::RegisterMonitorServer},
     };
-    for (const auto& [wanted, member] : registrations) {
+    for (const auto& [wanted, registration] : registrations) {
         if (wanted)
-            m_vRegistrations.push_back(std::make_unique<RegistrationFunctor>(
-                [this, member](const CStdStr<wchar_t>& name) { return (this->*member)(name); }));
+            m_vRegistrations.push_back(registration);
     }
     if ((m_nFlags & kAppFlagJobLog) != 0)
-        m_pJobLogRegistration = std::make_unique<RegistrationFunctor>(
-            [this](const CStdStr<wchar_t>& name) { return RegisterForJobLogEvents(name); });
+        m_pJobLogRegistration = &CComm_Concord::RegisterForJobLogEvents;
 }
 
 void CComm_Concord::ReleaseCallbackFunctors()
 {
     m_vRegistrations.clear();
-    m_pJobLogRegistration.reset();
+    m_pJobLogRegistration = nullptr;
 }
 
 int32_t CComm_Concord::RegisterForServerEvents(const CStdStr<wchar_t>& dataSource)
