@@ -135,8 +135,8 @@ TEST(ConnectDrives, TheFirstMatchingAttributeBitGivesTheKindAndHiddenEntriesAreL
                              {"plain", 0x1 | 0x4}};
     auto* list = static_cast<ConcordDirList*>(concord_calloc(1, sizeof(ConcordDirList)));
     list->entryCount = static_cast<int32_t>(std::size(entries));
-    list->entries = static_cast<ConcordDirEntry*>(
-        concord_calloc(list->entryCount, sizeof(ConcordDirEntry)));
+    list->entries =
+        static_cast<ConcordDirEntry*>(concord_calloc(list->entryCount, sizeof(ConcordDirEntry)));
     for (int32_t i = 0; i < list->entryCount; ++i) {
         list->entries[i].name = LibraryText(entries[i].name);
         list->entries[i].flags = entries[i].attributes;
@@ -149,12 +149,14 @@ TEST(ConnectDrives, TheFirstMatchingAttributeBitGivesTheKindAndHiddenEntriesAreL
     request.m_pTransData = std::make_unique<CDataTransConnect>();
     EXPECT_EQ(comm.CheckIfMediaServerFinalize(request), kApOk);
     std::vector<std::pair<std::wstring, int32_t>> drives;
-    for (const auto& drive :
-         static_cast<CDataTransConnect&>(*request.m_pTransData).m_vDrives)
+    for (const auto& drive : static_cast<CDataTransConnect&>(*request.m_pTransData).m_vDrives)
         drives.emplace_back(drive->m_strName.c_str(), drive->m_nKind);
-    EXPECT_EQ(drives, (std::vector<std::pair<std::wstring, int32_t>>{
-                          {L"both", 2}, {L"ten", 3}, {L"twenty", 4}, {L"forty", 6},
-                          {L"eighty", 5}, {L"plain", 7}}));
+    EXPECT_EQ(drives, (std::vector<std::pair<std::wstring, int32_t>>{{L"both", 2},
+                                                                     {L"ten", 3},
+                                                                     {L"twenty", 4},
+                                                                     {L"forty", 6},
+                                                                     {L"eighty", 5},
+                                                                     {L"plain", 7}}));
 }
 
 // Attribute keys of the device's description.
@@ -171,11 +173,12 @@ printsim::AttributeKey Present()
 printsim::Scenario MixedMediaServer()
 {
     printsim::Scenario scenario = Server(3);
-    scenario.devices[0].attributeKeys = {{"QnMixedMedia", Version("9")}, {"QnChapterSep", Present()}};
+    scenario.devices[0].attributeKeys = {{"QnMixedMedia", Version("9")},
+                                         {"QnChapterSep", Present()}};
     scenario.devices[1].attributeKeys = {
-        {"QnMixedMedia", Version("13")},          {"QnEnableChapter", Present()},
-        {"QnEnableSubsetFinishing", Present()},   {"QnEnableMixedMediaInsertion", Present()},
-        {"QnEnableMixedMediaTabs", Present()},    {"QnChapterSep", Present()}};
+        {"QnMixedMedia", Version("13")},        {"QnEnableChapter", Present()},
+        {"QnEnableSubsetFinishing", Present()}, {"QnEnableMixedMediaInsertion", Present()},
+        {"QnEnableMixedMediaTabs", Present()},  {"QnChapterSep", Present()}};
     scenario.devices[0].attributeKeys["QnTabMedia"] = {
         {},
         {{"0x", 0x01, {}},
@@ -203,9 +206,9 @@ TEST_F(ConnectDeviceAttributes, MixedMediaStepsFollowTheVersionAttribute)
     for (std::size_t i = 0; i + 1 < run.steps.size(); ++i)
         if (run.steps[i] == kStepGetDeviceMixedMediaVersionFinalize)
             afterVersion.push_back(run.steps[i + 1]);
-    EXPECT_EQ(afterVersion, (std::vector<int32_t>{kStepGetDeviceChapterSeparation,
-                                                  kStepGetDeviceEnableChapter,
-                                                  kStepGetDeviceSupportPhone}));
+    EXPECT_EQ(afterVersion,
+              (std::vector<int32_t>{kStepGetDeviceChapterSeparation, kStepGetDeviceEnableChapter,
+                                    kStepGetDeviceSupportPhone}));
 }
 
 TEST_F(ConnectDeviceAttributes, TabMediaTypesSkipZeroTextsAndTheDescriptorAndPickTheDefault)
@@ -244,8 +247,8 @@ protected:
     std::vector<std::map<std::string, std::string>> Defaults()
     {
         const CDataSourceUserInfo record = Record();
-        return std::vector<std::map<std::string, std::string>>(
-            record.m_vInstallableOptions.begin(), record.m_vInstallableOptions.end());
+        return std::vector<std::map<std::string, std::string>>(record.m_vInstallableOptions.begin(),
+                                                               record.m_vInstallableOptions.end());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "HCallbacks.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace connecttest {
 
@@ -18,7 +19,8 @@ constexpr uint64_t JobLog = 0x4000;
 // Which registration each functor of the list makes, told by the streams it starts on the
 // server: the interests a connection asked for, in order.
 class Registrations : public ConnectTest
-{};
+{
+};
 
 TEST_F(Registrations, FollowTheFlagsInTheirOrderAndLeaveTheMonitorOutInJobPropertiesMode)
 {
@@ -69,8 +71,45 @@ TEST_F(Registrations, AGuestStartsNoJobLogStream)
     }
 }
 
+// What the Looseleaf stream delivered: the attribute names of each event.
+struct LooseleafEvents
+{
+    std::mutex mutex;
+    std::vector<std::vector<std::string>> names; // guarded by mutex
+};
+
+void KeepLooseleafEvent(ConcordJobEvent* event, void* userData)
+{
+    auto& kept = *static_cast<LooseleafEvents*>(userData);
+    std::vector<std::string> names;
+    for (int32_t i = 0; event->attributes != nullptr && i < event->attributes->count; ++i)
+        names.push_back(event->attributes->names[i] != nullptr ? event->attributes->names[i] : "");
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.names.push_back(std::move(names));
+}
+
+TEST_F(Registrations, ALooseleafStreamNeedsAJobSessionAndKeepsTheStatusOnly)
+{
+    Start(0x40);
+    LooseleafEvents kept;
+    EXPECT_EQ(m_comm->BlockStartLooseleafEvent(Host, KeepLooseleafEvent, &kept),
+              kApDataSourceNotFound);
+    ASSERT_EQ(Drive().result, kApOk);
+    ASSERT_EQ(m_comm->BlockStartLooseleafEvent(Host, KeepLooseleafEvent, &kept), kApOk);
+    m_sim.Server().WaitForInterest(68500, 1);
+    m_sim.SendJobEvent({1, "J1", 0, {{"status", "looseleaf master"}, {"pages", "3"}}});
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        return !kept.names.empty();
+    }));
+    m_comm->RemoveTicket(Host); // ends the stream before `kept` goes
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    EXPECT_EQ(kept.names[0], std::vector<std::string>{"status"});
+}
+
 class ServerEventsAfterConnect : public ConnectTest
-{};
+{
+};
 
 TEST_F(ServerEventsAfterConnect, ReachTheDataManager)
 {
@@ -101,8 +140,8 @@ TEST_F(ServerEventsAfterConnect, AMonitorTextMarksTheSourceOfThatNameDisconnecte
         enumDataSourceConnectionState state;
     };
     Start(1);
-    for (const Case& c : {Case{"8.8.8.88", kDataSourceDisconnected},
-                          Case{"8.8.8.8", kDataSourceDisconnected}}) {
+    for (const Case& c :
+         {Case{"8.8.8.88", kDataSourceDisconnected}, Case{"8.8.8.8", kDataSourceDisconnected}}) {
         SCOPED_TRACE(c.name);
         const CStdStr<wchar_t> name(c.name);
         DataMgr().AddDataSrc(name);

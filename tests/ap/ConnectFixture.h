@@ -9,11 +9,11 @@
 #include "CDataMgr.h"
 #include "CDataTransConnect.h"
 #include "SingletonHolderMod.h"
+#include "TestPaths.h"
 #include "printsim/PrintSim.h"
 #include "stAppSettings.h"
 #include "support/PortFamily.h"
 #include "support/ScopedEnvironment.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +136,8 @@ protected:
         run.request = MakeRequest(user, password);
         CUserRequest& request = *run.request;
         auto transaction = [&] {
-            run.steps.push_back(CComm_Concord::ConnectStepAfterSkips(request.m_nStep,
-                                                                     m_comm->GetFlags()));
+            run.steps.push_back(
+                CComm_Concord::ConnectStepAfterSkips(request.m_nStep, m_comm->GetFlags()));
             return m_comm->ConnectTransaction(request);
         };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

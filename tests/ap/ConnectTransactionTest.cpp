@@ -11,7 +11,8 @@ namespace {
 using Steps = std::vector<int32_t>;
 
 class ConnectSteps : public ConnectTest
-{};
+{
+};
 
 TEST_F(ConnectSteps, TheDefaultFlagsRunTheConnectAndTheServerDataOnly)
 {
@@ -34,9 +35,9 @@ TEST_F(ConnectSteps, TheJobPropertiesFlagsConnectAtOnceAndSkipWhatTheyDoNotAsk)
     for (int32_t step : {kStepGetDeviceMixedMediaVersion, kStepGetFeatureList, kStepOpenSessionJOBM,
                          kStepGetInstalledOptions, kStepConnectTransactionFinalize})
         EXPECT_TRUE(run.Ran(step)) << step;
-    for (int32_t step : {kStepConnectFinalize, kStepReadMediaTypeInfo, kStepGetColumns,
-                         kStepGetRipCount, kStepOpenSessionACCT, kStepOpenSessionFT,
-                         kStepOpenSessionSCAN})
+    for (int32_t step :
+         {kStepConnectFinalize, kStepReadMediaTypeInfo, kStepGetColumns, kStepGetRipCount,
+          kStepOpenSessionACCT, kStepOpenSessionFT, kStepOpenSessionSCAN})
         EXPECT_FALSE(run.Ran(step)) << step;
     EXPECT_EQ(State(), kDataSourceConnected);
 }
@@ -63,8 +64,8 @@ TEST_F(ConnectSteps, AGuestEndsTheConnectAtTheAccountingStepAnyOtherUserOpensIt)
         const ConnectRun run = Drive(c.user);
         EXPECT_EQ(run.result, kApOk);
         EXPECT_EQ(run.Ran(kStepOpenSessionACCTFinalize), c.opensAccounting);
-        EXPECT_EQ(run.steps.back(), c.opensAccounting ? kStepConnectTransactionFinalize
-                                                      : kStepOpenSessionACCT);
+        EXPECT_EQ(run.steps.back(),
+                  c.opensAccounting ? kStepConnectTransactionFinalize : kStepOpenSessionACCT);
         EXPECT_EQ(State(), kDataSourceConnected);
         m_comm->RemoveTicket(Host);
         DataMgr().RemoveDataSource(Host);
@@ -117,7 +118,8 @@ TEST_F(ConnectThreeDevices, CountsFourteenStepsMoreForEachFurtherDevice)
 }
 
 class ConnectEnd : public ConnectTest
-{};
+{
+};
 
 TEST_F(ConnectEnd, AConnectFailingMidwayLeavesTheSourceDisconnectedAndAnotherMaySucceed)
 {

@@ -44,8 +44,8 @@ void RegisterDownloads(ServiceRegistry& registry);
 void RegisterJobLog(ServiceRegistry& registry);
 // The virtual printers' listings and changes (VirtualPrinterService.cpp).
 void RegisterVirtualPrinters(ServiceRegistry& registry);
-// What a connect reads: devices, server, RIPs, installed options, attribute keys and their
-// defaults, localized strings (ConnectDataService.cpp).
+// What a connect reads: devices, server, RIPs, attribute keys and their defaults, localized
+// strings (ConnectDataService.cpp).
 void RegisterConnectData(ServiceRegistry& registry);
 
 // <prefix>_openSession and <prefix>_closeSession of a service.

@@ -1,5 +1,5 @@
 // What a client reads of the server while it connects: the devices' count, records and
-// messages, the server's record and RIPs, the installed options, the attribute keys and key
+// messages, the server's record and RIPs, the attribute keys and key
 // groups of the devices' descriptions with their defaults, and the localized strings of a
 // localization session's device.
 #include "printsim/c10/C10Services.h"
@@ -7,7 +7,6 @@
 #include "printsim/ServerRecordsWire.h"
 
 #include "attr_stubs.h"
-#include "feat_stubs.h"
 #include "locl_stubs.h"
 
 #include <optional>
@@ -98,30 +97,17 @@ void ServeServer(ServiceRegistry& registry)
         int32_t ripIndex = 0;
         if (call.Read("%O%n", nullptr, nullptr, &ripIndex) != 0)
             return ProtocolError;
-        const std::optional<Rip> rip = state.With([ripIndex](ServerData& data) -> std::optional<Rip> {
-            const auto& rips = data.scenario.rips;
-            if (ripIndex < 0 || static_cast<std::size_t>(ripIndex) >= rips.size())
-                return std::nullopt;
-            return rips[static_cast<std::size_t>(ripIndex)];
-        });
+        const std::optional<Rip> rip =
+            state.With([ripIndex](ServerData& data) -> std::optional<Rip> {
+                const auto& rips = data.scenario.rips;
+                if (ripIndex < 0 || static_cast<std::size_t>(ripIndex) >= rips.size())
+                    return std::nullopt;
+                return rips[static_cast<std::size_t>(ripIndex)];
+            });
         if (!rip)
             return ItemNotFound;
         ConcordRipInfo record = RipRecord(*rip, ripIndex);
         call.Reply("%n%08*{", 0, &record, g_ConcordRipInfo_fmt, g_ConcordRipInfo_offsets);
-        return 0;
-    });
-    registry.Serve("FEAT_getFeatureOptions", [&state](loopback::ServerCall& call) {
-        const auto options =
-            state.With([](ServerData& data) { return data.scenario.installedOptions; });
-        std::vector<const char*> names;
-        std::vector<const char*> values;
-        for (const auto& [name, value] : options) {
-            names.push_back(name.c_str());
-            values.push_back(value.c_str());
-        }
-        const int32_t count = static_cast<int32_t>(names.size());
-        call.Reply("%n%O%0n@08*s%0n@08*s", 0, nullptr, values.data(), 1, count, names.data(), 1,
-                   count);
         return 0;
     });
 }
@@ -197,8 +183,8 @@ void ServeAttributeKeys(ServiceRegistry& registry)
         if (found == device->attributeKeys.end())
             return KeyNotFound;
         WireAttributeKey wire(found->first, found->second);
-        call.Reply("%n%08s%08*{", 0, found->first.c_str(), wire.Get(),
-                   g_ConcordAttributeKey_fmt, g_ConcordAttributeKey_offsets);
+        call.Reply("%n%08s%08*{", 0, found->first.c_str(), wire.Get(), g_ConcordAttributeKey_fmt,
+                   g_ConcordAttributeKey_offsets);
         return 0;
     });
     registry.Serve("ATTR_getAttributeKeys", [&state](loopback::ServerCall& call) {
@@ -228,8 +214,8 @@ void ServeAttributeKeys(ServiceRegistry& registry)
         int32_t listCount = 0;
         int32_t deviceIndex = 0;
         int32_t sessionId = 0;
-        if (call.Read("%O%n%O%0n@08s%n%n", nullptr, nullptr, &keyCount, nullptr, nullptr, &keys,
-                      1, &listCount, &deviceIndex, &sessionId) != 0)
+        if (call.Read("%O%n%O%0n@08s%n%n", nullptr, nullptr, &keyCount, nullptr, nullptr, &keys, 1,
+                      &listCount, &deviceIndex, &sessionId) != 0)
             return ProtocolError;
         std::optional<Device> device;
         if (const int32_t refused = CheckDeviceCall(state, sessionId, deviceIndex, device))
@@ -267,8 +253,7 @@ void ServeLocalizedStrings(ServiceRegistry& registry)
         std::vector<std::string> texts;
         const bool open = state.With([&](ServerData& data) {
             const auto session = data.sessions.find(sessionId);
-            if (session == data.sessions.end() ||
-                session->second.service != Service::Localization)
+            if (session == data.sessions.end() || session->second.service != Service::Localization)
                 return false;
             const Device& device =
                 data.scenario.devices[static_cast<std::size_t>(session->second.deviceIndex)];

@@ -1,18 +1,23 @@
-// FEAT: the server's features as parallel name and value lists.
+// FEAT: the server's features and its installed options as parallel name and value lists.
 #include "printsim/c10/C10Services.h"
 
 #include <vector>
 
 namespace printsim::c10 {
 
-void RegisterFeatures(ServiceRegistry& registry)
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+void ServeNameValueLists(ServiceRegistry& registry, const std::string& operation,
+                         Pairs Scenario::*pairs)
 {
     ServerState& state = registry.State();
-    registry.Serve("FEAT_getFeatureList", [&state](loopback::ServerCall& call) {
-        const auto features = state.With([](ServerData& data) { return data.scenario.features; });
+    registry.Serve(operation, [&state, pairs](loopback::ServerCall& call) {
+        const Pairs listed = state.With([pairs](ServerData& data) { return data.scenario.*pairs; });
         std::vector<const char*> names;
         std::vector<const char*> values;
-        for (const auto& [name, value] : features) {
+        for (const auto& [name, value] : listed) {
             names.push_back(name.c_str());
             values.push_back(value.c_str());
         }
@@ -21,6 +26,14 @@ void RegisterFeatures(ServiceRegistry& registry)
                    count);
         return 0;
     });
+}
+
+} // namespace
+
+void RegisterFeatures(ServiceRegistry& registry)
+{
+    ServeNameValueLists(registry, "FEAT_getFeatureList", &Scenario::features);
+    ServeNameValueLists(registry, "FEAT_getFeatureOptions", &Scenario::installedOptions);
 }
 
 } // namespace printsim::c10

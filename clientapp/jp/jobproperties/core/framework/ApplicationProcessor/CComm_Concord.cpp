@@ -2,6 +2,7 @@
 
 #include "ApResultCodes.h"
 #include "CApplicationProcessor.h"
+#include "CLooseleafEventData.h"
 #include "ConnectSteps.h"
 #include "stAppSettings.h"
 

@@ -19,6 +19,7 @@ class CApplicationProcessor;
 class CDataActionConcord;
 class CDataActionConcordDevInfo;
 class CDataActionConcordFTInfo;
+class CLooseleafEventData;
 class CDataTransConnect;
 
 // The one road of the server-data layer to print servers: a server ticket per data source and
@@ -375,6 +376,10 @@ public:
     // A caller's own server-event stream on the data source's connection.
     int32_t BlockRegisterForServerEvents(const CStdStr<wchar_t>& dataSource,
                                          ConcordServerEventCallback callback, void* userData);
+    // A caller's own stream of Looseleaf master-job events on the data source's JOBM session;
+    // the filter of a previous one is released. kApOutOfMemory without a filter list.
+    int32_t BlockStartLooseleafEvent(const CStdStr<wchar_t>& dataSource,
+                                     ConcordJobEventCallback callback, void* userData);
     // Whether the data source's main connection answers as ready.
     bool IsConnected(const CStdStr<wchar_t>& dataSource) const;
 
@@ -460,6 +465,7 @@ private:
     std::unique_ptr<CancelFunctor> m_pCancelConnect; // shared by every connect request
     std::vector<Registration> m_vRegistrations; // in calling order
     Registration m_pJobLogRegistration = nullptr;
+    std::unique_ptr<CLooseleafEventData> m_pLooseleafEventData; // the latest stream's filter
     CServerTickets m_Tickets;  // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;

@@ -51,8 +51,10 @@ constexpr SkipRule SkipRules[] = {
 
 using ConnectStep = int32_t (*)(CComm_Concord&, CUserRequest&);
 
-#define AP_STEP(member) [](CComm_Concord& comm, CUserRequest& request) { return comm.member(request); }
-#define AP_ISSUE(member) [](CComm_Concord& comm, CUserRequest& request) { return comm.member(request, false); }
+#define AP_STEP(member)                                                                            \
+    [](CComm_Concord& comm, CUserRequest& request) { return comm.member(request); }
+#define AP_ISSUE(member)                                                                           \
+    [](CComm_Concord& comm, CUserRequest& request) { return comm.member(request, false); }
 
 // Steps 0 to 63 in order; step 0 depends on the mode and is not listed.
 constexpr ConnectStep ConnectSteps[] = {
@@ -140,10 +142,10 @@ int32_t StartConnect(const CDataTransConnect& payload, CDataActionConcordConnect
     if (payload.m_sUser.empty())
         return QUARNM_connect(payload.m_sDataSrc.c_str(), action.m_nConnectTimeout, -1,
                               action.m_pServerHandle.get(), action.Ticket());
-    return INIT_connectToNonStandardServer(
-        payload.m_sDataSrc.c_str(), payload.GetUser(), payload.GetPswd(),
-        action.m_sClientID.c_str(), -1, -1, action.m_nConnectTimeout,
-        action.m_pServerHandle.get(), action.Ticket());
+    return INIT_connectToNonStandardServer(payload.m_sDataSrc.c_str(), payload.GetUser(),
+                                           payload.GetPswd(), action.m_sClientID.c_str(), -1, -1,
+                                           action.m_nConnectTimeout, action.m_pServerHandle.get(),
+                                           action.Ticket());
 }
 
 } // namespace
@@ -156,7 +158,7 @@ CDataTransConnect* CComm_Concord::ConnectPayloadOf(CUserRequest& request)
 int32_t CComm_Concord::ConnectTimeOut() const
 {
     return (m_nFlags & kAppFlagJobProperties) != 0 ? JobPropertiesConnectTimeOutSeconds
-                                                     : ConnectTimeOutSeconds;
+                                                   : ConnectTimeOutSeconds;
 }
 
 int32_t CComm_Concord::ConnectStepAfterSkips(int32_t step, uint64_t flags)
@@ -242,8 +244,8 @@ int32_t CComm_Concord::Connect(CUserRequest& request)
     request.m_pActionData = std::move(action);
     const int32_t result = StartConnect(*payload, connect);
     if (result == kApOk)
-        AddTicket(request.m_strDataSrcName, payload->m_sDataSrc, payload->m_sUser,
-                  payload->m_sPswd, connect.m_sClientID, connect.m_nConnectTimeout);
+        AddTicket(request.m_strDataSrcName, payload->m_sDataSrc, payload->m_sUser, payload->m_sPswd,
+                  connect.m_sClientID, connect.m_nConnectTimeout);
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }

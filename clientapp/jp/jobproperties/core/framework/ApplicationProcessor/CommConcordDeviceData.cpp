@@ -301,10 +301,10 @@ int32_t CComm_Concord::BuildDeviceDictionaryLUT(CUserRequest& request)
     stDeviceDictionary& dictionary = *devices->m_vDictionaries.back();
     const bool frameworkDictionary =
         m_pGateway != nullptr && m_pGateway->IsUsingFrameworkDictionary();
-    const int32_t result =
-        frameworkDictionary ? LOCL_getTree(session, &dictionary.m_ppNames, &dictionary.m_ppTexts,
-                                           &dictionary.m_nCount, devices->Ticket())
-                            : LOCL_cacheStrings(session, devices->Ticket());
+    const int32_t result = frameworkDictionary
+                               ? LOCL_getTree(session, &dictionary.m_ppNames, &dictionary.m_ppTexts,
+                                              &dictionary.m_nCount, devices->Ticket())
+                               : LOCL_cacheStrings(session, devices->Ticket());
     if (devices->m_bBlocking)
         devices->m_nActionResult = result;
     request.m_nStep = NextStep(request.m_nStep);
@@ -417,10 +417,10 @@ int32_t CComm_Concord::GetDeviceInstallableOptionsDefaultValuesFinalize(CUserReq
         const char* key = devices->m_ppInstallableKeys[i];
         if (key == nullptr)
             continue;
-        const char* value = i < devices->m_nInstallableValueCount &&
-                                    devices->m_ppInstallableValues != nullptr
-                                ? devices->m_ppInstallableValues[i]
-                                : nullptr;
+        const char* value =
+            i < devices->m_nInstallableValueCount && devices->m_ppInstallableValues != nullptr
+                ? devices->m_ppInstallableValues[i]
+                : nullptr;
         defaults.emplace(key, value != nullptr ? value : "");
     }
     freeStringList(devices->m_ppInstallableValues, devices->m_nInstallableValueCount);

@@ -5,6 +5,7 @@
 #include "ApResultCodes.h"
 #include "CApplicationProcessor.h"
 #include "CDataMgr.h"
+#include "CLooseleafEventData.h"
 #include "HCallbacks.h"
 #include "SingletonHolderMod.h"
 #include "stAppSettings.h"
@@ -28,7 +29,8 @@ CDataMgr& DataMgr()
 
 // The user data of a stream lives with the server ticket whose callback ticket runs it, so the
 // stream never outlives it.
-template <class Functor> Functor* KeepWithTicket(CServerTicket& ticket, std::unique_ptr<Functor> data)
+template <class Functor>
+Functor* KeepWithTicket(CServerTicket& ticket, std::unique_ptr<Functor> data)
 {
     Functor* kept = data.get();
     ticket.m_vCallbackData.push_back(std::shared_ptr<Functor>(std::move(data)));
@@ -225,6 +227,22 @@ int32_t CComm_Concord::BlockRegisterForServerEvents(const CStdStr<wchar_t>& data
         return kApDataSourceNotFound;
     return SERVER_getEventsEx(GetSrvHandle(dataSource), callback, userData,
                               ticket->CreateCallbackTicket());
+}
+
+int32_t CComm_Concord::BlockStartLooseleafEvent(const CStdStr<wchar_t>& dataSource,
+                                                ConcordJobEventCallback callback, void* userData)
+{
+    ConcordSessionHandle* session = GetJOBMSessionHandle(dataSource);
+    if (!IsSessionOpen(session))
+        return kApDataSourceNotFound;
+    m_pLooseleafEventData = std::make_unique<CLooseleafEventData>();
+    if (!m_pLooseleafEventData->IsValid())
+        return kApOutOfMemory;
+    CServerTicket* ticket = GetSrvTicket(dataSource);
+    if (ticket == nullptr)
+        return kApDataSourceNotFound;
+    return JOBM_getFilteredEvents(session, 0, 0, m_pLooseleafEventData->GetAttributes(), callback,
+                                  userData, ticket->CreateCallbackTicket());
 }
 
 bool CComm_Concord::IsConnected(const CStdStr<wchar_t>& dataSource) const

@@ -85,8 +85,7 @@ void AddColumns(CDeviceColumns& columns, CColumnInfoSrv& record)
 }
 
 // Each media-type value serves as its own display value.
-void AddMediaTypes(const std::string& name, const stDeviceMediaTypes& types,
-                   CMediaTypeInfo& record)
+void AddMediaTypes(const std::string& name, const stDeviceMediaTypes& types, CMediaTypeInfo& record)
 {
     record.SetName(CStdStr<wchar_t>(name.c_str()));
     for (const std::string& value : types.m_vValues) {
@@ -94,6 +93,24 @@ void AddMediaTypes(const std::string& name, const stDeviceMediaTypes& types,
         record.AddValue(wide, wide);
     }
     record.SetDefaultValue(CStdStr<wchar_t>(types.m_sDefault.c_str()));
+}
+
+using FeatureCall = ConcordResult (*)(ConcordServerHandle*, char***, char***, int32_t*,
+                                      ConcordNBTicket*);
+
+// Starts a name and value list call on new feature-list action data of the request, which
+// keeps its code, and advances; the code.
+int32_t StartFeatureCall(CUserRequest& request, ConcordServerHandle* handle, bool blocking,
+                         FeatureCall call)
+{
+    request.m_nState = kRequestStateCallIssued;
+    auto action = std::make_unique<CDataActionConcordFeatureList>(blocking);
+    CDataActionConcordFeatureList& lists = *action;
+    request.m_pActionData = std::move(action);
+    lists.m_nActionResult =
+        call(handle, &lists.m_ppNames, &lists.m_ppValues, &lists.m_nCount, lists.Ticket());
+    request.m_nStep = CComm_Concord::NextStep(request.m_nStep);
+    return lists.m_nActionResult;
 }
 
 } // namespace
@@ -401,19 +418,10 @@ int32_t CComm_Concord::GetRipInfoFinalize(CUserRequest& request)
 
 int32_t CComm_Concord::GetFeatureList(CUserRequest& request, bool blocking)
 {
-    request.m_nState = kRequestStateCallIssued;
     ConcordServerHandle* handle = GetSrvHandle(request.m_strDataSrcName);
     if (handle == nullptr)
         return kApDataSourceNotFound;
-    auto action = std::make_unique<CDataActionConcordFeatureList>(blocking);
-    CDataActionConcordFeatureList& features = *action;
-    request.m_pActionData = std::move(action);
-    const int32_t result = FEAT_getFeatureList(handle, &features.m_ppNames, &features.m_ppValues,
-                                               &features.m_nCount, features.Ticket());
-    if (blocking)
-        features.m_nActionResult = result;
-    request.m_nStep = NextStep(request.m_nStep);
-    return result;
+    return StartFeatureCall(request, handle, blocking, FEAT_getFeatureList);
 }
 
 int32_t CComm_Concord::GetFeatureListFinalize(CUserRequest& request)
@@ -442,17 +450,10 @@ int32_t CComm_Concord::GetFeatureListFinalize(CUserRequest& request)
 
 int32_t CComm_Concord::GetInstalledOptions(CUserRequest& request, bool blocking)
 {
-    request.m_nState = kRequestStateCallIssued;
     ConcordServerHandle* handle = GetSrvHandle(request.m_strDataSrcName);
     if (handle == nullptr)
         return kApDataSourceNotFound;
-    auto action = std::make_unique<CDataActionConcordFeatureList>(blocking);
-    CDataActionConcordFeatureList& options = *action;
-    request.m_pActionData = std::move(action);
-    options.m_nActionResult = FEAT_getFeatureOptions(handle, &options.m_ppNames,
-                                                     &options.m_ppValues, &options.m_nCount,
-                                                     options.Ticket());
-    request.m_nStep = NextStep(request.m_nStep);
+    StartFeatureCall(request, handle, blocking, FEAT_getFeatureOptions);
     return kApOk;
 }
 
@@ -534,7 +535,8 @@ int32_t CComm_Concord::GetLogo(CUserRequest& request)
         return kApRequestDataNull;
     info->m_strFirstPath = LogoServerPath;
     request.m_nStep = NextStep(request.m_nStep);
-    const int32_t located = DataMgr().GetLogoFilePath(request.m_strDataSrcName, info->m_strSecondPath);
+    const int32_t located =
+        DataMgr().GetLogoFilePath(request.m_strDataSrcName, info->m_strSecondPath);
     if (located != kApOk)
         return located;
     return GetRemoteFile(info);

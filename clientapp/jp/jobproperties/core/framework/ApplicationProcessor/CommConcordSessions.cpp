@@ -35,9 +35,10 @@ template <typename Close> void CloseRecord(ConcordSessionHandle* record, bool cl
 } // namespace
 
 template <class Open>
-int32_t CComm_Concord::OpenTicketSession(CUserRequest& request, bool blocking, bool advanceAlways,
-                                         std::unique_ptr<ConcordSessionHandle> CServerTicket::*record,
-                                         Open open)
+int32_t
+CComm_Concord::OpenTicketSession(CUserRequest& request, bool blocking, bool advanceAlways,
+                                 std::unique_ptr<ConcordSessionHandle> CServerTicket::*record,
+                                 Open open)
 {
     request.m_nState = kRequestStateCallIssued;
     ConcordServerHandle* handle = GetSrvHandle(request.m_strDataSrcName);
@@ -104,16 +105,7 @@ int32_t CComm_Concord::OpenSessionACCTFinalize(CUserRequest& request)
 
 int32_t CComm_Concord::OpenSessionFT(CUserRequest& request)
 {
-    request.m_nState = kRequestStateCallIssued;
-    ConcordServerHandle* handle = GetSrvHandleEx(request.m_strDataSrcName);
-    if (handle == nullptr || GetSrvTicket(request.m_strDataSrcName) == nullptr)
-        return kApDataSourceNotFound;
-    auto action = std::make_unique<CDataActionConcordFTInfo>();
-    CDataActionConcordFTInfo& info = *action;
-    request.m_pActionData = std::move(action);
-    const int32_t result = FT_openSession(handle, info.m_pSession.get(), info.Ticket());
-    request.m_nStep = NextStep(request.m_nStep);
-    return result;
+    return OpenSessionFTscoped(request);
 }
 
 int32_t CComm_Concord::OpenSessionFTFinalize(CUserRequest& request)
