@@ -1,6 +1,7 @@
 // What a connect reads of the server and its devices into the data-source record.
 #include "ConnectFixture.h"
 
+#include "CDataActionConcordDevInfo.h"
 #include "CDataActionConcordFTInfo.h"
 #include "ConnectSteps.h"
 
@@ -198,8 +199,14 @@ protected:
 TEST_F(ConnectDeviceAttributes, MixedMediaStepsFollowTheVersionAttribute)
 {
     Start(MixedMedia);
-    const ConnectRun run = Drive();
+    std::vector<int32_t> flags;
+    const ConnectRun run = Drive(L"admin", L"secret", [&](CUserRequest& request) {
+        if (request.m_nStep == kStepSetDeviceDataFinalize)
+            flags = dynamic_cast<CDataActionConcordDevInfo&>(*request.m_pActionData)
+                        .m_vMixedMediaFlags;
+    });
     ASSERT_EQ(run.result, kApOk);
+    EXPECT_EQ(flags, (std::vector<int32_t>{0x0F, 0x6E, 0}));
     // Device 1: no version 12/13, only chapter separation; device 2: every attribute;
     // device 3: no mixed-media attribute at all, straight to the support telephone.
     std::vector<int32_t> afterVersion;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -129,13 +130,17 @@ protected:
         return request;
     }
 
-    // Runs the connect as the request thread would, every millisecond.
-    ConnectRun Drive(const std::wstring& user = L"admin", const std::wstring& password = L"secret")
+    // Runs the connect as the request thread would, every millisecond; `beforeStep` sees the
+    // request before each transaction call.
+    ConnectRun Drive(const std::wstring& user = L"admin", const std::wstring& password = L"secret",
+                     const std::function<void(CUserRequest&)>& beforeStep = {})
     {
         ConnectRun run;
         run.request = MakeRequest(user, password);
         CUserRequest& request = *run.request;
         auto transaction = [&] {
+            if (beforeStep)
+                beforeStep(request);
             run.steps.push_back(
                 CComm_Concord::ConnectStepAfterSkips(request.m_nStep, m_comm->GetFlags()));
             return m_comm->ConnectTransaction(request);

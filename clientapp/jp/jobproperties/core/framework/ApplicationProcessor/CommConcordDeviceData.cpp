@@ -439,10 +439,13 @@ int32_t CComm_Concord::GetDeviceInstallableOptionsDefaultValue(CUserRequest& req
         return kApDataSourceNotFound;
     if (devices == nullptr)
         return kApRequestDataNull;
+    devices->m_nActionResult = kApOk;
     if (devices->m_bHasCurrentKey)
         devices->m_nActionResult =
             ATTR_getDefault(session, devices->m_nCurrentDevice, devices->m_sCurrentKey.c_str(),
                             &devices->m_pDefaultValue, devices->Ticket());
+    // Without a call running (no key, or the call could not start) the next step comes at once.
+    request.m_bStepDone = !devices->m_bHasCurrentKey || devices->m_nActionResult != kApOk;
     request.m_nStep = NextStep(request.m_nStep);
     return kApOk;
 }
