@@ -8,6 +8,15 @@
 #include <atomic>
 #include <mutex>
 
+#if defined(__SANITIZE_THREAD__)
+// The runtime's reader threads of connections closed at exit (the monitor's own connection among
+// them) are not joined by the runtime.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "thread:ccore::Connection::Open\n";
+}
+#endif
+
 namespace connecttest {
 
 namespace {
@@ -97,7 +106,10 @@ TEST_F(Registrations, ALooseleafStreamNeedsAJobSessionAndKeepsTheStatusOnly)
     ASSERT_EQ(Drive().result, kApOk);
     ASSERT_EQ(m_comm->BlockStartLooseleafEvent(Host, KeepLooseleafEvent, &kept), kApOk);
     m_sim.Server().WaitForInterest(68500, 1);
-    m_sim.SendJobEvent({1, "J1", 0, {{"status", "looseleaf master"}, {"pages", "3"}}});
+    printsim::JobEvent event{1, "J1", 0, {}};
+    event.attributes.push_back({"status", "looseleaf master", {}, 0});
+    event.attributes.push_back({"pages", "3", {}, 0});
+    m_sim.SendJobEvent(event);
     ASSERT_TRUE(WaitFor([&] {
         std::lock_guard<std::mutex> lock(kept.mutex);
         return !kept.names.empty();

@@ -174,7 +174,8 @@ TEST_F(CancelledConnect, LeavesTheSourceDisconnected)
 {
     Start(1);
     const int32_t id = m_gateway.AddRequest(L"Connect", MakeRequest(L"admin", L"secret"), Host);
-    ASSERT_TRUE(WaitFor([&] { return m_comm->GetSrvHandle(Host) != nullptr; }));
+    // The server has the server-information call, which it answers a second later.
+    ASSERT_TRUE(WaitFor([&] { return m_sim.Server().CallCount("SERVER_getInfo") > 0; }));
     EXPECT_EQ(m_gateway.CancelRequest(id), kApOk);
     EXPECT_TRUE(WaitFor([&] { return State() == kDataSourceNotConnected; }));
     EXPECT_EQ(m_comm->GetSrvTicket(Host), nullptr);

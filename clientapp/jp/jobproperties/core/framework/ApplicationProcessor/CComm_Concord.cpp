@@ -37,6 +37,7 @@ CComm_Concord::~CComm_Concord()
 {
     std::lock_guard<std::mutex> lock(m_mutexTickets);
     m_Tickets.Clear();
+    m_vRetiredTickets.clear();
 }
 
 void CComm_Concord::Initialize(uint64_t flags)
@@ -70,7 +71,7 @@ CServerTicket* CComm_Concord::GetSrvTicket(const CStdStr<wchar_t>& dataSource) c
 int32_t CComm_Concord::GetLastError(const CStdStr<wchar_t>& dataSource) const
 {
     const CServerTicket* ticket = GetSrvTicket(dataSource);
-    return ticket != nullptr ? ticket->m_nLastError : kApDataSourceNotFound;
+    return ticket != nullptr ? ticket->m_nLastError.load() : kApDataSourceNotFound;
 }
 
 int32_t CComm_Concord::SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace quarn_ap_internal_framework {
 
@@ -467,6 +468,9 @@ private:
     Registration m_pJobLogRegistration = nullptr;
     std::unique_ptr<CLooseleafEventData> m_pLooseleafEventData; // the latest stream's filter
     CServerTickets m_Tickets;  // guarded by m_mutexTickets
+    // Tickets of cancelled connects: a release worker may still end a call on their connection,
+    // so they go with this object, after the gateway has waited for its workers.
+    std::vector<std::unique_ptr<CServerTicket>> m_vRetiredTickets; // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;
 };

@@ -5,6 +5,7 @@
 
 #include "c10.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     std::vector<std::shared_ptr<void>> m_vCallbackData;
     ConcordSessionHandle m_FTSession{}; // open while its server word is set
     int32_t m_nConnectionCount = 0;
-    int32_t m_nLastError = 0;
+    // Read by callers waiting for a request while the request thread sets it.
+    std::atomic<int32_t> m_nLastError{0};
     CStdStr<wchar_t> m_strServerEncoding;
     CStdStr<wchar_t> m_strLocale;
     std::unique_ptr<ConcordServerHandle> m_pServerHandle;

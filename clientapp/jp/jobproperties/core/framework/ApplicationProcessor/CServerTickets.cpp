@@ -20,6 +20,16 @@ void CServerTickets::RemoveTicket(const CStdStr<wchar_t>& name)
     m_mapTickets.erase(name);
 }
 
+std::unique_ptr<CServerTicket> CServerTickets::Detach(const CStdStr<wchar_t>& name)
+{
+    const auto found = m_mapTickets.find(name);
+    if (found == m_mapTickets.end())
+        return nullptr;
+    std::unique_ptr<CServerTicket> ticket = std::move(found->second);
+    m_mapTickets.erase(found);
+    return ticket;
+}
+
 CServerTicket* CServerTickets::Find(const CStdStr<wchar_t>& name) const
 {
     const auto found = m_mapTickets.find(name);

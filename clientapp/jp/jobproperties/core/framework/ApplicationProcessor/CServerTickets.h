@@ -30,6 +30,8 @@ public:
                       const std::string& clientId, int32_t timeOut);
     // Deletes the name's ticket, if any.
     void RemoveTicket(const CStdStr<wchar_t>& name);
+    // Takes the name's ticket out of the map (null without one); the caller owns it.
+    std::unique_ptr<CServerTicket> Detach(const CStdStr<wchar_t>& name);
     // The name's ticket, or null.
     CServerTicket* Find(const CStdStr<wchar_t>& name) const;
     void SetSecondConnections(bool make) { m_bSecondConnections = make; }

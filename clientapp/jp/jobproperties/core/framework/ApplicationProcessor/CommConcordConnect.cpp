@@ -323,7 +323,11 @@ int32_t CComm_Concord::ConnectTransactionFinalize(CUserRequest& request)
 
 void CComm_Concord::CancelConnect(CUserRequest& request)
 {
-    RemoveTicket(request.m_strDataSrcName);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexTickets);
+        if (std::unique_ptr<CServerTicket> ticket = m_Tickets.Detach(request.m_strDataSrcName))
+            m_vRetiredTickets.push_back(std::move(ticket));
+    }
     DataMgr().SetDataSrcConnectionState(request.m_strDataSrcName, kDataSourceNotConnected);
 }
 

@@ -138,7 +138,9 @@ int32_t CComm_Concord::GetDeviceCount(CUserRequest& request, bool blocking)
     if (listed != kApOk)
         return listed;
     if (names != nullptr) {
-        if (length == devices.m_nDeviceCount && length >= 1)
+        // Without blocking the count call may still be writing the count; the names are kept
+        // only against a count already known.
+        if (blocking && length == devices.m_nDeviceCount && length >= 1)
             devices.m_vDeviceNames.assign(names, names + length);
         freeStringList(names, std::max(length, 0));
     }
