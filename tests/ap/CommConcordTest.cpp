@@ -107,7 +107,7 @@ TEST(CommConcord, UnbuiltAndMisorderedStepsFailTheRequest)
 {
     CComm_Concord comm;
     CUserRequest request;
-    EXPECT_EQ(comm.GetUserListTransaction(request), kApNotImplemented);
+    EXPECT_EQ(comm.GetRemoteExportFilesTransaction(request), kApNotImplemented);
     EXPECT_EQ(request.m_nState, kRequestStateError);
     CUserRequest other;
     EXPECT_EQ(comm.TransactionStepError(other), kApStepOutOfOrder);

@@ -284,7 +284,7 @@ TEST(RequestNames, AQueuedRequestMeetsTheUnbuiltTransaction)
     CApplicationProcessor processor;
     ASSERT_EQ(processor.Initialize(kCommProtocolConcord, nullptr), kApOk);
     auto request = std::make_shared<CUserRequest>();
-    const int32_t id = processor.AddRequest(L"GetUserList", request, L"server");
+    const int32_t id = processor.AddRequest(L"RemoteExportFiles", request, L"server");
     ASSERT_EQ(id, 1);
     EXPECT_EQ(request->GetDataSrcName(), L"server");
     EXPECT_EQ(processor.GetResult(id, /*block=*/true, L"server"), kApNotImplemented);
