@@ -163,6 +163,7 @@ struct Scenario
     ManagerScenario manager; // the manager interface's stored passwords, mappings and ids
     TabScenario tab;         // the tab-template service's templates and job tabs
     TesselScenario tessel;   // the copier integration's components, logs and counters
+    std::string serverEncoding = "ISO8859_1"; // the encoding LOCL_getDefaultEncoding names
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

@@ -23,6 +23,7 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterJobLog(registry);
     c10::RegisterVirtualPrinters(registry);
     c10::RegisterConnectData(registry);
+    c10::RegisterLocalizedStrings(registry);
 }
 
 namespace c10 {

@@ -48,6 +48,10 @@ void RegisterVirtualPrinters(ServiceRegistry& registry);
 // strings (ConnectDataService.cpp).
 void RegisterConnectData(ServiceRegistry& registry);
 
+// The display texts of localization sessions and the server's encoding
+// (LocalizedStringService.cpp).
+void RegisterLocalizedStrings(ServiceRegistry& registry);
+
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);
 // <prefix>_closeSession alone, for a service whose sessions open with arguments.

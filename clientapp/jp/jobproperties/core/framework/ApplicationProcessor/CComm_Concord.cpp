@@ -203,30 +203,6 @@ std::string CComm_Concord::GetStepTxt(long step) const
     return " - " + (found != StepNames().end() ? found->second : "step not described");
 }
 
-int32_t CComm_Concord::GetDisplayStringFast(const CStdStr<wchar_t>& /*dataSource*/,
-                                            const CStdStr<wchar_t>& /*key*/,
-                                            CStdStr<wchar_t>& /*text*/)
-{
-    return kApDataSourceNotFound;
-}
-
-int32_t CComm_Concord::GetDisplayStringWithContextFast(const CStdStr<wchar_t>& dataSource,
-                                                       const CStdStr<wchar_t>& context,
-                                                       const CStdStr<wchar_t>& word,
-                                                       CStdStr<wchar_t>& text)
-{
-    return GetDisplayStringWithContextFastEx(dataSource, 0, context, word, text);
-}
-
-int32_t CComm_Concord::GetDisplayStringWithContextFastEx(const CStdStr<wchar_t>& /*dataSource*/,
-                                                         uint32_t /*number*/,
-                                                         const CStdStr<wchar_t>& /*context*/,
-                                                         const CStdStr<wchar_t>& /*word*/,
-                                                         CStdStr<wchar_t>& /*text*/)
-{
-    return kApDataSourceNotFound;
-}
-
 int32_t CComm_Concord::NotImplemented(CUserRequest& request)
 {
     request.m_nState = kRequestStateError;

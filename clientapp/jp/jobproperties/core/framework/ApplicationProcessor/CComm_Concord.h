@@ -22,6 +22,7 @@ class CDataActionConcordDevInfo;
 class CDataActionConcordFTInfo;
 class CLooseleafEventData;
 class CDataTransConnect;
+class CDataActionConcordLocalString;
 
 // The one road of the server-data layer to print servers: a server ticket per data source and
 // the transaction engine every request runs on. A transaction is a member named after its
@@ -93,6 +94,29 @@ public:
                                               const CStdStr<wchar_t>& context,
                                               const CStdStr<wchar_t>& word,
                                               CStdStr<wchar_t>& text) override;
+
+    // Server texts as wide text. A text holding the bytes EF BB BF is UTF-8: each such mark
+    // becomes the six characters "EFBBBF" and the whole is decoded strictly (malformed: empty).
+    // Any other text goes through ConvertcharToString with the server's encoding. Null: empty.
+    static void ConvertConcordKeyToUnicode(const char* text, CStdStr<wchar_t>& out,
+                                           const CStdStr<wchar_t>& encoding);
+    // ISO 8859-1 for "ISO8859_1", whatever the locale; the locale's encoding for any other name,
+    // where a text the locale rejects gives the empty text.
+    static CStdStr<wchar_t> ConvertcharToString(const char* text,
+                                                const CStdStr<wchar_t>& encoding);
+    // Whether a key holds "MM_A" and ends in "_TEXT" in any case.
+    static bool IsMMTabTextKey(const CStdStr<wchar_t>& key);
+
+    // The steps of "ReadDisplayStringFromDataSrc": the lookup on device 0's localization session
+    // with a time-out of 6 s, and the collection of its text into the caller's record, which puts
+    // the handle's earlier time-out back.
+    int32_t ReadDisplayStringFromDataSrc(CUserRequest& request);
+    int32_t ReadDisplayStringFromDataSrcFinalize(CUserRequest& request);
+    // Start one lookup on the ticket of `lookup`: 0, the call's code, kApDataSourceNotFound
+    // without the device's session, kApNullParameter for an empty key.
+    int32_t GetLocalizedString(CUserRequest& request, CDataActionConcordLocalString& lookup);
+    int32_t GetLocalizedStringWithContext(CUserRequest& request,
+                                          CDataActionConcordLocalString& lookup);
 
     // The progress check of every request: a step marked done gets 100; without action data
     // kApRequestDataNull; a cancelled request hands its action data to a release worker, has its
