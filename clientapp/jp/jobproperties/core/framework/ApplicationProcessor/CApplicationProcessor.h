@@ -136,6 +136,46 @@ public:
                                          const CStdStr<wchar_t>& context,
                                          CStdStr<wchar_t>& result);
 
+    // Connection operations. The request forms answer as the generic requests do (the ID, or
+    // with `block` 0 or the request's code; kApOutOfMemory when the request cannot be made; the
+    // gateway's refusal). AddDataSrc without `asRequest` asks the data manager directly: 0 for a
+    // new data source, else the code of its state (kApDataSourceListed ... Disconnected).
+    int32_t AddDataSrc(const CStdStr<wchar_t>& dataSource, bool asRequest, bool block);
+    // Queue "Connect" for a data source on the list in state 0 or 4, which goes to 1 first:
+    // kApDataSourceNotFound, kApDataSourceConnecting, kApDataSourceConnected or
+    // kApDataSourceDisconnecting from that check, with nothing queued. A request the gateway
+    // refuses puts the data source back in the state it had. With a directory text the user name
+    // is qualified by it (AUTH_setLdapNameEx); an empty text leaves it as it is.
+    int32_t Connect(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& user,
+                    const CStdStr<wchar_t>& password, bool block);
+    int32_t Connect(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& user,
+                    const CStdStr<wchar_t>& password, const CStdStr<wchar_t>& directory,
+                    bool block);
+    // Queue "Disconnect"; a blocking wait lasts until the request ends, taken up or not.
+    int32_t Disconnect(const CStdStr<wchar_t>& dataSource, bool block);
+    // Queue "DiscoverDataSources" under DATA_SRC_ALL: the method and both texts (UTF-8; empty
+    // for none) go to the server discovery, which calls `callback` for each server found.
+    int32_t DiscoverDataSources(int32_t method, const CStdStr<wchar_t>& first,
+                                const CStdStr<wchar_t>& second, const DiscoveryCallback* callback,
+                                bool block);
+    // Queue "VerifyDataSrc": the discovery asks the data source's address and fills `info`,
+    // which must stay valid until the request has ended.
+    int32_t VerifyDataSrc(const CStdStr<wchar_t>& dataSource, CDiscoveredDataSrcInfo* info,
+                          bool block);
+    // The job-properties connects, run on the caller's thread with blocking calls. Both put the
+    // data source on the list first. A data source connected with the same user name and
+    // password is used as it is: 0 (BlockConnectJP also gives its device count and adds a
+    // connection); connected with other credentials: kApDataSourceConnected. Otherwise
+    // kApNotInitialized before Initialize, else the connect sequence's code. The light form
+    // connects and opens the attribute and localization sessions, with `timeOut` (seconds) on the
+    // connection; the full form gathers the server's and devices' data, gives the server's name
+    // and the device count and adds a connection on success.
+    int32_t BlockConnectJPLight(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& user,
+                                const CStdStr<wchar_t>& password, long timeOut);
+    int32_t BlockConnectJP(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& user,
+                           const CStdStr<wchar_t>& password, CStdStr<wchar_t>& serverName,
+                           int32_t& deviceCount, const CStdStr<wchar_t>& locale);
+
     // Requests that build their own payload (the data source's name in both forms); results as
     // for the generic requests, without the request mutex held through the wait.
     int32_t PerformJobsAction(const CStdStr<wchar_t>& dataSource,
@@ -289,6 +329,14 @@ private:
     int32_t QueuePayloadRequest(const char* name, const CStdStr<wchar_t>& dataSource,
                                 std::unique_ptr<CDataTransaction> payload, bool block);
     void StartRequestProcessor();
+    // Registers a request of the gateway's own under `name`: the ID, or AddRequest's refusal.
+    int32_t Enqueue(const char* name, const CStdStr<wchar_t>& dataSource,
+                    const CUserRequestPtr& request);
+    // How a job-properties connect may use the data source's existing connection: nullopt when
+    // it is not connected, else kApOk for the same credentials or kApDataSourceConnected.
+    std::optional<int32_t> ExistingConnection(const CStdStr<wchar_t>& dataSource,
+                                              const CStdStr<wchar_t>& user,
+                                              const CStdStr<wchar_t>& password) const;
     // Whether requests can still run; the caller holds m_mutexRequests.
     bool IsProcessorRunning() const;
     // One poll of a blocking wait: GetRequestProgress's answer, except for a request that waits

@@ -107,6 +107,14 @@ public:
     // Whether a key holds "MM_A" and ends in "_TEXT" in any case.
     static bool IsMMTabTextKey(const CStdStr<wchar_t>& key);
 
+    // The job-properties connects on the caller's thread, with blocking calls; the request
+    // carries the data-source name and a CDataTransConnect. 0 or the first failing step's code.
+    // BlockConnectJP gives the number of the server's devices in `deviceCount` and takes
+    // `locale` as the ticket's locale.
+    int32_t BlockConnectJP(CUserRequest& request, int32_t& deviceCount,
+                           const CStdStr<wchar_t>& locale);
+    int32_t BlockConnectJPLight(CUserRequest& request, int32_t timeOut);
+
     // The steps of "ReadDisplayStringFromDataSrc": the lookup on device 0's localization session
     // with a time-out of 6 s, and the collection of its text into the caller's record, which puts
     // the handle's earlier time-out back.

@@ -3,6 +3,7 @@
 #include "CStdString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +95,13 @@ class CDataTransAddDataSrc : public CDataTransaction
 {
 };
 
-// Discovery: m_pData points to the caller's callback, which receives each server found.
+// Receives each server a discovery finds; the caller's, valid until its request has ended.
+using DiscoveryCallback = std::function<void(const CDiscoveredDataSrcInfo&)>;
+
+// The data-source name a discovery is queued under; no data source has it.
+inline const wchar_t* const DATA_SRC_ALL = L"";
+
+// Discovery: m_pData points to the caller's DiscoveryCallback, which receives each server found.
 class CDataTransDiscover : public CDataTransGeneric
 {
 public:
