@@ -15,7 +15,7 @@ printsim::Scenario StringsScenario()
     auto& first = scenario.devices[0].strings["en"];
     first[""]["Duplex"] = "Two-sided \xC3\xA4";
     first[""]["Tray"] = "Bac \xE9";
-    first[""]["Marked"] = "A\xEF\xBB\xBF" "B";
+    first[""]["Marked"] = "A\357\273\277B";
     first["Media"]["Tray"] = "Media tray";
     scenario.devices[1].strings["en"][""]["Tray"] = "Second device's tray";
     return scenario;
@@ -72,8 +72,8 @@ TEST_F(DisplayStrings, FastLookupsAskTheDevicesSessionAndKeepTheOutputOnFailure)
     };
     const Case cases[] = {
         {0, L"Media", L"Tray", kApOk, L"Media tray"},
-        {0, L"Finishing", L"Tray", kApOk, L"Bac \u00E9"},  // unknown there: asked again without
-        {0, L"", L"Tray", kApOk, L"Bac \u00E9"},           // in the server's encoding
+        {0, L"Finishing", L"Tray", kApOk, L"Bac \u00E9"}, // unknown there: asked again without
+        {0, L"", L"Tray", kApOk, L"Bac \u00E9"},          // in the server's encoding
         {0, L"", L"Marked", kApOk, L"AEFBBBFB"},
         {1, L"", L"Tray", kApOk, L"Second device's tray"},
         {0, L"Media", L"Missing", -33, L"old"},
@@ -82,9 +82,9 @@ TEST_F(DisplayStrings, FastLookupsAskTheDevicesSessionAndKeepTheOutputOnFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.device << " " << c.key);
         CStdStr<wchar_t> found = L"old";
-        EXPECT_EQ(m_comm->GetDisplayStringWithContextFastEx(Server, c.device, c.context, c.key,
-                                                            found),
-                  c.result);
+        EXPECT_EQ(
+            m_comm->GetDisplayStringWithContextFastEx(Server, c.device, c.context, c.key, found),
+            c.result);
         EXPECT_EQ(found, c.text);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(DisplayStrings, TheRequestPutsTheEarlierTimeOutBack)
     const Case cases[] = {
         {L"Duplex", L"", kApOk, L"Two-sided \u00E4"},
         {L"Tray", L"Media", kApOk, L"Media tray"},
-        {L"Tray", L"Finishing", -33, L"old"},  // no second try in a request
+        {L"Tray", L"Finishing", -33, L"old"}, // no second try in a request
         {L"Missing", L"", -33, L"old"},
     };
     for (const Case& c : cases) {

@@ -24,11 +24,11 @@ TEST(KeyText, MarkedTextIsUtf8AndOtherTextTakesTheServerEncoding)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {"A\xEF\xBB\xBF" "B", L"ISO8859_1", L"AEFBBBFB"},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9\xEF\xBB\xBF", L"ISO8859_1", L"EFBBBFcaf\u00E9EFBBBF"},
-        {"A\xEF\xBB", L"ISO8859_1", L"A\u00EF\u00BB"},   // no whole mark: the server encoding
-        {"A\xEF\xBB", L"GBK", L""},                       // the locale's UTF-8 rejects it
-        {"\xEF\xBB\xBF" "caf\xE9", L"ISO8859_1", L""},   // marked, but not UTF-8
+        {"A\357\273\277B", L"ISO8859_1", L"AEFBBBFB"},
+        {"\357\273\277caf\xC3\xA9\357\273\277", L"ISO8859_1", L"EFBBBFcaf\u00E9EFBBBF"},
+        {"A\xEF\xBB", L"ISO8859_1", L"A\u00EF\u00BB"}, // no whole mark: the server encoding
+        {"A\xEF\xBB", L"GBK", L""},                    // the locale's UTF-8 rejects it
+        {"\357\273\277caf\xE9", L"ISO8859_1", L""},    // marked, but not UTF-8
         {"", L"ISO8859_1", L""},
     };
     for (const Case& c : cases) {
@@ -63,10 +63,10 @@ TEST(MixedMediaKeys, BelongByPrefixOrExactName)
         bool mixedMedia;
     };
     const Case cases[] = {
-        {L"RangeNum12", true},  {L"RangeProp3", true},     {L"MM_A1_Media", true},
-        {L"Chapters", true},    {L"ChaptersOn", true},     {L"SubsetFinishing", true},
-        {L"QnMMInUse", true},   {L"XRangeNum12", false},   {L"ChaptersX", false},
-        {L"chapters", false},   {L"rangenum1", false},     {L"", false},
+        {L"RangeNum12", true}, {L"RangeProp3", true},   {L"MM_A1_Media", true},
+        {L"Chapters", true},   {L"ChaptersOn", true},   {L"SubsetFinishing", true},
+        {L"QnMMInUse", true},  {L"XRangeNum12", false}, {L"ChaptersX", false},
+        {L"chapters", false},  {L"rangenum1", false},   {L"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.key)));
@@ -82,9 +82,8 @@ TEST(MixedMediaKeys, TabTextKeysHoldTheMarkAndEndInTextOfAnyCase)
         bool tabText;
     };
     const Case cases[] = {
-        {L"MM_A1_text", true},  {L"MM_A1_TEXT", true}, {L"xMM_A2_Text", true},
-        {L"MM_A", false},       {L"Tab_TEXT", false},  {L"MM_A1_TEXTS", false},
-        {L"MM_A_TEXT", true},   {L"", false},
+        {L"MM_A1_text", true}, {L"MM_A1_TEXT", true},   {L"xMM_A2_Text", true}, {L"MM_A", false},
+        {L"Tab_TEXT", false},  {L"MM_A1_TEXTS", false}, {L"MM_A_TEXT", true},   {L"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.key)));
@@ -100,9 +99,8 @@ TEST(ServerEncodings, EachNameHasItsCharacterSetAndOthersAreMacRoman)
         const char* charset;
     };
     const Case cases[] = {
-        {"ISO8859_1", "ISO-8859-1"}, {"UTF8", "UTF-8"},        {"SJIS", "CP932"},
-        {"GBK", "CP936"},            {"Big5", "MACINTOSH"},    {"utf8", "MACINTOSH"},
-        {"", "MACINTOSH"},
+        {"ISO8859_1", "ISO-8859-1"}, {"UTF8", "UTF-8"},     {"SJIS", "CP932"}, {"GBK", "CP936"},
+        {"Big5", "MACINTOSH"},       {"utf8", "MACINTOSH"}, {"", "MACINTOSH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

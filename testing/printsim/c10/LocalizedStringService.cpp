@@ -45,8 +45,7 @@ int32_t ReplyText(loopback::ServerCall& call, ServerState& state, int32_t sessio
     if (key == nullptr)
         return BadParam;
     std::string text;
-    const int32_t status =
-        LookUp(state, sessionId, context != nullptr ? context : "", key, text);
+    const int32_t status = LookUp(state, sessionId, context != nullptr ? context : "", key, text);
     if (status != 0)
         return status;
     call.Reply("%n%08s", 0, text.c_str());

@@ -52,8 +52,7 @@ std::unique_ptr<CDataTransConnect> ConnectPayload(const CStdStr<wchar_t>& dataSo
 
 // The user name qualified by a directory; the name as it is for an empty directory text or when
 // the framework gives no qualified name.
-CStdStr<wchar_t> DirectoryUserName(const CStdStr<wchar_t>& user,
-                                   const CStdStr<wchar_t>& directory)
+CStdStr<wchar_t> DirectoryUserName(const CStdStr<wchar_t>& user, const CStdStr<wchar_t>& directory)
 {
     if (directory.empty())
         return user;
@@ -85,7 +84,8 @@ int32_t CApplicationProcessor::AddDataSrc(const CStdStr<wchar_t>& dataSource, bo
     try {
         auto payload = std::make_unique<CDataTransAddDataSrc>();
         payload->m_strDataSrc = dataSource;
-        const int32_t id = Enqueue(FUNC_NAME_AddDataSrc, dataSource, RequestWith(std::move(payload)));
+        const int32_t id =
+            Enqueue(FUNC_NAME_AddDataSrc, dataSource, RequestWith(std::move(payload)));
         return GetResult(id, block, dataSource);
     } catch (const std::bad_alloc&) {
         return kApOutOfMemory;
@@ -112,9 +112,9 @@ int32_t CApplicationProcessor::Connect(const CStdStr<wchar_t>& dataSource,
         return checked;
     int32_t id = kApOutOfMemory;
     try {
-        id = Enqueue(FUNC_NAME_Connect, dataSource,
-                     RequestWith(ConnectPayload(dataSource, DirectoryUserName(user, directory),
-                                                password)));
+        id = Enqueue(
+            FUNC_NAME_Connect, dataSource,
+            RequestWith(ConnectPayload(dataSource, DirectoryUserName(user, directory), password)));
     } catch (const std::bad_alloc&) {
         id = kApOutOfMemory;
     }
@@ -154,8 +154,8 @@ int32_t CApplicationProcessor::DiscoverDataSources(int32_t method, const CStdStr
         payload->m_sAddressFrom = Utf8(first);
         payload->m_sAddressTo = Utf8(second);
         payload->m_pData = const_cast<DiscoveryCallback*>(callback);
-        const int32_t id = Enqueue(FUNC_NAME_DiscoverDataSources, DATA_SRC_ALL,
-                                   RequestWith(std::move(payload)));
+        const int32_t id =
+            Enqueue(FUNC_NAME_DiscoverDataSources, DATA_SRC_ALL, RequestWith(std::move(payload)));
         return GetResult(id, block, DiscoveryWaitSource);
     } catch (const std::bad_alloc&) {
         return kApOutOfMemory;
@@ -177,9 +177,10 @@ int32_t CApplicationProcessor::VerifyDataSrc(const CStdStr<wchar_t>& dataSource,
     }
 }
 
-std::optional<int32_t> CApplicationProcessor::ExistingConnection(
-    const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& user,
-    const CStdStr<wchar_t>& password) const
+std::optional<int32_t>
+CApplicationProcessor::ExistingConnection(const CStdStr<wchar_t>& dataSource,
+                                          const CStdStr<wchar_t>& user,
+                                          const CStdStr<wchar_t>& password) const
 {
     CDataMgr& dataMgr = DataMgr();
     auto lock = dataMgr.GetLock();
@@ -193,8 +194,7 @@ std::optional<int32_t> CApplicationProcessor::ExistingConnection(
 
 int32_t CApplicationProcessor::BlockConnectJPLight(const CStdStr<wchar_t>& dataSource,
                                                    const CStdStr<wchar_t>& user,
-                                                   const CStdStr<wchar_t>& password,
-                                                   long timeOut)
+                                                   const CStdStr<wchar_t>& password, long timeOut)
 {
     DataMgr().AddDataSrc(dataSource);
     if (const std::optional<int32_t> existing = ExistingConnection(dataSource, user, password))

@@ -102,8 +102,7 @@ public:
                                            const CStdStr<wchar_t>& encoding);
     // ISO 8859-1 for "ISO8859_1", whatever the locale; the locale's encoding for any other name,
     // where a text the locale rejects gives the empty text.
-    static CStdStr<wchar_t> ConvertcharToString(const char* text,
-                                                const CStdStr<wchar_t>& encoding);
+    static CStdStr<wchar_t> ConvertcharToString(const char* text, const CStdStr<wchar_t>& encoding);
     // Whether a key holds "MM_A" and ends in "_TEXT" in any case.
     static bool IsMMTabTextKey(const CStdStr<wchar_t>& key);
 

@@ -26,8 +26,8 @@ public:
     uint32_t m_nDevice = 0;
     std::string m_sContext;
     std::string m_sKey;
-    char* m_pszResult = nullptr;  // written by the call; released with concord_free
-    int32_t m_nSavedTimeout = 0;  // seconds; 0 means none
+    char* m_pszResult = nullptr; // written by the call; released with concord_free
+    int32_t m_nSavedTimeout = 0; // seconds; 0 means none
 };
 
 } // namespace quarn_ap_internal_framework

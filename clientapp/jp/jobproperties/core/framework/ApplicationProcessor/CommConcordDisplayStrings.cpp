@@ -70,12 +70,12 @@ int32_t CComm_Concord::GetDisplayStringWithContextFastEx(const CStdStr<wchar_t>&
     const std::string contextBytes = StrFmt::String2string(context, /*keepByteOrderMark=*/false);
     const std::string keyBytes = StrFmt::String2string(word, /*keepByteOrderMark=*/true);
     ServerText answer;
-    int32_t result = LOCL_getStringWithContext(
-        session, context.empty() ? nullptr : contextBytes.c_str(), keyBytes.c_str(),
-        &answer.text, nullptr);
+    int32_t result =
+        LOCL_getStringWithContext(session, context.empty() ? nullptr : contextBytes.c_str(),
+                                  keyBytes.c_str(), &answer.text, nullptr);
     if (result == UnknownKey)
-        result = LOCL_getStringWithContext(session, nullptr, keyBytes.c_str(), &answer.text,
-                                           nullptr);
+        result =
+            LOCL_getStringWithContext(session, nullptr, keyBytes.c_str(), &answer.text, nullptr);
     if (result == kApOk && answer.text != nullptr)
         ConvertConcordKeyToUnicode(answer.text, text, GetServerEncoding(dataSource));
     return result;
@@ -102,8 +102,9 @@ int32_t CComm_Concord::ReadDisplayStringFromDataSrc(CUserRequest& request)
     INIT_setTimeout(handle, DisplayStringTimeoutSeconds, nullptr);
     CDataActionConcordLocalString& lookup = *action;
     request.m_pActionData = std::move(action);
-    const int32_t result = lookup.m_sContext.empty() ? GetLocalizedString(request, lookup)
-                                                     : GetLocalizedStringWithContext(request, lookup);
+    const int32_t result = lookup.m_sContext.empty()
+                               ? GetLocalizedString(request, lookup)
+                               : GetLocalizedStringWithContext(request, lookup);
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -112,7 +113,8 @@ int32_t CComm_Concord::GetLocalizedString(CUserRequest& request,
                                           CDataActionConcordLocalString& lookup)
 {
     request.m_nState = kRequestStateCallIssued;
-    ConcordSessionHandle* session = GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
+    ConcordSessionHandle* session =
+        GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
     if (session == nullptr)
         return kApDataSourceNotFound;
     if (lookup.m_sKey.empty())
@@ -124,13 +126,14 @@ int32_t CComm_Concord::GetLocalizedStringWithContext(CUserRequest& request,
                                                      CDataActionConcordLocalString& lookup)
 {
     request.m_nState = kRequestStateCallIssued;
-    ConcordSessionHandle* session = GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
+    ConcordSessionHandle* session =
+        GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
     if (session == nullptr)
         return kApDataSourceNotFound;
     if (lookup.m_sKey.empty())
         return kApNullParameter;
-    return LOCL_getStringWithContext(session, lookup.Context(), lookup.Key(),
-                                     &lookup.m_pszResult, lookup.Ticket());
+    return LOCL_getStringWithContext(session, lookup.Context(), lookup.Key(), &lookup.m_pszResult,
+                                     lookup.Ticket());
 }
 
 int32_t CComm_Concord::ReadDisplayStringFromDataSrcFinalize(CUserRequest& request)

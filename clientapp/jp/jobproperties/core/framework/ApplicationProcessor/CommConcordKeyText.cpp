@@ -49,7 +49,7 @@ void CComm_Concord::ConvertConcordKeyToUnicode(const char* text, CStdStr<wchar_t
 }
 
 CStdStr<wchar_t> CComm_Concord::ConvertcharToString(const char* text,
-                                                     const CStdStr<wchar_t>& encoding)
+                                                    const CStdStr<wchar_t>& encoding)
 {
     const std::string_view bytes(text != nullptr ? text : "");
     if (encoding == L"ISO8859_1") {
