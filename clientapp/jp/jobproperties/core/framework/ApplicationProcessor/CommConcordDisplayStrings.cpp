@@ -34,6 +34,22 @@ CDataActionConcordLocalString* LookupOf(CUserRequest& request)
     return dynamic_cast<CDataActionConcordLocalString*>(request.m_pActionData.get());
 }
 
+// Starts `call` on the lookup's device session: kApDataSourceNotFound without the session,
+// kApNullParameter for an empty key, else the call's code.
+template <class Call>
+int32_t StartLookup(const CComm_Concord& comm, CUserRequest& request,
+                    const CDataActionConcordLocalString& lookup, Call call)
+{
+    request.m_nState = kRequestStateCallIssued;
+    ConcordSessionHandle* session =
+        comm.GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
+    if (session == nullptr)
+        return kApDataSourceNotFound;
+    if (lookup.m_sKey.empty())
+        return kApNullParameter;
+    return call(session);
+}
+
 } // namespace
 
 int32_t CComm_Concord::GetDisplayStringFast(const CStdStr<wchar_t>& dataSource,
@@ -112,28 +128,18 @@ int32_t CComm_Concord::ReadDisplayStringFromDataSrc(CUserRequest& request)
 int32_t CComm_Concord::GetLocalizedString(CUserRequest& request,
                                           CDataActionConcordLocalString& lookup)
 {
-    request.m_nState = kRequestStateCallIssued;
-    ConcordSessionHandle* session =
-        GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
-    if (session == nullptr)
-        return kApDataSourceNotFound;
-    if (lookup.m_sKey.empty())
-        return kApNullParameter;
-    return LOCL_getString(session, lookup.Key(), &lookup.m_pszResult, lookup.Ticket());
+    return StartLookup(*this, request, lookup, [&lookup](ConcordSessionHandle* session) {
+        return LOCL_getString(session, lookup.Key(), &lookup.m_pszResult, lookup.Ticket());
+    });
 }
 
 int32_t CComm_Concord::GetLocalizedStringWithContext(CUserRequest& request,
                                                      CDataActionConcordLocalString& lookup)
 {
-    request.m_nState = kRequestStateCallIssued;
-    ConcordSessionHandle* session =
-        GetLOCLSessionHandle(lookup.m_nDevice, request.m_strDataSrcName);
-    if (session == nullptr)
-        return kApDataSourceNotFound;
-    if (lookup.m_sKey.empty())
-        return kApNullParameter;
-    return LOCL_getStringWithContext(session, lookup.Context(), lookup.Key(), &lookup.m_pszResult,
-                                     lookup.Ticket());
+    return StartLookup(*this, request, lookup, [&lookup](ConcordSessionHandle* session) {
+        return LOCL_getStringWithContext(session, lookup.Context(), lookup.Key(),
+                                         &lookup.m_pszResult, lookup.Ticket());
+    });
 }
 
 int32_t CComm_Concord::ReadDisplayStringFromDataSrcFinalize(CUserRequest& request)
