@@ -58,6 +58,20 @@ void ServerState::Stop()
     m_changed.notify_all();
 }
 
+void ServerState::NoteCall(const std::string& operation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_calls.size() == MaxNotedCalls)
+        m_calls.pop_front();
+    m_calls.push_back(operation);
+}
+
+std::vector<std::string> ServerState::Calls()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_calls.begin(), m_calls.end()};
+}
+
 int32_t ServerState::OpenSession(Service service, int32_t connectionId)
 {
     return OpenSession(Session{service, connectionId});

@@ -5,6 +5,7 @@
 
 #include "printsim/Scenario.h"
 #include "printsim/c10/JobRequestsData.h"
+#include "printsim/c10/DeviceServicesData.h"
 #include "printsim/globobj/GlobalObjectData.h"
 #include "printsim/sftp/SendToServerData.h"
 #include "printsim/layout/LayoutData.h"
@@ -78,6 +79,7 @@ struct ServerData
     LayoutData layout;
     JobRequestsData jobRequests;
     VirtualPrinterData virtualPrinters;
+    DeviceServicesData deviceServices;
 };
 
 class ServerState
@@ -99,6 +101,10 @@ public:
     void SetLatency(const std::string& operation, int32_t latencyMs);
     // Ends every wait of a call; the server's connections close next.
     void Stop();
+    // The operations called so far, switched ones included, in arrival order; the latest
+    // MaxNotedCalls of them.
+    void NoteCall(const std::string& operation);
+    std::vector<std::string> Calls();
 
     int32_t OpenSession(Service service, int32_t connectionId);
     int32_t OpenSession(Session session);
@@ -108,6 +114,7 @@ public:
 
 private:
     static constexpr int32_t Pending = -101;
+    static constexpr std::size_t MaxNotedCalls = 4096;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;         // a switch changed, or the server stops
@@ -115,6 +122,7 @@ private:
     std::map<std::string, int32_t> m_switches; // guarded by m_mutex
     std::map<std::string, int32_t> m_latenciesMs; // guarded by m_mutex
     bool m_stopping = false;                      // guarded by m_mutex
+    std::deque<std::string> m_calls;              // guarded by m_mutex
 };
 
 } // namespace printsim

@@ -20,6 +20,7 @@ void ServiceRegistry::ServeControl(const std::string& operation, Handler handler
     ServerState& state = m_state;
     m_server.Handle(operation,
                     [&state, operation, handler = std::move(handler)](loopback::ServerCall& call) {
+                        state.NoteCall(operation);
                         if (const auto status = state.SwitchedStatus(operation))
                             return *status;
                         return handler(call);

@@ -24,6 +24,8 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterVirtualPrinters(registry);
     c10::RegisterConnectData(registry);
     c10::RegisterLocalizedStrings(registry);
+    c10::RegisterFonts(registry);
+    c10::RegisterPagesAndTrays(registry);
 }
 
 namespace c10 {

@@ -52,6 +52,11 @@ void RegisterConnectData(ServiceRegistry& registry);
 // (LocalizedStringService.cpp).
 void RegisterLocalizedStrings(ServiceRegistry& registry);
 
+// The fonts of the devices and the font operations (FontService.cpp).
+void RegisterFonts(ServiceRegistry& registry);
+// The server's own pages, the devices' trays and their alignment (PageAndTrayService.cpp).
+void RegisterPagesAndTrays(ServiceRegistry& registry);
+
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);
 // <prefix>_closeSession alone, for a service whose sessions open with arguments.

@@ -415,6 +415,21 @@ public:
     // Whether the data source's main connection answers as ready.
     bool IsConnected(const CStdStr<wchar_t>& dataSource) const;
 
+    // The steps of the font requests, each within a FONT session of its own
+    // (CommConcord_Fonts.cpp).
+    int32_t OpenSessionFONT(CUserRequest& request);
+    int32_t OpenSessionFONTFinalize(CUserRequest& request);
+    int32_t GetFontList(CUserRequest& request);
+    int32_t GetFontListFinalize(CUserRequest& request);
+    int32_t ManageFont(CUserRequest& request);
+    int32_t ManageFontFinalize(CUserRequest& request);
+    int32_t BackupFonts(CUserRequest& request);
+    int32_t BackupFontsFinalize(CUserRequest& request);
+    int32_t RestoreFonts(CUserRequest& request);
+    int32_t RestoreFontsFinalize(CUserRequest& request);
+    int32_t CloseSessionFONT(CUserRequest& request);
+    int32_t CloseSessionFONTFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
