@@ -176,6 +176,8 @@ void ServeObjects(ServiceRegistry& registry)
             return refused;
         std::optional<std::vector<std::string>> titles;
         state.With([&](ServerData& data) {
+            if (name != nullptr)
+                data.globalObjects.titledPaths.push_back(name);
             const auto& kept = data.globalObjects.subPathTitles;
             const auto found = name != nullptr ? kept.find(name) : kept.end();
             if (found != kept.end())

@@ -38,6 +38,7 @@ struct GlobalObjectData
     // file then made in the transfer directory).
     std::optional<std::string> zipName;
     std::vector<SentPath> listedPaths;               // GLOBOBJ_GetObjList
+    std::vector<std::string> titledPaths;            // GLOBOBJ_GetGlobObjSubPathTitles
     std::vector<std::vector<std::string>> deletions; // object names per deletion
     std::vector<std::string> unzipped;               // GLOBOBJ_UnzipElement
     std::vector<std::string> removed;                // GLOBOBJ_RemoveZip

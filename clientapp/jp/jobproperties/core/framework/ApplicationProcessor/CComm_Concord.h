@@ -430,6 +430,17 @@ public:
     int32_t CloseSessionFONT(CUserRequest& request);
     int32_t CloseSessionFONTFinalize(CUserRequest& request);
 
+    // The steps of the global-resources request, within a global-objects session of its own
+    // (CommConcord_GlobalObjects.cpp).
+    int32_t OpenSessionGLOB(CUserRequest& request);
+    int32_t OpenSessionGLOBFinalize(CUserRequest& request);
+    int32_t GetListGlobalResources(CUserRequest& request);
+    int32_t GetListGlobalResourcesFinalize(CUserRequest& request);
+    int32_t GetDataGlobalResources(CUserRequest& request);
+    int32_t GetDataGlobalResourcesFinalize(CUserRequest& request);
+    int32_t CloseSessionGLOB(CUserRequest& request);
+    int32_t CloseSessionGLOBFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME

@@ -1,0 +1,26 @@
+#include "CDataActionConcordGLOBInfo.h"
+
+namespace quarn_ap_internal_framework {
+
+CDataActionConcordGLOBInfo::~CDataActionConcordGLOBInfo()
+{
+    ReleaseTicket();
+    ReleaseObjList();
+    ReleaseTitles();
+}
+
+void CDataActionConcordGLOBInfo::ReleaseObjList()
+{
+    if (m_pObjList != nullptr)
+        GLOBOBJ_FreeList(m_pServer, m_pObjList, nullptr);
+    m_pObjList = nullptr;
+}
+
+void CDataActionConcordGLOBInfo::ReleaseTitles()
+{
+    if (m_pTitles != nullptr)
+        GLOBOBJ_FreePath(m_pServer, m_pTitles, nullptr);
+    m_pTitles = nullptr;
+}
+
+} // namespace quarn_ap_internal_framework

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CDataActionConcord.h"
+
+#include "c10.h"
+#include "cquarn.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quarn_ap_internal_framework {
+
+// The action data of the global-resources request, from the step that opens its global-objects
+// session to the one that closes it: the session, the path listed (the top level), the object
+// list and the titles of one object's sub-paths. The list and the titles go back through the
+// library's releases on the server they came from.
+class CDataActionConcordGLOBInfo : public CDataActionConcord
+{
+public:
+    explicit CDataActionConcordGLOBInfo(ConcordServerHandle* server)
+        : CDataActionConcord(false), m_pServer(server)
+    {}
+    // Ends a call still running, then releases what no step released.
+    ~CDataActionConcordGLOBInfo() override;
+
+    void ReleaseObjList();
+    void ReleaseTitles();
+
+    std::unique_ptr<ConcordSessionHandle> m_pGLOBSession = std::make_unique<ConcordSessionHandle>();
+    GlobObjPath m_ObjPath{};
+    GlobObjList* m_pObjList = nullptr;
+    int32_t m_nObjIndex = 0;
+    std::string m_sObjPath;
+    GlobObjPath* m_pTitles = nullptr;
+
+private:
+    ConcordServerHandle* m_pServer; // not owned: the data source's main connection
+};
+
+} // namespace quarn_ap_internal_framework
