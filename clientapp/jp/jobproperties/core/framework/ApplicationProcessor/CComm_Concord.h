@@ -441,6 +441,19 @@ public:
     int32_t CloseSessionGLOB(CUserRequest& request);
     int32_t CloseSessionGLOBFinalize(CUserRequest& request);
 
+    // The steps of the tab-template requests, within a TAB session of their own
+    // (CommConcord_TabTemplates.cpp). Modify and delete answer kApNotImplemented.
+    int32_t OpenSessionTAB(CUserRequest& request);
+    int32_t OpenSessionTABFinalize(CUserRequest& request);
+    int32_t GetDataTabTemplates(CUserRequest& request);
+    int32_t GetDataTabTemplatesFinalize(CUserRequest& request);
+    int32_t AddTabTemplate(CUserRequest& request);
+    int32_t AddTabTemplateFinalize(CUserRequest& request);
+    int32_t ModifyTabTemplate(CUserRequest& request);
+    int32_t DeleteTabTemplate(CUserRequest& request);
+    int32_t CloseSessionTAB(CUserRequest& request);
+    int32_t CloseSessionTABFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
@@ -480,6 +493,8 @@ private:
     // Closes an import's open download session at once after a failed step, then drops the
     // action data.
     void CloseFailedImport(CUserRequest& request);
+    // A tab-template transaction: open, `operation` and its collecting step, close.
+    int32_t RunTabTemplateStep(CUserRequest& request, Step operation, Step operationFinalize);
     // Hands a cancelled step's action data, ticket and all, to a release worker.
     void ReleaseOnThread(std::unique_ptr<CDataAction> action);
     // A build step: the request's action data of type Action (non-blocking), step done.
