@@ -28,7 +28,8 @@ protected:
         : ServerCommTest(ScenarioWithDevices(serverDevices))
     {}
 
-    // The record of "server" with `devices` devices, and the ticket's main connection.
+    // The record of "server" with `devices` devices, and the ticket's main connection with its
+    // attribute session.
     void Connect(int32_t devices)
     {
         CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
@@ -50,6 +51,9 @@ protected:
         ticket->m_pServerHandle = std::make_unique<ConcordServerHandle>();
         ASSERT_EQ(INIT_connectToNonStandardServer("127.0.0.1", "admin", "secret", "trpc", -1, -1,
                                                   5, ticket->m_pServerHandle.get(), nullptr),
+                  0);
+        ASSERT_EQ(ATTR_openSession(ticket->m_pServerHandle.get(), ticket->m_pATTRSession.get(),
+                                   nullptr),
                   0);
     }
 

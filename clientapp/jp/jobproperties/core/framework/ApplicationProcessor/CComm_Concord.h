@@ -23,6 +23,7 @@ class CDataActionConcordFTInfo;
 class CLooseleafEventData;
 class CDataTransConnect;
 class CDataActionConcordLocalString;
+class CDataTrayAlignment;
 
 // The one road of the server-data layer to print servers: a server ticket per data source and
 // the transaction engine every request runs on. A transaction is a member named after its
@@ -454,6 +455,19 @@ public:
     int32_t CloseSessionTAB(CUserRequest& request);
     int32_t CloseSessionTABFinalize(CUserRequest& request);
 
+    // The steps of the tray-alignment requests (CommConcord_TrayAlignment.cpp): the trays and
+    // default page size of each device, and one alignment call with its collecting step.
+    int32_t PrepareGetDataTrayAlignment(CUserRequest& request);
+    int32_t GetDataTrayAlignment(CUserRequest& request);
+    int32_t GetDataTrayAlignmentFinalize(CUserRequest& request);
+    int32_t GetDefaultPageSize(CUserRequest& request);
+    int32_t GetDefaultPageSizeFinalize(CUserRequest& request);
+    int32_t SetAlignmentValues(CUserRequest& request);
+    int32_t SetAlignmentValuesDuplex(CUserRequest& request);
+    int32_t PrintAlignmentPage(CUserRequest& request);
+    int32_t PrintAlignmentConfirmPage(CUserRequest& request);
+    int32_t AlignmentCallFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
@@ -495,6 +509,10 @@ private:
     void CloseFailedImport(CUserRequest& request);
     // A tab-template transaction: open, `operation` and its collecting step, close.
     int32_t RunTabTemplateStep(CUserRequest& request, Step operation, Step operationFinalize);
+    // Starts one alignment call with the request's record on a plain action data's ticket.
+    using AlignmentCall = int32_t (*)(ConcordServerHandle* handle,
+                                      const CDataTrayAlignment& record, ConcordNBTicket* ticket);
+    int32_t StartAlignmentCall(CUserRequest& request, AlignmentCall call);
     // Hands a cancelled step's action data, ticket and all, to a release worker.
     void ReleaseOnThread(std::unique_ptr<CDataAction> action);
     // A build step: the request's action data of type Action (non-blocking), step done.
