@@ -468,6 +468,15 @@ public:
     int32_t PrintAlignmentConfirmPage(CUserRequest& request);
     int32_t AlignmentCallFinalize(CUserRequest& request);
 
+    // The steps of the server-page requests (CommConcord_PrintPages.cpp).
+    int32_t GetPrintPages(CUserRequest& request);
+    int32_t GetPrintPagesFinalize(CUserRequest& request);
+    int32_t GetPrintPageName(CUserRequest& request);
+    int32_t GetPrintPageNameFinalize(CUserRequest& request);
+    int32_t PreparePrintPages(CUserRequest& request);
+    int32_t PrintPage(CUserRequest& request);
+    int32_t PrintPageFinalize(CUserRequest& request);
+
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
 #undef AP_REQUEST_NAME
