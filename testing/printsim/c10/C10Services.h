@@ -6,7 +6,9 @@
 #include "printsim/ServiceRegistry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace printsim::c10 {
 
@@ -56,6 +58,21 @@ void RegisterLocalizedStrings(ServiceRegistry& registry);
 void RegisterFonts(ServiceRegistry& registry);
 // The server's own pages, the devices' trays and their alignment (PageAndTrayService.cpp).
 void RegisterPagesAndTrays(ServiceRegistry& registry);
+
+// What a device holds in one of the device services' lists: none when the test gave it none;
+// nullopt for a device the scenario lacks.
+template <typename Entry>
+std::optional<std::vector<Entry>> DeviceEntries(ServerState& state, int32_t device,
+                                                std::vector<std::vector<Entry>> DeviceServicesData::*list)
+{
+    return state.With([&](ServerData& data) -> std::optional<std::vector<Entry>> {
+        const auto index = static_cast<std::size_t>(device);
+        if (device < 0 || index >= data.scenario.devices.size())
+            return std::nullopt;
+        const auto& kept = data.deviceServices.*list;
+        return index < kept.size() ? kept[index] : std::vector<Entry>{};
+    });
+}
 
 // <prefix>_openSession and <prefix>_closeSession of a service.
 void ServeSessions(ServiceRegistry& registry, const std::string& prefix, Service service);

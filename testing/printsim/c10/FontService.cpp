@@ -40,15 +40,8 @@ void ServeFontList(ServiceRegistry& registry)
         if (!state.IsOpen(sessionId, Service::Fonts))
             return InvalidHandle;
         Note(state, {"FONT_getFontList", {device, format, parameter}, std::nullopt});
-        std::optional<std::vector<FontEntry>> fonts = state.With([&](ServerData& data) {
-            std::optional<std::vector<FontEntry>> found;
-            const auto index = static_cast<std::size_t>(device);
-            if (device < 0 || index >= data.scenario.devices.size())
-                return found;
-            const auto& kept = data.deviceServices.fonts;
-            found = index < kept.size() ? kept[index] : std::vector<FontEntry>{};
-            return found;
-        });
+        std::optional<std::vector<FontEntry>> fonts =
+            DeviceEntries(state, device, &DeviceServicesData::fonts);
         if (!fonts)
             return BadDeviceIndex;
         std::deque<ConcordFontInfo> records;

@@ -117,15 +117,8 @@ void ServeTrays(ServiceRegistry& registry)
         int32_t device = 0;
         if (call.Read("%O%O%n", nullptr, nullptr, nullptr, nullptr, &device) != 0)
             return ProtocolError;
-        std::optional<std::vector<TrayEntry>> trays = state.With([&](ServerData& data) {
-            std::optional<std::vector<TrayEntry>> found;
-            const auto index = static_cast<std::size_t>(device);
-            if (device < 0 || index >= data.scenario.devices.size())
-                return found;
-            const auto& kept = data.deviceServices.trays;
-            found = index < kept.size() ? kept[index] : std::vector<TrayEntry>{};
-            return found;
-        });
+        std::optional<std::vector<TrayEntry>> trays =
+            DeviceEntries(state, device, &DeviceServicesData::trays);
         if (!trays)
             return BadDeviceIndex;
         WireTrays wire;
