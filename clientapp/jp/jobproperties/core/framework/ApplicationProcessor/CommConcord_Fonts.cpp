@@ -7,7 +7,7 @@
 #include "CDataActionConcordFontInfo.h"
 #include "CDataMgr.h"
 #include "CDataTransFonts.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 #include "SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {

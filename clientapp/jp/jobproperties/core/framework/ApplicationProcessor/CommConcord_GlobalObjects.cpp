@@ -4,7 +4,7 @@
 
 #include "ApResultCodes.h"
 #include "CDataActionConcordGLOBInfo.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -4,7 +4,7 @@
 
 #include "ApResultCodes.h"
 #include "CDataActionConcordPrintPages.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 
 #include <algorithm>
 

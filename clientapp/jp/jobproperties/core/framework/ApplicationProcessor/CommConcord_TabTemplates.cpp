@@ -5,7 +5,7 @@
 #include "ApResultCodes.h"
 #include "CDataActionConcordTabTemplates.h"
 #include "CDataTabTemplates.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -6,7 +6,7 @@
 #include "CDataActionConcordTrayAlignment.h"
 #include "CDataMgr.h"
 #include "CDataTrayAlignment.h"
-#include "RequestParts.h"
+#include "TransactionRecords.h"
 #include "SingletonHolderMod.h"
 
 #include <algorithm>

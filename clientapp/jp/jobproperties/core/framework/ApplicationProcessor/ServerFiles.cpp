@@ -7,7 +7,6 @@
 #include "CDataActionConcordFTInfo.h"
 #include "CDataActionServerFileName.h"
 #include "CDataFileSystemItem.h"
-#include "RequestParts.h"
 #include "StrFmt.h"
 #include "TransactionRecords.h"
 
