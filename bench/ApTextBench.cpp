@@ -3,7 +3,9 @@
 // text under a UTF-8 locale. iconv writes into a buffer made outside the timed loop; the
 // application processor builds its result strings inside it, as callers use them. The
 // "NewString" references convert with iconv into a string made for each call, the way a
-// function returning its result must.
+// function returning its result must; "KeyValuesNewStrings" converts each key and each value
+// into strings of their own, the work ConvertKeyValues does for each pair.
+#include "AllocationCounter.h"
 #include "CApplicationProcessor.h"
 #include "StrFmt.h"
 #include "TextBenchSupport.h"
@@ -42,6 +44,12 @@ void SetBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+void SetAllocationsPerPair(benchmark::State& state, int64_t allocations, std::size_t pairs)
+{
+    state.counters["allocations/pair"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * pairs);
+}
+
 // `prefix` "EFBBBF" sends the text down the UTF-8 path, an empty one to the local encoding.
 void BM_ConvertString(benchmark::State& state, const wchar_t* prefix)
 {
@@ -59,6 +67,7 @@ void BM_ConvertKeyValues(benchmark::State& state)
 {
     const std::vector<KeyValue> pairs = MakePairs(MakeWideText(state));
     const CApplicationProcessor processor;
+    const int64_t before = AllocationCount();
     for (auto _ : state) {
         std::vector<std::string> keys;
         std::vector<std::string> values;
@@ -66,6 +75,7 @@ void BM_ConvertKeyValues(benchmark::State& state)
         benchmark::DoNotOptimize(values);
     }
     SetBytes(state);
+    SetAllocationsPerPair(state, AllocationCount() - before, pairs.size());
 }
 
 void IconvFromWide(benchmark::State& state, const char* to)
@@ -88,6 +98,26 @@ void IconvFromWideIntoNewString(benchmark::State& state, const char* to)
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.ConvertToNewString(text));
     SetBytes(state);
+}
+
+void BM_IconvKeyValuesNewStrings(benchmark::State& state)
+{
+    const std::vector<KeyValue> pairs = MakePairs(MakeWideText(state));
+    Iconv encoder(nl_langinfo(CODESET), "WCHAR_T");
+    const int64_t before = AllocationCount();
+    for (auto _ : state) {
+        std::vector<std::string> keys;
+        std::vector<std::string> values;
+        keys.reserve(pairs.size());
+        values.reserve(pairs.size());
+        for (const KeyValue& pair : pairs) {
+            keys.push_back(encoder.ConvertToNewString(pair.key));
+            values.push_back(encoder.ConvertToNewString(pair.value));
+        }
+        benchmark::DoNotOptimize(values);
+    }
+    SetBytes(state);
+    SetAllocationsPerPair(state, AllocationCount() - before, pairs.size());
 }
 
 void BM_IconvToUtf8(benchmark::State& state)
@@ -120,6 +150,7 @@ BENCHMARK_CAPTURE(BM_ConvertString, Marked, L"EFBBBF")
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertKeyValues)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvKeyValuesNewStrings)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToUtf8)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToLocale)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvToUtf8NewString)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
