@@ -20,5 +20,9 @@ std::string WideToLocal(std::wstring_view text, const StrFmt::Utf8Scan& scan);
 // `destSize` bytes, at least 1) and returns the number of bytes written before the NUL.
 std::size_t WideToLocal(std::wstring_view text, char* dest, std::size_t destSize);
 
+// Whether the current locale's encoding is UTF-8, in which every byte below 0x80 stands for its
+// own character.
+bool IsUtf8Locale();
+
 // Whether every byte is part of a character of the current encoding.
 bool IsLocalText(std::string_view bytes);

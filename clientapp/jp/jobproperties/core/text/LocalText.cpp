@@ -43,11 +43,6 @@ std::size_t EncodeOne(wchar_t c, char* out, std::mbstate_t& state)
     return 1;
 }
 
-bool IsUtf8Locale()
-{
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 // Each character through the C library.
 std::string EncodeEach(std::wstring_view text)
 {
@@ -66,6 +61,11 @@ std::string EncodeEach(std::wstring_view text)
 }
 
 } // namespace
+
+bool IsUtf8Locale()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 std::wstring LocalToWide(std::string_view bytes)
 {

@@ -36,9 +36,16 @@ std::string ToLocalText(std::wstring_view text, const StrFmt::Utf8Scan& scan)
     return WideToLocal(text, scan);
 }
 
-std::string ToLocalText(std::wstring_view text)
+// ConvertKeyValues' key: the local text with the first marker in its bytes turned into the
+// byte-order mark. Under UTF-8 the bytes spell 'E' only where the key holds it; other encodings
+// may spell it with a later byte of a character, so their bytes are always searched.
+std::string ToKeyText(std::wstring_view key)
 {
-    return ToLocalText(text, StrFmt::ScanString2string(text, L'\0'));
+    const StrFmt::Utf8Scan scan = StrFmt::ScanString2string(key, ByteOrderMarkWideText[0]);
+    std::string bytes = ToLocalText(key, scan);
+    if (scan.hasProbe || !IsUtf8Locale())
+        ReplaceFirstMarker(bytes);
+    return bytes;
 }
 
 // The module's UTF-8 of the text with the marker at `marker` (a character index) turned into
@@ -81,8 +88,8 @@ int32_t CApplicationProcessor::ConvertString(const CStdStr<wchar_t>& /*dataSourc
     return 0;
 }
 
-int32_t CApplicationProcessor::ConvertKeyValues(const CStdStr<wchar_t>& dataSource,
-                                                const CStdStr<wchar_t>& encoding,
+int32_t CApplicationProcessor::ConvertKeyValues(const CStdStr<wchar_t>& /*dataSource*/,
+                                                const CStdStr<wchar_t>& /*encoding*/,
                                                 const std::vector<KeyValue>& pairs,
                                                 std::vector<std::string>& keys,
                                                 std::vector<std::string>& values) const
@@ -90,10 +97,9 @@ int32_t CApplicationProcessor::ConvertKeyValues(const CStdStr<wchar_t>& dataSour
     keys.reserve(keys.size() + pairs.size());
     values.reserve(values.size() + pairs.size());
     for (const KeyValue& pair : pairs) {
-        std::string key = ToLocalText(pair.key);
-        ReplaceFirstMarker(key);
-        std::string value;
-        ConvertString(dataSource, encoding, pair.value, value);
+        // Both are made before either is added, so the lists stay pairs when one throws.
+        std::string key = ToKeyText(pair.key);
+        std::string value = ToServerText(pair.value);
         keys.push_back(std::move(key));
         values.push_back(std::move(value));
     }
