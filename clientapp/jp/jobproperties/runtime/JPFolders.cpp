@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string LibraryFolder()
-{
-    const char* fromEnvironment = std::getenv("DECK_LIBRARY_DIR");
-    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
-        return fromEnvironment;
-    return DECK_LIBRARY_DIR;
-}
-
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -40,6 +32,14 @@ void MakeFolder(const std::string& path)
 }
 
 } // namespace
+
+std::string JPFolders::LibraryFolder()
+{
+    const char* fromEnvironment = std::getenv("DECK_LIBRARY_DIR");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+        return fromEnvironment;
+    return DECK_LIBRARY_DIR;
+}
 
 std::string JPFolders::CreateDllPath()
 {

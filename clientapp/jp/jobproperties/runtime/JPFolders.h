@@ -8,6 +8,10 @@
 // catalogs, and the per-user data folder that holds the session folders.
 namespace JPFolders {
 
+// The maker's library folder: DECK_LIBRARY_DIR from the environment when set, else the folder the
+// build was configured with.
+std::string LibraryFolder();
+
 // The maker's library folder's "lib" when it exists (the folder comes from DECK_LIBRARY_DIR in
 // the environment, else from the build), else "/usr/lib".
 std::string CreateDllPath();

@@ -16,8 +16,25 @@ bool IsWritable(wchar_t c)
     return code > 0x9F && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
 }
 
-const wchar_t* Reference(wchar_t c)
+const wchar_t* BreakReference(wchar_t c)
 {
+    switch (c) {
+    case L'\t':
+        return L"&#x9;";
+    case L'\n':
+        return L"&#xA;";
+    case L'\r':
+        return L"&#xD;";
+    default:
+        return nullptr;
+    }
+}
+
+const wchar_t* Reference(wchar_t c, bool referenceBreaks)
+{
+    const wchar_t* breakReference = referenceBreaks ? BreakReference(c) : nullptr;
+    if (breakReference != nullptr)
+        return breakReference;
     switch (c) {
     case L'&':
         return L"&amp;";
@@ -37,7 +54,7 @@ bool IsPlain(wchar_t c)
     return c >= 0x20 && c < 0x7F && c != L'&' && c != L'<' && c != L'>' && c != L'"';
 }
 
-void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value)
+void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value, bool referenceBreaks)
 {
     const wchar_t* at = value.data();
     const wchar_t* const end = at + value.size();
@@ -46,7 +63,7 @@ void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value)
         text.append(at, plainEnd);
         if (plainEnd == end)
             return;
-        if (const wchar_t* reference = Reference(*plainEnd))
+        if (const wchar_t* reference = Reference(*plainEnd, referenceBreaks))
             text.append(reference);
         else if (IsWritable(*plainEnd))
             text.push_back(*plainEnd);
@@ -56,7 +73,10 @@ void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value)
 
 } // namespace
 
-XMLTextWriter::XMLTextWriter() : m_text(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {}
+XMLTextWriter::XMLTextWriter(bool referenceBreaksInValues)
+    : m_text(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"),
+      m_referenceBreaksInValues(referenceBreaksInValues)
+{}
 
 void XMLTextWriter::Open(std::wstring_view name)
 {
@@ -77,7 +97,7 @@ void XMLTextWriter::Attribute(std::wstring_view name, std::wstring_view value)
     m_text.push_back(L' ');
     m_text.append(name);
     m_text.append(L"=\"");
-    AppendEscaped(m_text, value);
+    AppendEscaped(m_text, value, m_referenceBreaksInValues);
     m_text.push_back(L'"');
 }
 

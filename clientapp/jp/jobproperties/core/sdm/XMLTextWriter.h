@@ -10,14 +10,15 @@
 // XML document saves: the UTF-8 declaration on its own line, each child element on a line of
 // its own indented by two blanks per level, an element without children as "<name .../>", and
 // a line break after the root. Attribute values are escaped with the five references the module's
-// reader decodes ("&amp;" "&lt;" "&gt;" "&quot;"); tabs and line breaks stay as they are, and
-// characters the document cannot carry (other controls, U+007F to U+009F, surrogates and values
+// reader decodes ("&amp;" "&lt;" "&gt;" "&quot;"); tabs and line breaks stay as they are (or, when
+// asked, become "&#x9;" "&#xA;" "&#xD;" as the toolkit writes them, so that a reader that
+// normalises whitespace in attribute values keeps them), and characters the document cannot carry (other controls, U+007F to U+009F, surrogates and values
 // past U+10FFFF) are dropped. Names are written as given. One writer builds one document on one
 // thread.
 class XMLTextWriter
 {
 public:
-    XMLTextWriter();
+    explicit XMLTextWriter(bool referenceBreaksInValues = false);
 
     // Starts an element inside the open one (the first starts the root).
     void Open(std::wstring_view name);
@@ -40,5 +41,6 @@ private:
     void BreakLine(std::size_t depth);
 
     CStdStr<wchar_t> m_text;
+    bool m_referenceBreaksInValues;
     std::vector<OpenElement> m_open;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "propdeck.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDMSettings;
+struct SDMNBTicket;
+
+// Loads the module ("propdeck.so") from the maker's library folder's "lib" and forwards the six
+// server-data functions a host bridge needs to it. The current folder is never searched. Each
+// forwarder answers kSDMNotInitialised when its function was not found. Owns the loaded library
+// and unloads it when destroyed; one thread uses a wrapper.
+class CSDMDLLWrapper
+{
+public:
+    CSDMDLLWrapper();
+    CSDMDLLWrapper(const CSDMDLLWrapper&) = delete;
+    CSDMDLLWrapper& operator=(const CSDMDLLWrapper&) = delete;
+    ~CSDMDLLWrapper();
+
+    // Loads the library unless one is loaded and looks up the six functions; true only when all
+    // six were found.
+    bool Load();
+
+    // "<maker's library folder>/lib/propdeck.so".
+    static std::string LibraryPath();
+
+    int32_t SDMInitialize(SDMSettings* settings, SDMFuncList* table, SDMNBTicket* ticket,
+                          void** handle) const;
+    int32_t SDMTerminate(void* handle) const;
+    int32_t SDMGetJobProperties(void* handle, const char* jobId, SDMKeyValueList** list) const;
+    int32_t SDMSaveJobProperties(void* handle, const wchar_t* jobId, SDMKeyValueList* list) const;
+    int32_t SDMFreeMemory(void* handle, void** block) const;
+    int32_t SDMDllEnd() const;
+
+private:
+    using InitializeFunction = int32_t (*)(SDMSettings*, SDMFuncList*, SDMNBTicket*, void**);
+    using TerminateFunction = int32_t (*)(void*);
+    using GetJobPropertiesFunction = int32_t (*)(void*, const char*, SDMKeyValueList**);
+    using SaveJobPropertiesFunction = int32_t (*)(void*, const wchar_t*, SDMKeyValueList*);
+    using FreeMemoryFunction = int32_t (*)(void*, void**);
+    using DllEndFunction = int32_t (*)();
+
+    struct DlClose
+    {
+        void operator()(void* library) const;
+    };
+
+    template <typename Function>
+    bool Resolve(const char* name, Function& function) const;
+
+    std::unique_ptr<void, DlClose> m_library;
+    InitializeFunction m_initialize = nullptr;
+    TerminateFunction m_terminate = nullptr;
+    GetJobPropertiesFunction m_getJobProperties = nullptr;
+    SaveJobPropertiesFunction m_saveJobProperties = nullptr;
+    FreeMemoryFunction m_freeMemory = nullptr;
+    DllEndFunction m_dllEnd = nullptr;
+};

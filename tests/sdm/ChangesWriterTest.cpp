@@ -1,0 +1,228 @@
+// The changed-settings document: its shapes against golden files, what a standard XML reader and
+// the toolkit make of it, and the lists a bridge may hand in.
+#include "CJPXMLWriter.h"
+
+#include "ApResultCodes.h"
+#include "StrFmt.h"
+#include "TestPaths.h"
+#include "XmlLint.h"
+
+using quarn_ap_internal_framework::kApNullParameter;
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<KeyValue> FirstJob = {{L"*Duplex", L"DuplexNoTumble"}, {L"*Copies", L"2"}};
+const std::vector<KeyValue> SecondJob = {{L"*Copies", L"5"}};
+const std::vector<KeyValue> LockedKeys = {{L"*Duplex", L"ignored"}, {L"*Collate", L""}};
+
+CStdStr<wchar_t> Golden(const std::string& name)
+{
+    std::ifstream file(FixturesDir() + "/sdm/changes/" + name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return StrFmt::string2String(bytes);
+}
+
+// A flat list whose texts point into `pairs`, as the module hands one over.
+struct FlatList
+{
+    explicit FlatList(std::vector<SDMKeyValue> pairs) : entries(std::move(pairs))
+    {
+        list.pKeyValues = entries.data();
+        list.nCount = static_cast<int32_t>(entries.size());
+    }
+    std::vector<SDMKeyValue> entries;
+    SDMKeyValueList list{};
+};
+
+struct XmlDocFree
+{
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+
+std::string AttributeOf(xmlNode* element, const char* name)
+{
+    xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "<missing>";
+    xmlFree(value);
+    return text;
+}
+
+std::vector<xmlNode*> ElementsOf(xmlNode* parent)
+{
+    std::vector<xmlNode*> elements;
+    for (xmlNode* child = parent->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            elements.push_back(child);
+    return elements;
+}
+
+} // namespace
+
+TEST(ChangesWriter, WritesEachShapeAsItsGoldenFileAndTheSameTextTwice)
+{
+    struct Case
+    {
+        const char* golden;
+        std::function<void(CJPXMLWriter&)> fill;
+    };
+    const Case cases[] = {
+        {"one-job-with-locked-keys.xml",
+         [](CJPXMLWriter& writer) {
+             ASSERT_EQ(writer.AddJobKeyValues(L"17", FirstJob), 0);
+             ASSERT_EQ(writer.AddLockedKeyValues(LockedKeys), 0);
+         }},
+        {"two-jobs-drop-locked-keys.xml",
+         [](CJPXMLWriter& writer) {
+             ASSERT_EQ(writer.AddJobKeyValues(L"17", FirstJob), 0);
+             ASSERT_EQ(writer.AddJobKeyValues(L"18", SecondJob), 0);
+             ASSERT_EQ(writer.AddLockedKeyValues(LockedKeys), 0);
+         }},
+        {"locked-keys-before-jobs.xml",
+         [](CJPXMLWriter& writer) {
+             ASSERT_EQ(writer.AddLockedKeyValues(LockedKeys), 0);
+             ASSERT_EQ(writer.AddJobKeyValues(L"18", SecondJob), 0);
+             ASSERT_EQ(writer.AddJobKeyValues(L"19", std::vector<KeyValue>()), 0);
+         }},
+        {"locked-keys-only.xml",
+         [](CJPXMLWriter& writer) { ASSERT_EQ(writer.AddLockedKeyValues(LockedKeys), 0); }},
+        {"no-records.xml", [](CJPXMLWriter&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CJPXMLWriter writer;
+        c.fill(writer);
+        CStdStr<wchar_t> first = L"previous text";
+        CStdStr<wchar_t> second;
+        EXPECT_EQ(writer.WriteChanges(first), 0);
+        EXPECT_EQ(writer.WriteChanges(second), 0);
+        EXPECT_EQ(first, Golden(c.golden));
+        EXPECT_EQ(second, first);
+        EXPECT_TRUE(XmlLintAccepts(first));
+    }
+}
+
+TEST(ChangesWriter, ValuesReadBackThroughAStandardReader)
+{
+    const std::vector<KeyValue> pairs = {
+        {L"*Note", L"Tom & Jerry <draft> say \"hi\" 'ok'"},
+        {L"*Title", L"\u65E5\u672C\u8A9E \u20AC \u0416 \U0001F5A8"},
+        {L"*Lines", L"first\tsecond\nthird\r"},
+        {L"*Empty", L""},
+    };
+    CJPXMLWriter writer;
+    ASSERT_EQ(writer.AddJobKeyValues(L"\u00E9t\u00E9 & \u4E00", pairs), 0);
+    CStdStr<wchar_t> text;
+    writer.WriteChanges(text);
+    ASSERT_TRUE(XmlLintAccepts(text));
+
+    const std::string bytes = StrFmt::String2string(text, false);
+    std::unique_ptr<xmlDoc, XmlDocFree> document(
+        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "changes.xml", nullptr, 0));
+    ASSERT_NE(document, nullptr);
+    const std::vector<xmlNode*> lists = ElementsOf(xmlDocGetRootElement(document.get()));
+    ASSERT_EQ(lists.size(), 1u);
+    const std::vector<xmlNode*> jobs = ElementsOf(lists[0]);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(AttributeOf(jobs[0], "JobID"), StrFmt::String2string(L"\u00E9t\u00E9 & \u4E00", false));
+    const std::vector<xmlNode*> read = ElementsOf(jobs[0]);
+    ASSERT_EQ(read.size(), pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(AttributeOf(read[i], "key"), StrFmt::String2string(pairs[i].key, false));
+        EXPECT_EQ(AttributeOf(read[i], "value"), StrFmt::String2string(pairs[i].value, false));
+    }
+}
+
+TEST(ChangesWriter, MatchesTheToolkitsSerialisationOfTheSameTree)
+{
+    const std::vector<KeyValue> pairs = {{L"*Note", L"a&b <c> \"d\"\te\nf\r"},
+                                         {L"*Title", L"\u65E5\u672C \u00E9"}};
+    CJPXMLWriter writer;
+    ASSERT_EQ(writer.AddJobKeyValues(L"7", pairs), 0);
+    ASSERT_EQ(writer.AddLockedKeyValues(pairs), 0);
+    CStdStr<wchar_t> ours;
+    writer.WriteChanges(ours);
+
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "JPData");
+    auto* locked = new wxXmlNode(root, wxXML_ELEMENT_NODE, "ListOfLockedVPkeys");
+    auto* jobs = new wxXmlNode(root, wxXML_ELEMENT_NODE, "ListOfJobs");
+    auto* job = new wxXmlNode(jobs, wxXML_ELEMENT_NODE, "JobProperties");
+    job->AddAttribute("JobID", "7");
+    // wxXmlNode's parent constructor puts each new child first: add in reverse order.
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+        auto* keyElement = new wxXmlNode(locked, wxXML_ELEMENT_NODE, "KeyValue");
+        keyElement->AddAttribute("value", wxString(pair->key.c_str()));
+        auto* pairElement = new wxXmlNode(job, wxXML_ELEMENT_NODE, "KeyValue");
+        pairElement->AddAttribute("key", wxString(pair->key.c_str()));
+        pairElement->AddAttribute("value", wxString(pair->value.c_str()));
+    }
+    wxXmlDocument document;
+    document.SetRoot(root);
+    wxString saved;
+    wxStringOutputStream stream(&saved, wxConvUTF8);
+    ASSERT_TRUE(document.Save(stream));
+    EXPECT_EQ(ours, CStdStr<wchar_t>(saved.wc_str()));
+}
+
+TEST(ChangesWriter, NullListsAreRefusedAndLeaveTheRecordsAsTheyWere)
+{
+    CJPXMLWriter writer;
+    EXPECT_EQ(writer.AddJobKeyValues(L"1", static_cast<const SDMKeyValueList*>(nullptr)),
+              kApNullParameter);
+    EXPECT_EQ(writer.AddLockedKeyValues(static_cast<const SDMKeyValueList*>(nullptr)),
+              kApNullParameter);
+    CStdStr<wchar_t> text;
+    writer.WriteChanges(text);
+    EXPECT_EQ(text, Golden("no-records.xml"));
+}
+
+TEST(ChangesWriter, FlatListsWithNullOrMissingTextsGiveWhatTheyHold)
+{
+    wchar_t key[] = L"*Copies";
+    wchar_t value[] = L"3";
+    wchar_t lockedKey[] = L"*Duplex";
+    // A null key drops its pair, a null value reads as empty.
+    FlatList pairs({SDMKeyValue{key, value}, {nullptr, value}, {key, nullptr}});
+    FlatList locked({SDMKeyValue{lockedKey, nullptr}, {nullptr, value}});
+    FlatList noArray(std::vector<SDMKeyValue>{});
+    noArray.list.nCount = 3;
+    FlatList negative({SDMKeyValue{key, value}});
+    negative.list.nCount = -1;
+
+    CJPXMLWriter writer;
+    ASSERT_EQ(writer.AddJobKeyValues(L"1", &pairs.list), 0);
+    ASSERT_EQ(writer.AddJobKeyValues(L"2", &noArray.list), 0);
+    ASSERT_EQ(writer.AddJobKeyValues(L"3", &negative.list), 0);
+    ASSERT_EQ(writer.AddLockedKeyValues(&locked.list), 0);
+    CStdStr<wchar_t> text;
+    writer.WriteChanges(text);
+    EXPECT_EQ(text, L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    L"<JPData>\n"
+                    L"  <ListOfJobs>\n"
+                    L"    <JobProperties JobID=\"1\">\n"
+                    L"      <KeyValue key=\"*Copies\" value=\"3\"/>\n"
+                    L"      <KeyValue key=\"*Copies\" value=\"\"/>\n"
+                    L"    </JobProperties>\n"
+                    L"    <JobProperties JobID=\"2\"/>\n"
+                    L"    <JobProperties JobID=\"3\"/>\n"
+                    L"  </ListOfJobs>\n"
+                    L"</JPData>\n");
+
+    CJPXMLWriter single;
+    ASSERT_EQ(single.AddLockedKeyValues(&locked.list), 0);
+    single.WriteChanges(text);
+    EXPECT_NE(text.find(L"<KeyValue value=\"*Duplex\"/>\n  </ListOfLockedVPkeys>"),
+              CStdStr<wchar_t>::npos);
+}
