@@ -16,25 +16,8 @@ bool IsWritable(wchar_t c)
     return code > 0x9F && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
 }
 
-const wchar_t* BreakReference(wchar_t c)
-{
-    switch (c) {
-    case L'\t':
-        return L"&#x9;";
-    case L'\n':
-        return L"&#xA;";
-    case L'\r':
-        return L"&#xD;";
-    default:
-        return nullptr;
-    }
-}
-
 const wchar_t* Reference(wchar_t c, bool referenceBreaks)
 {
-    const wchar_t* breakReference = referenceBreaks ? BreakReference(c) : nullptr;
-    if (breakReference != nullptr)
-        return breakReference;
     switch (c) {
     case L'&':
         return L"&amp;";
@@ -44,6 +27,12 @@ const wchar_t* Reference(wchar_t c, bool referenceBreaks)
         return L"&gt;";
     case L'"':
         return L"&quot;";
+    case L'\t':
+        return referenceBreaks ? L"&#x9;" : nullptr;
+    case L'\n':
+        return referenceBreaks ? L"&#xA;" : nullptr;
+    case L'\r':
+        return referenceBreaks ? L"&#xD;" : nullptr;
     default:
         return nullptr;
     }
