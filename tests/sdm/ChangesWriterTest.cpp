@@ -136,7 +136,8 @@ TEST(ChangesWriter, ValuesReadBackThroughAStandardReader)
     ASSERT_EQ(lists.size(), 1u);
     const std::vector<xmlNode*> jobs = ElementsOf(lists[0]);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(AttributeOf(jobs[0], "JobID"), StrFmt::String2string(L"\u00E9t\u00E9 & \u4E00", false));
+    EXPECT_EQ(AttributeOf(jobs[0], "JobID"),
+              StrFmt::String2string(L"\u00E9t\u00E9 & \u4E00", false));
     const std::vector<xmlNode*> read = ElementsOf(jobs[0]);
     ASSERT_EQ(read.size(), pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {

@@ -78,7 +78,8 @@ TEST(SDMDLLWrapper, LoadsFromTheLibraryFolderAndAnswers7166ForWhatIsMissing)
         ASSERT_TRUE(fs::exists(StubPath(c.stub)));
         LibraryFolderScope folder;
         fs::copy_file(StubPath(c.stub), folder.Folder() / "lib" / "propdeck.so");
-        EXPECT_EQ(CSDMDLLWrapper::LibraryPath(), (folder.Folder() / "lib" / "propdeck.so").string());
+        EXPECT_EQ(CSDMDLLWrapper::LibraryPath(),
+                  (folder.Folder() / "lib" / "propdeck.so").string());
 
         CSDMDLLWrapper wrapper;
         EXPECT_EQ(wrapper.Load(), c.loads);

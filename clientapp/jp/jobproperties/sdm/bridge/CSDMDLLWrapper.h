@@ -49,8 +49,7 @@ private:
         void operator()(void* library) const;
     };
 
-    template <typename Function>
-    bool Resolve(const char* name, Function& function) const;
+    template <typename Function> bool Resolve(const char* name, Function& function) const;
 
     std::unique_ptr<void, DlClose> m_library;
     InitializeFunction m_initialize = nullptr;
