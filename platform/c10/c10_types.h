@@ -50,6 +50,29 @@ typedef void (*ConcordServerEventCallback)(struct ConcordServerEvent* event, voi
 typedef void (*ConcordDeviceEventCallback)(struct ConcordDeviceEvent* event, void* userData);
 typedef void (*ConcordAttrEventCallback)(struct ConcordAttrEvent* event, void* userData);
 
+// One server a discovery found, as its callback receives it: the server's identification, its
+// display name (either may be null), entryCount pairs of texts as two parallel lists (second
+// texts first) and its attributes (may be null).
+typedef struct ConcordDiscoveredCalderEx
+{
+    char* firstText;
+    char* secondText;
+    char** secondTexts;
+    char** firstTexts;
+    int32_t entryCount;
+    ConcordAttributes* attributes;
+} ConcordDiscoveredCalderEx;
+
+typedef void (*ConcordDiscoveryCallback)(ConcordDiscoveredCalderEx* server, void* userData);
+
+// One server of a range lookup: identification, display name and the address it answers at.
+typedef struct ConcordDiscoveredCalder
+{
+    char* firstText;
+    char* secondText;
+    char* thirdText;
+} ConcordDiscoveredCalder;
+
 } // extern "C"
 
 // The events of these codes reach the connections that asked for them (con_set_interest).

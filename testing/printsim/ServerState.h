@@ -4,6 +4,7 @@
 // reach the data only through With().
 
 #include "printsim/Scenario.h"
+#include "printsim/c10/DiscoveryData.h"
 #include "printsim/c10/JobRequestsData.h"
 #include "printsim/c10/DeviceServicesData.h"
 #include "printsim/globobj/GlobalObjectData.h"
@@ -80,6 +81,7 @@ struct ServerData
     JobRequestsData jobRequests;
     VirtualPrinterData virtualPrinters;
     DeviceServicesData deviceServices;
+    DiscoveryData discovery;
 };
 
 class ServerState

@@ -16,7 +16,7 @@ WireAttributes::WireAttributes(const std::vector<Attribute>& attributes)
     for (const Attribute& attribute : attributes) {
         m_names.push_back(Text(attribute.name));
         m_values.push_back(attribute.value ? Text(*attribute.value) : nullptr);
-        m_flags.push_back(0);
+        m_flags.push_back(attribute.flags);
         if (attribute.subAttributes.empty()) {
             m_subAttributes.push_back(nullptr);
             continue;

@@ -13,6 +13,7 @@ void RegisterC10Family(ServiceRegistry& registry)
     c10::RegisterDevices(registry);
     c10::RegisterFileTransfer(registry);
     c10::RegisterDirectoryListing(registry);
+    c10::RegisterDiscovery(registry);
     c10::RegisterAttributes(registry);
     c10::RegisterJobManager(registry);
     c10::RegisterFeatures(registry);

@@ -30,6 +30,8 @@ void RegisterDevices(ServiceRegistry& registry);
 void RegisterFileTransfer(ServiceRegistry& registry);
 // FT_dirList over the file store (DirectoryListService.cpp).
 void RegisterDirectoryListing(ServiceRegistry& registry);
+// The discovery agent's answer: the servers of ServerData::discovery within a range.
+void RegisterDiscovery(ServiceRegistry& registry);
 void RegisterAttributes(ServiceRegistry& registry);
 void RegisterJobManager(ServiceRegistry& registry);
 void RegisterFeatures(ServiceRegistry& registry);
