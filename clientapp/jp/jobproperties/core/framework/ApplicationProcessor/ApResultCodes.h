@@ -25,6 +25,7 @@ constexpr int32_t kApIndexOutOfBounds = -3016;
 constexpr int32_t kApRequestDataNull = -3017;
 constexpr int32_t kApRequestCanceled = -3018;
 constexpr int32_t kApOutOfMemory = -3019;
+constexpr int32_t kApMultipleDataSources = -3021;
 constexpr int32_t kApStepOutOfOrder = -3022;
 constexpr int32_t kApErrorGettingServerInfo = -3024;
 constexpr int32_t kApConcordException = -3025;

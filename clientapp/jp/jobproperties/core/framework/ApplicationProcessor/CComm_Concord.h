@@ -476,6 +476,15 @@ public:
     int32_t PreparePrintPages(CUserRequest& request);
     int32_t PrintPage(CUserRequest& request);
     int32_t PrintPageFinalize(CUserRequest& request);
+    // The steps of the discovery requests (CommConcord_Discovery.cpp). The lookups resolve the
+    // data source's name to its address first: a name that is no address is kApNotImplemented,
+    // and nothing is asked.
+    int32_t DiscoverCalders(CUserRequest& request);
+    int32_t DiscoverCaldersFinalize(CUserRequest& request);
+    int32_t VerifyDataSrcLookup(CUserRequest& request);
+    int32_t VerifyDataSrcFinalize(CUserRequest& request);
+    int32_t AddDataSrcLookup(CUserRequest& request);
+    int32_t AddDataSrcFinalize(CUserRequest& request);
 
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
 #include "RequestNames.def"
@@ -536,6 +545,9 @@ private:
     // A mailbox issuing step: `call` starts the call on the open scan session.
     template <typename Action, typename Call>
     int32_t IssueMailboxCall(CUserRequest& request, Call call);
+    // The range lookup at the data source's address, with the verification's discovery methods
+    // or the addition's.
+    int32_t StartRangeLookup(CUserRequest& request, bool verifying);
 
     // The step of the connect's number, skips applied; one call.
     int32_t RunConnectStep(CUserRequest& request);
