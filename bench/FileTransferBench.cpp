@@ -11,9 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -51,54 +49,25 @@ void BM_FtGetFile(benchmark::State& state)
 }
 BENCHMARK(BM_FtGetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Accepts one connection at a time and sends it the file, read from disk in pieces.
-class PlainFileServer
+// Sends the file, read from disk in pieces, and closes the connection.
+void SendFile(int client, const std::string& path)
 {
-public:
-    explicit PlainFileServer(std::string path) : m_path(std::move(path))
-    {
-        m_listenFd = plaintcp::ListenOnLoopback(m_port);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~PlainFileServer()
-    {
-        m_stopping = true;
-        ::shutdown(m_listenFd, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listenFd);
-    }
-    uint16_t Port() const { return m_port; }
-
-private:
-    void Run()
-    {
-        std::vector<char> piece(PieceBytes);
-        while (!m_stopping) {
-            const int client = ::accept(m_listenFd, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            const int file = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-            ssize_t got = 0;
-            while ((got = ::read(file, piece.data(), piece.size())) > 0)
-                if (!plaintcp::SendAll(client, piece.data(), static_cast<std::size_t>(got)))
-                    break;
-            ::close(file);
-            ::close(client);
-        }
-    }
-
-    const std::string m_path;
-    int m_listenFd = -1;
-    uint16_t m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
-};
+    std::vector<char> piece(PieceBytes);
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t got = 0;
+    while ((got = ::read(file, piece.data(), piece.size())) > 0)
+        if (!plaintcp::SendAll(client, piece.data(), static_cast<std::size_t>(got)))
+            break;
+    ::close(file);
+    ::close(client);
+}
 
 void BM_PlainTcpCopy(benchmark::State& state)
 {
     std::filesystem::path source;
     Server().Files().Resolve(ServerPath, source);
-    PlainFileServer server(source.string());
+    plaintcp::LoopbackServer server(
+        [path = source.string()](int client) { SendFile(client, path); });
     TempFolder local;
     const std::string localPath = (local.Path() / "large.bin").string();
     std::vector<char> piece(PieceBytes);

@@ -8,8 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <thread>
+#include <utility>
 
 namespace plaintcp {
 
@@ -71,5 +75,44 @@ inline bool ReceiveAll(int fd, void* bytes, std::size_t size)
     }
     return true;
 }
+
+// Accepts one connection at a time on a thread of its own and hands it to `serve`, which closes
+// it.
+class LoopbackServer
+{
+public:
+    explicit LoopbackServer(std::function<void(int client)> serve) : m_serve(std::move(serve))
+    {
+        m_listenFd = ListenOnLoopback(m_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~LoopbackServer()
+    {
+        m_stopping = true;
+        ::shutdown(m_listenFd, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listenFd);
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    uint16_t Port() const { return m_port; }
+
+private:
+    void Run()
+    {
+        while (!m_stopping) {
+            const int client = ::accept(m_listenFd, nullptr, nullptr);
+            if (client >= 0)
+                m_serve(client);
+        }
+    }
+
+    std::function<void(int)> m_serve;
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
 
 } // namespace plaintcp

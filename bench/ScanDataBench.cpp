@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -61,60 +59,31 @@ void BM_ScanGetData(benchmark::State& state)
 }
 BENCHMARK(BM_ScanGetData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Answers each request (offset, capacity) with the chunk's length and bytes, one connection at a
-// time.
-class PlainChunkServer
+// Answers each request (offset, capacity) with the chunk's length and bytes, then closes the
+// connection.
+void AnswerChunks(int client)
 {
-public:
-    PlainChunkServer()
-    {
-        m_listenFd = plaintcp::ListenOnLoopback(m_port);
-        m_thread = std::thread([this] { Run(); });
+    std::vector<uint8_t> chunk(ChunkBytes);
+    plaintcp::SendAtOnce(client);
+    int32_t request[2] = {};
+    while (plaintcp::ReceiveAll(client, request, sizeof request)) {
+        const std::size_t offset = static_cast<std::size_t>(request[0]);
+        const std::size_t start = std::min(offset, ScanBytes);
+        const int32_t length =
+            static_cast<int32_t>(std::min(ScanBytes - start, static_cast<std::size_t>(request[1])));
+        for (int32_t i = 0; i < length; ++i)
+            chunk[static_cast<std::size_t>(i)] =
+                printsim::ScanDataByte(JobNumber, start + static_cast<std::size_t>(i));
+        if (!plaintcp::SendAll(client, &length, sizeof length) ||
+            !plaintcp::SendAll(client, chunk.data(), static_cast<std::size_t>(length)))
+            break;
     }
-    ~PlainChunkServer()
-    {
-        m_stopping = true;
-        ::shutdown(m_listenFd, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listenFd);
-    }
-    uint16_t Port() const { return m_port; }
-
-private:
-    void Run()
-    {
-        std::vector<uint8_t> chunk(ChunkBytes);
-        while (!m_stopping) {
-            const int client = ::accept(m_listenFd, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            plaintcp::SendAtOnce(client);
-            int32_t request[2] = {};
-            while (plaintcp::ReceiveAll(client, request, sizeof request)) {
-                const std::size_t offset = static_cast<std::size_t>(request[0]);
-                const std::size_t start = std::min(offset, ScanBytes);
-                const int32_t length = static_cast<int32_t>(
-                    std::min(ScanBytes - start, static_cast<std::size_t>(request[1])));
-                for (int32_t i = 0; i < length; ++i)
-                    chunk[static_cast<std::size_t>(i)] =
-                        printsim::ScanDataByte(JobNumber, start + static_cast<std::size_t>(i));
-                if (!plaintcp::SendAll(client, &length, sizeof length) ||
-                    !plaintcp::SendAll(client, chunk.data(), static_cast<std::size_t>(length)))
-                    break;
-            }
-            ::close(client);
-        }
-    }
-
-    int m_listenFd = -1;
-    uint16_t m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
-};
+    ::close(client);
+}
 
 void BM_PlainTcpChunks(benchmark::State& state)
 {
-    PlainChunkServer server;
+    plaintcp::LoopbackServer server(AnswerChunks);
     const int fd = plaintcp::ConnectToLoopback(server.Port());
     plaintcp::SendAtOnce(fd);
     std::vector<char> buffer(ChunkBytes);
