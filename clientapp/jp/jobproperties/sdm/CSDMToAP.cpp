@@ -155,6 +155,16 @@ int32_t CSDMToAP::GetTranslationString(const CStdStr<wchar_t>& key, const CStdSt
         Gateway().GetDisplayStringWithContextFastEx(m_strServer, index, context, key, text));
 }
 
+int32_t CSDMToAP::SDMGetConcordServerHandle(ConcordServerHandle** handle)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    const int32_t code = HandleConnecting();
+    if (code != kSDMOk)
+        return code;
+    return Gateway().GetConcordServerHandle(m_strServer, handle);
+}
+
 bool CSDMToAP::IsSDMExiting(const CApplicationProcessor* processor, const CSDMToAP* session)
 {
     if (processor != nullptr && processor->IsExiting())
@@ -170,6 +180,8 @@ int32_t CSDMToAP::SDMDisconnect()
         for (int i = 0; i < DisconnectWaits && IsStillConnecting(code); ++i)
             m_Waiting.nap(ConnectingWaitMs);
     }
+    if (m_nConnectionState != kStateNotConnected)
+        Gateway().Disconnect(m_strServer, /*block=*/true); // the data source's end is all we ask
     m_bConnectedOnce = false;
     m_ThreadMgr.SetExitSignal();
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+struct ConcordServerHandle;
 namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 }
@@ -75,9 +76,11 @@ public:
     int32_t SDMJPTerminate() { return 0; }
 
     // Ends the connection: a first run under way is stopped (the exit signal is set, and the
-    // wait is at most 101 steps of 100 ms), the session's threads are waited for, the downloaded
-    // description files are removed (never through a symbolic link) and the set is cleared.
-    // The exit signal stays set: the session is then only good for being ended. Always 0.
+    // wait is at most 101 steps of 100 ms); unless the session was never connected, the
+    // processor disconnects the server's data source and is waited for (its answer does not
+    // change the outcome); the session's threads are waited for, the downloaded description
+    // files are removed (never through a symbolic link) and the set is cleared. The exit signal
+    // stays set: the session is then only good for being ended. Always 0.
     int32_t SDMDisconnect();
     int32_t SDMTerminate() { return SDMDisconnect(); }
 
@@ -103,6 +106,10 @@ public:
     // 0, or the converted code of the application processor (`text` then untouched).
     int32_t GetTranslationString(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& context,
                                  CStdStr<wchar_t>& text, uint32_t index) const;
+    // The RPC client's handle of this server's connection, owned by the processor: the code of
+    // HandleConnecting when it is not 0, else the processor's answer as it gives it (0,
+    // kApDataSourceNotFound, kApNotInitialized); kSDMNullParameter for a null `handle`.
+    int32_t SDMGetConcordServerHandle(ConcordServerHandle** handle);
     // Whether the processor exits, or, given a session, that session's threads are to end.
     static bool IsSDMExiting(const quarn_ap_internal_framework::CApplicationProcessor* processor,
                              const CSDMToAP* session);
