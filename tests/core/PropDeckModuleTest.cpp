@@ -39,7 +39,10 @@ TEST(PropDeckModule, ExportsItsCFunctionsByPlainName)
           "JP1_1DeleteSummaryUI", "JP1_1SetJobKeyValues", "JP1_1GetJobCount",
           "JP1_1GetJobKeyValues", "JP1_1GetJobLockedKeys", "JP1_1SetJobLockedKeys",
           "JP1_1GetWatermarks", "JP1_1SetWatermarks", "JP1_1Free", "JP1_1DllEnd",
-          "IsKeyValueConstrained"}) {
+          "IsKeyValueConstrained", "SDMBeginSession", "SDMEndSession", "SDMConnect",
+          "SDMDisconnect", "SDMFillFuncList", "SDMGetJobProperties", "SDMSaveJobProperties",
+          "SDMFreeMemory", "SDMInitialize", "SDMTerminate", "SDMSetUserData", "SDMGetUserData",
+          "SDMDllEnd"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(module.get(), name), nullptr);
     }
@@ -50,7 +53,8 @@ TEST(PropDeckModule, HidesEverythingElse)
     Library module(dlopen(PROPDECK_MODULE, RTLD_NOW | RTLD_LOCAL));
     ASSERT_NE(module, nullptr) << dlerror();
     for (const char* internal : {"_Z7SDMFreePv", "_Z8SDMAllocm10sdmMemType", "SDMFree",
-                                 "_Z13GetGlobalDatav", "_Z11wxCreateAppv", "InitDLL"}) {
+                                 "_Z13GetGlobalDatav", "_Z11wxCreateAppv", "InitDLL",
+                                 "_Z8QnwxInitiRb"}) {
         SCOPED_TRACE(internal);
         EXPECT_EQ(dlsym(module.get(), internal), nullptr);
     }

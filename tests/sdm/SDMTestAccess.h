@@ -21,6 +21,12 @@ struct CSDMToAPTestAccess
     // As a successful run leaves it: the next reader rewrites the document.
     static void MarkTextDirty(CSDMToAP& session) { session.m_bTextDirty = true; }
     static void (*DefaultIdle())() { return &CSDMToAP::IdleOnGuiThread; }
+    static void SetRefreshing(CSDMToAP& session, CSDMToAP::Refreshing refreshing)
+    {
+        session.m_Refreshing = std::move(refreshing);
+    }
+    static void SetDataFlags(CSDMToAP& session, uint32_t flags) { session.m_nDataFlags = flags; }
+    static uint32_t RefreshFlags(const CSDMToAP& session) { return session.RefreshFlags(); }
     static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
     static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
     {

@@ -15,6 +15,13 @@
  *   JPPropertyArrays   24: ppFirst 0, ppSecond 8, nCount 16
  *   SDMFuncList       224: pDataHandle 0, slot n at 8 + 8 n
  *   JPUIInfo          516: szCaption 0, szLabel 256, nJobFlags 512
+ *   SDMSettings      1864: szServer 0, szUser 64, szPassword 128, szTmpPath 192, szLocale 704,
+ *                          szEncoding 768, nDataFlags 832, nTimeout 836, szPPDPath 840,
+ *                          szPDDPath 1352
+ *   SDMAppSettings    648: szTmpPath 0, szLocale 512, szEncoding 576, nDataFlags 640,
+ *                          nTimeout 644
+ *   SDMNBTicket        32: bBusy 0, bCancel 1, nProgress 4, nResult 8, pfnCompletion 16,
+ *                          pUserData 24
  */
 #ifndef PROPDECK_H
 #define PROPDECK_H
@@ -287,6 +294,91 @@ PROPDECK_EXPORT uint32_t JP1_1DllEnd(void);
 PROPDECK_EXPORT uint32_t IsKeyValueConstrained(void* handle, void* hostWindow, JPUIScope scope,
                                                const SDMKeyValue* pair, int32_t job,
                                                bool showWindow);
+
+/* ---- Server-data sessions ------------------------------------------------------------------
+ * The module's own provider of server data: a session connects to a print server, loads its
+ * data on a worker thread and fills callback tables for JP1_1BeginSession. A session handle is
+ * opaque; a null handle is answered with 7100 and any other is taken to be a live session. The
+ * first begin function of a host that runs no toolkit application starts one, and the matching
+ * end function ends it. Call these functions from one thread, normally the GUI thread. */
+
+/* Data flags of a session: 0x1 download the description files, 0x4 load the dynamic options,
+ * 0x8 the installable options and server defaults, 0x10 the paper catalog, 0x20 keep polling
+ * the server after the first load. */
+
+/* Settings of SDMInitialize; texts are zero-terminated in their fields. */
+typedef struct SDMSettings
+{
+    char szServer[64];    /* server name or address, local multibyte text */
+    char szUser[64];      /* UTF-8 */
+    char szPassword[64];  /* UTF-8 */
+    char szTmpPath[512];  /* download folder, in the character set szEncoding names */
+    char szLocale[64];    /* UTF-8 */
+    char szEncoding[64];  /* UTF-8: "UTF8", "Cp1252", "ISO8859_1", "SJIS", ... */
+    uint32_t nDataFlags;
+    int32_t nTimeout;     /* seconds */
+    char szPPDPath[512];  /* UTF-8; the PPD file of device 0, or empty */
+    char szPDDPath[512];  /* UTF-8; the PDD file of device 0, or empty */
+} SDMSettings;
+
+/* Settings of SDMConnect; texts in the local multibyte encoding. */
+typedef struct SDMAppSettings
+{
+    char szTmpPath[512];
+    char szLocale[64];
+    char szEncoding[64];
+    uint32_t nDataFlags;
+    int32_t nTimeout; /* seconds */
+} SDMAppSettings;
+
+/* The ticket of a load that runs on without the caller. The session sets bBusy while the load
+ * runs and clears it last, after calling pfnCompletion (on the load's thread) with the final
+ * progress (100, or -1 on failure) and result already written. */
+typedef struct SDMNBTicket
+{
+    uint8_t bBusy;
+    uint8_t bCancel;   /* set by the caller: the load stops at its next check */
+    int32_t nProgress; /* 0 to 100 while the load runs */
+    int32_t nResult;
+    void (*pfnCompletion)(struct SDMNBTicket* ticket); /* or null */
+    void* pUserData;   /* the caller's; never touched */
+} SDMNBTicket;
+
+/* A session for the named server, not connected; *handle receives it. 7100 for a null name or
+ * handle, 7115 when no session can be made. */
+PROPDECK_EXPORT int32_t SDMBeginSession(const char* serverName, void** handle);
+/* Destroys the session (without disconnecting it). */
+PROPDECK_EXPORT int32_t SDMEndSession(void* handle);
+/* Connects the session and loads the server's data on a worker thread: with a ticket the call
+ * returns at once, without one it waits for the load and gives its result. 7100 for a null
+ * settings record, user name or password; 6096 while an earlier load of the session runs. */
+PROPDECK_EXPORT int32_t SDMConnect(void* handle, const SDMAppSettings* settings,
+                                   const char* user, const char* password, SDMNBTicket* ticket);
+/* Ends the connection and removes the session's downloaded files; the session can only be ended
+ * afterwards. */
+PROPDECK_EXPORT int32_t SDMDisconnect(void* handle);
+/* Fills the table for the session; slot 25 keeps what the caller put there. */
+PROPDECK_EXPORT int32_t SDMFillFuncList(void* handle, SDMFuncList* list);
+/* A job's properties as a key/value list block, released with SDMFreeMemory. */
+PROPDECK_EXPORT int32_t SDMGetJobProperties(void* handle, const char* jobID,
+                                            SDMKeyValueList** properties);
+PROPDECK_EXPORT int32_t SDMSaveJobProperties(void* handle, const wchar_t* jobID,
+                                             const SDMKeyValueList* properties);
+/* Releases *block (a null *block releases nothing); *block itself is left as it was. 7100 for a
+ * null handle or address. */
+PROPDECK_EXPORT int32_t SDMFreeMemory(void* handle, void** block);
+/* Creates a session from the settings (*handle receives it, also when the load then fails; end
+ * it with SDMTerminate), fills the table when one is given and loads the server's data as
+ * SDMConnect does. 7100 for null settings or handle, 7115 when no session can be made. */
+PROPDECK_EXPORT int32_t SDMInitialize(const SDMSettings* settings, SDMFuncList* list,
+                                      SDMNBTicket* ticket, void** handle);
+/* Disconnects and destroys the session. */
+PROPDECK_EXPORT int32_t SDMTerminate(void* handle);
+PROPDECK_EXPORT int32_t SDMSetUserData(void* handle, void* userData);
+/* 7100 also for a null out argument. */
+PROPDECK_EXPORT int32_t SDMGetUserData(void* handle, void** userData);
+/* Ends the module's connection layer; call it last, after every session has ended. 0. */
+PROPDECK_EXPORT int32_t SDMDllEnd(void);
 
 /* ---- Text helpers ----------------------------------------------------------------------- */
 

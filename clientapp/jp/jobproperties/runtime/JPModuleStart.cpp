@@ -32,14 +32,26 @@ void RemoveAddedHandler(JPToolkit& toolkit, JPToolkit::ImageType type, bool& add
 
 } // namespace
 
+bool StartToolkitForHost()
+{
+    JPToolkit& toolkit = GetJPToolkit();
+    if (toolkit.HasApp() || !toolkit.StartEntry())
+        return false;
+    if (toolkit.HasApp())
+        toolkit.CallOnInit();
+    return true;
+}
+
+void CleanUpToolkit()
+{
+    GetJPToolkit().CleanUpEntry();
+}
+
 void InitDLL(void*)
 {
     JPToolkit& toolkit = GetJPToolkit();
-    if (!toolkit.HasApp() && toolkit.StartEntry()) {
+    if (StartToolkitForHost())
         g_started.toolkit = true;
-        if (toolkit.HasApp())
-            toolkit.CallOnInit();
-    }
     AddMissingHandler(toolkit, JPToolkit::ImageType::Jpeg, g_started.jpegHandler);
     AddMissingHandler(toolkit, JPToolkit::ImageType::Png, g_started.pngHandler);
 }
@@ -48,7 +60,7 @@ void CleanDLL()
 {
     JPToolkit& toolkit = GetJPToolkit();
     if (g_started.toolkit) {
-        toolkit.CleanUpEntry(); // removes the image handlers too
+        CleanUpToolkit(); // removes the image handlers too
         g_started = {};
         return;
     }

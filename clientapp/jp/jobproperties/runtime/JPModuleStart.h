@@ -5,6 +5,11 @@
 // and it adds the JPEG and PNG image handlers the host lacks. Ending undoes only what was
 // started here. GUI thread only.
 
+// Starts the toolkit's entry and runs the application object's OnInit when no toolkit
+// application exists; true when it started the toolkit, which CleanUpToolkit then ends.
+bool StartToolkitForHost();
+void CleanUpToolkit();
+
 // The argument is not used.
 void InitDLL(void* unused);
 void CleanDLL();

@@ -1,5 +1,7 @@
 #include "CSDMToAP.h"
 
+#include "PollingThread.h"
+#include "SDMFrame.h"
 #include "SDMResultCodes.h"
 
 #include "ApSleep.h"
@@ -52,15 +54,20 @@ bool IsConvertedCode(int32_t code)
 
 CSDMToAP::CSDMToAP(const char* serverName)
     : m_strServer(serverName == nullptr ? "" : serverName),
-      m_Waiting{[](int32_t ms) { quarn_ap_internal_framework::ap_nap(ms); }, &IdleOnGuiThread}
+      m_Waiting{[](int32_t ms) { quarn_ap_internal_framework::ap_nap(ms); }, &IdleOnGuiThread},
+      m_Refreshing{[this](uint32_t flags) { return RefreshRun(flags); },
+                   [this] { QueueUpdateToFrame(); }}
 {
     Gateway();
+    CreateFrame();
 }
 
 CSDMToAP::~CSDMToAP()
 {
     m_ThreadMgr.SetExitSignal();
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
+    JoinPollingThread();
+    DeleteFrame();
     std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
     m_pSDMData.reset();
 }
@@ -185,6 +192,7 @@ int32_t CSDMToAP::SDMDisconnect()
     m_bConnectedOnce = false;
     m_ThreadMgr.SetExitSignal();
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
+    JoinPollingThread();
     {
         std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
         if (m_pSDMData != nullptr) {

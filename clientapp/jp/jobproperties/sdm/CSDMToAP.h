@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct ConcordServerHandle;
 namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 }
+class PollingThread;
+class SDMFrame;
+struct ConcordServerEvent;
+
+// The flat function registered for a session's server events; `userData` is the session.
+void SECallback(ConcordServerEvent* event, void* userData);
 
 // One server-data session: the module's view of one print server through the application
 // processor. It keeps the connection settings and state, the current server-data set with its
@@ -48,6 +55,13 @@ public:
         CSDMThreadMgr::Nap nap;
         std::function<void()> idle;
     };
+    // A refresh run with the given data flags (true on success), and the hand-over of its data
+    // to the GUI thread.
+    struct Refreshing
+    {
+        std::function<bool(uint32_t dataFlags)> run;
+        std::function<void()> post;
+    };
     enum SDM_PDL_TYPE : int32_t
     {
         kPDLTypePPD = 0,
@@ -57,7 +71,9 @@ public:
     // `serverName` is local multibyte text; it also names the application processor's data
     // source, whose singleton this creates when it does not exist yet.
     explicit CSDMToAP(const char* serverName);
-    // Sets the exit signal, waits for the session's threads and deletes the current set.
+    // Creates the hidden frame when a GUI toolkit application runs (on the GUI thread then).
+    // Sets the exit signal, waits for the session's threads, joins the polling thread, deletes
+    // the hidden frame and the current set.
     ~CSDMToAP();
     CSDMToAP(const CSDMToAP&) = delete;
     CSDMToAP& operator=(const CSDMToAP&) = delete;
@@ -72,8 +88,40 @@ public:
     int32_t SDMGetUserData(void** userData) const;
     // Stores the callback and its user pointer, replacing an earlier pair; 0.
     int32_t SDMRegisterServerDataCallback(SDMServerDataCallback callback, void* userData);
+    // Store the settings of a first run and initialise the application processor (every code
+    // but "already initialised" ends the call, converted); SDMInitialize also makes the
+    // settings' description files those of device 0 and fills `table` when one is given.
+    // kSDMNullParameter for null settings; SDMConnect gives kSDMStillConnecting while a first
+    // run of the session is under way.
+    int32_t SDMInitialize(const SDMSettings* settings, SDMFuncList* table, SDMNBTicket* ticket);
+    int32_t SDMConnect(const SDMAppSettings* settings, const char* user, const char* password,
+                       SDMNBTicket* ticket);
     int32_t SDMJPInitialize() { return 0; }
     int32_t SDMJPTerminate() { return 0; }
+
+    // Server events: type 7 asks the polling thread to stop; type 8 asks it to stop, waits for
+    // it at most the time-out of one refresh and starts a new one; others are ignored. Called
+    // on the RPC runtime's threads.
+    void ServerEventCallback(const ConcordServerEvent* event);
+    // Starts the polling thread unless the session has one.
+    void CreatePollingThread();
+    void EndPollingThread();
+    void RestartPollingThread();
+    // Whether a polling thread of the session runs.
+    bool HasPollingThread() const;
+    // Run by the polling thread: one refresh with the session's data flags less the first-run
+    // ones (and the paper catalog once its checksum is known); then the push request.
+    bool RunRefresh();
+    void PostServerDataUpdate();
+    void Nap(int32_t milliseconds) const { m_Waiting.nap(milliseconds); }
+
+    // The push, on the GUI thread: when the set changed, its document is written; a text that
+    // differs from the stored one becomes the stored text and goes to the module's callback as a
+    // pointer that stays valid until the next push. The callback's result, else 0.
+    int32_t CallServerDataCallback();
+    // Slot 2: a tagged copy of the stored document (rewritten first when the set changed).
+    // HandleConnecting's code; kSDMNoServerData without a document; kSDMOutOfMemory.
+    int32_t SDMGetServerData(wchar_t** text);
 
     // Ends the connection: a first run under way is stopped (the exit signal is set, and the
     // wait is at most 101 steps of 100 ms); unless the session was never connected, the
@@ -150,6 +198,16 @@ private:
     friend struct CSDMToAPTestAccess;
 
     static void IdleOnGuiThread();
+    int32_t InitializeProcessor() const;
+    uint32_t RefreshFlags() const;
+    // The refresh run over the processor's blocking calls.
+    bool RefreshRun(uint32_t dataFlags);
+    void QueueUpdateToFrame();
+    void CreateFrame();
+    void DeleteFrame();
+    void JoinPollingThread();
+    // The first run of a connection over the application processor's blocking calls.
+    int32_t StartFirstRun(SDMNBTicket* ticket);
     void RemoveDownloadedFiles() const;
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
 
@@ -159,6 +217,7 @@ private:
     CStdStr<wchar_t> m_strPassword;
     CStdStr<wchar_t> m_strMemSize;
     bool m_bConnectedOnce = false;
+    bool m_bEventsRegistered = false;
     std::unique_ptr<CSDMData> m_pSDMData; // guarded by g_GetSetSDMMutex
     int32_t m_nDeviceCount = 0;
     stAppSettings m_AppSettings;
@@ -167,11 +226,16 @@ private:
     std::atomic<int32_t> m_nLastResult{0};
     void* m_pUserData = nullptr;
     CSDMThreadMgr m_ThreadMgr;
-    bool m_bTextDirty = true;
-    CStdStr<wchar_t> m_strServerData;
+    bool m_bTextDirty = true;                // guarded by g_GetSetSDMMutex
+    CStdStr<wchar_t> m_strServerData;        // guarded by g_GetSetSDMMutex
+    CStdStr<wchar_t> m_strPushedData;        // the text the callback was given; GUI thread
     SDMServerDataCallback m_pServerDataCallback = nullptr;
     void* m_pServerDataCallbackUser = nullptr;
     std::vector<CPDLFile> m_vecPPDFiles;
     std::vector<CPDLFile> m_vecPDDFiles;
     Waiting m_Waiting;
+    Refreshing m_Refreshing;
+    mutable std::mutex m_pollingMutex;
+    std::unique_ptr<PollingThread> m_pPollingThread; // guarded by m_pollingMutex
+    SDMFrame* m_pFrame = nullptr;                     // GUI thread
 };

@@ -24,6 +24,11 @@ int32_t sdmFuncPtrJPTerminate(void* handle)
     return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMJPTerminate();
 }
 
+int32_t sdmFuncPtrGetServerData(void* handle, wchar_t** text)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetServerData(text);
+}
+
 int32_t sdmFuncPtrRegisterServerDataCallback(void* handle, SDMServerDataCallback callback,
                                              void* userData)
 {
@@ -54,6 +59,7 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->pDataHandle = this;
     table->sdmFuncPtrJPInitialize = &sdmFuncPtrJPInitialize;
     table->sdmFuncPtrJPTerminate = &sdmFuncPtrJPTerminate;
+    table->sdmFuncPtrGetServerData = &sdmFuncPtrGetServerData;
     table->sdmFuncPtrRegisterServerDataCallback = &sdmFuncPtrRegisterServerDataCallback;
     table->sdmFuncPtrFree = &sdmFuncPtrFree;
     return kSDMOk;

@@ -1,0 +1,110 @@
+// The settings of a session's connect and initialise calls, and the application processor's
+// start-up they share.
+#include "CSDMToAP.h"
+
+#include "SDMResultCodes.h"
+
+#include "ApResultCodes.h"
+#include "CApplicationProcessor.h"
+#include "SingletonHolderMod.h"
+#include "StrFmt.h"
+
+#include <cstring>
+#include <string>
+
+using quarn_ap_internal_framework::CApplicationProcessor;
+using quarn_ap_internal_framework::SingletonHolderMod;
+
+namespace {
+
+// The feature flags and update interval of a job-properties session.
+constexpr uint64_t SessionFeatureFlags = 0x1000034B;
+constexpr double SessionUpdateInterval = 0.2;
+
+// The text of a fixed field, which need not hold a NUL.
+std::string Field(const char* field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+template <std::size_t N> std::string Field(const char (&field)[N])
+{
+    return Field(field, N);
+}
+
+CStdStr<wchar_t> Utf8Field(const std::string& text)
+{
+    return StrFmt::string2String(text);
+}
+
+} // namespace
+
+int32_t CSDMToAP::SDMInitialize(const SDMSettings* settings, SDMFuncList* table,
+                                SDMNBTicket* ticket)
+{
+    if (settings == nullptr)
+        return kSDMNullParameter;
+    m_AppSettings.m_nFlags = SessionFeatureFlags;
+    m_AppSettings.m_dUpdateInterval = SessionUpdateInterval;
+    m_AppSettings.m_strEncoding = Utf8Field(Field(settings->szEncoding));
+    m_AppSettings.m_strTmpPath =
+        FormatDownloadPathString(m_AppSettings.m_strEncoding, Field(settings->szTmpPath));
+    m_AppSettings.m_nTimeout = settings->nTimeout;
+    m_strLocale = Utf8Field(Field(settings->szLocale));
+    m_nDataFlags = settings->nDataFlags;
+    m_strUser = Utf8Field(Field(settings->szUser));
+    m_strPassword = Utf8Field(Field(settings->szPassword));
+    SetPPDFile(Utf8Field(Field(settings->szPPDPath)), 0, /*downloaded=*/false);
+    SetPDDFile(Utf8Field(Field(settings->szPDDPath)), 0, /*downloaded=*/false);
+    const int32_t started = InitializeProcessor();
+    if (started != kSDMOk)
+        return started;
+    if (table != nullptr)
+        SDMFillFuncList(table);
+    return StartFirstRun(ticket);
+}
+
+int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user,
+                             const char* password, SDMNBTicket* ticket)
+{
+    if (settings == nullptr || user == nullptr || password == nullptr)
+        return kSDMNullParameter;
+    int32_t code = kSDMOk;
+    if (IsStillConnecting(code))
+        return code;
+    m_AppSettings.m_nFlags = SessionFeatureFlags;
+    m_AppSettings.m_dUpdateInterval = SessionUpdateInterval;
+    m_AppSettings.m_strTmpPath = CStdStr<wchar_t>(Field(settings->szTmpPath).c_str());
+    m_strLocale = CStdStr<wchar_t>(Field(settings->szLocale).c_str());
+    m_AppSettings.m_strEncoding = CStdStr<wchar_t>(Field(settings->szEncoding).c_str());
+    m_AppSettings.m_nTimeout = settings->nTimeout;
+    m_nDataFlags = settings->nDataFlags;
+    m_strUser = Utf8Field(user);
+    m_strPassword = Utf8Field(password);
+    m_bEventsRegistered = false;
+    const int32_t started = InitializeProcessor();
+    if (started != kSDMOk)
+        return started;
+    return StartFirstRun(ticket);
+}
+
+int32_t CSDMToAP::InitializeProcessor() const
+{
+    const int32_t code = SingletonHolderMod<CApplicationProcessor>::GetInstance()->Initialize(
+        quarn_ap_internal_framework::kCommProtocolConcord, &m_AppSettings);
+    return code == quarn_ap_internal_framework::kApAlreadyInitialized ? kSDMOk
+                                                                       : ConvertResult(code);
+}
+
+int32_t CSDMToAP::StartFirstRun(SDMNBTicket* /*ticket*/)
+{
+    // The run needs the processor's device-count, catalog, option and event calls.
+    return ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
+}
+
+bool CSDMToAP::RefreshRun(uint32_t /*dataFlags*/)
+{
+    m_nLastResult = ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
+    m_nConnectionState = kStateFailed;
+    return false;
+}
