@@ -165,6 +165,8 @@ TEST(ServerDataPush, CallsBackOnlyForAChangedDocument)
     CSDMToAP session("printserver");
     Pushes pushes;
     session.SDMRegisterServerDataCallback(&Pushes::Record, &pushes);
+    EXPECT_EQ(session.CallServerDataCallback(), kSDMOk) << "no set: no document to hand over";
+    EXPECT_TRUE(pushes.texts.empty());
     session.SetSDMData(SetWithLocale(L"de"));
     EXPECT_EQ(session.CallServerDataCallback(), 5);
     ASSERT_EQ(pushes.texts.size(), 1u);

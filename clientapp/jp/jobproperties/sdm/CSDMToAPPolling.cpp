@@ -123,7 +123,8 @@ void CSDMToAP::QueueUpdateToFrame()
 
 void CSDMToAP::CreateFrame()
 {
-    if (wxTheApp != nullptr && wxTheApp->IsGUI())
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app != nullptr && app->IsGUI())
         m_pFrame = new SDMFrame(*this);
 }
 
@@ -141,10 +142,10 @@ int32_t CSDMToAP::CallServerDataCallback()
         return kSDMOk;
     CStdStr<wchar_t> fresh;
     UpdateXML(fresh);
-    if (fresh == m_strServerData) {
-        m_bTextDirty = false;
+    if (m_bTextDirty)
+        return kSDMOk; // not written: nothing new to hand over
+    if (fresh == m_strServerData)
         return kSDMOk;
-    }
     m_strServerData = fresh;
     // The module keeps this pointer until the next push: slot 2 rewrites only m_strServerData.
     m_strPushedData.swap(fresh);
