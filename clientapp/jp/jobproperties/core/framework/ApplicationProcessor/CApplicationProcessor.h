@@ -318,6 +318,14 @@ public:
 private:
     friend struct CApplicationProcessorTestAccess;
 
+    // The block calls' guards (BlockCallGuards.h): `forward` (CComm_Concord&) runs only when
+    // the guard passes, and its result is returned. WhenInitialized: kApNotInitialized without
+    // the server-communication object. WhenConnected: kApDataSourceNotFound unless the data
+    // manager holds the data source in state 2.
+    template <typename Forward> int32_t WhenInitialized(Forward forward);
+    template <typename Forward>
+    int32_t WhenConnected(const CStdStr<wchar_t>& dataSource, Forward forward);
+
     // Stores the host's temporary path with every backslash turned into a slash.
     void StoreTmpPath(const CStdStr<wchar_t>& path);
 
