@@ -20,6 +20,21 @@ bool EndsInside(const JobIdBuffer& id)
     return std::memchr(id.data(), '\0', id.size()) != nullptr;
 }
 
+bool AllEndInside(const std::vector<JobIdBuffer>& received, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (!EndsInside(received[static_cast<std::size_t>(i)]))
+            return false;
+    }
+    return true;
+}
+
+void CopyIds(const std::vector<JobIdBuffer>& received, int32_t count, ConcordJobId* jobIds)
+{
+    if (count > 0) // an empty list has no rows, not even an address
+        std::memcpy(jobIds, received.data(), sizeof(ConcordJobId) * static_cast<std::size_t>(count));
+}
+
 void ReleaseLists(ConcordAttributes** lists, int32_t count)
 {
     for (int32_t i = 0; lists != nullptr && i < count; ++i)
@@ -54,16 +69,39 @@ CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getJobListWithSelectedAttributes
         ReleaseLists(receivedLists, receivedCount);
         return result;
     }
-    for (int32_t i = 0; i < receivedCount; ++i) {
-        if (!EndsInside(received[static_cast<std::size_t>(i)])) {
-            ReleaseLists(receivedLists, receivedCount);
-            return concord::stubs::ResultProtocolError;
-        }
+    if (receivedCount > *count || !AllEndInside(received, receivedCount)) {
+        ReleaseLists(receivedLists, receivedCount);
+        return concord::stubs::ResultProtocolError;
     }
-    if (receivedCount > 0) // an empty list has no rows, not even an address
-        std::memcpy(jobIds, received.data(),
-                    sizeof(ConcordJobId) * static_cast<std::size_t>(receivedCount));
+    CopyIds(received, receivedCount, jobIds);
     *lists = receivedLists;
+    *count = receivedCount;
+    return 0;
+}
+
+// As above, without attribute lists.
+CONCORD_EXPORT ConcordResult trpc_blocking_JOBM_getJobList(ConcordSessionHandle* session,
+                                                           int32_t firstIndex, int32_t capacity,
+                                                           ConcordJobId* jobIds, int32_t* count,
+                                                           ConcordNBTicket* ticket)
+{
+    if (jobIds == nullptr || count == nullptr || *count < 0)
+        return cbasic::ResultBadParam;
+    std::vector<JobIdBuffer> received;
+    try {
+        received.resize(static_cast<std::size_t>(*count));
+    } catch (const std::bad_alloc&) {
+        return cbasic::ResultGeneralFailure;
+    }
+    int32_t receivedCount = *count;
+    const ConcordResult result = trpc_physical_trpc_blocking_JOBM_getJobList(
+        session, firstIndex, capacity, reinterpret_cast<ConcordJobId*>(received.data()),
+        &receivedCount, ticket);
+    if (result != 0)
+        return result;
+    if (receivedCount > *count || !AllEndInside(received, receivedCount))
+        return concord::stubs::ResultProtocolError;
+    CopyIds(received, receivedCount, jobIds);
     *count = receivedCount;
     return 0;
 }

@@ -93,6 +93,10 @@ struct Job
     std::map<int32_t, std::string> previewPaths; // server paths by thumbnail number
     std::optional<std::string> preflightResultFile;
     std::vector<Attribute> preparseResults{};
+    // Orientation codes of the previews by page, as JOBM_getPreviewFilename2 answers them (0
+    // for a page without one).
+    std::map<int32_t, int32_t> previewOrientations{};
+    int32_t pageCount = 0; // what JOBM_getNumPages answers
 };
 
 struct JobEvent

@@ -9,6 +9,7 @@
 #include "attr_stubs.h"
 #include "locl_stubs.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -154,6 +155,17 @@ private:
     ConcordAttributeKey m_record{};
 };
 
+// The device's defaults of the keys in order; null for a key without one.
+std::vector<const char*> DefaultsOf(const Device& device, char** keys, int32_t count)
+{
+    std::vector<const char*> values;
+    for (int32_t i = 0; keys != nullptr && i < count; ++i) {
+        const auto found = keys[i] != nullptr ? device.defaults.find(keys[i]) : device.defaults.end();
+        values.push_back(found != device.defaults.end() ? found->second.c_str() : nullptr);
+    }
+    return values;
+}
+
 // Reads a device-bound ATTR request's key text, device index and session; 0 or the refusal.
 int32_t CheckDeviceCall(ServerState& state, int32_t sessionId, int32_t deviceIndex,
                         std::optional<Device>& device)
@@ -220,14 +232,62 @@ void ServeAttributeKeys(ServiceRegistry& registry)
         std::optional<Device> device;
         if (const int32_t refused = CheckDeviceCall(state, sessionId, deviceIndex, device))
             return refused;
-        std::vector<const char*> values;
-        for (int32_t i = 0; keys != nullptr && i < listCount; ++i) {
-            const auto found =
-                keys[i] != nullptr ? device->defaults.find(keys[i]) : device->defaults.end();
-            values.push_back(found != device->defaults.end() ? found->second.c_str() : nullptr);
-        }
+        const std::vector<const char*> values = DefaultsOf(*device, keys, listCount);
         const int32_t count = static_cast<int32_t>(values.size());
         call.Reply("%n%O%0n@08*s", 0, nullptr, values.data(), 1, count);
+        return 0;
+    });
+}
+
+// The keys of a device's key group with their values, and the defaults of a list of keys.
+void ServeKeyLists(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    registry.Serve("ATTR_getAttributeKeysEx", [&state](loopback::ServerCall& call) {
+        char* group = nullptr;
+        int32_t deviceIndex = 0;
+        int32_t sessionId = 0;
+        if (call.Read("%O%O%O%08s%n%n", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      &group, &deviceIndex, &sessionId) != 0)
+            return ProtocolError;
+        std::optional<Device> device;
+        if (const int32_t refused = CheckDeviceCall(state, sessionId, deviceIndex, device))
+            return refused;
+        if (group == nullptr)
+            return BadParam;
+        const auto found = device->keyGroups.find(group);
+        if (found == device->keyGroups.end())
+            return KeyNotFound;
+        std::vector<std::unique_ptr<WireAttributeKey>> wire;
+        std::vector<ConcordAttributeKey*> records;
+        for (const std::string& key : found->second) {
+            const auto described = device->attributeKeys.find(key);
+            const AttributeKey values{
+                {}, described != device->attributeKeys.end() ? described->second.values
+                                                             : std::vector<AttributeKeyValue>{}};
+            wire.push_back(std::make_unique<WireAttributeKey>(key, values));
+            records.push_back(wire.back()->Get());
+        }
+        const int32_t count = static_cast<int32_t>(records.size());
+        call.Reply("%n%O%08s%0n@08*{", 0, nullptr, nullptr, records.data(), 1, count,
+                   g_ConcordAttributeKey_fmt, g_ConcordAttributeKey_offsets);
+        return 0;
+    });
+    registry.Serve("ATTR_getAvailableDefaults", [&state](loopback::ServerCall& call) {
+        int32_t keyCount = 0;
+        char** keys = nullptr;
+        int32_t listCount = 0;
+        int32_t deviceIndex = 0;
+        int32_t sessionId = 0;
+        if (call.Read("%O%n%O%O%0n@08s%n%n", nullptr, nullptr, &keyCount, nullptr, nullptr,
+                      nullptr, nullptr, &keys, 1, &listCount, &deviceIndex, &sessionId) != 0)
+            return ProtocolError;
+        std::optional<Device> device;
+        if (const int32_t refused = CheckDeviceCall(state, sessionId, deviceIndex, device))
+            return refused;
+        const std::vector<const char*> values = DefaultsOf(*device, keys, listCount);
+        const int32_t count = static_cast<int32_t>(values.size());
+        call.Reply("%n%O%08s%0n@08*s", 0, nullptr, nullptr, values.data(), 1, count);
         return 0;
     });
 }
@@ -286,6 +346,7 @@ void RegisterConnectData(ServiceRegistry& registry)
     ServeDevices(registry);
     ServeServer(registry);
     ServeAttributeKeys(registry);
+    ServeKeyLists(registry);
     ServeLocalizedStrings(registry);
 }
 

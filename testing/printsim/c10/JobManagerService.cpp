@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace printsim::c10 {
@@ -41,6 +43,115 @@ std::array<char, JobIdBytes> Row(const std::string& id)
     std::array<char, JobIdBytes> row{};
     std::memcpy(row.data(), id.data(), std::min(id.size(), row.size()));
     return row;
+}
+
+// Runs `read` on the job of that id under the state's lock: its answer, or JobNotFound.
+template <typename Read> int32_t WithJob(ServerState& state, const char* jobId, Read read)
+{
+    return state.With([&](ServerData& data) {
+        for (const Job& job : data.scenario.jobs) {
+            if (jobId != nullptr && job.id == jobId)
+                return read(job);
+        }
+        return JobNotFound;
+    });
+}
+
+void ServeJobIds(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    registry.Serve("JOBM_getJobList", [&state](loopback::ServerCall& call) {
+        int32_t* room = nullptr;
+        int32_t capacity = 0;
+        int32_t firstIndex = 0;
+        int32_t sessionId = 0;
+        if (call.Read("%08n%O%n%n%n", &room, nullptr, nullptr, &capacity, &firstIndex,
+                      &sessionId) != 0)
+            return ProtocolError;
+        if (!state.IsOpen(sessionId, Service::JobManager))
+            return InvalidHandle;
+        if (room == nullptr || *room < 0 || capacity < 0 || firstIndex < 0)
+            return BadParam;
+        const std::vector<Job> jobs =
+            state.With([](ServerData& data) { return data.scenario.jobs; });
+        const std::size_t first = std::min(static_cast<std::size_t>(firstIndex), jobs.size());
+        const std::size_t count =
+            std::min({static_cast<std::size_t>(*room), static_cast<std::size_t>(capacity),
+                      jobs.size() - first});
+        std::vector<std::array<char, JobIdBytes>> rows;
+        for (std::size_t i = first; i < first + count; ++i)
+            rows.push_back(Row(jobs[i].id));
+        const int32_t returned = static_cast<int32_t>(count);
+        call.Reply("%n%O%0n@i", 0, nullptr, rows.data(), 2, returned,
+                   static_cast<int>(JobIdBytes));
+        return 0;
+    });
+}
+
+// A job's attributes, one of them, and its page count.
+void ServeJobAttributes(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    registry.Serve("JOBM_getJobAttributes", [&state](loopback::ServerCall& call) {
+        char* jobId = nullptr;
+        int32_t sessionId = 0;
+        if (call.Read("%O%08s%n", nullptr, nullptr, &jobId, &sessionId) != 0)
+            return ProtocolError;
+        if (!state.IsOpen(sessionId, Service::JobManager))
+            return InvalidHandle;
+        std::vector<Attribute> attributes;
+        const int32_t status = WithJob(state, jobId, [&](const Job& job) {
+            attributes = job.attributes;
+            return 0;
+        });
+        if (status != 0)
+            return status;
+        WireAttributes wire(attributes);
+        call.Reply("%n%08*{", 0, wire.Get(), g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+        return 0;
+    });
+    registry.Serve("JOBM_getJobAttribute", [&state](loopback::ServerCall& call) {
+        char* key = nullptr;
+        char* jobId = nullptr;
+        int32_t sessionId = 0;
+        if (call.Read("%O%08s%08s%n", nullptr, nullptr, &key, &jobId, &sessionId) != 0)
+            return ProtocolError;
+        if (!state.IsOpen(sessionId, Service::JobManager))
+            return InvalidHandle;
+        if (key == nullptr)
+            return BadParam;
+        std::optional<std::string> value;
+        const int32_t status = WithJob(state, jobId, [&](const Job& job) {
+            for (const Attribute& attribute : job.attributes) {
+                if (attribute.name == key) {
+                    value = attribute.value;
+                    return 0;
+                }
+            }
+            return KeyNotFound;
+        });
+        if (status != 0)
+            return status;
+        call.Reply("%n%08s", 0, value ? value->c_str() : nullptr);
+        return 0;
+    });
+    registry.Serve("JOBM_getNumPages", [&state](loopback::ServerCall& call) {
+        char* jobId = nullptr;
+        int32_t sessionId = 0;
+        if (call.Read("%O%08s%n", nullptr, nullptr, &jobId, &sessionId) != 0)
+            return ProtocolError;
+        if (!state.IsOpen(sessionId, Service::JobManager))
+            return InvalidHandle;
+        int32_t pages = 0;
+        const int32_t status = WithJob(state, jobId, [&](const Job& job) {
+            pages = job.pageCount;
+            return 0;
+        });
+        if (status != 0)
+            return status;
+        call.Reply("%n%0n", 0, &pages);
+        return 0;
+    });
 }
 
 void ServeJobList(ServiceRegistry& registry)
@@ -123,6 +234,36 @@ void ServePreviews(ServiceRegistry& registry)
         if (status != 0)
             return status;
         call.Reply("%n%0s", 0, path.c_str());
+        return 0;
+    });
+    registry.Serve("JOBM_getPreviewFilename2", [&state](loopback::ServerCall& call) {
+        int32_t formatCode = 0;
+        int32_t height = 0;
+        int32_t width = 0;
+        double scale = 0;
+        int32_t sizeCode = 0;
+        int32_t page = 0;
+        char* jobId = nullptr;
+        int32_t sessionId = 0;
+        if (call.Read("%O%O%n%n%n%d%n%n%08s%n", nullptr, nullptr, nullptr, nullptr, &formatCode,
+                      &height, &width, &scale, &sizeCode, &page, &jobId, &sessionId) != 0)
+            return ProtocolError;
+        if (!state.IsOpen(sessionId, Service::JobManager))
+            return InvalidHandle;
+        std::string path;
+        int32_t orientation = 0;
+        const int32_t status = WithJob(state, jobId, [&](const Job& job) {
+            auto found = job.previewPaths.find(page);
+            if (found == job.previewPaths.end())
+                return ItemNotFound;
+            path = found->second;
+            auto turned = job.previewOrientations.find(page);
+            orientation = turned != job.previewOrientations.end() ? turned->second : 0;
+            return 0;
+        });
+        if (status != 0)
+            return status;
+        call.Reply("%n%0n%0s", 0, &orientation, path.c_str());
         return 0;
     });
     registry.Serve("JOBM_sendThumbnailEvents", [&state](loopback::ServerCall& call) {
@@ -255,6 +396,8 @@ void RegisterJobManager(ServiceRegistry& registry)
     });
     ServeJobListLock(registry);
     ServeJobList(registry);
+    ServeJobIds(registry);
+    ServeJobAttributes(registry);
     ServePreviews(registry);
     ServePreflight(registry);
 }

@@ -29,6 +29,7 @@ constexpr int32_t kApMultipleDataSources = -3021;
 constexpr int32_t kApStepOutOfOrder = -3022;
 constexpr int32_t kApErrorGettingServerInfo = -3024;
 constexpr int32_t kApConcordException = -3025;
+constexpr int32_t kApNoDevices = -3023;
 constexpr int32_t kApTerminating = -3027;
 constexpr int32_t kApDictionaryWordNotFound = -3028;
 constexpr int32_t kApDictionaryContextNotFound = -3029;
@@ -43,6 +44,7 @@ constexpr int32_t kApJobAttributeNotFound = -3067;
 constexpr int32_t kApCreateThreadFailed = -3068;
 constexpr int32_t kApAlreadyInitialized = -3069;
 constexpr int32_t kApNotInitialized = -3070;
+constexpr int32_t kApSessionWithoutServer = -3072;
 constexpr int32_t kApColorErrorFirst = -3201;
 constexpr int32_t kApColorErrorUnknown = -3227;
 constexpr int32_t kApEncodingNotSupported = -3300;
@@ -50,5 +52,9 @@ constexpr int32_t kApEncodingNotSupported = -3300;
 // RPC results pass through in this range.
 constexpr int32_t kApRpcResultLowest = -1999;
 constexpr int32_t kApRpcResultHighest = -1;
+// RPC results some calls act on.
+constexpr int32_t kRpcConnectionFailed = -9;
+constexpr int32_t kRpcFunctionNotAvailable = -100;
+constexpr int32_t kRpcTimeout = -102;
 
 } // namespace quarn_ap_internal_framework

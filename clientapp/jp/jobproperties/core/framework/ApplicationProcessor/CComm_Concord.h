@@ -3,6 +3,7 @@
 #include "CComm.h"
 #include "CServerTickets.h"
 #include "CUserRequest.h"
+#include "KeyValue.h"
 
 #include "c10.h"
 
@@ -416,6 +417,48 @@ public:
     // Whether the data source's main connection answers as ready.
     bool IsConnected(const CStdStr<wchar_t>& dataSource) const;
 
+    // A connected server's jobs and devices on the caller's thread, with blocking calls
+    // (CommConcord_JobAttributes.cpp, CommConcord_Previews.cpp): kApDataSourceNotFound when the
+    // ticket lacks the handle or session a call needs, else the failing call's code. Job ids,
+    // keys and values travel as UTF-8; the job-list and job-attribute reads append to the
+    // caller's vector. BlockGetDeviceMMSupportLevel writes the level's bits whatever it returns
+    // (the last key lookup's code). BlockRemoveMixedMediaAttributes sets the job's mixed-media
+    // attributes to empty values (0 when it has none). The preview calls raise the handle's
+    // time-out for their length (90 s to look a page up, 30 s to download it), which every
+    // other call on the handle meanwhile sees; the download keeps the FT session it opens in
+    // the ticket. BlockGetPreviewPagesCountEx counts the pages up to the first without preview;
+    // a lookup that fails with -9 or -102 ends it with that code.
+    int32_t BlockGetDeviceCount(const CStdStr<wchar_t>& dataSource, int& count);
+    int32_t BlockGetDeviceMMSupportLevel(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                         long& level);
+    int32_t BlockGetServerMessages(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                   CStdStr<wchar_t>& first, CStdStr<wchar_t>& second);
+    int32_t BlockGetJobList(const CStdStr<wchar_t>& dataSource,
+                            std::vector<CStdStr<wchar_t>>& jobIds);
+    int32_t BlockGetJobAttributes(const CStdStr<wchar_t>& dataSource,
+                                  const CStdStr<wchar_t>& jobId, std::vector<KeyValue>& attributes);
+    int32_t BlockGetJobAttribute(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                                 const CStdStr<wchar_t>& key, CStdStr<wchar_t>& value);
+    int32_t BlockSetJobAttributes(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                                  const std::vector<KeyValue>& attributes);
+    int32_t BlockRemoveMixedMediaAttributes(const CStdStr<wchar_t>& dataSource,
+                                            const CStdStr<wchar_t>& jobId);
+    int32_t BlockUnarchiveJob(const CStdStr<wchar_t>& dataSource,
+                              const CStdStr<wchar_t>& archivedId, CStdStr<wchar_t>& newJobId);
+    int32_t BlockDoesPreviewPageThumbnailPNGExist(const CStdStr<wchar_t>& dataSource,
+                                                  const CStdStr<wchar_t>& jobId, long page);
+    int32_t BlockGetPreviewPageThumbnailPNG(const CStdStr<wchar_t>& dataSource,
+                                            const CStdStr<wchar_t>& jobId, long page,
+                                            CStdStr<wchar_t>& localPath, int& rotation);
+    int32_t BlockGetPreviewPagesCount(const CStdStr<wchar_t>& dataSource,
+                                      const CStdStr<wchar_t>& jobId, long& count);
+    int32_t BlockGetPreviewPagesCountEx(const CStdStr<wchar_t>& dataSource,
+                                        const CStdStr<wchar_t>& jobId, long& count);
+    // Releases a block of the framework's allocator; null is ignored.
+    static void FreeMemBuffer(void* block);
+    // The issuing step of "SetJobProperties": the record's pairs, an empty value sent as null.
+    int32_t SetJobProperties(CUserRequest& request);
+
     // The steps of the font requests, each within a FONT session of its own
     // (CommConcord_Fonts.cpp).
     int32_t OpenSessionFONT(CUserRequest& request);
@@ -571,6 +614,10 @@ private:
     void StoreDeviceRecords(CUserRequest& request, CDataActionConcordDevInfo& action);
     int32_t IssueDeviceMessages(CUserRequest& request, CDataActionConcordDevInfo& action);
     void BuildRegistrations();
+    // Puts the job's preparsed "*PageSize" into `attributes` as "document size", replacing a
+    // pair of that key; a failed read changes nothing.
+    void StorePreparsedPageSize(const CStdStr<wchar_t>& dataSource, const std::string& jobId,
+                                std::vector<KeyValue>& attributes);
 
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
