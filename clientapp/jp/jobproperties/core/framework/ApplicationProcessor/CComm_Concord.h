@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 class CDataActionConcord;
 class CDataActionConcordDevInfo;
+class CDataActionConcordDeviceKeys;
+class CDataDeviceKeys;
+class CDataDeviceKeysDefaultValues;
 class CDataActionConcordFTInfo;
 class CLooseleafEventData;
 class CDataTransConnect;
@@ -459,6 +463,47 @@ public:
     // The issuing step of "SetJobProperties": the record's pairs, an empty value sent as null.
     int32_t SetJobProperties(CUserRequest& request);
 
+    // A device's option keys and defaults on the caller's thread (CommConcord_DeviceKeys.cpp,
+    // CommConcord_KeyDefaults.cpp). Choices are (value, display name); a value without
+    // translation shows as "+++value+++". kApDataSourceNotFound without the session or handle a
+    // read needs, kApNullParameter without the caller's record.
+    // The keys of the record's group with their choices; with `restricted`, only keys the
+    // record lists. Without the device's localization session the record stays as it was (0).
+    int32_t BlockGetKeysOptionsOutsidePPD(const CStdStr<wchar_t>& dataSource,
+                                          CDataDeviceKeys* keys, bool restricted);
+    // The copier's dynamic options of each "*"-prefixed key the record lists, in a CTP session
+    // of the call's own: the open's failure, else the close's code.
+    int32_t BlockGetKeysOptionsDynamic(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                       std::vector<CStdStr<wchar_t>> starredKeys);
+    // The listed keys' attribute defaults (one read per key from a server that answers -100 to
+    // the joint read; any other failure reads none) and the control-bar and trapping switches:
+    // 0; kApSessionWithoutServer for an attribute session without server handle.
+    int32_t BlockGetKeysDefaultValues(const CStdStr<wchar_t>& dataSource,
+                                      CDataDeviceKeysDefaultValues* defaults);
+    // "QnControlBar" and "QnTrapping" as "True" (the class's first value exactly "YES") or
+    // "False", overwriting: the KT open's failure, else the trapping read's code.
+    int32_t GetSetControlBarAndTrapping(const CStdStr<wchar_t>& dataSource,
+                                        CDataDeviceKeysDefaultValues* defaults);
+    // Each entry's default in key order; -102 or -9 ends the loop, other failures leave the
+    // entry. The last read's code (0 for an empty map).
+    int32_t BlockUpdateDefaultOptions(const CStdStr<wchar_t>& dataSource, int device,
+                                      std::map<std::string, std::string>& options);
+    // An attribute key's values (the vector emptied first, only on success); the Ex form also
+    // appends each value's flag word to `flags`.
+    int32_t BlockGetAttributeValues(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                    const CStdStr<wchar_t>& key,
+                                    std::vector<CStdStr<wchar_t>>& values);
+    int32_t BlockGetAttributeValuesEx(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                      const CStdStr<wchar_t>& key,
+                                      std::vector<CStdStr<wchar_t>>& values,
+                                      std::vector<int>* flags);
+    // The steps of "GetKeysOptionsOutsidePPD", "GetKeysDefaultValues" and "GetDeviceKeys";
+    // the last fails with kApRequestDataNull, as nothing prepares its action data.
+    int32_t GetDeviceKeysOptions(CUserRequest& request);
+    int32_t GetDeviceKeysOptionsFinalize(CUserRequest& request);
+    int32_t GetDeviceKeysDefaultValues(CUserRequest& request);
+    int32_t GetDeviceKeys(CUserRequest& request);
+
     // The steps of the font requests, each within a FONT session of its own
     // (CommConcord_Fonts.cpp).
     int32_t OpenSessionFONT(CUserRequest& request);
@@ -614,6 +659,13 @@ private:
     void StoreDeviceRecords(CUserRequest& request, CDataActionConcordDevInfo& action);
     int32_t IssueDeviceMessages(CUserRequest& request, CDataActionConcordDevInfo& action);
     void BuildRegistrations();
+    // The choices of the read keys into the record (BlockGetKeysOptionsOutsidePPD).
+    void StoreKeyChoices(const CStdStr<wchar_t>& dataSource,
+                         const CDataActionConcordDeviceKeys& read, CDataDeviceKeys& keys,
+                         bool restricted);
+    // The listed keys' attribute defaults, converted with the server's encoding.
+    void ReadAttributeDefaults(const CStdStr<wchar_t>& dataSource, ConcordSessionHandle* attr,
+                               CDataDeviceKeysDefaultValues& defaults);
     // Puts the job's preparsed "*PageSize" into `attributes` as "document size", replacing a
     // pair of that key; a failed read changes nothing.
     void StorePreparsedPageSize(const CStdStr<wchar_t>& dataSource, const std::string& jobId,
