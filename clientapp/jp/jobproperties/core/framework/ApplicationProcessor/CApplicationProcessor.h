@@ -30,6 +30,8 @@ struct CDataImportFiles;
 struct CDataImportJobFeature;
 struct CPPDFileSelectionRule;
 struct CSetJobProperties;
+class CDataDeviceKeys;
+class CDataDeviceKeysDefaultValues;
 
 // The protocols Initialize knows; only the Concord protocol is built.
 enum enumCommProtocol : int32_t
@@ -215,6 +217,61 @@ public:
     bool IsDataSurceConnected(const CStdStr<wchar_t>& dataSource) const;
     // Adds one to `counter` and returns it; the caller holds the counter's mutex.
     static int32_t CreateUniqueID(int32_t& counter) { return ++counter; }
+
+    // Synchronous server calls on the caller's thread (ApplicationProcessorBlockCalls.cpp),
+    // forwarded to the server-communication object's member of the same name, whose result
+    // they return unchanged. The first three answer kApNotInitialized before Initialize; the
+    // others kApDataSourceNotFound for a data source the data manager does not hold in state 2.
+    // IsConnected asks the server only for a connected data source. The preview download of an
+    // empty path first makes "<job>_<page>.jpg" in the temporary folder (CreateTmpFileName's
+    // failure is returned) and leaves the path in `path`.
+    int32_t BlockGetDeviceMMSupportLevel(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                         long& level);
+    int32_t BlockUpdateDefaultOptions(const CStdStr<wchar_t>& dataSource, int device,
+                                      std::map<std::string, std::string>& options);
+    int32_t BlockGetDeviceCount(const CStdStr<wchar_t>& dataSource, int& count);
+    int32_t BlockGetAttributeValuesEx(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                      const CStdStr<wchar_t>& key,
+                                      std::vector<CStdStr<wchar_t>>& values,
+                                      std::vector<int>& flags);
+    int32_t BlockGetAttributeValues(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                    const CStdStr<wchar_t>& key,
+                                    std::vector<CStdStr<wchar_t>>& values);
+    int32_t BlockGetServerMessages(const CStdStr<wchar_t>& dataSource, unsigned device,
+                                   CStdStr<wchar_t>& first, CStdStr<wchar_t>& second);
+    int32_t BlockGetKeysOptionsDynamic(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                       const std::vector<CStdStr<wchar_t>>& starredKeys);
+    int32_t BlockRemoveMixedMediaAttributes(const CStdStr<wchar_t>& dataSource,
+                                            const CStdStr<wchar_t>& jobId);
+    int32_t BlockSetJobAttributes(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                                  const std::vector<KeyValue>& attributes);
+    int32_t BlockGetJobAttributes(const CStdStr<wchar_t>& dataSource,
+                                  const CStdStr<wchar_t>& jobId, std::vector<KeyValue>& attributes);
+    int32_t BlockUnarchiveJob(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                              CStdStr<wchar_t>& newJobId);
+    int32_t BlockGetKeysDefaultValues(const CStdStr<wchar_t>& dataSource,
+                                      CDataDeviceKeysDefaultValues* defaults);
+    int32_t BlockGetKeysOptionsOutsidePPD(const CStdStr<wchar_t>& dataSource,
+                                          CDataDeviceKeys* keys, bool localized);
+    int32_t BlockDoesPreviewPageThumbnailPNGExist(const CStdStr<wchar_t>& dataSource,
+                                                  const CStdStr<wchar_t>& jobId, long page);
+    int32_t BlockGetJobAttribute(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                                 const CStdStr<wchar_t>& key, CStdStr<wchar_t>& value);
+    int32_t BlockGetPreviewPagesCountEx(const CStdStr<wchar_t>& dataSource,
+                                        const CStdStr<wchar_t>& jobId, long& count);
+    int32_t BlockGetPreviewPagesCount(const CStdStr<wchar_t>& dataSource,
+                                      const CStdStr<wchar_t>& jobId, long& count);
+    int32_t BlockGetJobList(const CStdStr<wchar_t>& dataSource,
+                            std::vector<CStdStr<wchar_t>>& jobIds);
+    int32_t BlockRegisterForServerEvents(const CStdStr<wchar_t>& dataSource,
+                                         ConcordServerEventCallback callback, void* userData);
+    int32_t AddConnectionCount(const CStdStr<wchar_t>& dataSource);
+    int32_t GetConcordServerHandle(const CStdStr<wchar_t>& dataSource,
+                                   ConcordServerHandle** handle);
+    bool IsConnected(const CStdStr<wchar_t>& dataSource);
+    int32_t BlockGetPreviewPageThumbnailPNG(const CStdStr<wchar_t>& dataSource,
+                                            const CStdStr<wchar_t>& jobId, long page,
+                                            CStdStr<wchar_t>& path, int& rotation);
 
     // Forwarded to the server-communication object. Before Initialize (or after a failed one)
     // the locale is "en", the encoding "MacRoman", the setters do nothing and the rest answer
