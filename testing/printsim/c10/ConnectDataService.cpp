@@ -258,14 +258,18 @@ void ServeKeyLists(ServiceRegistry& registry)
         const auto found = device->keyGroups.find(group);
         if (found == device->keyGroups.end())
             return KeyNotFound;
-        std::vector<std::unique_ptr<WireAttributeKey>> wire;
-        std::vector<ConcordAttributeKey*> records;
+        // The wire records point into the keys, which must outlive the reply.
+        std::vector<AttributeKey> keys;
         for (const std::string& key : found->second) {
             const auto described = device->attributeKeys.find(key);
-            const AttributeKey values{
-                {}, described != device->attributeKeys.end() ? described->second.values
-                                                             : std::vector<AttributeKeyValue>{}};
-            wire.push_back(std::make_unique<WireAttributeKey>(key, values));
+            keys.push_back({{}, described != device->attributeKeys.end()
+                                    ? described->second.values
+                                    : std::vector<AttributeKeyValue>{}});
+        }
+        std::vector<std::unique_ptr<WireAttributeKey>> wire;
+        std::vector<ConcordAttributeKey*> records;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            wire.push_back(std::make_unique<WireAttributeKey>(found->second[i], keys[i]));
             records.push_back(wire.back()->Get());
         }
         const int32_t count = static_cast<int32_t>(records.size());
