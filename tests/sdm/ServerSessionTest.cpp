@@ -157,14 +157,14 @@ TEST_F(ServerHandle, IsRefusedByTheSessionsStateFirstThenByTheProcessor)
     }
 }
 
-TEST(ServerHandleWithoutProcessor, IsRefusedAsNotInitialized)
+TEST(ServerHandleWithoutProcessor, IsRefusedAsNotConnected)
 {
     SingletonHolderMod<CApplicationProcessor>::DestroySingleton();
     CSDMToAP session("127.0.0.1");
     Access::SetState(session, CSDMToAP::kStateConnected);
     session.SetSDMData(std::make_unique<CSDMData>());
     ConcordServerHandle* handle = nullptr;
-    EXPECT_EQ(session.SDMGetConcordServerHandle(&handle), kApNotInitialized);
+    EXPECT_EQ(session.SDMGetConcordServerHandle(&handle), kApDataSourceNotFound);
     EXPECT_EQ(handle, nullptr);
 }
 

@@ -185,13 +185,6 @@ int32_t CApplicationProcessor::GetDisplayStringWithContextFastEx(
                : kApNotInitialized;
 }
 
-int32_t CApplicationProcessor::GetConcordServerHandle(const CStdStr<wchar_t>& dataSource,
-                                                      ConcordServerHandle** handle) const
-{
-    return m_pComm != nullptr ? m_pComm->GetConcordServerHandle(dataSource, handle)
-                              : kApNotInitialized;
-}
-
 int32_t CApplicationProcessor::GetJobsProperties(const CStdStr<wchar_t>& /*dataSource*/,
                                                  const std::vector<CStdStr<wchar_t>>& /*jobIds*/,
                                                  std::vector<KeyValue>& /*properties*/) const

@@ -291,10 +291,6 @@ public:
                                               const CStdStr<wchar_t>& context,
                                               const CStdStr<wchar_t>& word,
                                               CStdStr<wchar_t>& text);
-    // The RPC client's handle of the data source's main connection, owned by its ticket: 0,
-    // kApDataSourceNotFound without ticket or connection, kApNullParameter for a null `handle`.
-    int32_t GetConcordServerHandle(const CStdStr<wchar_t>& dataSource,
-                                   ConcordServerHandle** handle) const;
 
     // Present for callers, with nothing behind them: kApDataSourceNotFound, kApNotImplemented
     // (`jobManager` untouched), false, nothing.
