@@ -1,56 +1,29 @@
 #pragma once
 // A server-data session whose first run has ended, over the process's application processor
-// connected to a simulated print server. The session's data
-// source is "127.0.0.1".
+// connected to a simulated print server. The session's data source is "127.0.0.1".
 
 #include "CSDMToAP.h"
 #include "SDMResultCodes.h"
 #include "SDMTestAccess.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
-#include "TestPaths.h"
-#include "printsim/PrintSim.h"
-#include "support/PortFamily.h"
-#include "support/ScopedEnvironment.h"
+#include "ConnectFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace sdmtest {
 
 using namespace quarn_ap_internal_framework;
 
-inline const CStdStr<wchar_t> Host = L"127.0.0.1";
-constexpr uint64_t JobPropertiesFlags = 0x1000034b;
+using connecttest::Host;
+using connecttest::JobPropertiesFlags;
+using connecttest::WaitFor;
 
+// Two devices and the users a connect logs in as.
 inline printsim::Scenario TwoPrinters()
 {
-    printsim::Scenario scenario;
-    scenario.AddUser("admin", "secret").AddUser("Guest", "secret").AddUser("guest", "secret");
-    for (const char* name : {"Printer_1", "Printer_2"}) {
-        scenario.AddDevice(name, std::string(name) + " printer");
-        scenario.devices.back().strings["en"]["ctx"]["key"] = "text";
-    }
-    return scenario;
-}
-
-template <class Condition> bool WaitFor(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return connecttest::Server(2);
 }
 
 class ConnectedSession : public testing::Test
