@@ -1,65 +1,53 @@
 #pragma once
 // A server-data session whose first run has ended, over the process's application processor
-// connected to a simulated print server. The session's data source is "127.0.0.1".
+// connected to a simulated print server with two devices. The session's data source is
+// "127.0.0.1".
 
 #include "CSDMToAP.h"
+#include "ProcessGatewayFixture.h"
 #include "SDMResultCodes.h"
 #include "SDMTestAccess.h"
 
 #include "ConnectFixture.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace sdmtest {
 
-using namespace quarn_ap_internal_framework;
-
-using connecttest::Host;
-using connecttest::JobPropertiesFlags;
+inline const CStdStr<wchar_t> Host = L"127.0.0.1";
 using connecttest::WaitFor;
 
-// Two devices and the users a connect logs in as.
 inline printsim::Scenario TwoPrinters()
 {
-    return connecttest::Server(2);
+    printsim::Scenario scenario = AdminServer();
+    AddDevice(scenario, "Back_2");
+    return scenario;
 }
 
-class ConnectedSession : public testing::Test
+class ConnectedSession : public ProcessGatewayTest
 {
 protected:
     explicit ConnectedSession(printsim::Scenario scenario = TwoPrinters())
-        : m_sim(std::move(scenario), ChooseStandardPort({0})),
-          m_port("CONCORD_PORT", std::to_string(m_sim.Port()))
+        : ProcessGatewayTest(std::move(scenario))
     {}
 
     void SetUp() override
     {
-        std::filesystem::create_directories(m_tmp);
-        stAppSettings settings;
-        settings.m_nFlags = JobPropertiesFlags;
-        settings.m_strTmpPath = m_tmp.wstring();
-        ASSERT_EQ(Gateway().Initialize(kCommProtocolConcord, &settings), kApOk);
-        Gateway().AddDataSrc(Host, /*asRequest=*/false, /*block=*/false);
-        ASSERT_EQ(Gateway().Connect(Host, L"admin", L"secret", /*block=*/true), kApOk);
+        ProcessGatewayTest::SetUp();
+        Connect(Host);
         CSDMToAPTestAccess::SetState(m_session, CSDMToAP::kStateConnected);
         m_session.SetSDMData(std::make_unique<CSDMData>());
     }
 
+    // The session asks nothing more of the processor, which ends first.
     void TearDown() override
     {
-        SingletonHolderMod<CApplicationProcessor>::DestroySingleton();
-        std::filesystem::remove_all(m_tmp);
+        CSDMToAPTestAccess::SetState(m_session, CSDMToAP::kStateNotConnected);
+        ProcessGatewayTest::TearDown();
     }
 
-    static CApplicationProcessor& Gateway()
-    {
-        return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-    }
-    static CDataMgr& DataMgr() { return *SingletonHolderMod<CDataMgr>::GetInstance(); }
-
-    // Marks the data source disconnected, as a lost connection leaves it.
+    // Marks the data source disconnecting, as a lost connection leaves it.
     static void LoseConnection()
     {
         DataMgr().SetDataSurceConnectionState(Host, kDataSourceDisconnecting);
@@ -70,11 +58,6 @@ protected:
         return m_sim.State().With([&body](printsim::ServerData& data) { return body(data); });
     }
 
-    printsim::PrintSim m_sim;
-    ScopedEnvironment m_port;
-    std::filesystem::path m_tmp =
-        std::filesystem::path(ArtifactsDir()) /
-        ("sdm-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     CSDMToAP m_session{"127.0.0.1"};
 };
 

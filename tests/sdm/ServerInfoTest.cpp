@@ -143,7 +143,7 @@ TEST_F(ServerInfo, FeatureValuesAreHandedOutWhenTheServerNamesThem)
 TEST_F(ServerInfo, TheLocalHostIsTheProcessorsAnswer)
 {
     EXPECT_EQ(m_table.sdmFuncPtrIsLocalHost(&m_session, L"localhost"),
-              Gateway().IsLocalHost(L"localhost") ? 1 : 0);
+              ProcessGateway().IsLocalHost(L"localhost") ? 1 : 0);
     EXPECT_EQ(m_table.sdmFuncPtrIsLocalHost(&m_session, L"192.0.2.7"), 0);
     EXPECT_EQ(m_table.sdmFuncPtrIsLocalHost(&m_session, nullptr), 0);
     EXPECT_EQ(m_table.sdmFuncPtrIsLocalHost(nullptr, L"localhost"), 0);
