@@ -135,6 +135,14 @@ int32_t CSDMToAP::HandleConnecting()
     return m_nLastResult != 0 ? kSDMWaitedRunFailed : kSDMOk;
 }
 
+int32_t CSDMToAP::WaitForConnection()
+{
+    int32_t code = HandleConnecting();
+    if (code == kSDMOk)
+        IsConnectFinished(code);
+    return code;
+}
+
 void CSDMToAP::IdleOnGuiThread()
 {
     // The module's loader thread calls slots too; the toolkit may only be driven from its own.

@@ -4,6 +4,7 @@
 
 #include "CPDLFile.h"
 #include "CSDMData.h"
+#include "CDataTransaction.h"
 #include "CStdString.h"
 #include "propdeck.h"
 #include "stAppSettings.h"
@@ -194,6 +195,40 @@ public:
     // there. A failure stops at its device; earlier devices keep their downloads.
     int32_t DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type);
 
+    // Server facts for the about panel (slot 26): kinds 0-4 the server's texts, 5-8 its four
+    // numbers, 9-10 its two 64-bit numbers, 11-15 the features "product family", "operating
+    // system", "pcl support", "postscript support" and "Tintwell" (false when missing or empty),
+    // 16 the memory size text. True with a tagged text in `*text`; false (nothing written) for
+    // a failed connection wait, a null place, an unreadable record or a kind above 16.
+    bool SDMGetServerInfo(JPSERVERINFO kind, wchar_t** text);
+    // Whether the server names `feature` with "yes" (any case), "1" or a decimal number above 0.
+    // True for any feature while the server's record cannot be read; false for a null key.
+    bool SDMIsServerFeatureSupported(const wchar_t* feature) const;
+    // The feature's value as a tagged text: true; false for a null argument, a feature the server
+    // does not name or a text that cannot be allocated.
+    bool SDMGetServerFeatureValue(const wchar_t* feature, wchar_t** value) const;
+    bool SDMIsLocalHost(const wchar_t* host) const;
+
+    // The processor's action of an interface action (3 and 4 both hold; unknown ones rip and
+    // hold).
+    static quarn_ap_internal_framework::enumJobAction ConvertJobAction(int32_t action);
+    // Runs the action on the job: with `wait` the converted result, else the request number.
+    int32_t SDMPerformJobAction(const wchar_t* jobId, int32_t action, bool wait);
+    // A job attribute of the processor's job data: its value and display value as tagged texts
+    // (the value first); the converted code of the lookup.
+    int32_t SDMGetJobAttribute(const wchar_t* jobId, const wchar_t* key, wchar_t** value,
+                               wchar_t** displayValue);
+
+    // The processor's font format of an interface format: 0, 1, 2, 4, 8 and 16 as they are,
+    // every other value -1.
+    static int32_t MapFlagFontFormat(int32_t format);
+    // Loads the server's fonts of a format, waiting for the request: its converted result.
+    int32_t SDMGetFontList(int32_t format);
+    // The first device's fonts, each with the sizes "6" to "12", as a tagged font list (loaded
+    // with format 1 first when no font list was loaded yet). 0, kSDMNullParameter,
+    // kSDMOutOfMemory.
+    int32_t SDMGetFonts(SDMFontInfoArray** fonts);
+
 private:
     friend struct CSDMToAPTestAccess;
 
@@ -208,6 +243,8 @@ private:
     void JoinPollingThread();
     // The first run of a connection over the application processor's blocking calls.
     int32_t StartFirstRun(SDMNBTicket* ticket);
+    // The connection wait, then the connection test: 0, or the first failing code.
+    int32_t WaitForConnection();
     void RemoveDownloadedFiles() const;
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
 
@@ -216,6 +253,7 @@ private:
     CStdStr<wchar_t> m_strUser;
     CStdStr<wchar_t> m_strPassword;
     CStdStr<wchar_t> m_strMemSize;
+    std::atomic<bool> m_bFontsRead{false};
     bool m_bConnectedOnce = false;
     bool m_bEventsRegistered = false;
     std::unique_ptr<CSDMData> m_pSDMData; // guarded by g_GetSetSDMMutex

@@ -34,6 +34,38 @@ wchar_t* PlainText(std::wstring_view text)
     return CopyText(text, [](std::size_t length) { return new (std::nothrow) wchar_t[length]; });
 }
 
+// A tagged list with one pair per item, each filled by `fill` (false when a text cannot be
+// made), stored in `*place`; as SDMAllocKeyValueListFromKeyValueSet answers.
+template <typename Item, typename Fill>
+int32_t AllocTaggedList(const std::vector<Item>& items, SDMKeyValueList** place, Fill fill)
+{
+    if (place == nullptr)
+        return kSDMNullParameter;
+    *place = nullptr;
+    auto* list =
+        static_cast<SDMKeyValueList*>(SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
+    if (list == nullptr)
+        return kSDMOutOfMemory;
+    list->nCount = 0;
+    list->pKeyValues =
+        static_cast<SDMKeyValue*>(SDMAlloc(items.size() * sizeof(SDMKeyValue), sdmMemPlain));
+    if (list->pKeyValues == nullptr) {
+        SDMFree(list);
+        return kSDMOutOfMemory;
+    }
+    // Counted as filled before its texts are made, so that a failure releases what was made.
+    for (const Item& item : items) {
+        SDMKeyValue& entry = list->pKeyValues[list->nCount++];
+        entry = SDMKeyValue{};
+        if (!fill(item, entry)) {
+            SDMFree(list);
+            return kSDMOutOfMemory;
+        }
+    }
+    *place = list;
+    return kSDMOk;
+}
+
 // A plain list of `count` pairs, every text null; null when memory runs out.
 SDMKeyValueList* NewPlainList(std::size_t count)
 {
@@ -64,32 +96,21 @@ bool SDMAllocWFromwxString(const wxString& text, wchar_t** place)
 int32_t SDMAllocKeyValueListFromKeyValueSet(const std::vector<KeyValue>& pairs,
                                             SDMKeyValueList** place)
 {
-    if (place == nullptr)
-        return kSDMNullParameter;
-    *place = nullptr;
-    auto* list =
-        static_cast<SDMKeyValueList*>(SDMAlloc(sizeof(SDMKeyValueList), sdmMemKeyValueList));
-    if (list == nullptr)
-        return kSDMOutOfMemory;
-    list->nCount = 0;
-    list->pKeyValues =
-        static_cast<SDMKeyValue*>(SDMAlloc(pairs.size() * sizeof(SDMKeyValue), sdmMemPlain));
-    if (list->pKeyValues == nullptr) {
-        SDMFree(list);
-        return kSDMOutOfMemory;
-    }
-    // Counted as filled before its texts are made, so that a failure releases what was made.
-    for (const KeyValue& pair : pairs) {
-        SDMKeyValue& entry = list->pKeyValues[list->nCount++];
+    return AllocTaggedList(pairs, place, [](const KeyValue& pair, SDMKeyValue& entry) {
         entry.szKey = TaggedText(pair.key);
         entry.szValue = entry.szKey == nullptr ? nullptr : TaggedText(pair.value);
-        if (entry.szValue == nullptr) {
-            SDMFree(list);
-            return kSDMOutOfMemory;
-        }
-    }
-    *place = list;
-    return kSDMOk;
+        return entry.szValue != nullptr;
+    });
+}
+
+int32_t SDMAllocKeyListFromStrings(const std::vector<CStdStr<wchar_t>>& keys,
+                                   SDMKeyValueList** place)
+{
+    return AllocTaggedList(keys, place, [](const CStdStr<wchar_t>& key, SDMKeyValue& entry) {
+        entry.szKey = TaggedText(key);
+        entry.szValue = nullptr;
+        return entry.szKey != nullptr;
+    });
 }
 
 SDMKeyValueList* AllocKeyValueListFromKeyValueSet(const std::vector<KeyValue>& pairs)

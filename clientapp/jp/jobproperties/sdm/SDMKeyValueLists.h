@@ -27,6 +27,10 @@ bool SDMAllocWFromwxString(const wxString& text, wchar_t** place);
 int32_t SDMAllocKeyValueListFromKeyValueSet(const std::vector<KeyValue>& pairs,
                                             SDMKeyValueList** place);
 
+// A tagged list of one pair per key, every value null; as above.
+int32_t SDMAllocKeyListFromStrings(const std::vector<CStdStr<wchar_t>>& keys,
+                                   SDMKeyValueList** place);
+
 // Plain lists for FreeKeyValueList: copies of the pairs, or one pair per string with the string
 // as key and a null value. Null when memory runs out (nothing is left allocated).
 SDMKeyValueList* AllocKeyValueListFromKeyValueSet(const std::vector<KeyValue>& pairs);

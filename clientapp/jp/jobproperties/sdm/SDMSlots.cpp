@@ -46,6 +46,43 @@ int32_t sdmFuncPtrFree(void** block)
     return kSDMOk;
 }
 
+int32_t sdmFuncPtrGetFontList(void* handle, int32_t fontFormat)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetFontList(fontFormat);
+}
+
+int32_t sdmFuncPtrGetFonts(void* handle, SDMFontInfoArray** fonts)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetFonts(fonts);
+}
+
+int32_t sdmFuncPtrIsServerFeatureSupported(void* handle, const wchar_t* feature)
+{
+    return handle != nullptr && Session(handle)->SDMIsServerFeatureSupported(feature) ? 1 : 0;
+}
+
+int32_t sdmFuncPtrGetServerFeatureValue(void* handle, const wchar_t* feature, wchar_t** value)
+{
+    return handle != nullptr && Session(handle)->SDMGetServerFeatureValue(feature, value) ? 1 : 0;
+}
+
+int32_t sdmFuncPtrPerformJobAction(void* handle, const wchar_t* jobID, int32_t action, bool flag)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMPerformJobAction(jobID, action, flag);
+}
+
+int32_t sdmFuncPtrIsLocalHost(void* handle, const wchar_t* hostName)
+{
+    return handle != nullptr && Session(handle)->SDMIsLocalHost(hostName) ? 1 : 0;
+}
+
+int32_t sdmFuncPtrGetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text)
+{
+    return handle != nullptr && Session(handle)->SDMGetServerInfo(kind, text) ? 1 : 0;
+}
+
 } // namespace
 
 int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
@@ -62,5 +99,12 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrGetServerData = &sdmFuncPtrGetServerData;
     table->sdmFuncPtrRegisterServerDataCallback = &sdmFuncPtrRegisterServerDataCallback;
     table->sdmFuncPtrFree = &sdmFuncPtrFree;
+    table->sdmFuncPtrGetFontList = &sdmFuncPtrGetFontList;
+    table->sdmFuncPtrGetFonts = &sdmFuncPtrGetFonts;
+    table->sdmFuncPtrIsServerFeatureSupported = &sdmFuncPtrIsServerFeatureSupported;
+    table->sdmFuncPtrGetServerFeatureValue = &sdmFuncPtrGetServerFeatureValue;
+    table->sdmFuncPtrPerformJobAction = &sdmFuncPtrPerformJobAction;
+    table->sdmFuncPtrIsLocalHost = &sdmFuncPtrIsLocalHost;
+    table->sdmFuncPtrGetServerInfo = &sdmFuncPtrGetServerInfo;
     return kSDMOk;
 }

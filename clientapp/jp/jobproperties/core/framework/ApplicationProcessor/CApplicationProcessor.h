@@ -25,6 +25,7 @@
 
 namespace quarn_ap_internal_framework {
 
+class CDataSourceUserInfo;
 class CRequestProcessor;
 struct CDataImportFiles;
 struct CDataImportJobFeature;
@@ -298,6 +299,18 @@ public:
                               const std::vector<CStdStr<wchar_t>>& jobIds,
                               std::vector<KeyValue>& properties) const;
     int32_t GetJobMgr(const CStdStr<wchar_t>& dataSource, void*& jobManager) const;
+
+    // The data manager's answers for a data source (ApplicationProcessorDataAccessors.cpp).
+    // GetDataSourceInfo and GetFonts: kApDataSourceNotFound unless the data source is connected;
+    // a copy of its record, or one font list per device appended. GetJobAttribute: the job
+    // model's answer, whatever the connection.
+    int32_t GetDataSourceInfo(const CStdStr<wchar_t>& dataSource,
+                              CDataSourceUserInfo& record) const;
+    int32_t GetFonts(const CStdStr<wchar_t>& dataSource,
+                     std::vector<std::vector<stFontInfo>>& fonts) const;
+    int32_t GetJobAttribute(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                            const CStdStr<wchar_t>& key, CStdStr<wchar_t>& value,
+                            CStdStr<wchar_t>& displayValue) const;
     bool IsUsingFrameworkDictionary() const { return false; }
     void NetCleanup() {}
 
