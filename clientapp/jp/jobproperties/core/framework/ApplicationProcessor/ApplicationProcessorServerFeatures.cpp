@@ -3,9 +3,9 @@
 
 #include "ApResultCodes.h"
 #include "CDataMgr.h"
+#include "CServerFeatures.h"
 #include "SingletonHolderMod.h"
 
-#include <cwctype>
 #include <sstream>
 
 namespace quarn_ap_internal_framework {
@@ -29,18 +29,6 @@ bool FindFeature(const CApplicationProcessor& gateway, const CStdStr<wchar_t>& d
     return true;
 }
 
-bool IsYes(const CStdStr<wchar_t>& value)
-{
-    static const wchar_t Yes[] = L"yes";
-    if (value.size() != 3)
-        return false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(value[i]))) != Yes[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int32_t CApplicationProcessor::GetServerFeatureValue(const CStdStr<wchar_t>& dataSource,
@@ -60,7 +48,7 @@ bool CApplicationProcessor::IsServerFeatureSupported(const CStdStr<wchar_t>& dat
 
 bool CApplicationProcessor::IsFeatureValueSupported(const CStdStr<wchar_t>& value)
 {
-    if (IsYes(value) || value == L"1")
+    if (CServerFeatures::IsEnabledValue(value))
         return true;
     std::wistringstream stream(value);
     int32_t number = 0;

@@ -116,6 +116,16 @@ bool ParseMediaId(const CStdStr<wchar_t>& key, uint32_t& mediaId)
     return true;
 }
 
+// The visible columns' ids and names for the locale; the read's code.
+ConcordResult ReadVisibleColumns(ConcordServerHandle* handle, const std::string& locale,
+                                 TextList& ids, TextList& names)
+{
+    const ConcordResult result = PCAT_getVisibleColumnNames(handle, locale.c_str(), &ids.items,
+                                                            &names.items, &ids.count, nullptr);
+    names.count = ids.count;
+    return result;
+}
+
 void ReadTrayFlag(ConcordServerHandle* handle, uint32_t mediaId, const std::string& locale,
                   CPCData& record)
 {
@@ -159,9 +169,7 @@ int32_t CComm_Concord::BlockGetPCData(const CStdStr<wchar_t>& dataSource,
     const std::string locale = StrFmt::String2string(GetLocale(dataSource), false);
     TextList ids;
     TextList names;
-    ConcordResult result = PCAT_getVisibleColumnNames(handle, locale.c_str(), &ids.items,
-                                                      &names.items, &ids.count, nullptr);
-    names.count = ids.count;
+    ConcordResult result = ReadVisibleColumns(handle, locale, ids, names);
     if (result != 0)
         return result;
     for (int32_t i = 0; i < ids.count; ++i)
@@ -196,9 +204,7 @@ int32_t CComm_Concord::BlockGetFullPCData(const CStdStr<wchar_t>& dataSource,
     const std::string locale = StrFmt::String2string(GetLocale(dataSource), false);
     TextList ids;
     TextList names;
-    ConcordResult result = PCAT_getVisibleColumnNames(handle, locale.c_str(), &ids.items,
-                                                      &names.items, &ids.count, nullptr);
-    names.count = ids.count;
+    ConcordResult result = ReadVisibleColumns(handle, locale, ids, names);
     std::vector<const char*> columns;
     for (int32_t i = 0; result == 0 && i < ids.count; ++i)
         columns.push_back(ids.At(i));
