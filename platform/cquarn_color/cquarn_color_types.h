@@ -35,3 +35,9 @@ enum
     COLR_INTERNAL_ERROR = -99,
     COLR_UNSUPPORTED = -100
 };
+
+/* CLDF_getNextValue's answer with a key's last value. */
+enum
+{
+    CLDF_LAST_VALUE = 5
+};

@@ -49,6 +49,10 @@ void RegisterGlobObjFamily(ServiceRegistry& registry);
 void RegisterPreviewFamily(ServiceRegistry& registry);
 // cquarn's remote file-system callbacks (filesys/).
 void RegisterFileSysFamily(ServiceRegistry& registry);
+// cpcat's paper catalog (pcat/).
+void RegisterPcatFamily(ServiceRegistry& registry);
+// cquarn_color's colour defaults, colour sessions and profiles (color/).
+void RegisterColorFamily(ServiceRegistry& registry);
 
 using FamilyRegistration = void (*)(ServiceRegistry& registry);
 
@@ -72,6 +76,8 @@ inline constexpr FamilyRegistration AllFamilies[] = {
     RegisterClickFamily,
     RegisterPreviewFamily,
     RegisterFileSysFamily,
+    RegisterPcatFamily,
+    RegisterColorFamily,
 };
 
 } // namespace printsim

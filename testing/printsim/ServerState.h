@@ -11,6 +11,8 @@
 #include "printsim/sftp/SendToServerData.h"
 #include "printsim/layout/LayoutData.h"
 #include "printsim/c10/VirtualPrinterData.h"
+#include "printsim/color/ColorData.h"
+#include "printsim/pcat/PaperCatalogData.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -82,6 +84,8 @@ struct ServerData
     VirtualPrinterData virtualPrinters;
     DeviceServicesData deviceServices;
     DiscoveryData discovery;
+    PaperCatalogData paperCatalog;
+    ColorData color;
 };
 
 class ServerState

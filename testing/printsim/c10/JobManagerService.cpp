@@ -37,6 +37,25 @@ std::vector<Attribute> Selected(const Job& job, const ConcordAttributes* selecti
     return kept;
 }
 
+// Whether the job carries every value the selection names (entries with a value filter).
+bool Matches(const Job& job, const ConcordAttributes* selection)
+{
+    for (int32_t i = 0; selection != nullptr && selection->values != nullptr &&
+                        selection->names != nullptr && i < selection->count;
+         ++i) {
+        if (selection->values[i] == nullptr || selection->names[i] == nullptr)
+            continue;
+        const bool carries = std::any_of(
+            job.attributes.begin(), job.attributes.end(), [&](const Attribute& attribute) {
+                return attribute.name == selection->names[i] &&
+                       attribute.value == std::string(selection->values[i]);
+            });
+        if (!carries)
+            return false;
+    }
+    return true;
+}
+
 // One identifier a row; an identifier of 64 bytes or more fills its row without a NUL.
 std::array<char, JobIdBytes> Row(const std::string& id)
 {
@@ -182,6 +201,8 @@ void ServeJobList(ServiceRegistry& registry)
         std::vector<std::array<char, JobIdBytes>> rows;
         std::vector<std::vector<Attribute>> attributes;
         for (std::size_t i = first; i < first + count; ++i) {
+            if (!Matches(jobs[i], selection))
+                continue;
             rows.push_back(Row(jobs[i].id));
             attributes.push_back(Selected(jobs[i], selection));
         }
@@ -191,7 +212,7 @@ void ServeJobList(ServiceRegistry& registry)
             lists.push_back(std::make_unique<WireAttributes>(list));
             listPointers.push_back(lists.back()->Get());
         }
-        const int32_t returned = static_cast<int32_t>(count);
+        const int32_t returned = static_cast<int32_t>(rows.size());
         call.Reply("%n%O%0n@8*{%0n@i", 0, nullptr, listPointers.data(), 1, returned,
                    g_ConcordAttributes_fmt, g_ConcordAttributes_offsets, rows.data(), 2, returned,
                    static_cast<int>(JobIdBytes));

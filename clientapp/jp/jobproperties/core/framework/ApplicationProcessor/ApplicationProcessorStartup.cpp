@@ -84,6 +84,7 @@ void CApplicationProcessor::StoreSettings(const stAppSettings& settings)
     m_stSettings.m_nFlags = settings.m_nFlags;
     m_stSettings.m_strEncoding = settings.m_strEncoding;
     m_stSettings.m_nTimeout = settings.m_nTimeout;
+    m_stSettings.m_strColorPassword = settings.m_strColorPassword;
     m_stSettings.m_dUpdateInterval =
         std::clamp(settings.m_dUpdateInterval, kIntervalMin, kIntervalMax);
 }
@@ -103,6 +104,7 @@ int32_t CApplicationProcessor::InitializeFunctorsForConcordProtocol()
     auto comm = std::make_unique<CComm_Concord>(this);
     ReleaseFunctorPtrs();
     comm->Initialize(m_stSettings.m_nFlags);
+    comm->SetColorPassword(m_stSettings.m_strColorPassword);
     m_pComm = std::move(comm);
     m_pCheckActionProgress = std::make_unique<StepFunctor>(
         ConcordStep{m_pComm.get(), &CComm_Concord::CheckActionProgress});

@@ -216,6 +216,36 @@ public:
                                     CDataImportJobFeature* feature, bool block);
     // Whether the data manager holds the data source in state 2.
     bool IsDataSurceConnected(const CStdStr<wchar_t>& dataSource) const;
+
+    // The connected data source's server features (ApplicationProcessorServerFeatures.cpp).
+    // GetServerFeatureValue: 1 with the value of a feature the server named (exactly), else 0
+    // with `value` emptied. IsServerFeatureSupported: the value is "yes" in any case, "1", or
+    // reads as a decimal integer above 0 (white space, a sign and trailing text allowed).
+    int32_t GetServerFeatureValue(const CStdStr<wchar_t>& dataSource,
+                                  const CStdStr<wchar_t>& feature, CStdStr<wchar_t>& value) const;
+    bool IsServerFeatureSupported(const CStdStr<wchar_t>& dataSource,
+                                  const CStdStr<wchar_t>& feature) const;
+    static bool IsFeatureValueSupported(const CStdStr<wchar_t>& value);
+
+    // Paper catalog, colour profiles and Looseleaf masters on the caller's thread
+    // (ApplicationProcessorCatalogCalls.cpp): kApDataSourceNotFound unless the data source is
+    // connected, kApNotInitialized before Initialize, else the server-communication object's
+    // answer. The paper-catalog calls answer 0 and read nothing for a server without the feature
+    // "PRODUCTION1_PAPER_CATALOG" or "NONPPP_PAPER_CATALOG". BlockGetDeviceLinkProfile checks
+    // initialisation first and answers kApNoDevices for a device index past the devices, or a
+    // device name longer than 255 bytes.
+    int32_t BlockGetPCChecksum(const CStdStr<wchar_t>& dataSource, int32_t& checksum);
+    int32_t BlockGetPCVersion(const CStdStr<wchar_t>& dataSource, CStdStr<wchar_t>& version);
+    int32_t BlockGetPCData(const CStdStr<wchar_t>& dataSource, PaperCatalogMedia& media,
+                           std::vector<KeyValue>& columns);
+    int32_t BlockGetFullPCData(const CStdStr<wchar_t>& dataSource, PaperCatalogMedia& media,
+                               std::vector<KeyValue>& columns);
+    int32_t BlockGetDeviceLinkProfile(const CStdStr<wchar_t>& dataSource, uint32_t deviceIndex,
+                                      const KeyValue& source, const KeyValue& destination,
+                                      CStdStr<wchar_t>& profile);
+    int32_t BlockGetLooseleafNames(const CStdStr<wchar_t>& dataSource, LooseleafMasters& masters);
+    int32_t BlockStartLooseleafEvent(const CStdStr<wchar_t>& dataSource,
+                                     ConcordJobEventCallback callback, void* userData);
     // Adds one to `counter` and returns it; the caller holds the counter's mutex.
     static int32_t CreateUniqueID(int32_t& counter) { return ++counter; }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CComm.h"
+#include "CPCData.h"
 #include "CServerTickets.h"
 #include "CUserRequest.h"
 #include "KeyValue.h"
+#include "LLMasterInfo.h"
 
 #include "c10.h"
 
@@ -29,6 +31,11 @@ class CLooseleafEventData;
 class CDataTransConnect;
 class CDataActionConcordLocalString;
 class CDataTrayAlignment;
+
+// The paper catalog's media by id (decimal text); the map owns its records.
+using PaperCatalogMedia = std::map<CStdStr<wchar_t>, std::unique_ptr<CPCData>>;
+// Looseleaf master jobs by their job id.
+using LooseleafMasters = std::map<CStdStr<wchar_t>, LLMasterInfo>;
 
 // The one road of the server-data layer to print servers: a server ticket per data source and
 // the transaction engine every request runs on. A transaction is a member named after its
@@ -503,6 +510,32 @@ public:
     int32_t GetDeviceKeysOptionsFinalize(CUserRequest& request);
     int32_t GetDeviceKeysDefaultValues(CUserRequest& request);
     int32_t GetDeviceKeys(CUserRequest& request);
+    // The paper catalog on the caller's thread (CommConcord_PaperCatalog.cpp); each gives
+    // kApDataSourceNotFound without the server handle. BlockGetPCData makes a record per medium
+    // (an id already in `media` keeps its record and gets the entries) and appends the visible
+    // columns; 0 or the first failing list read's code. BlockGetFullPCData adds each medium's
+    // row to its record and its tray flag; the last row read's code, or the column read's when
+    // `media` is empty.
+    int32_t BlockGetPCChecksum(const CStdStr<wchar_t>& dataSource, int32_t& checksum);
+    int32_t BlockGetPCVersion(const CStdStr<wchar_t>& dataSource, CStdStr<wchar_t>& version);
+    int32_t BlockGetPCData(const CStdStr<wchar_t>& dataSource, PaperCatalogMedia& media,
+                           std::vector<KeyValue>& columns);
+    int32_t BlockGetFullPCData(const CStdStr<wchar_t>& dataSource, PaperCatalogMedia& media,
+                               std::vector<KeyValue>& columns);
+    // The display name of the device-link profile joining two profile descriptions (key: the
+    // context, value: the description), in the device's colour session, which the ticket keeps
+    // open (CommConcord_ColorProfiles.cpp). 0 with `result` untouched when the server has no
+    // such profile; a refused session or a failed lookup gives ConvertFromICCMerror's code.
+    int32_t BlockGetDeviceLinkProfile(const CStdStr<wchar_t>& dataSource,
+                                      const CStdStr<wchar_t>& device,
+                                      const CStdStr<wchar_t>& locale, const KeyValue& source,
+                                      const KeyValue& destination, CStdStr<wchar_t>& result);
+    // The colour sessions' password (never logged); "GUEST" until set.
+    void SetColorPassword(const std::string& password) { m_strColorPassword = password; }
+    // The server's Looseleaf master jobs, read 100 jobs a page on the JOBM session
+    // (CommConcord_Looseleaf.cpp); an id already in `masters` keeps its entry. 0, or the
+    // failing page's code (masters found before it stay); kApDataSourceNotFound without session.
+    int32_t BlockGetLooseleafNames(const CStdStr<wchar_t>& dataSource, LooseleafMasters& masters);
 
     // The steps of the font requests, each within a FONT session of its own
     // (CommConcord_Fonts.cpp).
@@ -670,6 +703,10 @@ private:
     // pair of that key; a failed read changes nothing.
     void StorePreparsedPageSize(const CStdStr<wchar_t>& dataSource, const std::string& jobId,
                                 std::vector<KeyValue>& attributes);
+    // The ticket's colour session of the device, opened on first use; 0 or the open's status
+    // converted. The caller holds the ticket's colour-session lock.
+    int32_t OpenColorSession(CServerTicket& ticket, const CStdStr<wchar_t>& device,
+                             const CStdStr<wchar_t>& locale, ConcordSessionHandle*& session);
 
     CApplicationProcessor* m_pGateway;
     uint64_t m_nFlags = 1;
@@ -683,6 +720,7 @@ private:
     std::vector<std::unique_ptr<CServerTicket>> m_vRetiredTickets; // guarded by m_mutexTickets
     mutable std::mutex m_mutexTickets;
     CStdStr<wchar_t> m_strAppEncoding;
+    std::string m_strColorPassword = "GUEST";
 };
 
 } // namespace quarn_ap_internal_framework

@@ -52,7 +52,11 @@ CStdStr<wchar_t> CServerFeatures::GetFeatureValue(const CStdStr<wchar_t>& key) c
 
 bool CServerFeatures::IsEnabled(const CStdStr<wchar_t>& key) const
 {
-    const CStdStr<wchar_t> value = GetFeatureValue(key);
+    return IsEnabledValue(GetFeatureValue(key));
+}
+
+bool CServerFeatures::IsEnabledValue(const CStdStr<wchar_t>& value)
+{
     return IsYes(value) || value == L"1";
 }
 

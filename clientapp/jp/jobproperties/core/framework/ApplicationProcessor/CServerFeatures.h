@@ -31,6 +31,7 @@ public:
     CStdStr<wchar_t> GetFeatureValue(const CStdStr<wchar_t>& key) const;
     // "yes" in any case, or exactly "1".
     bool IsEnabled(const CStdStr<wchar_t>& key) const;
+    static bool IsEnabledValue(const CStdStr<wchar_t>& value);
     // The value's leading decimal number; 0 for an absent key or a value without one.
     int32_t GetFeatureValueInt(const CStdStr<wchar_t>& key) const;
     // The kPDLType bits: always kPDLTypeAlways; the four variable-data bits with "VDPImpose" at

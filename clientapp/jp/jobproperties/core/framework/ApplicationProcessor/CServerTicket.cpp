@@ -2,6 +2,7 @@
 
 #include "CDataActionConcord.h"
 
+#include "cquarn_color.h"
 #include "cscan.h"
 
 namespace quarn_ap_internal_framework {
@@ -57,6 +58,11 @@ void CServerTicket::CloseSessions(bool live)
     CloseIfOpen(m_pJOBMSession.get(), JOBM_closeSession);
     CloseIfOpen(m_pSCANSession.get(), SCAN_closeSession);
     CloseIfOpen(m_pACCTSession.get(), ACCT_closeSession);
+    if (live) {
+        for (const auto& [device, session] : m_mapColorSessions)
+            CloseIfOpen(session.get(), COLR_closeSession);
+    }
+    m_mapColorSessions.clear();
 }
 
 void CServerTicket::EndEventStreams()

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 
 // The connection of one data source: the main server handle, a second handle for file
-// transfers made by a connect worker, the sessions of the server's services, the callback
+// transfers made by a connect worker, the sessions of the server's services (colour sessions
+// included), the callback
 // tickets of its event registrations, and the server's encoding, locale, last error and
 // connection count.
 //
@@ -51,6 +53,10 @@ public:
     std::unique_ptr<ConcordSessionHandle> m_pSCANSession;
     std::unique_ptr<ConcordSessionHandle> m_pACCTSession;
     std::vector<std::unique_ptr<ConcordSessionHandle>> m_vLOCLSessions; // by device index
+    // Colour sessions by device name (narrow), opened by the first profile lookup of a device
+    // and closed with the ticket.
+    std::map<std::string, std::unique_ptr<ConcordSessionHandle>> m_mapColorSessions;
+    std::mutex m_mutexColorSessions; // guards m_mapColorSessions for the callers' threads
     std::vector<std::unique_ptr<ConcordNBTicket>> m_vCallbackTickets;
     // The user data of the event streams on the callback tickets; released after the streams.
     std::vector<std::shared_ptr<void>> m_vCallbackData;

@@ -3,6 +3,7 @@
 #include "CStdString.h"
 
 #include <cstdint>
+#include <string>
 
 // Feature flags of stAppSettings::m_nFlags: which parts of the connect transaction run and which
 // server events are registered. Only these bits mean something; the default 1 sets bit 0, which
@@ -38,4 +39,7 @@ struct stAppSettings
     CStdStr<wchar_t> m_strEncoding;        // application encoding, a name of the encoding set
     CStdStr<wchar_t> m_strServerEncoding;
     int32_t m_nTimeout;                    // seconds
+    // The password colour sessions open with; "GUEST" unless the host sets another. Never
+    // logged or shown.
+    std::string m_strColorPassword;
 };
