@@ -384,6 +384,8 @@ public:
                              const std::vector<KeyValue>& pairs, std::vector<std::string>& keys,
                              std::vector<std::string>& values) const;
     CStdStr<wchar_t> GetApplicationEncoding() const;
+    // The settings' time-out in seconds: the job-properties connect's.
+    int32_t GetSettingsTimeOut() const { return m_stSettings.m_nTimeout; }
     // Whether `name` is one of the supported server encodings ("UTF8", "Cp1252", ...).
     bool IsSupportedEncoding(const std::string& name) const;
 

@@ -22,6 +22,7 @@ namespace quarn_ap_internal_framework {
 
 class CApplicationProcessor;
 class CDataActionConcord;
+class CDataActionConcordConnect;
 class CDataActionConcordDevInfo;
 class CDataActionConcordDeviceKeys;
 class CDataDeviceKeys;
@@ -126,6 +127,11 @@ public:
     int32_t BlockConnectJP(CUserRequest& request, int32_t& deviceCount,
                            const CStdStr<wchar_t>& locale);
     int32_t BlockConnectJPLight(CUserRequest& request, int32_t timeOut);
+    // Takes one connection of the request's data source away; the last one closes its sessions
+    // (only forgets them after the server was lost, -9 or -102), ends its event streams,
+    // disconnects, sets state 4 and removes the ticket. 0 or the state change's answer;
+    // kApDataSourceNotFound without ticket; kApConcordException when the clean-up throws.
+    int32_t DisconnectDataSource(CUserRequest& request);
 
     // The steps of "ReadDisplayStringFromDataSrc": the lookup on device 0's localization session
     // with a time-out of 6 s, and the collection of its text into the caller's record, which puts
@@ -326,6 +332,10 @@ public:
     int32_t ConnectJP(CUserRequest& request);
     int32_t ConnectFinalize(CUserRequest& request);
     int32_t ConnectTransactionFinalize(CUserRequest& request);
+    // Starts the connect call of the payload's user on the action data's record: a log-in with
+    // the client id, or, without a user name, the job-management connect.
+    static int32_t StartConnect(const CDataTransConnect& payload,
+                                CDataActionConcordConnect& action);
     // The cancel functor of connect requests: the data source loses its ticket and goes back to
     // state 0 (not connected).
     void CancelConnect(CUserRequest& request);
@@ -404,6 +414,10 @@ public:
     int32_t GetDeviceInstallableOptionsDefaultValuesFinalize(CUserRequest& request);
     int32_t GetDeviceInstallableOptionsDefaultValue(CUserRequest& request);
     int32_t GetDeviceInstallableOptionsDefaultValueFinalize(CUserRequest& request);
+    // Asks each installable-option category in order for the current device's keys; whether a
+    // category's call started (blocking: answered 0).
+    static bool RequestInstallableKeys(ConcordSessionHandle* session,
+                                       CDataActionConcordDevInfo& devices);
 
     // Event registration (CommConcordEvents.cpp): each starts one event stream of the data
     // source on a new callback ticket of its server ticket; 0, kApDataSourceNotFound or the
@@ -676,6 +690,28 @@ private:
     // to state 0, so that a later connect of the same name starts afresh.
     void FailConnect(CUserRequest& request);
     int32_t ConnectTimeOut() const;
+    // Makes the data source's ticket for a connect that started; a ticket an earlier
+    // connection left goes first, closing what it still holds.
+    void AddConnectTicket(const CStdStr<wchar_t>& dataSource, const CDataTransConnect& payload,
+                          const CDataActionConcordConnect& connect);
+
+    // The job-properties connects (CommConcordJobPropertiesConnect.cpp).
+    // The application settings' time-out in seconds (30 without a gateway).
+    int32_t SettingsTimeOut() const;
+    // The blocking connect with `connectTimeOut`; on success the ticket holds the handle, set to
+    // `handleTimeOut`; on failure the request fails and the data source goes to state 0.
+    int32_t BlockConnectServer(CUserRequest& request, int32_t connectTimeOut,
+                               int32_t handleTimeOut);
+    // The server's default encoding, when it names one, becomes the ticket's.
+    void ReadServerEncoding(const CStdStr<wchar_t>& dataSource);
+    // Opens the ATTR session; kApDataSourceNotFound when none is open afterwards.
+    int32_t BlockOpenATTR(CUserRequest& request);
+    // Device count, each device's LOCL session, information and installable options, then the
+    // device records.
+    int32_t BlockReadDevices(CUserRequest& request, int32_t& deviceCount);
+    int32_t BlockReadDevice(CUserRequest& request, CDataActionConcordDevInfo& devices,
+                            int32_t device);
+    void BlockReadInstallableOptions(CUserRequest& request, CDataActionConcordDevInfo& devices);
     // The device loop's action data of the request, or null.
     static CDataActionConcordDevInfo* DevInfoOf(CUserRequest& request);
     static CDataTransConnect* ConnectPayloadOf(CUserRequest& request);

@@ -135,9 +135,10 @@ CDataMgr& DataMgr()
     return *SingletonHolderMod<CDataMgr>::GetInstance();
 }
 
-// Step 0's call: a log-in with the payload's user, or, without a user name, the job-management
-// connect with the library's own credentials.
-int32_t StartConnect(const CDataTransConnect& payload, CDataActionConcordConnect& action)
+} // namespace
+
+int32_t CComm_Concord::StartConnect(const CDataTransConnect& payload,
+                                    CDataActionConcordConnect& action)
 {
     if (payload.m_sUser.empty())
         return QUARNM_connect(payload.m_sDataSrc.c_str(), action.m_nConnectTimeout, -1,
@@ -148,7 +149,18 @@ int32_t StartConnect(const CDataTransConnect& payload, CDataActionConcordConnect
                                            action.Ticket());
 }
 
-} // namespace
+void CComm_Concord::AddConnectTicket(const CStdStr<wchar_t>& dataSource,
+                                     const CDataTransConnect& payload,
+                                     const CDataActionConcordConnect& connect)
+{
+    // Its sessions hold the earlier connection's handle, which the new one would replace; it is
+    // closed outside the lock.
+    std::unique_ptr<CServerTicket> earlier;
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    earlier = m_Tickets.Detach(dataSource);
+    m_Tickets.AddTicket(dataSource, payload.m_sDataSrc, payload.m_sUser, payload.m_sPswd,
+                        connect.m_sClientID, connect.m_nConnectTimeout);
+}
 
 CDataTransConnect* CComm_Concord::ConnectPayloadOf(CUserRequest& request)
 {
@@ -244,8 +256,7 @@ int32_t CComm_Concord::Connect(CUserRequest& request)
     request.m_pActionData = std::move(action);
     const int32_t result = StartConnect(*payload, connect);
     if (result == kApOk)
-        AddTicket(request.m_strDataSrcName, payload->m_sDataSrc, payload->m_sUser, payload->m_sPswd,
-                  connect.m_sClientID, connect.m_nConnectTimeout);
+        AddConnectTicket(request.m_strDataSrcName, *payload, connect);
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
@@ -286,8 +297,7 @@ int32_t CComm_Concord::ConnectJP(CUserRequest& request)
     const int32_t connected = StartConnect(*payload, connect);
     if (connected != kApOk)
         return connected;
-    AddTicket(request.m_strDataSrcName, payload->m_sDataSrc, payload->m_sUser, payload->m_sPswd,
-              connect.m_sClientID, connect.m_nConnectTimeout);
+    AddConnectTicket(request.m_strDataSrcName, *payload, connect);
     const int32_t result =
         INIT_setTimeout(connect.m_pServerHandle.get(), ConnectedTimeOutSeconds, nullptr);
     connect.m_nConnectTimeout = ConnectedTimeOutSeconds;

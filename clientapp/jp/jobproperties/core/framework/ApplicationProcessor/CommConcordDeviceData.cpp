@@ -334,22 +334,30 @@ int32_t CComm_Concord::GetDeviceInstallableOptionsKeys(CUserRequest& request)
         return kApRequestDataNull;
     request.m_nState = kRequestStateCallIssued;
     devices->ReleaseInstallableKeys();
-    for (std::size_t i = 0; i < devices->m_vInstallableCategories.size(); ++i) {
-        devices->m_nCategory = i;
-        devices->m_sCategory = devices->m_vInstallableCategories[i];
-        const int32_t result = ATTR_getAttributeKeys(
-            session, devices->m_nCurrentDevice, devices->m_sCategory.c_str(),
-            &devices->m_ppInstallableKeys, &devices->m_ppInstallableSecond,
-            &devices->m_pInstallableBuffer, &devices->m_nInstallableKeyCount, devices->Ticket());
-        if (devices->m_bBlocking)
-            devices->m_nActionResult = result;
-        if (result == kApOk) {
-            request.m_nStep = NextStep(request.m_nStep);
-            return kApOk;
-        }
+    if (RequestInstallableKeys(session, *devices)) {
+        request.m_nStep = NextStep(request.m_nStep);
+        return kApOk;
     }
     request.m_nStep = kStepGetDeviceMsgFinalize;
     return IssueDeviceMessages(request, *devices);
+}
+
+bool CComm_Concord::RequestInstallableKeys(ConcordSessionHandle* session,
+                                           CDataActionConcordDevInfo& devices)
+{
+    for (std::size_t i = 0; i < devices.m_vInstallableCategories.size(); ++i) {
+        devices.m_nCategory = i;
+        devices.m_sCategory = devices.m_vInstallableCategories[i];
+        const int32_t result = ATTR_getAttributeKeys(
+            session, devices.m_nCurrentDevice, devices.m_sCategory.c_str(),
+            &devices.m_ppInstallableKeys, &devices.m_ppInstallableSecond,
+            &devices.m_pInstallableBuffer, &devices.m_nInstallableKeyCount, devices.Ticket());
+        if (devices.m_bBlocking)
+            devices.m_nActionResult = result;
+        if (result == kApOk)
+            return true;
+    }
+    return false;
 }
 
 int32_t CComm_Concord::GetDeviceInstallableOptionsKeysFinalize(CUserRequest& request)

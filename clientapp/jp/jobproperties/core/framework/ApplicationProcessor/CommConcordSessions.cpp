@@ -157,7 +157,10 @@ int32_t CComm_Concord::OpenSessionLOCL(CUserRequest& request)
     CDataActionConcordDevInfo* action = DevInfoOf(request);
     if (action == nullptr)
         return kApRequestDataNull;
-    const int32_t result = IssueLOCL(request, *action);
+    int32_t result = IssueLOCL(request, *action);
+    // A blocking call answers a refused locale at once; the collecting step asks again as "en".
+    if (action->m_bBlocking && result == InvalidLocale)
+        result = kApOk;
     if (result == kApOk)
         request.m_nStep = NextStep(request.m_nStep);
     return result;
