@@ -1,8 +1,12 @@
-// A "Connect" request through the gateway's request thread against a simulated print server on
-// this machine with no injected latency, for 1, 3 and 10 devices, with the job-properties
-// module's flag word less its job-properties bit (device data, mixed media, JOBM session,
-// features, installed options). Each step advances once per 100 ms cycle of the request thread,
-// which bounds the wall time; the counters give the steps of one connect.
+// The connects against a simulated print server on this machine with no injected latency.
+// A "Connect" request through the gateway's request thread, for 1, 3 and 10 devices with one
+// installable option each and for 3 devices with 40, with the job-properties module's flag word
+// less its job-properties bit (device data, mixed media, JOBM session, features, installed
+// options): each step advances once per 100 ms cycle of the request thread, which bounds the
+// wall time; the counters give the steps of one connect. The job-properties connect on the
+// caller's thread for 3 devices with 40 options each, with the server's bulk defaults call and
+// with the server answering -100 to it (one call per key); the counters give the server calls
+// of one connect.
 #include "ApplicationProcessorTestAccess.h"
 #include "CDataMgr.h"
 #include "CDataTransConnect.h"
@@ -22,29 +26,52 @@ using namespace quarn_ap_internal_framework;
 
 const CStdStr<wchar_t> Host = L"127.0.0.1";
 constexpr uint64_t Flags = 0x34b;
+constexpr uint64_t JobPropertiesFlags = 0x1000034b;
 
-printsim::Scenario Server(int64_t devices)
+printsim::Scenario Server(int64_t devices, int64_t options)
 {
     printsim::Scenario scenario;
     scenario.AddUser("admin", "secret");
     for (int64_t i = 0; i < devices; ++i) {
         scenario.AddDevice("Printer_" + std::to_string(i + 1), "Printer");
-        scenario.devices.back().strings["en"]["ctx"]["key"] = "text";
-        scenario.devices.back().keyGroups["fpinstallableoptions"] = {"Finisher"};
-        scenario.devices.back().defaults["Finisher"] = "Booklet";
+        printsim::Device& device = scenario.devices.back();
+        device.strings["en"]["ctx"]["key"] = "text";
+        for (int64_t option = 0; option < options; ++option) {
+            const std::string key = "Option" + std::to_string(option);
+            device.keyGroups["fpinstallableoptions"].push_back(key);
+            device.defaults[key] = "Value" + std::to_string(option);
+        }
     }
     return scenario;
 }
 
+struct Gateway
+{
+    explicit Gateway(uint64_t flags, const printsim::PrintSim& sim)
+    {
+        setenv("CONCORD_PORT", std::to_string(sim.Port()).c_str(), 1);
+        stAppSettings settings;
+        settings.m_nFlags = flags;
+        gateway.Initialize(kCommProtocolConcord, &settings);
+        comm = CApplicationProcessorTestAccess::Comm(gateway);
+    }
+
+    // Forgets the data source and its connection, for the next connect.
+    void Forget()
+    {
+        comm->RemoveTicket(Host);
+        SingletonHolderMod<CDataMgr>::GetInstance()->RemoveDataSource(Host);
+    }
+
+    CApplicationProcessor gateway;
+    CComm_Concord* comm = nullptr;
+};
+
 void BM_ConnectThroughTheRequestThread(benchmark::State& state)
 {
-    printsim::PrintSim sim(Server(state.range(0)), ChooseStandardPort({0}));
-    setenv("CONCORD_PORT", std::to_string(sim.Port()).c_str(), 1);
-    CApplicationProcessor gateway;
-    stAppSettings settings;
-    settings.m_nFlags = Flags;
-    gateway.Initialize(kCommProtocolConcord, &settings);
-    CComm_Concord* comm = CApplicationProcessorTestAccess::Comm(gateway);
+    printsim::PrintSim sim(Server(state.range(0), state.range(1)), ChooseStandardPort({0}));
+    Gateway connection(Flags, sim);
+    CApplicationProcessor& gateway = connection.gateway;
     CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
     int32_t stepCount = 0;
     for (auto _ : state) {
@@ -61,17 +88,41 @@ void BM_ConnectThroughTheRequestThread(benchmark::State& state)
             state.SkipWithError("the connect failed");
         stepCount = request->m_nStepCount;
         state.PauseTiming();
-        comm->RemoveTicket(Host);
-        manager.RemoveDataSource(Host);
+        connection.Forget();
         state.ResumeTiming();
     }
     state.counters["step_count"] = stepCount;
 }
 BENCHMARK(BM_ConnectThroughTheRequestThread)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(10)
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({10, 1})
+    ->Args({3, 40})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Argument: 1 with the bulk defaults call, 0 with the server answering -100 to it.
+void BM_BlockConnectJP(benchmark::State& state)
+{
+    printsim::PrintSim sim(Server(3, 40), ChooseStandardPort({0}));
+    if (state.range(0) == 0)
+        sim.SetSwitch("ATTR_getMultipleDefaults", -100);
+    Gateway connection(JobPropertiesFlags, sim);
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        const std::size_t callsBefore = sim.State().Calls().size();
+        CStdStr<wchar_t> serverName;
+        int32_t devices = 0;
+        if (connection.gateway.BlockConnectJP(Host, L"admin", L"secret", serverName, devices,
+                                              L"en") != 0)
+            state.SkipWithError("the connect failed");
+        state.PauseTiming();
+        calls = sim.State().Calls().size() - callsBefore;
+        connection.Forget();
+        state.ResumeTiming();
+    }
+    state.counters["server_calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_BlockConnectJP)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
