@@ -6,9 +6,6 @@
 #include <memory>
 #include <string>
 
-struct SDMSettings;
-struct SDMNBTicket;
-
 // Loads the module ("propdeck.so") from the maker's library folder's "lib" and forwards the six
 // server-data functions a host bridge needs to it. The current folder is never searched. Each
 // forwarder answers kSDMNotInitialised when its function was not found. Owns the loaded library
@@ -37,12 +34,12 @@ public:
     int32_t SDMDllEnd() const;
 
 private:
-    using InitializeFunction = int32_t (*)(SDMSettings*, SDMFuncList*, SDMNBTicket*, void**);
-    using TerminateFunction = int32_t (*)(void*);
-    using GetJobPropertiesFunction = int32_t (*)(void*, const char*, SDMKeyValueList**);
-    using SaveJobPropertiesFunction = int32_t (*)(void*, const wchar_t*, SDMKeyValueList*);
-    using FreeMemoryFunction = int32_t (*)(void*, void**);
-    using DllEndFunction = int32_t (*)();
+    using InitializeFunction = decltype(&::SDMInitialize);
+    using TerminateFunction = decltype(&::SDMTerminate);
+    using GetJobPropertiesFunction = decltype(&::SDMGetJobProperties);
+    using SaveJobPropertiesFunction = decltype(&::SDMSaveJobProperties);
+    using FreeMemoryFunction = decltype(&::SDMFreeMemory);
+    using DllEndFunction = decltype(&::SDMDllEnd);
 
     struct DlClose
     {
