@@ -229,7 +229,8 @@ TEST(ServerDataSlot, CopiesACleanTextWithoutRewritingIt)
 }
 
 // Refreshes replace the set on the polling thread while a loader thread reads slot 2 and this
-// thread, standing in for the GUI thread, pushes after every post.
+// thread, standing in for the GUI thread, pushes after every post. Slot 2 takes a changed
+// document as well, so the loader starts reading only after the first push.
 TEST(ServerDataPush, RefreshesSlot2AndPushesRunTogether)
 {
     PolledSession polled;
@@ -239,7 +240,10 @@ TEST(ServerDataPush, RefreshesSlot2AndPushesRunTogether)
     polled.session.SDMRegisterServerDataCallback(&Pushes::Record, &pushes);
     polled.refreshesLeft = 20;
     std::atomic<bool> done{false};
+    std::atomic<bool> pushed{false};
     std::thread loader([&] {
+        while (!pushed && !done)
+            std::this_thread::yield();
         while (!done) {
             int32_t code = -1;
             EXPECT_FALSE(TakeSlot2(polled.session, code).empty());
@@ -252,6 +256,7 @@ TEST(ServerDataPush, RefreshesSlot2AndPushesRunTogether)
         while (handled < polled.posts) {
             ++handled;
             polled.session.CallServerDataCallback();
+            pushed = !pushes.texts.empty();
         }
         return !polled.session.HasPollingThread();
     });
