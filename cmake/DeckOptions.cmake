@@ -20,6 +20,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# Compressed debug sections keep the tree a few gigabytes smaller: every test program links the
+# static layers with their debug information.
+add_compile_options(-gz -pipe)
+add_link_options(-gz)
+
 if(SANITIZE)
     # GCC leaves float-cast-overflow out of "undefined": a float converted to an integer that
     # cannot hold it must saturate (docs/porting.md), so the check is on.
