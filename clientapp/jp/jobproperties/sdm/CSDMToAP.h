@@ -155,6 +155,19 @@ public:
     // 0, or the converted code of the application processor (`text` then untouched).
     int32_t GetTranslationString(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& context,
                                  CStdStr<wchar_t>& text, uint32_t index) const;
+    // A single device attribute as text: the first value the server flags (bit 0), else its first
+    // value; empty without values. 0, or the converted code of the request (`text` empty then).
+    // The three-argument forms ask under the session's own server name.
+    int32_t GetAttributeSingleAsString(const CStdStr<wchar_t>& server, const CStdStr<wchar_t>& key,
+                                       uint32_t device, CStdStr<wchar_t>& text) const;
+    int32_t GetAttributeSingleAsString(const CStdStr<wchar_t>& key, uint32_t device,
+                                       CStdStr<wchar_t>& text) const;
+    // The attribute's text as its leading decimal number (0 when it has none, clamped to 32
+    // bits); `number` is untouched when the text cannot be read or is empty. The text's code.
+    int32_t GetAttributeSingleAsInt(const CStdStr<wchar_t>& server, const CStdStr<wchar_t>& key,
+                                    uint32_t device, int32_t& number) const;
+    int32_t GetAttributeSingleAsInt(const CStdStr<wchar_t>& key, uint32_t device,
+                                    int32_t& number) const;
     // The RPC client's handle of this server's connection, owned by the processor: the code of
     // HandleConnecting when it is not 0, else the processor's answer as it gives it (0,
     // kApDataSourceNotFound, kApNotInitialized); kSDMNullParameter for a null `handle`.
