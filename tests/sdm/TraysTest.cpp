@@ -4,6 +4,7 @@
 
 #include "SDMHeap.h"
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -288,7 +289,7 @@ TEST_F(DeviceAttributes, NoTraysOrColorantsLeaveTheListNull)
     auto* trays = reinterpret_cast<SDMTrayInfoArray*>(&marker);
     EXPECT_EQ(m_table.sdmFuncPtrGetTrayInfo(&m_session, Device, &trays), kSDMNoEntries);
     EXPECT_EQ(trays, nullptr);
-    for (const char* count : {"0", "-1", nullptr}) {
+    for (const char* count : std::initializer_list<const char*>{"0", "-1", nullptr}) {
         SCOPED_TRACE(count == nullptr ? "not listed" : count);
         Sim([](printsim::ServerData& data) { data.jobRequests.attributeValues.clear(); });
         if (count != nullptr)
