@@ -1,5 +1,6 @@
 #include "CSDMToAP.h"
 
+#include "InitThread.h"
 #include "PollingThread.h"
 #include "SDMFrame.h"
 #include "SDMResultCodes.h"
@@ -67,6 +68,7 @@ CSDMToAP::~CSDMToAP()
     m_ThreadMgr.SetExitSignal();
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
     JoinPollingThread();
+    JoinFirstRunThreads();
     DeleteFrame();
     std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
     m_pSDMData.reset();
