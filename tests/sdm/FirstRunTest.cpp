@@ -170,7 +170,21 @@ TEST_F(FirstRun, ARefusedConnectIsTriedAgainByTheNextConnect)
     EXPECT_EQ(State(session), kSDMOk);
 }
 
-// A server with a paper catalog of the given version.
+TEST_F(FirstRun, AServerEventForAnEndedSessionIsDropped)
+{
+    // The registration of the run outlives a session ended without a disconnect.
+    const SDMSettings settings = Settings(kNoPolling | 0x20);
+    auto session = std::make_unique<CSDMToAP>("127.0.0.1");
+    m_dataSources.emplace_back("127.0.0.1");
+    ASSERT_EQ(session->SDMInitialize(&settings, nullptr, nullptr), kSDMOk);
+    void* const registered = session.get();
+    session.reset();
+
+    const int32_t restart[4] = {8};
+    SECallback(reinterpret_cast<ConcordServerEvent*>(const_cast<int32_t*>(restart)), registered);
+}
+
+// A server with a paper catalog.
 printsim::Scenario CatalogServer()
 {
     printsim::Scenario scenario = ThreeDevices();

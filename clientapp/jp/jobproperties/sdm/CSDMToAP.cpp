@@ -3,6 +3,7 @@
 #include "InitThread.h"
 #include "PollingThread.h"
 #include "SDMFrame.h"
+#include "SDMLiveSessions.h"
 #include "SDMResultCodes.h"
 
 #include "ApSleep.h"
@@ -61,11 +62,13 @@ CSDMToAP::CSDMToAP(const char* serverName)
 {
     Gateway();
     CreateFrame();
+    SDMLiveSessions::Instance().Add(this);
 }
 
 CSDMToAP::~CSDMToAP()
 {
     m_ThreadMgr.SetExitSignal();
+    SDMLiveSessions::Instance().Remove(this);
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
     JoinPollingThread();
     JoinFirstRunThreads();

@@ -28,7 +28,8 @@ class PollingThread;
 class SDMFrame;
 struct ConcordServerEvent;
 
-// The flat function registered for a session's server events; `userData` is the session.
+// The flat function registered for a session's server events; `userData` is the session, and
+// an event for a session that has ended is dropped.
 void SECallback(ConcordServerEvent* event, void* userData);
 
 // One server-data session: the module's view of one print server through the application
