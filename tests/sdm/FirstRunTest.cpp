@@ -5,6 +5,7 @@
 
 #include "ApResultCodes.h"
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -102,8 +103,9 @@ TEST_F(FirstRun, ADataStepFailsTheRunOnlyWhenTheConnectionIsLost)
         EXPECT_EQ(ticket.Result(), c.result);
         EXPECT_EQ(ticket.Progress(), c.progress);
         EXPECT_EQ(State(session), c.state);
-        if (c.status == -102)
+        if (c.status == -102) {
             EXPECT_EQ(ProcessGateway().GetLastError(L"127.0.0.1"), -102);
+        }
         m_sim.SetSwitch("JOBM_getNumJobs", std::nullopt);
     }
 }
@@ -177,11 +179,13 @@ TEST_F(FirstRun, AServerEventForAnEndedSessionIsDropped)
     auto session = std::make_unique<CSDMToAP>("127.0.0.1");
     m_dataSources.emplace_back("127.0.0.1");
     ASSERT_EQ(session->SDMInitialize(&settings, nullptr, nullptr), kSDMOk);
-    void* const registered = session.get();
+    // The address as the runtime keeps it: a number, never used as a pointer here.
+    const volatile std::uintptr_t registered = reinterpret_cast<std::uintptr_t>(session.get());
     session.reset();
 
     const int32_t restart[4] = {8};
-    SECallback(reinterpret_cast<ConcordServerEvent*>(const_cast<int32_t*>(restart)), registered);
+    SECallback(reinterpret_cast<ConcordServerEvent*>(const_cast<int32_t*>(restart)),
+               reinterpret_cast<void*>(registered));
 }
 
 // A server with a paper catalog.

@@ -14,6 +14,7 @@
 #include <mutex>
 
 using quarn_ap_internal_framework::CApplicationProcessor;
+using quarn_ap_internal_framework::CDataSourceUserInfo;
 using quarn_ap_internal_framework::SingletonHolderMod;
 
 namespace {
@@ -75,7 +76,7 @@ struct CSDMToAP::Run
 bool CSDMToAP::InitializeSDM(SDMNBTicket* ticket, uint32_t dataFlags, bool firstRun)
 {
     std::puts("InitializeSDM");
-    Run run{ticket, dataFlags, firstRun};
+    Run run{ticket, dataFlags, firstRun, quarn_ap_internal_framework::kApNotInitialized, nullptr};
     try {
         if (RunSteps(run)) {
             RunSucceeded(run);
