@@ -52,7 +52,8 @@ struct JobRequestsData
     std::map<std::string, std::vector<ArchiveEntry>> archives; // by location
     std::vector<ArchiveCall> archiveCalls;
     int32_t archiveOutput = 0; // JOBM_archiveJob's output word
-    // ATTR_getAttributeValues: (value, flag) by device index and key.
+    // ATTR_getAttributeValues: (value, flag) by device index and key; a key not listed answers
+    // -18.
     std::map<std::pair<int32_t, std::string>, std::vector<std::pair<std::string, int32_t>>>
         attributeValues;
     std::vector<std::vector<Attribute>> deleteSelections;

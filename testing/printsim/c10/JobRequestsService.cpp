@@ -8,6 +8,7 @@
 #include "c10_types.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace printsim::c10 {
@@ -326,16 +327,18 @@ void ServeAttributeValues(ServiceRegistry& registry)
         const auto values = state.With([&](ServerData& data) {
             const auto found = data.jobRequests.attributeValues.find({deviceIndex, key});
             return found != data.jobRequests.attributeValues.end()
-                       ? found->second
-                       : std::vector<std::pair<std::string, int32_t>>{};
+                       ? std::optional(found->second)
+                       : std::nullopt;
         });
+        if (!values)
+            return KeyNotFound;
         std::vector<const char*> texts;
         std::vector<int32_t> flags;
-        for (const auto& [text, flag] : values) {
+        for (const auto& [text, flag] : *values) {
             texts.push_back(text.c_str());
             flags.push_back(flag);
         }
-        const auto count = static_cast<int32_t>(values.size());
+        const auto count = static_cast<int32_t>(values->size());
         call.Reply("%n%O%0n@8n%0n@08*s", 0, nullptr, flags.data(), 1, count, texts.data(), 1,
                    count);
         return 0;

@@ -192,6 +192,33 @@ public:
     // 0, or the converted code of the application processor (`text` then untouched).
     int32_t GetTranslationString(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& context,
                                  CStdStr<wchar_t>& text, uint32_t index) const;
+    // A single device attribute as text: the first value the server flags (bit 0), else its first
+    // value; empty without values. 0, or the converted code of the request (`text` empty then).
+    // The three-argument forms ask under the session's own server name.
+    int32_t GetAttributeSingleAsString(const CStdStr<wchar_t>& server, const CStdStr<wchar_t>& key,
+                                       uint32_t device, CStdStr<wchar_t>& text) const;
+    int32_t GetAttributeSingleAsString(const CStdStr<wchar_t>& key, uint32_t device,
+                                       CStdStr<wchar_t>& text) const;
+    // The attribute's text as its leading decimal number (0 when it has none, clamped to 32
+    // bits); `number` is untouched when the text cannot be read or is empty. The text's code.
+    int32_t GetAttributeSingleAsInt(const CStdStr<wchar_t>& server, const CStdStr<wchar_t>& key,
+                                    uint32_t device, int32_t& number) const;
+    int32_t GetAttributeSingleAsInt(const CStdStr<wchar_t>& key, uint32_t device,
+                                    int32_t& number) const;
+    // Slot 20: the device's trays as a tagged tray list, one record per "vidInput<n>Name" the
+    // server answers (n from 1, at most kMaxListEntries), levels in per cent. HandleConnecting's
+    // code; kSDMNullParameter for a null place; kSDMNoEntries without trays; kSDMOutOfMemory.
+    // `*trays` is null unless the result is 0.
+    int32_t SDMGetTrayInfo(uint32_t device, SDMTrayInfoArray** trays);
+    // Slot 21: the device's "vidMarkerColorantNumOfColorants" toners (at most kMaxListEntries) as
+    // a tagged toner list; the results as for trays.
+    int32_t SDMGetTonerInfo(uint32_t device, SDMTonerInfoArray** toners);
+    // Slot 19: the device's two message texts, each non-empty one as a tagged text in its place
+    // (an empty one leaves its place as it was). Unconverted codes: HandleConnecting's, -3004
+    // for a null place, the request's own; kSDMOutOfMemory.
+    int32_t SDMGetServerMessages(uint32_t device, wchar_t** first, wchar_t** second);
+    // A server that answers every key must not keep a list growing without bound.
+    static constexpr int32_t kMaxListEntries = 256;
     // The RPC client's handle of this server's connection, owned by the processor: the code of
     // HandleConnecting when it is not 0, else the processor's answer as it gives it (0,
     // kApDataSourceNotFound, kApNotInitialized); kSDMNullParameter for a null `handle`.

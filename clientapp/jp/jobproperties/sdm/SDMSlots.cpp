@@ -83,6 +83,26 @@ int32_t sdmFuncPtrGetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text)
     return handle != nullptr && Session(handle)->SDMGetServerInfo(kind, text) ? 1 : 0;
 }
 
+int32_t sdmFuncPtrGetServerMessages(void* handle, uint32_t device, wchar_t** first,
+                                    wchar_t** second)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMGetServerMessages(device, first, second);
+}
+
+int32_t sdmFuncPtrGetTrayInfo(void* handle, uint32_t device, SDMTrayInfoArray** trays)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetTrayInfo(device, trays);
+}
+
+int32_t sdmFuncPtrGetTonerInfo(void* handle, uint32_t device, SDMTonerInfoArray** toners)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMGetTonerInfo(device, toners);
+}
+
 } // namespace
 
 int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
@@ -106,5 +126,8 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrPerformJobAction = &sdmFuncPtrPerformJobAction;
     table->sdmFuncPtrIsLocalHost = &sdmFuncPtrIsLocalHost;
     table->sdmFuncPtrGetServerInfo = &sdmFuncPtrGetServerInfo;
+    table->sdmFuncPtrGetServerMessages = &sdmFuncPtrGetServerMessages;
+    table->sdmFuncPtrGetTrayInfo = &sdmFuncPtrGetTrayInfo;
+    table->sdmFuncPtrGetTonerInfo = &sdmFuncPtrGetTonerInfo;
     return kSDMOk;
 }
