@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -171,6 +172,27 @@ public:
     // Replaces `set`'s master map by a copy of the current set's; kSDMNullParameter for a null
     // set, else 0.
     int32_t CopyLooseleafData(CSDMData* set) const;
+
+    // A set's Looseleaf masters by job id.
+    using LooseleafMasterMap = std::map<CStdStr<wchar_t>, LLMasterInfo>;
+    // Replaces the content of `masters` by the server's Looseleaf master jobs (under
+    // g_GetSetSDMMutex; the query runs outside it) when the query succeeds. The processor's
+    // code unconverted: 0, kApDataSourceNotFound, an RPC code; kApOutOfMemory when the list
+    // cannot be built. On failure `masters` keeps what it held.
+    int32_t UpdateLooseleafMasters(const CStdStr<wchar_t>& server,
+                                   LooseleafMasterMap& masters);
+    // Slot 23: the current set's server's masters as a tagged document of a fresh set (every
+    // section but the Tintwell one); the current set is not changed. 0; kSDMNullParameter for
+    // a null `text` or without a current set; UpdateLooseleafMasters' failure unconverted;
+    // kSDMDocumentWriteFailed; kSDMOutOfMemory.
+    int32_t SDMUpdateLooseleafMasters(wchar_t** text);
+
+    // Installed options of the set's devices from the data-source record of the set's server,
+    // each device's list in ascending byte order of the key; with `refresh` the server's
+    // current defaults replace the record's values first. 0; kSDMNullParameter; the converted
+    // code of a failed record read; the unconverted code of the first failing device refresh,
+    // with no device record changed. The set is the caller's: no lock is taken.
+    int32_t UpdateInstallableOptions(CSDMData* set, bool refresh);
 
     // The connection's description files, one entry per device index: the path and whether it
     // is a download of this session. Storing into an index past the end grows the list with

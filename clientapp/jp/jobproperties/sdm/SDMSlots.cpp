@@ -78,6 +78,11 @@ int32_t sdmFuncPtrIsLocalHost(void* handle, const wchar_t* hostName)
     return handle != nullptr && Session(handle)->SDMIsLocalHost(hostName) ? 1 : 0;
 }
 
+int32_t smdFuncPtrUpdateLooseleafMasters(void* handle, wchar_t** text)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMUpdateLooseleafMasters(text);
+}
+
 int32_t sdmFuncPtrGetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text)
 {
     return handle != nullptr && Session(handle)->SDMGetServerInfo(kind, text) ? 1 : 0;
@@ -105,6 +110,7 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrGetServerFeatureValue = &sdmFuncPtrGetServerFeatureValue;
     table->sdmFuncPtrPerformJobAction = &sdmFuncPtrPerformJobAction;
     table->sdmFuncPtrIsLocalHost = &sdmFuncPtrIsLocalHost;
+    table->smdFuncPtrUpdateLooseleafMasters = &smdFuncPtrUpdateLooseleafMasters;
     table->sdmFuncPtrGetServerInfo = &sdmFuncPtrGetServerInfo;
     return kSDMOk;
 }
