@@ -5,6 +5,7 @@
 
 #include "cktsetup.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace servercomm {
@@ -25,11 +26,16 @@ ConnectionGuarded(CApplicationProcessor& gateway)
     static CDataDeviceKeys keys;
     static CDataDeviceKeysDefaultValues defaults;
     static ConcordServerHandle* handle = nullptr;
+    static LooseleafMasters masters;
+    static CDataSourceUserInfo record;
+    static std::vector<std::vector<stFontInfo>> fonts;
     CApplicationProcessor* g = &gateway;
     return {
         {"BlockGetAttributeValuesEx", [=](auto& s) { return g->BlockGetAttributeValuesEx(s, 0, L"k", values, flags); }},
         {"BlockGetAttributeValues", [=](auto& s) { return g->BlockGetAttributeValues(s, 0, L"k", values); }},
         {"BlockGetServerMessages", [=](auto& s) { return g->BlockGetServerMessages(s, 0, text, text); }},
+        {"BlockGetDynamicKeysOptions", [=](auto& s) { return g->BlockGetDynamicKeysOptions(s, &keys, &defaults); }},
+        {"BlockGetTintwellKeys", [=](auto& s) { return g->BlockGetTintwellKeys(s, &keys, &defaults); }},
         {"BlockGetKeysOptionsDynamic", [=](auto& s) { return g->BlockGetKeysOptionsDynamic(s, &keys, values); }},
         {"BlockRemoveMixedMediaAttributes", [=](auto& s) { return g->BlockRemoveMixedMediaAttributes(s, L"1"); }},
         {"BlockSetJobAttributes", [=](auto& s) { return g->BlockSetJobAttributes(s, L"1", pairs); }},
@@ -42,10 +48,15 @@ ConnectionGuarded(CApplicationProcessor& gateway)
         {"BlockGetPreviewPagesCountEx", [=](auto& s) { return g->BlockGetPreviewPagesCountEx(s, L"1", count); }},
         {"BlockGetPreviewPagesCount", [=](auto& s) { return g->BlockGetPreviewPagesCount(s, L"1", count); }},
         {"BlockGetJobList", [=](auto& s) { return g->BlockGetJobList(s, values); }},
+        {"BlockGetLooseleafNames", [=](auto& s) { return g->BlockGetLooseleafNames(s, masters); }},
         {"BlockRegisterForServerEvents", [=](auto& s) { return g->BlockRegisterForServerEvents(s, nullptr, nullptr); }},
+        {"BlockStartLooseleafEvent", [=](auto& s) { return g->BlockStartLooseleafEvent(s, nullptr, nullptr); }},
         {"AddConnectionCount", [=](auto& s) { return g->AddConnectionCount(s); }},
         {"GetConcordServerHandle", [=](auto& s) { return g->GetConcordServerHandle(s, &handle); }},
         {"BlockGetPreviewPageThumbnailPNG", [=](auto& s) { CStdStr<wchar_t> path; return g->BlockGetPreviewPageThumbnailPNG(s, L"1", 0, path, rotation); }},
+        {"GetDataSourceInfo", [=](auto& s) { return g->GetDataSourceInfo(s, record); }},
+        {"GetFonts", [=](auto& s) { return g->GetFonts(s, fonts); }},
+        {"RemoveDataSource", [=](auto& s) { return g->RemoveDataSource(s); }},
     };
 }
 
@@ -64,6 +75,34 @@ TEST_F(DeviceKeysTest, ConnectionGuardRefusesEveryStateButConnectedAndUnknownNam
         EXPECT_FALSE(m_gateway.IsConnected(Server));
     }
     EXPECT_EQ(m_sim.State().Calls().size(), callsBefore);
+    enumDataSourceConnectionState state = kDataSourceNotConnected;
+    EXPECT_EQ(manager.GetDataSurceConnectionState(Server, state), kApOk) << "record removed";
+}
+
+TEST_F(DeviceKeysTest, UnguardedAccessorsAnswerWhateverTheConnection)
+{
+    CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
+    manager.SetDataSurceConnectionState(Server, kDataSourceDisconnected);
+    CStdStr<wchar_t> text;
+    EXPECT_EQ(m_gateway.GetDisplayString(L"unknown", L"context", L"Word", text), 0);
+    EXPECT_EQ(text, L"Word");
+    EXPECT_EQ(m_gateway.GetDataSurceDisplayName(Server, text), 0);
+    EXPECT_EQ(m_gateway.GetDataSurceDisplayName(L"unknown", text), kApDataSourceNotFound);
+    std::vector<CDataSourceUserInfo> records;
+    EXPECT_EQ(m_gateway.GetDataSourcesInfo(records), 0);
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const CDataSourceUserInfo& r) {
+        return r.m_strID == Server && r.m_eState == kDataSourceDisconnected;
+    }));
+
+    EXPECT_EQ(m_gateway.RemoveConnectingState(Server), 0);
+    enumDataSourceConnectionState state = kDataSourceConnected;
+    ASSERT_EQ(manager.GetDataSurceConnectionState(Server, state), kApOk);
+    EXPECT_EQ(state, kDataSourceNotConnected);
+    EXPECT_EQ(m_gateway.RemoveConnectingState(L"unknown"), kApDataSourceNotFound);
+
+    manager.SetDataSurceConnectionState(Server, kDataSourceConnected);
+    EXPECT_EQ(m_gateway.RemoveDataSource(Server), 0);
+    EXPECT_EQ(manager.GetDataSurceConnectionState(Server, state), kApDataSourceNotFound);
 }
 
 TEST(BlockCallGuards, InitialisationGuardAnswersBeforeInitialize)

@@ -96,6 +96,13 @@ TEST_F(JobAttributesTest, GetDeviceKeysFailsWithoutActionData)
     EXPECT_TRUE(Calls("ATTR_getAttributeKeysEx").empty());
 }
 
+TEST_F(JobAttributesTest, JobActionWithoutActionDataIsRefused)
+{
+    EXPECT_EQ(m_comm->PerformJobAction(static_cast<CDataActionConcordJob*>(nullptr)),
+              kApNullParameter);
+    EXPECT_TRUE(Calls("JOBM_performAction").empty());
+}
+
 TEST_F(JobAttributesTest, OneAttributeAndUnarchivedId)
 {
     AddJob({"12", {{"title", "Report", {}}, {"empty", std::nullopt, {}}}, {}, {}});

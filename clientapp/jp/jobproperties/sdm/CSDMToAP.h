@@ -126,14 +126,6 @@ public:
     int32_t GetPaperCatalogVersion(const CStdStr<wchar_t>& server, CStdStr<wchar_t>& version,
                                    int32_t& code);
 
-    // Steps of a run that other parts of the session provide.
-    int32_t UpdateInstallableOptions(CSDMData* set, bool refresh);
-    int32_t UpdateDynamicOptions(CSDMData* set);
-    int32_t UpdateLooseleafMasters(const CStdStr<wchar_t>& server,
-                                   std::map<CStdStr<wchar_t>, LLMasterInfo>& masters);
-    int32_t GetAttributeSingleAsString(const CStdStr<wchar_t>& key, uint32_t device,
-                                       CStdStr<wchar_t>& text) const;
-
     int32_t SDMJPInitialize() { return 0; }
     int32_t SDMJPTerminate() { return 0; }
 
@@ -235,6 +227,56 @@ public:
     // Replaces `set`'s master map by a copy of the current set's; kSDMNullParameter for a null
     // set, else 0.
     int32_t CopyLooseleafData(CSDMData* set) const;
+
+    // A set's Looseleaf masters by job id.
+    using LooseleafMasterMap = std::map<CStdStr<wchar_t>, LLMasterInfo>;
+    // Replaces the content of `masters` by the server's Looseleaf master jobs (under
+    // g_GetSetSDMMutex; the query runs outside it) when the query succeeds. The processor's
+    // code unconverted: 0, kApDataSourceNotFound, an RPC code; kApOutOfMemory when the list
+    // cannot be built. On failure `masters` keeps what it held.
+    int32_t UpdateLooseleafMasters(const CStdStr<wchar_t>& server,
+                                   LooseleafMasterMap& masters);
+    // Slot 23: the current set's server's masters as a tagged document of a fresh set (every
+    // section but the Tintwell one); the current set is not changed. 0; kSDMNullParameter for
+    // a null `text` or without a current set; UpdateLooseleafMasters' failure unconverted;
+    // kSDMDocumentWriteFailed; kSDMOutOfMemory.
+    int32_t SDMUpdateLooseleafMasters(wchar_t** text);
+    // Slot 18, before a job-properties window opens: under g_GetSetSDMMutex the current set's
+    // paper catalog is reloaded when the server's checksum changed, its Tintwell options and
+    // Looseleaf masters are refreshed; then the push runs, calling the server-data callback
+    // when the document changed. 0; kSDMConnectFailed when the checksum query finds the
+    // connection lost; kSDMNullParameter without a current set.
+    int32_t SDMUpdateOpenUIData();
+
+    // Installed options of the set's devices from the data-source record of the set's server,
+    // each device's list in ascending byte order of the key; with `refresh` the server's
+    // current defaults replace the record's values first. 0; kSDMNullParameter; the converted
+    // code of a failed record read; the unconverted code of the first failing device refresh,
+    // with no device record changed. The set is the caller's: no lock is taken.
+    int32_t UpdateInstallableOptions(CSDMData* set, bool refresh);
+
+    // Merges the server's Tintwell keywords and defaults of `device` into that record of `set`:
+    // each reported keyword's option list replaces or joins the record's (empty lists too),
+    // each default replaces its keyword's value in place or is appended. 0; kSDMNullParameter;
+    // kSDMBadDeviceIndex for an index the set has no record for; the processor's code
+    // unconverted (the record is not touched then).
+    int32_t UpdateDeviceTintwellOptions(CSDMData* set, int32_t device) const;
+    // The Tintwell refresh of every device of `set`, under g_GetSetSDMMutex. Every device is
+    // asked; 0, kSDMNullParameter for a null set or one without devices, else the code of the
+    // first device that failed.
+    int32_t UpdateTintwellOptions(CSDMData* set) const;
+    // The initial load of every device's dynamic keywords, in device order: its defaults merge
+    // as above and its keywords become exactly the reported ones that have options. 0;
+    // kSDMNullParameter for a null set or one without devices; the converted code of the first
+    // failing device, which ends the load (earlier devices keep their new data). No lock: the
+    // set is the caller's.
+    int32_t UpdateDynamicOptions(CSDMData* set);
+    // Slot 24: the Tintwell keywords and defaults of `device`, freshly asked of the current
+    // set's server, as a tagged document of a fresh set holding that one device; the current
+    // set is not changed. 0; kSDMNullParameter for a null `text` or without a current set
+    // (nothing is asked); kSDMBadDeviceIndex for a device the current set does not have;
+    // UpdateDeviceTintwellOptions' failure; kSDMDocumentWriteFailed; kSDMOutOfMemory.
+    int32_t SDMUpdateTintwellOptions(int32_t device, wchar_t** text);
 
     // The connection's description files, one entry per device index: the path and whether it
     // is a download of this session. Storing into an index past the end grows the list with

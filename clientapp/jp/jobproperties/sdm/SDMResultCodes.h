@@ -13,6 +13,7 @@ constexpr int32_t kSDMNotConnected = 6097;
 constexpr int32_t kSDMConnectFailed = 6098; // the last run failed
 constexpr int32_t kSDMNoServerData = 6107;  // connected, but no server-data set
 constexpr int32_t kSDMNoEntries = 6108;     // no trays, no colorants
+constexpr int32_t kSDMBadDeviceIndex = 7132; // a device index not below the device count
 constexpr int32_t kSDMNotInitialised = 7166; // also a server-data function the loader did not find
 constexpr int32_t kSDMNoPaperCatalog = 4096; // the server has no paper catalog
 constexpr int32_t kSDMPPDFileMissing = 7546;

@@ -60,6 +60,24 @@ int32_t CApplicationProcessor::BlockGetServerMessages(const CStdStr<wchar_t>& da
     });
 }
 
+int32_t CApplicationProcessor::BlockGetDynamicKeysOptions(const CStdStr<wchar_t>& dataSource,
+                                                          CDataDeviceKeys* keys,
+                                                          CDataDeviceKeysDefaultValues* defaults)
+{
+    return WhenConnected(dataSource, [&](CComm_Concord& comm) {
+        return comm.BlockGetDynamicKeysOptions(dataSource, keys, defaults);
+    });
+}
+
+int32_t CApplicationProcessor::BlockGetTintwellKeys(const CStdStr<wchar_t>& dataSource,
+                                                    CDataDeviceKeys* keys,
+                                                    CDataDeviceKeysDefaultValues* defaults)
+{
+    return WhenConnected(dataSource, [&](CComm_Concord& comm) {
+        return comm.BlockGetTintwellKeys(dataSource, keys, defaults);
+    });
+}
+
 int32_t CApplicationProcessor::BlockGetKeysOptionsDynamic(
     const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
     const std::vector<CStdStr<wchar_t>>& starredKeys)

@@ -3,6 +3,7 @@
 
 #include "ApResultCodes.h"
 #include "CDataMgr.h"
+#include "CPPDFileSelectionRule.h"
 #include "SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
@@ -32,6 +33,13 @@ int32_t CApplicationProcessor::GetFonts(const CStdStr<wchar_t>& dataSource,
     return DataMgr().GetFonts(dataSource, fonts);
 }
 
+int32_t CApplicationProcessor::RemoveDataSource(const CStdStr<wchar_t>& dataSource)
+{
+    if (!IsDataSurceConnected(dataSource))
+        return kApDataSourceNotFound;
+    return DataMgr().RemoveDataSource(dataSource);
+}
+
 int32_t CApplicationProcessor::GetJobAttribute(const CStdStr<wchar_t>& dataSource,
                                                const CStdStr<wchar_t>& jobId,
                                                const CStdStr<wchar_t>& key,
@@ -39,6 +47,60 @@ int32_t CApplicationProcessor::GetJobAttribute(const CStdStr<wchar_t>& dataSourc
                                                CStdStr<wchar_t>& displayValue) const
 {
     return DataMgr().GetJobAttribute(dataSource, jobId, key, value, displayValue);
+}
+
+int32_t CApplicationProcessor::GetJobProperties(const CStdStr<wchar_t>& dataSource,
+                                                const CStdStr<wchar_t>& jobId,
+                                                CStdStr<wchar_t>& ppdPath,
+                                                std::vector<KeyValue>& properties,
+                                                std::vector<CPPDFileSelectionRule>& ppdInfo)
+{
+    return DataMgr().GetJobProperties(dataSource, jobId, ppdPath, properties, ppdInfo);
+}
+
+int32_t CApplicationProcessor::GetJobProperties(const CStdStr<wchar_t>& dataSource,
+                                                const CStdStr<wchar_t>& jobId,
+                                                std::vector<KeyValue>& properties)
+{
+    return DataMgr().GetJobProperties(dataSource, jobId, properties);
+}
+
+int32_t CApplicationProcessor::UpdateDataSrcUserInfo(
+    const std::vector<CDiscoveredDataSrcInfo>& discovered)
+{
+    return DataMgr().UpdateDataSrcUserInfo(discovered);
+}
+
+int32_t CApplicationProcessor::GetDisplayString(const CStdStr<wchar_t>& dataSource,
+                                                const CStdStr<wchar_t>& context,
+                                                const CStdStr<wchar_t>& word,
+                                                CStdStr<wchar_t>& text)
+{
+    return DataMgr().GetDisplayString(dataSource, context, word, text);
+}
+
+int32_t CApplicationProcessor::GetDataSourcesInfo(std::vector<CDataSourceUserInfo>& records) const
+{
+    return DataMgr().GetDataSourcesInfo(records);
+}
+
+int32_t CApplicationProcessor::GetDataSurceDisplayName(const CStdStr<wchar_t>& dataSource,
+                                                       CStdStr<wchar_t>& displayName) const
+{
+    return DataMgr().GetDataSurceDisplayName(dataSource, displayName);
+}
+
+int32_t CApplicationProcessor::GetJobs(const CStdStr<wchar_t>& dataSource,
+                                       const std::vector<CStdStr<wchar_t>>& columns,
+                                       std::vector<std::vector<CStdStr<wchar_t>>>& rows,
+                                       const CDataViewInfo* view)
+{
+    return DataMgr().GetJobs(dataSource, columns, rows, view);
+}
+
+int32_t CApplicationProcessor::RemoveConnectingState(const CStdStr<wchar_t>& dataSource)
+{
+    return DataMgr().SetDataSurceConnectionState(dataSource, kDataSourceNotConnected);
 }
 
 } // namespace quarn_ap_internal_framework

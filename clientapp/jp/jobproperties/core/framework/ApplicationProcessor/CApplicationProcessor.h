@@ -26,11 +26,13 @@
 namespace quarn_ap_internal_framework {
 
 class CDataSourceUserInfo;
+class CDiscoveredDataSrcInfo;
 class CRequestProcessor;
 struct CDataImportFiles;
 struct CDataImportJobFeature;
 struct CPPDFileSelectionRule;
 struct CSetJobProperties;
+struct CDataViewInfo;
 class CDataDeviceKeys;
 class CDataDeviceKeysDefaultValues;
 
@@ -270,6 +272,10 @@ public:
                                     std::vector<CStdStr<wchar_t>>& values);
     int32_t BlockGetServerMessages(const CStdStr<wchar_t>& dataSource, unsigned device,
                                    CStdStr<wchar_t>& first, CStdStr<wchar_t>& second);
+    int32_t BlockGetDynamicKeysOptions(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                       CDataDeviceKeysDefaultValues* defaults);
+    int32_t BlockGetTintwellKeys(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                 CDataDeviceKeysDefaultValues* defaults);
     int32_t BlockGetKeysOptionsDynamic(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
                                        const std::vector<CStdStr<wchar_t>>& starredKeys);
     int32_t BlockRemoveMixedMediaAttributes(const CStdStr<wchar_t>& dataSource,
@@ -330,17 +336,39 @@ public:
                               std::vector<KeyValue>& properties) const;
     int32_t GetJobMgr(const CStdStr<wchar_t>& dataSource, void*& jobManager) const;
 
-    // The data manager's answers for a data source (ApplicationProcessorDataAccessors.cpp).
-    // GetDataSourceInfo and GetFonts: kApDataSourceNotFound unless the data source is connected;
-    // a copy of its record, or one font list per device appended. GetJobAttribute: the job
-    // model's answer, whatever the connection.
+    // The data manager's answers for a data source (ApplicationProcessorDataAccessors.cpp),
+    // each the data manager's member of the same name, whose code it returns.
+    // GetDataSourceInfo, GetFonts and RemoveDataSource: kApDataSourceNotFound unless the data
+    // source is connected; a copy of its record, one font list per device appended, or the
+    // record deleted. The others answer whatever the connection: GetJobProperties the job's
+    // stored properties (the longer form also fetches its device's description file into
+    // `ppdPath`), GetJobs the rows of the job model (or of the job log for a view of type
+    // "ViewTypeJobLog"), GetDisplayString the word itself with 0, GetDataSourcesInfo a copy of
+    // every record appended with 0; GetDataSurceDisplayName and RemoveConnectingState (state 0)
+    // kApDataSourceNotFound for a name without record.
     int32_t GetDataSourceInfo(const CStdStr<wchar_t>& dataSource,
                               CDataSourceUserInfo& record) const;
     int32_t GetFonts(const CStdStr<wchar_t>& dataSource,
                      std::vector<std::vector<stFontInfo>>& fonts) const;
+    int32_t RemoveDataSource(const CStdStr<wchar_t>& dataSource);
     int32_t GetJobAttribute(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
                             const CStdStr<wchar_t>& key, CStdStr<wchar_t>& value,
                             CStdStr<wchar_t>& displayValue) const;
+    int32_t GetJobProperties(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                             CStdStr<wchar_t>& ppdPath, std::vector<KeyValue>& properties,
+                             std::vector<CPPDFileSelectionRule>& ppdInfo);
+    int32_t GetJobProperties(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,
+                             std::vector<KeyValue>& properties);
+    int32_t UpdateDataSrcUserInfo(const std::vector<CDiscoveredDataSrcInfo>& discovered);
+    int32_t GetDisplayString(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& context,
+                             const CStdStr<wchar_t>& word, CStdStr<wchar_t>& text);
+    int32_t GetDataSourcesInfo(std::vector<CDataSourceUserInfo>& records) const;
+    int32_t GetDataSurceDisplayName(const CStdStr<wchar_t>& dataSource,
+                                    CStdStr<wchar_t>& displayName) const;
+    int32_t GetJobs(const CStdStr<wchar_t>& dataSource,
+                    const std::vector<CStdStr<wchar_t>>& columns,
+                    std::vector<std::vector<CStdStr<wchar_t>>>& rows, const CDataViewInfo* view);
+    int32_t RemoveConnectingState(const CStdStr<wchar_t>& dataSource);
     bool IsUsingFrameworkDictionary() const { return false; }
     void NetCleanup() {}
 

@@ -25,6 +25,7 @@ class CDataActionConcord;
 class CDataActionConcordConnect;
 class CDataActionConcordDevInfo;
 class CDataActionConcordDeviceKeys;
+class CDataActionConcordJob;
 class CDataDeviceKeys;
 class CDataDeviceKeysDefaultValues;
 class CDataActionConcordFTInfo;
@@ -479,6 +480,9 @@ public:
                                       const CStdStr<wchar_t>& jobId, long& count);
     int32_t BlockGetPreviewPagesCountEx(const CStdStr<wchar_t>& dataSource,
                                         const CStdStr<wchar_t>& jobId, long& count);
+    // Starts the job action of the action data on its ticket: JOBM_performAction's result;
+    // kApNullParameter without action data.
+    int32_t PerformJobAction(CDataActionConcordJob* action);
     // Releases a block of the framework's allocator; null is ignored.
     static void FreeMemBuffer(void* block);
     // The issuing step of "SetJobProperties": the record's pairs, an empty value sent as null.
@@ -497,10 +501,24 @@ public:
     int32_t BlockGetKeysOptionsDynamic(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
                                        std::vector<CStdStr<wchar_t>> starredKeys);
     // The listed keys' attribute defaults (one read per key from a server that answers -100 to
-    // the joint read; any other failure reads none) and the control-bar and trapping switches:
-    // 0; kApSessionWithoutServer for an attribute session without server handle.
+    // the joint read; any other failure reads none), their colour defaults (a colour key's name
+    // without its first character) and the control-bar and trapping switches: 0;
+    // kApSessionWithoutServer for an attribute session without server handle.
     int32_t BlockGetKeysDefaultValues(const CStdStr<wchar_t>& dataSource,
                                       CDataDeviceKeysDefaultValues* defaults);
+    // The device's Tintwell colour keys from the colour-defaults walk (needs the device's
+    // localization session and a version answer): each key, a leading "*" dropped, added to
+    // `keys` with its values as choices, whose display names take the key as the library gave
+    // it as context. With `defaults`, each key's default and "USEMIXEDMEDIA"'s are added unless
+    // listed, then the control-bar and trapping switches are read. A device name that cannot be
+    // read or is longer than 255 bytes leaves both records as they were. 0 whatever the colour
+    // and setup reads answer; kApNullParameter without `keys`.
+    int32_t BlockGetTintwellKeys(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                 CDataDeviceKeysDefaultValues* defaults);
+    // The group "dynamic" read unrestricted, the copier's options of every key then listed, and
+    // the Tintwell keys: the first read's failure, else the Tintwell read's code.
+    int32_t BlockGetDynamicKeysOptions(const CStdStr<wchar_t>& dataSource, CDataDeviceKeys* keys,
+                                       CDataDeviceKeysDefaultValues* defaults);
     // "QnControlBar" and "QnTrapping" as "True" (the class's first value exactly "YES") or
     // "False", overwriting: the KT open's failure, else the trapping read's code.
     int32_t GetSetControlBarAndTrapping(const CStdStr<wchar_t>& dataSource,

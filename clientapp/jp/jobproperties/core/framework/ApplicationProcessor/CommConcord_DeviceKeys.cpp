@@ -1,17 +1,21 @@
 // A device's option keys outside its description file with their localized choices: read on
 // the caller's thread and as "GetKeysOptionsOutsidePPD", the copier's dynamic options through
-// CTP, and the request "GetDeviceKeys", which nothing prepares.
+// CTP, the Tintwell colour keys of the colour-defaults walk, and the request "GetDeviceKeys",
+// which nothing prepares.
 #include "CComm_Concord.h"
 
 #include "ApResultCodes.h"
+#include "CColorDefaultsSession.h"
 #include "CDataActionConcordDeviceKeys.h"
 #include "CDataDeviceKeys.h"
 #include "StrFmt.h"
 #include "TransactionRecords.h"
 
 #include "cctp.h"
+#include "cquarn_color.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,58 @@ void ReleaseOptions(CtpDynamicOptionStruct** options, int32_t count)
         }
     }
     concord_free(options);
+}
+
+// The current colour key's values as choices; the display names' context is the key as the
+// library gave it, a leading "*" included.
+void ReadColorChoices(CColorDefaultsSession& walk, ConcordSessionHandle* locl,
+                      const std::string& context, const CStdStr<wchar_t>& encoding,
+                      std::vector<KeyValue>& choices)
+{
+    for (;;) {
+        std::optional<std::string> value;
+        const int32_t status = walk.NextValue(value);
+        if ((status == 0 || status == CLDF_LAST_VALUE) && value) {
+            KeyValue choice;
+            CComm_Concord::ConvertConcordKeyToUnicode(value->c_str(), choice.key, encoding);
+            choice.value = DisplayName(locl, context, value->c_str(), encoding);
+            choices.push_back(choice);
+        }
+        if (status != 0)
+            return;
+    }
+}
+
+// Every colour key of the walk into the keys record with its choices, and its default into the
+// defaults record unless that lists the key already.
+void ReadTintwellKeys(CColorDefaultsSession& walk, ConcordSessionHandle* locl,
+                      const CStdStr<wchar_t>& encoding, CDataDeviceKeys& keys,
+                      CDataDeviceKeysDefaultValues* defaults)
+{
+    while (const std::optional<std::string> name = walk.NextKey()) {
+        const bool starred = !name->empty() && (*name)[0] == '*';
+        const CStdStr<wchar_t> key = StrFmt::string2String(starred ? name->substr(1) : *name);
+        std::vector<KeyValue>& choices = keys.m_mapKeys[key];
+        choices.clear();
+        std::optional<std::string> value;
+        if (defaults != nullptr && walk.DefaultValue(value) == 0 && value &&
+            defaults->m_mapDefaults.count(key) == 0)
+            CComm_Concord::ConvertConcordKeyToUnicode(value->c_str(), defaults->m_mapDefaults[key],
+                                                      encoding);
+        ReadColorChoices(walk, locl, *name, encoding, choices);
+    }
+}
+
+// The mixed-media switch's colour default, unless the record lists it already.
+void ReadMixedMediaDefault(CColorDefaultsSession& walk, const CStdStr<wchar_t>& encoding,
+                           CDataDeviceKeysDefaultValues& defaults)
+{
+    const CStdStr<wchar_t> key(L"USEMIXEDMEDIA");
+    std::optional<std::string> value;
+    if (walk.SetCurrentKey("USEMIXEDMEDIA") == 0 && walk.DefaultValue(value) == 0 && value &&
+        defaults.m_mapDefaults.count(key) == 0)
+        CComm_Concord::ConvertConcordKeyToUnicode(value->c_str(), defaults.m_mapDefaults[key],
+                                                  encoding);
 }
 
 } // namespace
@@ -153,6 +209,51 @@ int32_t CComm_Concord::BlockGetKeysOptionsDynamic(const CStdStr<wchar_t>& dataSo
         ReleaseOptions(options, count);
     }
     return CTP_closeSession(&ctp, nullptr);
+}
+
+int32_t CComm_Concord::BlockGetTintwellKeys(const CStdStr<wchar_t>& dataSource,
+                                            CDataDeviceKeys* keys,
+                                            CDataDeviceKeysDefaultValues* defaults)
+{
+    if (keys == nullptr)
+        return kApNullParameter;
+    ConcordServerHandle* handle = GetSrvHandle(dataSource);
+    if (handle == nullptr)
+        return kApDataSourceNotFound;
+    const std::optional<std::string> device = CColorDefaultsSession::DeviceName(handle,
+                                                                                keys->m_nDevice);
+    if (!device)
+        return kApOk;
+    const CStdStr<wchar_t> encoding = GetServerEncoding(dataSource);
+    {
+        CColorDefaultsSession walk(handle, *device);
+        ConcordSessionHandle* locl =
+            GetLOCLSessionHandle(static_cast<unsigned long>(keys->m_nDevice), dataSource);
+        const bool answering = CColorDefaultsSession::IsInterfaceAnswering(handle);
+        if (walk.IsOpen() && locl != nullptr && answering)
+            ReadTintwellKeys(walk, locl, encoding, *keys, defaults);
+        if (walk.IsOpen() && defaults != nullptr)
+            ReadMixedMediaDefault(walk, encoding, *defaults);
+    }
+    if (defaults != nullptr)
+        (void)GetSetControlBarAndTrapping(dataSource, defaults);
+    return kApOk;
+}
+
+int32_t CComm_Concord::BlockGetDynamicKeysOptions(const CStdStr<wchar_t>& dataSource,
+                                                  CDataDeviceKeys* keys,
+                                                  CDataDeviceKeysDefaultValues* defaults)
+{
+    if (keys == nullptr)
+        return kApNullParameter;
+    keys->m_strGroup = "dynamic";
+    if (const int32_t failed = BlockGetKeysOptionsOutsidePPD(dataSource, keys, false))
+        return failed;
+    std::vector<CStdStr<wchar_t>> starredKeys;
+    for (const auto& entry : keys->m_mapKeys)
+        starredKeys.push_back(L"*" + entry.first);
+    (void)BlockGetKeysOptionsDynamic(dataSource, keys, std::move(starredKeys));
+    return BlockGetTintwellKeys(dataSource, keys, defaults);
 }
 
 int32_t CComm_Concord::GetDeviceKeysOptions(CUserRequest& request)

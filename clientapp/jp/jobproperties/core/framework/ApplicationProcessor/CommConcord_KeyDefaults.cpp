@@ -1,10 +1,11 @@
 // A device's default values on the caller's thread and as "GetKeysDefaultValues": attribute
-// defaults (all at once, or key by key from a server without the joint read), the control-bar
-// and trapping switches of the KT setup service, narrow defaults of a key map, and the values of
-// an attribute key.
+// defaults (all at once, or key by key from a server without the joint read), colour defaults,
+// the control-bar and trapping switches of the KT setup service, narrow defaults of a key map,
+// and the values of an attribute key.
 #include "CComm_Concord.h"
 
 #include "ApResultCodes.h"
+#include "CColorDefaultsSession.h"
 #include "CDataDeviceKeys.h"
 #include "StrFmt.h"
 #include "TransactionRecords.h"
@@ -73,6 +74,30 @@ int32_t ReadSwitch(ConcordSessionHandle& kt, const char* featureClass, const wch
     return result;
 }
 
+// The colour defaults of the keys the record lists. The walk's key names lose their first
+// character, whatever it is; the first failing call ends the walk.
+void ReadColorDefaults(ConcordServerHandle* handle, const CStdStr<wchar_t>& encoding,
+                       CDataDeviceKeysDefaultValues& defaults)
+{
+    const std::optional<std::string> device =
+        CColorDefaultsSession::DeviceName(handle, defaults.m_nDevice);
+    if (!device)
+        return;
+    const bool answering = CColorDefaultsSession::IsInterfaceAnswering(handle);
+    CColorDefaultsSession walk(handle, *device);
+    if (!walk.IsOpen() || !answering)
+        return;
+    while (const std::optional<std::string> name = walk.NextKey()) {
+        std::optional<std::string> value;
+        if (walk.DefaultValue(value) != 0)
+            return;
+        const std::string bare = name->empty() ? std::string() : name->substr(1);
+        auto found = defaults.m_mapDefaults.find(StrFmt::string2String(bare));
+        if (value && found != defaults.m_mapDefaults.end())
+            CComm_Concord::ConvertConcordKeyToUnicode(value->c_str(), found->second, encoding);
+    }
+}
+
 } // namespace
 
 int32_t CComm_Concord::GetSetControlBarAndTrapping(const CStdStr<wchar_t>& dataSource,
@@ -137,9 +162,11 @@ int32_t CComm_Concord::BlockGetKeysDefaultValues(const CStdStr<wchar_t>& dataSou
     if (defaults == nullptr)
         return kApNullParameter;
     ReadAttributeDefaults(dataSource, attr, *defaults);
-    if (GetSrvHandle(dataSource) == nullptr)
+    ConcordServerHandle* handle = GetSrvHandle(dataSource);
+    if (handle == nullptr)
         return kApDataSourceNotFound;
-    GetSetControlBarAndTrapping(dataSource, defaults);
+    ReadColorDefaults(handle, GetServerEncoding(dataSource), *defaults);
+    (void)GetSetControlBarAndTrapping(dataSource, defaults);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "ApResultCodes.h"
 #include "CDataActionConcord.h"
 #include "CDataActionConcordFTInfo.h"
+#include "CDataActionConcordJob.h"
 #include "CDataFileTransfer.h"
 #include "CDataMgr.h"
 #include "CDataSourceUserInfo.h"
@@ -25,26 +26,6 @@ constexpr int32_t TwoStepCount = 3;
 constexpr int32_t PrintingStepCount = 4;
 constexpr int32_t ServerFileStepCount = 8;
 constexpr int32_t DeviceCallStep = 1;
-
-// A job action's session and the ids' texts, which stay the payload's.
-class CDataActionConcordJob : public CDataActionConcord
-{
-public:
-    CDataActionConcordJob(ConcordSessionHandle* session, const CDataTransJobs& jobs)
-        : CDataActionConcord(false), m_pJOBMSession(session), m_eAction(jobs.m_eAction)
-    {
-        for (const std::string& id : jobs.m_vJobIDs)
-            m_vJobIDs.push_back(id.c_str());
-        m_nJobCount = static_cast<int32_t>(m_vJobIDs.size());
-        m_vJobIDs.push_back(nullptr); // the array exists also for no jobs
-    }
-    ~CDataActionConcordJob() override { ReleaseTicket(); }
-
-    ConcordSessionHandle* m_pJOBMSession; // not owned
-    int32_t m_eAction;
-    int32_t m_nJobCount = 0;
-    std::vector<const char*> m_vJobIDs;
-};
 
 // Where suspending or resuming printing is in the server's devices, and the first device's
 // failure (0 while every device succeeded).
@@ -180,10 +161,17 @@ int32_t CComm_Concord::PerformJobAction(CUserRequest& request)
     auto action = std::make_unique<CDataActionConcordJob>(session, *payload);
     CDataActionConcordJob& job = *action;
     request.m_pActionData = std::move(action);
-    const int32_t result = JOBM_performAction(job.m_pJOBMSession, job.m_vJobIDs.data(),
-                                              job.m_nJobCount, job.m_eAction, job.Ticket());
+    const int32_t result = PerformJobAction(&job);
     request.m_nStep = NextStep(request.m_nStep);
     return result;
+}
+
+int32_t CComm_Concord::PerformJobAction(CDataActionConcordJob* action)
+{
+    if (action == nullptr)
+        return kApNullParameter;
+    return JOBM_performAction(action->m_pJOBMSession, action->m_vJobIDs.data(),
+                              action->m_nJobCount, action->m_eAction, action->Ticket());
 }
 
 int32_t CComm_Concord::PerformJobActionFinalize(CUserRequest& request)
