@@ -73,8 +73,7 @@ TEST_F(PaperCatalog, IsReloadedWhenTheChecksumsDifferOrTheServerHasNone)
         SetServerChecksum(c.server);
         int32_t newChecksum = 99;
         int32_t code = 0;
-        EXPECT_EQ(m_session.IsPaperCatalogUpdateNeeded(Host, c.known, newChecksum, code),
-                  c.needed);
+        EXPECT_EQ(m_session.IsPaperCatalogUpdateNeeded(Host, c.known, newChecksum, code), c.needed);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(newChecksum, c.needed ? c.server : 99);
 

@@ -64,11 +64,12 @@ int32_t CSDMToAP::SDMInitialize(const SDMSettings* settings, SDMFuncList* table,
         return started;
     if (table != nullptr)
         SDMFillFuncList(table);
-    return StartFirstRun(m_pInitThread, std::make_unique<InitThread>(*this, ticket), ticket == nullptr);
+    return StartFirstRun(m_pInitThread, std::make_unique<InitThread>(*this, ticket),
+                         ticket == nullptr);
 }
 
-int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user,
-                             const char* password, SDMNBTicket* ticket)
+int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user, const char* password,
+                             SDMNBTicket* ticket)
 {
     if (settings == nullptr || user == nullptr || password == nullptr)
         return kSDMNullParameter;
@@ -97,7 +98,7 @@ int32_t CSDMToAP::InitializeProcessor() const
     const int32_t code = SingletonHolderMod<CApplicationProcessor>::GetInstance()->Initialize(
         quarn_ap_internal_framework::kCommProtocolConcord, &m_AppSettings);
     return code == quarn_ap_internal_framework::kApAlreadyInitialized ? kSDMOk
-                                                                       : ConvertResult(code);
+                                                                      : ConvertResult(code);
 }
 
 int32_t CSDMToAP::StartFirstRun(std::unique_ptr<InitThread>& slot,

@@ -27,9 +27,8 @@ bool CSDMToAP::HasPaperCatalog() const
            SDMIsServerFeatureSupported(L"NONPPP_PAPER_CATALOG");
 }
 
-bool CSDMToAP::IsPaperCatalogUpdateNeeded(const CStdStr<wchar_t>& /*server*/,
-                                          int32_t knownChecksum, int32_t& newChecksum,
-                                          int32_t& code)
+bool CSDMToAP::IsPaperCatalogUpdateNeeded(const CStdStr<wchar_t>& /*server*/, int32_t knownChecksum,
+                                          int32_t& newChecksum, int32_t& code)
 {
     if (!HasPaperCatalog())
         return false;

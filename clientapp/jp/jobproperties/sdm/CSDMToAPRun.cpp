@@ -137,8 +137,8 @@ bool CSDMToAP::ConnectStep(Run& run)
     int32_t count = 0;
     int32_t code = 0;
     if (!m_bConnectedOnce) {
-        code = Gateway().BlockConnectJP(m_strServer, m_strUser, m_strPassword,
-                                        run.set->m_sessionID, count, run.set->m_locale);
+        code = Gateway().BlockConnectJP(m_strServer, m_strUser, m_strPassword, run.set->m_sessionID,
+                                        count, run.set->m_locale);
         // A refused connect is tried again by the next first run.
         m_bConnectedOnce = code == 0 || code == quarn_ap_internal_framework::kApAlreadyInitialized;
     } else {
