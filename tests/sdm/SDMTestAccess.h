@@ -2,7 +2,11 @@
 
 #include "CSDMToAP.h"
 
+#include "SDMMutex.h"
+
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 // Puts a session into the states its runs would leave; the runs themselves are not needed to
@@ -28,6 +32,18 @@ struct CSDMToAPTestAccess
     static void SetDataFlags(CSDMToAP& session, uint32_t flags) { session.m_nDataFlags = flags; }
     static uint32_t RefreshFlags(const CSDMToAP& session) { return session.RefreshFlags(); }
     static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
+    // Called on the run's thread with every progress value it writes to a ticket.
+    static void ObserveProgress(CSDMToAP& session, std::function<void(int32_t)> observer)
+    {
+        session.m_progressObserver = std::move(observer);
+    }
+    // `body` with the current set (or null), under the set's lock.
+    template <typename Body> static auto WithSet(CSDMToAP& session, Body&& body)
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
+        return body(session.m_pSDMData.get());
+    }
+    static bool RefreshRun(CSDMToAP& session, uint32_t flags) { return session.RefreshRun(flags); }
     static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
     {
         session.m_AppSettings.m_strTmpPath = folder;

@@ -1,7 +1,9 @@
 #include "CSDMToAP.h"
 
+#include "InitThread.h"
 #include "PollingThread.h"
 #include "SDMFrame.h"
+#include "SDMLiveSessions.h"
 #include "SDMResultCodes.h"
 
 #include "ApSleep.h"
@@ -60,13 +62,16 @@ CSDMToAP::CSDMToAP(const char* serverName)
 {
     Gateway();
     CreateFrame();
+    SDMLiveSessions::Instance().Add(this);
 }
 
 CSDMToAP::~CSDMToAP()
 {
     m_ThreadMgr.SetExitSignal();
+    SDMLiveSessions::Instance().Remove(this);
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
     JoinPollingThread();
+    JoinFirstRunThreads();
     DeleteFrame();
     std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
     m_pSDMData.reset();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,11 +23,13 @@ struct ConcordServerHandle;
 namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 }
+class InitThread;
 class PollingThread;
 class SDMFrame;
 struct ConcordServerEvent;
 
-// The flat function registered for a session's server events; `userData` is the session.
+// The flat function registered for a session's server events; `userData` is the session, and
+// an event for a session that has ended is dropped.
 void SECallback(ConcordServerEvent* event, void* userData);
 
 // One server-data session: the module's view of one print server through the application
@@ -73,8 +76,8 @@ public:
     // source, whose singleton this creates when it does not exist yet.
     explicit CSDMToAP(const char* serverName);
     // Creates the hidden frame when a GUI toolkit application runs (on the GUI thread then).
-    // Sets the exit signal, waits for the session's threads, joins the polling thread, deletes
-    // the hidden frame and the current set.
+    // Sets the exit signal, waits for the session's threads, joins the polling and first-run
+    // threads, deletes the hidden frame and the current set.
     ~CSDMToAP();
     CSDMToAP(const CSDMToAP&) = delete;
     CSDMToAP& operator=(const CSDMToAP&) = delete;
@@ -97,6 +100,32 @@ public:
     int32_t SDMInitialize(const SDMSettings* settings, SDMFuncList* table, SDMNBTicket* ticket);
     int32_t SDMConnect(const SDMAppSettings* settings, const char* user, const char* password,
                        SDMNBTicket* ticket);
+    // One run: connects (first run) or reads the device count, builds a new set step by step
+    // and makes it the current one. The ticket (or null) gets the progress values, the result
+    // and the completion call. True on success; a failed run leaves state 3 and no new set.
+    bool InitializeSDM(SDMNBTicket* ticket, uint32_t dataFlags, bool firstRun);
+    // The data flags of the session's first run.
+    uint32_t DataFlags() const { return m_nDataFlags; }
+    // Once per connection: registers the session for the server's events; the processor's code
+    // (0 when already registered). The flag stays set when the registration fails.
+    int32_t RegisterForServerEvents(const CStdStr<wchar_t>& server);
+    void StartConnect() { m_nConnectionState = kStateConnecting; }
+
+    // Whether the set's paper catalog must be reloaded: false for a server without a catalog
+    // (`code` untouched) and for a failed checksum query (`code` its unconverted code); true
+    // with `newChecksum` when the server's checksum differs from `knownChecksum` or is -1.
+    // `server` is not used: the session's data source is asked.
+    bool IsPaperCatalogUpdateNeeded(const CStdStr<wchar_t>& server, int32_t knownChecksum,
+                                    int32_t& newChecksum, int32_t& code);
+    // Reloads `set`'s catalog when the checksum test says so. The server's checksum goes into
+    // the set only once the media query succeeded, so a failed reload is retried at the next
+    // test. 0, kSDMNullParameter, or the converted code of the failing query.
+    int32_t UpdatePaperCatalog(CSDMData* set, int32_t knownChecksum);
+    // kSDMNoPaperCatalog for a server without a catalog (nothing asked), else the converted
+    // code of the version query (`code` unconverted).
+    int32_t GetPaperCatalogVersion(const CStdStr<wchar_t>& server, CStdStr<wchar_t>& version,
+                                   int32_t& code);
+
     int32_t SDMJPInitialize() { return 0; }
     int32_t SDMJPTerminate() { return 0; }
 
@@ -199,6 +228,56 @@ public:
     // set, else 0.
     int32_t CopyLooseleafData(CSDMData* set) const;
 
+    // A set's Looseleaf masters by job id.
+    using LooseleafMasterMap = std::map<CStdStr<wchar_t>, LLMasterInfo>;
+    // Replaces the content of `masters` by the server's Looseleaf master jobs (under
+    // g_GetSetSDMMutex; the query runs outside it) when the query succeeds. The processor's
+    // code unconverted: 0, kApDataSourceNotFound, an RPC code; kApOutOfMemory when the list
+    // cannot be built. On failure `masters` keeps what it held.
+    int32_t UpdateLooseleafMasters(const CStdStr<wchar_t>& server,
+                                   LooseleafMasterMap& masters);
+    // Slot 23: the current set's server's masters as a tagged document of a fresh set (every
+    // section but the Tintwell one); the current set is not changed. 0; kSDMNullParameter for
+    // a null `text` or without a current set; UpdateLooseleafMasters' failure unconverted;
+    // kSDMDocumentWriteFailed; kSDMOutOfMemory.
+    int32_t SDMUpdateLooseleafMasters(wchar_t** text);
+    // Slot 18, before a job-properties window opens: under g_GetSetSDMMutex the current set's
+    // paper catalog is reloaded when the server's checksum changed, its Tintwell options and
+    // Looseleaf masters are refreshed; then the push runs, calling the server-data callback
+    // when the document changed. 0; kSDMConnectFailed when the checksum query finds the
+    // connection lost; kSDMNullParameter without a current set.
+    int32_t SDMUpdateOpenUIData();
+
+    // Installed options of the set's devices from the data-source record of the set's server,
+    // each device's list in ascending byte order of the key; with `refresh` the server's
+    // current defaults replace the record's values first. 0; kSDMNullParameter; the converted
+    // code of a failed record read; the unconverted code of the first failing device refresh,
+    // with no device record changed. The set is the caller's: no lock is taken.
+    int32_t UpdateInstallableOptions(CSDMData* set, bool refresh);
+
+    // Merges the server's Tintwell keywords and defaults of `device` into that record of `set`:
+    // each reported keyword's option list replaces or joins the record's (empty lists too),
+    // each default replaces its keyword's value in place or is appended. 0; kSDMNullParameter;
+    // kSDMBadDeviceIndex for an index the set has no record for; the processor's code
+    // unconverted (the record is not touched then).
+    int32_t UpdateDeviceTintwellOptions(CSDMData* set, int32_t device) const;
+    // The Tintwell refresh of every device of `set`, under g_GetSetSDMMutex. Every device is
+    // asked; 0, kSDMNullParameter for a null set or one without devices, else the code of the
+    // first device that failed.
+    int32_t UpdateTintwellOptions(CSDMData* set) const;
+    // The initial load of every device's dynamic keywords, in device order: its defaults merge
+    // as above and its keywords become exactly the reported ones that have options. 0;
+    // kSDMNullParameter for a null set or one without devices; the converted code of the first
+    // failing device, which ends the load (earlier devices keep their new data). No lock: the
+    // set is the caller's.
+    int32_t UpdateDynamicOptions(CSDMData* set);
+    // Slot 24: the Tintwell keywords and defaults of `device`, freshly asked of the current
+    // set's server, as a tagged document of a fresh set holding that one device; the current
+    // set is not changed. 0; kSDMNullParameter for a null `text` or without a current set
+    // (nothing is asked); kSDMBadDeviceIndex for a device the current set does not have;
+    // UpdateDeviceTintwellOptions' failure; kSDMDocumentWriteFailed; kSDMOutOfMemory.
+    int32_t SDMUpdateTintwellOptions(int32_t device, wchar_t** text);
+
     // The connection's description files, one entry per device index: the path and whether it
     // is a download of this session. Storing into an index past the end grows the list with
     // empty entries. Reading an index past the end gives the one entry of a list that holds
@@ -268,8 +347,24 @@ private:
     void CreateFrame();
     void DeleteFrame();
     void JoinPollingThread();
-    // The first run of a connection over the application processor's blocking calls.
-    int32_t StartFirstRun(SDMNBTicket* ticket);
+    // Starts a first run on `thread`, which the session keeps; without a ticket waits for its
+    // end and gives its converted result.
+    int32_t StartFirstRun(std::unique_ptr<InitThread>& slot, std::unique_ptr<InitThread> thread,
+                          bool waitsForRun);
+    void JoinFirstRunThreads();
+    // Whether the server names one of the two paper-catalog features.
+    bool HasPaperCatalog() const;
+    // The steps of a run; each false when the run is to fail.
+    struct Run;
+    bool RunSteps(Run& run);
+    bool ConnectStep(Run& run);
+    void PDLFileStep(Run& run);
+    bool DataSteps(Run& run);
+    bool Check(const Run& run) const;
+    bool StepFailed(Run& run, int32_t code) const;
+    void RunSucceeded(Run& run);
+    void RunFailed(Run& run);
+    void ReportProgress(SDMNBTicket* ticket, int32_t progress) const;
     // The connection wait, then the connection test: 0, or the first failing code.
     int32_t WaitForConnection();
     void RemoveDownloadedFiles() const;
@@ -300,6 +395,9 @@ private:
     std::vector<CPDLFile> m_vecPDDFiles;
     Waiting m_Waiting;
     Refreshing m_Refreshing;
+    std::function<void(int32_t progress)> m_progressObserver; // tests watch the run's progress
+    std::unique_ptr<InitThread> m_pInitThread;                 // host's thread
+    std::unique_ptr<InitThread> m_pConnectThread;              // host's thread
     mutable std::mutex m_pollingMutex;
     std::unique_ptr<PollingThread> m_pPollingThread; // guarded by m_pollingMutex
     SDMFrame* m_pFrame = nullptr;                     // GUI thread

@@ -2,6 +2,8 @@
 // start-up they share.
 #include "CSDMToAP.h"
 
+#include "ConnectThread.h"
+#include "InitThread.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -20,6 +22,7 @@ namespace {
 // The feature flags and update interval of a job-properties session.
 constexpr uint64_t SessionFeatureFlags = 0x1000034B;
 constexpr double SessionUpdateInterval = 0.2;
+constexpr int32_t RunWaitNapMs = 50;
 
 // The text of a fixed field, which need not hold a NUL.
 std::string Field(const char* field, std::size_t size)
@@ -61,11 +64,12 @@ int32_t CSDMToAP::SDMInitialize(const SDMSettings* settings, SDMFuncList* table,
         return started;
     if (table != nullptr)
         SDMFillFuncList(table);
-    return StartFirstRun(ticket);
+    return StartFirstRun(m_pInitThread, std::make_unique<InitThread>(*this, ticket),
+                         ticket == nullptr);
 }
 
-int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user,
-                             const char* password, SDMNBTicket* ticket)
+int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user, const char* password,
+                             SDMNBTicket* ticket)
 {
     if (settings == nullptr || user == nullptr || password == nullptr)
         return kSDMNullParameter;
@@ -85,7 +89,8 @@ int32_t CSDMToAP::SDMConnect(const SDMAppSettings* settings, const char* user,
     const int32_t started = InitializeProcessor();
     if (started != kSDMOk)
         return started;
-    return StartFirstRun(ticket);
+    return StartFirstRun(m_pConnectThread, std::make_unique<ConnectThread>(*this, ticket),
+                         ticket == nullptr);
 }
 
 int32_t CSDMToAP::InitializeProcessor() const
@@ -93,18 +98,41 @@ int32_t CSDMToAP::InitializeProcessor() const
     const int32_t code = SingletonHolderMod<CApplicationProcessor>::GetInstance()->Initialize(
         quarn_ap_internal_framework::kCommProtocolConcord, &m_AppSettings);
     return code == quarn_ap_internal_framework::kApAlreadyInitialized ? kSDMOk
-                                                                       : ConvertResult(code);
+                                                                      : ConvertResult(code);
 }
 
-int32_t CSDMToAP::StartFirstRun(SDMNBTicket* /*ticket*/)
+int32_t CSDMToAP::StartFirstRun(std::unique_ptr<InitThread>& slot,
+                                std::unique_ptr<InitThread> thread, bool waitsForRun)
 {
-    // The run needs the processor's device-count, catalog, option and event calls.
-    return ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
+    if (slot != nullptr)
+        slot->Join(); // an earlier run of the session has ended: it was not still connecting
+    slot = std::move(thread);
+    InitThread& run = *slot;
+    // Connecting from here on, so a second connect and the slots see the run before it starts.
+    StartConnect();
+    const int32_t started = run.Start();
+    if (started != quarn_ap_internal_framework::kApOk) {
+        m_nConnectionState = kStateFailed;
+        m_nLastResult = ConvertResult(started);
+        return m_nLastResult;
+    }
+    if (!waitsForRun)
+        return kSDMOk;
+    do
+        m_Waiting.nap(RunWaitNapMs);
+    while (run.IsOwnRunBusy());
+    return ConvertResult(m_nLastResult);
 }
 
-bool CSDMToAP::RefreshRun(uint32_t /*dataFlags*/)
+void CSDMToAP::JoinFirstRunThreads()
 {
-    m_nLastResult = ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
-    m_nConnectionState = kStateFailed;
-    return false;
+    for (std::unique_ptr<InitThread>* thread : {&m_pInitThread, &m_pConnectThread}) {
+        if (*thread != nullptr)
+            (*thread)->Join();
+    }
+}
+
+bool CSDMToAP::RefreshRun(uint32_t dataFlags)
+{
+    return InitializeSDM(nullptr, dataFlags, /*firstRun=*/false);
 }

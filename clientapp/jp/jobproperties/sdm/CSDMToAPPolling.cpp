@@ -5,6 +5,7 @@
 #include "PollingThread.h"
 #include "SDMFrame.h"
 #include "SDMKeyValueLists.h"
+#include "SDMLiveSessions.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -28,8 +29,8 @@ constexpr uint32_t kDataFlagPaperCatalog = 0x10;
 
 void SECallback(ConcordServerEvent* event, void* userData)
 {
-    if (userData != nullptr)
-        static_cast<CSDMToAP*>(userData)->ServerEventCallback(event);
+    SDMLiveSessions::Instance().With(
+        userData, [event](CSDMToAP& session) { session.ServerEventCallback(event); });
 }
 
 void CSDMToAP::ServerEventCallback(const ConcordServerEvent* event)

@@ -5,10 +5,12 @@
 
 #include "CApplicationProcessor.h"
 #include "CDataSourceUserInfo.h"
+#include "SDMMutex.h"
 #include "SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <cwctype>
+#include <mutex>
 #include <sstream>
 
 using namespace quarn_ap_internal_framework;
@@ -91,7 +93,12 @@ bool CSDMToAP::SDMGetServerInfo(JPSERVERINFO kind, wchar_t** text)
             FeatureOf(record, FeatureKinds[kind - LastNumberKind - 1]);
         return !value.empty() && SDMAllocWFromString(value, text);
     }
-    SDMAllocWFromString(ServerFact(record, kind, m_strMemSize), text);
+    CStdStr<wchar_t> memorySize;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex); // the first run writes it
+        memorySize = m_strMemSize;
+    }
+    SDMAllocWFromString(ServerFact(record, kind, memorySize), text);
     return true;
 }
 

@@ -46,6 +46,11 @@ int32_t sdmFuncPtrFree(void** block)
     return kSDMOk;
 }
 
+int32_t sdmFuncPtrUpdateOpenUIData(void* handle)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMUpdateOpenUIData();
+}
+
 int32_t sdmFuncPtrGetFontList(void* handle, int32_t fontFormat)
 {
     return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetFontList(fontFormat);
@@ -76,6 +81,18 @@ int32_t sdmFuncPtrPerformJobAction(void* handle, const wchar_t* jobID, int32_t a
 int32_t sdmFuncPtrIsLocalHost(void* handle, const wchar_t* hostName)
 {
     return handle != nullptr && Session(handle)->SDMIsLocalHost(hostName) ? 1 : 0;
+}
+
+int32_t smdFuncPtrUpdateTintwellOptions(void* handle, int32_t device, wchar_t** text)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMUpdateTintwellOptions(device, text);
+}
+
+int32_t smdFuncPtrUpdateLooseleafMasters(void* handle, wchar_t** text)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMUpdateLooseleafMasters(text);
 }
 
 int32_t sdmFuncPtrGetServerInfo(void* handle, JPSERVERINFO kind, wchar_t** text)
@@ -125,6 +142,9 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrGetServerFeatureValue = &sdmFuncPtrGetServerFeatureValue;
     table->sdmFuncPtrPerformJobAction = &sdmFuncPtrPerformJobAction;
     table->sdmFuncPtrIsLocalHost = &sdmFuncPtrIsLocalHost;
+    table->sdmFuncPtrUpdateOpenUIData = &sdmFuncPtrUpdateOpenUIData;
+    table->smdFuncPtrUpdateLooseleafMasters = &smdFuncPtrUpdateLooseleafMasters;
+    table->smdFuncPtrUpdateTintwellOptions = &smdFuncPtrUpdateTintwellOptions;
     table->sdmFuncPtrGetServerInfo = &sdmFuncPtrGetServerInfo;
     table->sdmFuncPtrGetServerMessages = &sdmFuncPtrGetServerMessages;
     table->sdmFuncPtrGetTrayInfo = &sdmFuncPtrGetTrayInfo;
