@@ -12,6 +12,9 @@
  *                          szMediaDisplayName 24, szMediaType 32, nLevel 40, nMaximum 44,
  *                          bBypass 48
  *   the four lists     16: entries 0, nCount 8
+ *   _SDMJobData      3216: szTitle 0, szUserName 512, szServerName 1152, szTime 1664,
+ *                          szDate 2176, szJobID 2688, nDocumentFlags 3200, nStatusFlags 3204,
+ *                          nSize 3208, nPQMID 3212 (4-byte wchar_t)
  *   JPPropertyArrays   24: ppFirst 0, ppSecond 8, nCount 16
  *   SDMFuncList       224: pDataHandle 0, slot n at 8 + 8 n
  *   JPUIInfo          516: szCaption 0, szLabel 256, nJobFlags 512
@@ -120,9 +123,24 @@ typedef struct SDMTrayInfoArray
     int32_t nCount;
 } SDMTrayInfoArray;
 
-/* The job record holds fixed-size fields only; releasing a job list releases its record array
- * without looking inside. */
-struct _SDMJobData;
+/* One job of the server's job list. Fixed-size fields only, so releasing a job list releases its
+ * record array without looking inside. Each text holds at most its field's size less one
+ * character and always ends with a NUL; a longer value is cut.
+ *   nDocumentFlags: 1 PDF, 2 PostScript, 4 PCL, 8 TIFF, 16 imposition layout, 32 other PDLs.
+ *   nStatusFlags: 1 done printing, 2 done ripping, 4 held, 16 raster data kept or job held. */
+typedef struct _SDMJobData
+{
+    wchar_t szTitle[128];
+    wchar_t szUserName[160];
+    wchar_t szServerName[128];
+    wchar_t szTime[128];
+    wchar_t szDate[128];
+    wchar_t szJobID[128];
+    uint32_t nDocumentFlags;
+    uint32_t nStatusFlags;
+    int32_t nSize;
+    int32_t nPQMID;
+} _SDMJobData;
 
 typedef struct _SDMJobDataList
 {

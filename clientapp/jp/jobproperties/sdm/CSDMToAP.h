@@ -6,6 +6,7 @@
 #include "CSDMData.h"
 #include "CDataTransaction.h"
 #include "CStdString.h"
+#include "KeyValue.h"
 #include "propdeck.h"
 #include "stAppSettings.h"
 
@@ -27,6 +28,7 @@ class InitThread;
 class PollingThread;
 class SDMFrame;
 struct ConcordServerEvent;
+struct _JPWTicket;
 
 // The flat function registered for a session's server events; `userData` is the session, and
 // an event for a session that has ended is dropped.
@@ -325,6 +327,35 @@ public:
     int32_t SDMGetJobAttribute(const wchar_t* jobId, const wchar_t* key, wchar_t** value,
                                wchar_t** displayValue);
 
+    // A job's settings (job id in UTF-8; malformed text is an empty id) as a new tagged list in
+    // `*properties`. A job the processor does not reach (-3003, also -9) is read once more over
+    // a connection opened and closed for it. HandleConnecting's or the connection test's code;
+    // kSDMNullParameter for a null id or, after the read, a null place; the read's converted code.
+    int32_t SDMGetJobProperties(const char* jobId, SDMKeyValueList** properties);
+    // Clears the job's mixed-media settings, then stores the list's pairs as its settings: the
+    // store's converted code. kSDMNullParameter for a null id or list.
+    int32_t SDMSaveJobProperties(const wchar_t* jobId, const SDMKeyValueList* properties);
+    int32_t SDMPrintSave(const wchar_t* jobId, const SDMKeyValueList* properties)
+    {
+        return SDMSaveJobProperties(jobId, properties);
+    }
+    // The store behind the two above; a failed clearing does not stop it.
+    int32_t SaveJobKeyValues(const CStdStr<wchar_t>& jobId, const std::vector<KeyValue>& pairs);
+    // Sets every mixed-media setting the job has on the server to the empty value (read again
+    // over its own connection on -3003 only): 0, or the first failure's converted code.
+    int32_t ResetCurrentMixedMediaAttributes(const CStdStr<wchar_t>& jobId);
+    static bool IsMixedMediaKey(const CStdStr<wchar_t>& key);
+    // The server's jobs as a tagged job list in `*list`, one record per job id; a record whose
+    // attributes cannot be read stays cleared. 0; kSDMNullParameter; kSDMOutOfMemory; the job
+    // list request's converted code. The ticket is not read.
+    int32_t SDMGetServerJobList(_SDMJobDataList** list, const _JPWTicket* ticket);
+    // Unarchives a job: the new job's id as a tagged text in `*newJobId` (released by the
+    // receiver). The converted code; kSDMNullParameter; kSDMOutOfMemory.
+    int32_t SDMUnarchiveJob(const wchar_t* jobId, wchar_t** newJobId);
+    // Prints the job (its unarchived copy when "is archived?" reads "yes" in any case) and waits
+    // for the request: the print request's converted code, or the failing unarchive's.
+    int32_t SDMPrintJob(const wchar_t* jobId);
+
     // The processor's font format of an interface format: 0, 1, 2, 4, 8 and 16 as they are,
     // every other value -1.
     static int32_t MapFlagFontFormat(int32_t format);
@@ -367,6 +398,10 @@ private:
     void ReportProgress(SDMNBTicket* ticket, int32_t progress) const;
     // The connection wait, then the connection test: 0, or the first failing code.
     int32_t WaitForConnection();
+    // The job's attributes; on -3003 (and -9 when `retryLostConnection`) connects the server
+    // with the set's credentials, waits, reads again and disconnects. A processor code.
+    int32_t ReadJobAttributes(const CStdStr<wchar_t>& jobId, std::vector<KeyValue>& attributes,
+                              bool retryLostConnection);
     void RemoveDownloadedFiles() const;
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
 

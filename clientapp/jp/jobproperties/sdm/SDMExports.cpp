@@ -4,7 +4,6 @@
 #include "SDMResultCodes.h"
 #include "SDMToolkitStart.h"
 
-#include "ApResultCodes.h"
 #include "CApplicationProcessor.h"
 #include "SDMHeap.h"
 #include "SingletonHolderMod.h"
@@ -77,19 +76,18 @@ int32_t SDMFillFuncList(void* handle, SDMFuncList* list)
     return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMFillFuncList(list);
 }
 
-int32_t SDMGetJobProperties(void* handle, const char* /*jobID*/, SDMKeyValueList** /*properties*/)
+int32_t SDMGetJobProperties(void* handle, const char* jobID, SDMKeyValueList** properties)
 {
     if (handle == nullptr)
         return kSDMNullParameter;
-    return CSDMToAP::ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
+    return Session(handle)->SDMGetJobProperties(jobID, properties);
 }
 
-int32_t SDMSaveJobProperties(void* handle, const wchar_t* /*jobID*/,
-                             const SDMKeyValueList* /*properties*/)
+int32_t SDMSaveJobProperties(void* handle, const wchar_t* jobID, const SDMKeyValueList* properties)
 {
     if (handle == nullptr)
         return kSDMNullParameter;
-    return CSDMToAP::ConvertResult(quarn_ap_internal_framework::kApNotImplemented);
+    return Session(handle)->SDMSaveJobProperties(jobID, properties);
 }
 
 int32_t SDMFreeMemory(void* handle, void** block)

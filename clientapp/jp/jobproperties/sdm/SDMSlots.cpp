@@ -78,6 +78,16 @@ int32_t sdmFuncPtrPerformJobAction(void* handle, const wchar_t* jobID, int32_t a
     return Session(handle)->SDMPerformJobAction(jobID, action, flag);
 }
 
+int32_t sdmFuncPtrPrintJob(void* handle, const wchar_t* jobID)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMPrintJob(jobID);
+}
+
+int32_t sdmFuncPtrPrintSave(void* handle, const wchar_t* jobID, const SDMKeyValueList* list)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMPrintSave(jobID, list);
+}
+
 int32_t sdmFuncPtrIsLocalHost(void* handle, const wchar_t* hostName)
 {
     return handle != nullptr && Session(handle)->SDMIsLocalHost(hostName) ? 1 : 0;
@@ -141,6 +151,8 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrIsServerFeatureSupported = &sdmFuncPtrIsServerFeatureSupported;
     table->sdmFuncPtrGetServerFeatureValue = &sdmFuncPtrGetServerFeatureValue;
     table->sdmFuncPtrPerformJobAction = &sdmFuncPtrPerformJobAction;
+    table->sdmFuncPtrPrintJob = &sdmFuncPtrPrintJob;
+    table->sdmFuncPtrPrintSave = &sdmFuncPtrPrintSave;
     table->sdmFuncPtrIsLocalHost = &sdmFuncPtrIsLocalHost;
     table->sdmFuncPtrUpdateOpenUIData = &sdmFuncPtrUpdateOpenUIData;
     table->smdFuncPtrUpdateLooseleafMasters = &smdFuncPtrUpdateLooseleafMasters;
