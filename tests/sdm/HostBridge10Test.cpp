@@ -96,7 +96,7 @@ TEST_F(HostBridge10, DescriptionFilesComeFromTheJobs)
 
     JPEndSession(nullptr, handle);
     const std::string previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(folder.Narrow("ab") + "/..");
+    std::filesystem::current_path(std::filesystem::path(folder.Narrow("ab")).parent_path());
     ASSERT_EQ(Begin(Document(L"", {{L"1", {}, L"ab"}})), 0);
     std::filesystem::current_path(previous);
     EXPECT_STREQ(api.settings.szPPDPath, "ab") << "a two-character name is a PPD file";
@@ -125,6 +125,7 @@ TEST_F(HostBridge10, EmptyOrNullDocumentConnectsNothing)
     JPEndSession(nullptr, handle);
 
     EXPECT_EQ(JPBeginSession(nullptr, nullptr, &handle), kJPWFailed);
+    JPEndSession(nullptr, handle);
     EXPECT_EQ(JPBeginSession(nullptr, L"<JPData><Configuration", &handle), kJPWFailed);
     for (const std::string& call : api.calls)
         EXPECT_NE(call, "SDMInitialize");

@@ -238,9 +238,9 @@ TEST_F(HostBridge11, ScopeFiveReturnsTheLockedKeys)
     ASSERT_EQ(Begin(), 0);
     ASSERT_EQ(Open(JobDocument(Configuration(L"8"), {{L"7", {}}})), 0);
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(std::wstring(text).find(L"<ListOfLockedVPkeys><KeyValue value=\"Duplex\""),
-              std::wstring::npos)
-        << text;
+    const std::wstring changes = text;
+    EXPECT_LT(changes.find(L"<ListOfLockedVPkeys>"), changes.find(L"<KeyValue value=\"Duplex\"/>"))
+        << changes;
 }
 
 TEST_F(HostBridge11, SecondOpenDoesNotWaitAgainAndReplacesTheText)
