@@ -16,8 +16,7 @@ struct Job
         std::wstring jobFlags = L"")
         : id(std::move(jobId)), settings(std::move(jobSettings)), ppdFileName(std::move(ppd)),
           flags(std::move(jobFlags))
-    {
-    }
+    {}
 
     std::wstring id;
     std::vector<Setting> settings;

@@ -23,8 +23,8 @@ std::wstring Document(const std::wstring& configuration, std::initializer_list<J
                       std::initializer_list<const wchar_t*> lockedKeys = {})
 {
     return L"<JPData><Configuration" + Attribute(L"ServerIPAddress", L"printsim") +
-           Attribute(L"UserID", L"uEFBBBF") + Attribute(L"WindowCaption", L"Jobs") +
-           configuration + L"/>" + JobsAndKeys(jobs, lockedKeys) + L"</JPData>";
+           Attribute(L"UserID", L"uEFBBBF") + Attribute(L"WindowCaption", L"Jobs") + configuration +
+           L"/>" + JobsAndKeys(jobs, lockedKeys) + L"</JPData>";
 }
 
 // A folder with capitals holding a PDD file "A.PDD" and a PPD file "Model.ppd".
@@ -32,8 +32,8 @@ class DescriptionFolder
 {
 public:
     DescriptionFolder()
-        : m_folder(std::filesystem::temp_directory_path() /
-                   ("Bridge-" + std::to_string(getpid())) / "Folder")
+        : m_folder(std::filesystem::temp_directory_path() / ("Bridge-" + std::to_string(getpid())) /
+                   "Folder")
     {
         std::filesystem::create_directories(m_folder);
         for (const char* name : {"A.PDD", "Model.ppd", "ab", "Later.ppd"})
@@ -62,10 +62,7 @@ protected:
         return JPBeginSession(nullptr, document.c_str(), &handle);
     }
 
-    int32_t Open(uint32_t mode)
-    {
-        return JPOpenUI(nullptr, handle, nullptr, mode, &result, &text);
-    }
+    int32_t Open(uint32_t mode) { return JPOpenUI(nullptr, handle, nullptr, mode, &result, &text); }
 
     RecordingBridgeApi api;
     void* handle = nullptr;
@@ -147,10 +144,8 @@ TEST_F(HostBridge10, FlagsAndModeChooseTheWindow)
         {L"8392704", 0, false, 5, false, 0x1000}, // 0x800000 | 0x1000: unit from Flags
         {L"524288", 2, false, 4, false, 0},       // 0x80000
         {L"0", 0, false, 1, false, 0x1000},       // unit from the first job's 4096
-        {L"0", 1, true, 1, false, 0x1000},
-        {L"0", 2, true, 6, false, 0x1000},
-        {L"0", 6, true, 6, true, 0x1000},
-        {L"0", 3, true, 1, false, 0x1000},
+        {L"0", 1, true, 1, false, 0x1000},        {L"0", 2, true, 6, false, 0x1000},
+        {L"0", 6, true, 6, true, 0x1000},         {L"0", 3, true, 1, false, 0x1000},
     };
     api.returnCode = 1;
     for (const Case& c : cases) {
@@ -189,8 +184,7 @@ TEST_F(HostBridge10, JobsThatCannotBeFetchedAreSkipped)
 TEST_F(HostBridge10, MixedMediaHandsOverTheFirstJobOnly)
 {
     api.returnCode = 1;
-    ASSERT_EQ(Begin(Document(L"", {{L"1", {{L"Copies", L"1"}}}, {L"2", {{L"Copies", L"2"}}}})),
-              0);
+    ASSERT_EQ(Begin(Document(L"", {{L"1", {{L"Copies", L"1"}}}, {L"2", {{L"Copies", L"2"}}}})), 0);
     ASSERT_EQ(Open(1), 0);
     EXPECT_EQ(api.jobsHandedOver, (std::vector<Pairs>{{{L"Copies", L"1"}}}));
     EXPECT_TRUE(api.fetchedIds.empty());

@@ -97,7 +97,7 @@ TEST_F(HostBridge11, FlagsGiveScopeAndUnit)
         int32_t unit;
     };
     const Case cases[] = {
-        {L"12", 5, 0},      {L"8", 5, 0},       {L"4", 4, 0},    {L"48", 1, 0x1000},
+        {L"12", 5, 0},      {L"8", 5, 0},        {L"4", 4, 0},    {L"48", 1, 0x1000},
         {L"32", 1, 0x2000}, {L"16x", 1, 0x1000}, {nullptr, 1, 0}, {L"abc", 1, 0},
     };
     for (const Case& c : cases) {
@@ -112,15 +112,16 @@ TEST_F(HostBridge11, FlagsGiveScopeAndUnit)
 TEST_F(HostBridge11, SettingsAreCutConvertedAndMarked)
 {
     const std::wstring longName(70, L's');
-    ASSERT_EQ(Begin(SessionDocument(
-                  Attribute(L"ServerIPAddress", longName) +
-                  Attribute(L"UserID", L"aEFBBBFbEFBBBF") + Attribute(L"Pswd", L"p\u00e9") +
-                  Attribute(L"TemporaryPath", L"/tmp/EFBBBF") + Attribute(L"Locale", L"zh_GBK") +
-                  Attribute(L"Encoding", L"zh_GBK"))),
-              0);
+    ASSERT_EQ(
+        Begin(SessionDocument(
+            Attribute(L"ServerIPAddress", longName) + Attribute(L"UserID", L"aEFBBBFbEFBBBF") +
+            Attribute(L"Pswd", L"p\u00e9") + Attribute(L"TemporaryPath", L"/tmp/EFBBBF") +
+            Attribute(L"Locale", L"zh_GBK") + Attribute(L"Encoding", L"zh_GBK"))),
+        0);
     const SDMSettings& settings = api.settings;
     EXPECT_EQ(std::string(settings.szServer), std::string(63, 's'));
-    EXPECT_STREQ(settings.szUser, "a\xEF\xBB\xBF" "bEFBBBF");
+    EXPECT_STREQ(settings.szUser, "a\xEF\xBB\xBF"
+                                  "bEFBBBF");
     EXPECT_STREQ(settings.szPassword, "p\xC3\xA9");
     EXPECT_STREQ(settings.szTmpPath, "/tmp/\xEF\xBB\xBF");
     EXPECT_STREQ(settings.szLocale, "zh_CN");
@@ -153,8 +154,9 @@ TEST_F(HostBridge11, ScopeOneWithReadFlagFetchesEachJobFromTheServer)
 
 TEST_F(HostBridge11, FailedFetchAbandonsTheOpen)
 {
-    for (const auto& failure : {std::make_pair(7102, kJPWTimedOut), std::make_pair(-102, kJPWTimedOut),
-                                std::make_pair(7099, kJPWJobFetchFailed)}) {
+    for (const auto& failure :
+         {std::make_pair(7102, kJPWTimedOut), std::make_pair(-102, kJPWTimedOut),
+          std::make_pair(7099, kJPWJobFetchFailed)}) {
         SCOPED_TRACE(failure.first);
         api.fetchErrors["8"] = failure.first;
         api.windows.clear();
@@ -173,11 +175,12 @@ TEST_F(HostBridge11, FailedFetchAbandonsTheOpen)
 TEST_F(HostBridge11, ScopeFourHandsOverOnlyTheFirstJobAndLockedKeysWithoutValues)
 {
     ASSERT_EQ(Begin(), 0);
-    ASSERT_EQ(Open(JobDocument(Configuration(L"4"),
-                               {{L"1", {{L"Copies", L"3"}}}, {L"2", {{L"Copies", L"4"}}},
-                                {L"3", {{L"Copies", L"5"}}}},
-                               {L"Duplex", L"*Staple"})),
-              0);
+    ASSERT_EQ(
+        Open(JobDocument(
+            Configuration(L"4"),
+            {{L"1", {{L"Copies", L"3"}}}, {L"2", {{L"Copies", L"4"}}}, {L"3", {{L"Copies", L"5"}}}},
+            {L"Duplex", L"*Staple"})),
+        0);
     EXPECT_EQ(api.jobsHandedOver, (std::vector<Pairs>{{{L"Copies", L"3"}}}));
     EXPECT_EQ(api.lockedKeysHandedOver, (std::vector<std::wstring>{L"Duplex", L"*Staple"}));
 }
@@ -402,8 +405,8 @@ TEST_F(HostBridge11, NullArgumentsAreRefused)
 
 TEST_F(HostBridge11, UnusableSessionDocumentConnectsNothing)
 {
-    for (const wchar_t* document : {static_cast<const wchar_t*>(nullptr),
-                                    L"<JPData><Configuration ServerIPAddress=\"a\""}) {
+    for (const wchar_t* document :
+         {static_cast<const wchar_t*>(nullptr), L"<JPData><Configuration ServerIPAddress=\"a\""}) {
         SCOPED_TRACE(document == nullptr ? "null" : "unreadable");
         void* session = nullptr;
         EXPECT_EQ(JPWBeginSession(document, &session), kJPWFailed);

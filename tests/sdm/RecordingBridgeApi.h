@@ -38,13 +38,13 @@ public:
     bool handOutSdmHandle = true;
     uint32_t beginResult = 0;
     int32_t serverHandle = 3;
-    int notReadyPolls = 0;                     // JP1_1IsServerReady answers 0 this often first
-    std::map<std::string, Pairs> serverJobs;   // SDMGetJobProperties by job id
+    int notReadyPolls = 0;                      // JP1_1IsServerReady answers 0 this often first
+    std::map<std::string, Pairs> serverJobs;    // SDMGetJobProperties by job id
     std::map<std::string, int32_t> fetchErrors; // SDMGetJobProperties failures by job id
-    std::vector<int32_t> saveResults;          // SDMSaveJobProperties answers in call order
+    std::vector<int32_t> saveResults;           // SDMSaveJobProperties answers in call order
     JPRETURN_CODE returnCode = 0;
-    std::function<void()> whileWindowOpen;     // runs inside JP1_1OpenUI, before it answers
-    std::vector<ModuleJob> moduleJobs;         // JP1_1GetJobCount / JP1_1GetJobKeyValues
+    std::function<void()> whileWindowOpen; // runs inside JP1_1OpenUI, before it answers
+    std::vector<ModuleJob> moduleJobs;     // JP1_1GetJobCount / JP1_1GetJobKeyValues
     std::vector<std::wstring> moduleLockedKeys;
     std::function<void(SDMNBTicket*)> onInitialize; // runs inside SDMInitialize with the ticket
 

@@ -54,8 +54,8 @@ uint32_t CJPLoaderWrapper::JPOpenUI(void* handle, const JPUIInfo* info, JPUIScop
     return GetJPBridgeApi().openUI(handle, info, scope, parent, returnCode);
 }
 
-uint32_t CJPLoaderWrapper::JPOpenMixedMediaUI(void* handle, const JPUIInfo* info,
-                                              JPUIScope scope, bool kind, void* parent,
+uint32_t CJPLoaderWrapper::JPOpenMixedMediaUI(void* handle, const JPUIInfo* info, JPUIScope scope,
+                                              bool kind, void* parent,
                                               JPRETURN_CODE* returnCode) const
 {
     return GetJPBridgeApi().openMixedMediaUI(handle, info, scope, kind, parent, returnCode);

@@ -108,8 +108,8 @@ int32_t CJPW1_0::BeginSession(void* /*reserved*/, const wchar_t* document)
     settings.nTimeout = kJPWTimeoutSeconds;
     m_pFuncList = std::make_unique<SDMFuncList>();
 
-    const int32_t result = GetJPBridgeApi().sdmInitialize(&settings, m_pFuncList.get(), nullptr,
-                                                          &m_pSDMHandle);
+    const int32_t result =
+        GetJPBridgeApi().sdmInitialize(&settings, m_pFuncList.get(), nullptr, &m_pSDMHandle);
     if (result != 0)
         return result;
     void* handle = nullptr;

@@ -19,15 +19,6 @@ CJPW1_0* Session(void* handle)
     return static_cast<CJPW1_0*>(handle);
 }
 
-template <typename Body> int32_t Guarded(Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return kJPWFailed;
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -44,7 +35,7 @@ int32_t JPBeginSession(void* reserved, const wchar_t* document, void** handle)
     if (session == nullptr)
         return kJPWFailed;
     *handle = session;
-    return Guarded([&] { return session->BeginSession(reserved, document); });
+    return CallGuarded(kJPWFailed, [&] { return session->BeginSession(reserved, document); });
 }
 
 int32_t JPOpenUI(void* reserved, void* handle, void* parent, uint32_t mode, int32_t* result,
@@ -52,8 +43,9 @@ int32_t JPOpenUI(void* reserved, void* handle, void* parent, uint32_t mode, int3
 {
     if (handle == nullptr)
         return 0;
-    return Guarded(
-        [&] { return Session(handle)->OpenUI(reserved, parent, mode, result, changes); });
+    return CallGuarded(kJPWFailed, [&] {
+        return Session(handle)->OpenUI(reserved, parent, mode, result, changes);
+    });
 }
 
 int32_t JPEndSession(void* reserved, void* handle)

@@ -3,6 +3,7 @@
 #include "CJPW1_1.h"
 #include "JPBridgeApi.h"
 #include "JPBridgeCodes.h"
+#include "JPWHelpers.h"
 
 #include <new>
 
@@ -11,16 +12,6 @@ namespace {
 CJPW1_1* Session(void* handle)
 {
     return static_cast<CJPW1_1*>(handle);
-}
-
-// Exceptions never cross the exported functions.
-template <typename Body> int32_t Guarded(Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return kJPWFailed;
-    }
 }
 
 } // namespace
@@ -48,7 +39,7 @@ int32_t JPWBeginSession(const wchar_t* document, void** handle)
     if (session == nullptr)
         return kJPWFailed;
     *handle = session;
-    return Guarded([&] { return session->BeginSession(document); });
+    return CallGuarded(kJPWFailed, [&] { return session->BeginSession(document); });
 }
 
 int32_t JPWOpenUI(void* handle, void* hostWindow, const wchar_t* document, int32_t* result,
@@ -56,8 +47,8 @@ int32_t JPWOpenUI(void* handle, void* hostWindow, const wchar_t* document, int32
 {
     if (handle == nullptr || result == nullptr || Session(handle)->IsDisconnected())
         return kJPWFailed;
-    const int32_t opened =
-        Guarded([&] { return Session(handle)->OpenUI(hostWindow, document, result, changes); });
+    const int32_t opened = CallGuarded(
+        kJPWFailed, [&] { return Session(handle)->OpenUI(hostWindow, document, result, changes); });
     if (Session(handle)->IsDisconnected()) {
         Session(handle)->EndSession(true);
         delete Session(handle);
