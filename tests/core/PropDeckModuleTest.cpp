@@ -42,7 +42,8 @@ TEST(PropDeckModule, ExportsItsCFunctionsByPlainName)
           "IsKeyValueConstrained", "SDMBeginSession", "SDMEndSession", "SDMConnect",
           "SDMDisconnect", "SDMFillFuncList", "SDMGetJobProperties", "SDMSaveJobProperties",
           "SDMFreeMemory", "SDMInitialize", "SDMTerminate", "SDMSetUserData", "SDMGetUserData",
-          "SDMDllEnd"}) {
+          "SDMDllEnd", "JPWDllLoad", "JPWDllUnLoad", "JPWBeginSession", "JPWOpenUI",
+          "JPWDisconnect", "JPWEndSession", "JPBeginSession", "JPOpenUI", "JPEndSession"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(module.get(), name), nullptr);
     }

@@ -398,6 +398,37 @@ PROPDECK_EXPORT int32_t SDMGetUserData(void* handle, void** userData);
 /* Ends the module's connection layer; call it last, after every session has ended. 0. */
 PROPDECK_EXPORT int32_t SDMDllEnd(void);
 
+/* ---- Host bridges --------------------------------------------------------------------------
+ * For a host without a server connection of its own: it hands over XML texts (session and job
+ * documents) and receives the changed settings as XML. Handles are session addresses. Every
+ * function runs on the host's GUI thread. */
+
+/* Version 1.1. JPWDllLoad does nothing; JPWDllUnLoad ends the module and its connection layer.
+ * JPWBeginSession hands out a session (also when its begin fails; end it with JPWEndSession)
+ * and starts connecting: 0, -1 for a null or unreadable document, or the connect result.
+ * JPWOpenUI writes 5101, or 5100 when the window was accepted and *changes (may be null) then
+ * points at the session's changes text, valid until the next open or the end of the session:
+ * 0; -1 (null or disconnected handle, failed connection, unusable job document); -2 (time-out);
+ * 1 (a job's settings could not be fetched); or the code of the first failed save. A
+ * JPWDisconnect during the window ends and deletes the session when JPWOpenUI returns. */
+PROPDECK_EXPORT int32_t JPWDllLoad(void);
+PROPDECK_EXPORT int32_t JPWDllUnLoad(void);
+PROPDECK_EXPORT int32_t JPWBeginSession(const wchar_t* sessionXML, void** session);
+PROPDECK_EXPORT int32_t JPWOpenUI(void* session, void* hostWindow, const wchar_t* jobXML,
+                                  int32_t* result, const wchar_t** changes);
+PROPDECK_EXPORT int32_t JPWDisconnect(void* session);
+PROPDECK_EXPORT int32_t JPWEndSession(void* session);
+
+/* Version 1.0: one document with server data and jobs; connects inside JPBeginSession, which
+ * starts the toolkit when the process runs none. JPOpenUI's mode: bit 0 the mixed-media window,
+ * bit 1 the mixed-media window of scope 6 with bit 2 as its kind. JPOpenUI writes 5101, or 5100
+ * with *changes pointing at the session's text (valid until the next open or the end); 0 for a
+ * null handle. JPEndSession always answers 0. */
+PROPDECK_EXPORT int32_t JPBeginSession(void* reserved, const wchar_t* document, void** session);
+PROPDECK_EXPORT int32_t JPOpenUI(void* reserved, void* session, void* parent, uint32_t mode,
+                                 int32_t* result, const wchar_t** changes);
+PROPDECK_EXPORT int32_t JPEndSession(void* reserved, void* session);
+
 /* ---- Text helpers ----------------------------------------------------------------------- */
 
 /* The C library's wcstok over wide text: a non-null text starts a tokenization, null continues

@@ -4,8 +4,10 @@
 
 #include "CStdString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 class CJPXMLInputData;
@@ -20,6 +22,42 @@ timespec JPWDeadline(const timespec& now, uint32_t milliseconds);
 // The locale or encoding name for the server-data manager: "zh_GBK" becomes "zh_CN", every other
 // name (its other spellings included) stays.
 std::string ConvertEncoding(const std::string& name);
+
+// Copies as many bytes of `text` as fit before a terminating NUL into `field` (room for `size`
+// bytes, at least 1); the rest of the field is cleared.
+void CopyToField(const std::string& text, char* field, std::size_t size);
+// `text` with its first occurrence of the six characters "EFBBBF" replaced by the bytes 0xEF,
+// 0xBB, 0xBF (the user name and download folder of a version-1.1 session).
+std::string ReplaceFirstByteOrderMarkText(std::string text);
+
+// The UTF-8 form of `text`.
+std::string Utf8Of(const CStdStr<wchar_t>& text);
+// Fills the UI description's caption (UTF-8) and main-window label (local multibyte) from the
+// input record and sets its job flags to `unitBits`; texts are cut to their fields.
+void FillUIInfo(const CJPXMLInputData& input, int32_t unitBits, JPUIInfo& info);
+
+// Collects the module-side server's jobs (and, in scope 5, its locked keys) into the
+// changed-settings document in `text`. Each job goes to `save` (id, settings) when one is given;
+// returns the first non-zero answer of `save`, else 0.
+using JobSaver = std::function<int32_t(const wchar_t* jobId, const SDMKeyValueList* settings)>;
+int32_t CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
+                          CStdStr<wchar_t>& text);
+
+// Runs an exported function's body; an exception becomes `failed`, so none crosses the export.
+template <typename Body> int32_t CallGuarded(int32_t failed, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return failed;
+    }
+}
+
+// Bridge sessions of either version alive in the process; the last one to end also ends the
+// module's connection layer, the module and the toolkit.
+void AddLiveBridgeSession();
+void RemoveLiveBridgeSession();
+int LiveBridgeSessions();
 
 // Reads a host session or job document into a new record stored in `*place`, replacing (and
 // deleting) the record held there. When "utf-8" (lower case) starts within the first 50
