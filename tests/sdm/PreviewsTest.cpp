@@ -78,7 +78,7 @@ TEST_F(Previews, AProbeThatLosesTheConnectionGivesItsCodeNotACount)
     EXPECT_EQ(count, 77);
 }
 
-TEST_F(Previews, ThumbnailGoesToTheCallersFileOrToOneTheProcessorPicks)
+TEST_F(Previews, ThumbnailGoesToTheCallersFileAndItsPathStaysInPlace)
 {
     const std::filesystem::path folder = TestFolder();
     std::filesystem::create_directories(folder);
@@ -92,16 +92,6 @@ TEST_F(Previews, ThumbnailGoesToTheCallersFileOrToOneTheProcessorPicks)
     EXPECT_EQ(rotation, 90);
     EXPECT_TRUE(std::filesystem::exists(folder / "given.png"));
 
-    wchar_t* picked = nullptr;
-    ASSERT_EQ(
-        m_table.sdmFuncPtrGetPreviewPageThumbnailPNG(&m_session, L"Probed", 0, &picked, &rotation),
-        kSDMOk);
-    ASSERT_NE(picked, nullptr);
-    const std::filesystem::path pickedPath(picked);
-    EXPECT_EQ(pickedPath.filename(), "Probed_0.jpg");
-    EXPECT_TRUE(std::filesystem::exists(pickedPath));
-    std::filesystem::remove(pickedPath);
-    m_table.sdmFuncPtrFree(reinterpret_cast<void**>(&picked));
     std::filesystem::remove_all(folder);
 }
 

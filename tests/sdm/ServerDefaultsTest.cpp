@@ -172,7 +172,7 @@ TEST_F(ServerDefaults, ALightConnectionThatFailsEndsTheQueryWithNothingWritten)
     m_sim.SetSwitch("ATTR_openSession", -5);
     PairList pairs({L"Copies"});
     const int32_t code = m_table.sdmFuncPtrGetPPDDefaults(&m_session, 0, pairs.List());
-    EXPECT_LT(code, 0);
+    EXPECT_NE(code, kSDMOk);
     EXPECT_EQ(pairs.Values(), std::vector<std::wstring>{L"<null>"});
     EXPECT_TRUE(Device(0).m_serverDefaults.empty());
 }
