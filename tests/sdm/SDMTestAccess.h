@@ -48,4 +48,11 @@ struct CSDMToAPTestAccess
     {
         session.m_AppSettings.m_strTmpPath = folder;
     }
+    // The current set and the stored document text; the caller holds g_GetSetSDMMutex while
+    // another thread may use the session.
+    static CSDMData* Set(CSDMToAP& session) { return session.m_pSDMData.get(); }
+    static const CStdStr<wchar_t>& ServerDataText(CSDMToAP& session)
+    {
+        return session.m_strServerData;
+    }
 };

@@ -366,6 +366,37 @@ public:
     // kSDMOutOfMemory.
     int32_t SDMGetFonts(SDMFontInfoArray** fonts);
 
+    // Server defaults and options outside the PPD (slots 3 to 5). A query that finds the data
+    // source disconnected runs once more on a light connection of its own, closed afterwards.
+    // Slot 3: fills the value of each pair of `list` with a tagged text of the device's server
+    // default, first asking the server for the keys the device does not hold yet (stored, empty
+    // when the server has none); the caller frees the texts. The connection code, 7100, 7132,
+    // or the converted code of the query (no value is written then).
+    int32_t SDMGetPPDDefaults(uint32_t device, SDMKeyValueList* list);
+    // Slot 4: `keywords` holds NUL-separated keywords ended by an empty one. A successful query
+    // replaces the device's options outside the PPD by the keywords it gave options for; a failed
+    // one keeps them. The connection code, 7100, 7132, or the converted code of the query.
+    int32_t SDMUpdateOutsidePPDOptions(const wchar_t* keySetName, uint32_t device,
+                                       const wchar_t* keywords);
+    // Slot 5: a tagged copy of the keyword's stored options. The connection code, 7100, 7132,
+    // kSDMNoEntries, kSDMOutOfMemory.
+    int32_t SDMGetOutsidePPDOptions(uint32_t device, const wchar_t* keyword,
+                                    SDMKeyValueList** options);
+    // Slot 8: the name of the device link between two colour settings as a tagged text (empty
+    // when there is none). The connection code, 7100 (also for a pair with a null text), the
+    // converted code of the lookup, kSDMOutOfMemory.
+    int32_t SDMGetDeviceLinkProfile(uint32_t device, const SDMKeyValue* source,
+                                    const SDMKeyValue* destination, wchar_t** profile);
+    // Slot 11: fetches the preview of page `page` (from 0) into the file `*path` and gives its
+    // rotation in degrees; with a null `*path` the processor picks the file and its path is
+    // handed out as a tagged text. The connection code, 7100, the converted code, 7115.
+    int32_t SDMGetPreviewPageThumbnailPNG(const wchar_t* jobId, int32_t page, wchar_t** path,
+                                          int32_t* rotation);
+    // Slot 12: the server's page count, or, when it gives none, the number of pages from the
+    // first that have a preview. The connection code, 7100, or the converted code of the first
+    // probe when no page has one or of a probe that lost the connection or timed out.
+    int32_t SDMGetPreviewPagesCount(const wchar_t* jobId, int32_t* count);
+
 private:
     friend struct CSDMToAPTestAccess;
 
@@ -404,6 +435,17 @@ private:
                               bool retryLostConnection);
     void RemoveDownloadedFiles() const;
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
+    // A query's code; `opened` is false when the light connection it needed could not be opened
+    // (the code is then the connect's).
+    struct LightQuery
+    {
+        int32_t code;
+        bool opened;
+    };
+    LightQuery RunWithLightRetry(const std::function<int32_t()>& query);
+    // The current set's record of a device below the device count, or null. Under
+    // g_GetSetSDMMutex.
+    SDMDeviceData* DeviceRecord(uint32_t device) const;
 
     uint32_t m_nDataFlags = 0;
     const CStdStr<wchar_t> m_strServer;

@@ -130,6 +130,49 @@ int32_t sdmFuncPtrGetTonerInfo(void* handle, uint32_t device, SDMTonerInfoArray*
     return Session(handle)->SDMGetTonerInfo(device, toners);
 }
 
+int32_t sdmFuncPtrGetPPDDefaults(void* handle, uint32_t device, SDMKeyValueList* list)
+{
+    return handle == nullptr ? kSDMNullParameter : Session(handle)->SDMGetPPDDefaults(device, list);
+}
+
+int32_t smdFuncPtrUpdateOutsidePPDOptions(void* handle, const wchar_t* keySetName, uint32_t device,
+                                          const wchar_t* keywords)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMUpdateOutsidePPDOptions(keySetName, device, keywords);
+}
+
+int32_t sdmFuncPtrGetOutsidePPDOptions(void* handle, uint32_t device, const wchar_t* text,
+                                       SDMKeyValueList** options)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMGetOutsidePPDOptions(device, text, options);
+}
+
+int32_t sdmFuncPtrGetDeviceLinkProfile(void* handle, uint32_t device, SDMKeyValue* source,
+                                       SDMKeyValue* destination, wchar_t** profile)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMGetDeviceLinkProfile(device, source, destination, profile);
+}
+
+int32_t sdmFuncPtrGetPreviewPageThumbnailPNG(void* handle, const wchar_t* jobID, int32_t page,
+                                             wchar_t** path, int32_t* rotation)
+{
+    if (handle == nullptr)
+        return kSDMNullParameter;
+    return Session(handle)->SDMGetPreviewPageThumbnailPNG(jobID, page, path, rotation);
+}
+
+int32_t sdmFuncPtrGetPreviewPagesCount(void* handle, const wchar_t* jobID, int32_t* count)
+{
+    return handle == nullptr ? kSDMNullParameter
+                             : Session(handle)->SDMGetPreviewPagesCount(jobID, count);
+}
+
 } // namespace
 
 int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
@@ -161,5 +204,11 @@ int32_t CSDMToAP::SDMFillFuncList(SDMFuncList* table)
     table->sdmFuncPtrGetServerMessages = &sdmFuncPtrGetServerMessages;
     table->sdmFuncPtrGetTrayInfo = &sdmFuncPtrGetTrayInfo;
     table->sdmFuncPtrGetTonerInfo = &sdmFuncPtrGetTonerInfo;
+    table->sdmFuncPtrGetPPDDefaults = &sdmFuncPtrGetPPDDefaults;
+    table->smdFuncPtrUpdateOutsidePPDOptions = &smdFuncPtrUpdateOutsidePPDOptions;
+    table->sdmFuncPtrGetOutsidePPDOptions = &sdmFuncPtrGetOutsidePPDOptions;
+    table->sdmFuncPtrGetDeviceLinkProfile = &sdmFuncPtrGetDeviceLinkProfile;
+    table->sdmFuncPtrGetPreviewPageThumbnailPNG = &sdmFuncPtrGetPreviewPageThumbnailPNG;
+    table->sdmFuncPtrGetPreviewPagesCount = &sdmFuncPtrGetPreviewPagesCount;
     return kSDMOk;
 }
