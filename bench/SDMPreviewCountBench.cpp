@@ -2,29 +2,16 @@
 // (SDMGetPreviewPagesCount): a job the server gives no count for, whose pages are probed one by
 // one, against a job whose count the server gives. Every page-count answer and preview lookup
 // comes 1 ms late. Reports the server calls per count.
-#include "CSDMToAP.h"
-#include "SDMTestAccess.h"
-
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
-#include "printsim/PrintSim.h"
-#include "stAppSettings.h"
-#include "support/PortFamily.h"
+#include "SDMBenchSession.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
-using namespace quarn_ap_internal_framework;
-
-const CStdStr<wchar_t> Host = L"127.0.0.1";
 constexpr int32_t Pages = 200;
 constexpr int32_t LatencyMs = 1;
-constexpr uint64_t JobPropertiesFlags = 0x1000034b;
 
 printsim::Scenario PagedJobs()
 {
@@ -43,47 +30,10 @@ printsim::Scenario PagedJobs()
     return scenario;
 }
 
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
-
-// A session whose first run has ended, over the process's processor connected to the server.
-class ConnectedSession
-{
-public:
-    ConnectedSession() : m_sim(PagedJobs(), ChooseStandardPort({0}))
-    {
-        setenv("CONCORD_PORT", std::to_string(m_sim.Port()).c_str(), 1);
-        stAppSettings settings;
-        settings.m_nFlags = JobPropertiesFlags;
-        Gateway().Initialize(kCommProtocolConcord, &settings);
-        Gateway().AddDataSrc(Host, /*asRequest=*/false, /*block=*/false);
-        m_connected = Gateway().Connect(Host, L"admin", L"secret", /*block=*/true) == 0;
-        m_session = std::make_unique<CSDMToAP>("127.0.0.1");
-        CSDMToAPTestAccess::SetState(*m_session, CSDMToAP::kStateConnected);
-        m_session->SetSDMData(std::make_unique<CSDMData>());
-    }
-    ~ConnectedSession()
-    {
-        CSDMToAPTestAccess::SetState(*m_session, CSDMToAP::kStateNotConnected);
-        m_session.reset();
-        SingletonHolderMod<CApplicationProcessor>::DestroySingleton();
-    }
-    ConnectedSession(const ConnectedSession&) = delete;
-    ConnectedSession& operator=(const ConnectedSession&) = delete;
-
-    std::size_t CallCount() { return m_sim.State().Calls().size(); }
-
-    printsim::PrintSim m_sim;
-    bool m_connected = false;
-    std::unique_ptr<CSDMToAP> m_session;
-};
-
 void RunCount(benchmark::State& state, const wchar_t* jobId)
 {
-    ConnectedSession server;
-    if (!server.m_connected) {
+    SDMBenchSession server(PagedJobs());
+    if (!server.IsConnected()) {
         state.SkipWithError("the connect failed");
         return;
     }
@@ -91,7 +41,7 @@ void RunCount(benchmark::State& state, const wchar_t* jobId)
     for (auto _ : state) {
         const std::size_t before = server.CallCount();
         int32_t pages = 0;
-        if (server.m_session->SDMGetPreviewPagesCount(jobId, &pages) != 0 || pages != Pages)
+        if (server.Session().SDMGetPreviewPagesCount(jobId, &pages) != 0 || pages != Pages)
             state.SkipWithError("the count failed");
         calls += server.CallCount() - before;
         benchmark::DoNotOptimize(pages);
