@@ -216,3 +216,12 @@ int32_t CSDMToAP::SDMDisconnect()
     m_nConnectionState = kStateNotConnected;
     return kSDMOk;
 }
+
+void CSDMToAP::CopySetCredentials(CStdStr<wchar_t>& user, CStdStr<wchar_t>& password) const
+{
+    std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
+    if (m_pSDMData != nullptr) {
+        user = m_pSDMData->m_userName;
+        password = m_pSDMData->m_password;
+    }
+}

@@ -443,6 +443,8 @@ private:
         bool opened;
     };
     LightQuery RunWithLightRetry(const std::function<int32_t()>& query);
+    // The current set's user name and password, or empty texts without a set.
+    void CopySetCredentials(CStdStr<wchar_t>& user, CStdStr<wchar_t>& password) const;
     // The current set's record of a device below the device count, or null. Under
     // g_GetSetSDMMutex.
     SDMDeviceData* DeviceRecord(uint32_t device) const;

@@ -81,13 +81,7 @@ CSDMToAP::LightQuery CSDMToAP::RunWithLightRetry(const std::function<int32_t()>&
         return {first, true};
     CStdStr<wchar_t> user;
     CStdStr<wchar_t> password;
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
-        if (m_pSDMData != nullptr) {
-            user = m_pSDMData->m_userName;
-            password = m_pSDMData->m_password;
-        }
-    }
+    CopySetCredentials(user, password);
     const int32_t connected =
         Gateway().BlockConnectJPLight(m_strServer, user, password, m_AppSettings.m_nTimeout);
     if (connected < 0)

@@ -65,13 +65,7 @@ int32_t CSDMToAP::ReadJobAttributes(const CStdStr<wchar_t>& jobId,
         return code;
     CStdStr<wchar_t> user;
     CStdStr<wchar_t> password;
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
-        if (m_pSDMData != nullptr) {
-            user = m_pSDMData->m_userName;
-            password = m_pSDMData->m_password;
-        }
-    }
+    CopySetCredentials(user, password);
     // Waited for, so the read runs on a finished connection; a refused connect (the data source
     // is connected already, or being connected) leaves that connection alone.
     const int32_t connected = Gateway().Connect(m_strServer, user, password, /*block=*/true);
