@@ -107,7 +107,7 @@ protected:
         });
     }
 
-    // Tray n + 1 for each spec.
+    // Tray n + 1 for each entry.
     void SetTrays(const std::vector<TraySpec>& trays)
     {
         for (std::size_t i = 0; i < trays.size(); ++i) {

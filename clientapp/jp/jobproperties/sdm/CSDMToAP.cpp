@@ -4,6 +4,7 @@
 #include "PollingThread.h"
 #include "SDMFrame.h"
 #include "SDMLiveSessions.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApSleep.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr int32_t ConnectingWaitMs = 100;
 constexpr int ConnectingWaits = 100; // a slot operation waits 10 s for a first run
 constexpr int DisconnectWaits = 101; // a disconnect waits about 10 s for it
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // The application processor's codes that ConvertResult maps, as closed ranges (its table also
 // maps 0 to 0).

@@ -1,6 +1,7 @@
 // Single device attributes read from the server as text or number.
 #include "CSDMToAP.h"
 
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "CApplicationProcessor.h"
@@ -16,11 +17,6 @@ using quarn_ap_internal_framework::SingletonHolderMod;
 namespace {
 
 constexpr int FlaggedValueBit = 0x1;
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // The first flagged value, else the first value; the empty text without values.
 CStdStr<wchar_t> ChosenValue(const std::vector<CStdStr<wchar_t>>& values,

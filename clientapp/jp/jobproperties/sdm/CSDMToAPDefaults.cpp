@@ -2,6 +2,7 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -19,11 +20,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 const KeyValue* FindDefault(const std::vector<KeyValue>& defaults, const wchar_t* key)
 {

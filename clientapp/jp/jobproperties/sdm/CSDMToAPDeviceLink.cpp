@@ -2,6 +2,7 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "CApplicationProcessor.h"
@@ -10,11 +11,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 bool IsComplete(const SDMKeyValue* pair)
 {

@@ -4,6 +4,7 @@
 
 #include "SDMDocumentHandOut.h"
 #include "SDMDynamicKeywords.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -18,11 +19,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // The query records of one device: its keywords with their options, and their defaults.
 struct DeviceKeys

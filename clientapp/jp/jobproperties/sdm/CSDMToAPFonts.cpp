@@ -2,6 +2,7 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "CApplicationProcessor.h"
@@ -12,11 +13,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 constexpr int32_t FirstFontFormat = 1;
 

@@ -1,6 +1,7 @@
 // The installed options of a server's devices, as the data-source record holds them.
 #include "CSDMToAP.h"
 
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -14,11 +15,6 @@ using quarn_ap_internal_framework::CDataSourceUserInfo;
 using quarn_ap_internal_framework::SingletonHolderMod;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // The server's current default of every option, device by device: 0, or the first failure.
 int32_t RefreshDefaults(const CStdStr<wchar_t>& server,

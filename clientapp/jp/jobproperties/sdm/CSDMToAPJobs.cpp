@@ -2,21 +2,13 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "CApplicationProcessor.h"
 #include "SingletonHolderMod.h"
 
 using namespace quarn_ap_internal_framework;
-
-namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
-
-} // namespace
 
 enumJobAction CSDMToAP::ConvertJobAction(int32_t action)
 {

@@ -2,6 +2,7 @@
 // changed.
 #include "CSDMToAP.h"
 
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "CApplicationProcessor.h"
@@ -13,11 +14,6 @@ using quarn_ap_internal_framework::SingletonHolderMod;
 namespace {
 
 constexpr int32_t NoChecksum = -1;
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -13,11 +14,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // A probe that failed this way says nothing about the page: the connection is gone or slow.
 bool IsTransportFailure(int32_t code)

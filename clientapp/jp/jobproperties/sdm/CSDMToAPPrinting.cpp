@@ -2,6 +2,7 @@
 #include "CSDMToAP.h"
 
 #include "SDMKeyValueLists.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -14,11 +15,6 @@ using namespace quarn_ap_internal_framework;
 namespace {
 
 constexpr int32_t PrintAction = 7; // the interface's action code of printing
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // An attribute that cannot be read counts as "not archived".
 bool IsArchived(const CStdStr<wchar_t>& server, const wchar_t* jobId)

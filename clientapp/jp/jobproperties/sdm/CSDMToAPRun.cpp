@@ -2,6 +2,7 @@
 // step and make it the current one, reporting through the host's ticket.
 #include "CSDMToAP.h"
 
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -28,11 +29,6 @@ constexpr int32_t kConnectionFailed = -9; // the RPC runtime's lost connection
 constexpr int32_t kTimedOut = -102;       // the server did not answer in time
 const CStdStr<wchar_t> UnchangingCatalogVersion = L"3.0";
 const CStdStr<wchar_t> MemorySizeAttribute = L"PHYSMEMSIZE";
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // The ticket is read by the host's thread while the run writes it.
 void Store(uint8_t& field, uint8_t value)

@@ -1,6 +1,8 @@
 // Server facts and features, and the local-host question.
 #include "CSDMToAP.h"
 
+#include "SDMGateway.h"
+
 #include "SDMKeyValueLists.h"
 
 #include "CApplicationProcessor.h"
@@ -16,11 +18,6 @@
 using namespace quarn_ap_internal_framework;
 
 namespace {
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 constexpr JPSERVERINFO LastTextKind = 4;
 constexpr JPSERVERINFO LastWordKind = 8;

@@ -3,6 +3,7 @@
 
 #include "SDMKeyValueLists.h"
 #include "SDMLevelRules.h"
+#include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
 #include "ApResultCodes.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int32_t FullCapacity = 100; // levels are handed out in per cent
 constexpr int32_t LevelSomeLeft = -3;
-
-CApplicationProcessor& Gateway()
-{
-    return *SingletonHolderMod<CApplicationProcessor>::GetInstance();
-}
 
 // "<prefix><number><field>", as in "vidInput2Name".
 CStdStr<wchar_t> NumberedKey(const wchar_t* prefix, int32_t number, const wchar_t* field)
