@@ -1,0 +1,106 @@
+#include "PrintSimProcess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The connection layer takes standard ports up to 55535; the range below it starts above the
+// well-known and registered ports most machines use.
+constexpr uint16_t LowestPort = 20000;
+constexpr uint16_t HighestPort = 55535;
+constexpr int PortAttempts = 20;
+// printsimd's status when it cannot listen on the port it was given.
+constexpr int CannotListenStatus = EXIT_FAILURE;
+
+// True when printsimd's first line is "printsim listening on 127.0.0.1:<port>".
+bool ReadAnnouncement(int output, uint16_t port)
+{
+    FILE* lines = fdopen(output, "r");
+    if (lines == nullptr) {
+        close(output);
+        return false;
+    }
+    unsigned announced = 0;
+    const bool read = std::fscanf(lines, "printsim listening on 127.0.0.1:%u", &announced) == 1;
+    std::fclose(lines);
+    return read && announced == port;
+}
+
+} // namespace
+
+PrintSimProcess::~PrintSimProcess()
+{
+    Stop();
+}
+
+bool PrintSimProcess::Start(const std::string& program, const std::string& scenario,
+                            std::string& error)
+{
+    Stop();
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> ports(LowestPort, HighestPort);
+    for (int attempt = 0; attempt < PortAttempts; ++attempt) {
+        switch (StartOnPort(program, scenario, static_cast<uint16_t>(ports(random)))) {
+        case Outcome::Listening:
+            return true;
+        case Outcome::PortTaken:
+            continue;
+        case Outcome::Failed:
+            error = "the simulated print server did not start on " + scenario;
+            return false;
+        }
+    }
+    error = "the simulated print server found no free port";
+    return false;
+}
+
+PrintSimProcess::Outcome PrintSimProcess::StartOnPort(const std::string& program,
+                                                      const std::string& scenario, uint16_t port)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return Outcome::Failed;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string portText = std::to_string(port);
+    const char* const arguments[] = {program.c_str(), scenario.c_str(), portText.c_str(), nullptr};
+    const int spawned = posix_spawn(&m_child, program.c_str(), &actions, nullptr,
+                                    const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        m_child = -1;
+        return Outcome::Failed;
+    }
+    if (ReadAnnouncement(pipeEnds[0], port)) {
+        m_port = port;
+        return Outcome::Listening;
+    }
+    const int status = Stop();
+    return WIFEXITED(status) && WEXITSTATUS(status) == CannotListenStatus ? Outcome::PortTaken
+                                                                          : Outcome::Failed;
+}
+
+// The wait status of the stopped process; 0 when none ran.
+int PrintSimProcess::Stop()
+{
+    if (m_child <= 0)
+        return 0;
+    kill(m_child, SIGTERM);
+    int status = 0;
+    waitpid(m_child, &status, 0);
+    m_child = -1;
+    m_port = 0;
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+// The simulated print server run as a process of its own (printsimd) on a free loopback port
+// that the connection layer accepts as the server's standard port (CONCORD_PORT). The process
+// is stopped with SIGTERM and waited for when this object goes.
+class PrintSimProcess
+{
+public:
+    PrintSimProcess() = default;
+    PrintSimProcess(const PrintSimProcess&) = delete;
+    PrintSimProcess& operator=(const PrintSimProcess&) = delete;
+    ~PrintSimProcess();
+
+    // Starts `program` on `scenario` and reads the port it announces. False, with a message,
+    // when it cannot start, refuses the scenario (its reason is on stderr) or finds no free port.
+    bool Start(const std::string& program, const std::string& scenario, std::string& error);
+    uint16_t Port() const { return m_port; }
+
+private:
+    enum class Outcome { Listening, PortTaken, Failed };
+
+    Outcome StartOnPort(const std::string& program, const std::string& scenario, uint16_t port);
+    int Stop();
+
+    pid_t m_child = -1;
+    uint16_t m_port = 0;
+};
