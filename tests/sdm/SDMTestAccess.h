@@ -25,6 +25,8 @@ struct CSDMToAPTestAccess
     // As a successful run leaves it: the next reader rewrites the document.
     static void MarkTextDirty(CSDMToAP& session) { session.m_bTextDirty = true; }
     static void (*DefaultIdle())() { return &CSDMToAP::IdleOnGuiThread; }
+    // What a refresh's default post does: queue the update command to the hidden frame.
+    static void QueueUpdate(CSDMToAP& session) { session.QueueUpdateToFrame(); }
     static void SetRefreshing(CSDMToAP& session, CSDMToAP::Refreshing refreshing)
     {
         session.m_Refreshing = std::move(refreshing);
