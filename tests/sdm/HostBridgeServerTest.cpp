@@ -6,16 +6,13 @@
 #include "CJPW1_1.h"
 #include "JPBridgeCodes.h"
 #include "ProcessGatewayFixture.h"
-#include "RecordingBridgeApi.h"
-#include "SDMTestAccess.h"
+#include "ServerBridgeApi.h"
 
 #include "FakeToolkit.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -25,90 +22,6 @@ namespace {
 
 using namespace sdmtest;
 using Pairs = RecordingBridgeApi::Pairs;
-
-// Stands in for the hidden frame's event queue: the ticket's completion (the bridge's own, then
-// a note) runs on the initialisation thread; the toolkit's yield on the GUI thread hands the
-// completed ticket to its session, once.
-class ConnectEvents
-{
-public:
-    void Watch(SDMNBTicket* ticket)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_completion = ticket->pfnCompletion;
-        ticket->pfnCompletion = &Completed;
-        m_completed = nullptr;
-        m_completions = 0;
-    }
-
-    void Deliver()
-    {
-        SDMNBTicket* ticket = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            std::swap(ticket, m_completed);
-        }
-        if (ticket != nullptr)
-            static_cast<CJPW1_1*>(ticket->pUserData)->JPWConnectFinished(ticket);
-    }
-
-    int Completions()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_completions;
-    }
-
-private:
-    static void Completed(SDMNBTicket* ticket);
-
-    std::mutex m_mutex;
-    void (*m_completion)(SDMNBTicket*) = nullptr; // guarded by m_mutex
-    SDMNBTicket* m_completed = nullptr;           // guarded by m_mutex; not yet delivered
-    int m_completions = 0;                        // guarded by m_mutex
-};
-
-ConnectEvents g_events;
-// What the watched SDMInitialize runs: the module's export, or a session with short naps.
-decltype(&SDMInitialize) g_initialize = &SDMInitialize;
-
-void ConnectEvents::Completed(SDMNBTicket* ticket)
-{
-    void (*completion)(SDMNBTicket*) = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_events.m_mutex);
-        completion = g_events.m_completion;
-    }
-    completion(ticket);
-    std::lock_guard<std::mutex> lock(g_events.m_mutex);
-    g_events.m_completed = ticket;
-    ++g_events.m_completions;
-}
-
-int32_t InitializeWatched(const SDMSettings* settings, SDMFuncList* list, SDMNBTicket* ticket,
-                          void** handle)
-{
-    if (ticket != nullptr)
-        g_events.Watch(ticket);
-    return g_initialize(settings, list, ticket, handle);
-}
-
-// The polling thread refreshes after 1,000 naps of 50 ms; here a nap lasts as many microseconds,
-// so a polling session refreshes within a fraction of a second.
-void ShortNap(int32_t milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::microseconds(milliseconds));
-}
-
-// SDMInitialize's session with short naps, released by the module's SDMTerminate.
-int32_t InitializeWithShortNaps(const SDMSettings* settings, SDMFuncList* list,
-                                SDMNBTicket* ticket, void** handle)
-{
-    const std::string server(settings->szServer, strnlen(settings->szServer, sizeof settings->szServer));
-    auto* session = new CSDMToAP(server.c_str());
-    CSDMToAPTestAccess::SetWaiting(*session, {&ShortNap, CSDMToAPTestAccess::DefaultIdle()});
-    *handle = session;
-    return session->SDMInitialize(settings, list, ticket);
-}
 
 printsim::Attribute Attr(const char* name, const char* value)
 {
@@ -131,17 +44,8 @@ class BridgeOverServer : public ProcessGatewayTest
 protected:
     BridgeOverServer() : ProcessGatewayTest(JobsServer())
     {
-        JPBridgeApi& table = api.Table();
-        table.sdmInitialize = &InitializeWatched;
-        table.sdmTerminate = &SDMTerminate;
-        table.sdmSetUserData = &SDMSetUserData;
-        table.sdmDisconnect = &SDMDisconnect;
-        table.sdmGetJobProperties = &SDMGetJobProperties;
-        table.sdmSaveJobProperties = &SDMSaveJobProperties;
-        table.sdmFreeMemory = &SDMFreeMemory;
-        g_initialize = &SDMInitialize;
         toolkit.hasApp = true;
-        toolkit.onYield = [] { g_events.Deliver(); };
+        toolkit.onYield = [this] { api.Deliver(); };
         m_dataSources.emplace_back("127.0.0.1");
     }
 
@@ -201,7 +105,7 @@ protected:
     }
 
     const std::filesystem::path m_folder = TestFolder();
-    RecordingBridgeApi api;
+    ServerBridgeApi api;
     FakeToolkit toolkit;
     void* handle = nullptr;
     int32_t result = 0;
@@ -237,7 +141,7 @@ TEST_F(BridgeOverServer, ConnectionOutcomesGiveTheirCodes)
 
         EXPECT_EQ(Open(JobDocument(L"")), c.opened);
 
-        EXPECT_EQ(g_events.Completions(), 1);
+        EXPECT_EQ(api.Completions(), 1);
         EXPECT_EQ(result, kJPWNotAccepted);
         EXPECT_EQ(api.windows.size(), c.opened == 0 ? 1u : 0u);
         EXPECT_EQ(JPWEndSession(handle), 0);
@@ -326,7 +230,7 @@ TEST_F(BridgeOverServer, EndDuringTheConnectRunIsClean)
     EXPECT_EQ(JPWEndSession(handle), 0);
     handle = nullptr;
 
-    EXPECT_EQ(g_events.Completions(), 1);
+    EXPECT_EQ(api.Completions(), 1);
     EXPECT_EQ(std::count(api.calls.begin(), api.calls.end(), "JP1_1BeginSession"), 0)
         << "no module-side session was begun";
 }
@@ -335,7 +239,7 @@ TEST_F(BridgeOverServer, EndDuringTheConnectRunIsClean)
 // no refresh. Version 1.1's session, with the same naps, does.
 TEST_F(BridgeOverServer, OnlyTheVersion11SessionPollsTheServer)
 {
-    g_initialize = &InitializeWithShortNaps;
+    api.UseShortNaps();
     const std::wstring document = L"<JPData><Configuration" +
                                   Attribute(L"ServerIPAddress", L"127.0.0.1") +
                                   Attribute(L"UserID", L"admin") + Attribute(L"Pswd", L"secret") +
