@@ -240,11 +240,7 @@ TEST_F(BridgeOverServer, EndDuringTheConnectRunIsClean)
 TEST_F(BridgeOverServer, OnlyTheVersion11SessionPollsTheServer)
 {
     api.UseShortNaps();
-    const std::wstring document = L"<JPData><Configuration" +
-                                  Attribute(L"ServerIPAddress", L"127.0.0.1") +
-                                  Attribute(L"UserID", L"admin") + Attribute(L"Pswd", L"secret") +
-                                  Attribute(L"Locale", L"en") + Attribute(L"Encoding", L"UTF8") +
-                                  Attribute(L"TemporaryPath", m_folder.wstring()) + L"/></JPData>";
+    const std::wstring document = Session();
     void* session10 = nullptr;
     ASSERT_EQ(JPBeginSession(nullptr, document.c_str(), &session10), 0);
     const std::size_t connected = m_sim.State().Calls().size();
