@@ -62,6 +62,8 @@ public:
 
     // Blocks handed out and not yet released.
     std::size_t OpenBlocks() const { return m_blocks.size(); }
+    // The installed table, for a test that puts module functions in place of recorded ones.
+    JPBridgeApi& Table() { return m_api; }
 
     static RecordingBridgeApi& Current();
 

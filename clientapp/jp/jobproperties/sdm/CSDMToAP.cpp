@@ -196,12 +196,14 @@ int32_t CSDMToAP::SDMDisconnect()
         for (int i = 0; i < DisconnectWaits && IsStillConnecting(code); ++i)
             m_Waiting.nap(ConnectingWaitMs);
     }
-    if (m_nConnectionState != kStateNotConnected)
-        Gateway().Disconnect(m_strServer, /*block=*/true); // the data source's end is all we ask
-    m_bConnectedOnce = false;
+    // The threads end first: a refresh still running would read the connected-once flag and
+    // connect the data source again after its end.
     m_ThreadMgr.SetExitSignal();
     m_ThreadMgr.WaitForThreadsToExit(m_Waiting.nap);
     JoinPollingThread();
+    if (m_nConnectionState != kStateNotConnected)
+        Gateway().Disconnect(m_strServer, /*block=*/true); // the data source's end is all we ask
+    m_bConnectedOnce = false;
     {
         std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
         if (m_pSDMData != nullptr) {
