@@ -11,7 +11,6 @@
 #include "SDMMutex.h"
 #include "SingletonHolderMod.h"
 
-#include <cstdio>
 #include <mutex>
 
 using quarn_ap_internal_framework::CApplicationProcessor;
@@ -71,7 +70,6 @@ struct CSDMToAP::Run
 
 bool CSDMToAP::InitializeSDM(SDMNBTicket* ticket, uint32_t dataFlags, bool firstRun)
 {
-    std::puts("InitializeSDM");
     Run run{ticket, dataFlags, firstRun, quarn_ap_internal_framework::kApNotInitialized, nullptr};
     try {
         if (RunSteps(run)) {
