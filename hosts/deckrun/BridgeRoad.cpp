@@ -6,6 +6,7 @@
 #include "PropDeckLibrary.h"
 
 #include "StrFmt.h"
+#include "XMLTextWriter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,46 +18,32 @@ namespace {
 
 constexpr int32_t Accepted = 5100;
 
-std::wstring Escaped(const std::wstring& text)
+void AddConfiguration(XMLTextWriter& xml, const BridgeServer& server, const std::string& tmpFolder)
 {
-    std::wstring escaped;
-    for (const wchar_t c : text) {
-        switch (c) {
-        case L'&': escaped += L"&amp;"; break;
-        case L'<': escaped += L"&lt;"; break;
-        case L'>': escaped += L"&gt;"; break;
-        case L'"': escaped += L"&quot;"; break;
-        default: escaped += c;
-        }
+    xml.Attribute(L"ServerIPAddress", L"127.0.0.1");
+    xml.Attribute(L"UserID", server.user);
+    xml.Attribute(L"Pswd", server.password);
+    xml.Attribute(L"Locale", L"en");
+    xml.Attribute(L"Encoding", L"UTF8");
+    xml.Attribute(L"TemporaryPath", StrFmt::string2String(tmpFolder));
+}
+
+void AddWindow(XMLTextWriter& xml, const std::wstring& caption)
+{
+    xml.Attribute(L"WindowCaption", caption);
+    xml.Attribute(L"Flags", L"0");
+    xml.Attribute(L"PropertiesReadFromServer", L"true");
+}
+
+void AddJobs(XMLTextWriter& xml, const BridgeServer& server)
+{
+    xml.Open(L"ListOfJobs");
+    for (const std::wstring& id : server.jobIds) {
+        xml.Open(L"JobProperties");
+        xml.Attribute(L"JobID", id);
+        xml.Close();
     }
-    return escaped;
-}
-
-std::wstring Attribute(const wchar_t* name, const std::wstring& value)
-{
-    return std::wstring(L" ") + name + L"=\"" + Escaped(value) + L"\"";
-}
-
-std::wstring ConfigurationAttributes(const BridgeServer& server, const std::string& tmpFolder)
-{
-    return Attribute(L"ServerIPAddress", L"127.0.0.1") + Attribute(L"UserID", server.user) +
-           Attribute(L"Pswd", server.password) + Attribute(L"Locale", L"en") +
-           Attribute(L"Encoding", L"UTF8") +
-           Attribute(L"TemporaryPath", StrFmt::string2String(tmpFolder));
-}
-
-std::wstring WindowAttributes(const std::wstring& caption)
-{
-    return Attribute(L"WindowCaption", caption) + Attribute(L"Flags", L"0") +
-           Attribute(L"PropertiesReadFromServer", L"true");
-}
-
-std::wstring ListOfJobs(const BridgeServer& server)
-{
-    std::wstring jobs = L"<ListOfJobs>";
-    for (const std::wstring& id : server.jobIds)
-        jobs += L"<JobProperties" + Attribute(L"JobID", id) + L"/>";
-    return jobs + L"</ListOfJobs>";
+    xml.Close();
 }
 
 std::string Utf8(const wchar_t* text)
@@ -88,9 +75,9 @@ int RunVersion11(const PropDeckBridgeApi& api, const BridgeServer& server,
     out << "JPWBeginSession: " << begun << '\n';
     int32_t result = 0;
     const wchar_t* changes = nullptr;
-    const int32_t opened = api.openUI(
-        session, nullptr, BridgeJobDocument(server, L"deckrun bridge 1.1").c_str(), &result,
-        &changes);
+    const int32_t opened =
+        api.openUI(session, nullptr, BridgeJobDocument(server, L"deckrun bridge 1.1").c_str(),
+                   &result, &changes);
     out << "JPWOpenUI: " << opened << ", result " << result << '\n';
     const bool printed = PrintChanges(result, changes, out);
     out << "JPWEndSession: " << api.endSession(session) << '\n';
@@ -144,21 +131,42 @@ private:
 
 std::wstring BridgeSessionDocument(const BridgeServer& server, const std::string& tmpFolder)
 {
-    return L"<JPData version=\"1.1\"><Configuration" + ConfigurationAttributes(server, tmpFolder) +
-           L"/></JPData>";
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.1");
+    xml.Open(L"Configuration");
+    AddConfiguration(xml, server, tmpFolder);
+    xml.Close();
+    xml.Close();
+    return xml.Take();
 }
 
 std::wstring BridgeJobDocument(const BridgeServer& server, const std::wstring& caption)
 {
-    return L"<JPData version=\"1.1\"><JobConfiguration" + WindowAttributes(caption) + L"/>" +
-           ListOfJobs(server) + L"</JPData>";
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.1");
+    xml.Open(L"JobConfiguration");
+    AddWindow(xml, caption);
+    xml.Close();
+    AddJobs(xml, server);
+    xml.Close();
+    return xml.Take();
 }
 
 std::wstring Bridge10Document(const BridgeServer& server, const std::string& tmpFolder,
                               const std::wstring& caption)
 {
-    return L"<JPData version=\"1.0\"><Configuration" + ConfigurationAttributes(server, tmpFolder) +
-           WindowAttributes(caption) + L"/>" + ListOfJobs(server) + L"</JPData>";
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.0");
+    xml.Open(L"Configuration");
+    AddConfiguration(xml, server, tmpFolder);
+    AddWindow(xml, caption);
+    xml.Close();
+    AddJobs(xml, server);
+    xml.Close();
+    return xml.Take();
 }
 
 int RunBridgeHost(const std::string& version, const std::string& scenario,
@@ -181,8 +189,8 @@ int RunBridgeHost(const std::string& version, const std::string& scenario,
         return 1;
     }
     setenv("CONCORD_PORT", std::to_string(printsim.Port()).c_str(), 1);
-    out << "Print server: 127.0.0.1:" << printsim.Port() << " (" << scenario << ")\nModule: "
-        << modulePath << "\nBridge " << version << '\n';
+    out << "Print server: 127.0.0.1:" << printsim.Port() << " (" << scenario
+        << ")\nModule: " << modulePath << "\nBridge " << version << '\n';
     if (version == "1.1")
         return RunVersion11(module.BridgeApi(), server, tmpFolder.Path(), out);
     return RunVersion10(module.BridgeApi(), server, tmpFolder.Path(), out);

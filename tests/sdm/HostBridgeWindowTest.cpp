@@ -77,8 +77,7 @@ protected:
     void* BeginSession() const
     {
         void* session = nullptr;
-        EXPECT_EQ(Api().beginSession(SessionDocument(s_host->ServerAttributes()).c_str(),
-                                     &session),
+        EXPECT_EQ(Api().beginSession(SessionDocument(s_host->ServerAttributes()).c_str(), &session),
                   0);
         return session;
     }
@@ -109,9 +108,9 @@ TEST_F(HostBridgeWindow, OKGivesTheChangesAndALaterCancelGivesNone)
     BridgeWindowDriver cancel(L"Bridge 1.1 again", BridgeWindowDriver::Press(wxID_CANCEL));
     cancel.Start();
     changes = Untouched;
-    EXPECT_EQ(Api().openUI(session, nullptr, ServerJobs(L"Bridge 1.1 again").c_str(), &result,
-                           &changes),
-              0);
+    EXPECT_EQ(
+        Api().openUI(session, nullptr, ServerJobs(L"Bridge 1.1 again").c_str(), &result, &changes),
+        0);
     EXPECT_TRUE(cancel.HasActed());
     EXPECT_EQ(result, NotAccepted);
     EXPECT_EQ(changes, nullptr);
@@ -127,8 +126,8 @@ TEST_F(HostBridgeWindow, DisconnectFromTheOpenWindowEndsTheSession)
     driver.Start();
     int32_t result = 0;
     const wchar_t* changes = Untouched;
-    EXPECT_EQ(Api().openUI(session, nullptr, ServerJobs(L"Bridge 1.1 disconnect").c_str(),
-                           &result, &changes),
+    EXPECT_EQ(Api().openUI(session, nullptr, ServerJobs(L"Bridge 1.1 disconnect").c_str(), &result,
+                           &changes),
               0);
     EXPECT_EQ(disconnected, 0);
     EXPECT_EQ(result, NotAccepted);
