@@ -2,6 +2,8 @@
 
 #include "BridgeDocuments.h"
 
+#include <wx/string.h>
+
 #include <cstdlib>
 
 using bridge_documents::Attribute;
@@ -24,5 +26,5 @@ std::wstring BridgeTestHost::ServerAttributes() const
     return Attribute(L"ServerIPAddress", L"127.0.0.1") + Attribute(L"UserID", L"operator") +
            Attribute(L"Pswd", L"operator") + Attribute(L"Locale", L"en") +
            Attribute(L"Encoding", L"UTF8") +
-           Attribute(L"TemporaryPath", std::wstring(folder.begin(), folder.end()));
+           Attribute(L"TemporaryPath", wxString::FromUTF8(folder).ToStdWstring());
 }

@@ -117,6 +117,27 @@ TEST_F(HostBridgeWindow, OKGivesTheChangesAndALaterCancelGivesNone)
     EXPECT_EQ(Api().endSession(session), 0);
 }
 
+// Flags 8: the locked keys' window edits the document's first job (its settings over the
+// device's defaults and the server's) and returns all its settings with the locked keys.
+TEST_F(HostBridgeWindow, LockedKeysWindowReturnsTheDocumentsJobAndTheKeys)
+{
+    void* session = BeginSession();
+    BridgeWindowDriver ok(L"Bridge 1.1 locked keys", BridgeWindowDriver::Press(wxID_OK),
+                          "bridge-1.1-locked-keys-window");
+    ok.Start();
+    int32_t result = 0;
+    const wchar_t* changes = nullptr;
+    const std::wstring document = JobDocument(
+        Attribute(L"WindowCaption", L"Bridge 1.1 locked keys") + Attribute(L"Flags", L"8"),
+        {Job(L"1041", {{L"PageSize", L"A3"}, {L"Duplex", L"None"}})}, {L"PageSize"});
+    EXPECT_EQ(Api().openUI(session, nullptr, document.c_str(), &result, &changes), 0);
+    EXPECT_TRUE(ok.SavedScreenshot());
+    EXPECT_EQ(result, Accepted);
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(Utf8(changes), Golden("accepted-locked-keys.xml"));
+    EXPECT_EQ(Api().endSession(session), 0);
+}
+
 TEST_F(HostBridgeWindow, DisconnectFromTheOpenWindowEndsTheSession)
 {
     void* session = BeginSession();
