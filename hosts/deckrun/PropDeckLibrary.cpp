@@ -45,5 +45,20 @@ bool PropDeckLibrary::Open(const std::string& path, std::string& error)
            Resolve(module, "JP1_1DeleteUISession", m_api.deleteUISession, error) &&
            Resolve(module, "JP1_1EndUISession", m_api.endUISession, error) &&
            Resolve(module, "JP1_1EndSession", m_api.endSession, error) &&
-           Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error);
+           Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error) && ResolveBridge(error);
+}
+
+bool PropDeckLibrary::ResolveBridge(std::string& error)
+{
+    void* module = m_module.get();
+    PropDeckBridgeApi& api = m_bridgeApi;
+    return Resolve(module, "JPWDllLoad", api.dllLoad, error) &&
+           Resolve(module, "JPWDllUnLoad", api.dllUnLoad, error) &&
+           Resolve(module, "JPWBeginSession", api.beginSession, error) &&
+           Resolve(module, "JPWOpenUI", api.openUI, error) &&
+           Resolve(module, "JPWDisconnect", api.disconnect, error) &&
+           Resolve(module, "JPWEndSession", api.endSession, error) &&
+           Resolve(module, "JPBeginSession", api.beginSession10, error) &&
+           Resolve(module, "JPOpenUI", api.openUI10, error) &&
+           Resolve(module, "JPEndSession", api.endSession10, error);
 }

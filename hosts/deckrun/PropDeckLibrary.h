@@ -27,6 +27,20 @@ struct PropDeckApi
     decltype(&JP1_1DllEnd) dllEnd = nullptr;
 };
 
+// The exported host-bridge functions of a loaded propdeck module: version 1.1, then 1.0.
+struct PropDeckBridgeApi
+{
+    decltype(&JPWDllLoad) dllLoad = nullptr;
+    decltype(&JPWDllUnLoad) dllUnLoad = nullptr;
+    decltype(&JPWBeginSession) beginSession = nullptr;
+    decltype(&JPWOpenUI) openUI = nullptr;
+    decltype(&JPWDisconnect) disconnect = nullptr;
+    decltype(&JPWEndSession) endSession = nullptr;
+    decltype(&JPBeginSession) beginSession10 = nullptr;
+    decltype(&JPOpenUI) openUI10 = nullptr;
+    decltype(&JPEndSession) endSession10 = nullptr;
+};
+
 // The module, loaded as a host loads it. It stays mapped until the program ends, so that the
 // module's own clean-up runs at exit with the program's.
 class PropDeckLibrary
@@ -35,6 +49,7 @@ public:
     // False, with a message, when the module or one of its functions cannot be found.
     bool Open(const std::string& path, std::string& error);
     const PropDeckApi& Api() const { return m_api; }
+    const PropDeckBridgeApi& BridgeApi() const { return m_bridgeApi; }
 
 private:
     struct DlClose
@@ -42,6 +57,9 @@ private:
         void operator()(void* handle) const;
     };
 
+    bool ResolveBridge(std::string& error);
+
     std::unique_ptr<void, DlClose> m_module;
     PropDeckApi m_api;
+    PropDeckBridgeApi m_bridgeApi;
 };

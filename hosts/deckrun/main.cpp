@@ -4,10 +4,16 @@
 // password).
 //
 //   deckrun --samples <folder> [--module <path of propdeck.so>]
+//   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--module <path of propdeck.so>]
+//
+// The second form drives the host bridge of that version against printsimd serving the
+// scenario, opening the window (a display is needed) and printing the XML it returns.
 //
 // Exit status: 0 when the road ran to its end, 1 when the samples or the module cannot be used
-// or the server session never became ready, 2 for a wrong command line, 3 when the road ran
-// but a device's description file could not be loaded (the other devices still are).
+// or the server session never became ready (a bridge road: when the window was not accepted),
+// 2 for a wrong command line, 3 when the road ran but a device's description file could not be
+// loaded (the other devices still are).
+#include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"
 #include "SampleHost.h"
@@ -24,7 +30,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: deckrun --samples <folder> [--module <path>]\n";
+    std::cerr << "usage: deckrun --samples <folder> [--module <path>]\n"
+                 "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--module <path>]\n";
     return 2;
 }
 
@@ -59,15 +66,27 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     std::string folder;
     std::string modulePath = DECK_PROPDECK_MODULE;
+    std::string bridge;
+    std::string scenario;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--samples") == 0)
             folder = argv[i + 1];
+        else if (std::strcmp(argv[i], "--bridge") == 0)
+            bridge = argv[i + 1];
+        else if (std::strcmp(argv[i], "--printsim") == 0)
+            scenario = argv[i + 1];
         else if (std::strcmp(argv[i], "--module") == 0)
             modulePath = argv[i + 1];
         else
             return Usage();
     }
-    if (folder.empty() || argc % 2 == 0)
+    if (argc % 2 == 0)
+        return Usage();
+    if (!bridge.empty() && !scenario.empty() && folder.empty()) {
+        const int status = RunBridgeHost(bridge, scenario, modulePath, std::cout);
+        return status == 2 ? Usage() : status;
+    }
+    if (folder.empty() || !bridge.empty() || !scenario.empty())
         return Usage();
     return Run(folder, modulePath);
 }

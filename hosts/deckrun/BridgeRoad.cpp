@@ -1,0 +1,197 @@
+#include "BridgeRoad.h"
+
+#include "BridgeServer.h"
+#include "HostToolkit.h"
+#include "PrintSimProcess.h"
+#include "PropDeckLibrary.h"
+
+#include "StrFmt.h"
+#include "XMLTextWriter.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+constexpr int32_t Accepted = 5100;
+
+void AddConfiguration(XMLTextWriter& xml, const BridgeServer& server, const std::string& tmpFolder)
+{
+    xml.Attribute(L"ServerIPAddress", L"127.0.0.1");
+    xml.Attribute(L"UserID", server.user);
+    xml.Attribute(L"Pswd", server.password);
+    xml.Attribute(L"Locale", L"en");
+    xml.Attribute(L"Encoding", L"UTF8");
+    xml.Attribute(L"TemporaryPath", StrFmt::string2String(tmpFolder));
+}
+
+void AddWindow(XMLTextWriter& xml, const std::wstring& caption)
+{
+    xml.Attribute(L"WindowCaption", caption);
+    xml.Attribute(L"Flags", L"0");
+    xml.Attribute(L"PropertiesReadFromServer", L"true");
+}
+
+void AddJobs(XMLTextWriter& xml, const BridgeServer& server)
+{
+    xml.Open(L"ListOfJobs");
+    for (const std::wstring& id : server.jobIds) {
+        xml.Open(L"JobProperties");
+        xml.Attribute(L"JobID", id);
+        xml.Close();
+    }
+    xml.Close();
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    return StrFmt::String2string(text, false);
+}
+
+// Prints the changes text of an accepted window; true when there is one.
+bool PrintChanges(int32_t result, const wchar_t* changes, std::ostream& out)
+{
+    if (result != Accepted || changes == nullptr)
+        return false;
+    out << Utf8(changes) << '\n';
+    return true;
+}
+
+int RunVersion11(const PropDeckBridgeApi& api, const BridgeServer& server,
+                 const std::string& tmpFolder, std::ostream& out)
+{
+    HostToolkit toolkit;
+    if (!toolkit.Start()) {
+        std::cerr << "deckrun: the toolkit cannot start (no display?)\n";
+        return 1;
+    }
+    out << "JPWDllLoad: " << api.dllLoad() << '\n';
+    void* session = nullptr;
+    const int32_t begun =
+        api.beginSession(BridgeSessionDocument(server, tmpFolder).c_str(), &session);
+    out << "JPWBeginSession: " << begun << '\n';
+    int32_t result = 0;
+    const wchar_t* changes = nullptr;
+    const int32_t opened =
+        api.openUI(session, nullptr, BridgeJobDocument(server, L"deckrun bridge 1.1").c_str(),
+                   &result, &changes);
+    out << "JPWOpenUI: " << opened << ", result " << result << '\n';
+    const bool printed = PrintChanges(result, changes, out);
+    out << "JPWEndSession: " << api.endSession(session) << '\n';
+    out << "JPWDllUnLoad: " << api.dllUnLoad() << '\n';
+    return opened == 0 && printed ? 0 : 1;
+}
+
+int RunVersion10(const PropDeckBridgeApi& api, const BridgeServer& server,
+                 const std::string& tmpFolder, std::ostream& out)
+{
+    void* session = nullptr;
+    const std::wstring document = Bridge10Document(server, tmpFolder, L"deckrun bridge 1.0");
+    const int32_t begun = api.beginSession10(nullptr, document.c_str(), &session);
+    out << "JPBeginSession: " << begun << '\n';
+    int32_t result = 0;
+    const wchar_t* changes = nullptr;
+    const int32_t opened = api.openUI10(nullptr, session, nullptr, 0, &result, &changes);
+    out << "JPOpenUI (mode 0): " << opened << ", result " << result << '\n';
+    const bool printed = PrintChanges(result, changes, out);
+    out << "JPEndSession: " << api.endSession10(nullptr, session) << '\n';
+    return opened == 0 && printed ? 0 : 1;
+}
+
+// An owner-only folder of its own below the system's temporary folder, removed with this object.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "deckrun-bridge-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+std::wstring BridgeSessionDocument(const BridgeServer& server, const std::string& tmpFolder)
+{
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.1");
+    xml.Open(L"Configuration");
+    AddConfiguration(xml, server, tmpFolder);
+    xml.Close();
+    xml.Close();
+    return xml.Take();
+}
+
+std::wstring BridgeJobDocument(const BridgeServer& server, const std::wstring& caption)
+{
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.1");
+    xml.Open(L"JobConfiguration");
+    AddWindow(xml, caption);
+    xml.Close();
+    AddJobs(xml, server);
+    xml.Close();
+    return xml.Take();
+}
+
+std::wstring Bridge10Document(const BridgeServer& server, const std::string& tmpFolder,
+                              const std::wstring& caption)
+{
+    XMLTextWriter xml;
+    xml.Open(L"JPData");
+    xml.Attribute(L"version", L"1.0");
+    xml.Open(L"Configuration");
+    AddConfiguration(xml, server, tmpFolder);
+    AddWindow(xml, caption);
+    xml.Close();
+    AddJobs(xml, server);
+    xml.Close();
+    return xml.Take();
+}
+
+int RunBridgeHost(const std::string& version, const std::string& scenario,
+                  const std::string& modulePath, std::ostream& out)
+{
+    if (version != "1.1" && version != "1.0")
+        return 2;
+    std::string error;
+    BridgeServer server;
+    PrintSimProcess printsim;
+    PropDeckLibrary module;
+    TemporaryFolder tmpFolder;
+    if (!server.Load(scenario, error) || !printsim.Start(DECK_PRINTSIMD, scenario, error) ||
+        !module.Open(modulePath, error)) {
+        std::cerr << "deckrun: " << error << '\n';
+        return 1;
+    }
+    if (tmpFolder.Path().empty()) {
+        std::cerr << "deckrun: cannot make a temporary folder\n";
+        return 1;
+    }
+    setenv("CONCORD_PORT", std::to_string(printsim.Port()).c_str(), 1);
+    out << "Print server: 127.0.0.1:" << printsim.Port() << " (" << scenario
+        << ")\nModule: " << modulePath << "\nBridge " << version << '\n';
+    if (version == "1.1")
+        return RunVersion11(module.BridgeApi(), server, tmpFolder.Path(), out);
+    return RunVersion10(module.BridgeApi(), server, tmpFolder.Path(), out);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a bridge host hands the module about a simulated print server: the first user of its
+// scenario file and the ids of the scenario's jobs, in file order.
+struct BridgeServer
+{
+    // False, with a message, when the file cannot be read, is no scenario (root printserver)
+    // or names no user.
+    bool Load(const std::string& scenarioPath, std::string& error);
+
+    std::wstring user;
+    std::wstring password;
+    std::vector<std::wstring> jobIds;
+};
