@@ -47,3 +47,8 @@ bool PropDeckLibrary::Open(const std::string& path, std::string& error)
            Resolve(module, "JP1_1EndSession", m_api.endSession, error) &&
            Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error);
 }
+
+void* PropDeckLibrary::Symbol(const char* name) const
+{
+    return m_module != nullptr ? dlsym(m_module.get(), name) : nullptr;
+}

@@ -35,6 +35,8 @@ public:
     // False, with a message, when the module or one of its functions cannot be found.
     bool Open(const std::string& path, std::string& error);
     const PropDeckApi& Api() const { return m_api; }
+    // The address of another exported function of the open module, or null.
+    void* Symbol(const char* name) const;
 
 private:
     struct DlClose
