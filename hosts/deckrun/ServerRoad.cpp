@@ -221,6 +221,7 @@ private:
     DownloadFolder m_downloads;
     SDMSettings m_settings{};
     std::string m_user;
+    RunTicket m_ticket; // the run may hold it until the session has ended
     std::vector<std::string> m_downloaded; // the description files the document names
 };
 
@@ -285,22 +286,21 @@ bool ServerRoad::Initialize(SDMFuncList& table, void*& handle)
     m_out << "\nSDMInitialize: server " << ServerAddress << ", user " << m_user
           << ", data flags 0x" << std::hex << DataFlags << std::dec
           << ", description files downloaded into a private folder\n";
-    RunTicket ticket;
-    const int32_t started = m_sdm.initialize(&m_settings, &table, ticket.Get(), &handle);
+    const int32_t started = m_sdm.initialize(&m_settings, &table, m_ticket.Get(), &handle);
     if (started != 0) {
         Fail(ServerDataNotLoaded, "SDMInitialize refused with " + std::to_string(started));
         return false;
     }
     m_out << "SDMInitialize: 0, the run goes on without the host\n";
-    if (!ticket.WaitForEnd()) {
+    if (!m_ticket.WaitForEnd()) {
         Fail(ServerDataNotLoaded, "the server-data run did not end within two minutes");
         return false;
     }
-    m_out << "Completion: progress " << ticket.Progress() << ", result " << ticket.Result()
+    m_out << "Completion: progress " << m_ticket.Progress() << ", result " << m_ticket.Result()
           << '\n';
-    if (ticket.Result() != 0 || ticket.Progress() != 100) {
+    if (m_ticket.Result() != 0 || m_ticket.Progress() != 100) {
         Fail(ServerDataNotLoaded,
-             "the server's data did not load (result " + std::to_string(ticket.Result()) + ")");
+             "the server's data did not load (result " + std::to_string(m_ticket.Result()) + ")");
         return false;
     }
     return true;
