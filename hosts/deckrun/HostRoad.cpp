@@ -55,11 +55,13 @@ class HostRoad
 public:
     HostRoad(const PropDeckApi& api, std::ostream& out) : m_api(api), m_out(out) {}
 
-    int Run(SampleHost& host, const SampleJobs& jobs);
+    // `host` is the provider of the table when it is deckrun's own, for the report; else null.
+    int Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* host);
 
 private:
     bool WaitUntilReady(void* handle);
     void AddJobs(void* handle, const SampleJobs& jobs);
+    void PrintHostReport(const SampleHost& host);
     // Asks, for every job, whether two-sided short-edge printing is constrained.
     void AskConstraints(void* handle);
     // Sets a pair through the constraint check with the window, which saves the jobs.
@@ -79,10 +81,10 @@ private:
     int m_givenBack = 0;
 };
 
-int HostRoad::Run(SampleHost& host, const SampleJobs& jobs)
+int HostRoad::Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* host)
 {
     void* handle = nullptr;
-    const uint32_t begun = m_api.beginSession(host.Table(), &handle);
+    const uint32_t begun = m_api.beginSession(table, &handle);
     m_out << "JP1_1BeginSession: " << (begun == 0 ? "server handle " : "refused, handle ")
           << reinterpret_cast<intptr_t>(handle) << '\n';
     if (begun != 0)
@@ -129,8 +131,18 @@ int HostRoad::Run(SampleHost& host, const SampleJobs& jobs)
     m_out << "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n";
 
     m_out << "Blocks: " << m_received << " from the module, " << m_givenBack
-          << " given back through JP1_1Free; " << host.OutstandingBlocks()
-          << " of the host's still with the module\n";
+          << " given back through JP1_1Free";
+    if (host == nullptr) {
+        m_out << '\n';
+        return 0;
+    }
+    PrintHostReport(*host);
+    return 0;
+}
+
+void HostRoad::PrintHostReport(const SampleHost& host)
+{
+    m_out << "; " << host.OutstandingBlocks() << " of the host's still with the module\n";
     m_out << "Host slots called:";
     const char* separator = " ";
     for (const auto& [slot, count] : host.Calls()) {
@@ -138,7 +150,6 @@ int HostRoad::Run(SampleHost& host, const SampleJobs& jobs)
         separator = ", ";
     }
     m_out << '\n';
-    return 0;
 }
 
 void HostRoad::AskConstraints(void* handle)
@@ -276,5 +287,11 @@ template <typename Block> void HostRoad::GiveBack(Block*& block)
 int RunHostRoad(const PropDeckApi& api, SampleHost& host, const SampleJobs& jobs,
                 std::ostream& out)
 {
-    return HostRoad(api, out).Run(host, jobs);
+    return HostRoad(api, out).Run(host.Table(), jobs, &host);
+}
+
+int RunHostRoad(const PropDeckApi& api, SDMFuncList* table, const SampleJobs& jobs,
+                std::ostream& out)
+{
+    return HostRoad(api, out).Run(table, jobs, nullptr);
 }

@@ -4,6 +4,7 @@
 
 class SampleHost;
 struct PropDeckApi;
+struct SDMFuncList;
 struct SampleJobs;
 
 // Drives the module in the documented host order: begin a server session over the sample
@@ -12,4 +13,8 @@ struct SampleJobs;
 // each step and the settings read back; values of password settings are not shown. Returns 0
 // when the road ran to its end, 1 when the server session never became ready.
 int RunHostRoad(const PropDeckApi& api, SampleHost& host, const SampleJobs& jobs,
+                std::ostream& out);
+// The same road over a table another provider filled (the module's own server-data session);
+// the report then leaves out the provider's side.
+int RunHostRoad(const PropDeckApi& api, SDMFuncList* table, const SampleJobs& jobs,
                 std::ostream& out);

@@ -62,3 +62,8 @@ bool PropDeckLibrary::ResolveBridge(std::string& error)
            Resolve(module, "JPOpenUI", api.openUI10, error) &&
            Resolve(module, "JPEndSession", api.endSession10, error);
 }
+
+void* PropDeckLibrary::Symbol(const char* name) const
+{
+    return m_module != nullptr ? dlsym(m_module.get(), name) : nullptr;
+}

@@ -50,6 +50,8 @@ public:
     bool Open(const std::string& path, std::string& error);
     const PropDeckApi& Api() const { return m_api; }
     const PropDeckBridgeApi& BridgeApi() const { return m_bridgeApi; }
+    // The address of another exported function of the open module, or null.
+    void* Symbol(const char* name) const;
 
 private:
     struct DlClose

@@ -1,24 +1,29 @@
 // deckrun: the host stand-in. Loads the propdeck module as a host application does, serves it
 // the server data of a samples folder through a callback table, and drives the job-properties
 // API in the documented order, printing what it does and the settings it reads back (never the
-// password).
+// password). With --printsim it runs the simulated print server on a scenario instead and takes
+// the table from the module's own server-data session (ServerRoad.h).
 //
 //   deckrun --samples <folder> [--module <path of propdeck.so>]
+//   deckrun --printsim <scenario.xml> [--module <path of propdeck.so>]
 //   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--module <path of propdeck.so>]
 //
-// The second form drives the host bridge of that version against printsimd serving the
-// scenario, opening the window (a display is needed) and printing the XML it returns.
+// The last form drives the host bridge of that version against printsimd serving the scenario,
+// opening the window (a display is needed) and printing the XML it returns.
 //
-// Exit status: 0 when the road ran to its end, 1 when the samples or the module cannot be used
-// or the server session never became ready (a bridge road: when the window was not accepted),
-// 2 for a wrong command line, 3 when the road ran but a device's description file could not be
-// loaded (the other devices still are).
+// Exit status: 0 when the road ran to its end, 1 when the samples, the jobs or the module cannot
+// be used or the server session never became ready (a bridge road: when the window was not
+// accepted), 2 for a wrong command line, 3 when the road ran but a device's description file
+// could not be loaded (the other devices still are), 4 when the simulated print server does not
+// start on the scenario (missing or refused) or the scenario names no user, 5 when the module's
+// server-data session does not load the server's data.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"
 #include "SampleHost.h"
 #include "SampleJobs.h"
 #include "ServerDataSummary.h"
+#include "ServerRoad.h"
 
 #include <clocale>
 #include <cstring>
@@ -30,7 +35,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: deckrun --samples <folder> [--module <path>]\n"
+    std::cerr << "usage: deckrun --samples <folder> | --printsim <scenario> [--module <path>]\n"
                  "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--module <path>]\n";
     return 2;
 }
@@ -65,9 +70,9 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
     std::string folder;
+    std::string scenario;
     std::string modulePath = DECK_PROPDECK_MODULE;
     std::string bridge;
-    std::string scenario;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--samples") == 0)
             folder = argv[i + 1];
@@ -80,13 +85,11 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (argc % 2 == 0)
+    if (folder.empty() == scenario.empty() || argc % 2 == 0)
         return Usage();
-    if (!bridge.empty() && !scenario.empty() && folder.empty()) {
+    if (!bridge.empty()) {
         const int status = RunBridgeHost(bridge, scenario, modulePath, std::cout);
         return status == 2 ? Usage() : status;
     }
-    if (folder.empty() || !bridge.empty() || !scenario.empty())
-        return Usage();
-    return Run(folder, modulePath);
+    return folder.empty() ? RunServerRoad(scenario, modulePath) : Run(folder, modulePath);
 }

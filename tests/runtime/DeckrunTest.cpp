@@ -1,5 +1,6 @@
 // Runs the host stand-in as a user would, headless: on the bundled samples, on samples holding
-// a password, and on folders it cannot use.
+// a password, and on folders it cannot use; against the simulated print server on the bundled
+// scenario and on scenarios it cannot use.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,7 +39,7 @@ std::vector<char*> HeadlessEnvironment()
     return variables;
 }
 
-DeckrunResult RunDeckrun(const std::string& samplesFolder)
+DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples")
 {
     DeckrunResult run;
     int pipeEnds[2];
@@ -49,7 +50,7 @@ DeckrunResult RunDeckrun(const std::string& samplesFolder)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* const arguments[] = {DECKRUN, "--samples", samplesFolder.c_str(), nullptr};
+    const char* const arguments[] = {DECKRUN, option, path.c_str(), nullptr};
     pid_t child = 0;
     std::vector<char*> environment = HeadlessEnvironment();
     const int spawned = posix_spawn(&child, DECKRUN, &actions, nullptr,
@@ -205,4 +206,121 @@ TEST(Deckrun, LoadsTheOtherDevicesWhenADescriptionFileIsMissing)
         EXPECT_TRUE(Contains(run.output, line)) << line << "\nin:\n" << run.output;
     }
     EXPECT_FALSE(Contains(run.output, "Err 0xA002")) << run.output;
+}
+
+namespace {
+
+// The password of the bundled scenario's user.
+constexpr const char* ScenarioPassword = "deck-op-7c2e";
+
+DeckrunResult RunServerRoad(const std::string& scenario)
+{
+    return RunDeckrun(scenario, "--printsim");
+}
+
+std::string BundledScenario()
+{
+    return std::string(SamplesDir()) + "/printserver.xml";
+}
+
+// The description files the summary lists ("    PPD: <path>" and "    PDD: <path>").
+std::vector<std::string> DownloadsListed(const std::string& output)
+{
+    std::vector<std::string> paths;
+    for (const char* label : {"    PPD: /", "    PDD: /"}) {
+        for (std::size_t at = output.find(label); at != std::string::npos;
+             at = output.find(label, at + 1)) {
+            const std::size_t start = at + std::string(label).size() - 1;
+            paths.push_back(output.substr(start, output.find('\n', start) - start));
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const char* const steps[] = {
+        "printsimd: serving ",
+        "SDMInitialize: server 127.0.0.1, user operator, data flags 0x1d",
+        "SDMInitialize: 0, the run goes on without the host\n",
+        "Completion: progress 100, result 0\n",
+        "Slot 2: a server-data document of ",
+        " characters, declared encoding UTF-16\n",
+        "User: operator\n",
+        "Devices: 3\n",
+        "JP1_1BeginSession: server handle 0\n",
+        "JP1_1IsServerReady: ready\n",
+        "JP1_1SetJobKeyValues: 9 attributes and settings\n",
+        "IsKeyValueConstrained Duplex = DuplexTumble, job 1: constrained\n",
+        "JP1_1BeginUISession (scope 1, millimetres): UI session 0\n",
+        "JP1_1DeleteUISession 0: the jobs are back, unchanged\n",
+        "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
+        "  Settings:\n    MediaType = Gloss\n",
+        "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
+        "Blocks: 18 from the module, 18 given back through JP1_1Free\n",
+        "SDMTerminate: 0; 0 of the 4 downloaded description files left\n",
+        "SDMDllEnd: 0\n",
+    };
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        const std::size_t found = run.output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\nin:\n"
+                                            << run.output;
+        at = found;
+    }
+    EXPECT_FALSE(Contains(run.output, ScenarioPassword)) << run.output;
+}
+
+TEST(DeckrunServerRoad, LeavesNoDownloadBehind)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::vector<std::string> downloads = DownloadsListed(run.output);
+    ASSERT_EQ(downloads.size(), 4u) << run.output;
+    for (const std::string& download : downloads) {
+        EXPECT_NE(download.find("/SDMTmp"), std::string::npos) << download;
+        EXPECT_FALSE(std::filesystem::exists(download)) << download;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(download).parent_path()))
+            << download;
+    }
+}
+
+TEST(DeckrunServerRoad, ReportsScenariosItCannotUse)
+{
+    struct Case
+    {
+        const char* name;
+        const char* scenario; // null: no file
+        int exitStatus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 4, "deckrun: the simulated print server did not start on "},
+        {"not XML", "<printserver><user name=\"u\" password=\"pw-51ac\"", 4,
+         "scenario refused: "},
+        {"no user", "<printserver><device name=\"D_1\"/></printserver>", 4,
+         "names no user to log in as"},
+        // The server has no description file for its device: the download fails the run.
+        {"no description file",
+         "<printserver><user name=\"u\" password=\"pw-51ac\"/>"
+         "<device name=\"D_1\"><string locale=\"en\" key=\"k\" text=\"t\"/></device>"
+         "</printserver>",
+         5, "deckrun: the server's data did not load (result 75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SamplesFolder folder("");
+        const std::string path = folder.Path() + "/scenario.xml";
+        if (c.scenario != nullptr)
+            std::ofstream(path) << c.scenario;
+        const DeckrunResult run = RunServerRoad(path);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.message)) << run.output;
+        EXPECT_FALSE(Contains(run.output, "pw-51ac")) << run.output;
+        EXPECT_FALSE(Contains(run.output, "JP1_1BeginSession")) << run.output;
+    }
 }

@@ -1,0 +1,384 @@
+#include "ServerRoad.h"
+
+#include "HostRoad.h"
+#include "PrintSimProcess.h"
+#include "PropDeckLibrary.h"
+#include "SampleJobs.h"
+#include "ServerDataSummary.h"
+
+#include "CSDMData.h"
+#include "CSDMDataXMLReader.h"
+#include "SDMDocumentResults.h"
+#include "StrFmt.h"
+#include "XMLParser.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Exit statuses, as main.cpp lists them.
+constexpr int CannotUse = 1;
+constexpr int ServerDidNotStart = 4;
+constexpr int ServerDataNotLoaded = 5;
+
+// Download the description files, load the dynamic options, the installable options with the
+// server defaults and the paper catalog. No polling: the road ends long before a refresh.
+constexpr uint32_t DataFlags = 0x1 | 0x4 | 0x8 | 0x10;
+constexpr int32_t TimeoutSeconds = 30;
+constexpr std::chrono::seconds RunLimit{120};
+// The run clears the ticket's busy byte right after its completion has returned.
+constexpr std::chrono::seconds BusyLimit{5};
+constexpr const char* ServerAddress = "127.0.0.1";
+
+// The module's server-data functions the road uses.
+struct SDMApi
+{
+    decltype(&SDMInitialize) initialize = nullptr;
+    decltype(&SDMTerminate) terminate = nullptr;
+    decltype(&SDMDllEnd) dllEnd = nullptr;
+};
+
+template <typename Function>
+bool Resolve(const PropDeckLibrary& module, const char* name, Function& function,
+             std::string& error)
+{
+    function = reinterpret_cast<Function>(module.Symbol(name));
+    if (function == nullptr)
+        error = std::string("the module does not export ") + name;
+    return function != nullptr;
+}
+
+bool ResolveSDMApi(const PropDeckLibrary& module, SDMApi& api, std::string& error)
+{
+    return Resolve(module, "SDMInitialize", api.initialize, error) &&
+           Resolve(module, "SDMTerminate", api.terminate, error) &&
+           Resolve(module, "SDMDllEnd", api.dllEnd, error);
+}
+
+struct ScenarioUser
+{
+    std::string name;
+    std::string password;
+};
+
+std::string Utf8(std::wstring_view text)
+{
+    return StrFmt::String2string(text, /*keepByteOrderMark=*/false);
+}
+
+// The scenario's first user (printsimd has already accepted the file).
+std::optional<ScenarioUser> ReadScenarioUser(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    XMLParser parser;
+    if (parser.Translate(bytes.str(), /*decodeAttributeEntities=*/true) != kXMLParseOk ||
+        parser.GetRoot() == nullptr)
+        return std::nullopt;
+    for (const XMLTag* tag = parser.GetRoot()->Child(); tag != nullptr; tag = tag->Sibling()) {
+        CStdStr<wchar_t> name;
+        if (tag->Name() != L"user" || !tag->GetAttributeValue(L"name", name))
+            continue;
+        CStdStr<wchar_t> password;
+        tag->GetAttributeValue(L"password", password);
+        return ScenarioUser{Utf8(name), Utf8(password)};
+    }
+    return std::nullopt;
+}
+
+// Copies `text` with its NUL into a fixed field; false when it does not fit.
+template <std::size_t Size> bool CopyToField(const std::string& text, char (&field)[Size])
+{
+    if (text.size() >= Size)
+        return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// An owner-only folder of the road's own for the downloads, removed with what is left in it
+// when the object goes.
+class DownloadFolder
+{
+public:
+    DownloadFolder()
+    {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "deckrun-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~DownloadFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
+    }
+    DownloadFolder(const DownloadFolder&) = delete;
+    DownloadFolder& operator=(const DownloadFolder&) = delete;
+
+    // Empty when no folder could be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The ticket of the first run. Its completion runs on the run's thread and wakes the host.
+class RunTicket
+{
+public:
+    RunTicket()
+    {
+        m_ticket.pfnCompletion = &Completed;
+        m_ticket.pUserData = this;
+    }
+    RunTicket(const RunTicket&) = delete;
+    RunTicket& operator=(const RunTicket&) = delete;
+
+    SDMNBTicket* Get() { return &m_ticket; }
+
+    // True once the run has completed and let go of the ticket.
+    bool WaitForEnd()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_ended.wait_for(lock, RunLimit, [this] { return m_completed; }))
+                return false;
+        }
+        const auto limit = std::chrono::steady_clock::now() + BusyLimit;
+        while (__atomic_load_n(&m_ticket.bBusy, __ATOMIC_ACQUIRE) != 0) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    int32_t Progress() const { return __atomic_load_n(&m_ticket.nProgress, __ATOMIC_ACQUIRE); }
+    int32_t Result() const { return __atomic_load_n(&m_ticket.nResult, __ATOMIC_ACQUIRE); }
+
+private:
+    static void Completed(SDMNBTicket* ticket)
+    {
+        auto* self = static_cast<RunTicket*>(ticket->pUserData);
+        {
+            std::lock_guard<std::mutex> lock(self->m_mutex);
+            self->m_completed = true;
+        }
+        self->m_ended.notify_all();
+    }
+
+    SDMNBTicket m_ticket{};
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_completed = false; // guarded by m_mutex
+};
+
+// One run of the road; owns the server process, the module and the download folder.
+class ServerRoad
+{
+public:
+    ServerRoad(std::string scenario, std::string modulePath)
+        : m_scenario(std::move(scenario)), m_modulePath(std::move(modulePath))
+    {}
+
+    int Run();
+
+private:
+    // Loads the jobs, starts the server, fills the settings and loads the module; the exit
+    // status when one of them fails.
+    std::optional<int> Prepare();
+    std::optional<int> FillSettings();
+    // SDMInitialize and the wait for its run; false when the run did not succeed.
+    bool Initialize(SDMFuncList& table, void*& handle);
+    // Reads slot 2, prints its summary and notes the downloaded files; false when the table
+    // hands out no complete document.
+    bool ReadServerData(const SDMFuncList& table);
+    void End(void* handle);
+    void PrintDownloadsLeft();
+    int Fail(int status, const std::string& message);
+
+    const std::string m_scenario;
+    const std::string m_modulePath;
+    std::ostream& m_out = std::cout;
+    PrintSimProcess m_server;
+    PropDeckLibrary m_module;
+    SDMApi m_sdm;
+    SampleJobs m_jobs;
+    DownloadFolder m_downloads;
+    SDMSettings m_settings{};
+    std::string m_user;
+    RunTicket m_ticket; // the run may hold it until the session has ended
+    std::vector<std::string> m_downloaded; // the description files the document names
+};
+
+int ServerRoad::Run()
+{
+    if (const std::optional<int> failed = Prepare())
+        return *failed;
+    SDMFuncList table{};
+    void* handle = nullptr;
+    if (!Initialize(table, handle) || !ReadServerData(table)) {
+        End(handle);
+        return ServerDataNotLoaded;
+    }
+    m_out << '\n';
+    const int status = RunHostRoad(m_module.Api(), &table, m_jobs, m_out);
+    End(handle);
+    return status;
+}
+
+std::optional<int> ServerRoad::Prepare()
+{
+    std::string error;
+    const std::string jobs =
+        (std::filesystem::path(m_scenario).parent_path() / "jobs.txt").string();
+    if (!m_jobs.Load(jobs, error))
+        return Fail(CannotUse, error);
+    if (!m_server.Start(DECK_PRINTSIMD, m_scenario, error))
+        return Fail(ServerDidNotStart, error);
+    m_out << "printsimd: serving " << m_scenario << " on " << ServerAddress << ':'
+          << m_server.Port() << '\n';
+    // The connection layer takes the server's standard port from here.
+    setenv("CONCORD_PORT", std::to_string(m_server.Port()).c_str(), /*overwrite=*/1);
+    if (const std::optional<int> failed = FillSettings())
+        return failed;
+    if (!m_module.Open(m_modulePath, error) || !ResolveSDMApi(m_module, m_sdm, error))
+        return Fail(CannotUse, error);
+    m_out << "Module: " << m_modulePath << '\n';
+    return std::nullopt;
+}
+
+std::optional<int> ServerRoad::FillSettings()
+{
+    const std::optional<ScenarioUser> user = ReadScenarioUser(m_scenario);
+    if (!user)
+        return Fail(ServerDidNotStart, m_scenario + " names no user to log in as");
+    m_user = user->name;
+    if (!CopyToField(user->name, m_settings.szUser) ||
+        !CopyToField(user->password, m_settings.szPassword))
+        return Fail(ServerDidNotStart, m_scenario + ": the user's name or password is too long");
+    if (m_downloads.Path().empty() || !CopyToField(m_downloads.Path(), m_settings.szTmpPath))
+        return Fail(CannotUse, "cannot make a folder for the downloads");
+    CopyToField(ServerAddress, m_settings.szServer);
+    CopyToField("en", m_settings.szLocale);
+    CopyToField("UTF8", m_settings.szEncoding);
+    m_settings.nDataFlags = DataFlags;
+    m_settings.nTimeout = TimeoutSeconds;
+    return std::nullopt;
+}
+
+bool ServerRoad::Initialize(SDMFuncList& table, void*& handle)
+{
+    m_out << "\nSDMInitialize: server " << ServerAddress << ", user " << m_user
+          << ", data flags 0x" << std::hex << DataFlags << std::dec
+          << ", description files downloaded into a private folder\n";
+    const int32_t started = m_sdm.initialize(&m_settings, &table, m_ticket.Get(), &handle);
+    if (started != 0) {
+        Fail(ServerDataNotLoaded, "SDMInitialize refused with " + std::to_string(started));
+        return false;
+    }
+    m_out << "SDMInitialize: 0, the run goes on without the host\n";
+    if (!m_ticket.WaitForEnd()) {
+        Fail(ServerDataNotLoaded, "the server-data run did not end within two minutes");
+        return false;
+    }
+    m_out << "Completion: progress " << m_ticket.Progress() << ", result " << m_ticket.Result()
+          << '\n';
+    if (m_ticket.Result() != 0 || m_ticket.Progress() != 100) {
+        Fail(ServerDataNotLoaded,
+             "the server's data did not load (result " + std::to_string(m_ticket.Result()) + ")");
+        return false;
+    }
+    return true;
+}
+
+// The encoding the document's XML declaration names.
+std::string DeclaredEncoding(const std::wstring& document)
+{
+    const std::wstring declaration = document.substr(0, document.find(L"?>"));
+    const std::wstring::size_type start = declaration.find(L"encoding=\"");
+    if (start == std::wstring::npos)
+        return "(none)";
+    const std::wstring::size_type first = start + std::wcslen(L"encoding=\"");
+    return Utf8(declaration.substr(first, declaration.find(L'"', first) - first));
+}
+
+bool ServerRoad::ReadServerData(const SDMFuncList& table)
+{
+    wchar_t* text = nullptr;
+    const int32_t read = table.sdmFuncPtrGetServerData(table.pDataHandle, &text);
+    if (read != 0 || text == nullptr) {
+        Fail(ServerDataNotLoaded, "slot 2 handed out no document (" + std::to_string(read) + ")");
+        return false;
+    }
+    const std::wstring document(text);
+    void* block = text;
+    table.sdmFuncPtrFree(&block);
+    m_out << "Slot 2: a server-data document of " << document.size()
+          << " characters, declared encoding " << DeclaredEncoding(document) << "\n\n";
+    CSDMData data;
+    if (CSDMDataXMLReader(&data).ReadXML(document) != kSDMDocumentOk) {
+        Fail(ServerDataNotLoaded, "slot 2 handed out no complete server-data document");
+        return false;
+    }
+    PrintServerDataSummary(data, m_out);
+    for (const auto* locations : {&data.m_ppdLocations, &data.m_pddLocations}) {
+        for (const CStdStr<wchar_t>& location : *locations) {
+            if (!location.empty())
+                m_downloaded.push_back(Utf8(location));
+        }
+    }
+    return true;
+}
+
+void ServerRoad::End(void* handle)
+{
+    if (handle != nullptr) {
+        m_out << "SDMTerminate: " << m_sdm.terminate(handle);
+        PrintDownloadsLeft();
+    }
+    m_out << "SDMDllEnd: " << m_sdm.dllEnd() << '\n';
+}
+
+void ServerRoad::PrintDownloadsLeft()
+{
+    if (m_downloaded.empty()) {
+        m_out << '\n';
+        return;
+    }
+    std::size_t left = 0;
+    for (const std::string& file : m_downloaded) {
+        std::error_code error;
+        left += std::filesystem::exists(file, error) ? 1 : 0;
+    }
+    m_out << "; " << left << " of the " << m_downloaded.size()
+          << " downloaded description files left\n";
+}
+
+int ServerRoad::Fail(int status, const std::string& message)
+{
+    m_out.flush();
+    std::cerr << "deckrun: " << message << '\n';
+    return status;
+}
+
+} // namespace
+
+int RunServerRoad(const std::string& scenario, const std::string& modulePath)
+{
+    return ServerRoad(scenario, modulePath).Run();
+}
