@@ -4,34 +4,9 @@
 
 #include <functional>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-// The connections a lost ticket leaves open keep the runtime's reader and event threads, which
-// nobody joins.
-extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
-{
-    return "thread:ccore::Connection::Open\n";
-}
-#endif
-
 namespace {
 
 using namespace servercomm;
-
-// A connection a ticket leaves open on purpose keeps the runtime's copies of its credentials.
-void LeaveOpen(const ConcordServerHandle* handle)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* text : {handle->user, handle->password})
-        if (text != nullptr)
-            __lsan_ignore_object(text);
-#else
-    (void)handle;
-#endif
-}
 
 TEST(CommConcordTickets, ANameWithoutTicketGetsTheDefaults)
 {
@@ -120,19 +95,20 @@ TEST_F(ServerTickets, OnlyAUserNameOutsideJobPropertiesModeMakesASecondConnectio
     EXPECT_EQ(m_comm->GetSrvHandleEx(L"other"), nullptr) << "job-properties mode";
 }
 
-TEST_F(ServerTickets, OnlyALiveTicketClosesItsAttributeSessionAndConnections)
+// A lost connection is closed as well: only our end is closed, and the runtime releases the
+// transport and its copies of the credentials with it (the leak check sees them otherwise).
+TEST_F(ServerTickets, EveryTicketClosesItsConnectionsButOnlyALiveOneItsAttributeSession)
 {
     struct Case
     {
         const char* name;
         int32_t lastError;
         int32_t attrCloses;
-        bool disconnects;
     };
     const Case cases[] = {
-        {"live", 0, 1, true},
-        {"connection lost", -9, 0, false},
-        {"timed out", -102, 0, false},
+        {"live", 0, 1},
+        {"connection lost", -9, 0},
+        {"timed out", -102, 0},
     };
     loopback::LoopbackServer& server = m_sim.Server();
     for (const Case& c : cases) {
@@ -146,20 +122,12 @@ TEST_F(ServerTickets, OnlyALiveTicketClosesItsAttributeSessionAndConnections)
         const int32_t connections = server.ConnectionCount();
         const int32_t closes = server.CallCount("ATTR_closeSession");
         ticket->m_nLastError = c.lastError;
-        if (!c.disconnects) {
-            LeaveOpen(ticket->m_pServerHandle.get());
-            LeaveOpen(m_comm->GetSrvHandleEx(Server));
-        }
 
         m_comm->RemoveTicket(Server);
 
         EXPECT_EQ(server.CallCount("ATTR_closeSession") - closes, c.attrCloses);
-        if (c.disconnects) {
-            EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() < connections; }));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            EXPECT_EQ(server.ConnectionCount(), connections);
-        }
+        EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= connections - 2; }))
+            << "the main and the second connection";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace sdmtest {
 
@@ -37,11 +38,22 @@ public:
     CountedTicket& operator=(const CountedTicket&) = delete;
 
     SDMNBTicket* Get() { return &m_ticket; }
-    // Waits for the completion (at most 30 s); true once it was called.
+    // Waits (at most 30 s) for the completion and then for the run to clear busy, its last use
+    // of the ticket; true once both happened.
     bool WaitForCompletion()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_done.wait_for(lock, std::chrono::seconds(30), [this] { return m_calls > 0; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_until(lock, deadline, [this] { return m_calls > 0; }))
+                return false;
+        }
+        while (IsBusy()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     int Calls()
     {
@@ -62,11 +74,10 @@ private:
     static void Completed(SDMNBTicket* ticket)
     {
         auto* self = static_cast<CountedTicket*>(ticket->pUserData);
-        {
-            std::lock_guard<std::mutex> lock(self->m_mutex);
-            ++self->m_calls;
-            self->m_busyAtCompletion = ticket->bBusy != 0;
-        }
+        // Notified under the lock: the waiter may end the ticket as soon as it can take it.
+        std::lock_guard<std::mutex> lock(self->m_mutex);
+        ++self->m_calls;
+        self->m_busyAtCompletion = ticket->bBusy != 0;
         self->m_done.notify_all();
     }
 

@@ -42,8 +42,8 @@ CServerTicket::~CServerTicket()
     if (IsConnected(m_pServerHandle.get()))
         INIT_setTimeout(m_pServerHandle.get(), ClosingTimeOutSeconds, nullptr);
     CloseSessions(live);
-    CloseConnection(m_pServerHandle, live);
-    CloseConnection(m_pServerHandle2, live);
+    CloseConnection(m_pServerHandle);
+    CloseConnection(m_pServerHandle2);
 }
 
 bool CServerTicket::IsLive() const
@@ -82,9 +82,11 @@ void CServerTicket::StopConnectWorker()
     m_pConnectThread.reset();
 }
 
-void CServerTicket::CloseConnection(std::unique_ptr<ConcordServerHandle>& handle, bool live)
+// The disconnect only closes our end, so a lost connection is closed too: the record's
+// transport and the runtime's copies of the credentials go with it.
+void CServerTicket::CloseConnection(std::unique_ptr<ConcordServerHandle>& handle)
 {
-    if (live && IsConnected(handle.get()))
+    if (IsConnected(handle.get()))
         INIT_disconnectFromServer(handle.get(), nullptr);
     handle.reset();
 }

@@ -31,9 +31,8 @@ class CServerTicket
 public:
     explicit CServerTicket(CApplicationProcessor* gateway = nullptr);
     // Ends the event streams on the callback tickets, stops and joins the connect worker, closes
-    // the open sessions (ATTR only while the
-    // connection is live), then closes both connections unless the last error says the
-    // connection is lost (-9) or timed out (-102), and frees every record.
+    // the open sessions (ATTR only unless the last error says the connection is lost (-9) or
+    // timed out (-102)), then closes both connections, live or not, and frees every record.
     virtual ~CServerTicket();
     CServerTicket(const CServerTicket&) = delete;
     CServerTicket& operator=(const CServerTicket&) = delete;
@@ -73,7 +72,7 @@ private:
     void CloseSessions(bool live);
     void StopConnectWorker();
     void EndEventStreams();
-    static void CloseConnection(std::unique_ptr<ConcordServerHandle>& handle, bool live);
+    static void CloseConnection(std::unique_ptr<ConcordServerHandle>& handle);
 
     CApplicationProcessor* m_pGateway;
     std::unique_ptr<CThreadConnect> m_pConnectThread;
