@@ -11,6 +11,7 @@
 #include "SDMMutex.h"
 #include "SingletonHolderMod.h"
 
+#include <cstdio>
 #include <mutex>
 
 using quarn_ap_internal_framework::CApplicationProcessor;
@@ -70,6 +71,7 @@ struct CSDMToAP::Run
 
 bool CSDMToAP::InitializeSDM(SDMNBTicket* ticket, uint32_t dataFlags, bool firstRun)
 {
+    std::puts("InitializeSDM");
     Run run{ticket, dataFlags, firstRun, quarn_ap_internal_framework::kApNotInitialized, nullptr};
     try {
         if (RunSteps(run)) {
