@@ -5,6 +5,8 @@
 #include <wx/string.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using bridge_documents::Attribute;
 
@@ -27,4 +29,16 @@ std::wstring BridgeTestHost::ServerAttributes() const
            Attribute(L"Pswd", L"operator") + Attribute(L"Locale", L"en") +
            Attribute(L"Encoding", L"UTF8") +
            Attribute(L"TemporaryPath", wxString::FromUTF8(folder).ToStdWstring());
+}
+
+std::string BridgeGolden(const std::string& name)
+{
+    std::stringstream text;
+    text << std::ifstream(FixturesDir() + "/bridge/" + name).rdbuf();
+    return text.str();
+}
+
+std::string Utf8Of(const wchar_t* text)
+{
+    return std::string(wxString(text).ToUTF8());
 }

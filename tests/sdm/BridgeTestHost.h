@@ -27,3 +27,8 @@ private:
     PropDeckLibrary m_module;
     std::string m_error;
 };
+
+// The golden text tests/fixtures/bridge/<name>.
+std::string BridgeGolden(const std::string& name);
+// The UTF-8 form of a text the module handed out.
+std::string Utf8Of(const wchar_t* text);

@@ -8,11 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/string.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 using namespace bridge_documents;
 
@@ -20,18 +17,6 @@ namespace {
 
 constexpr int32_t Accepted = 5100;
 constexpr uint32_t NormalWindow = 0;
-
-std::string Utf8(const wchar_t* text)
-{
-    return std::string(wxString(text).ToUTF8());
-}
-
-std::string Golden(const std::string& name)
-{
-    std::stringstream text;
-    text << std::ifstream(FixturesDir() + "/bridge/" + name).rdbuf();
-    return text.str();
-}
 
 // The server, a window titled `caption` and both jobs of the scenario.
 std::wstring Document(const BridgeTestHost& host, const std::wstring& caption)
@@ -53,7 +38,7 @@ std::string OpenAndAccept(const PropDeckBridgeApi& api, void* session, uint32_t 
     EXPECT_EQ(api.openUI10(nullptr, session, nullptr, mode, &result, &changes), 0);
     EXPECT_TRUE(ok.HasActed());
     EXPECT_TRUE(ok.SavedScreenshot());
-    return result == Accepted && changes != nullptr ? Utf8(changes) : "";
+    return result == Accepted && changes != nullptr ? Utf8Of(changes) : "";
 }
 
 TEST(HostBridge10Window, RunsTheToolkitAndTheWindowsItStarted)
@@ -69,7 +54,7 @@ TEST(HostBridge10Window, RunsTheToolkitAndTheWindowsItStarted)
     ASSERT_EQ(api.beginSession10(nullptr, Document(host, L"Bridge 1.0").c_str(), &session), 0);
     ASSERT_NE(wxTheApp, nullptr);
     EXPECT_EQ(OpenAndAccept(api, session, NormalWindow, "bridge-1.0-window"),
-              Golden("accepted-changes.xml"));
+              BridgeGolden("accepted-changes.xml"));
     EXPECT_EQ(api.endSession10(nullptr, session), 0);
     EXPECT_EQ(wxTheApp, nullptr);
 }

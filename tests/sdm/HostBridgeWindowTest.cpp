@@ -9,12 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
-#include <wx/string.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace bridge_documents;
 
@@ -23,18 +20,6 @@ namespace {
 constexpr int32_t Accepted = 5100;
 constexpr int32_t NotAccepted = 5101;
 const wchar_t* const Untouched = L"untouched";
-
-std::string Utf8(const wchar_t* text)
-{
-    return std::string(wxString(text).ToUTF8());
-}
-
-std::string Golden(const std::string& name)
-{
-    std::stringstream text;
-    text << std::ifstream(FixturesDir() + "/bridge/" + name).rdbuf();
-    return text.str();
-}
 
 // Both jobs of the scenario, their settings read from the server, in a window titled `caption`.
 std::wstring ServerJobs(const std::wstring& caption)
@@ -102,7 +87,7 @@ TEST_F(HostBridgeWindow, OKGivesTheChangesAndALaterCancelGivesNone)
     EXPECT_TRUE(ok.SavedScreenshot());
     EXPECT_EQ(result, Accepted);
     ASSERT_NE(changes, nullptr);
-    EXPECT_EQ(Utf8(changes), Golden("accepted-changes.xml"));
+    EXPECT_EQ(Utf8Of(changes), BridgeGolden("accepted-changes.xml"));
 
     // The connection was judged by the first open; the second only opens its window.
     BridgeWindowDriver cancel(L"Bridge 1.1 again", BridgeWindowDriver::Press(wxID_CANCEL));
@@ -134,7 +119,7 @@ TEST_F(HostBridgeWindow, LockedKeysWindowReturnsTheDocumentsJobAndTheKeys)
     EXPECT_TRUE(ok.SavedScreenshot());
     EXPECT_EQ(result, Accepted);
     ASSERT_NE(changes, nullptr);
-    EXPECT_EQ(Utf8(changes), Golden("accepted-locked-keys.xml"));
+    EXPECT_EQ(Utf8Of(changes), BridgeGolden("accepted-locked-keys.xml"));
     EXPECT_EQ(Api().endSession(session), 0);
 }
 
