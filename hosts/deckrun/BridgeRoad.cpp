@@ -1,24 +1,23 @@
 #include "BridgeRoad.h"
 
-#include "BridgeServer.h"
+#include "ScenarioServer.h"
 #include "HostToolkit.h"
 #include "PrintSimProcess.h"
 #include "PropDeckLibrary.h"
+#include "TemporaryFolder.h"
 
 #include "StrFmt.h"
 #include "XMLTextWriter.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
 constexpr int32_t Accepted = 5100;
 
-void AddConfiguration(XMLTextWriter& xml, const BridgeServer& server, const std::string& tmpFolder)
+void AddConfiguration(XMLTextWriter& xml, const ScenarioServer& server, const std::string& tmpFolder)
 {
     xml.Attribute(L"ServerIPAddress", L"127.0.0.1");
     xml.Attribute(L"UserID", server.user);
@@ -35,7 +34,7 @@ void AddWindow(XMLTextWriter& xml, const std::wstring& caption)
     xml.Attribute(L"PropertiesReadFromServer", L"true");
 }
 
-void AddJobs(XMLTextWriter& xml, const BridgeServer& server)
+void AddJobs(XMLTextWriter& xml, const ScenarioServer& server)
 {
     xml.Open(L"ListOfJobs");
     for (const std::wstring& id : server.jobIds) {
@@ -60,7 +59,7 @@ bool PrintChanges(int32_t result, const wchar_t* changes, std::ostream& out)
     return true;
 }
 
-int RunVersion11(const PropDeckBridgeApi& api, const BridgeServer& server,
+int RunVersion11(const PropDeckBridgeApi& api, const ScenarioServer& server,
                  const std::string& tmpFolder, std::ostream& out)
 {
     HostToolkit toolkit;
@@ -85,7 +84,7 @@ int RunVersion11(const PropDeckBridgeApi& api, const BridgeServer& server,
     return opened == 0 && printed ? 0 : 1;
 }
 
-int RunVersion10(const PropDeckBridgeApi& api, const BridgeServer& server,
+int RunVersion10(const PropDeckBridgeApi& api, const ScenarioServer& server,
                  const std::string& tmpFolder, std::ostream& out)
 {
     void* session = nullptr;
@@ -101,35 +100,9 @@ int RunVersion10(const PropDeckBridgeApi& api, const BridgeServer& server,
     return opened == 0 && printed ? 0 : 1;
 }
 
-// An owner-only folder of its own below the system's temporary folder, removed with this object.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "deckrun-bridge-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder()
-    {
-        std::error_code error;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, error);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 } // namespace
 
-std::wstring BridgeSessionDocument(const BridgeServer& server, const std::string& tmpFolder)
+std::wstring BridgeSessionDocument(const ScenarioServer& server, const std::string& tmpFolder)
 {
     XMLTextWriter xml;
     xml.Open(L"JPData");
@@ -141,7 +114,7 @@ std::wstring BridgeSessionDocument(const BridgeServer& server, const std::string
     return xml.Take();
 }
 
-std::wstring BridgeJobDocument(const BridgeServer& server, const std::wstring& caption)
+std::wstring BridgeJobDocument(const ScenarioServer& server, const std::wstring& caption)
 {
     XMLTextWriter xml;
     xml.Open(L"JPData");
@@ -154,7 +127,7 @@ std::wstring BridgeJobDocument(const BridgeServer& server, const std::wstring& c
     return xml.Take();
 }
 
-std::wstring Bridge10Document(const BridgeServer& server, const std::string& tmpFolder,
+std::wstring Bridge10Document(const ScenarioServer& server, const std::string& tmpFolder,
                               const std::wstring& caption)
 {
     XMLTextWriter xml;
@@ -175,10 +148,10 @@ int RunBridgeHost(const std::string& version, const std::string& scenario,
     if (version != "1.1" && version != "1.0")
         return 2;
     std::string error;
-    BridgeServer server;
+    ScenarioServer server;
     PrintSimProcess printsim;
     PropDeckLibrary module;
-    TemporaryFolder tmpFolder;
+    TemporaryFolder tmpFolder("deckrun-bridge-");
     if (!server.Load(scenario, error) || !printsim.Start(DECK_PRINTSIMD, scenario, error) ||
         !module.Open(modulePath, error)) {
         std::cerr << "deckrun: " << error << '\n';

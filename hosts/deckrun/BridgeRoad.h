@@ -3,16 +3,16 @@
 #include <iosfwd>
 #include <string>
 
-struct BridgeServer;
+struct ScenarioServer;
 struct PropDeckBridgeApi;
 
 // The host documents of the bridge roads for a print server at 127.0.0.1 (the connection layer
 // takes its port from CONCORD_PORT): the server's user and the temporary folder; every job of
 // the server, its settings read from the server, in a window titled `caption`. Version 1.0
 // takes both in one document.
-std::wstring BridgeSessionDocument(const BridgeServer& server, const std::string& tmpFolder);
-std::wstring BridgeJobDocument(const BridgeServer& server, const std::wstring& caption);
-std::wstring Bridge10Document(const BridgeServer& server, const std::string& tmpFolder,
+std::wstring BridgeSessionDocument(const ScenarioServer& server, const std::string& tmpFolder);
+std::wstring BridgeJobDocument(const ScenarioServer& server, const std::wstring& caption);
+std::wstring Bridge10Document(const ScenarioServer& server, const std::string& tmpFolder,
                               const std::wstring& caption);
 
 // Drives the module's host bridge `version` ("1.1" or "1.0") as a host without a connection of

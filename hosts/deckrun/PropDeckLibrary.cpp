@@ -45,7 +45,8 @@ bool PropDeckLibrary::Open(const std::string& path, std::string& error)
            Resolve(module, "JP1_1DeleteUISession", m_api.deleteUISession, error) &&
            Resolve(module, "JP1_1EndUISession", m_api.endUISession, error) &&
            Resolve(module, "JP1_1EndSession", m_api.endSession, error) &&
-           Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error) && ResolveBridge(error);
+           Resolve(module, "JP1_1DllEnd", m_api.dllEnd, error) && ResolveBridge(error) &&
+           ResolveServerData(error);
 }
 
 bool PropDeckLibrary::ResolveBridge(std::string& error)
@@ -63,7 +64,11 @@ bool PropDeckLibrary::ResolveBridge(std::string& error)
            Resolve(module, "JPEndSession", api.endSession10, error);
 }
 
-void* PropDeckLibrary::Symbol(const char* name) const
+bool PropDeckLibrary::ResolveServerData(std::string& error)
 {
-    return m_module != nullptr ? dlsym(m_module.get(), name) : nullptr;
+    void* module = m_module.get();
+    PropDeckServerDataApi& api = m_serverDataApi;
+    return Resolve(module, "SDMInitialize", api.initialize, error) &&
+           Resolve(module, "SDMTerminate", api.terminate, error) &&
+           Resolve(module, "SDMDllEnd", api.dllEnd, error);
 }

@@ -41,6 +41,14 @@ struct PropDeckBridgeApi
     decltype(&JPEndSession) endSession10 = nullptr;
 };
 
+// The exported server-data functions a host with a connection of the module's own uses.
+struct PropDeckServerDataApi
+{
+    decltype(&SDMInitialize) initialize = nullptr;
+    decltype(&SDMTerminate) terminate = nullptr;
+    decltype(&SDMDllEnd) dllEnd = nullptr;
+};
+
 // The module, loaded as a host loads it. It stays mapped until the program ends, so that the
 // module's own clean-up runs at exit with the program's.
 class PropDeckLibrary
@@ -50,8 +58,7 @@ public:
     bool Open(const std::string& path, std::string& error);
     const PropDeckApi& Api() const { return m_api; }
     const PropDeckBridgeApi& BridgeApi() const { return m_bridgeApi; }
-    // The address of another exported function of the open module, or null.
-    void* Symbol(const char* name) const;
+    const PropDeckServerDataApi& ServerDataApi() const { return m_serverDataApi; }
 
 private:
     struct DlClose
@@ -60,8 +67,10 @@ private:
     };
 
     bool ResolveBridge(std::string& error);
+    bool ResolveServerData(std::string& error);
 
     std::unique_ptr<void, DlClose> m_module;
     PropDeckApi m_api;
     PropDeckBridgeApi m_bridgeApi;
+    PropDeckServerDataApi m_serverDataApi;
 };

@@ -4,13 +4,14 @@
 #include "PrintSimProcess.h"
 #include "PropDeckLibrary.h"
 #include "SampleJobs.h"
+#include "ScenarioServer.h"
 #include "ServerDataSummary.h"
+#include "TemporaryFolder.h"
 
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "SDMDocumentResults.h"
 #include "StrFmt.h"
-#include "XMLParser.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,11 +19,9 @@
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -42,61 +41,9 @@ constexpr std::chrono::seconds RunLimit{120};
 constexpr std::chrono::seconds BusyLimit{5};
 constexpr const char* ServerAddress = "127.0.0.1";
 
-// The module's server-data functions the road uses.
-struct SDMApi
-{
-    decltype(&SDMInitialize) initialize = nullptr;
-    decltype(&SDMTerminate) terminate = nullptr;
-    decltype(&SDMDllEnd) dllEnd = nullptr;
-};
-
-template <typename Function>
-bool Resolve(const PropDeckLibrary& module, const char* name, Function& function,
-             std::string& error)
-{
-    function = reinterpret_cast<Function>(module.Symbol(name));
-    if (function == nullptr)
-        error = std::string("the module does not export ") + name;
-    return function != nullptr;
-}
-
-bool ResolveSDMApi(const PropDeckLibrary& module, SDMApi& api, std::string& error)
-{
-    return Resolve(module, "SDMInitialize", api.initialize, error) &&
-           Resolve(module, "SDMTerminate", api.terminate, error) &&
-           Resolve(module, "SDMDllEnd", api.dllEnd, error);
-}
-
-struct ScenarioUser
-{
-    std::string name;
-    std::string password;
-};
-
 std::string Utf8(std::wstring_view text)
 {
     return StrFmt::String2string(text, /*keepByteOrderMark=*/false);
-}
-
-// The scenario's first user (printsimd has already accepted the file).
-std::optional<ScenarioUser> ReadScenarioUser(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    XMLParser parser;
-    if (parser.Translate(bytes.str(), /*decodeAttributeEntities=*/true) != kXMLParseOk ||
-        parser.GetRoot() == nullptr)
-        return std::nullopt;
-    for (const XMLTag* tag = parser.GetRoot()->Child(); tag != nullptr; tag = tag->Sibling()) {
-        CStdStr<wchar_t> name;
-        if (tag->Name() != L"user" || !tag->GetAttributeValue(L"name", name))
-            continue;
-        CStdStr<wchar_t> password;
-        tag->GetAttributeValue(L"password", password);
-        return ScenarioUser{Utf8(name), Utf8(password)};
-    }
-    return std::nullopt;
 }
 
 // Copies `text` with its NUL into a fixed field; false when it does not fit.
@@ -107,35 +54,6 @@ template <std::size_t Size> bool CopyToField(const std::string& text, char (&fie
     std::memcpy(field, text.c_str(), text.size() + 1);
     return true;
 }
-
-// An owner-only folder of the road's own for the downloads, removed with what is left in it
-// when the object goes.
-class DownloadFolder
-{
-public:
-    DownloadFolder()
-    {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "deckrun-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~DownloadFolder()
-    {
-        std::error_code error;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, error);
-    }
-    DownloadFolder(const DownloadFolder&) = delete;
-    DownloadFolder& operator=(const DownloadFolder&) = delete;
-
-    // Empty when no folder could be made.
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The ticket of the first run. Its completion runs on the run's thread and wakes the host.
 class RunTicket
@@ -216,9 +134,8 @@ private:
     std::ostream& m_out = std::cout;
     PrintSimProcess m_server;
     PropDeckLibrary m_module;
-    SDMApi m_sdm;
     SampleJobs m_jobs;
-    DownloadFolder m_downloads;
+    TemporaryFolder m_downloads{"deckrun-"};
     SDMSettings m_settings{};
     std::string m_user;
     RunTicket m_ticket; // the run may hold it until the session has ended
@@ -256,7 +173,7 @@ std::optional<int> ServerRoad::Prepare()
     setenv("CONCORD_PORT", std::to_string(m_server.Port()).c_str(), /*overwrite=*/1);
     if (const std::optional<int> failed = FillSettings())
         return failed;
-    if (!m_module.Open(m_modulePath, error) || !ResolveSDMApi(m_module, m_sdm, error))
+    if (!m_module.Open(m_modulePath, error))
         return Fail(CannotUse, error);
     m_out << "Module: " << m_modulePath << '\n';
     return std::nullopt;
@@ -264,12 +181,13 @@ std::optional<int> ServerRoad::Prepare()
 
 std::optional<int> ServerRoad::FillSettings()
 {
-    const std::optional<ScenarioUser> user = ReadScenarioUser(m_scenario);
-    if (!user)
-        return Fail(ServerDidNotStart, m_scenario + " names no user to log in as");
-    m_user = user->name;
-    if (!CopyToField(user->name, m_settings.szUser) ||
-        !CopyToField(user->password, m_settings.szPassword))
+    ScenarioServer server;
+    std::string error;
+    if (!server.Load(m_scenario, error))
+        return Fail(ServerDidNotStart, error);
+    m_user = Utf8(server.user);
+    if (!CopyToField(m_user, m_settings.szUser) ||
+        !CopyToField(Utf8(server.password), m_settings.szPassword))
         return Fail(ServerDidNotStart, m_scenario + ": the user's name or password is too long");
     if (m_downloads.Path().empty() || !CopyToField(m_downloads.Path(), m_settings.szTmpPath))
         return Fail(CannotUse, "cannot make a folder for the downloads");
@@ -286,7 +204,7 @@ bool ServerRoad::Initialize(SDMFuncList& table, void*& handle)
     m_out << "\nSDMInitialize: server " << ServerAddress << ", user " << m_user
           << ", data flags 0x" << std::hex << DataFlags << std::dec
           << ", description files downloaded into a private folder\n";
-    const int32_t started = m_sdm.initialize(&m_settings, &table, m_ticket.Get(), &handle);
+    const int32_t started = m_module.ServerDataApi().initialize(&m_settings, &table, m_ticket.Get(), &handle);
     if (started != 0) {
         Fail(ServerDataNotLoaded, "SDMInitialize refused with " + std::to_string(started));
         return false;
@@ -348,10 +266,10 @@ bool ServerRoad::ReadServerData(const SDMFuncList& table)
 void ServerRoad::End(void* handle)
 {
     if (handle != nullptr) {
-        m_out << "SDMTerminate: " << m_sdm.terminate(handle);
+        m_out << "SDMTerminate: " << m_module.ServerDataApi().terminate(handle);
         PrintDownloadsLeft();
     }
-    m_out << "SDMDllEnd: " << m_sdm.dllEnd() << '\n';
+    m_out << "SDMDllEnd: " << m_module.ServerDataApi().dllEnd() << '\n';
 }
 
 void ServerRoad::PrintDownloadsLeft()

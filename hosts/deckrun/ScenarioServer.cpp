@@ -1,4 +1,4 @@
-#include "BridgeServer.h"
+#include "ScenarioServer.h"
 
 #include "XMLParser.h"
 #include "XMLTag.h"
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-bool BridgeServer::Load(const std::string& scenarioPath, std::string& error)
+bool ScenarioServer::Load(const std::string& scenarioPath, std::string& error)
 {
     std::ifstream file(scenarioPath, std::ios::binary);
     std::stringstream bytes;
@@ -31,6 +31,6 @@ bool BridgeServer::Load(const std::string& scenarioPath, std::string& error)
         password = text;
     }
     if (!hasUser)
-        error = "the scenario " + scenarioPath + " names no user";
+        error = "the scenario " + scenarioPath + " names no user to log in as";
     return hasUser;
 }
