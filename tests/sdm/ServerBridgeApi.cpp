@@ -12,6 +12,7 @@ namespace {
 
 ServerBridgeApi* g_server = nullptr;
 
+// The session's naps shrunk a thousandfold: a nap of n ms lasts n µs.
 void ShortNap(int32_t milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::microseconds(milliseconds));
