@@ -87,14 +87,24 @@ void AES256CBC::Decrypt(const uint8_t* input, uint8_t* output, std::size_t lengt
 
 void AES256CBC::EncryptBlock(const uint8_t* input, uint8_t* output)
 {
-    if (m_ready && input != nullptr && output != nullptr)
-        Run(m_encryption.get(), ZeroBlock, input, output, BlockBytes);
+    DefEncryptBlock(input, output);
 }
 
 void AES256CBC::DecryptBlock(const uint8_t* input, uint8_t* output)
 {
-    if (m_ready && input != nullptr && output != nullptr)
-        Run(m_decryption.get(), ZeroBlock, input, output, BlockBytes);
+    DefDecryptBlock(input, output);
+}
+
+bool AES256CBC::DefEncryptBlock(const uint8_t* input, uint8_t* output)
+{
+    return m_ready && input != nullptr && output != nullptr &&
+           Run(m_encryption.get(), ZeroBlock, input, output, BlockBytes);
+}
+
+bool AES256CBC::DefDecryptBlock(const uint8_t* input, uint8_t* output)
+{
+    return m_ready && input != nullptr && output != nullptr &&
+           Run(m_decryption.get(), ZeroBlock, input, output, BlockBytes);
 }
 
 bool AES256CBC::DoAES256Encrypt(const uint8_t* key, const uint8_t* vector, const char* text,

@@ -35,6 +35,12 @@ public:
     // One AES block, without chaining; nothing when not ready.
     void EncryptBlock(const uint8_t* input, uint8_t* output);
     void DecryptBlock(const uint8_t* input, uint8_t* output);
+    // One block of the keyed block size, the form for ciphers of the Rijndael family whose block
+    // may be longer than AES's. MakeKey keys only 16-byte blocks, so these encipher exactly what
+    // EncryptBlock and DecryptBlock do. Without chaining: the chain is left alone. False, with
+    // nothing written, when not ready or a block is missing.
+    bool DefEncryptBlock(const uint8_t* input, uint8_t* output);
+    bool DefDecryptBlock(const uint8_t* input, uint8_t* output);
 
     // Pads and enciphers a zero-terminated text under the key (32 bytes) and vector (16 bytes).
     // length gives the output's size and returns the bytes the cipher text takes (the text's

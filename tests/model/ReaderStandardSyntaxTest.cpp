@@ -79,9 +79,18 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"False \"Off\"\n"
          L"constraint *Staple True / *Punch 2Hole\n"},
         {"comment-lines.ppd", L"constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
+        {"boolean-side-texts.ppd",
+         L"*Finisher \"Finition\" default False: True \"Install\u00E9\", "
+         L"False \"Non install\u00E9\"\n"},
+        {"boolean-side-texts-utf8.ppd",
+         L"*Finisher \"Finition\" default False: True \"Install\u00E9\", "
+         L"False \"Non install\u00E9\"\n"},
         {"default-font.ppd",
          L"*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
          L"constraint *MediaType Labels / *Duplex DuplexTumble\n"},
+        {"empty-translations.ppd",
+         L"*Punch \"Punch\" default False: True \"True\", False \"Off\"\n"
+         L"*Staple \"Staple\" default None: None \"None\", Corner \"Top Left\"\n"},
         {"opengroup-without-translation.ppd",
          L"*Option1 \"Finisher\" default False: True \"Installed\", False \"Not Installed\"\n"},
         {"hex-translations.ppd",
@@ -97,6 +106,10 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
         {"openui-without-translation.ppd",
          L"*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
          L"*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},
+        {"openui-without-body.ppd",
+         L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         L"*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         L"1200dpi \"1200 dpi\"\n"},
         {"statement-order.ppd",
          L"*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
          L"constraint *OutputBin Lower / *Duplex DuplexTumble\n"},
@@ -105,6 +118,12 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"*UserCode \"User Code\" default None: None \"None\"\n"
          L"*UserId \"User Id\" default None: None \"None\", User1 \"User 1\"\n"
          L"constraint *UserId User1 / *UserCode None\n"},
+        {"unclosed-boolean-at-end.ppd",
+         L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"},
+        {"unclosed-popup-at-end.ppd",
+         L"*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
+         L"*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
+         L"constraint *Duplex DuplexTumble / *MediaType Labels\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -176,3 +176,92 @@ TEST(AES256CBC, AShortBufferGetsNothingAndLearnsTheSizeNeeded)
                                             20, output.data(), &length))
         << "no whole block";
 }
+
+// One block each way by the AES-256 vectors of FIPS-197 (appendix C.3) and SP 800-38A (F.1.5,
+// ECB), enciphered apart and in place.
+TEST(AES256CBC, DefBlocksMatchTheKnownVectors)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> key;
+        std::string plain;
+        std::string cipher;
+    };
+    const std::vector<uint8_t> fipsKey =
+        HexBytes("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    const Case cases[] = {
+        {"FIPS-197 C.3", fipsKey, "00112233445566778899AABBCCDDEEFF",
+         "8EA2B7CA516745BFEAFC49904B496089"},
+        {"F.1.5 block 1", Sp800Key, "6BC1BEE22E409F96E93D7E117393172A",
+         "F3EED1BDB5D2A03C064B5A7E3DB181F8"},
+        {"F.1.5 block 2", Sp800Key, "AE2D8A571E03AC9C9EB76FAC45AF8E51",
+         "591CCB10D410ED26DC5BA74A31362870"},
+        {"F.1.5 block 3", Sp800Key, "30C81C46A35CE411E5FBC1191A0A52EF",
+         "B6ED21B99CA6F4F9F153E7B1BEAFED1D"},
+        {"F.1.5 block 4", Sp800Key, "F69F2445DF4F9B17AD2B417BE66C3710",
+         "23304B7A39F9F3FF067D8D8F9E24ECC7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AES256CBC cipher;
+        cipher.MakeKey(c.key.data(), Sp800Vector.data(), 32, 16);
+        const std::vector<uint8_t> plain = HexBytes(c.plain);
+        uint8_t block[16];
+        ASSERT_TRUE(cipher.DefEncryptBlock(plain.data(), block));
+        EXPECT_EQ(HexText(block, 16), c.cipher);
+        uint8_t back[16];
+        ASSERT_TRUE(cipher.DefDecryptBlock(block, back));
+        EXPECT_EQ(HexText(back, 16), c.plain);
+
+        std::vector<uint8_t> inPlace = plain;
+        ASSERT_TRUE(cipher.DefEncryptBlock(inPlace.data(), inPlace.data()));
+        EXPECT_EQ(HexText(inPlace), c.cipher);
+        ASSERT_TRUE(cipher.DefDecryptBlock(inPlace.data(), inPlace.data()));
+        EXPECT_EQ(inPlace, plain);
+    }
+}
+
+// A single block neither uses nor moves the chain: CBC around it goes on as without it.
+TEST(AES256CBC, DefBlocksLeaveTheChainAlone)
+{
+    AES256CBC cipher;
+    cipher.MakeKey(Sp800Key.data(), Sp800Vector.data(), 32, 16);
+    std::vector<uint8_t> chained(Sp800Plain.size());
+    cipher.Encrypt(Sp800Plain.data(), chained.data(), 32);
+    uint8_t block[16];
+    ASSERT_TRUE(cipher.DefEncryptBlock(Sp800Plain.data(), block));
+    EXPECT_EQ(HexText(block, 16), "F3EED1BDB5D2A03C064B5A7E3DB181F8");
+    ASSERT_TRUE(cipher.DefDecryptBlock(block, block));
+    cipher.Encrypt(Sp800Plain.data() + 32, chained.data() + 32, 32);
+    EXPECT_EQ(HexText(chained), Sp800Cipher);
+}
+
+TEST(AES256CBC, DefBlocksRefuseAnUnkeyedCipherAndMissingBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t keyLength; // 0: MakeKey is not called
+        bool hasInput;
+        bool hasOutput;
+    };
+    const Case cases[] = {
+        {"never keyed", 0, true, true},
+        {"key refused", 16, true, true},
+        {"no input", 32, false, true},
+        {"no output", 32, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AES256CBC cipher;
+        if (c.keyLength != 0)
+            cipher.MakeKey(Sp800Key.data(), Sp800Vector.data(), c.keyLength, 16);
+        std::vector<uint8_t> output(16, 0xEE);
+        const uint8_t* input = c.hasInput ? Sp800Plain.data() : nullptr;
+        uint8_t* out = c.hasOutput ? output.data() : nullptr;
+        EXPECT_FALSE(cipher.DefEncryptBlock(input, out));
+        EXPECT_FALSE(cipher.DefDecryptBlock(input, out));
+        EXPECT_EQ(output, std::vector<uint8_t>(16, 0xEE)) << "nothing written";
+    }
+}

@@ -9,7 +9,6 @@
 #include "PPDXErrors.h"
 #include "PPDXPopupControl.h"
 #include "PPDXResultCodes.h"
-#include "TextConverter.h"
 #include "UIConstraints.h"
 #include "TestPaths.h"
 
@@ -26,13 +25,10 @@ std::string Text(const CFString& name)
     return name.IsNull() ? "(none)" : name.ToUtf8();
 }
 
-// A Boolean's side text, bytes in the PPD's encoding.
-std::string SideText(const QuarnPPD& ppd, const char* text)
+// A Boolean's side text, UTF-8.
+std::string SideText(const char* text)
 {
-    if (text == nullptr)
-        return "(none)";
-    return CFString::FromBytes(text, TextConverter::LanguageStringToEncoding(ppd.LanguageEncoding()))
-        .ToUtf8();
+    return text == nullptr ? "(none)" : text;
 }
 
 std::string ErrorName(int16_t code)
@@ -82,8 +78,8 @@ void AddControls(QuarnPPD& ppd, std::vector<std::string>& lines)
         lines.push_back(std::string(boolean->Keyword()) + " \"" +
                         Text(boolean->CFStringUserName()) + "\" default " +
                         (boolean->DefaultState() ? "True" : "False") + ": True \"" +
-                        SideText(ppd, boolean->TrueDisplayText()) + "\", False \"" +
-                        SideText(ppd, boolean->FalseDisplayText()) + "\"");
+                        SideText(boolean->TrueDisplayText()) + "\", False \"" +
+                        SideText(boolean->FalseDisplayText()) + "\"");
 }
 
 void AddConstraints(QuarnPPD& ppd, std::vector<std::string>& lines)
@@ -148,10 +144,19 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
          "*Staple \"Staple\" default False: True \"On\", False \"Off\"\n"
          "constraint *Staple True / *Punch 2Hole\n"
          "error BooleanParsing *Staple\n"},
+        {"boolean-side-texts.ppd",
+         "*Finisher \"Finition\" default False: True \"Install\u00E9\", "
+         "False \"Non install\u00E9\"\n"},
+        {"boolean-side-texts-utf8.ppd",
+         "*Finisher \"Finition\" default False: True \"Install\u00E9\", "
+         "False \"Non install\u00E9\"\n"},
         {"comment-lines.ppd", "constraint *InputSlot Upper / *Duplex DuplexNoTumble\n"},
         {"default-font.ppd",
          "*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
          "constraint *MediaType Labels / *Duplex DuplexTumble\n"},
+        {"empty-translations.ppd",
+         "*Punch \"Punch\" default False: True \"True\", False \"Off\"\n"
+         "*Staple \"Staple\" default None: None \"None\", Corner \"Top Left\"\n"},
         {"hex-translations.ppd",
          "*ColorModel \"Farbmodus\" default CMYK: CMYK \"Proze\u00DF-Farbe\", "
          "Gray \"a<b <4> \u00B0\"\n"
@@ -167,6 +172,10 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
         {"openui-without-translation.ppd",
          "*Collate \"Collate\" default True: True \"True\", False \"Off\"\n"
          "*Duplex \"Duplex\" default None: None \"None\", DuplexNoTumble \"Long Edge\"\n"},
+        {"openui-without-body.ppd",
+         "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         "*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         "1200dpi \"1200 dpi\"\n"},
         {"statement-order.ppd",
          "*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
          "constraint *OutputBin Lower / *Duplex DuplexTumble\n"},
@@ -178,6 +187,14 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
          "error BooleanParsing *Stamp\n"
          "error PopupParsing *UserCode\n"
          "error PopupParsing *UserId\n"},
+        {"unclosed-boolean-at-end.ppd",
+         "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         "error BooleanParsing *Collate\n"},
+        {"unclosed-popup-at-end.ppd",
+         "*Duplex \"Two-Sided\" default None: None \"Off\", DuplexTumble \"Short Edge\"\n"
+         "*MediaType \"Media Type\" default Plain: Plain \"Plain Paper\", Labels \"Labels\"\n"
+         "constraint *Duplex DuplexTumble / *MediaType Labels\n"
+         "error PopupParsing *MediaType\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -198,8 +198,8 @@ private:
     enum class BlockEnd
     {
         Closed,
-        Unclosed, // by a line that never stands inside a block, left to the main loop
-        EndOfFile,
+        Unclosed, // by the end of the file, or by a line that never stands inside a block, left
+                  // to the main loop
         Stopped
     };
     // Reads the lines of an option block up to its closer. Each token of a line of the block
@@ -211,6 +211,8 @@ private:
     BlockEnd ReadBlock(const ControlBlock& block, Visit&& visit, ParseResult& error);
     // Whether the next line ends an option block that lacks its closer; the line stays unread.
     bool NextLineEndsBlock();
+    // Whether the next line is a UI opener of the option keyword; the line stays unread.
+    bool NextLineReopens(const char* option);
     // The companion line of a job note: its default text or its PostScript.
     void ReadJobNoteCompanion(const char* keyword, bool grouped, CString& defaultText,
                               PostScriptCode& code);

@@ -18,7 +18,6 @@
 #include "PPDXRollDown.h"
 #include "PPDXSpecialOption.h"
 #include "PPDXTokens.h"
-#include "TextConverter.h"
 #include "UIConstraints.h"
 
 #include <algorithm>
@@ -171,15 +170,6 @@ struct OptionToken
     bool hasTranslation = false;
 };
 
-// A display text kept as bytes in the PPD's encoding: the translation with its hex substrings
-// decoded.
-CString DisplayText(const char* translation)
-{
-    std::string decoded(std::strlen(translation) + 1, '\0');
-    TextConverter::DehexBufferFill(translation, decoded.data());
-    return CString(decoded.c_str());
-}
-
 int64_t LeadingInteger(const char* text)
 {
     return std::strtoll(text, nullptr, 10);
@@ -209,9 +199,19 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
     char option[kLineSizeLimit];
     char translation[kLineSizeLimit];
     char type[kLineSizeLimit];
-    if (!NextKeywordAndTranslation(line, option, translation))
-        return Error(PPDErr_OpenUIParsing, block.keyword);
-    NextToken(line, type, kRangeStringDelimiters, true);
+    char reopened[kLineSizeLimit];
+    PPDStream opener(line);
+    for (;;) {
+        if (!NextKeywordAndTranslation(opener, option, translation))
+            return Error(PPDErr_OpenUIParsing, block.keyword);
+        // An opener without body followed by the same option's opener: the block that follows
+        // is this control's.
+        if (!NextLineReopens(option))
+            break;
+        char keyword[kLineSizeLimit];
+        ReadNextLine(reopened, opener, keyword);
+    }
+    NextToken(opener, type, kRangeStringDelimiters, true);
     block.uiKeyword = option;
     // Without translation the keyword is the display name.
     const CFString name = ConvertName(translation[0] != '\0' ? translation : nullptr, option);
@@ -230,7 +230,7 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
     char text[kLineSizeLimit];
     while (!NextLineEndsBlock()) {
         if (!CurrentStream()->GetLine(text))
-            return BlockEnd::EndOfFile;
+            return BlockEnd::Unclosed;
         PPDStream line(text, std::strlen(text));
         PPDStream statement(line);
         char keyword[kLineSizeLimit];
@@ -260,6 +260,21 @@ bool QuarnPPD::NextLineEndsBlock()
     PPDStream lookAhead(*CurrentStream());
     char keyword[kLineSizeLimit];
     return NextToken(lookAhead, keyword, kMainKeywordDelimiters, true) && EndsBlock(keyword);
+}
+
+bool QuarnPPD::NextLineReopens(const char* option)
+{
+    PPDStream lookAhead(*CurrentStream());
+    char text[kLineSizeLimit];
+    if (!lookAhead.GetLine(text))
+        return false;
+    PPDStream line(text, std::strlen(text));
+    char keyword[kLineSizeLimit];
+    char nextOption[kLineSizeLimit];
+    char translation[kLineSizeLimit];
+    return NextToken(line, keyword, kMainKeywordDelimiters, true) && IsUIOpener(keyword) &&
+           NextKeywordAndTranslation(line, nextOption, translation) &&
+           std::strcmp(nextOption, option) == 0;
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,
@@ -298,12 +313,10 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
     };
     ParseResult error;
     const BlockEnd end = ReadBlock(block, visit, error);
-    if (end == BlockEnd::EndOfFile)
-        return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
     if (end == BlockEnd::Stopped)
         return error;
     if (end == BlockEnd::Unclosed)
-        Record(PPDErr_PopupParsing, block.keyword); // closed there; the parse goes on
+        Record(PPDErr_PopupParsing, block.keyword); // the options read are kept
 
     if (!hasDefault) {
         Record(PPDErr_NoDefaultValueFlag, block.keyword);
@@ -351,17 +364,17 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
                 return nullptr;
             }
             PPDXBooleanControl::Side& side = isTrue ? trueSide : falseSide;
-            side.text = DisplayText(option.hasTranslation ? option.translation : option.option);
+            side.text = CString(
+                ConvertName(option.hasTranslation ? option.translation : nullptr, option.option)
+                    .ToUtf8()
+                    .c_str());
             side.code = ReadPostScript(line);
         }
         return nullptr;
     };
     ParseResult error;
-    const BlockEnd end = ReadBlock(block, visit, error);
-    if (end == BlockEnd::EndOfFile)
-        return nullptr;
-    if (end == BlockEnd::Unclosed)
-        Record(PPDErr_BooleanParsing, block.keyword); // closed there; the parse goes on
+    if (ReadBlock(block, visit, error) == BlockEnd::Unclosed)
+        Record(PPDErr_BooleanParsing, block.keyword); // the sides read are kept
 
     if (!hasDefault)
         Record(PPDErr_NoDefaultValueFlag, block.keyword);

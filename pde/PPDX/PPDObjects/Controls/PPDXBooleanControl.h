@@ -11,7 +11,7 @@ constexpr uint32_t tagBooleanFalseText = FourCharTag("BCfT");
 constexpr uint32_t tagBooleanTruePostScript = FourCharTag("BtPT");
 constexpr uint32_t tagBooleanFalsePostScript = FourCharTag("BfPT");
 
-// An option with the choices True and False, each with its own display text (the PPD's bytes)
+// An option with the choices True and False, each with its own display text (UTF-8)
 // and code. Every change of the state is recorded in the constraint store.
 class PPDXBooleanControl : public PPDXControl
 {

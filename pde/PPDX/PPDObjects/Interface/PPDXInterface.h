@@ -165,6 +165,7 @@ PPDX_EXPORT void ResetControlToDefault(PPDXControl* control);
 PPDX_EXPORT void SetValue(PPDXBooleanControl* control, bool state);
 PPDX_EXPORT bool IsTrue(const PPDXBooleanControl* control);
 PPDX_EXPORT bool DefaultState(const PPDXBooleanControl* control);
+/* A side's display text in UTF-8, owned by the control; null without a text. */
 PPDX_EXPORT const char* TrueDisplayText(const PPDXBooleanControl* control);
 PPDX_EXPORT const char* FalseDisplayText(const PPDXBooleanControl* control);
 

@@ -2,6 +2,7 @@
 
 #include "CStdString.h"
 #include "KeyValue.h"
+#include "QnModelTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,8 @@ class QnToken;
 // that names a statement to that statement's reader, which takes as many tokens as its statement
 // has, from the following lines if its own line lacks them. A file is never rejected for its
 // content: a statement that does not fit builds nothing, and one cut off by the end of the text
-// is dropped and ends the parse, while what was built stays. Every input ends in time linear in
+// is dropped and ends the parse, while what was built stays (an option block the text ends keeps
+// the options read). Every input ends in time linear in
 // its length (a few readers cap their own work, see the .cpp).
 //
 // One parser serves one model and one parse, on the model's thread.
@@ -70,12 +72,6 @@ public:
     bool IsOutControlScope(const CStdStr<wchar_t>& flags) const;
 
 private:
-    enum class ListEnd
-    {
-        Closed, // by "*CloseUI", "*CloseUIQuarn" or "*EndUI", or by a statement after the block
-        CutOff, // by the end of the text
-    };
-
     // `keyword` lasts until the next token is read.
     void ParseStatement(QnToken& tokens, std::wstring_view keyword);
 
@@ -100,8 +96,12 @@ private:
     void ParseQnControl(QnToken& tokens);
     void ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
                           const CStdStr<wchar_t>& flags, const CStdStr<wchar_t>& group);
-    ListEnd ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
-                          CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options);
+    bool IsUIOpener(std::wstring_view statement) const;
+    bool ReadUILine(QnToken& tokens, const CStdStr<wchar_t>& flags, CStdStr<wchar_t>& uiKeyword,
+                    CStdStr<wchar_t>& displayName, CTRL_UITYPE& uiType);
+    bool ReopensBlock(QnToken& tokens, std::wstring_view uiKeyword);
+    void ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
+                       CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options);
     bool ReadOption(QnToken& tokens, std::vector<KeyValue>& options);
     void ParseQuarnNote(QnToken& tokens, const CStdStr<wchar_t>& group,
                         const CStdStr<wchar_t>& flags);

@@ -166,12 +166,14 @@ void QnParser::ParseQnControl(QnToken& tokens)
         ParseQuarnFloatRange(tokens, keyword, flags, group);
         return;
     }
-    if (!hasGroup)
-        return;
-    const bool opensUI = statement == L"*OpenUI"sv || statement == L"*BeginUI"sv ||
-                         (statement == L"*OpenUIQuarn"sv && m_model->GetScope() != ScopeDriver);
-    if (opensUI)
+    if (hasGroup && IsUIOpener(statement))
         ParseOptionBlock(tokens, keyword, flags, group);
+}
+
+bool QnParser::IsUIOpener(std::wstring_view statement) const
+{
+    return statement == L"*OpenUI"sv || statement == L"*BeginUI"sv ||
+           (statement == L"*OpenUIQuarn"sv && m_model->GetScope() != ScopeDriver);
 }
 
 void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword,
@@ -179,24 +181,19 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
 {
     CStdStr<wchar_t> uiKeyword;
     CStdStr<wchar_t> displayName;
-    std::wstring_view kind;
-    if (!Read(tokens, Name, uiKeyword) || !ReadTranslation(tokens, uiKeyword, displayName))
-        return;
-    RemovePostceedingWhiteSpace(displayName);
-    DecodeHexSubstrings(displayName, m_textCharset);
-    if (!Read(tokens, Word, kind))
-        return;
-    CTRL_UITYPE uiType = Contains(flags, L"UIRadio") ? UITypeRadio : UITypePickOne;
-    if (kind == L"Boolean"sv)
-        uiType = UITypeBoolean;
-    else if (kind != L"PickOne"sv && kind != L"PickMany"sv)
-        return;
+    CTRL_UITYPE uiType = UITypePickOne;
+    do {
+        if (!ReadUILine(tokens, flags, uiKeyword, displayName, uiType))
+            return;
+    } while (ReopensBlock(tokens, uiKeyword));
     if (m_model->GetPdl() == PdlPcl)
         return;
 
     CStdStr<wchar_t> defaultKey; // the option key the default statement names
     std::vector<KeyValue> options;
-    if (ParseUIOption(tokens, uiKeyword, defaultKey, options) == ListEnd::CutOff || options.empty())
+    // A block that the end of the text leaves open keeps the options read.
+    ParseUIOption(tokens, uiKeyword, defaultKey, options);
+    if (options.empty())
         return;
     const int index = StrUtl::FindKey(options, defaultKey.c_str(), /*byValue=*/false);
     auto control = std::make_unique<QnOptionControl>(m_model, group, KeyValue(keyword, displayName),
@@ -207,15 +204,53 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     m_model->AddControl(std::move(control), /*atFront=*/false);
 }
 
+// The rest of a UI line after its opener: "K[/name]: PickOne|PickMany|Boolean". False when the
+// line is cut off or names another kind.
+bool QnParser::ReadUILine(QnToken& tokens, const CStdStr<wchar_t>& flags,
+                          CStdStr<wchar_t>& uiKeyword, CStdStr<wchar_t>& displayName,
+                          CTRL_UITYPE& uiType)
+{
+    std::wstring_view kind;
+    if (!Read(tokens, Name, uiKeyword) || !ReadTranslation(tokens, uiKeyword, displayName))
+        return false;
+    RemovePostceedingWhiteSpace(displayName);
+    DecodeHexSubstrings(displayName, m_textCharset);
+    if (!Read(tokens, Word, kind))
+        return false;
+    uiType = Contains(flags, L"UIRadio") ? UITypeRadio : UITypePickOne;
+    if (kind == L"Boolean"sv)
+        uiType = UITypeBoolean;
+    return kind == L"Boolean"sv || kind == L"PickOne"sv || kind == L"PickMany"sv;
+}
+
+// Whether the next line opens the block of `uiKeyword` again, as files write a UI line without
+// body before the whole block; then its opener has been read and its keyword is next. Otherwise
+// nothing has been read.
+bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view uiKeyword)
+{
+    wchar_t* opener = tokens.GetNextToken(Word);
+    if (opener == nullptr)
+        return false;
+    if (tokens.TokenStartsLine() && IsUIOpener(opener)) {
+        wchar_t* name = tokens.GetNextToken(Name);
+        if (name != nullptr && std::wstring_view(name) == uiKeyword) {
+            tokens.RewindTo(name);
+            return true;
+        }
+    }
+    tokens.RewindTo(opener);
+    return false;
+}
+
 // Reads the statements of an option block after its UI line up to its closer, each by its
 // keyword wherever it stands in the block: the order dependency, the block's default statement
 // ("*Default" and the UI keyword), its option statements (the UI keyword, an option key, a
 // translation and a value, of which the option (key, display name) is kept), queries, and every
 // other statement as the statement loop reads it. A statement that never stands inside a block
-// ends the block that lacks its closer and is left to the statement loop.
-QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
-                                          CStdStr<wchar_t>& defaultKey,
-                                          std::vector<KeyValue>& options)
+// ends the block that lacks its closer and is left to the statement loop; so does the end of the
+// text, after the options read whole.
+void QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
+                             CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options)
 {
     bool hasDefault = false;
     for (wchar_t* token = tokens.GetNextToken(Word); token != nullptr;
@@ -224,30 +259,29 @@ QnParser::ListEnd QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t
         if (!tokens.TokenStartsLine()) {
             ParseStatement(tokens, word);
         } else if (IsCloseUI(word)) {
-            return ListEnd::Closed; // the rest of its line is left to the statement loop
+            return; // the rest of its line is left to the statement loop
         } else if (EndsBlock(word)) {
             tokens.RestoreToken(token);
-            return ListEnd::Closed;
+            return;
         } else if (word == L"*OrderDependency"sv) {
             SkipRestOfLine(tokens);
         } else if (IsDefaultStatementOf(word, uiKeyword) && !hasDefault) {
             hasDefault = true;
             if (!tokens.TokenEndsLine() && !Read(tokens, Name, defaultKey))
-                return ListEnd::CutOff;
+                return;
             SkipRestOfLine(tokens); // a translation some files give the default
         } else if (word.find(L'?') != std::wstring_view::npos) {
             if (!tokens.QuoteBeforeNewline())
                 SkipRestOfLine(tokens);
             else if (!Skip(tokens, Quote))
-                return ListEnd::CutOff;
+                return;
         } else if (word == uiKeyword) {
             if (!ReadOption(tokens, options))
-                return ListEnd::CutOff;
+                return;
         } else {
             ParseStatement(tokens, word);
         }
     }
-    return ListEnd::CutOff;
 }
 
 // "key[/translation]: value" of an option statement.

@@ -52,12 +52,12 @@ inline bool Skip(QnToken& tokens, const wchar_t* delimiters, int count = 1)
 }
 
 // Reads the translation after a keyword read with the name delimiters: the text up to the colon
-// when a slash ended the keyword; without one, the keyword without its '*'. False when the text
-// ends first.
+// when a slash ended the keyword; without one, or when only blanks stand between the slash and
+// the colon, the keyword without its '*'. False when the text ends first.
 inline bool ReadTranslation(QnToken& tokens, std::wstring_view keyword,
                             CStdStr<wchar_t>& translation)
 {
-    if (tokens.GetReplacedDelimiter() == L'/')
+    if (tokens.GetReplacedDelimiter() == L'/' && !tokens.SkipDelimiter(L':'))
         return Read(tokens, Text, translation);
     translation.assign(keyword.substr(!keyword.empty() && keyword[0] == L'*' ? 1 : 0));
     return true;

@@ -126,6 +126,27 @@ int32_t QnToken::RestoreToken(wchar_t* token)
     return 0;
 }
 
+void QnToken::RewindTo(wchar_t* token)
+{
+    PutBackCutCharacter();
+    m_current = token;
+    m_lastToken = token;
+}
+
+bool QnToken::SkipDelimiter(wchar_t delimiter)
+{
+    PutBackCutCharacter();
+    wchar_t* at = m_current;
+    while (IsBlank(*at))
+        ++at;
+    if (delimiter == L'\0' || *at != delimiter)
+        return false;
+    m_current = at + 1;
+    m_replacedChar = delimiter;
+    m_endsLine = RestOfLineIsBlank(m_current);
+    return true;
+}
+
 const wchar_t* QnToken::FindCharInCString(wchar_t c, const wchar_t* set)
 {
     if (c == L'\0')

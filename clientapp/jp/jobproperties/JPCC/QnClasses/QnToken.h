@@ -33,6 +33,11 @@ public:
     wchar_t* GetCurrentPtr() const { return m_current; }
     // Steps back so that the next call returns the last token again; returns 0.
     int32_t RestoreToken(wchar_t* token);
+    // Steps back so that the next call begins at `token`, a token this tokenizer returned.
+    void RewindTo(wchar_t* token);
+    // Steps over blanks, tabs and one `delimiter` when they come next; whether it did. The
+    // delimiter then counts as the one that ended the last token.
+    bool SkipDelimiter(wchar_t delimiter);
 
     // Position of the character in the NUL-terminated set; null for NUL or a character not in it.
     static const wchar_t* FindCharInCString(wchar_t c, const wchar_t* set);
