@@ -66,6 +66,9 @@ SSL_CTX* MakeServerContext(const TlsFiles& files)
     return context;
 }
 
+// The status of a call whose handler threw (CONCORD_RESULT_SYSTEM_ERROR).
+constexpr int32_t HandlerFailed = -3;
+
 // -1 refuses the requested level.
 int16_t AgreeLevel(int16_t requested, int16_t lowest, int16_t maxLevel)
 {
@@ -184,7 +187,7 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         call.timeoutSeconds = request.timeoutSeconds;
         call.callMode = request.callMode;
         call.fingerprint = request.fingerprint;
-        const int32_t status = Dispatch(*peer, call);
+        const int32_t status = Answer(*peer, call);
         std::lock_guard<std::mutex> lock(peer->writeMutex);
         if (!ccore::WriteReplyFrame(io, frame.callId, status, call.ReplyPayload(),
                                     call.ReplySize(), call.HasReply()))
@@ -193,6 +196,18 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
     io.Shutdown();
     std::lock_guard<std::mutex> lock(m_mutex);
     peer->closed = true;
+}
+
+// Whatever a handler throws ends its own call, never the connection's thread and with it the
+// process.
+int32_t LoopbackServer::Answer(Peer& peer, ServerCall& call)
+{
+    try {
+        return Dispatch(peer, call);
+    } catch (...) {
+        call.DropReply();
+        return HandlerFailed;
+    }
 }
 
 int32_t LoopbackServer::Dispatch(Peer& peer, ServerCall& call)
@@ -304,6 +319,22 @@ void LoopbackServer::DropConnections()
             ::shutdown(peer->fd, SHUT_RDWR);
         peer->closed = true;
     }
+}
+
+std::vector<std::string> LoopbackServer::Operations() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : m_handlers)
+        names.push_back(entry.first);
+    return names;
+}
+
+Handler LoopbackServer::HandlerOf(const std::string& operation) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_handlers.find(operation);
+    return found == m_handlers.end() ? Handler{} : found->second;
 }
 
 int32_t LoopbackServer::CallCount(const std::string& operation) const
