@@ -53,6 +53,21 @@ int Listen(uint16_t port, uint16_t& boundPort)
     return fd;
 }
 
+// A connection of our own ends the accept loop's wait at once; without it the loop sees the
+// stop at its next poll time-out.
+void WakeAcceptLoop(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(fd);
+}
+
 SSL_CTX* MakeServerContext(const TlsFiles& files)
 {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
@@ -101,8 +116,10 @@ LoopbackServer::LoopbackServer(uint16_t port, int16_t maxLevel, const TlsFiles* 
 LoopbackServer::~LoopbackServer()
 {
     m_stopping = true;
-    if (m_listenFd >= 0)
+    if (m_listenFd >= 0) {
+        WakeAcceptLoop(m_port);
         ::shutdown(m_listenFd, SHUT_RDWR);
+    }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     DropConnections();
