@@ -4,12 +4,13 @@
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
 #   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds
 #   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file,
-#                  ppd_engine, event_data or job_summary
+#                  ppd_engine, event_data, job_summary or printsim_request
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data job_summary)
+targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data job_summary
+    printsim_request)
 dir="$root/build-fuzz"
 
 # The files a target's corpus starts from.
@@ -25,6 +26,7 @@ seeds_of() {
             "$fixtures"/model/*.ppd "$fixtures"/model/*.pdd "$fixtures"/model/*/*.ppd \
             "$fixtures"/runtime/*.ppd "$fixtures"/standard-syntax/*.ppd ;;
         job_summary) echo "$fixtures"/rpc/jobsummary-fuzz/* ;;
+        printsim_request) echo "$fixtures"/rpc/printsim-fuzz/* ;;
         ppd_engine) echo "$fixtures"/pde/*.ppd "$fixtures"/standard-syntax/*.ppd \
             "$root"/samples/*.ppd ;;
     esac

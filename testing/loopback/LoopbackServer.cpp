@@ -53,6 +53,21 @@ int Listen(uint16_t port, uint16_t& boundPort)
     return fd;
 }
 
+// A connection of our own ends the accept loop's wait at once; without it the loop sees the
+// stop at its next poll time-out.
+void WakeAcceptLoop(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(fd);
+}
+
 SSL_CTX* MakeServerContext(const TlsFiles& files)
 {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
@@ -65,6 +80,9 @@ SSL_CTX* MakeServerContext(const TlsFiles& files)
     }
     return context;
 }
+
+// The status of a call whose handler threw (CONCORD_RESULT_SYSTEM_ERROR).
+constexpr int32_t HandlerFailed = -3;
 
 // -1 refuses the requested level.
 int16_t AgreeLevel(int16_t requested, int16_t lowest, int16_t maxLevel)
@@ -98,8 +116,10 @@ LoopbackServer::LoopbackServer(uint16_t port, int16_t maxLevel, const TlsFiles* 
 LoopbackServer::~LoopbackServer()
 {
     m_stopping = true;
-    if (m_listenFd >= 0)
+    if (m_listenFd >= 0) {
+        WakeAcceptLoop(m_port);
         ::shutdown(m_listenFd, SHUT_RDWR);
+    }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     DropConnections();
@@ -184,7 +204,7 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         call.timeoutSeconds = request.timeoutSeconds;
         call.callMode = request.callMode;
         call.fingerprint = request.fingerprint;
-        const int32_t status = Dispatch(*peer, call);
+        const int32_t status = Answer(*peer, call);
         std::lock_guard<std::mutex> lock(peer->writeMutex);
         if (!ccore::WriteReplyFrame(io, frame.callId, status, call.ReplyPayload(),
                                     call.ReplySize(), call.HasReply()))
@@ -193,6 +213,18 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
     io.Shutdown();
     std::lock_guard<std::mutex> lock(m_mutex);
     peer->closed = true;
+}
+
+// Whatever a handler throws ends its own call, never the connection's thread and with it the
+// process.
+int32_t LoopbackServer::Answer(Peer& peer, ServerCall& call)
+{
+    try {
+        return Dispatch(peer, call);
+    } catch (...) {
+        call.DropReply();
+        return HandlerFailed;
+    }
 }
 
 int32_t LoopbackServer::Dispatch(Peer& peer, ServerCall& call)
@@ -304,6 +336,22 @@ void LoopbackServer::DropConnections()
             ::shutdown(peer->fd, SHUT_RDWR);
         peer->closed = true;
     }
+}
+
+std::vector<std::string> LoopbackServer::Operations() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : m_handlers)
+        names.push_back(entry.first);
+    return names;
+}
+
+Handler LoopbackServer::HandlerOf(const std::string& operation) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_handlers.find(operation);
+    return found == m_handlers.end() ? Handler{} : found->second;
 }
 
 int32_t LoopbackServer::CallCount(const std::string& operation) const

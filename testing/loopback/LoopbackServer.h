@@ -36,7 +36,8 @@ struct TlsFiles
 // Built in, unless a handler replaces them: "trpc_get_fingerprints" (the table of
 // SetFingerprints), "trpc_set_interest" / "trpc_unset_interest" (events a connection receives)
 // and "trpc_ping". A call whose second fingerprint is neither "match" nor the registered one
-// gets -99; an operation without handler gets -100.
+// gets -99; an operation without handler gets -100. A handler that throws fails that call
+// alone, with -3 and no reply payload; the connection and the server go on.
 //
 // The library also carries the in-process server's test function "trpc_server_lpc_test", which
 // a test executable built with ENABLE_EXPORTS offers to the runtime's look-up.
@@ -64,6 +65,10 @@ public:
     void SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size);
     // Closes every open connection, as a server that went away.
     void DropConnections();
+    // The operations with a handler, in name order, and the handler of one (empty when it has
+    // none): a fuzzer runs them directly, so their exceptions reach it.
+    std::vector<std::string> Operations() const;
+    Handler HandlerOf(const std::string& operation) const;
     int32_t CallCount(const std::string& operation) const;
     int32_t ConnectionCount() const;
     // Waits until `count` connections asked for event `code` (or the server stops).
@@ -73,6 +78,7 @@ private:
     struct Peer;
     void AcceptLoop();
     void Serve(std::shared_ptr<Peer> peer);
+    int32_t Answer(Peer& peer, ServerCall& call);
     int32_t Dispatch(Peer& peer, ServerCall& call);
     bool Builtin(Peer& peer, ServerCall& call, int32_t& status);
 

@@ -39,6 +39,8 @@ public:
     int32_t Reply(const char* format, ...);
     // Sends these bytes as the reply payload as they stand (malformed replies in tests).
     void ReplyRaw(const void* bytes, std::size_t size);
+    // Forgets what Reply() wrote: the call answers with its status alone.
+    void DropReply() { m_hasReply = false; }
     // The reply payload; null and 0 bytes when Reply() was not called.
     bool HasReply() const { return m_hasReply; }
     const uint8_t* ReplyPayload() const;

@@ -32,6 +32,23 @@ private:
     int m_fd;
 };
 
+// The server path below the root, without its empty, "." and "/" segments; nullopt for a path
+// with a ".." segment or one that names no file.
+std::optional<fs::path> RelativePath(const std::string& serverPath)
+{
+    fs::path relative;
+    for (const fs::path& segment : fs::path(serverPath)) {
+        if (segment == "..")
+            return std::nullopt;
+        if (segment.empty() || segment == "." || segment == "/")
+            continue;
+        relative /= segment;
+    }
+    if (relative.empty())
+        return std::nullopt;
+    return relative;
+}
+
 bool IsBelow(const fs::path& path, const fs::path& root)
 {
     auto p = path.begin();
@@ -57,22 +74,20 @@ FileStore::~FileStore()
     fs::remove_all(m_root, ignored); // removes links, never what they point to
 }
 
+bool FileStore::IsFilePath(const std::string& serverPath)
+{
+    return RelativePath(serverPath).has_value();
+}
+
 // Only the canonical form is opened, with O_NOFOLLOW, so a link left at the last component
 // (one to nowhere, which canonical forms keep) is refused as well.
 int32_t FileStore::Resolve(const std::string& serverPath, fs::path& hostPath) const
 {
-    fs::path relative;
-    for (const fs::path& segment : fs::path(serverPath)) {
-        if (segment == "..")
-            return BadPath;
-        if (segment.empty() || segment == "." || segment == "/")
-            continue;
-        relative /= segment;
-    }
-    if (relative.empty())
+    const std::optional<fs::path> relative = RelativePath(serverPath);
+    if (!relative)
         return BadPath;
     std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(m_root / relative, error);
+    const fs::path resolved = fs::weakly_canonical(m_root / *relative, error);
     if (error || !IsBelow(resolved, m_root) || resolved == m_root)
         return BadPath;
     hostPath = resolved;

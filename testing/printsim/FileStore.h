@@ -38,6 +38,9 @@ public:
                   std::size_t size) const;
     int32_t Exists(const std::string& serverPath, bool& exists) const;
 
+    // Whether a server path names a file below the root by its form: no ".." segment and at
+    // least one named one. Links are judged by Resolve, against what a store holds.
+    static bool IsFilePath(const std::string& serverPath);
     // The host path of a server path, or BadPath; for the scenario's own files and for tests.
     int32_t Resolve(const std::string& serverPath, std::filesystem::path& hostPath) const;
     void Put(const std::string& serverPath, const std::string& contents) const;

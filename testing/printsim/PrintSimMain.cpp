@@ -5,13 +5,16 @@
 //
 // Listens on 127.0.0.1 only, on PORT (default: the system's choice), prints the line
 // "printsim listening on 127.0.0.1:<port>" once it accepts connections, and serves until it is
-// sent SIGINT or SIGTERM. A refused scenario ends it with status 2 and the reason on stderr.
+// sent SIGINT, SIGTERM or SIGHUP; then it ends normally, so its file store goes with it. A
+// refused scenario (one the store cannot hold included) ends it with status 2 and the reason
+// on stderr.
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace {
@@ -28,10 +31,40 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
+// The stop signals are blocked in every thread and taken by sigwait alone, so no handler runs
+// and the store is removed by the destructors of an ordinary return.
+sigset_t BlockStopSignals()
+{
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A reader that closed our stdout must not end the process before its store is removed.
+    std::signal(SIGPIPE, SIG_IGN);
+    return stopSignals;
+}
+
+int Serve(printsim::Scenario scenario, uint16_t port, const sigset_t& stopSignals)
+{
+    printsim::PrintSim sim(std::move(scenario), port);
+    if (!sim.IsListening()) {
+        std::fprintf(stderr, "printsimd: cannot listen on 127.0.0.1:%u\n", port);
+        return EXIT_FAILURE;
+    }
+    std::printf("printsim listening on 127.0.0.1:%u\n", sim.Port());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const sigset_t stopSignals = BlockStopSignals();
     uint16_t port = 0;
     if (argc < 2 || argc > 3 || (argc == 3 && !ParsePort(argv[2], port))) {
         std::fprintf(stderr, "usage: printsimd SCENARIO.xml [PORT]\n");
@@ -42,20 +75,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "printsimd: %s\n", loaded.message.c_str());
         return ExitUsage;
     }
-    // The signals are taken by sigwait only, before any server thread starts.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    printsim::PrintSim sim(std::move(*loaded.scenario), port);
-    if (!sim.IsListening()) {
-        std::fprintf(stderr, "printsimd: cannot listen on 127.0.0.1:%u\n", port);
-        return EXIT_FAILURE;
+    try {
+        return Serve(std::move(*loaded.scenario), port, stopSignals);
+    } catch (const std::exception& failure) {
+        // The store could not be made or filled; it is gone by now. Not status 1, which says
+        // the port was taken.
+        std::fprintf(stderr, "printsimd: %s\n", failure.what());
+        return ExitUsage;
     }
-    std::printf("printsim listening on 127.0.0.1:%u\n", sim.Port());
-    std::fflush(stdout);
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    return EXIT_SUCCESS;
 }

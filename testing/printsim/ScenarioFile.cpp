@@ -1,5 +1,7 @@
 #include "printsim/ScenarioFile.h"
 
+#include "printsim/FileStore.h"
+
 #include "XMLParser.h"
 
 #include <algorithm>
@@ -118,6 +120,16 @@ public:
         if (!value)
             throw Refusal("<" + Name() + "> needs the attribute " + name);
         return *value;
+    }
+
+    // A path the server stores a file at: it must name a file below the store's root.
+    std::string FilePath(const char* name) const
+    {
+        std::string path = Required(name);
+        if (!FileStore::IsFilePath(path))
+            throw Refusal("<" + Name() + "> " + name + "=\"" + path +
+                          "\" names no file below the server's root");
+        return path;
     }
 
     int64_t Number(const char* name, int64_t fallback) const
@@ -299,7 +311,7 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
          }},
         {"job", [](Reader& r, const Element& e) { r.ReadJob(e); }},
         {"file", [](Reader& r,
-                    const Element& e) { r.m_scenario.AddFile(e.Required("path"), r.Contents(e)); }},
+                    const Element& e) { r.m_scenario.AddFile(e.FilePath("path"), r.Contents(e)); }},
         {"jobLogRecord",
          [](Reader& r, const Element& e) {
              r.m_scenario.jobLog.push_back(JobLogRecord{e.Number("number", 0), ReadAttributes(e)});
@@ -372,9 +384,9 @@ void Reader::ReadDeviceChild(Device& device, const Element& child)
         device.strings[child.Required("locale")][child.Attr("context").value_or("")]
                       [child.Required("key")] = child.Required("text");
     } else if (name == "file") {
-        device.files[child.Required("name")] = Contents(child);
+        device.files[child.FilePath("name")] = Contents(child);
     } else if (name == "descriptionFile") {
-        const std::string path = child.Required("path");
+        const std::string path = child.FilePath("path");
         device.descriptionFiles[{child.Required("pdl"), child.Required("locale")}] = path;
         m_scenario.files[path] = Contents(child);
     } else if (name == "tray") {
@@ -397,7 +409,7 @@ void Reader::ReadJob(const Element& element)
         if (name == "attribute") {
             job.attributes.push_back(ReadAttribute(child));
         } else if (name == "preview") {
-            m_scenario.WithPreview(child.Int("thumbnail", 1), child.Required("path"),
+            m_scenario.WithPreview(child.Int("thumbnail", 1), child.FilePath("path"),
                                    Contents(child));
         } else if (name == "preflight") {
             m_scenario.WithPreflightResult(child.Required("file"));

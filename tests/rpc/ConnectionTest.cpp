@@ -17,6 +17,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -186,6 +188,38 @@ TEST(Connection, AFloodOfEventsPastTheQueueBoundEndsTheConnection)
     EXPECT_EQ(PROBE_echoInt(&connection.handle, 1, &doubled, nullptr), -9);
     EXPECT_EQ(check_monitor_host_status(transport), 0);
     con_delete_callback(transport, StalledCallback::Received, &stalled);
+}
+
+// A handler that throws fails its own call with -3 and no payload; the connection and the
+// server answer the next call.
+TEST(Connection, AHandlerThatThrowsFailsOnlyItsOwnCall)
+{
+    loopback::LoopbackServer server;
+    server.Handle("throws_error",
+                  [](loopback::ServerCall&) -> int32_t { throw std::runtime_error("broken"); });
+    server.Handle("throws_bad_alloc",
+                  [](loopback::ServerCall&) -> int32_t { throw std::bad_alloc(); });
+    server.Handle("throws_after_its_reply", [](loopback::ServerCall& call) -> int32_t {
+        call.Reply("%n", 5);
+        throw 7;
+    });
+    ConnectedHandle connection(server.Port());
+    ASSERT_TRUE(connection.IsConnected());
+    const auto call = [&connection](const char* operation, char** reply) {
+        return trpc_call(connection.handle.transport, operation, nullptr, 0, 0, reply,
+                         connection.handle.protocolLevel, 0, 0, 64, 0, 0, nullptr, nullptr,
+                         "phrase");
+    };
+    for (const char* operation : {"throws_error", "throws_bad_alloc", "throws_after_its_reply"}) {
+        SCOPED_TRACE(operation);
+        char* reply = nullptr;
+        EXPECT_EQ(call(operation, &reply), -3);
+        EXPECT_EQ(reply, nullptr) << "the failure carries no payload";
+        concord_free(reply);
+        EXPECT_EQ(call("trpc_ping", &reply), 0) << "the connection goes on";
+        concord_free(reply);
+    }
+    EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
 TEST(Connection, ACancelledTicketStopsTheWaitForAReply)

@@ -8,13 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -45,6 +50,115 @@ std::vector<std::string> DeviceNames(uint16_t port)
     freeStringList(list, count);
     return names;
 }
+
+// A folder of the test's own, removed with what it holds.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "printsim-test.XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    bool IsEmpty() const { return std::filesystem::is_empty(m_path); }
+
+private:
+    std::string m_path;
+};
+
+// printsimd on a scenario, with TMPDIR (where it makes its store) set to a folder the test
+// names and its stdout and stderr piped to the test. A child still running at the end is killed.
+class PrintSimd
+{
+public:
+    PrintSimd(const std::string& scenario, const std::string& temporaryFolder)
+    {
+        std::vector<std::string> environment{"TMPDIR=" + temporaryFolder};
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
+                environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        int out[2];
+        int err[2];
+        if (pipe(out) != 0 || pipe(err) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+        const char* const arguments[] = {PRINTSIMD, scenario.c_str(), nullptr};
+        if (posix_spawn(&m_child, PRINTSIMD, &actions, nullptr,
+                        const_cast<char* const*>(arguments), envp.data()) != 0)
+            m_child = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        close(err[1]);
+        m_output = fdopen(out[0], "r");
+        m_errors = fdopen(err[0], "r");
+    }
+    ~PrintSimd()
+    {
+        if (m_child > 0) {
+            kill(m_child, SIGKILL);
+            Wait();
+        }
+        for (FILE* stream : {m_output, m_errors})
+            if (stream != nullptr)
+                std::fclose(stream);
+    }
+    PrintSimd(const PrintSimd&) = delete;
+    PrintSimd& operator=(const PrintSimd&) = delete;
+
+    // The port of the "listening" line; 0 when the output ends without it.
+    unsigned Port()
+    {
+        unsigned port = 0;
+        return std::fscanf(m_output, "printsim listening on 127.0.0.1:%u", &port) == 1 ? port : 0;
+    }
+    // Everything written to stderr, once the process closed it.
+    std::string Errors()
+    {
+        std::string text;
+        for (int c = std::fgetc(m_errors); c != EOF; c = std::fgetc(m_errors))
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+    // The wait status.
+    int Wait()
+    {
+        int status = -1;
+        waitpid(m_child, &status, 0);
+        m_child = -1;
+        return status;
+    }
+    int Stop(int signal)
+    {
+        kill(m_child, signal);
+        return Wait();
+    }
+
+private:
+    pid_t m_child = -1;
+    FILE* m_output = nullptr;
+    FILE* m_errors = nullptr;
+};
 
 TEST(ScenarioFiles, CheckedInScenariosLoadAsWritten)
 {
@@ -123,6 +237,21 @@ TEST(ScenarioFiles, MalformedFilesAreRefusedWithTheirFault)
         {"<printserver><file path='/a' source='.'/></printserver>", "leaves the scenario's folder"},
         {"<printserver><file path='/a' source='missing.txt'/></printserver>", "cannot read"},
         {"<printserver><file path='/a'/></printserver>", "<file> needs the attribute source"},
+        {"<printserver><file path='/a/../../b' text='x'/></printserver>",
+         "<file> path=\"/a/../../b\" names no file below the server's root"},
+        {"<printserver><file path='..' text='x'/></printserver>", "names no file below"},
+        {"<printserver><file path='/' text='x'/></printserver>", "names no file below"},
+        {"<printserver><file path='' text='x'/></printserver>", "names no file below"},
+        {"<printserver><device name='d'><file name='../../d.ppd' text='x'/></device>"
+         "</printserver>",
+         "<file> name=\"../../d.ppd\" names no file below"},
+        {"<printserver><device name='d'><file name='.' text='x'/></device></printserver>",
+         "names no file below"},
+        {"<printserver><device name='d'><descriptionFile pdl='PS' locale='en' path='a/../..'"
+         " text='x'/></device></printserver>",
+         "<descriptionFile> path=\"a/../..\" names no file below"},
+        {"<printserver><job id='1'><preview path='../p.jpg' text='x'/></job></printserver>",
+         "<preview> path=\"../p.jpg\" names no file below"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document.substr(0, 80));
@@ -169,6 +298,53 @@ TEST(ScenarioFiles, ServerProcessRefusesABrokenScenario)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Each stop signal ends the process normally, and its file store goes with it.
+TEST(ScenarioFiles, ServerProcessRemovesItsStoreWhenStopped)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const TemporaryFolder temporary;
+        PrintSimd server(Fixture("three-devices.xml"), temporary.Path());
+        ASSERT_NE(server.Port(), 0u);
+        EXPECT_FALSE(temporary.IsEmpty()) << "the store is made before the line";
+        const int status = server.Stop(signal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_TRUE(temporary.IsEmpty()) << "the store is gone";
+    }
+}
+
+// A file the store cannot hold refuses the scenario with its reason, whether the path is judged
+// on reading or only when the store is filled, and no store is left behind.
+TEST(ScenarioFiles, ServerProcessRefusesFilesItCannotStore)
+{
+    struct Case
+    {
+        const char* document;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<printserver><file path='/a/../../b' text='x'/></printserver>",
+         "path=\"/a/../../b\" names no file below the server's root"},
+        {"<printserver><device name='d'><file name='../d.ppd' text='x'/></device></printserver>",
+         "name=\"../d.ppd\" names no file below the server's root"},
+        {"<printserver><file path='/a' text='x'/><file path='/a/b' text='y'/></printserver>",
+         "cannot store /a/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const TemporaryFolder scenarioFolder;
+        const std::string scenario = scenarioFolder.Path() + "/scenario.xml";
+        std::ofstream(scenario) << c.document;
+        const TemporaryFolder temporary;
+        PrintSimd server(scenario, temporary.Path());
+        EXPECT_EQ(server.Port(), 0u);
+        EXPECT_NE(server.Errors().find(c.message), std::string::npos);
+        const int status = server.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "wait status " << status;
+        EXPECT_TRUE(temporary.IsEmpty()) << "no store is left";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "QuarnmDiagnostics.h"
 #include "printsim/quarnm/SelfTestSamples.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -167,6 +168,35 @@ TEST_F(QuarnmSelfTests, DataAskedForFillsTheCallersStorage)
     EXPECT_EQ(sizeCount, 2);
     EXPECT_EQ(DumpArray(sizes, 2), DumpArray(expectedSizes.Records(), 2));
     ReleaseAll(sizes, 2);
+}
+
+// The room a request names never sizes the server's answer: a room of 2^31-1 records is
+// answered with the server's most, 16, and the server lives on.
+TEST_F(QuarnmSelfTests, AHugeRoomIsAnsweredWithTheServersMostEntries)
+{
+    constexpr int32_t MostEntries = 16;
+    QuarnmSample expected(1, MostEntries);
+    QuarnmStruct records[MostEntries] = {};
+    int32_t count = INT32_MAX;
+    ASSERT_EQ(QUARNM_as_o(handle, records, &count, nullptr), 0);
+    ASSERT_EQ(count, MostEntries);
+    EXPECT_EQ(DumpArray(records, count), DumpArray(expected.Records(), MostEntries));
+    ReleaseAll(records, count);
+
+    QuarnmStruct pointed[MostEntries] = {};
+    QuarnmStruct* pointers[MostEntries] = {};
+    for (int32_t i = 0; i < MostEntries; ++i)
+        pointers[i] = &pointed[i];
+    count = INT32_MAX;
+    ASSERT_EQ(QUARNM_aps_o(handle, pointers, &count, nullptr), 0);
+    ASSERT_EQ(count, MostEntries);
+    ReleaseAll(pointed, count);
+
+    SizeStruct sizes[MostEntries] = {};
+    int16_t sizeCount = INT16_MAX;
+    ASSERT_EQ(QUARNM_asizestruct16_o(handle, sizes, &sizeCount, nullptr), 0);
+    ASSERT_EQ(sizeCount, MostEntries);
+    ReleaseAll(sizes, sizeCount);
 }
 
 // What an _om reply allocates belongs to the caller; no count is judged, none refused.

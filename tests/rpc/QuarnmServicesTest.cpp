@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -375,6 +376,24 @@ TEST_F(QuarnmServices, AddStringsSendsACountOfZeroButNoNegativeOne)
     EXPECT_EQ(entries[1].string1, std::optional<std::string>("b1"));
     EXPECT_EQ(entries[1].string2, std::optional<std::string>("b2"));
     EXPECT_EQ(entries[1].number1, 20);
+}
+
+// A count with no array to carry its entries adds at most 1024 empty ones; a larger count is
+// refused whole, however large.
+TEST_F(QuarnmServices, AddStringsWithoutArraysAddsABoundedCount)
+{
+    const auto addEmpty = [this](int32_t count) {
+        return QUARNM_locl_addStrings(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      count, nullptr);
+    };
+    for (const int32_t count : {1025, INT32_MAX}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(addEmpty(count), BadParam);
+        EXPECT_EQ(Calls("QUARNM_locl_addStrings"), count == 1025 ? 1 : 2) << "the server's answer";
+    }
+    EXPECT_TRUE(Manager().localizedStrings.empty());
+    ASSERT_EQ(addEmpty(1024), 0);
+    EXPECT_EQ(Manager().localizedStrings.size(), 1024u);
 }
 
 TEST_F(QuarnmServices, DictionaryTextsAndCredentialsAreNeverTraced)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,6 +156,29 @@ TEST_F(RemoteFileSystem, ANegativeOrMissingSizeSendsNothing)
     EXPECT_EQ(buffer[0], Guard);
     EXPECT_EQ(Calls("ASFileSysReadProc"), 0);
     EXPECT_EQ(Calls("ASFileSysWriteProc"), 1) << "the file's own write";
+}
+
+// No size or position a request names makes a file outgrow the server's 1 MiB volume: such a
+// request answers 28 and the file stays as it was.
+TEST_F(RemoteFileSystem, AFileNeverOutgrowsTheVolume)
+{
+    constexpr int32_t NoSpace = 28;
+    constexpr int32_t VolumeBytes = 1 << 20;
+    const int32_t file = FileWith("abc");
+    EXPECT_EQ(ASFileSysSetEofProc(handle, file, INT32_MAX, nullptr), NoSpace);
+    EXPECT_EQ(ASFileSysSetEofProc(handle, file, VolumeBytes + 1, nullptr), NoSpace);
+    const uint8_t bytes[2] = {1, 2};
+    for (const int32_t position : {INT32_MAX - 1, VolumeBytes - 1}) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(ASFileSysSetPosProc(handle, file, position, nullptr), 0);
+        int32_t error = -1;
+        EXPECT_EQ(ASFileSysWriteProc(handle, bytes, 2, 1, file, &error, nullptr), 0);
+        EXPECT_EQ(error, NoSpace);
+    }
+    int32_t endOfFile = -1;
+    EXPECT_EQ(ASFileSysGetEofProc(handle, file, &endOfFile, nullptr), 0);
+    EXPECT_EQ(endOfFile, 3);
+    EXPECT_EQ(ASFileSysSetEofProc(handle, file, VolumeBytes, nullptr), 0) << "the volume fits";
 }
 
 // The name fills a buffer of maxLength bytes, its terminating NUL included.

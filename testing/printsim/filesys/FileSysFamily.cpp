@@ -1,10 +1,11 @@
 // cquarn's ADOBE interface: the file-system callbacks over a small in-memory file system of
 // its own (paths name files, no folders). Opening a path makes the file when it is missing and
 // hands out a file handle counting up from 1; a file keeps its bytes and each open handle its
-// position. Results: 0 for success, 2 for a path that names no file, 9 for a handle that is not
-// open, 22 for a negative position; a read answers the bytes read and a write the bytes written
-// (their error code 0 or one of these). A request that does not read with the operation's
-// format is refused with -10 as the call's status.
+// position. A file holds at most the volume's size (1 MiB), whatever size or position a request
+// names. Results: 0 for success, 2 for a path that names no file, 9 for a handle that is not
+// open, 22 for a negative position, 28 for a file that would outgrow the volume; a read answers
+// the bytes read and a write the bytes written (their error code 0 or one of these). A request
+// that does not read with the operation's format is refused with -10 as the call's status.
 #include "printsim/CommonServices.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
@@ -26,6 +27,7 @@ constexpr int32_t Done = 0;
 constexpr int32_t NoSuchFile = 2;
 constexpr int32_t BadFileHandle = 9;
 constexpr int32_t BadPosition = 22;
+constexpr int32_t NoSpace = 28;
 constexpr int32_t VolumeBytes = 1 << 20;
 
 struct OpenFile
@@ -177,6 +179,8 @@ void ServePositions(ServiceRegistry& registry, const Files& files)
             call.Reply("%n", files->WithFile(handle, [&](OpenFile& file, std::string& bytes) {
                 if (value < 0)
                     return BadPosition;
+                if (isEndOfFile && value > VolumeBytes)
+                    return NoSpace;
                 if (isEndOfFile)
                     bytes.resize(static_cast<std::size_t>(value));
                 else
@@ -242,6 +246,8 @@ void ServeData(ServiceRegistry& registry, const Files& files)
         int32_t written = 0;
         const int32_t error = files->WithFile(handle, [&](OpenFile& file, std::string& bytes) {
             const auto at = static_cast<std::size_t>(file.position);
+            if (at + static_cast<std::size_t>(length) > static_cast<std::size_t>(VolumeBytes))
+                return NoSpace;
             if (bytes.size() < at + static_cast<std::size_t>(length))
                 bytes.resize(at + static_cast<std::size_t>(length));
             if (length > 0)

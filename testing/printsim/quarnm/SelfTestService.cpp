@@ -15,6 +15,8 @@ namespace printsim::quarnm {
 namespace {
 
 constexpr int32_t DefaultAllocatedCount = 3;
+// The most entries an answer into the caller's room holds, whatever room the request names.
+constexpr int32_t MaxRoomEntries = 16;
 
 // The scenario's side of the self-tests; copied into each handler (the state outlives them).
 class SelfTestState
@@ -127,7 +129,7 @@ void ServeSentOnly(ServiceRegistry& registry, const char* operation, const char*
 }
 
 // A counted array of Element asked for into the caller's room (of type Count): the sample of
-// the scenario's seed, as many entries as the room.
+// the scenario's seed, as many entries as the room, at most MaxRoomEntries.
 template <typename Element, typename Sample, typename Count>
 void ServeAskedFor(ServiceRegistry& registry, const char* operation, const char* request,
                    const char* reply, Tables tables)
@@ -137,7 +139,8 @@ void ServeAskedFor(ServiceRegistry& registry, const char* operation, const char*
         Count* room = nullptr;
         if (call.Read(request, &room, nullptr, nullptr) != 0)
             return ProtocolError;
-        const auto count = static_cast<Count>(st.AnswerCount(room != nullptr ? *room : 0));
+        const int64_t asked = room != nullptr ? std::min<int64_t>(*room, MaxRoomEntries) : 0;
+        const auto count = static_cast<Count>(st.AnswerCount(asked));
         Sample sample(st.Seed(), count);
         call.Reply(reply, 0, &count, Entries(sample, static_cast<Element*>(nullptr)), 1, count,
                    tables.format, tables.offsets);
@@ -269,13 +272,13 @@ void ServeCountedArrays(ServiceRegistry& registry)
     ServeCountedValues<int16_t>(registry, "QUARNM_ai16_io", "%r%0r@8n", st);
     ServeCountedValues<int32_t>(registry, "QUARNM_ai32_io", "%n%0n@8n", st);
     ServeCountedValues<int64_t>(registry, "QUARNM_ai64_io", "%l%0l@8n", st);
-    // The floats asked for: as many as the room, at most 16, whatever room arrives.
+    // The floats asked for: as many as the room, at most MaxRoomEntries.
     registry.Serve("QUARNM_afu_o", [st](loopback::ServerCall& call) {
         uint32_t* room = nullptr;
         if (call.Read("%08n%O", &room, nullptr, nullptr) != 0)
             return ProtocolError;
         st.Keep(call, "room " + (room != nullptr ? std::to_string(*room) : std::string("null")));
-        const uint32_t asked = room != nullptr ? std::min<uint32_t>(*room, 16) : 0;
+        const uint32_t asked = room != nullptr ? std::min<uint32_t>(*room, MaxRoomEntries) : 0;
         const auto count = static_cast<uint32_t>(st.AnswerCount(asked));
         std::vector<float> floats(count);
         for (uint32_t i = 0; i < count; ++i)

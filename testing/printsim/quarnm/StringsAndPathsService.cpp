@@ -5,6 +5,8 @@
 
 #include "quarnm_stubs.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -13,6 +15,9 @@
 namespace printsim::quarnm {
 
 namespace {
+
+// The most entries one call adds when it sends no array to bound them.
+constexpr int32_t MaxEntriesWithoutArrays = 1024;
 
 std::optional<std::string> Text(const char* text)
 {
@@ -69,6 +74,10 @@ void ServeLocalizedStrings(ServiceRegistry& registry)
             if (arrays[index] != nullptr && counts[index] != count)
                 return BadParam;
         }
+        const bool sendsAnArray = std::any_of(std::begin(arrays), std::end(arrays),
+                                              [](const void* array) { return array != nullptr; });
+        if (!sendsAnArray && count > MaxEntriesWithoutArrays)
+            return BadParam;
         state.With([&](ServerData& data) {
             ManagerScenario& manager = data.scenario.manager;
             manager.lastItems = {std::to_string(count)};
