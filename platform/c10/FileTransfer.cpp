@@ -8,9 +8,12 @@
 #include <concord/StubSupport.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,12 +21,53 @@ namespace {
 
 using namespace c10files;
 
-// The local file is written in place, never through a symbolic link at its last component; a
-// new file is readable by its owner only.
-int OpenForWriting(const char* path)
+// The bytes of a download go to a new owner-only file beside the local path, which takes the
+// local path's place only once the whole file has arrived; a transfer that fails or is cancelled
+// removes it and leaves the local path as it was. A symbolic link at the local path is refused,
+// never followed or replaced.
+class ReplacementFile
 {
-    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
+public:
+    explicit ReplacementFile(const char* localPath)
+        : m_localPath(localPath), m_path(m_localPath + ".XXXXXX"), m_file(Create(localPath, m_path))
+    {}
+    ~ReplacementFile()
+    {
+        if (m_file.IsOpen() && !m_isCommitted)
+            ::unlink(m_path.c_str());
+    }
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool IsOpen() const { return m_file.IsOpen(); }
+    int Get() const { return m_file.Get(); }
+
+    // Puts the complete file in the local path's place; false (and the local path as it was)
+    // when the rename fails.
+    bool Commit()
+    {
+        m_isCommitted = ::rename(m_path.c_str(), m_localPath.c_str()) == 0;
+        return m_isCommitted;
+    }
+
+private:
+    // mkostemp opens with O_CREAT | O_EXCL and mode 0600: a name someone else made, a link
+    // among them, is never opened.
+    static int Create(const char* localPath, std::string& path)
+    {
+        struct stat status
+        {
+        };
+        if (::lstat(localPath, &status) == 0 && S_ISLNK(status.st_mode))
+            return -1;
+        return ::mkostemp(path.data(), O_CLOEXEC);
+    }
+
+    const std::string m_localPath;
+    std::string m_path; // the template until Create() fills it in
+    const FileDescriptor m_file;
+    bool m_isCommitted = false;
+};
 
 bool WriteAll(int fd, const uint8_t* bytes, std::size_t size)
 {
@@ -94,8 +138,8 @@ private:
 // Two reads are in flight: while one piece is written, the server reads the next. The read
 // sent after a piece starts where a full piece would end; after a shorter piece (the file's end,
 // or a server that answers less) it is dropped and sent again from where the piece ended. The
-// first piece arrives before the local file is touched, so a server file that cannot be read
-// leaves the local path as it was.
+// first piece arrives before any local file is made; the local path changes only when the whole
+// file has arrived.
 ConcordResult GetFile(ConcordSessionHandle* session, const char* serverPath, const char* localPath,
                       ConcordNBTicket* ticket)
 {
@@ -105,7 +149,7 @@ ConcordResult GetFile(ConcordSessionHandle* session, const char* serverPath, con
     ConcordResult result = pieces[0].Finish();
     if (result != 0)
         return result;
-    const FileDescriptor file(OpenForWriting(localPath));
+    ReplacementFile file(localPath);
     if (!file.IsOpen())
         return ResultCannotAccessLocalPath;
     for (std::size_t current = 0;; current ^= 1) {
@@ -113,7 +157,7 @@ ConcordResult GetFile(ConcordSessionHandle* session, const char* serverPath, con
         PieceRead& next = pieces[current ^ 1];
         const int32_t length = piece.ByteCount();
         if (length == 0)
-            return 0;
+            return file.Commit() ? 0 : ResultCannotAccessLocalPath;
         if (!WriteAll(file.Get(), piece.Bytes(), static_cast<std::size_t>(length)))
             return ResultCannotAccessLocalPath;
         if (nb_is_canceled(ticket))

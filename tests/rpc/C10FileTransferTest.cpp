@@ -116,6 +116,67 @@ TEST_F(C10FileTransfer, AFileThatCannotBeFetchedLeavesTheLocalFileAsItWas)
     EXPECT_EQ(FT_getFile(session, nullptr, kept.c_str(), nullptr), -1);
 }
 
+std::vector<std::string> FolderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The server answers the first piece short and then fails: nothing of the piece may reach the
+// local path, and no partial copy may stay beside it.
+TEST_F(C10FileTransfer, ATransferBrokenAfterItsFirstPieceLeavesTheLocalPathAsItWas)
+{
+    constexpr ConcordResult ServerFailure = -11;
+    sim.Server().Handle("FT_read", [](loopback::ServerCall& call) {
+        int32_t* capacity = nullptr;
+        int64_t offset = 0;
+        char* path = nullptr;
+        int32_t sessionId = 0;
+        call.Read("%08n%l%O%08s%n", &capacity, &offset, nullptr, nullptr, &path, &sessionId);
+        if (offset != 0)
+            return ServerFailure;
+        const std::string piece = "partial";
+        call.Reply("%n%O%0n@i", 0, nullptr, piece.data(), 1, static_cast<int32_t>(piece.size()));
+        return 0;
+    });
+    struct Case
+    {
+        const char* name;
+        bool isPresent;
+    };
+    const Case cases[] = {{"an existing file", true}, {"no file yet", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path target = folder.Path() / "target.ppd";
+        if (c.isPresent)
+            folder.Write("target.ppd", "kept");
+        EXPECT_EQ(FT_getFile(session, "/spool/small.txt", target.c_str(), nullptr), ServerFailure);
+        EXPECT_EQ(fs::exists(target), c.isPresent);
+        EXPECT_EQ(ReadFile(target), c.isPresent ? "kept" : "");
+        EXPECT_EQ(FolderEntries(folder.Path()), c.isPresent ? std::vector<std::string>{"target.ppd"}
+                                                            : std::vector<std::string>{});
+    }
+}
+
+// An existing file is replaced whole by a new owner-only file, and nothing else stays.
+TEST_F(C10FileTransfer, AnExistingLocalFileIsReplacedByTheWholeDownload)
+{
+    const fs::path target = local.Write("target.txt", "an older and longer content");
+    ::chmod(target.c_str(), 0644);
+    ASSERT_EQ(FT_getFile(session, "/spool/small.txt", target.c_str(), nullptr), 0);
+    EXPECT_EQ(ReadFile(target), "small file\n");
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(FolderEntries(local.Path()), std::vector<std::string>{"target.txt"});
+}
+
 TEST_F(C10FileTransfer, TheLocalFileIsNewAndOwnerOnlyNeverALinksTarget)
 {
     const fs::path fresh = local.Path() / "fresh.txt";

@@ -5,6 +5,7 @@
 // c10 calls the lookup makes (they forward to the remote sets) and a mkstemp that can be made
 // to fail.
 #include "PpdLookupServer.h"
+#include "ScopedEnvironment.h"
 #include "TicketResult.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,24 @@
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 std::atomic<int> g_temporaryFilesAllowed{-1}; // -1: no limit
+std::mutex g_madeMutex;
+std::vector<std::string> g_made; // the names of the temporary files made; guarded by g_madeMutex
 
 } // namespace
 
 // How many temporary files may still be made; the rest fail as in a full or read-only folder.
+// The name of every file made is kept.
 extern "C" __attribute__((visibility("default"))) int mkstemp(char* name)
 {
     using Mkstemp = int (*)(char*);
@@ -36,7 +44,10 @@ extern "C" __attribute__((visibility("default"))) int mkstemp(char* name)
         errno = EACCES;
         return -1;
     }
-    return next(name);
+    const int fd = next(name);
+    std::lock_guard<std::mutex> lock(g_madeMutex);
+    g_made.push_back(name);
+    return fd;
 }
 
 // A bridge that carries every c10 call of the lookup over the connection but has no existence
@@ -201,6 +212,71 @@ TEST_F(PpdLookupFiles, WithoutTemporaryFilesNothingIsWrittenUnderAFixedName)
     }
     if (!linkError)
         ::unlink(FixedName);
+}
+
+std::vector<std::string> TakeMadeNames()
+{
+    std::lock_guard<std::mutex> lock(g_madeMutex);
+    return std::exchange(g_made, {});
+}
+
+// The lookup's named temporary files in the folder (the simulated server keeps its own files
+// there too).
+std::size_t CopiesIn(const std::filesystem::path& folder)
+{
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        copies += entry.path().filename().string().rfind("quarnm.get_file.tmp.", 0) == 0 ? 1 : 0;
+    return copies;
+}
+
+// The copies the search reads are made in $TMPDIR and have no name while their bytes travel, so
+// a process that dies during a transfer leaves none behind; the caller's file stays in /tmp,
+// whose name fits the caller's buffer.
+TEST_F(PpdLookupFiles, CopiesAreMadeInTheTemporaryFolderAndLoseTheirNamesAtOnce)
+{
+    TempFolder folder;
+    const ScopedEnvironment temporaryFolder("TMPDIR", folder.Path().string());
+    LookupServer server(
+        DeviceWith("Printer", "Printer",
+                   {{"lang.French", "Printer_fr.ppd=Printer.ppd\n"}, {"Printer_fr.ppd", french}}));
+    ASSERT_TRUE(server.IsConnected());
+    std::mutex readsMutex;
+    std::vector<std::size_t> namesDuringReads; // guarded by readsMutex
+    const printsim::FileStore& files = server.Sim().Files();
+    server.Sim().Server().Handle("FT_read", [&](loopback::ServerCall& call) {
+        int32_t* capacity = nullptr;
+        int64_t offset = 0;
+        char* path = nullptr;
+        int32_t sessionId = 0;
+        call.Read("%08n%l%O%08s%n", &capacity, &offset, nullptr, nullptr, &path, &sessionId);
+        {
+            std::lock_guard<std::mutex> lock(readsMutex);
+            namesDuringReads.push_back(CopiesIn(folder.Path()));
+        }
+        std::vector<uint8_t> piece;
+        const int32_t status = files.Read(path, offset, static_cast<std::size_t>(*capacity), piece);
+        if (status != 0)
+            return status;
+        call.Reply("%n%O%0n@i", 0, nullptr, piece.data(), 1, static_cast<int32_t>(piece.size()));
+        return 0;
+    });
+    TakeMadeNames();
+    char localPath[QUARNM_PPD_TEMPORARY_NAME_BYTES] = "";
+    ASSERT_EQ(QUARNM_getPPDEx(server.Handle(), 0, "ps", "fr", localPath, nullptr), 0);
+
+    EXPECT_EQ(ReadAll(localPath), french);
+    const std::vector<std::string> made = TakeMadeNames();
+    ASSERT_EQ(made.size(), 2u) << "the mapping file's copy and the caller's file";
+    EXPECT_EQ(std::filesystem::path(made[0]).parent_path(), folder.Path()) << made[0];
+    EXPECT_EQ(made[1], localPath);
+    EXPECT_EQ(std::string(localPath).rfind(TemporaryPrefix, 0), 0u) << localPath;
+    std::lock_guard<std::mutex> lock(readsMutex);
+    ASSERT_FALSE(namesDuringReads.empty());
+    for (std::size_t names : namesDuringReads)
+        EXPECT_EQ(names, 0u) << "a copy kept its name during a transfer";
+    EXPECT_EQ(CopiesIn(folder.Path()), 0u);
+    ::unlink(localPath);
 }
 
 TEST_F(PpdLookupFiles, NamesFromTheServerStayInTheDeviceDirectory)

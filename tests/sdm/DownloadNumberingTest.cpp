@@ -1,7 +1,7 @@
 // The description files two sessions download from their servers in one process: numbered on
-// from the first download of the program, each device's own file, and removed again by the
-// disconnect of the session that downloaded them. This must stay the program's only test that
-// downloads: the numbering is process-wide.
+// from the first download of the program, each device's own file in its session's own folder,
+// and removed again with that folder by the disconnect of the session that downloaded them. This
+// must stay the program's only test that downloads: the numbering is process-wide.
 #include "CSDMToAP.h"
 #include "ProcessGatewayFixture.h"
 #include "SDMResultCodes.h"
@@ -61,7 +61,15 @@ protected:
         return session;
     }
 
-    CStdStr<wchar_t> Downloaded(const char* name) const { return (m_folder / name).wstring(); }
+    // The session's folder inside the download folder, where its first download went.
+    static std::filesystem::path SessionFolder(const CSDMToAP& session)
+    {
+        return std::filesystem::path(std::wstring(session.GetPPDFile(0))).parent_path();
+    }
+    static CStdStr<wchar_t> Downloaded(const CSDMToAP& session, const char* name)
+    {
+        return (SessionFolder(session) / name).wstring();
+    }
 
     const std::filesystem::path m_folder = TestFolder();
 };
@@ -79,16 +87,21 @@ TEST_F(DescriptionFileDownloads, AreNumberedOnAcrossConnectionsAndRemovedAtDisco
     ASSERT_EQ(first->DownloadPDLFiles(&firstSet, CSDMToAP::kPDLTypePDD), 0);
     ASSERT_EQ(second->DownloadPDLFiles(&secondSet, CSDMToAP::kPDLTypePPD), 0);
 
+    const std::filesystem::path firstFolder = SessionFolder(*first);
+    EXPECT_EQ(firstFolder.parent_path(), m_folder);
+    EXPECT_EQ(SessionFolder(*second).parent_path(), m_folder);
+    EXPECT_NE(SessionFolder(*second), firstFolder);
+    auto downloaded = [&](const char* name) { return Downloaded(*first, name); };
     EXPECT_EQ(firstSet.m_ppdLocations,
-              (Paths{Downloaded("SDMTmp0.ppd"), Downloaded("SDMTmp1.ppd")}));
-    EXPECT_EQ(firstSet.m_pddLocations, (Paths{Downloaded("SDMTmp2.pdd"), L""}));
-    EXPECT_EQ(secondSet.m_ppdLocations, Paths{Downloaded("SDMTmp3.ppd")});
-    EXPECT_EQ(ReadAll(Downloaded("SDMTmp0.ppd")), DescriptionFile("front PPD"));
-    EXPECT_EQ(ReadAll(Downloaded("SDMTmp1.ppd")), DescriptionFile("back PPD"));
-    EXPECT_EQ(ReadAll(Downloaded("SDMTmp2.pdd")), DescriptionFile("front PDD"));
-    EXPECT_EQ(ReadAll(Downloaded("SDMTmp3.ppd")), DescriptionFile("front PPD"));
-    EXPECT_EQ(first->GetPPDFile(1), Downloaded("SDMTmp1.ppd"));
-    EXPECT_EQ(first->GetPDDFile(1), Downloaded("SDMTmp2.pdd"))
+              (Paths{downloaded("SDMTmp0.ppd"), downloaded("SDMTmp1.ppd")}));
+    EXPECT_EQ(firstSet.m_pddLocations, (Paths{downloaded("SDMTmp2.pdd"), L""}));
+    EXPECT_EQ(secondSet.m_ppdLocations, Paths{Downloaded(*second, "SDMTmp3.ppd")});
+    EXPECT_EQ(ReadAll(downloaded("SDMTmp0.ppd")), DescriptionFile("front PPD"));
+    EXPECT_EQ(ReadAll(downloaded("SDMTmp1.ppd")), DescriptionFile("back PPD"));
+    EXPECT_EQ(ReadAll(downloaded("SDMTmp2.pdd")), DescriptionFile("front PDD"));
+    EXPECT_EQ(ReadAll(Downloaded(*second, "SDMTmp3.ppd")), DescriptionFile("front PPD"));
+    EXPECT_EQ(first->GetPPDFile(1), downloaded("SDMTmp1.ppd"));
+    EXPECT_EQ(first->GetPDDFile(1), downloaded("SDMTmp2.pdd"))
         << "one PDD file serves every device";
 
     Access::SetState(*first, CSDMToAP::kStateConnected);
@@ -96,9 +109,10 @@ TEST_F(DescriptionFileDownloads, AreNumberedOnAcrossConnectionsAndRemovedAtDisco
     *kept = firstSet;
     first->SetSDMData(std::move(kept));
     EXPECT_EQ(first->SDMDisconnect(), 0);
-    for (const char* name : {"SDMTmp0.ppd", "SDMTmp1.ppd", "SDMTmp2.pdd"})
-        EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "SDMTmp3.ppd")) << "the other session's";
+    EXPECT_FALSE(std::filesystem::exists(firstFolder)) << "the folder goes with its files";
+    EXPECT_TRUE(std::filesystem::exists(std::wstring(Downloaded(*second, "SDMTmp3.ppd"))))
+        << "the other session's";
+    EXPECT_EQ(second->SDMDisconnect(), 0);
     std::filesystem::remove_all(m_folder);
 }
 

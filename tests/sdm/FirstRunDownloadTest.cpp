@@ -74,8 +74,12 @@ TEST_F(DownloadingRun, HandsOutTheDownloadsAndRemovesThemAtTheEnd)
     ASSERT_TRUE(ticket.WaitForCompletion());
     ASSERT_EQ(ticket.Result(), kSDMOk);
 
-    const std::vector<std::filesystem::path> downloads = {
-        m_folder / "SDMTmp0.ppd", m_folder / "SDMTmp1.ppd", m_folder / "SDMTmp2.ppd"};
+    const std::filesystem::path sessionFolder =
+        std::filesystem::path(std::wstring(session.GetPPDFile(0))).parent_path();
+    EXPECT_EQ(sessionFolder.parent_path(), m_folder);
+    const std::vector<std::filesystem::path> downloads = {sessionFolder / "SDMTmp0.ppd",
+                                                          sessionFolder / "SDMTmp1.ppd",
+                                                          sessionFolder / "SDMTmp2.ppd"};
     for (std::size_t i = 0; i < downloads.size(); ++i)
         EXPECT_EQ(ReadAll(downloads[i]), m_files[i]) << downloads[i];
     wchar_t* text = nullptr;
@@ -89,8 +93,7 @@ TEST_F(DownloadingRun, HandsOutTheDownloadsAndRemovesThemAtTheEnd)
         EXPECT_NE(document.find(download.wstring()), std::wstring::npos) << download;
 
     EXPECT_EQ(session.SDMTerminate(), kSDMOk);
-    for (const std::filesystem::path& download : downloads)
-        EXPECT_FALSE(std::filesystem::exists(download)) << download;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "the session's folder goes as well";
     std::filesystem::remove_all(m_folder);
 }
 

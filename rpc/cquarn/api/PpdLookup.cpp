@@ -4,8 +4,9 @@
 // search has ended.
 //
 // Names the server hands out (device names, mapping-file entries) only ever name files inside
-// the device's directory, and every temporary file the search makes is deleted before it
-// returns; only the caller's file stays.
+// the device's directory. The files the search reads are copied into temporary files that lose
+// their names as soon as they are opened, so none stays behind, even when the process dies
+// during a transfer; only the caller's file keeps a name.
 #include "CalderLanguage.h"
 #include "cquarn.h"
 
@@ -33,7 +34,8 @@ constexpr ConcordResult ResultNotAvailable = -100;
 // Bounds of what the search builds, each with its NUL.
 constexpr std::size_t DeviceNameBytes = 4104;
 constexpr std::size_t ServerPathBytes = 2048;
-constexpr std::size_t LocalPathBytes = 2048;
+// The copies the search reads travel in pieces of this size.
+constexpr int32_t CopyPieceBytes = 256 * 1024;
 // Lines are read in pieces of at most this many bytes less one; each piece counts as a line.
 constexpr int MappingPieceBytes = 1024;
 constexpr int DescriptionPieceBytes = 2048;
@@ -41,6 +43,7 @@ constexpr int DescriptionPieceBytes = 2048;
 // Callers asking for a temporary file give a buffer of 32 bytes: the template's size.
 constexpr char TemporaryTemplate[] = "/tmp/quarnm.get_file.tmp.XXXXXX";
 static_assert(sizeof TemporaryTemplate == 32, "the callers' buffers hold 32 bytes");
+constexpr char CopyName[] = "quarnm.get_file.tmp.XXXXXX";
 
 constexpr const char* LanguageVersionKeyword = "*LanguageVersion:";
 constexpr const char* EnglishSwapKey = "LOCL_ENGLISHSWAP";
@@ -109,32 +112,49 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// A server file copied to a new temporary file for reading, deleted with the object. A copy
-// that fails reads as an empty file.
+// The folder of the search's copies: $TMPDIR when it is set, else /tmp.
+std::string CopyFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+// A new temporary file that has already lost its name, open for writing and reading; null when
+// none can be made.
+std::FILE* OpenUnnamedFile()
+{
+    std::string path = CopyFolder() + "/" + CopyName;
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0)
+        return nullptr;
+    ::unlink(path.c_str());
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+// A server file copied for reading into an unnamed temporary file. A copy that fails reads as
+// an empty file.
 class TemporaryCopy
 {
 public:
     TemporaryCopy(ConcordSessionHandle* session, const std::string& serverPath)
+        : m_file(OpenUnnamedFile())
     {
-        (void)get_file(session, serverPath.c_str(), m_path);
+        if (m_file && !Fetch(session, serverPath))
+            m_file.reset();
     }
-    ~TemporaryCopy()
-    {
-        if (m_path[0] != '\0')
-            ::unlink(m_path);
-    }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
     // Hands `isFound` each piece of at most pieceBytes - 1 characters (a line with its newline,
     // or part of a longer line) until it answers true; true then.
     template <typename Predicate> bool FindPiece(int pieceBytes, Predicate&& isFound) const
     {
-        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(m_path, "re"));
-        if (!file)
+        if (!m_file)
             return false;
+        std::rewind(m_file.get());
         std::vector<char> piece(static_cast<std::size_t>(pieceBytes));
-        while (std::fgets(piece.data(), pieceBytes, file.get()) != nullptr) {
+        while (std::fgets(piece.data(), pieceBytes, m_file.get()) != nullptr) {
             if (isFound(piece.data()))
                 return true;
         }
@@ -142,7 +162,25 @@ public:
     }
 
 private:
-    char m_path[LocalPathBytes] = "";
+    // The file in pieces of FT_read until an empty piece: false when a read or a write fails.
+    bool Fetch(ConcordSessionHandle* session, const std::string& serverPath)
+    {
+        std::vector<uint8_t> piece(CopyPieceBytes);
+        for (int64_t offset = 0;;) {
+            int32_t count = CopyPieceBytes;
+            if (FT_read(session, serverPath.c_str(), piece.data(), offset, &count, nullptr) !=
+                ResultOk)
+                return false;
+            if (count <= 0)
+                return true;
+            const auto length = static_cast<std::size_t>(count);
+            if (std::fwrite(piece.data(), 1, length, m_file.get()) != length)
+                return false;
+            offset += count;
+        }
+    }
+
+    std::unique_ptr<std::FILE, FileCloser> m_file;
 };
 
 // The name a device is looked up by: a trailing "_" and digit are cut ("Printer_2" is looked up

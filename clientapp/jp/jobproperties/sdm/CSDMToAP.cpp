@@ -211,6 +211,8 @@ int32_t CSDMToAP::SDMDisconnect()
             m_pSDMData->Clear();
         }
     }
+    // Also after a run that failed and left no set.
+    RemoveDownloadFolder();
     m_nConnectionState = kStateNotConnected;
     return kSDMOk;
 }

@@ -289,8 +289,11 @@ public:
     void SetPDDFile(const CStdStr<wchar_t>& path, std::size_t index, bool downloaded);
     const CStdStr<wchar_t>& GetPPDFile(std::size_t index) const;
     const CStdStr<wchar_t>& GetPDDFile(std::size_t index) const;
-    // The download folder as UTF-8, made owner-only when it is missing.
-    std::string GetPDLFilePath() const;
+    // The session's own download folder as UTF-8: made at the first call (mkdtemp, owner-only)
+    // inside the settings' temporary path, or the user's temporary folder when that is empty; a
+    // missing temporary path is made owner-only first. Empty when no folder can be made.
+    // Removed with its files at disconnect.
+    std::string GetPDLFilePath();
     // A narrow path as wide text, decoded as the encoding name says: "UNSUPPORTED" (any case)
     // the locale's encoding, "ISO8859_1", "UTF8", "SJIS" (code page 932), "GBK" (code page
     // 936), any other name Mac OS Roman.
@@ -298,9 +301,10 @@ public:
                                                      const std::string& path);
     // Fills `set`'s PPD or PDD locations and this session's list of that type: the host's file
     // for every device when the settings gave one, else downloads "SDMTmp<n>.ppd" for every
-    // device (".pdd" for device 0 only). 0; kSDMNullParameter; kSDMDownloadFailed when a
-    // request fails; kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not
-    // there. A failure stops at its device; earlier devices keep their downloads.
+    // device (".pdd" for device 0 only) into the session's download folder. 0;
+    // kSDMNullParameter; kSDMDownloadFailed when the folder cannot be made or a request fails;
+    // kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not there. A failure
+    // stops at its device; earlier devices keep their downloads.
     int32_t DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type);
 
     // Server facts for the about panel (slot 26): kinds 0-4 the server's texts, 5-8 its four
@@ -434,6 +438,7 @@ private:
     int32_t ReadJobAttributes(const CStdStr<wchar_t>& jobId, std::vector<KeyValue>& attributes,
                               bool retryLostConnection);
     void RemoveDownloadedFiles() const;
+    void RemoveDownloadFolder();
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
     // A query's code; `opened` is false when the light connection it needed could not be opened
     // (the code is then the connect's).
@@ -472,6 +477,7 @@ private:
     void* m_pServerDataCallbackUser = nullptr;
     std::vector<CPDLFile> m_vecPPDFiles;
     std::vector<CPDLFile> m_vecPDDFiles;
+    std::string m_strDownloadFolder; // the runs' threads; the disconnect once they have ended
     Waiting m_Waiting;
     Refreshing m_Refreshing;
     std::function<void(int32_t progress)> m_progressObserver; // tests watch the run's progress

@@ -1,5 +1,6 @@
-// The description files of a session's connection: given by the host, or downloaded into the
-// download folder as "SDMTmp<n>.ppd" / ".pdd" and removed again at disconnect.
+// The description files of a session's connection: given by the host, or downloaded as
+// "SDMTmp<n>.ppd" / ".pdd" into an owner-only folder of the session's own inside the host's
+// download folder, and removed again with that folder at disconnect.
 #include "CSDMToAP.h"
 
 #include "SDMResultCodes.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -92,15 +94,26 @@ std::vector<CPDLFile>& CSDMToAP::PDLFiles(SDM_PDL_TYPE type)
     return type == kPDLTypePPD ? m_vecPPDFiles : m_vecPDDFiles;
 }
 
-std::string CSDMToAP::GetPDLFilePath() const
+std::string CSDMToAP::GetPDLFilePath()
 {
-    const std::string folder =
+    if (!m_strDownloadFolder.empty())
+        return m_strDownloadFolder;
+    std::string base =
         StrFmt::String2string(m_AppSettings.m_strTmpPath, /*keepByteOrderMark=*/false);
     std::error_code error;
-    // Owner-only: the downloads describe the user's devices and are read back by path.
-    if (!folder.empty() && !std::filesystem::exists(folder, error))
-        mkdir(folder.c_str(), 0700);
-    return folder;
+    if (base.empty())
+        base = std::filesystem::temp_directory_path(error).string();
+    if (base.empty())
+        return {};
+    if (!std::filesystem::exists(base, error))
+        mkdir(base.c_str(), 0700);
+    // The host's folder may be shared: the names below are predictable, so they go into a folder
+    // no other user can enter.
+    std::string folder = (std::filesystem::path(base) / "SDMDownloads.XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return {};
+    m_strDownloadFolder = folder;
+    return m_strDownloadFolder;
 }
 
 CStdStr<wchar_t> CSDMToAP::FormatDownloadPathString(const CStdStr<wchar_t>& encoding,
@@ -131,7 +144,10 @@ int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
         return kSDMOk;
     }
 
-    const std::string base = (std::filesystem::path(GetPDLFilePath()) / "SDMTmp").string();
+    const std::string folder = GetPDLFilePath();
+    if (folder.empty())
+        return kSDMDownloadFailed;
+    const std::string base = (std::filesystem::path(folder) / "SDMTmp").string();
     const std::string language = StrFmt::String2string(set->m_locale, /*keepByteOrderMark=*/false);
     const int32_t files = isPPD ? m_nDeviceCount : 1;
     auto& gateway = *SingletonHolderMod<CApplicationProcessor>::GetInstance();
@@ -163,4 +179,14 @@ void CSDMToAP::RemoveDownloadedFiles() const
             std::filesystem::remove(StrFmt::String2string(file.m_strPath, false), error);
         }
     }
+}
+
+void CSDMToAP::RemoveDownloadFolder()
+{
+    if (m_strDownloadFolder.empty())
+        return;
+    // Only this session writes into its folder; remove_all() never follows a link inside it.
+    std::error_code error;
+    std::filesystem::remove_all(m_strDownloadFolder, error);
+    m_strDownloadFolder.clear();
 }

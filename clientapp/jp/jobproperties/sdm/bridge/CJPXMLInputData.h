@@ -18,9 +18,9 @@ struct stJPjobInfo
     int32_t m_nFlags = 0;
 };
 
-// What a host's session or job document says (read by CJPQuarnXMLInputVisitor): the connection,
-// the window, the jobs and the locked keys. An attribute the document lacks leaves its field
-// empty, false or 0. Owned by the bridge session that asked for it; it owns its job records. One
+// What a host's session or job document says (read by CJPQuarnXMLInputVisitor, or by
+// CJPXMLInputDataVisitor over the toolkit's XML classes): the connection, the window, the jobs
+// and the locked keys. An attribute the document lacks leaves its field as it was at first. Owned by the bridge session that asked for it; it owns its job records. One
 // thread at a time.
 class CJPXMLInputData
 {
@@ -49,6 +49,9 @@ public:
     CStdStr<wchar_t> m_strFlags;
     CStdStr<wchar_t> m_strMaxNumCopies;
     CStdStr<wchar_t> m_strTemporaryPath;
+    // Set at first; only CJPXMLInputDataVisitor changes them, and nothing reads them.
+    bool m_bUseConnection = true;
+    bool m_bGetOutsidePPDSettings = true;
 
 private:
     stJPjobInfo* m_pCurrentJob = nullptr; // the job read last; one of m_vecJobs
