@@ -50,7 +50,7 @@ static void BM_WriteChanges(benchmark::State& state)
         writer.AddJobKeyValues(std::to_wstring(job), JobSettings(job));
     CStdStr<wchar_t> text;
     for (auto _ : state) {
-        writer.WriteChanges(text);
+        benchmark::DoNotOptimize(writer.WriteChanges(text));
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations() * Jobs * Pairs);

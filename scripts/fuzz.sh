@@ -2,15 +2,18 @@
 # Builds a libFuzzer target with clang (ASan + UBSan + libFuzzer) into build-fuzz and runs it for
 # a bounded time, starting from the target's fixtures.
 #   ./scripts/fuzz.sh [target] [fuzzer arguments]
-#   ./scripts/fuzz.sh --check      builds every target and runs each once over its seeds
+#   ./scripts/fuzz.sh --check      builds every target, and the application processor and the
+#                                  server-data layer, and runs each target once over its seeds
 #   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file,
-#                  ppd_engine, event_data, job_summary or printsim_request
+#                  ppd_engine, event_data, job_summary, printsim_request or host_document
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data job_summary
-    printsim_request)
+    printsim_request host_document)
+# Libraries no target links that must still build with clang.
+check_libraries=(propdeck_ap propdeck_sdm)
 dir="$root/build-fuzz"
 
 # The files a target's corpus starts from.
@@ -29,6 +32,8 @@ seeds_of() {
         printsim_request) echo "$fixtures"/rpc/printsim-fuzz/* ;;
         ppd_engine) echo "$fixtures"/pde/*.ppd "$fixtures"/standard-syntax/*.ppd \
             "$root"/samples/*.ppd ;;
+        host_document) echo "$fixtures"/sdm/host-documents/* "$fixtures"/sdm/changes/* \
+            "$fixtures"/bridge/*.xml ;;
     esac
 }
 
@@ -40,7 +45,7 @@ configure() {
 
 if [ "${1:-}" = --check ]; then
     configure
-    cmake --build "$dir" --target "${targets[@]/%/_fuzzer}"
+    cmake --build "$dir" --target "${targets[@]/%/_fuzzer}" "${check_libraries[@]}"
     cd "$dir"
     for target in "${targets[@]}"; do
         # shellcheck disable=SC2046

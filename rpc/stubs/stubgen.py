@@ -871,8 +871,11 @@ class Emitter:
         if fp_state != "nullptr":
             lines.append("std::atomic<int32_t> g_fp_%s%s{-1};" % (self.prefix, op.name))
         name = op.name if "wire-only" in op.flags else op.wire
-        lines.append("const Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
-            self.record, c_string(name), c_string(op.wire), c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
+        # A local operation's record is read only by the calls that look it up, which some
+        # operations do not make.
+        unused = "" if self.remote else "[[maybe_unused]] "
+        lines.append("%sconst Operation %s = {%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %s};" % (
+            unused, self.record, c_string(name), c_string(op.wire), c_string(op.name), c_string("trpc_actual_" + op.name), bridge,
             c_string(op.request if self.remote else None), c_string(op.reply if self.remote else None),
             c_string(twin), c_string(op.fingerprints[0] or None), c_string(op.fingerprints[1] or None),
             major, minor, 1 if "call-mode-1" in op.flags else 0, 0 if self.remote else 1, fp_state))

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Markup, the three control characters a value may keep, the ones the document cannot carry
-// (dropped) and text beyond the Basic Multilingual Plane.
+// Markup, the three control characters a value may keep, one the document cannot carry
+// (dropped), the controls from U+007F to U+009F, which it carries, and text beyond the Basic
+// Multilingual Plane.
 const wchar_t* const kTricky = L"a\tb\nc\r\nd <&> \"q\" 'a' \x01\x7F\x85\x9F\u00A0\u00e9\U0001F5A8";
 
 SDMDeviceData Device(int32_t id, const wchar_t* name)

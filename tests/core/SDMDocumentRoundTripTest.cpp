@@ -312,7 +312,7 @@ TEST(SDMDocumentRoundTrip, DropsOnlyTheCharactersXMLCannotCarry)
     ASSERT_EQ(CSDMDataXMLReader(&back).ReadXML(text), kSDMDocumentOk) << text;
     EXPECT_EQ(back.m_server, L"printserver");
     ASSERT_EQ(back.m_devices.size(), 1u);
-    const std::vector<KeyValue> expected = {{L"*Duplx", L"DuplexNoTumble"},
+    const std::vector<KeyValue> expected = {{L"*Dupl\x90x", L"Duplex\x7FNoTumble"},
                                             {L"*PageSize", L"A4\tLetter"}};
     EXPECT_EQ(back.m_devices.back().m_serverDefaults, expected);
 }

@@ -142,7 +142,8 @@ TEST(SDMDocumentRoundTrip, DropsCharactersTheDocumentCannotCarry)
 
     CSDMData back;
     Read(Write(data, kSDMSectionConnection, kSDMAllDevices).c_str(), back);
-    EXPECT_EQ(back.m_server, L"abc\U0010FFFF");
+    EXPECT_EQ(back.m_server, L"ab\x85"
+                             L"c\U0010FFFF");
     EXPECT_EQ(back.m_userName, L"operator");
 }
 

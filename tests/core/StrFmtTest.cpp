@@ -145,8 +145,6 @@ TEST(StrFmtUtf8Decoder, DecodesWholeInputOrNothing)
         {Bytes({0xE2, 0x28, 0xAC}), L""}, // missing continuation byte
         {"0123456789abcdefgh\x80", L""},  // fault after a run of ASCII
         {"0123456789abcdefgh", L"0123456789abcdefgh"},
-        {Bytes({0xED, 0xA0, 0x80}), std::wstring{0xD800}},
-        {Bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), std::wstring{0x7FFFFFFF}},
         {"", L""},
     };
     for (const Case& c : cases) {
@@ -155,8 +153,58 @@ TEST(StrFmtUtf8Decoder, DecodesWholeInputOrNothing)
     }
 }
 
+// A well-formed sequence whose value is no Unicode character decodes to one U+FFFD, by the whole
+// decoder and by the one-character decoder the UTF-8 lexer uses; the largest character and the
+// noncharacters stay.
+TEST(StrFmtUtf8Decoder, ReplacesValuesOutsideUnicode)
+{
+    struct Case
+    {
+        std::string bytes;
+        wchar_t c;
+    };
+    const Case cases[] = {
+        {Bytes({0xED, 0xA0, 0x80}), 0xFFFD},                   // U+D800
+        {Bytes({0xED, 0xBF, 0xBF}), 0xFFFD},                   // U+DFFF
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), 0xFFFD},             // U+110000
+        {Bytes({0xF7, 0xBF, 0xBF, 0xBF}), 0xFFFD},             // U+1FFFFF
+        {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), 0xFFFD},       // five bytes
+        {Bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), 0xFFFD}, // six bytes
+        {Bytes({0xF4, 0x8F, 0xBF, 0xBF}), 0x10FFFF},
+        {Bytes({0xED, 0x9F, 0xBF}), 0xD7FF},
+        {Bytes({0xEE, 0x80, 0x80}), 0xE000},
+        {Bytes({0xEF, 0xBF, 0xBE}), 0xFFFE},
+        {Bytes({0xEF, 0xBF, 0xBF}), 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(StrFmt::string2String("a" + c.bytes + "b"), std::wstring({L'a', c.c, L'b'}));
+        const std::string within = "a" + c.bytes;
+        EXPECT_EQ(StrFmt::DecodeUtf8At(within, 1), std::make_pair(c.c, c.bytes.size()));
+    }
+}
+
+// A malformed sequence reads as its lead byte, one byte long, so that a reader moves on.
+TEST(StrFmtUtf8Decoder, DecodesAMalformedCharacterAsItsLeadByte)
+{
+    const std::string cases[] = {
+        Bytes({0xC0, 0x80}), Bytes({0xE2, 0x82}),       Bytes({0x80}),
+        Bytes({0xFF}),       Bytes({0xE2, 0x28, 0xAC}),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(StrFmt::DecodeUtf8At(bytes, 0),
+                  std::make_pair(static_cast<wchar_t>(static_cast<unsigned char>(bytes[0])),
+                                 std::size_t{1}));
+    }
+}
+
+// Every sequence length is written; what decodes back is the Unicode text, each value beyond it
+// as U+FFFD.
 TEST(StrFmtUtf8, RoundTripsEverySequenceLength)
 {
     const std::wstring text = {L'a', 0xE9, 0x20AC, 0x1F600, 0x10FFFF, 0x3FFFFFF, 0x7FFFFFFF, L'z'};
-    EXPECT_EQ(StrFmt::string2String(StrFmt::String2string(text, false)), text);
+    const std::wstring unicode = {L'a', 0xE9, 0x20AC, 0x1F600, 0x10FFFF, 0xFFFD, 0xFFFD, L'z'};
+    EXPECT_EQ(StrFmt::String2string(text, false).size(), 1 + 2 + 3 + 4 + 4 + 5 + 6 + 1u);
+    EXPECT_EQ(StrFmt::string2String(StrFmt::String2string(text, false)), unicode);
 }

@@ -44,8 +44,10 @@ TEST(XMLLexan, CountsLinesAndColumnsOfTheNextUnreadCharacter)
     }
 }
 
-// The kind stays CommentStart only while the comment is read: it ends as a comment or an error.
-TEST(XMLLexan, EndsACommentAsCommentOrError)
+// Comments, processing instructions and CDATA sections take every character up to their
+// terminator; without one they end as an error holding the rest of the text. A comment's "--"
+// must end it.
+TEST(XMLLexan, ReadsMarkupBodiesUpToTheirTerminator)
 {
     struct Case
     {
@@ -54,10 +56,24 @@ TEST(XMLLexan, EndsACommentAsCommentOrError)
         const wchar_t* body;
     };
     const Case cases[] = {
-        {L"<!-- a -->", XMLToken::Comment, L" a "},      {L"<!---->", XMLToken::Comment, L""},
-        {L"<!-- a -b -->", XMLToken::Comment, L" a b "}, {L"<!-- a --b>", XMLToken::Error, L" a "},
-        {L"<!-- a <b>", XMLToken::Error, L" a "},        {L"<!-- a", XMLToken::Error, L" a"},
-        {L"<!-- a -", XMLToken::Error, L" a "},
+        {L"<!-- a -->", XMLToken::Comment, L" a "},
+        {L"<!---->", XMLToken::Comment, L""},
+        {L"<!-- a -b -->", XMLToken::Comment, L" a -b "},
+        {L"<!-- <b> & </b> -->", XMLToken::Comment, L" <b> & </b> "},
+        {L"<!-- a -- b -->", XMLToken::Error, L" a "},
+        {L"<!-- a --b>", XMLToken::Error, L" a "},
+        {L"<!-- a", XMLToken::Error, L" a"},
+        {L"<!-- a -", XMLToken::Error, L" a -"},
+        {L"<?pi a<b ? c?>", XMLToken::Instruction, L"pi a<b ? c"},
+        {L"<?"
+         L"?>",
+         XMLToken::Instruction, L""},
+        {L"<?pi a<b", XMLToken::Error, L"pi a<b"},
+        {L"<?pi ?", XMLToken::Error, L"pi ?"},
+        {L"<![CDATA[a<b>&]]c]]>", XMLToken::CharData, L"a&lt;b&gt;&amp;]]c"},
+        {L"<![CDATA[]]>", XMLToken::CharData, L""},
+        {L"<![CDATA[a]]", XMLToken::Error, L""},
+        {L"<![CDAT[a]]>", XMLToken::Keyword, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));

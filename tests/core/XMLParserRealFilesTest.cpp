@@ -1,9 +1,8 @@
-// Real XML files shipped by Debian packages (shared-mime-info, iso-codes): each has a comment
-// with a '<' in it, which the parser refuses, so each must fail. With their comments
-// removed they must parse, DOCTYPE internal subsets included, into the elements and attributes
-// expat reads from the same bytes; iso_3166-2.xml, which holds bare ampersands that expat
-// refuses, parses too, keeping them. A file whose comments stand before the root
-// (gsettings-desktop-schemas) parses as shipped.
+// Real XML files shipped by Debian packages (shared-mime-info, iso-codes,
+// gsettings-desktop-schemas) must parse as shipped, comments with markup in them and DOCTYPE
+// internal subsets included, into the elements and attributes expat reads from the same bytes;
+// iso_3166-2.xml, which holds bare ampersands that expat refuses, parses too, keeping them. A file
+// that is not installed is skipped.
 #include "XMLParser.h"
 
 #include "StrFmt.h"
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,34 +37,24 @@ std::string ReadBytes(const char* path)
     return bytes.str();
 }
 
-std::string WithoutComments(const std::string& bytes)
+bool HasCommentWithMarkup(const std::string& bytes)
 {
-    std::string result;
-    std::size_t from = 0;
-    for (std::size_t start; (start = bytes.find("<!--", from)) != std::string::npos;) {
-        result.append(bytes, from, start - from);
-        from = bytes.find("-->", start + 4) + 3;
+    for (std::size_t start = 0; (start = bytes.find("<!--", start)) != std::string::npos;) {
+        const std::size_t end = bytes.find("-->", start);
+        if (bytes.find('<', start + 4) < end)
+            return true;
+        start = end;
     }
-    return result.append(bytes, from, std::string::npos);
+    return false;
 }
 
 } // namespace
 
-TEST(XMLParserRealFiles, RefusesTheirCommentsWithALessThanSign)
+static void ExpectExpatElements(const char* path)
 {
-    std::vector<const char*> paths(std::begin(RealFiles), std::end(RealFiles));
-    paths.push_back(BareAmpersandFile);
-    for (const char* path : paths) {
-        SCOPED_TRACE(path);
-        const CStdStr<wchar_t> text = StrFmt::string2String(ReadBytes(path));
-        ASSERT_FALSE(text.empty());
-        XMLParser parser;
-        EXPECT_EQ(parser.Translate(text.c_str(), true), kXMLParseFailed);
-    }
-}
-
-static void ExpectExpatElements(const std::string& bytes)
-{
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is not installed";
+    const std::string bytes = ReadBytes(path);
     const ElementLines expected = ExpatElements(bytes);
     XMLParser parser;
     ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
@@ -76,26 +66,42 @@ static void ExpectExpatElements(const std::string& bytes)
         ASSERT_EQ(lines[i], expected[i]) << "element " << i;
 }
 
-TEST(XMLParserRealFiles, ReadsWhatExpatReadsOnceCommentsAreGone)
+TEST(XMLParserRealFiles, ReadsWhatExpatReads)
 {
     for (const char* path : RealFiles) {
         SCOPED_TRACE(path);
-        ExpectExpatElements(WithoutComments(ReadBytes(path)));
+        ExpectExpatElements(path);
     }
+}
+
+TEST(XMLParserRealFiles, ReadsTheMimeDatabaseWhoseCommentsHoldMarkup)
+{
+    const char* path = RealFiles[0];
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is not installed";
+    const std::string bytes = ReadBytes(path);
+    ASSERT_TRUE(HasCommentWithMarkup(bytes));
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(bytes, true), kXMLParseOk);
+    EXPECT_EQ(parser.GetRoot()->Name(), L"mime-info");
 }
 
 TEST(XMLParserRealFiles, PassesOverTheCommentsBeforeTheRoot)
 {
-    const std::string bytes = ReadBytes(PrologCommentFile);
-    ASSERT_LT(bytes.find("<!--"), bytes.find("<schemalist>"));
-    ExpectExpatElements(bytes);
+    if (std::filesystem::exists(PrologCommentFile)) {
+        const std::string bytes = ReadBytes(PrologCommentFile);
+        ASSERT_LT(bytes.find("<!--"), bytes.find("<schemalist>"));
+    }
+    ExpectExpatElements(PrologCommentFile);
 }
 
 TEST(XMLParserRealFiles, KeepsBareAmpersandsInAttributes)
 {
-    const std::string bytes = WithoutComments(ReadBytes(BareAmpersandFile));
+    if (!std::filesystem::exists(BareAmpersandFile))
+        GTEST_SKIP() << BareAmpersandFile << " is not installed";
     XMLParser parser;
-    ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
+    ASSERT_EQ(parser.Translate(StrFmt::string2String(ReadBytes(BareAmpersandFile)).c_str(), true),
+              kXMLParseOk);
     ElementLines lines;
     CollectElements(*parser.GetRoot(), lines);
     EXPECT_NE(std::find(lines.begin(), lines.end(),

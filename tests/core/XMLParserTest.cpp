@@ -72,6 +72,21 @@ TEST(XMLParser, AcceptsTheLenientForms)
         ExpectParses(c, /*decodeEntities=*/true);
 }
 
+// Markup inside a comment, a processing instruction or a CDATA section is part of its body.
+TEST(XMLParser, ReadsMarkupInsideCommentsInstructionsAndCData)
+{
+    const Case cases[] = {
+        {L"<a><!-- <b> --></a>", kXMLParseOk, L"a"},
+        {L"<!-- <b> -->\n<a/>", kXMLParseOk, L"a"},
+        {L"<a><!-- x <b/> --><c/></a>", kXMLParseOk, L"a(c)"},
+        {L"<?pi <b> ?><a><?pi </a> ?></a>", kXMLParseOk, L"a"},
+        {L"<!DOCTYPE a [<!-- ]> <b> --><!ELEMENT a (b)+>]><a/>", kXMLParseOk, L"a"},
+        {L"<a><![CDATA[</a><!-- -->]]></a>", kXMLParseOk, L"a{&lt;/a&gt;&lt;!-- --&gt;}"},
+    };
+    for (const Case& c : cases)
+        ExpectParses(c, /*decodeEntities=*/true);
+}
+
 TEST(XMLParser, StoresCharacterDataAsWritten)
 {
     const Case cases[] = {
@@ -79,8 +94,9 @@ TEST(XMLParser, StoresCharacterDataAsWritten)
         {L"<a>&amp;x</a>", kXMLParseOk, L"a{&amp;x}"},
         {L"<a>(1)</a>", kXMLParseOk, L"a{(1)}"},
         {L"<a>#1 &#65;</a>", kXMLParseOk, L"a{#1 &#65;}"},
-        {L"<a><![CDATA[x]]></a>", kXMLParseOk, L"a{CDATA[x]]>}"},
-        {L"<a><?pi body?>rest</a>", kXMLParseOk, L"a{pi bodyrest}"},
+        {L"<a><![CDATA[x]]></a>", kXMLParseOk, L"a{x}"},
+        {L"<a><![CDATA[<b/> & ]]>rest</a>", kXMLParseOk, L"a{&lt;b/&gt; &amp; rest}"},
+        {L"<a><?pi body?>rest</a>", kXMLParseOk, L"a{rest}"},
         {L"<a><!-- note --><b/></a>", kXMLParseOk, L"a(b)"},
     };
     for (const Case& c : cases)
@@ -116,8 +132,9 @@ TEST(XMLParser, FailsOnBrokenDocuments)
         {L"<a></>", kXMLParseFailed, L"a"},
         {L"<a></a", kXMLParseFailed, L"a"},
         {L"<a><!-- x -- y --></a>", kXMLParseFailed, L"a"},
-        {L"<a><!-- x <b/> --></a>", kXMLParseFailed, L"a"},
         {L"<a><?pi</a>", kXMLParseFailed, L"a"},
+        {L"<a><![CDATA[x</a>", kXMLParseFailed, L"a"},
+        {L"<!-- <a/>", kXMLParseFailed, L""},
         {L"<a><!--", kXMLParseFailed, L"a"},
         {L"<", kXMLParseFailed, L""},
         {L"<a", kXMLParseFailed, L"a"},
@@ -244,6 +261,7 @@ TEST(XMLParser, ReadsUtf8AsTheDecodedWideText)
         // Broken documents keep the same partial trees.
         "<a x='\xC3\xA9'><b/><c y='\xE2\x82\xAC'><d/></c><e>",
         "<a><!-- \xC3\xA9 <b/> --></a>",
+        "<a><![CDATA[\xC3\xA9<\xE2\x82\xAC>]]>\xF0\x9F\x98\x80</a>",
         "<\xC3\xA9",
         "",
     };

@@ -51,7 +51,7 @@ TEST(KeyValueListXML, WritesEachPairInOrder)
     SDMKeyValue pairs[] = {{key1, value1}, {key2, nullptr}, {nullptr, nullptr}};
     const SDMKeyValueList list{pairs, 3};
     CStdStr<wchar_t> text = L"old";
-    WriteKeyValueChangesToXML(&list, text);
+    ASSERT_EQ(WriteKeyValueChangesToXML(&list, text), 0);
     EXPECT_TRUE(XmlLintAccepts(text));
 
     XMLParser parser;
@@ -78,7 +78,7 @@ TEST(KeyValueListXML, AnEmptyListGivesAnEmptyKeyValueList)
     const SDMKeyValueList empty{nullptr, 0};
     for (const SDMKeyValueList* list : {&empty, static_cast<const SDMKeyValueList*>(nullptr)}) {
         CStdStr<wchar_t> text;
-        WriteKeyValueChangesToXML(list, text);
+        ASSERT_EQ(WriteKeyValueChangesToXML(list, text), 0);
         EXPECT_NE(text.find(L"<SDMKeyValueListData>"), CStdStr<wchar_t>::npos);
         EXPECT_NE(text.find(L"<KeyValueList/>"), CStdStr<wchar_t>::npos);
         EXPECT_TRUE(XmlLintAccepts(text));

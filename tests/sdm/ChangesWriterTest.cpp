@@ -3,10 +3,12 @@
 #include "CJPXMLWriter.h"
 
 #include "ApResultCodes.h"
+#include "JPWHelpers.h"
 #include "StrFmt.h"
 #include "TestPaths.h"
 #include "XmlLint.h"
 
+using quarn_ap_internal_framework::kApEncodingNotSupported;
 using quarn_ap_internal_framework::kApNullParameter;
 
 #include <gtest/gtest.h>
@@ -125,7 +127,7 @@ TEST(ChangesWriter, ValuesReadBackThroughAStandardReader)
     CJPXMLWriter writer;
     ASSERT_EQ(writer.AddJobKeyValues(L"\u00E9t\u00E9 & \u4E00", pairs), 0);
     CStdStr<wchar_t> text;
-    writer.WriteChanges(text);
+    ASSERT_EQ(writer.WriteChanges(text), 0);
     ASSERT_TRUE(XmlLintAccepts(text));
 
     const std::string bytes = StrFmt::String2string(text, false);
@@ -154,7 +156,7 @@ TEST(ChangesWriter, MatchesTheToolkitsSerialisationOfTheSameTree)
     ASSERT_EQ(writer.AddJobKeyValues(L"7", pairs), 0);
     ASSERT_EQ(writer.AddLockedKeyValues(pairs), 0);
     CStdStr<wchar_t> ours;
-    writer.WriteChanges(ours);
+    ASSERT_EQ(writer.WriteChanges(ours), 0);
 
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "JPData");
     auto* locked = new wxXmlNode(root, wxXML_ELEMENT_NODE, "ListOfLockedVPkeys");
@@ -185,7 +187,7 @@ TEST(ChangesWriter, NullListsAreRefusedAndLeaveTheRecordsAsTheyWere)
     EXPECT_EQ(writer.AddLockedKeyValues(static_cast<const SDMKeyValueList*>(nullptr)),
               kApNullParameter);
     CStdStr<wchar_t> text;
-    writer.WriteChanges(text);
+    ASSERT_EQ(writer.WriteChanges(text), 0);
     EXPECT_EQ(text, Golden("no-records.xml"));
 }
 
@@ -208,7 +210,7 @@ TEST(ChangesWriter, FlatListsWithNullOrMissingTextsGiveWhatTheyHold)
     ASSERT_EQ(writer.AddJobKeyValues(L"3", &negative.list), 0);
     ASSERT_EQ(writer.AddLockedKeyValues(&locked.list), 0);
     CStdStr<wchar_t> text;
-    writer.WriteChanges(text);
+    ASSERT_EQ(writer.WriteChanges(text), 0);
     EXPECT_EQ(text, L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     L"<JPData>\n"
                     L"  <ListOfJobs>\n"
@@ -223,7 +225,107 @@ TEST(ChangesWriter, FlatListsWithNullOrMissingTextsGiveWhatTheyHold)
 
     CJPXMLWriter single;
     ASSERT_EQ(single.AddLockedKeyValues(&locked.list), 0);
-    single.WriteChanges(text);
+    ASSERT_EQ(single.WriteChanges(text), 0);
     EXPECT_NE(text.find(L"<KeyValue value=\"*Duplex\"/>\n  </ListOfLockedVPkeys>"),
               CStdStr<wchar_t>::npos);
+}
+
+namespace {
+
+struct Written
+{
+    int32_t result;
+    CStdStr<wchar_t> text;
+};
+
+// The value written under the key "*Note" by one of the two writers of host documents.
+using HostWriter = std::function<Written(const std::wstring& value)>;
+
+Written WithChangesWriter(const std::wstring& value)
+{
+    CJPXMLWriter writer;
+    EXPECT_EQ(writer.AddJobKeyValues(L"1", {{L"*Note", value}}), 0);
+    Written written{0, L"previous text"};
+    written.result = writer.WriteChanges(written.text);
+    return written;
+}
+
+Written WithKeyValueListWriter(const std::wstring& value)
+{
+    std::wstring key = L"*Note";
+    std::wstring held = value;
+    SDMKeyValue pair{key.data(), held.data()};
+    const SDMKeyValueList list{&pair, 1};
+    Written written{0, L"previous text"};
+    written.result = WriteKeyValueChangesToXML(&list, written.text);
+    return written;
+}
+
+// The "value" attribute of the first element that has one, as libxml2 reads it.
+std::string StandardReadValue(const CStdStr<wchar_t>& text)
+{
+    const std::string bytes = StrFmt::String2string(text, false);
+    std::unique_ptr<xmlDoc, XmlDocFree> document(
+        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "host.xml", nullptr, 0));
+    if (document == nullptr)
+        return "<malformed>";
+    std::vector<xmlNode*> level = {xmlDocGetRootElement(document.get())};
+    while (!level.empty()) {
+        std::vector<xmlNode*> next;
+        for (xmlNode* element : level) {
+            if (xmlHasProp(element, reinterpret_cast<const xmlChar*>("value")) != nullptr)
+                return AttributeOf(element, "value");
+            const std::vector<xmlNode*> children = ElementsOf(element);
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        level = next;
+    }
+    return "<missing>";
+}
+
+} // namespace
+
+// Each character XML 1.0 allows is written and reads back as set; one it forbids makes both
+// writers of host documents refuse the document and leave the text as it was, where they used to
+// drop it silently (or, through the toolkit, break the attribute). Both writers escape through one
+// function, so they agree on every character.
+TEST(HostDocumentCharacters, BothWritersWriteEveryAllowedCharacterAndRefuseTheRest)
+{
+    struct Case
+    {
+        wchar_t c;
+        bool isAllowed;
+    };
+    const Case cases[] = {
+        {L'\t', true},       {L'\n', true},
+        {L'\r', true},       {0x7F, true},
+        {0x85, true},        {0x9F, true},
+        {0xD7FF, true},      {0xE000, true},
+        {0xFFFD, true},      {0x10000, true},
+        {0x10FFFF, true},    {L'&', true},
+        {0x01, false},       {0x1B, false},
+        {0x1F, false},       {0xD800, false},
+        {0xDFFF, false},     {0xFFFE, false},
+        {0xFFFF, false},     {0x110000, false},
+        {0x7FFFFFFF, false}, {static_cast<wchar_t>(-1), false},
+    };
+    const std::pair<const char*, HostWriter> writers[] = {
+        {"changes", WithChangesWriter},
+        {"key/value list", WithKeyValueListWriter},
+    };
+    for (const auto& [name, write] : writers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << name << ": U+" << std::hex << static_cast<uint32_t>(c.c));
+            const std::wstring value = std::wstring(L"a") + c.c + L"b";
+            const Written written = write(value);
+            if (!c.isAllowed) {
+                EXPECT_EQ(written.result, kApEncodingNotSupported);
+                EXPECT_EQ(StrFmt::String2string(written.text, false), "previous text");
+                continue;
+            }
+            ASSERT_EQ(written.result, 0);
+            EXPECT_EQ(StandardReadValue(written.text), StrFmt::String2string(value, false));
+        }
+    }
 }

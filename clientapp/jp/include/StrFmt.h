@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Number formatting and reading, and the module's own UTF-8 form of wide text.
 class StrFmt
@@ -48,12 +49,18 @@ public:
     // to one allocation.
     static void AppendString2string(std::wstring_view text, std::string& bytes);
 
-    // Decodes the UTF-8 of String2string. A stray or missing continuation byte, an overlong form
-    // or a byte 0xFF makes the whole result empty.
+    // Decodes the UTF-8 of String2string. A sequence whose value is no Unicode character (a
+    // surrogate, or beyond U+10FFFF: every five- and six-byte form among them) decodes to U+FFFD.
+    // A stray or missing continuation byte, an overlong form or a byte 0xFF makes the whole
+    // result empty.
     static CStdStr<wchar_t> string2String(std::string_view bytes);
     // Whether string2String decodes `bytes` (the empty text included) without a fault.
     static bool IsUtf8(std::string_view bytes);
     // Decodes well-formed `bytes` as string2String does into `out`, which has room for one
     // character per byte; returns the number of characters written.
     static std::size_t DecodeUtf8(std::string_view bytes, wchar_t* out);
+    // The character of the sequence that starts at byte `at` of `bytes` (which must be inside
+    // them) and the bytes it takes, as string2String decodes it; a malformed sequence gives its
+    // lead byte and 1.
+    static std::pair<wchar_t, std::size_t> DecodeUtf8At(std::string_view bytes, std::size_t at);
 };

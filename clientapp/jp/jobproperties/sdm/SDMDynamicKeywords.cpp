@@ -6,8 +6,9 @@ void MergeDynamicDefaults(SDMDeviceData& device, const DynamicKeywordDefaults& d
 {
     std::vector<KeyValue>& serverDefaults = device.m_serverDefaults;
     for (const auto& [keyword, value] : defaults) {
-        auto found = std::find_if(serverDefaults.begin(), serverDefaults.end(),
-                                  [&](const KeyValue& entry) { return entry.key == keyword; });
+        auto found = std::find_if(
+            serverDefaults.begin(), serverDefaults.end(),
+            [&wanted = keyword](const KeyValue& entry) { return entry.key == wanted; });
         if (found != serverDefaults.end())
             found->value = value;
         else

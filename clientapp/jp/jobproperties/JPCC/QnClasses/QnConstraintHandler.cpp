@@ -25,7 +25,7 @@ bool HasKeyword(const std::vector<KeyValue>& list, const std::wstring& keyword)
 
 QnConstraintHandler::QnConstraintHandler(QnControlInfo* model, const QnConstraint* change,
                                          QnConstraint* cause)
-    : m_change(change), m_cause(cause), m_model(model)
+    : m_change(change), m_model(model)
 {
     // A control in conflict with itself has nothing to change but the attempted value.
     if (change->GetControl() == cause->GetControl())

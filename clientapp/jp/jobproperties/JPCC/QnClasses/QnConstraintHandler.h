@@ -78,7 +78,6 @@ private:
     KeyValue ChangePair() const;
 
     const QnConstraint* m_change; // not owned: the record's entry 0
-    QnConstraint* m_cause;        // not owned: the record's entry 1
     std::vector<KeyValue> m_changes;
     std::vector<KeyValue> m_constraining;
     std::vector<KeyValue> m_initialConstraining;

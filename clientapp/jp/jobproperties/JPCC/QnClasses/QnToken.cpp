@@ -51,8 +51,8 @@ private:
 
 } // namespace
 
-QnToken::QnToken(wchar_t* start, wchar_t* end)
-    : m_start(start), m_end(end), m_current(start), m_lastToken(start)
+QnToken::QnToken(wchar_t* start, wchar_t* /*end*/)
+    : m_start(start), m_current(start), m_lastToken(start)
 {}
 
 wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)

@@ -47,7 +47,6 @@ private:
     void PutBackCutCharacter();
 
     wchar_t* m_start;
-    wchar_t* m_end; // kept only; scanning stops at the NUL terminator
     wchar_t* m_current;
     wchar_t* m_lastToken;
     wchar_t* m_cutAt = nullptr; // the delimiter now overwritten with NUL, if any

@@ -29,7 +29,6 @@ const wchar_t* const PageSizeKey = L"*PageSize";
 const wchar_t* const PrintSizeKey = L"*QnPrintSize";
 const wchar_t* const CustomPrintSizeKey = L"*CustomPrintSize";
 const wchar_t* const CustomPrintSizeOption = L"CustomPrintSize";
-const wchar_t* const CoverKey = L"*QnMMCover";
 
 CStdStr<wchar_t> Number(int32_t number)
 {

@@ -17,7 +17,7 @@ public:
     // Replaces `text` with the document of the sections asked for (SDMDataSection bits; other
     // bits are ignored) and the devices the filter selects (kSDMAllDevices or one index).
     // Returns kSDMDocumentOk, or kSDMDocumentNoSet without a set (`text` is then unchanged).
-    // Characters a value holds that the document cannot carry are left out of it.
+    // Characters a value holds that XML 1.0 forbids (XMLTextWriter::CanCarry) are left out of it.
     int WriteXMLChanges(CStdStr<wchar_t>& text, uint32_t sections, int device) const;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StrFmt.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
@@ -7,8 +9,9 @@
 
 // A read cursor over a text in UTF-32 (`wchar_t`) or UTF-8 (`char`), which get() reads one
 // character at a time; the views and counts are in code units. A UTF-8 text must be well formed
-// (a malformed sequence reads as its lead byte). Reading at or past the end yields -1 and still
-// advances, so that every read, the end included, is undone by one putback().
+// (a malformed sequence reads as its lead byte) and is decoded as StrFmt::string2String decodes
+// it. Reading at or past the end yields -1 and still advances, so that every read, the end
+// included, is undone by one putback().
 template <typename Char> class XMLInputStream
 {
 public:
@@ -31,9 +34,6 @@ public:
     // Undoes the last get().
     void putback() { m_position = m_previous; }
 
-    // The code units of the character the last get() read; empty at the end.
-    View LastRead() const { return Rest(m_previous).substr(0, m_position - m_previous); }
-
     // The unread code units; empty at or past the end.
     View Rest() const { return Rest(m_position); }
 
@@ -52,7 +52,8 @@ public:
             const auto lead = static_cast<unsigned char>(text[at]);
             if (lead < 0x80)
                 return {lead, 1};
-            return MultiByteCharAt(text, at);
+            const auto [c, units] = StrFmt::DecodeUtf8At(text, at);
+            return {static_cast<int>(c), units};
         }
     }
 
@@ -60,18 +61,6 @@ private:
     View Rest(std::size_t from) const
     {
         return from < m_text.size() ? m_text.substr(from) : View();
-    }
-
-    static std::pair<int, std::size_t> MultiByteCharAt(View text, std::size_t at)
-    {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const auto units = static_cast<std::size_t>(__builtin_clz(~(unsigned{lead} << 24)));
-        if (units < 2 || units > text.size() - at)
-            return {lead, 1};
-        unsigned value = lead & (0x3Fu >> (units - 1));
-        for (std::size_t i = 1; i < units; ++i)
-            value = value * 64 + (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-        return {static_cast<int>(value & 0x7FFFFFFF), units};
     }
 
     View m_text;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 namespace {
 
@@ -43,11 +44,29 @@ template <typename Char> bool EqualsAscii(std::basic_string_view<Char> text, con
                       [](Char c, char a) { return c == static_cast<Char>(a); });
 }
 
-template <typename Char>
-std::size_t FindEither(std::basic_string_view<Char> text, char first, char second)
+template <typename Char> std::size_t FindAscii(std::basic_string_view<Char> text, const char* ascii)
 {
-    const Char either[] = {static_cast<Char>(first), static_cast<Char>(second)};
-    return text.find_first_of(either, 0, 2);
+    const std::basic_string<Char> wanted(ascii, ascii + std::strlen(ascii));
+    return text.find(wanted);
+}
+
+template <typename Char> bool StartsWithAscii(std::basic_string_view<Char> text, const char* ascii)
+{
+    return FindAscii(text.substr(0, std::strlen(ascii)), ascii) == 0;
+}
+
+const char* MarkupReference(int c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
 }
 
 bool IsContinuationUnit(wchar_t)
@@ -180,7 +199,8 @@ template <typename Char> void BasicXMLLexan<Char>::GetMarkup(Token& token)
     }
 }
 
-// After "<!": a comment, one of the declaration keywords, or an opener the lexer does not know.
+// After "<!": a comment, a CDATA section, one of the declaration keywords, or an opener the
+// lexer does not know.
 template <typename Char> void BasicXMLLexan<Char>::GetDeclaration(Token& token)
 {
     const int c = m_input.get();
@@ -188,6 +208,11 @@ template <typename Char> void BasicXMLLexan<Char>::GetDeclaration(Token& token)
         if (m_input.get() == '-')
             GetComment(token);
         return; // "<!-" and anything else: no token, the characters consumed
+    }
+    if (c == '[' && StartsWithAscii(m_input.Rest(), "CDATA[")) {
+        m_input.Skip(6);
+        GetCData(token);
+        return;
     }
     if (c == 'A' || c == 'D' || c == 'E') {
         m_input.putback();
@@ -214,49 +239,55 @@ template <typename Char> void BasicXMLLexan<Char>::GetDeclarationKeyword(Token& 
     }
 }
 
-// After "<!--". "--" ends the body and must be followed by '>'. A '-' followed by another
-// character keeps only that character; a '<' or the end of the text elsewhere is an error.
+// After "<!--". The body is every character up to the first "--", which must be followed by '>';
+// without it the comment runs to the end of the text. Either fault is an error.
 template <typename Char> void BasicXMLLexan<Char>::GetComment(Token& token)
 {
-    token.kind = Token::CommentStart;
-    for (;;) {
-        const std::basic_string_view<Char> rest = m_input.Rest();
-        const std::size_t plain = FindEither(rest, '-', '<');
-        if (plain == std::basic_string_view<Char>::npos) {
-            token.text.append(rest);
-            m_input.Skip(rest.size());
-            token.kind = Token::Error;
-            return;
-        }
-        token.text.append(rest.data(), plain);
-        m_input.Skip(plain);
-        if (m_input.get() == '<') {
-            token.kind = Token::Error;
-            return;
-        }
-        const int next = m_input.get();
-        if (next == '-') {
-            token.kind = m_input.get() == '>' ? Token::Comment : Token::Error;
-            return;
-        }
-        token.text.append(m_input.LastRead()); // nothing at the end of the text
-    }
+    token.kind = ReadUpTo(token, "--") && m_input.get() == '>' ? Token::Comment : Token::Error;
 }
 
-// After "<?". The body runs to the first '?', which must be followed by '>'.
+// After "<?". The body is every character up to the first "?>"; without one the instruction runs
+// to the end of the text and is an error.
 template <typename Char> void BasicXMLLexan<Char>::GetInstruction(Token& token)
 {
-    token.kind = Token::Instruction;
-    const std::basic_string_view<Char> rest = m_input.Rest();
-    const std::size_t end = FindEither(rest, '?', '<');
-    if (end == std::basic_string_view<Char>::npos || rest[end] == '<') {
+    token.kind = ReadUpTo(token, "?>") ? Token::Instruction : Token::Error;
+}
+
+// After "<![CDATA[". The section's characters up to the first "]]>" become character data, with
+// '&', '<' and '>' written as references: character data is kept as written in markup, and its
+// readers decode the references. Without "]]>" the section is an error.
+template <typename Char> void BasicXMLLexan<Char>::GetCData(Token& token)
+{
+    Token section;
+    if (!ReadUpTo(section, "]]>")) {
         token.kind = Token::Error;
         return;
     }
+    token.kind = Token::CharData;
+    token.text.reserve(section.text.size());
+    for (const Char c : section.text) {
+        const char* reference = MarkupReference(c);
+        if (reference != nullptr)
+            token.text.append(reference, reference + std::strlen(reference));
+        else
+            token.text.push_back(c);
+    }
+}
+
+// Sets the token's text to the characters before the next `terminator` and reads past it.
+// Without one it takes the rest of the text and returns false.
+template <typename Char> bool BasicXMLLexan<Char>::ReadUpTo(Token& token, const char* terminator)
+{
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    const std::size_t end = FindAscii(rest, terminator);
+    if (end == std::basic_string_view<Char>::npos) {
+        token.text.assign(rest);
+        m_input.Skip(rest.size());
+        return false;
+    }
     token.text.assign(rest.data(), end);
-    m_input.Skip(end + 1);
-    if (m_input.get() != '>')
-        token.kind = Token::Error;
+    m_input.Skip(end + std::strlen(terminator));
+    return true;
 }
 
 template <typename Char> void BasicXMLLexan<Char>::GetCharData(Token& token)

@@ -53,6 +53,8 @@ private:
     void GetDeclarationKeyword(Token& token);
     void GetComment(Token& token);
     void GetInstruction(Token& token);
+    void GetCData(Token& token);
+    [[nodiscard]] bool ReadUpTo(Token& token, const char* terminator);
 
     XMLInputStream<Char> m_input;
     mutable TextPosition m_position; // asking again counts only what was read since

@@ -185,7 +185,8 @@ template <typename Char> bool XMLParser::Content(Reading<Char>& in, XMLTag& tag,
             break;
         }
         case Token::Comment:
-            Advance(in); // a tag keeps no comment nodes
+        case Token::Instruction:
+            Advance(in); // a tag keeps no comment or instruction nodes
             break;
         default:
             in.lexer.GetCharData(in.token);

@@ -12,8 +12,9 @@ constexpr int kXMLParseOk = 0;
 constexpr int kXMLParseFailed = std::numeric_limits<int>::min(); // 0x80000000
 
 // The module's own XML parser: a lenient recursive descent over the tokens of XMLLexan that
-// builds a tree of XMLTag. It passes over the comments and processing instructions before the
-// root and a document type declaration with an internal subset, validates nothing, does not compare
+// builds a tree of XMLTag. It passes over comments and processing instructions, and a document
+// type declaration with an internal subset; it keeps the text of a CDATA section as character
+// data with '&', '<' and '>' as references. It validates nothing, does not compare
 // end-tag names with start-tag names, and decodes the five predefined entities in attribute values
 // only (when asked). The tree, and every text in it, lives in the parser's arena and ends with the
 // parser or with its next Translate, which reuses the arena's first block. One thread at a time.

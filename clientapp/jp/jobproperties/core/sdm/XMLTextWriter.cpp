@@ -6,16 +6,6 @@
 
 namespace {
 
-bool IsWritable(wchar_t c)
-{
-    const auto code = static_cast<uint32_t>(c);
-    if (code < 0x20)
-        return c == L'\t' || c == L'\n' || c == L'\r';
-    if (code < 0x7F)
-        return true;
-    return code > 0x9F && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
-}
-
 const wchar_t* Reference(wchar_t c, bool referenceBreaks)
 {
     switch (c) {
@@ -43,21 +33,27 @@ bool IsPlain(wchar_t c)
     return c >= 0x20 && c < 0x7F && c != L'&' && c != L'<' && c != L'>' && c != L'"';
 }
 
-void AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value, bool referenceBreaks)
+// Appends the value with markup escaped; a character XML cannot carry is left out. Returns
+// whether every character was written.
+bool AppendEscaped(CStdStr<wchar_t>& text, std::wstring_view value, bool referenceBreaks)
 {
+    bool isWhole = true;
     const wchar_t* at = value.data();
     const wchar_t* const end = at + value.size();
     while (at < end) {
         const wchar_t* plainEnd = std::find_if_not(at, end, IsPlain);
         text.append(at, plainEnd);
         if (plainEnd == end)
-            return;
+            break;
         if (const wchar_t* reference = Reference(*plainEnd, referenceBreaks))
             text.append(reference);
-        else if (IsWritable(*plainEnd))
+        else if (XMLTextWriter::CanCarry(*plainEnd))
             text.push_back(*plainEnd);
+        else
+            isWhole = false;
         at = plainEnd + 1;
     }
+    return isWhole;
 }
 
 } // namespace
@@ -86,7 +82,8 @@ void XMLTextWriter::Attribute(std::wstring_view name, std::wstring_view value)
     m_text.push_back(L' ');
     m_text.append(name);
     m_text.append(L"=\"");
-    AppendEscaped(m_text, value, m_referenceBreaksInValues);
+    if (!AppendEscaped(m_text, value, m_referenceBreaksInValues))
+        m_hasUnwritableCharacter = true;
     m_text.push_back(L'"');
 }
 
@@ -109,6 +106,20 @@ void XMLTextWriter::Close()
     }
     if (m_open.empty())
         m_text.push_back(L'\n');
+}
+
+bool XMLTextWriter::CanCarry(wchar_t c)
+{
+    const auto code = static_cast<uint32_t>(c);
+    if (code < 0x20)
+        return c == L'\t' || c == L'\n' || c == L'\r';
+    if (code < 0xD800)
+        return true;
+    if (code < 0xE000)
+        return false;
+    if (code < 0x10000)
+        return code < 0xFFFE;
+    return code <= 0x10FFFF;
 }
 
 CStdStr<wchar_t> XMLTextWriter::Take()

@@ -9,13 +9,13 @@ template <typename Char> struct BasicXMLToken
     // The values are those of the token table, which leaves out 1, 7, 17 and 18.
     enum TokenType
     {
-        CommentStart = 0,  // while a comment is being read, until its closing "-->"
+        CommentStart = 0,  // in the table only: the lexer reads a comment whole
         TagOpen = 2,       // "<" not followed by '/', '!' or '?'
         EndTagOpen = 3,    // "</"
         Slash = 4,         // "/"
-        CharData = 5,      // character data, read on the parser's request
+        CharData = 5,      // character data, read on the parser's request, or a CDATA section
         TagClose = 6,      // ">"
-        Keyword = 8,       // "<!" followed by a character other than '-', 'A', 'D', 'E'
+        Keyword = 8,       // "<!" starting no comment, CDATA section or known declaration
         Comment = 9,       // the body of "<!-- ... -->"
         Instruction = 10,  // the body of "<? ... ?>"
         DocType = 11,      // "<!DOCTYPE "
@@ -28,7 +28,7 @@ template <typename Char> struct BasicXMLToken
         QuotedString = 20, // the text between the quotes
         None = 21,         // a markup opener the lexer does not recognise
         EndOfInput = 22,
-        Error = 23, // a malformed comment or processing instruction
+        Error = 23, // a comment, processing instruction or CDATA section without its end
     };
 
     // Tokens are alike when their kinds are; the texts are not compared.

@@ -180,6 +180,14 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
+// A decoded value that is no Unicode character (a surrogate, or beyond U+10FFFF, which includes
+// every five- and six-byte form) becomes U+FFFD, so that decoded text holds characters only.
+wchar_t UnicodeOrReplacement(uint32_t value)
+{
+    const bool isUnicode = value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    return static_cast<wchar_t>(isUnicode ? value : 0xFFFD);
+}
+
 // Decodes any sequence that starts with the non-ASCII byte at `at`; returns the byte after it, or
 // null when the sequence is malformed.
 const unsigned char* DecodeAnySequence(const unsigned char* at, const unsigned char* end,
@@ -196,7 +204,7 @@ const unsigned char* DecodeAnySequence(const unsigned char* at, const unsigned c
     }
     if (value <= SequenceLimit[leadOnes - 2])
         return nullptr; // overlong
-    out = static_cast<wchar_t>(value);
+    out = UnicodeOrReplacement(value);
     return at + leadOnes;
 }
 
@@ -216,7 +224,7 @@ const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char
                IsContinuation(at[2])) {
         const uint32_t value = (lead & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu);
         if (value > SequenceLimit[1]) {
-            out = static_cast<wchar_t>(value);
+            out = UnicodeOrReplacement(value);
             return at + 3;
         }
     }
@@ -377,4 +385,17 @@ bool StrFmt::IsUtf8(std::string_view bytes)
 std::size_t StrFmt::DecodeUtf8(std::string_view bytes, wchar_t* out)
 {
     return Decode(bytes, out);
+}
+
+std::pair<wchar_t, std::size_t> StrFmt::DecodeUtf8At(std::string_view bytes, std::size_t at)
+{
+    const auto* const start = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    if (*start < 0x80)
+        return {static_cast<wchar_t>(*start), 1};
+    wchar_t c = 0;
+    const unsigned char* const next = DecodeSequence(
+        start, reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size(), c);
+    if (next == nullptr)
+        return {static_cast<wchar_t>(*start), 1};
+    return {c, static_cast<std::size_t>(next - start)};
 }

@@ -179,7 +179,11 @@ int32_t CJPW1_0::OpenUI(void* /*reserved*/, void* /*parent*/, uint32_t mode, int
         m_pLoader->JPOpenUI(ServerHandle(), &info, window.scope, nullptr, &returnCode);
     if (returnCode != 0 && returnCode != 2)
         return 0;
-    CollectJobChanges(ServerHandle(), window.scope, JobSaver(), m_strResult);
+    if (CollectJobChanges(ServerHandle(), window.scope, JobSaver(), m_strResult).written != 0) {
+        if (text != nullptr)
+            *text = nullptr;
+        return 0;
+    }
     if (text != nullptr)
         *text = m_strResult.c_str();
     if (result != nullptr)

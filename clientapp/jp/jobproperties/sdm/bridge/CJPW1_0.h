@@ -27,6 +27,8 @@ public:
     // else SDMInitialize's result, or the module-side begin's.
     int32_t BeginSession(void* reserved, const wchar_t* document);
     // Writes kJPWNotAccepted, or kJPWAccepted with *text at the session's changes text. 0.
+    // Changes that cannot be written (CJPXMLWriter::WriteChanges) leave kJPWNotAccepted and
+    // *text null.
     int32_t OpenUI(void* reserved, void* parent, uint32_t mode, int32_t* result,
                    const wchar_t** text);
     // Ends the module-side and the server-data session; the connection layer too when

@@ -255,11 +255,16 @@ int32_t CJPW1_1::OpenUI(void* hostWindow, const wchar_t* document, int32_t* resu
             *text = nullptr;
         return 0;
     }
-    const int32_t saved = CollectChanges(scope, returnCode);
+    const JobChanges changes = CollectChanges(scope, returnCode);
+    if (changes.written != 0) {
+        if (text != nullptr)
+            *text = nullptr;
+        return changes.written;
+    }
     if (text != nullptr)
         *text = m_strResult.c_str();
     *result = kJPWAccepted;
-    return saved;
+    return changes.firstFailedSave;
 }
 
 int32_t CJPW1_1::HandJobsToModule(int32_t scope)
@@ -309,7 +314,7 @@ void CJPW1_1::HandLockedKeysToModule()
     FreeKeyValueList(&list);
 }
 
-int32_t CJPW1_1::CollectChanges(int32_t scope, JPRETURN_CODE returnCode)
+JobChanges CJPW1_1::CollectChanges(int32_t scope, JPRETURN_CODE returnCode)
 {
     JobSaver save;
     if (m_pJobInput->m_bPropertiesWriteToServer && returnCode == 0) {

@@ -10,6 +10,7 @@
 class CJPXMLInputData;
 class CJPXMLWriter;
 class JPWFrame;
+struct JobChanges;
 
 // One version-1.1 host session (its address is the host's handle): it opens a server-data
 // session from the host's session document, begins the module-side server session once the
@@ -44,7 +45,9 @@ public:
     // Writes kJPWNotAccepted first. 0 (also when cancelled or disconnected meanwhile);
     // kJPWFailed or kJPWTimedOut for a failed connection or an unusable job document;
     // kJPWJobFetchFailed or kJPWTimedOut when a job cannot be fetched; the first failed save's
-    // code. On acceptance *text (when given) points at the session's changes text.
+    // code. On acceptance *text (when given) points at the session's changes text. When the
+    // changes cannot be written (CJPXMLWriter::WriteChanges), its code, with *text null and
+    // kJPWNotAccepted.
     int32_t OpenUI(void* hostWindow, const wchar_t* document, int32_t* result,
                    const wchar_t** text);
     int32_t HandleConnection();
@@ -66,7 +69,7 @@ private:
     int32_t HandJobsToModule(int32_t scope);
     int32_t FetchJobsFromServer();
     void HandLockedKeysToModule();
-    int32_t CollectChanges(int32_t scope, JPRETURN_CODE returnCode);
+    JobChanges CollectChanges(int32_t scope, JPRETURN_CODE returnCode);
 
     const Waits m_waits;
     std::unique_ptr<JPWFrame> m_pFrame;

@@ -3,6 +3,7 @@
 #include "ApResultCodes.h"
 #include "XMLTextWriter.h"
 
+using quarn_ap_internal_framework::kApEncodingNotSupported;
 using quarn_ap_internal_framework::kApNullParameter;
 
 namespace {
@@ -94,6 +95,8 @@ int32_t CJPXMLWriter::WriteChanges(CStdStr<wchar_t>& text) const
     if (isSingle && !m_records.front()->m_lockedKeys.empty())
         WriteLockedKeys(xml, *m_records.front());
     xml.Close();
+    if (xml.HasUnwritableCharacter())
+        return kApEncodingNotSupported;
     text = xml.Take();
     return 0;
 }

@@ -33,8 +33,10 @@ public:
     int32_t AddLockedKeyValues(const std::vector<KeyValue>& pairs);
 
     // Replaces `text` with the document of the records held (they stay for the next call).
-    // Always 0.
-    int32_t WriteChanges(CStdStr<wchar_t>& text) const;
+    // 0; kApEncodingNotSupported when a job id, key or value holds a character XML 1.0 forbids
+    // (XMLTextWriter::CanCarry): no document is written and `text` is left as it was, since the
+    // host must not receive a value other than the one set.
+    [[nodiscard]] int32_t WriteChanges(CStdStr<wchar_t>& text) const;
 
 private:
     CJPXMLOutputData& FirstRecord();

@@ -88,16 +88,15 @@ void FillUIInfo(const CJPXMLInputData& input, int32_t unitBits, JPUIInfo& info)
 {
     info = JPUIInfo{};
     CopyToField(Utf8Of(input.m_strWindowCaption), info.szCaption, sizeof info.szCaption);
-    CopyToField(WideToLocal(input.m_strMainWindowLabel.c_str()), info.szLabel,
-                sizeof info.szLabel);
+    CopyToField(WideToLocal(input.m_strMainWindowLabel.c_str()), info.szLabel, sizeof info.szLabel);
     info.nJobFlags = unitBits;
 }
 
-int32_t CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
-                          CStdStr<wchar_t>& text)
+JobChanges CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
+                             CStdStr<wchar_t>& text)
 {
     const JPBridgeApi& api = GetJPBridgeApi();
-    int32_t firstFailedSave = 0;
+    JobChanges changes;
     CJPXMLWriter writer;
     int32_t count = 0;
     api.getJobCount(server, &count);
@@ -109,8 +108,8 @@ int32_t CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
         const CStdStr<wchar_t> jobId(id != nullptr ? id : L"");
         writer.AddJobKeyValues(jobId, list);
         const int32_t saved = save ? save(jobId.c_str(), list) : 0;
-        if (saved != 0 && firstFailedSave == 0)
-            firstFailedSave = saved;
+        if (saved != 0 && changes.firstFailedSave == 0)
+            changes.firstFailedSave = saved;
         api.free(reinterpret_cast<void**>(&id));
         api.free(reinterpret_cast<void**>(&list));
     }
@@ -119,6 +118,6 @@ int32_t CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
         writer.AddLockedKeyValues(locked);
         api.free(reinterpret_cast<void**>(&locked));
     }
-    writer.WriteChanges(text);
-    return firstFailedSave;
+    changes.written = writer.WriteChanges(text);
+    return changes;
 }

@@ -37,11 +37,16 @@ std::string Utf8Of(const CStdStr<wchar_t>& text);
 void FillUIInfo(const CJPXMLInputData& input, int32_t unitBits, JPUIInfo& info);
 
 // Collects the module-side server's jobs (and, in scope 5, its locked keys) into the
-// changed-settings document in `text`. Each job goes to `save` (id, settings) when one is given;
-// returns the first non-zero answer of `save`, else 0.
+// changed-settings document in `text`. Each job goes to `save` (id, settings) when one is given.
+// `text` is left as it was when the document cannot be written.
+struct JobChanges
+{
+    int32_t firstFailedSave = 0; // the first non-zero answer of `save`, else 0
+    int32_t written = 0;         // CJPXMLWriter::WriteChanges's result
+};
 using JobSaver = std::function<int32_t(const wchar_t* jobId, const SDMKeyValueList* settings)>;
-int32_t CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
-                          CStdStr<wchar_t>& text);
+JobChanges CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
+                             CStdStr<wchar_t>& text);
 
 // Runs an exported function's body; an exception becomes `failed`, so none crosses the export.
 template <typename Body> int32_t CallGuarded(int32_t failed, Body&& body) noexcept
@@ -70,6 +75,8 @@ int32_t LoadXMLBuffer(const wchar_t* text, CJPXMLInputData** place, bool unused)
 
 // Replaces `text` with an XML document of the list: "SDMKeyValueListData" holding one
 // "KeyValueList" with a "KeyValue" (key, value; empty for null texts) per pair in order. A null
-// list or a count below 1 gives an empty "KeyValueList". `text` is left as it was when the
-// document cannot be saved.
-void WriteKeyValueChangesToXML(const SDMKeyValueList* list, CStdStr<wchar_t>& text);
+// list or a count below 1 gives an empty "KeyValueList". Written by XMLTextWriter, as the
+// changed-settings document is. 0; kApEncodingNotSupported when a key or value holds a character
+// XML 1.0 forbids (`text` is then left as it was).
+[[nodiscard]] int32_t WriteKeyValueChangesToXML(const SDMKeyValueList* list,
+                                                CStdStr<wchar_t>& text);

@@ -1,40 +1,35 @@
 #include "JPWHelpers.h"
 
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
+#include "ApResultCodes.h"
+#include "XMLTextWriter.h"
+
+using quarn_ap_internal_framework::kApEncodingNotSupported;
 
 namespace {
 
-wxString TextOf(const wchar_t* text)
+std::wstring_view TextOf(const wchar_t* text)
 {
-    return text == nullptr ? wxString() : wxString(text);
+    return text == nullptr ? std::wstring_view() : std::wstring_view(text);
 }
 
 } // namespace
 
-void WriteKeyValueChangesToXML(const SDMKeyValueList* list, CStdStr<wchar_t>& text)
+int32_t WriteKeyValueChangesToXML(const SDMKeyValueList* list, CStdStr<wchar_t>& text)
 {
-    auto* pairs = new wxXmlNode(wxXML_ELEMENT_NODE, "KeyValueList");
+    XMLTextWriter xml(/*referenceBreaksInValues=*/true);
+    xml.Open(L"SDMKeyValueListData");
+    xml.Open(L"KeyValueList");
     const int32_t count = list == nullptr || list->pKeyValues == nullptr ? 0 : list->nCount;
-    wxXmlNode* last = nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        auto* pair = new wxXmlNode(wxXML_ELEMENT_NODE, "KeyValue");
-        pair->AddAttribute("key", TextOf(list->pKeyValues[i].szKey));
-        pair->AddAttribute("value", TextOf(list->pKeyValues[i].szValue));
-        if (last == nullptr)
-            pairs->AddChild(pair);
-        else
-            pairs->InsertChildAfter(pair, last);
-        last = pair;
+        xml.Open(L"KeyValue");
+        xml.Attribute(L"key", TextOf(list->pKeyValues[i].szKey));
+        xml.Attribute(L"value", TextOf(list->pKeyValues[i].szValue));
+        xml.Close();
     }
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "SDMKeyValueListData");
-    root->AddChild(pairs);
-    wxXmlDocument document;
-    document.SetRoot(root);
-
-    wxString saved;
-    wxStringOutputStream stream(&saved, wxConvUTF8);
-    if (!document.Save(stream))
-        return;
-    text = CStdStr<wchar_t>(saved.wc_str());
+    xml.Close();
+    xml.Close();
+    if (xml.HasUnwritableCharacter())
+        return kApEncodingNotSupported;
+    text = xml.Take();
+    return 0;
 }

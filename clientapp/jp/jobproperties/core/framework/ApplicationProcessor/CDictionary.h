@@ -50,7 +50,7 @@ private:
     std::set<std::string> m_setWords;                         // guarded by m_mutex
     std::set<CStdStr<wchar_t>> m_setLocalizedWords;           // guarded by m_mutex
     const std::string m_strEmpty;
-    const CStdStr<wchar_t> m_wstrEmpty;
+    const CStdStr<wchar_t> m_wstrEmpty = CStdStr<wchar_t>();
     std::mutex m_mutex;
 };
 
