@@ -18,10 +18,10 @@
 // Exit status: 0 when the road ran to its end, 1 when the samples, the jobs or the module cannot
 // be used or the server session never became ready (a bridge road: when the window was not
 // accepted), 2 for a wrong command line (--window without a display among them), 3 when the
-// road ran but a device's description file
-// could not be loaded (the other devices still are), 4 when the simulated print server does not
-// start on the scenario (missing or refused) or the scenario names no user, 5 when the module's
-// server-data session does not load the server's data.
+// road ran but a device's description file could not be loaded (the other devices still are),
+// 4 when the simulated print server does not start on the scenario (missing or refused) or the
+// scenario names no user, 5 when the module's server-data session does not load the server's
+// data.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"
