@@ -138,11 +138,6 @@ bool HasDisplayAndXdotool()
     return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null") == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 } // namespace
 
 TEST(DeckrunWindow, ShowsTheWindowWhichReturnAccepts)
@@ -204,9 +199,11 @@ TEST(DeckrunWindow, AKilledRunKeepsWhatItPrinted)
     ASSERT_TRUE(deckrun.Started());
     ASSERT_EQ(AnswerWindow("deckrun", ""), 0);
     deckrun.Kill();
+    // The jobs as saved without the window, the last lines before the window showed (the
+    // toolkit may add its own lines on standard error).
     const std::string output = deckrun.Output();
-    EXPECT_TRUE(EndsWith(output, "Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n"))
-        << "the last lines before the window:\n"
+    EXPECT_NE(output.find("Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n"),
+              std::string::npos)
         << output;
 }
 
