@@ -4,8 +4,8 @@
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
-#include "JPUIConfig.h"
 #include "JPSpinButton.h"
+#include "JPUIConfig.h"
 #include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
 #include "TextFitter.h"
