@@ -24,9 +24,7 @@ SetOverlayScrolling FindSetOverlayScrolling()
 void ShowClassicScrollBars(wxWindow& window)
 {
     static const SetOverlayScrolling setOverlayScrolling = FindSetOverlayScrolling();
-    // A window with scroll bars is a GTK scrolled window.
-    if (setOverlayScrolling == nullptr || !window.HasScrollbar(wxVERTICAL) ||
-        window.GetHandle() == nullptr)
+    if (setOverlayScrolling == nullptr || window.GetHandle() == nullptr)
         return;
     setOverlayScrolling(window.GetHandle(), /*overlay=*/0);
 }

@@ -7,4 +7,6 @@ class wxWindow;
 // below its last visible row looked complete. wxWidgets has no switch for it: GTK's own is
 // looked up at run time, and without GTK 3.16 (or on another toolkit) nothing changes. GUI
 // thread only.
+// `window` scrolls with bars of its own (a list or a scrolled window), so GTK made it a
+// scrolled window.
 void ShowClassicScrollBars(wxWindow& window);
