@@ -280,15 +280,13 @@ TEST_F(PCListCtrl, TheSortArrowStandsOutOnItsHeading)
     Frame().Show();
     ClickHeading(*list, 0);
     ASSERT_EQ(Image(*list, 0), 0);
-    wxWindow* header = nullptr;
-    for (wxWindow* child : list->GetChildren()) {
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListHeaderWindow"))
-            header = child;
-    }
-    ASSERT_NE(header, nullptr);
-    header->Refresh();
-    header->Update();
-    const wxRect heading(header->GetScreenPosition(), wxSize(60, header->GetSize().y));
+    list->Refresh();
+    list->Update();
+    // The heading row is the list's top strip, above the first row.
+    wxRect firstRow;
+    ASSERT_TRUE(list->GetItemRect(0, firstRow));
+    ASSERT_GT(firstRow.y, 8);
+    const wxRect heading(list->GetScreenPosition(), wxSize(60, firstRow.y));
     const wxImage picture = CaptureScreen(wxRect(heading).Deflate(2));
     ASSERT_TRUE(picture.IsOk());
     EXPECT_TRUE(SaveScreenshot(heading, "sort-arrow-heading"));

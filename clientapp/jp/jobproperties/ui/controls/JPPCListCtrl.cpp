@@ -61,12 +61,9 @@ JPPCListCtrl::~JPPCListCtrl()
     SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
-wxColour JPPCListCtrl::HeadingTextColour() const
+wxColour JPPCListCtrl::HeadingTextColour()
 {
-    for (const wxWindow* child : GetChildren()) {
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListHeaderWindow"))
-            return child->GetForegroundColour();
-    }
+    // The generic list's header window is private; it draws its texts in the theme's text colour.
     return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
 }
 

@@ -77,8 +77,8 @@ public:
 
     // The arrows of the headings: image 0 up, image 1 down, 12 x 12, outlined in `colour`.
     static wxBitmap CreateSortArrow(bool up, const wxColour& colour);
-    // The colour the headings' texts are drawn in: the generic list's header window's.
-    wxColour HeadingTextColour() const;
+    // The colour the headings' texts are drawn in.
+    static wxColour HeadingTextColour();
 
     int m_menuColumn = -1;
     int m_sortColumn = -1;
