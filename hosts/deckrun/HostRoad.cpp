@@ -53,7 +53,9 @@ private:
 class HostRoad
 {
 public:
-    HostRoad(const PropDeckApi& api, std::ostream& out) : m_api(api), m_out(out) {}
+    HostRoad(const PropDeckApi& api, bool withWindow, std::ostream& out)
+        : m_api(api), m_withWindow(withWindow), m_out(out)
+    {}
 
     // `host` is the provider of the table when it is deckrun's own, for the report; else null.
     int Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* host);
@@ -75,7 +77,11 @@ private:
                           bool keysOnly);
     template <typename Block> void GiveBack(Block*& block);
 
+    // How the window of JP1_1OpenUI ended, from its return code.
+    const char* WindowEnd(JPRETURN_CODE returnCode) const;
+
     const PropDeckApi& m_api;
+    const bool m_withWindow;
     std::ostream& m_out;
     int m_received = 0;
     int m_givenBack = 0;
@@ -120,8 +126,7 @@ int HostRoad::Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* 
     JPRETURN_CODE returnCode = -1;
     const uint32_t opened = m_api.openUI(handle, &info, 1, nullptr, &returnCode);
     m_out << "JP1_1OpenUI (scope 1): "
-          << (opened == 0 ? "return code " + std::to_string(returnCode) +
-                                (returnCode == 1 ? " (no window here to accept it)" : "")
+          << (opened == 0 ? "return code " + std::to_string(returnCode) + WindowEnd(returnCode)
                           : std::string("refused"))
           << '\n';
 
@@ -138,6 +143,21 @@ int HostRoad::Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* 
     }
     PrintHostReport(*host);
     return 0;
+}
+
+const char* HostRoad::WindowEnd(JPRETURN_CODE returnCode) const
+{
+    switch (returnCode) {
+    case 0:
+        return " (the window was accepted: the jobs' settings saved)";
+    case 1:
+        return m_withWindow ? " (the window was cancelled or closed: nothing saved)"
+                            : " (no window here to accept it)";
+    case 2:
+        return " (the jobs were printed from the window)";
+    default:
+        return " (not a return code the module gives)";
+    }
 }
 
 void HostRoad::PrintHostReport(const SampleHost& host)
@@ -284,14 +304,14 @@ template <typename Block> void HostRoad::GiveBack(Block*& block)
 
 } // namespace
 
-int RunHostRoad(const PropDeckApi& api, SampleHost& host, const SampleJobs& jobs,
+int RunHostRoad(const PropDeckApi& api, SampleHost& host, const SampleJobs& jobs, bool withWindow,
                 std::ostream& out)
 {
-    return HostRoad(api, out).Run(host.Table(), jobs, &host);
+    return HostRoad(api, withWindow, out).Run(host.Table(), jobs, &host);
 }
 
 int RunHostRoad(const PropDeckApi& api, SDMFuncList* table, const SampleJobs& jobs,
-                std::ostream& out)
+                bool withWindow, std::ostream& out)
 {
-    return HostRoad(api, out).Run(table, jobs, nullptr);
+    return HostRoad(api, withWindow, out).Run(table, jobs, nullptr);
 }

@@ -109,8 +109,9 @@ private:
 class ServerRoad
 {
 public:
-    ServerRoad(std::string scenario, std::string modulePath)
-        : m_scenario(std::move(scenario)), m_modulePath(std::move(modulePath))
+    ServerRoad(std::string scenario, std::string modulePath, bool withWindow)
+        : m_scenario(std::move(scenario)), m_modulePath(std::move(modulePath)),
+          m_withWindow(withWindow)
     {}
 
     int Run();
@@ -131,6 +132,7 @@ private:
 
     const std::string m_scenario;
     const std::string m_modulePath;
+    const bool m_withWindow;
     std::ostream& m_out = std::cout;
     PrintSimProcess m_server;
     PropDeckLibrary m_module;
@@ -153,7 +155,7 @@ int ServerRoad::Run()
         return ServerDataNotLoaded;
     }
     m_out << '\n';
-    const int status = RunHostRoad(m_module.Api(), &table, m_jobs, m_out);
+    const int status = RunHostRoad(m_module.Api(), &table, m_jobs, m_withWindow, m_out);
     End(handle);
     return status;
 }
@@ -296,7 +298,7 @@ int ServerRoad::Fail(int status, const std::string& message)
 
 } // namespace
 
-int RunServerRoad(const std::string& scenario, const std::string& modulePath)
+int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow)
 {
-    return ServerRoad(scenario, modulePath).Run();
+    return ServerRoad(scenario, modulePath, withWindow).Run();
 }

@@ -8,5 +8,6 @@
 // user), prints a summary of the server-data document the table hands out, drives the
 // job-properties road over that table with the jobs of "jobs.txt" beside the scenario, and ends
 // with SDMTerminate and SDMDllEnd. Prints each step to standard output and each fault to
-// standard error; the password is never printed. Returns deckrun's exit status (main.cpp).
-int RunServerRoad(const std::string& scenario, const std::string& modulePath);
+// standard error; the password is never printed. `withWindow` as for RunHostRoad. Returns
+// deckrun's exit status (main.cpp).
+int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow);

@@ -4,19 +4,24 @@
 // password). With --printsim it runs the simulated print server on a scenario instead and takes
 // the table from the module's own server-data session (ServerRoad.h).
 //
-//   deckrun --samples <folder> [--module <path of propdeck.so>]
-//   deckrun --printsim <scenario.xml> [--module <path of propdeck.so>]
+//   deckrun --samples <folder> [--window] [--module <path of propdeck.so>]
+//   deckrun --printsim <scenario.xml> [--window] [--module <path of propdeck.so>]
 //   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--module <path of propdeck.so>]
 //
-// The last form drives the host bridge of that version against printsimd serving the scenario,
-// opening the window (a display is needed) and printing the XML it returns.
+// The first two forms run headless, display or not, and end on their own; with --window (a
+// display is needed) the module opens its window, which waits for the user. The last form
+// drives the host bridge of that version against printsimd serving the scenario, always
+// opening the window, and prints the XML it returns.
+//
+// Standard output is line-buffered, so a run that is killed keeps every line it printed.
 //
 // Exit status: 0 when the road ran to its end, 1 when the samples, the jobs or the module cannot
 // be used or the server session never became ready (a bridge road: when the window was not
-// accepted), 2 for a wrong command line, 3 when the road ran but a device's description file
-// could not be loaded (the other devices still are), 4 when the simulated print server does not
-// start on the scenario (missing or refused) or the scenario names no user, 5 when the module's
-// server-data session does not load the server's data.
+// accepted), 2 for a wrong command line (--window without a display among them), 3 when the
+// road ran but a device's description file could not be loaded (the other devices still are),
+// 4 when the simulated print server does not start on the scenario (missing or refused) or the
+// scenario names no user, 5 when the module's server-data session does not load the server's
+// data.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"
@@ -26,6 +31,8 @@
 #include "ServerRoad.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,12 +42,26 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: deckrun --samples <folder> | --printsim <scenario> [--module <path>]\n"
+    std::cerr << "usage: deckrun --samples <folder> | --printsim <scenario> [--window]"
+                 " [--module <path>]\n"
                  "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--module <path>]\n";
     return 2;
 }
 
-int Run(const std::string& folder, const std::string& modulePath)
+bool HasDisplay()
+{
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// The module opens its window whenever the toolkit finds a display: without one it runs
+// headless. Called before the module is loaded and before any thread starts.
+void HideDisplay()
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+int Run(const std::string& folder, const std::string& modulePath, bool withWindow)
 {
     std::string error;
     SampleHost host;
@@ -58,7 +79,7 @@ int Run(const std::string& folder, const std::string& modulePath)
     }
     std::cout << "\nModule: " << modulePath << '\n';
     const std::vector<std::string> unloadable = host.UnloadableDevices();
-    const int status = RunHostRoad(module.Api(), host, jobs, std::cout);
+    const int status = RunHostRoad(module.Api(), host, jobs, withWindow, std::cout);
     for (const std::string& problem : unloadable)
         std::cerr << "deckrun: " << problem << '\n';
     return status == 0 && !unloadable.empty() ? 3 : status;
@@ -68,12 +89,20 @@ int Run(const std::string& folder, const std::string& modulePath)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setlocale(LC_ALL, "");
     std::string folder;
     std::string scenario;
     std::string modulePath = DECK_PROPDECK_MODULE;
     std::string bridge;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool withWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            withWindow = true;
+            continue;
+        }
+        if (i + 1 == argc)
+            return Usage();
         if (std::strcmp(argv[i], "--samples") == 0)
             folder = argv[i + 1];
         else if (std::strcmp(argv[i], "--bridge") == 0)
@@ -84,12 +113,20 @@ int main(int argc, char** argv)
             modulePath = argv[i + 1];
         else
             return Usage();
+        ++i;
     }
-    if (folder.empty() == scenario.empty() || argc % 2 == 0)
+    if (folder.empty() == scenario.empty())
         return Usage();
     if (!bridge.empty()) {
         const int status = RunBridgeHost(bridge, scenario, modulePath, std::cout);
         return status == 2 ? Usage() : status;
     }
-    return folder.empty() ? RunServerRoad(scenario, modulePath) : Run(folder, modulePath);
+    if (withWindow && !HasDisplay()) {
+        std::cerr << "deckrun: --window needs a display (DISPLAY or WAYLAND_DISPLAY)\n";
+        return 2;
+    }
+    if (!withWindow)
+        HideDisplay();
+    return folder.empty() ? RunServerRoad(scenario, modulePath, withWindow)
+                          : Run(folder, modulePath, withWindow);
 }

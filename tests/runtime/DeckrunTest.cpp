@@ -39,7 +39,8 @@ std::vector<char*> HeadlessEnvironment()
     return variables;
 }
 
-DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples")
+DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples",
+                         const char* extra = nullptr)
 {
     DeckrunResult run;
     int pipeEnds[2];
@@ -50,7 +51,7 @@ DeckrunResult RunDeckrun(const std::string& path, const char* option = "--sample
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* const arguments[] = {DECKRUN, option, path.c_str(), nullptr};
+    const char* const arguments[] = {DECKRUN, option, path.c_str(), extra, nullptr};
     pid_t child = 0;
     std::vector<char*> environment = HeadlessEnvironment();
     const int spawned = posix_spawn(&child, DECKRUN, &actions, nullptr,
@@ -186,6 +187,14 @@ TEST(Deckrun, ReportsWhatItCannotRead)
     const DeckrunResult latin1 = RunDeckrun(latin1Jobs.Path());
     EXPECT_EQ(latin1.exitStatus, 1);
     EXPECT_TRUE(Contains(latin1.output, "jobs.txt:3: not UTF-8 text")) << latin1.output;
+}
+
+TEST(Deckrun, RefusesTheWindowSwitchWithoutADisplay)
+{
+    const DeckrunResult run = RunDeckrun(SamplesDir(), "--samples", "--window");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(Contains(run.output, "deckrun: --window needs a display")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "JP1_1BeginSession")) << "refused before the road";
 }
 
 // One missing description file used to disable every device, silently.

@@ -1,6 +1,7 @@
-// The host stand-in with a display: the window of its JP1_1OpenUI, and of each host bridge's
-// road against printsimd, which a user outside the process (xdotool) finds by its caption and
-// accepts with Return.
+// The host stand-in with a display: the window of its JP1_1OpenUI (with --window), and of each
+// host bridge's road against printsimd, which a user outside the process (xdotool) finds by its
+// caption and accepts with Return or cancels with Escape; without --window the roads run
+// headless and end on their own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,20 +25,91 @@ extern char** environ;
 
 namespace {
 
-// Waits for the child's end for at most `limit`; ends it (SIGKILL) when it takes longer. Its exit
-// status, or -1 when it had to be ended.
-int WaitAtMost(pid_t child, std::chrono::seconds limit)
+// deckrun started on the test's display, standard output and error into a file of its own.
+// A run still going when the object ends is killed.
+class DeckrunProcess
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+public:
+    explicit DeckrunProcess(std::vector<std::string> arguments)
+    {
+        char outputPath[] = "/tmp/deckrun-window-XXXXXX";
+        const int output = mkstemp(outputPath);
+        if (output < 0)
+            return;
+        m_outputPath = outputPath;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+        arguments.insert(arguments.begin(), DECKRUN);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, DECKRUN, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(output);
     }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
+    DeckrunProcess(const DeckrunProcess&) = delete;
+    DeckrunProcess& operator=(const DeckrunProcess&) = delete;
+    ~DeckrunProcess()
+    {
+        if (m_pid != 0)
+            Kill();
+        if (!m_outputPath.empty())
+            unlink(m_outputPath.c_str());
+    }
+
+    bool Started() const { return m_pid != 0; }
+
+    // Waits for the end for at most `limit`, a guard against a run that never ends; kills the
+    // run when it takes longer. Its exit status, or -1 when it had to be killed.
+    int WaitAtMost(std::chrono::seconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (m_pid != 0 && std::chrono::steady_clock::now() < end) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Kill();
+        return -1;
+    }
+
+    void Kill()
+    {
+        if (m_pid == 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+    std::string Output() const
+    {
+        std::stringstream text;
+        text << std::ifstream(m_outputPath).rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_outputPath;
+};
+
+// Waits until a window named `windowName` shows, gives it the focus and presses `keys` (none:
+// only waits). xdotool's status, 0 when the window showed.
+int AnswerWindow(const std::string& windowName, const std::string& keys)
+{
+    std::string command =
+        "timeout 60 xdotool search --sync --onlyvisible --name '^" + windowName + "$'";
+    if (!keys.empty())
+        command += " windowfocus --sync key " + keys;
+    return std::system((command + " >/dev/null").c_str());
 }
 
 struct DeckrunRun
@@ -47,37 +119,17 @@ struct DeckrunRun
     std::string output; // deckrun's stdout and stderr
 };
 
-// Runs deckrun with `arguments` and accepts the window named `windowName` with Return.
-DeckrunRun RunAndAccept(std::vector<std::string> arguments, const std::string& windowName)
+// Runs deckrun with `arguments` and answers the window named `windowName` with `keys`.
+DeckrunRun RunAndAnswer(std::vector<std::string> arguments, const std::string& windowName,
+                        const std::string& keys = "Return")
 {
     DeckrunRun run;
-    char outputPath[] = "/tmp/deckrun-window-XXXXXX";
-    const int output = mkstemp(outputPath);
-    if (output < 0)
+    DeckrunProcess deckrun(std::move(arguments));
+    if (!deckrun.Started())
         return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-    arguments.insert(arguments.begin(), DECKRUN);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t deckrun = 0;
-    const int spawned = posix_spawn(&deckrun, DECKRUN, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output);
-    if (spawned == 0) {
-        run.answered = std::system(("timeout 60 xdotool search --sync --onlyvisible --name '^" +
-                                    windowName + "$' windowfocus --sync key Return")
-                                       .c_str());
-        run.status = WaitAtMost(deckrun, std::chrono::seconds(60));
-    }
-    std::stringstream text;
-    text << std::ifstream(outputPath).rdbuf();
-    run.output = text.str();
-    unlink(outputPath);
+    run.answered = AnswerWindow(windowName, keys);
+    run.status = deckrun.WaitAtMost(std::chrono::seconds(60));
+    run.output = deckrun.Output();
     return run;
 }
 
@@ -92,11 +144,67 @@ TEST(DeckrunWindow, ShowsTheWindowWhichReturnAccepts)
 {
     if (!HasDisplayAndXdotool())
         GTEST_SKIP() << "needs a display and xdotool (scripts/packages.txt)";
-    const DeckrunRun run = RunAndAccept({"--samples", SamplesDir()}, "deckrun");
+    const DeckrunRun run = RunAndAnswer({"--samples", SamplesDir(), "--window"}, "deckrun");
     EXPECT_EQ(run.answered, 0);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("JP1_1OpenUI (scope 1): return code 0\n"), std::string::npos)
+    EXPECT_NE(run.output.find("JP1_1OpenUI (scope 1): return code 0 (the window was accepted: "
+                              "the jobs' settings saved)\n"),
+              std::string::npos)
         << run.output;
+}
+
+TEST(DeckrunWindow, SaysWhenTheUserCancelledTheWindow)
+{
+    if (!HasDisplayAndXdotool())
+        GTEST_SKIP() << "needs a display and xdotool (scripts/packages.txt)";
+    const DeckrunRun run =
+        RunAndAnswer({"--window", "--samples", SamplesDir()}, "deckrun", "Escape");
+    EXPECT_EQ(run.answered, 0);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("JP1_1OpenUI (scope 1): return code 1 (the window was cancelled "
+                              "or closed: nothing saved)\n"),
+              std::string::npos)
+        << run.output;
+}
+
+// Without --window both roads run headless on a display too, and end without a user.
+TEST(DeckrunWindow, WithoutTheWindowSwitchEachRoadEndsOnItsOwn)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    const struct
+    {
+        const char* road;
+        std::string path;
+    } cases[] = {{"--samples", SamplesDir()},
+                 {"--printsim", SamplesDir() + "/printserver.xml"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        DeckrunProcess deckrun({c.road, c.path});
+        ASSERT_TRUE(deckrun.Started());
+        EXPECT_EQ(deckrun.WaitAtMost(std::chrono::seconds(150)), 0) << deckrun.Output();
+        EXPECT_NE(deckrun.Output().find("JP1_1OpenUI (scope 1): return code 1 (no window here "
+                                        "to accept it)\n"),
+                  std::string::npos)
+            << deckrun.Output();
+    }
+}
+
+// A run killed while its window waits has written every line it printed before the window.
+TEST(DeckrunWindow, AKilledRunKeepsWhatItPrinted)
+{
+    if (!HasDisplayAndXdotool())
+        GTEST_SKIP() << "needs a display and xdotool (scripts/packages.txt)";
+    DeckrunProcess deckrun({"--samples", SamplesDir(), "--window"});
+    ASSERT_TRUE(deckrun.Started());
+    ASSERT_EQ(AnswerWindow("deckrun", ""), 0);
+    deckrun.Kill();
+    // The jobs as saved without the window, the last lines before the window showed (the
+    // toolkit may add its own lines on standard error).
+    const std::string output = deckrun.Output();
+    EXPECT_NE(output.find("Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n"),
+              std::string::npos)
+        << output;
 }
 
 // Each bridge road connects to printsimd, shows the scenario's two jobs and prints the
@@ -116,7 +224,7 @@ TEST(DeckrunWindow, BridgeRoadsPrintTheAcceptedWindowsDocument)
     for (const auto& road : cases) {
         SCOPED_TRACE(road.version);
         const DeckrunRun run =
-            RunAndAccept({"--bridge", road.version, "--printsim", scenario.Scenario()},
+            RunAndAnswer({"--bridge", road.version, "--printsim", scenario.Scenario()},
                          std::string("deckrun bridge ") + road.version);
         EXPECT_EQ(run.answered, 0);
         EXPECT_EQ(run.status, 0) << run.output;

@@ -117,6 +117,10 @@ TEST_F(ConstraintDialog, ElevenOrMoreChangesScrollInATableElevenRowsHighAndWider
     EXPECT_GE(twelve.GetClientSize().x, table->GetColumnWidth(0) + table->GetColumnWidth(1) +
                                            table->GetColumnWidth(2));
     RunModal(twelve, [&] {
+        // GTK's overlay bar stayed hidden over the rows: the bar shows beside them now.
+        EXPECT_GE(table->GetSize().x - table->GetClientSize().x,
+                  wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &twelve) / 2)
+            << "the bar takes its room beside the rows";
         EXPECT_TRUE(SaveScreenshot(twelve, "constraint-dialog-twelve-changes"));
         Click(twelve, wxID_CANCEL);
     });

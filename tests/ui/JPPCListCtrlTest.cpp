@@ -2,7 +2,13 @@
 // bookkeeping of sort column and directions, character-code order and the sort map.
 #include "PaperCatalogs.h"
 
+#include "Screenshot.h"
+
 #include <wx/menu.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -242,23 +248,68 @@ TEST_F(PCListCtrl, FitsAColumnToItsLongestTextAndHeading)
         << "short texts keep the given width";
 }
 
-TEST_F(PCListCtrl, DrawsTwelvePixelArrowsWithShadedEdges)
+TEST_F(PCListCtrl, DrawsTwelvePixelArrowsOutlinedInTheGivenColour)
 {
+    const wxColour colour(0x20, 0x30, 0x40);
     for (bool up : {true, false}) {
         SCOPED_TRACE(up ? "up" : "down");
-        const wxImage arrow = JPPCListCtrl::CreateSortArrow(up).ConvertToImage();
+        const wxImage arrow = JPPCListCtrl::CreateSortArrow(up, colour).ConvertToImage();
         ASSERT_EQ(arrow.GetSize(), wxSize(12, 12));
         EXPECT_TRUE(arrow.HasAlpha());
         EXPECT_EQ(arrow.GetAlpha(0, 0), wxALPHA_TRANSPARENT);
         EXPECT_EQ(arrow.GetAlpha(5, 5), wxALPHA_TRANSPARENT) << "outlined, not filled";
-        const wxPoint left = up ? wxPoint(2, 6) : wxPoint(2, 5);
-        EXPECT_EQ(wxColour(arrow.GetRed(left.x, left.y), arrow.GetGreen(left.x, left.y),
-                           arrow.GetBlue(left.x, left.y)),
-                  wxColour(0xA0, 0xA0, 0xA4));
-        const wxPoint right = up ? wxPoint(6, 5) : wxPoint(6, 6);
-        EXPECT_EQ(arrow.GetAlpha(right.x, right.y), wxALPHA_OPAQUE);
-        EXPECT_EQ(wxColour(arrow.GetRed(right.x, right.y), arrow.GetGreen(right.x, right.y),
-                           arrow.GetBlue(right.x, right.y)),
-                  *wxWHITE);
+        const wxPoint apex = up ? wxPoint(5, 2) : wxPoint(5, 9);
+        const wxPoint base = up ? wxPoint(5, 9) : wxPoint(5, 2);
+        const wxPoint left = up ? wxPoint(2, 7) : wxPoint(2, 4);
+        const wxPoint right = up ? wxPoint(7, 7) : wxPoint(7, 4);
+        for (const wxPoint& point : {apex, base, left, right}) {
+            EXPECT_EQ(arrow.GetAlpha(point.x, point.y), wxALPHA_OPAQUE) << point.x << "," << point.y;
+            EXPECT_EQ(wxColour(arrow.GetRed(point.x, point.y), arrow.GetGreen(point.x, point.y),
+                               arrow.GetBlue(point.x, point.y)),
+                      colour)
+                << point.x << "," << point.y;
+        }
     }
+}
+
+// The arrows were etched in grey and white, which vanished on GTK's white heading.
+TEST_F(PCListCtrl, TheSortArrowStandsOutOnItsHeading)
+{
+    JPPCListCtrl* list = Make({""}, {{"b"}, {"a"}}); // no heading text: only the arrow
+    list->SetColumnWidth(0, 60);
+    Frame().Show();
+    ClickHeading(*list, 0);
+    ASSERT_EQ(Image(*list, 0), 0);
+    list->Refresh();
+    list->Update();
+    // The heading row is the list's top strip, above the first row.
+    wxRect firstRow;
+    ASSERT_TRUE(list->GetItemRect(0, firstRow));
+    ASSERT_GT(firstRow.y, 8);
+    const wxRect heading(list->GetScreenPosition(), wxSize(60, firstRow.y));
+    const wxImage picture = CaptureScreen(wxRect(heading).Deflate(2));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(SaveScreenshot(heading, "sort-arrow-heading"));
+
+    // The heading's background is its most frequent colour.
+    std::map<unsigned long, int> counts;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            ++counts[wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y))
+                         .GetRGB()];
+    }
+    const auto background = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const wxColour ground(static_cast<wxUint32>(background->first));
+    int contrasting = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const int difference = std::max({std::abs(picture.GetRed(x, y) - ground.Red()),
+                                             std::abs(picture.GetGreen(x, y) - ground.Green()),
+                                             std::abs(picture.GetBlue(x, y) - ground.Blue())});
+            contrasting += difference >= 128 ? 1 : 0;
+        }
+    }
+    // An arrow's outline is 24 pixels: all of them, not only one etched side.
+    EXPECT_GE(contrasting, 20);
 }

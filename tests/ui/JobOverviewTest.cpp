@@ -4,6 +4,7 @@
 #include "JobOverviewWindow.h"
 
 #include "JobViewFonts.h"
+#include "JobViewRows.h"
 #include "Screenshot.h"
 
 #include "CNChoice.h"
@@ -15,6 +16,7 @@
 #include "UIResourceManager.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 
 namespace {
@@ -72,6 +74,33 @@ void AddMixedMedia(QnControlInfo& model)
     ASSERT_GE(feature.AddPageSetting(MMSettingPageRange, range, L"3-4", /*before=*/false), 0);
     ASSERT_GE(feature.AddPageSetting(MMSettingBlankInsert, insert, L"5", /*before=*/true), 0);
     settings.SortSettingsByPageOrder();
+}
+
+// What the names view draws, on white.
+wxImage DrawnNames(JPUIJobViewPanel1& names)
+{
+    wxBitmap picture(names.GetSize());
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        names.DrawPanel(dc);
+    }
+    return picture.ConvertToImage();
+}
+
+// The pixels where two pictures of one size differ.
+std::vector<wxPoint> Differences(const wxImage& a, const wxImage& b)
+{
+    std::vector<wxPoint> points;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                points.emplace_back(x, y);
+        }
+    }
+    return points;
 }
 
 // The window with its first job chosen: media view mode.
@@ -335,6 +364,34 @@ TEST_F(JobOverviewTest, ScrollingTheSettingsMovesTheColumnTitlesAndTheNames)
     EXPECT_EQ(Settings(frame).GetXStart(), -20);
     EXPECT_EQ(Names(frame).GetStartY(), -20);
     EXPECT_TRUE(SaveScreenshot(frame, "job-overview-job-view"));
+}
+
+// The rerip picture is larger than the room before a name: drawn as it was, it covered the
+// name and the next row.
+TEST_F(JobOverviewTest, TheReripIconStaysInTheRoomBeforeItsName)
+{
+    std::vector<HostJob> jobs = NamedJobs(3);
+    jobs[1].attributes.emplace_back(L"has disk raster?", L"yes"); // processed
+    StandInFrame& frame = BuildWindow(jobs, UIFixture("job-window.ppd"));
+    JPUIJobViewPanel1& names = Names(frame);
+    ASSERT_FALSE(names.IsMediaView());
+    const wxImage without = DrawnNames(names);
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Gloss"), 0);
+    ASSERT_TRUE(Session().JobNeedsRerip(1));
+    ASSERT_FALSE(Session().JobNeedsRerip(0));
+    const wxImage with = DrawnNames(names);
+
+    const int rowHeight = names.GetRowHeight();
+    const std::vector<JobViewRows::Row> rows =
+        JobViewRows::VisibleRows(3, rowHeight, names.GetStartY(), 0, names.GetSize().y);
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows[1].index, 1);
+    const wxRect room(names.GetXStart(), rows[1].top, JPUIJobViewBase::IconRoomPx,
+                      JobViewRows::RowGapPx + rowHeight);
+    const std::vector<wxPoint> icon = Differences(without, with);
+    EXPECT_FALSE(icon.empty()) << "the icon is drawn";
+    for (const wxPoint& point : icon)
+        ASSERT_TRUE(room.Contains(point)) << point.x << "," << point.y << " outside the room";
 }
 
 TEST_F(JobOverviewTest, OnlyACutOffJobNameGetsItsNameAsTooltip)

@@ -5,6 +5,7 @@
 
 #include "CNChoice.h"
 #include "JPSpinButton.h"
+#include "JPUIConfig.h"
 
 #include <wx/stattext.h>
 
@@ -68,6 +69,7 @@ TEST_F(JobWindowJobs, TheChooserListsAllJobsFirstOnlyForSeveralJobs)
         const wxArrayString items = chooser.GetStrings();
         EXPECT_EQ(std::vector<wxString>(items.begin(), items.end()), c.items);
         EXPECT_EQ(frame.IsMultiJobSelected(), c.multi);
+        EXPECT_EQ(GetJPUIConfig(m_id)->m_bMultiJobSelected, c.multi);
         EXPECT_EQ(frame.GetSpinButton()->IsEnabled(), c.spinEnabled);
         EXPECT_EQ(SelectedJobs(Model()), c.selected);
         TearDown();
@@ -79,12 +81,16 @@ TEST_F(JobWindowJobs, PickingAJobSelectsItAlone)
 {
     Begin(ThreeJobs());
     JPFrame& frame = Build(1);
+    const JPUIConfig& state = *GetJPUIConfig(m_id);
+    EXPECT_TRUE(state.m_bMultiJobSelected) << "all jobs at first";
     PickJob(*frame.GetJobChoice(), 2);
     EXPECT_EQ(SelectedJobs(Model()), std::vector<int32_t>{1});
     EXPECT_FALSE(frame.IsMultiJobSelected());
+    EXPECT_FALSE(state.m_bMultiJobSelected);
     EXPECT_EQ(frame.GetSelectedJob(), 2);
     PickJob(*frame.GetJobChoice(), 0);
     EXPECT_EQ(SelectedJobs(Model()), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(state.m_bMultiJobSelected);
 }
 
 TEST_F(JobWindowJobs, TheSpinButtonWrapsThroughTheChooserBothWays)

@@ -6,6 +6,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,8 +50,9 @@ JPPCListCtrl::JPPCListCtrl(wxWindow* parent, int id, const wxPoint& position, co
     if ((style & NoSortHeaderStyle) != 0)
         return;
     m_sortImages = std::make_unique<wxImageList>(ArrowSize, ArrowSize, true, 1);
-    m_sortImages->Add(CreateSortArrow(true));
-    m_sortImages->Add(CreateSortArrow(false));
+    const wxColour arrow = HeadingTextColour();
+    m_sortImages->Add(CreateSortArrow(true, arrow));
+    m_sortImages->Add(CreateSortArrow(false, arrow));
     SetImageList(m_sortImages.get(), wxIMAGE_LIST_SMALL);
 }
 
@@ -59,7 +61,13 @@ JPPCListCtrl::~JPPCListCtrl()
     SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
-wxBitmap JPPCListCtrl::CreateSortArrow(bool up)
+wxColour JPPCListCtrl::HeadingTextColour()
+{
+    // The generic list's header window is private; it draws its texts in the theme's text colour.
+    return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+}
+
+wxBitmap JPPCListCtrl::CreateSortArrow(bool up, const wxColour& colour)
 {
     wxImage image(ArrowSize, ArrowSize);
     image.InitAlpha();
@@ -67,16 +75,14 @@ wxBitmap JPPCListCtrl::CreateSortArrow(bool up)
         for (int x = 0; x < ArrowSize; ++x)
             image.SetAlpha(x, y, wxALPHA_TRANSPARENT);
     }
-    const wxColour shadow(0xA0, 0xA0, 0xA4);
-    const wxColour light(0xFF, 0xFF, 0xFF);
     if (up) {
-        DrawLine(image, {1, 9}, {5, 2}, shadow);
-        DrawLine(image, {5, 2}, {9, 9}, light);
-        DrawLine(image, {1, 9}, {9, 9}, light);
+        DrawLine(image, {1, 9}, {5, 2}, colour);
+        DrawLine(image, {5, 2}, {9, 9}, colour);
+        DrawLine(image, {1, 9}, {9, 9}, colour);
     } else {
-        DrawLine(image, {1, 2}, {9, 2}, shadow);
-        DrawLine(image, {1, 2}, {5, 9}, shadow);
-        DrawLine(image, {5, 9}, {9, 2}, light);
+        DrawLine(image, {1, 2}, {9, 2}, colour);
+        DrawLine(image, {1, 2}, {5, 9}, colour);
+        DrawLine(image, {5, 9}, {9, 2}, colour);
     }
     return wxBitmap(image);
 }

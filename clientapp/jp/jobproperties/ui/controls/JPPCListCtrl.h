@@ -75,8 +75,10 @@ public:
     // row.
     bool DeleteColumn(int column) override;
 
-    // The arrows of the headings: image 0 up, image 1 down, 12 x 12.
-    static wxBitmap CreateSortArrow(bool up);
+    // The arrows of the headings: image 0 up, image 1 down, 12 x 12, outlined in `colour`.
+    static wxBitmap CreateSortArrow(bool up, const wxColour& colour);
+    // The colour the headings' texts are drawn in.
+    static wxColour HeadingTextColour();
 
     int m_menuColumn = -1;
     int m_sortColumn = -1;

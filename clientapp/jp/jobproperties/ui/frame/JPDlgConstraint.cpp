@@ -1,6 +1,7 @@
 #include "JPDlgConstraint.h"
 
 #include "CNListCtrl.h"
+#include "ClassicScrollBars.h"
 #include "EnforcementOff.h"
 #include "UIBase.h"
 
@@ -166,6 +167,8 @@ void JPDlgConstraint::CreateUI(long session)
     m_table = new CNListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, height),
                              wxLC_REPORT | wxLC_NO_SORT_HEADER);
     m_table->CreateListCtrlHeaders(ColumnTitles(), wxArrayInt(), -1);
+    if (ProposedChanges() > ScrollingChanges)
+        ShowClassicScrollBars(*m_table); // the table's width has room for the bar
     bool allAutomatic = false;
     const bool settable = AddResolutionItems(m_table, allAutomatic, extraWidth);
     const bool canApply = settable && m_solved;

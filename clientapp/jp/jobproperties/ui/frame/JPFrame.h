@@ -93,6 +93,8 @@ public:
     void SelectJobs(bool updateCmdPanel);
     void OnJobNames(int selection);
     void GetJobSelected(std::vector<int32_t>& jobs, int selection) const;
+    // The jobs of the selection (job 0 when it gives none) become the model's selected jobs;
+    // the session's UI state notes whether there are several.
     void SetJobSelected(std::vector<int32_t>& jobs, int selection);
     bool IsMultiJobSelected() const;
     void LoadSelectedJobs();

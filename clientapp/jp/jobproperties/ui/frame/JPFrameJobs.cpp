@@ -5,6 +5,7 @@
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
+#include "JPUIConfig.h"
 #include "JPUIJobOverview.h"
 #include "JPUIContainer.h"
 #include "TextFitter.h"
@@ -96,6 +97,8 @@ void JPFrame::SetJobSelected(std::vector<int32_t>& jobs, int selection)
     if (jobs.empty() || jobs.front() < 0)
         jobs.assign(1, 0);
     Session().GetControlInfo()->SetJobSelected(jobs);
+    if (JPUIConfig* config = GetJPUIConfig(m_sessionId))
+        config->m_bMultiJobSelected = jobs.size() > 1;
 }
 
 bool JPFrame::IsMultiJobSelected() const

@@ -13,6 +13,7 @@
 #include "QnMMSetting.h"
 
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -21,6 +22,20 @@
 namespace {
 
 constexpr int TitleX = 10;
+constexpr int IconGapPx = 2; // between the rerip icon and the name
+
+// The icon scaled down to fit a square of `side` pixels; a smaller icon stays as it is.
+wxBitmap FitIcon(const wxBitmap& icon, int side)
+{
+    if (!icon.IsOk() || (icon.GetWidth() <= side && icon.GetHeight() <= side))
+        return icon;
+    const int longer = std::max(icon.GetWidth(), icon.GetHeight());
+    wxImage image = icon.ConvertToImage();
+    image.InitAlpha(); // a mask colour would blend into the edges of the scaled picture
+    return wxBitmap(image.Scale(std::max(1, icon.GetWidth() * side / longer),
+                                std::max(1, icon.GetHeight() * side / longer),
+                                wxIMAGE_QUALITY_HIGH));
+}
 
 // A one-pixel white line from x0 to x1 at y; a filled rectangle, which Cairo does not blend.
 void DrawRowLine(wxDC& dc, int x0, int x1, int y)
@@ -191,7 +206,7 @@ void JPUIJobViewBase::DrawStrings(wxDC& dc, const std::vector<wxString>& strings
     const int offset = withIcons ? 0 : start;
     const int lineEnd = ScrolledX() + GetSize().GetWidth();
     const int count = static_cast<int>(strings.size());
-    const wxBitmap& rerip = GetGlobalData()->GetReripBitmap(/*triangle=*/false);
+    const wxBitmap& rerip = ReripIcon();
     const JPUISession& session = Session();
     const std::vector<JobViewRows::Row> rows =
         JobViewRows::VisibleRows(count, m_rowHeight, firstTop, offset, GetSize().GetHeight());
@@ -214,6 +229,14 @@ void JPUIJobViewBase::DrawStrings(wxDC& dc, const std::vector<wxString>& strings
         right = std::max(right, x + width);
     }
     SetMaxSize(wxSize(right, JobViewRows::EndY(count, m_rowHeight, firstTop)));
+}
+
+const wxBitmap& JPUIJobViewBase::ReripIcon()
+{
+    const int side = std::max(1, std::min(IconRoomPx - IconGapPx, m_rowHeight));
+    if (!m_reripIcon.IsOk() || std::max(m_reripIcon.GetWidth(), m_reripIcon.GetHeight()) != side)
+        m_reripIcon = FitIcon(GetGlobalData()->GetReripBitmap(/*triangle=*/false), side);
+    return m_reripIcon;
 }
 
 void JPUIJobViewBase::OnPaint(wxPaintEvent&)

@@ -5,6 +5,7 @@
 
 #include "CStdString.h"
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -30,7 +31,7 @@ class JPUIJobViewBase : public JPUIBase
 {
 public:
     static constexpr int TitleHeightPx = 22;
-    static constexpr int IconRoomPx = 18; // before a name: the rerip icon
+    static constexpr int IconRoomPx = 18; // before a name: the rerip icon, scaled to fit
     static constexpr int IdGoToMixedMedia = 200;
     static constexpr int IdEditMixedMedia = 201;
 
@@ -72,7 +73,8 @@ public:
     void ScrollChanged(int horizontal, int vertical);
 
     // Rows of the strings from `start` (see JobViewRows), at GetXStart, 18 further with the
-    // rerip icon before each job that needs processing again. `widths` are the strings' widths
+    // rerip icon before each job that needs processing again, inside those 18 pixels and the
+    // row's text height. `widths` are the strings' widths
     // when known; they are measured otherwise. Records the extent with SetMaxSize.
     void DrawStrings(wxDC& dc, const std::vector<wxString>& strings, const std::vector<int>* widths,
                      int start, bool withIcons);
@@ -121,6 +123,10 @@ protected:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMenu(wxCommandEvent& event);
+    // The rerip icon at the size of the room before a name, made again when the row height
+    // changes.
+    const wxBitmap& ReripIcon();
 
     JPJobPageInfo* m_pageInfo; // not owned: the overview's
+    wxBitmap m_reripIcon;
 };
