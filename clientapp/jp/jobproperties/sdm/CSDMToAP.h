@@ -131,9 +131,10 @@ public:
     int32_t SDMJPInitialize() { return 0; }
     int32_t SDMJPTerminate() { return 0; }
 
-    // Server events: type 7 asks the polling thread to stop; type 8 asks it to stop, waits for
-    // it at most the time-out of one refresh and starts a new one; others are ignored. Called
-    // on the RPC runtime's threads.
+    // Server events: type 7 asks the polling thread to stop (dropping a restart still to come);
+    // type 8 asks it to stop, waits for it at most the time-out of one refresh and starts a new
+    // one, or, when it still runs, has it poll anew once it has stopped; others are ignored.
+    // Called on the RPC runtime's threads.
     void ServerEventCallback(const ConcordServerEvent* event);
     // Starts the polling thread unless the session has one.
     void CreatePollingThread();
