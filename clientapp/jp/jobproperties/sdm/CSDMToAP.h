@@ -299,9 +299,10 @@ public:
                                                      const std::string& path);
     // Fills `set`'s PPD or PDD locations and this session's list of that type: the host's file
     // for every device when the settings gave one, else downloads "SDMTmp<n>.ppd" for every
-    // device (".pdd" for device 0 only). 0; kSDMNullParameter; kSDMDownloadFailed when a
-    // request fails; kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not
-    // there. A failure stops at its device; earlier devices keep their downloads.
+    // device (".pdd" for device 0 only). 0; kSDMNullParameter; -102 or -9 when a request ends
+    // with the connection timed out or lost; kSDMDownloadFailed when a request fails otherwise;
+    // kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not there. A failure
+    // stops at its device; earlier devices keep their downloads.
     int32_t DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type);
 
     // Server facts for the about panel (slot 26): kinds 0-4 the server's texts, 5-8 its four
