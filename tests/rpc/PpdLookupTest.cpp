@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,32 @@ TEST_F(PpdLookup, AShortPrettyListGivesNoFileBeyondIt)
     const std::vector<std::string> transfers = {"/not-scsi0/dev1/lang.French",
                                                 "/not-scsi0/dev1/Second.ppd"};
     EXPECT_EQ(server.Transfers(), transfers) << "only the device name was looked up";
+}
+
+// A connection that is lost, or that has timed out twice, answers no further call: the search
+// ends there instead of asking through its other stages.
+TEST_F(PpdLookup, AFailedConnectionEndsTheSearch)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t readStatus; // every FT_read answers this
+        ConcordResult result;
+    };
+    const Case cases[] = {
+        {"lost at the first read", -9, -9},
+        {"timed out at the mapping file and the description file", -102, -102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LookupServer server(DeviceWith("Printer", "Pretty", {{"Printer.ppd", InLanguage("English")}}));
+        ASSERT_TRUE(server.IsConnected());
+        server.Sim().SetSwitch("FT_read", c.readStatus);
+        EXPECT_EQ(server.Fetch(0, "ps", "en").result, c.result);
+        const std::vector<std::string> calls = server.Sim().State().Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "DEV_getPrettyDeviceNameList"), 0)
+            << "the search went on to its next stage";
+    }
 }
 
 TEST_F(PpdLookup, GetPpdLooksForPostScriptFiles)

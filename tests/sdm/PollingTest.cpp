@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -158,6 +159,102 @@ TEST(Polling, AFailedRefreshEndsTheThreadWithoutPosting)
     ASSERT_TRUE(Eventually([&] { return polled.refreshes == 1; }));
     ASSERT_TRUE(Eventually([&] { return !polled.session.HasPollingThread(); }));
     EXPECT_EQ(polled.posts, 0);
+}
+
+// A session whose first refresh holds until the test lets it end with `firstResult`; every
+// later refresh succeeds and gives the set the locale "changed", the server's later change.
+struct HeldRefreshSession
+{
+    explicit HeldRefreshSession(bool firstResult)
+        : m_firstResult(firstResult), session("printserver")
+    {
+        Access::SetWaiting(session, {[](int32_t) { std::this_thread::yield(); }, [] {}});
+        Access::SetRefreshing(session, {[this](uint32_t) { return Refresh(); }, [this] { ++posts; }});
+    }
+    ~HeldRefreshSession() { Release(); }
+
+    bool Refresh()
+    {
+        if (++refreshes == 1) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_entered = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+            return m_firstResult;
+        }
+        std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
+        session.SetSDMData(SetWithLocale(L"changed"));
+        Access::MarkTextDirty(session);
+        return true;
+    }
+    void WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_entered; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    const bool m_firstResult;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;  // guarded by m_mutex
+    bool m_released = false; // guarded by m_mutex
+    std::atomic<int> refreshes{0};
+    std::atomic<int> posts{0};
+    CSDMToAP session; // last: its polling thread uses the members above
+};
+
+// The restart's bounded wait runs out while the refresh holds; the restart must not be lost.
+TEST(Polling, ARestartDuringALongRefreshPollsAgainOnceTheRefreshEnds)
+{
+    struct Case
+    {
+        int32_t timeoutSeconds;
+        bool heldRefreshSucceeds;
+    };
+    const Case cases[] = {{0, true}, {30, true}, {0, false}, {30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time-out " << c.timeoutSeconds << " s, held refresh "
+                                        << (c.heldRefreshSucceeds ? "succeeds" : "fails"));
+        HeldRefreshSession held(c.heldRefreshSucceeds);
+        Access::SetTimeout(held.session, c.timeoutSeconds);
+        Pushes pushes;
+        held.session.SDMRegisterServerDataCallback(&Pushes::Record, &pushes);
+        held.session.CreatePollingThread();
+        held.WaitUntilHeld();
+
+        const int32_t restart[4] = {kRestartPolling};
+        held.session.ServerEventCallback(Event(restart));
+        held.Release();
+
+        ASSERT_TRUE(Eventually([&] { return held.posts >= 1; })) << "no polling after the restart";
+        EXPECT_TRUE(held.session.HasPollingThread());
+        EXPECT_EQ(held.session.CallServerDataCallback(), 5);
+        ASSERT_EQ(pushes.texts.size(), 1u);
+        EXPECT_NE(pushes.texts[0].find(L"changed"), std::wstring::npos);
+    }
+}
+
+TEST(Polling, AStopAfterAPendingRestartEndsThePolling)
+{
+    HeldRefreshSession held(/*firstResult=*/true);
+    Access::SetTimeout(held.session, 0);
+    held.session.CreatePollingThread();
+    held.WaitUntilHeld();
+    const int32_t restart[4] = {kRestartPolling};
+    held.session.ServerEventCallback(Event(restart));
+    const int32_t stop[4] = {kStopPolling};
+    held.session.ServerEventCallback(Event(stop));
+    held.Release();
+
+    ASSERT_TRUE(Eventually([&] { return !held.session.HasPollingThread(); }));
+    EXPECT_EQ(held.refreshes, 1);
+    EXPECT_EQ(held.posts, 0);
 }
 
 TEST(ServerDataPush, CallsBackOnlyForAChangedDocument)

@@ -65,6 +65,7 @@ protected:
     {
         stAppSettings settings;
         settings.m_nFlags = JobPropertiesFlags;
+        settings.m_nTimeout = m_timeoutSeconds;
         ASSERT_EQ(ProcessGateway().Initialize(kCommProtocolConcord, &settings), kApOk);
     }
 
@@ -94,6 +95,8 @@ protected:
         return folder;
     }
 
+    // What the processor's connections wait for a reply; a test may shorten it before SetUp.
+    int32_t m_timeoutSeconds = stAppSettings{}.m_nTimeout;
     printsim::PrintSim m_sim;
     ScopedEnvironment m_port;
     std::vector<CStdStr<wchar_t>> m_dataSources;

@@ -32,6 +32,11 @@ struct CSDMToAPTestAccess
         session.m_Refreshing = std::move(refreshing);
     }
     static void SetDataFlags(CSDMToAP& session, uint32_t flags) { session.m_nDataFlags = flags; }
+    // The time-out of one refresh, in seconds.
+    static void SetTimeout(CSDMToAP& session, int32_t seconds)
+    {
+        session.m_AppSettings.m_nTimeout = seconds;
+    }
     static uint32_t RefreshFlags(const CSDMToAP& session) { return session.RefreshFlags(); }
     static void SetDeviceCount(CSDMToAP& session, int32_t count) { session.m_nDeviceCount = count; }
     // Called on the run's thread with every progress value it writes to a ticket.

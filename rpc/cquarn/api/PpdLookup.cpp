@@ -28,8 +28,10 @@ constexpr ConcordResult ResultOk = 0;
 constexpr ConcordResult ResultBadParam = -1;
 constexpr ConcordResult ResultSystemError = -3;
 constexpr ConcordResult ResultFileNotFound = -5;
+constexpr ConcordResult ResultConnectionFailed = -9;
 constexpr ConcordResult ResultGeneralFailure = -11; // out of memory on the client
 constexpr ConcordResult ResultNotAvailable = -100;
+constexpr ConcordResult ResultTimedOut = -102;
 
 // Bounds of what the search builds, each with its NUL.
 constexpr std::size_t DeviceNameBytes = 4104;
@@ -107,6 +109,27 @@ std::optional<std::string> ServerPath(const std::string& directory, const std::s
     return path;
 }
 
+// What the search's transfers tell of its connection. A lost connection ends the search at
+// once. So does a second time-out: a server that left two reads unanswered answers no later call
+// in time either, and each further call of the search would wait a whole time-out.
+class ConnectionWatch
+{
+public:
+    void Note(ConcordResult transfer)
+    {
+        if (transfer == ResultConnectionFailed ||
+            (transfer == ResultTimedOut && ++m_timeOuts >= MaxTimeOuts))
+            m_failure = transfer;
+    }
+    bool HasFailed() const { return m_failure != ResultOk; }
+    ConcordResult Failure() const { return m_failure; }
+
+private:
+    static constexpr int MaxTimeOuts = 2;
+    int m_timeOuts = 0;
+    ConcordResult m_failure = ResultOk;
+};
+
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -135,14 +158,19 @@ std::FILE* OpenUnnamedFile()
 }
 
 // A server file copied for reading into an unnamed temporary file. A copy that fails reads as
-// an empty file.
+// an empty file; the result of its transfer goes to the watch.
 class TemporaryCopy
 {
 public:
-    TemporaryCopy(ConcordSessionHandle* session, const std::string& serverPath)
+    TemporaryCopy(ConcordSessionHandle* session, const std::string& serverPath,
+                  ConnectionWatch& watch)
         : m_file(OpenUnnamedFile())
     {
-        if (m_file && !Fetch(session, serverPath))
+        if (!m_file)
+            return;
+        const ConcordResult fetched = Fetch(session, serverPath);
+        watch.Note(fetched);
+        if (fetched != ResultOk)
             m_file.reset();
     }
 
@@ -163,19 +191,22 @@ public:
 
 private:
     // The file in pieces of FT_read until an empty piece: false when a read or a write fails.
-    bool Fetch(ConcordSessionHandle* session, const std::string& serverPath)
+    // ResultOk once the whole file is in the copy; else the failed read's result, or
+    // ResultSystemError when the copy cannot be written.
+    ConcordResult Fetch(ConcordSessionHandle* session, const std::string& serverPath)
     {
         std::vector<uint8_t> piece(CopyPieceBytes);
         for (int64_t offset = 0;;) {
             int32_t count = CopyPieceBytes;
-            if (FT_read(session, serverPath.c_str(), piece.data(), offset, &count, nullptr) !=
-                ResultOk)
-                return false;
+            const ConcordResult read =
+                FT_read(session, serverPath.c_str(), piece.data(), offset, &count, nullptr);
+            if (read != ResultOk)
+                return read;
             if (count <= 0)
-                return true;
+                return ResultOk;
             const auto length = static_cast<std::size_t>(count);
             if (std::fwrite(piece.data(), 1, length, m_file.get()) != length)
-                return false;
+                return ResultSystemError;
             offset += count;
         }
     }
@@ -211,7 +242,8 @@ std::optional<std::string> MappedPath(const std::string& directory, const std::s
 // has it.
 std::optional<std::string> FindInMappingFile(ConcordSessionHandle* session,
                                              const std::string& directory,
-                                             const std::string& pattern, const char* language)
+                                             const std::string& pattern, const char* language,
+                                             ConnectionWatch& watch)
 {
     const std::optional<std::string> mappingPath =
         ServerPath(directory, std::string("lang.") + language);
@@ -219,7 +251,7 @@ std::optional<std::string> FindInMappingFile(ConcordSessionHandle* session,
         return std::nullopt;
     std::optional<std::string> found;
     {
-        const TemporaryCopy mapping(session, *mappingPath);
+        const TemporaryCopy mapping(session, *mappingPath, watch);
         mapping.FindPiece(MappingPieceBytes, [&](const char* piece) {
             found = MappedPath(directory, pattern, piece);
             return found.has_value();
@@ -244,9 +276,9 @@ bool NamesLanguage(char* piece, const char* language)
 // The description file's path when its "*LanguageVersion:" names the language.
 std::optional<std::string> FindByLanguageVersion(ConcordSessionHandle* session,
                                                  const std::string& descriptionPath,
-                                                 const char* language)
+                                                 const char* language, ConnectionWatch& watch)
 {
-    const TemporaryCopy description(session, descriptionPath);
+    const TemporaryCopy description(session, descriptionPath, watch);
     const bool isInLanguage = description.FindPiece(
         DescriptionPieceBytes, [language](char* piece) { return NamesLanguage(piece, language); });
     if (!isInLanguage)
@@ -256,9 +288,11 @@ std::optional<std::string> FindByLanguageVersion(ConcordSessionHandle* session,
 
 // The server path of the device's description file in the locale's language under one device
 // name, or nullopt: first what the device's mapping file names, then the file named after the
-// device when its "*LanguageVersion:" is the language.
+// device when its "*LanguageVersion:" is the language. Nothing more is asked once the watch
+// has seen the connection fail.
 std::optional<std::string> get_ppd_name(ConcordSessionHandle* session, int32_t deviceIndex,
-                                        const char* pdl, const char* locale, const char* deviceName)
+                                        const char* pdl, const char* locale, const char* deviceName,
+                                        ConnectionWatch& watch)
 {
     const bool swapsEnglish =
         BeginsWith(locale, "en") && check_swap_english(session->server, deviceIndex) != 0;
@@ -269,15 +303,15 @@ std::optional<std::string> get_ppd_name(ConcordSessionHandle* session, int32_t d
     const std::string fileName = *name + (std::strcmp(pdl, "pcl") == 0 ? ".pdd" : ".ppd");
     std::optional<std::string> found = FindInMappingFile(
         session, directory, fileName,
-        locale_to_calder_language(locale, LanguageForm::MappingFile, swapsEnglish));
-    if (found)
+        locale_to_calder_language(locale, LanguageForm::MappingFile, swapsEnglish), watch);
+    if (found || watch.HasFailed())
         return found;
     const std::optional<std::string> descriptionPath = ServerPath(directory, fileName);
     if (!descriptionPath)
         return std::nullopt;
     return FindByLanguageVersion(
         session, *descriptionPath,
-        locale_to_calder_language(locale, LanguageForm::LanguageVersion, swapsEnglish));
+        locale_to_calder_language(locale, LanguageForm::LanguageVersion, swapsEnglish), watch);
 }
 
 using NameList = std::vector<std::optional<std::string>>;
@@ -341,6 +375,8 @@ public:
             result = LookUp();
             if (result == ResultOk)
                 break;
+            if (m_watch.HasFailed())
+                return m_watch.Failure();
             ++stage;
             if (stage == 1)
                 result = ReadNames(DEV_getPrettyDeviceNameList, m_handle, m_names);
@@ -378,10 +414,11 @@ private:
             name = m_names[index] ? m_names[index]->c_str() : nullptr;
         }
         const std::optional<std::string> path =
-            get_ppd_name(m_session, m_deviceIndex, m_pdl, m_localeInUse, name);
+            get_ppd_name(m_session, m_deviceIndex, m_pdl, m_localeInUse, name, m_watch);
         if (!path)
             return ResultSystemError;
         m_lastTransfer = get_file(m_session, path->c_str(), m_localPath);
+        m_watch.Note(m_lastTransfer);
         return m_lastTransfer;
     }
 
@@ -395,6 +432,7 @@ private:
     bool m_usesEmptyName = false; // the empty name stands for every device
     const char* m_localeInUse;
     ConcordResult m_lastTransfer = ResultFileNotFound;
+    ConnectionWatch m_watch;
 };
 
 ConcordResult GetPpd(ConcordServerHandle* handle, int32_t deviceIndex, const char* pdl,

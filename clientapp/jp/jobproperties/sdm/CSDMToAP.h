@@ -131,9 +131,10 @@ public:
     int32_t SDMJPInitialize() { return 0; }
     int32_t SDMJPTerminate() { return 0; }
 
-    // Server events: type 7 asks the polling thread to stop; type 8 asks it to stop, waits for
-    // it at most the time-out of one refresh and starts a new one; others are ignored. Called
-    // on the RPC runtime's threads.
+    // Server events: type 7 asks the polling thread to stop (dropping a restart still to come);
+    // type 8 asks it to stop, waits for it at most the time-out of one refresh and starts a new
+    // one, or, when it still runs, has it poll anew once it has stopped; others are ignored.
+    // Called on the RPC runtime's threads.
     void ServerEventCallback(const ConcordServerEvent* event);
     // Starts the polling thread unless the session has one.
     void CreatePollingThread();
@@ -302,7 +303,8 @@ public:
     // Fills `set`'s PPD or PDD locations and this session's list of that type: the host's file
     // for every device when the settings gave one, else downloads "SDMTmp<n>.ppd" for every
     // device (".pdd" for device 0 only) into the session's download folder. 0;
-    // kSDMNullParameter; kSDMDownloadFailed when the folder cannot be made or a request fails;
+    // kSDMNullParameter; -102 or -9 when a request ends with the connection timed out or lost;
+    // kSDMDownloadFailed when the folder cannot be made or a request fails otherwise;
     // kSDMPPDFileMissing or kSDMPDDFileMissing when a downloaded file is not there. A failure
     // stops at its device; earlier devices keep their downloads.
     int32_t DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type);

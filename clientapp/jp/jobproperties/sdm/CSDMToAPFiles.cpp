@@ -5,6 +5,7 @@
 
 #include "SDMResultCodes.h"
 
+#include "ApResultCodes.h"
 #include "CApplicationProcessor.h"
 #include "CPPDFileSelectionRule.h"
 #include "Charset.h"
@@ -23,6 +24,8 @@
 using quarn_ap_internal_framework::CApplicationProcessor;
 using quarn_ap_internal_framework::CPPDFileSelectionRule;
 using quarn_ap_internal_framework::SingletonHolderMod;
+using quarn_ap_internal_framework::kRpcConnectionFailed;
+using quarn_ap_internal_framework::kRpcTimeout;
 
 namespace {
 
@@ -30,6 +33,19 @@ namespace {
 std::atomic<int32_t> g_downloadCounter{0};
 
 const CStdStr<wchar_t> NoPath;
+
+// The result of a download request that did not succeed: a connection that timed out or was
+// lost (also while the wait saw only the request's progress) is the run's result; anything else
+// is a failed download.
+int32_t DownloadFailure(const CApplicationProcessor& gateway, const CStdStr<wchar_t>& server,
+                        int32_t requested)
+{
+    if (requested == kRpcConnectionFailed || requested == kRpcTimeout)
+        return requested;
+    if (gateway.GetLastError(server) == kRpcConnectionFailed)
+        return kRpcConnectionFailed;
+    return kSDMDownloadFailed;
+}
 
 void StoreFile(std::vector<CPDLFile>& files, const CStdStr<wchar_t>& path, std::size_t index,
                bool downloaded)
@@ -157,8 +173,9 @@ int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
         rule.m_sLocale = language;
         rule.m_sPDLType = isPPD ? "PPD" : "pcl";
         rule.m_nNumber = i;
-        if (gateway.GetPPDFile(set->m_server, rule, /*wait=*/true) != 0)
-            return kSDMDownloadFailed;
+        const int32_t requested = gateway.GetPPDFile(set->m_server, rule, /*wait=*/true);
+        if (requested != 0)
+            return DownloadFailure(gateway, set->m_server, requested);
         const CStdStr<wchar_t> path = FormatDownloadPathString(set->m_encoding, rule.m_sLocalPath);
         StoreLocation(locations, i, path);
         StoreFile(PDLFiles(type), path, i, /*downloaded=*/true);

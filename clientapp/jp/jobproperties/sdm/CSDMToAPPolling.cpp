@@ -59,7 +59,7 @@ void CSDMToAP::EndPollingThread()
 {
     std::lock_guard<std::mutex> lock(m_pollingMutex);
     if (m_pPollingThread != nullptr)
-        m_pPollingThread->RequestStop();
+        m_pPollingThread->RequestEnd();
 }
 
 void CSDMToAP::RestartPollingThread()
@@ -68,12 +68,12 @@ void CSDMToAP::RestartPollingThread()
         std::lock_guard<std::mutex> lock(m_pollingMutex);
         if (m_pPollingThread != nullptr) {
             m_pPollingThread->RequestStop();
-            // At most one refresh's time-out; a thread still in its refresh then ends by itself
-            // and is joined at the next restart or at the end of the session.
+            // At most one refresh's time-out; a thread still in its refresh then polls anew
+            // once the refresh has ended.
             const int32_t naps = std::max(1, m_AppSettings.m_nTimeout * 1000 / RestartNapMs);
             for (int32_t i = 0; i < naps && m_pPollingThread->IsRunning(); ++i)
                 m_Waiting.nap(RestartNapMs);
-            if (m_pPollingThread->IsRunning())
+            if (m_pPollingThread->IsRunning() && m_pPollingThread->RequestRestart())
                 return;
             m_pPollingThread->Join();
             m_pPollingThread.reset();
@@ -87,7 +87,7 @@ void CSDMToAP::JoinPollingThread()
     std::lock_guard<std::mutex> lock(m_pollingMutex);
     if (m_pPollingThread == nullptr)
         return;
-    m_pPollingThread->RequestStop();
+    m_pPollingThread->RequestEnd();
     m_pPollingThread->Join();
     m_pPollingThread.reset();
 }

@@ -111,11 +111,12 @@ bool CSDMToAP::RunSteps(Run& run)
     ReportProgress(run.ticket, 10);
     if ((run.flags & kDataFlagDownloadPDLFiles) != 0) {
         const int32_t downloaded = DownloadPDLFiles(run.set.get(), kPDLTypePPD);
-        if (downloaded == kSDMPPDFileMissing || downloaded == kSDMDownloadFailed) {
-            run.result = downloaded;
+        if (StepFailed(run, downloaded) || downloaded == kSDMPPDFileMissing ||
+            downloaded == kSDMDownloadFailed)
             return false;
-        }
-        DownloadPDLFiles(run.set.get(), kPDLTypePDD); // a device may have no PDD file
+        // A device may have no PDD file; only a failed connection ends the run here.
+        if (StepFailed(run, DownloadPDLFiles(run.set.get(), kPDLTypePDD)))
+            return false;
     } else {
         PDLFileStep(run);
     }

@@ -12,10 +12,41 @@ constexpr int NapsPerRefresh = 1000;
 void PollingThread::operator()()
 {
     m_session.ThreadMgr().IncreaseThreadCounter();
-    while (WaitForNextRefresh() && Refresh()) {
-    }
+    do {
+        while (WaitForNextRefresh() && Refresh()) {
+        }
+    } while (TakeRestart());
     m_session.ThreadMgr().DecreaseThreadCounter();
     m_bRunning = false;
+}
+
+bool PollingThread::RequestRestart()
+{
+    std::lock_guard<std::mutex> lock(m_restartMutex);
+    if (m_bEnding)
+        return false;
+    m_bRestartWanted = true;
+    RequestStop();
+    return true;
+}
+
+void PollingThread::RequestEnd()
+{
+    std::lock_guard<std::mutex> lock(m_restartMutex);
+    m_bRestartWanted = false;
+    RequestStop();
+}
+
+bool PollingThread::TakeRestart()
+{
+    std::lock_guard<std::mutex> lock(m_restartMutex);
+    if (!m_bRestartWanted || m_session.ThreadMgr().IsExiting()) {
+        m_bEnding = true;
+        return false;
+    }
+    m_bRestartWanted = false;
+    ClearStopRequest();
+    return true;
 }
 
 bool PollingThread::ShouldStop() const

@@ -21,7 +21,7 @@ namespace quarn_ap_internal_framework {
 // after which the thread owns it and deletes it when the work ends.
 //
 // Threads: Start, Join and StartDetached are called by the owner's thread; RequestStop and
-// IsStopRequested by any thread.
+// IsStopRequested by any thread; ClearStopRequest by the worker's own thread.
 template <class T> class CWorkingThread
 {
 public:
@@ -78,6 +78,9 @@ public:
 
 protected:
     CWorkingThread() = default;
+
+    // For a worker that starts its work over instead of ending.
+    void ClearStopRequest() { m_bStop.store(false); }
 
 private:
     void Prepare()
