@@ -5,8 +5,12 @@
 #include "ConnectSteps.h"
 #include "HCallbacks.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_THREAD__)
 // The runtime's reader threads of connections closed at exit (the monitor's own connection among
@@ -179,23 +183,79 @@ TEST_F(ServerEventsAfterConnect, AScanEventOfAnUnknownServerIsDropped)
     EXPECT_EQ(DataMgr().GetDataSurceConnectionState(L"10.9.9.9", state), kApDataSourceNotFound);
 }
 
+// Stands in for a stream's user data on a server ticket and, when the ticket lets it go, notes
+// whether a stream that may hand that data to a callback still runs.
+class ReleaseWatch
+{
+public:
+    ReleaseWatch(std::shared_ptr<void> data, std::vector<ConcordNBTicket> streams,
+                 std::atomic<int>& released, std::atomic<int>& releasedEarly)
+        : m_data(std::move(data)), m_streams(std::move(streams)), m_released(released),
+          m_releasedEarly(releasedEarly)
+    {
+    }
+    ~ReleaseWatch()
+    {
+        if (std::any_of(m_streams.begin(), m_streams.end(), IsRunning))
+            ++m_releasedEarly;
+        ++m_released;
+    }
+    ReleaseWatch(const ReleaseWatch&) = delete;
+    ReleaseWatch& operator=(const ReleaseWatch&) = delete;
+
+private:
+    // A destroyed ticket is refused; a live one reads -101 until its call has ended.
+    static bool IsRunning(ConcordNBTicket ticket)
+    {
+        int32_t result = 0;
+        return nb_check_progress(&ticket, nullptr, nullptr, &result) == 0 && result == -101;
+    }
+
+    std::shared_ptr<void> m_data;
+    const std::vector<ConcordNBTicket> m_streams;
+    std::atomic<int>& m_released;
+    std::atomic<int>& m_releasedEarly;
+};
+
+// Device events arrive all through the connect and while the ticket goes: they reach the data
+// manager, and the ticket lets each stream's user data go only once every stream has ended.
 TEST_F(ServerEventsAfterConnect, EventsDuringAndAfterTheConnectAreSafe)
 {
     Start(ServerEvents | DeviceEvents | 0x2);
     std::atomic<bool> stop{false};
     std::thread pusher([&] {
         printsim::DeviceEvent device;
+        device.code = 51;
+        device.deviceIndex = 0;
         device.message = "busy";
         while (!stop) {
             m_sim.SendDeviceEvent(device);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a pace, not a wait
         }
     });
     EXPECT_EQ(Queue(), kApOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(WaitFor([&] {
+        const CDataSourceUserInfo record = Record();
+        return !record.m_vDevices.empty() && record.m_vDevices[0].m_sMessage1 == "busy";
+    }));
+
+    CServerTicket* ticket = m_comm->GetSrvTicket(Host);
+    ASSERT_NE(ticket, nullptr);
+    std::vector<ConcordNBTicket> streams;
+    for (const auto& stream : ticket->m_vCallbackTickets)
+        streams.push_back(*stream);
+    ASSERT_FALSE(streams.empty());
+    std::atomic<int> released{0};
+    std::atomic<int> releasedEarly{0};
+    const int watched = static_cast<int>(ticket->m_vCallbackData.size());
+    for (std::shared_ptr<void>& data : ticket->m_vCallbackData)
+        data = std::make_shared<ReleaseWatch>(std::move(data), streams, released, releasedEarly);
     m_comm->RemoveTicket(Host);
     stop = true;
     pusher.join();
+    EXPECT_GT(watched, 0);
+    EXPECT_EQ(released, watched);
+    EXPECT_EQ(releasedEarly, 0) << "a stream's data went while the stream still ran";
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The gateway's request registry over a running request processor, with request names of the
 // tests' own: IDs, progress reports, blocking waits, cancels, and the end of the gateway.
 #include "ApResultCodes.h"
+#include "ApThread.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "ThreadNames.h"
 
 #include <gtest/gtest.h>
-
-#include <dirent.h>
 
 #include <atomic>
 #include <chrono>
@@ -301,22 +301,11 @@ TEST_F(RequestRegistry, ServesCallersOnManyThreads)
     EXPECT_EQ(*ids.rbegin(), 240);
 }
 
-std::size_t ThreadCount()
-{
-    std::size_t count = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    while (tasks != nullptr && readdir(tasks) != nullptr)
-        ++count;
-    if (tasks != nullptr)
-        closedir(tasks);
-    return count;
-}
-
 TEST(RequestRegistryStates, LeavesNoThreadBehind)
 {
-    const std::size_t before = ThreadCount();
-    const SubscriberCallback callback = [](CEvent&) {};
-    const auto started = Clock::now();
+    const int before = CountThreadsNamed(ApThreadName);
+    std::atomic<int> deliveries{0};
+    const SubscriberCallback callback = [&deliveries](CEvent&) { ++deliveries; };
     {
         stAppSettings settings;
         settings.m_nFlags = kAppFlagUpdateEvents;
@@ -328,12 +317,11 @@ TEST(RequestRegistryStates, LeavesNoThreadBehind)
         CEvent event;
         event.SetType(kSubscriptionJobs);
         processor.AddUpdateEvent(event);
-        EXPECT_GT(ThreadCount(), before);
-        std::this_thread::sleep_for(milliseconds(250));
+        EXPECT_GT(CountThreadsNamed(ApThreadName), before);
+        ASSERT_TRUE(WaitUntil([&] { return deliveries > 0; }));
     }
-    EXPECT_LT(Elapsed(started), 4000);
     // A detached delivery may still be leaving the kernel's task list.
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; }));
+    EXPECT_TRUE(WaitUntil([&] { return CountThreadsNamed(ApThreadName) == before; }));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Requests, their payloads and action data, and the start-up settings.
+#include "CDiscoveredDataSrcInfo.h"
 #include "CUserRequest.h"
 #include "stAppSettings.h"
 
@@ -70,16 +71,26 @@ TEST(UserRequest, LastOwnerDeletesPayloadThenActionData)
     EXPECT_EQ(log, (std::vector<std::string>{"payload", "action"}));
 }
 
+// The caller's record (here the discovery callback) outlives the request that pointed to it:
+// the payload never owns it. The callback carries a token that dies with it.
 TEST(UserRequest, PayloadLeavesTheCallersRecordAlone)
 {
-    int callersRecord = 7;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> callbackAlive = token;
+    auto callersRecord = std::make_unique<DiscoveryCallback>(
+        [token](const CDiscoveredDataSrcInfo&) { ++*token; });
+    token.reset();
     {
         CUserRequest request;
         auto payload = std::make_unique<CDataTransDiscover>();
-        payload->m_pData = &callersRecord;
+        payload->m_pData = callersRecord.get();
         request.m_pTransData = std::move(payload);
     }
-    EXPECT_EQ(callersRecord, 7);
+    if (callbackAlive.expired())
+        (void)callersRecord.release(); // deleted by the request already
+    ASSERT_FALSE(callbackAlive.expired()) << "the request destroyed the caller's callback";
+    (*callersRecord)(CDiscoveredDataSrcInfo{});
+    EXPECT_EQ(*callbackAlive.lock(), 1);
 }
 
 TEST(Payloads, StartEmpty)

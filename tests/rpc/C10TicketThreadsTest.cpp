@@ -1,14 +1,13 @@
-// c10's non-blocking calls leave no thread behind: the process's task count after 10,000 calls
-// polled to completion and 1,000 cancelled mid-call stays within what a short warm-up of the
-// same calls left (the runtime keeps idle workers for a while, at most one per call that was in
-// flight at once, however many calls ran).
+// c10's non-blocking calls leave no thread behind: after 10,000 calls polled to completion and
+// 1,000 cancelled mid-call, ten at a time, the runtime holds no more worker threads than calls
+// were in flight at once (it keeps idle workers for a while, so that is the bound, however many
+// calls ran). Only the runtime's own workers are counted, by the name it gives them.
 #include "C10Connection.h"
+#include "ThreadNames.h"
 #include "printsim/PrintSim.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -17,13 +16,7 @@ constexpr int PolledCalls = 10000;
 constexpr int CancelledCalls = 1000;
 constexpr int CancelledAtOnce = 10;
 constexpr int32_t Pending = -101;
-
-std::size_t TaskCount()
-{
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                      std::filesystem::directory_iterator()));
-}
+constexpr char WorkerThreadName[] = "ccore-worker"; // as the runtime names its workers
 
 class C10TicketThreads : public testing::Test
 {
@@ -70,19 +63,13 @@ protected:
 
 TEST_F(C10TicketThreads, NoThreadIsLeftAfterManyPolledAndCancelledCalls)
 {
-    for (int i = 0; i < 100; ++i)
-        PollOne();
-    sim.SetLatency("JOBM_getNumJobs", 2);
-    CancelSome();
-    sim.SetLatency("JOBM_getNumJobs", 0);
-    const std::size_t warm = TaskCount();
-
     for (int i = 0; i < PolledCalls && !HasFatalFailure(); ++i)
         PollOne();
     sim.SetLatency("JOBM_getNumJobs", 2);
     for (int i = 0; i < CancelledCalls / CancelledAtOnce && !HasFatalFailure(); ++i)
         CancelSome();
-    EXPECT_LE(TaskCount(), warm + CancelledAtOnce) << "threads grow with calls";
+    EXPECT_GT(CountThreadsNamed(WorkerThreadName), 0) << "the calls ran on the runtime's workers";
+    EXPECT_LE(CountThreadsNamed(WorkerThreadName), CancelledAtOnce) << "workers grow with calls";
 }
 
 } // namespace

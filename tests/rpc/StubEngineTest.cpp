@@ -1,6 +1,7 @@
 // The generated operation stub sets against the loopback server: every shape of operation,
 // the handle checks, in-process and bridge paths, fingerprints, the retry stage and the
-// pre-copy of inputs.
+// pre-copy of inputs. This executable exports the runtime's string duplication, which can plant
+// an extension record behind the texts it copies.
 #include "ConnectedHandle.h"
 #include "FakeClock.h"
 #include "Gate.h"
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,7 +27,37 @@ namespace {
 std::atomic<int> g_inProcessCalls{0};
 std::atomic<int> g_bridgeCalls{0};
 
+// While set, each text the runtime duplicates carries this record behind it, laid out as the
+// runtime lays out a handle's extension: its marker right behind the NUL, its address at the
+// next multiple of 32.
+std::atomic<cshx*> g_plantedExtension{nullptr};
+
+char* CopyWithExtensionBehind(const char* text, cshx* extension)
+{
+    constexpr char Marker[4] = {'c', 's', 'h', 'x'};
+    constexpr std::size_t Alignment = 32;
+    const std::size_t length = std::strlen(text);
+    auto* block = static_cast<char*>(
+        std::malloc(length + 1 + sizeof Marker + Alignment + sizeof extension));
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, text, length + 1);
+    std::memcpy(block + length + 1, Marker, sizeof Marker);
+    const auto afterMarker = reinterpret_cast<uintptr_t>(block + length + 1 + sizeof Marker);
+    const uintptr_t slot = (afterMarker / Alignment + 1) * Alignment;
+    std::memcpy(block + (slot - reinterpret_cast<uintptr_t>(block)), &extension, sizeof extension);
+    return block;
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) char* concord_core_strdup(const char* text)
+{
+    using Strdup = char* (*)(const char*);
+    static const auto next = reinterpret_cast<Strdup>(dlsym(RTLD_NEXT, "concord_core_strdup"));
+    cshx* const planted = g_plantedExtension;
+    return text != nullptr && planted != nullptr ? CopyWithExtensionBehind(text, planted) : next(text);
+}
 
 // Found by name over the process: the test executable exports them.
 extern "C" __attribute__((visibility("default"))) ConcordResult
@@ -212,10 +245,18 @@ TEST_F(StubEngine, BlockingCallsOfEveryShapeRoundTrip)
     EXPECT_EQ(minor, 4);
 }
 
+// A duplicate's host is an exact copy with no extension behind it: the runtime reads nothing
+// there. Here a record planted behind each copied text would refuse every call (its input-copy
+// flag is uninitialised).
 TEST_F(StubEngine, ADuplicatedHandleWorksForEveryCall)
 {
+    cshx planted{};
+    planted.copyInputs = 2;
     ConcordServerHandle* copy = nullptr;
-    ASSERT_EQ(concord_duplicateConcordServerHandle(&copy, &handle), 0);
+    g_plantedExtension = &planted;
+    const int32_t duplicated = concord_duplicateConcordServerHandle(&copy, &handle);
+    g_plantedExtension = nullptr;
+    ASSERT_EQ(duplicated, 0);
     int32_t doubled = 0;
     EXPECT_EQ(PROBE_echoInt(copy, 21, &doubled, nullptr), 0);
     EXPECT_EQ(doubled, 42);
@@ -657,18 +698,28 @@ TEST_F(StubEngine, AClientOperationWithCallerArgumentsGetsTheCallersOwnPointers)
     EXPECT_EQ(seen, text);
 }
 
-// A spawn refused on a ticket still in use frees the inputs the entry copied (leak check).
+// A spawn refused on a ticket still in use frees the inputs the entry copied. Refused many
+// times over on this thread, it leaves the heap this thread allocates from (the main arena, the
+// one mallinfo2 reports) as it was: a kept copy would add a block each time. Under a sanitizer
+// the heap is the sanitizer's own, which mallinfo2 does not see; its leak check judges there.
 TEST_F(StubEngine, ARefusedSpawnReleasesTheCopiedInputs)
 {
+    constexpr int Refusals = 2000;
     connection.extension->copyInputs = 1;
     ConcordNBTicket ticket{};
     int32_t doubled = 0;
     ASSERT_EQ(PROBE_echoInt(&handle, 1, &doubled, &ticket), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
     char* echoed = nullptr;
     EXPECT_EQ(PROBE_echoText(&handle, "copied", &echoed, &ticket), -61);
+    const auto heldBefore = static_cast<long long>(mallinfo2().uordblks);
+    for (int i = 0; i < Refusals && !HasFailure(); ++i)
+        EXPECT_EQ(PROBE_echoText(&handle, "copied", &echoed, &ticket), -61);
+    const auto heldAfter = static_cast<long long>(mallinfo2().uordblks);
     EXPECT_EQ(NB_destroy(&ticket), 0);
     connection.extension->copyInputs = 0;
     EXPECT_EQ(echoed, nullptr);
+    EXPECT_LT(heldAfter - heldBefore, Refusals) << "bytes still held after the refusals";
 }
 
 TEST_F(StubEngine, AWireNameTravelsApartFromTheSymbolName)

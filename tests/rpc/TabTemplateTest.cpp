@@ -1,7 +1,9 @@
 // cquarn's tab-template operations against the simulated print server, with and without the
 // extended operations: the session with the handle's credentials, extended records travelling
 // as they are, the fallbacks to the old operations (conversions, refusals without an old call,
-// which failures lead to them), bridged calls, and the local frees and client version.
+// conversions that cannot allocate, which failures lead to them), bridged calls, and the local
+// frees and client version. This executable exports the runtime's zero-filling allocation and
+// string duplication, which forward to the runtime's own unless a test makes one kind fail.
 #include "C10Connection.h"
 #include "HandleCredentials.h"
 #include "cquarn.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <dlfcn.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +23,41 @@ namespace {
 
 std::atomic<int32_t> g_bridgedTemplateCalls{0};
 
+// The allocations that fail while a FailingAllocations lives: blocks of this many elements of
+// this size, and duplications of this text.
+std::atomic<int64_t> g_failingCount{-1};
+std::atomic<int64_t> g_failingSize{-1};
+std::atomic<const char*> g_failingText{nullptr};
+std::atomic<int32_t> g_failedAllocations{0};
+
+template <typename Function> Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) void* concord_core_calloc(int64_t count,
+                                                                          int64_t size)
+{
+    static const auto next = Next<void* (*)(int64_t, int64_t)>("concord_core_calloc");
+    if (count == g_failingCount && size == g_failingSize) {
+        ++g_failedAllocations;
+        return nullptr;
+    }
+    return next(count, size);
+}
+
+extern "C" __attribute__((visibility("default"))) char* concord_core_strdup(const char* text)
+{
+    static const auto next = Next<char* (*)(const char*)>("concord_core_strdup");
+    const char* failing = g_failingText;
+    if (text != nullptr && failing != nullptr && std::strcmp(text, failing) == 0) {
+        ++g_failedAllocations;
+        return nullptr;
+    }
+    return next(text);
+}
 
 // Found by name over the process: the test executable exports it. NEW_BRIDGE_TAB_addTemplateEx
 // stays missing.
@@ -121,6 +159,30 @@ void ReleaseJob(ConcordTabJobEx* job)
     EXPECT_EQ(TAB_freeConcordTabJobEx(job, nullptr), 0);
     concord_core_free(job);
 }
+
+// While it lives, the runtime cannot allocate blocks of `count` elements of `size` bytes nor
+// duplicate `text` (-1 and null: none).
+class FailingAllocations
+{
+public:
+    FailingAllocations(int64_t count, int64_t size, const char* text)
+    {
+        g_failedAllocations = 0;
+        g_failingText = text;
+        g_failingSize = size;
+        g_failingCount = count;
+    }
+    ~FailingAllocations()
+    {
+        g_failingCount = -1;
+        g_failingSize = -1;
+        g_failingText = nullptr;
+    }
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+
+    int32_t Failures() const { return g_failedAllocations; }
+};
 
 // A simulated server with a TAB session open on a connection that holds its credentials.
 class TabServer
@@ -299,6 +361,41 @@ TEST_F(TabTemplates, AnOldServerWithoutTemplatesStoresNothing)
     EXPECT_EQ(TAB_getTemplatesEx(&server.session, &list, &count, nullptr), 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(list, untouched);
+}
+
+// Every allocation of the conversion of an old list may fail: the caller then gets the client's
+// out-of-memory result, a count of 0 and no list (and nothing is left allocated).
+TEST_F(TabTemplates, AnOldListThatCannotBeConvertedGivesTheMemoryErrorAndNoTemplates)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t count;
+        int64_t size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the pointer array", 3, sizeof(ConcordTabTemplateEx*), nullptr},
+        {"each record", 1, sizeof(ConcordTabTemplateEx), nullptr},
+        {"each value list", 8, sizeof(int32_t), nullptr},
+        {"one string", -1, -1, "Green"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TabServer server(Server(false, templates));
+        ASSERT_EQ(server.Open(), 0);
+        ConcordTabTemplateEx* untouched[1] = {};
+        ConcordTabTemplateEx** list = untouched;
+        int32_t count = -1;
+        {
+            const FailingAllocations failing(c.count, c.size, c.text);
+            EXPECT_EQ(TAB_getTemplatesEx(&server.session, &list, &count, nullptr), -11);
+            EXPECT_GT(failing.Failures(), 0) << "the conversion asks for that allocation";
+        }
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(list, untouched);
+        EXPECT_EQ(server.Calls("TAB_getTemplates"), 1);
+    }
 }
 
 // Adding or changing through an old server needs a template of exactly eight values that are

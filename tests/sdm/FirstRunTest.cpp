@@ -4,6 +4,7 @@
 #include "FirstRunFixture.h"
 
 #include "ApResultCodes.h"
+#include "GuardedPlace.h"
 
 #include <cstdint>
 #include <mutex>
@@ -172,20 +173,23 @@ TEST_F(FirstRun, ARefusedConnectIsTriedAgainByTheNextConnect)
     EXPECT_EQ(State(session), kSDMOk);
 }
 
+// The registration of the run outlives a session ended without a disconnect. The session lived
+// on pages that are sealed once it has ended, so an event handed to it faults in every build.
 TEST_F(FirstRun, AServerEventForAnEndedSessionIsDropped)
 {
-    // The registration of the run outlives a session ended without a disconnect.
     const SDMSettings settings = Settings(kNoPolling | 0x20);
-    auto session = std::make_unique<CSDMToAP>("127.0.0.1");
+    GuardedPlace<CSDMToAP> place;
+    CSDMToAP& session = place.Make("127.0.0.1");
     m_dataSources.emplace_back("127.0.0.1");
-    ASSERT_EQ(session->SDMInitialize(&settings, nullptr, nullptr), kSDMOk);
-    // The address as the runtime keeps it: a number, never used as a pointer here.
-    const volatile std::uintptr_t registered = reinterpret_cast<std::uintptr_t>(session.get());
-    session.reset();
+    ASSERT_EQ(session.SDMInitialize(&settings, nullptr, nullptr), kSDMOk);
+    place.End();
 
-    const int32_t restart[4] = {8};
-    SECallback(reinterpret_cast<ConcordServerEvent*>(const_cast<int32_t*>(restart)),
-               reinterpret_cast<void*>(registered));
+    for (const int32_t type : {7, 8}) {
+        SCOPED_TRACE(type);
+        const int32_t event[4] = {type};
+        SECallback(reinterpret_cast<ConcordServerEvent*>(const_cast<int32_t*>(event)),
+                   place.Address());
+    }
 }
 
 // A server with a paper catalog.

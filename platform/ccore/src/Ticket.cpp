@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <pthread.h>
 #include <thread>
 
 namespace ccore {
@@ -34,6 +35,18 @@ bool TicketState::RunIfUnclaimed()
     t_runningBodies.pop_back();
     Finish(result);
     return true;
+}
+
+bool TicketState::IsClaimed() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_claimed;
+}
+
+bool TicketState::IsSettled() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settled;
 }
 
 // Waiters are released only after the end callbacks have run, so a caller that has waited
@@ -252,6 +265,10 @@ TicketRegistry& Tickets()
 namespace {
 
 // Detached worker threads; the pool is never destroyed, so a worker may outlive main().
+// A worker is free while it waits for work and once the body it took has settled (it then
+// comes back without blocking). A new worker starts only when the calls nobody has taken
+// outnumber the free workers, so the pool never holds more workers than calls were alive at
+// once, however late the scheduler lets a finished worker come back.
 class WorkerPool
 {
 public:
@@ -260,8 +277,9 @@ public:
         bool startWorker = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            DropClaimed();
             m_queue.push_back(std::move(state));
-            startWorker = m_idle < m_queue.size();
+            startWorker = FreeWorkers() < m_queue.size();
             if (startWorker)
                 ++m_idle; // the new worker counts as idle until it takes an entry
         }
@@ -272,8 +290,24 @@ public:
     }
 
 private:
+    // A waiting caller runs a body nobody has taken itself; its entry needs no worker.
+    void DropClaimed()
+    {
+        m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                     [](const auto& queued) { return queued->IsClaimed(); }),
+                      m_queue.end());
+    }
+
+    std::size_t FreeWorkers() const
+    {
+        return m_idle + static_cast<std::size_t>(std::count_if(
+                            m_running.begin(), m_running.end(),
+                            [](const auto& running) { return running->IsSettled(); }));
+    }
+
     void Work()
     {
+        pthread_setname_np(pthread_self(), WorkerThreadName);
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             if (!m_work.wait_for(lock, std::chrono::seconds(30), [this] { return !m_queue.empty(); })) {
@@ -283,18 +317,20 @@ private:
             std::shared_ptr<TicketState> state = std::move(m_queue.front());
             m_queue.pop_front();
             --m_idle;
+            m_running.push_back(state);
             lock.unlock();
             state->RunIfUnclaimed();
-            state.reset();
             lock.lock();
+            m_running.erase(std::find(m_running.begin(), m_running.end(), state));
             ++m_idle;
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_work;
-    std::deque<std::shared_ptr<TicketState>> m_queue; // guarded by m_mutex
-    std::size_t m_idle = 0;                            // guarded by m_mutex
+    std::deque<std::shared_ptr<TicketState>> m_queue;   // guarded by m_mutex
+    std::vector<std::shared_ptr<TicketState>> m_running; // guarded by m_mutex; bodies taken
+    std::size_t m_idle = 0;                              // guarded by m_mutex
 };
 
 } // namespace

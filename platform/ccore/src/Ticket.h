@@ -26,6 +26,9 @@ public:
 
     // Runs the body unless another thread already did; false when it was taken.
     bool RunIfUnclaimed();
+    bool IsClaimed() const;
+    // The body has returned and the end callbacks have run.
+    bool IsSettled() const;
     void WaitUntilEnded();
     void Cancel();
     bool IsCancelled() const;
@@ -96,7 +99,10 @@ TicketRegistry& Tickets();
 bool RunningTicketIsCancelled();
 
 // Runs ticket bodies, one thread per running ticket: idle threads are reused, and a new one
-// starts whenever none is idle, so calls that wait on inner tickets cannot starve.
+// starts whenever none is free, so calls that wait on inner tickets cannot starve.
 void StartOnWorker(std::shared_ptr<TicketState> state);
+
+// The name of those threads in the system's thread list (at most 15 characters).
+constexpr char WorkerThreadName[] = "ccore-worker";
 
 } // namespace ccore

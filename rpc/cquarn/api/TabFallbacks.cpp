@@ -9,6 +9,7 @@
 namespace {
 
 constexpr ConcordResult Ok = 0;
+constexpr ConcordResult OutOfMemory = -11; // the client's general failure
 constexpr ConcordResult NotAvailable = -100;
 
 // Releases an old template list a reply allocated: what each record still holds, each record
@@ -22,6 +23,58 @@ void ReleaseOldTemplates(ConcordTabTemplate** list, int32_t count)
         concord_core_free(list[i]);
     }
     concord_core_free(list);
+}
+
+void ReleaseExtendedTemplates(ConcordTabTemplateEx** list, int32_t count)
+{
+    if (list == nullptr)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        trpc_blocking_TAB_freeConcordTabTemplateEx(list[i], nullptr);
+        concord_core_free(list[i]);
+    }
+    concord_core_free(list);
+}
+
+// The strings the records of a list hold: a copy holding fewer lost some to a failed allocation.
+template <typename Record> int64_t StringCount(Record* const* list, int32_t count)
+{
+    int64_t strings = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (list[i] != nullptr)
+            strings += (list[i]->string1 != nullptr ? 1 : 0) + (list[i]->string2 != nullptr ? 1 : 0);
+    }
+    return strings;
+}
+
+// Whether each old record has its extended copy, value list included.
+bool EveryRecordCopied(ConcordTabTemplate* const* old, ConcordTabTemplateEx* const* copies,
+                       int32_t count)
+{
+    if (copies == nullptr)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (old[i] != nullptr && (copies[i] == nullptr || copies[i]->valueList == nullptr))
+            return false;
+    }
+    return true;
+}
+
+// Hands out the old list converted, or nothing and a zero count when the conversion could not
+// allocate all of it. The conversion releases the old records' strings either way.
+ConcordResult HandOutConverted(ConcordTabTemplate** old, ConcordTabTemplateEx*** templates,
+                               int32_t& count)
+{
+    const int64_t strings = StringCount(old, count);
+    ConcordTabTemplateEx** copies = nullptr;
+    tab_copy_templateEx(old, &copies, count);
+    if (EveryRecordCopied(old, copies, count) && StringCount(copies, count) == strings) {
+        *templates = copies;
+        return Ok;
+    }
+    ReleaseExtendedTemplates(copies, count);
+    count = 0;
+    return OutOfMemory;
 }
 
 void ReleaseOldTemplate(ConcordTabTemplate* record)
@@ -66,10 +119,10 @@ CONCORD_EXPORT ConcordResult trpc_blocking_TAB_getTemplatesEx(ConcordSessionHand
     if (result != NotAvailable)
         return result;
     ConcordTabTemplate** old = nullptr;
-    const ConcordResult oldResult = TAB_getTemplates(session, &old, count, nullptr);
+    ConcordResult oldResult = TAB_getTemplates(session, &old, count, nullptr);
     const int32_t oldCount = count != nullptr ? *count : 0;
-    if (oldResult == Ok && oldCount > 0)
-        tab_copy_templateEx(old, templates, oldCount);
+    if (oldResult == Ok && oldCount > 0 && old != nullptr && templates != nullptr)
+        oldResult = HandOutConverted(old, templates, *count);
     ReleaseOldTemplates(old, oldCount);
     return oldResult;
 }

@@ -276,6 +276,8 @@ CONCORD_EXPORT void trpc_callback_CPOOL_getEvents(const ConcordEvent* event, voi
  * answer -1 without an old call: a template whose valueCount is not 8, a job setting with more
  * than 8 values, and any list that counts values or settings it has no array for. Without a
  * job to convert, TAB_getTabsEx stores NULL through `job`; a NULL extended job is sent as none.
+ * When the client runs out of memory converting an old template list, TAB_getTemplatesEx answers
+ * -11 with a count of 0 and stores no list.
  * In bridge mode the bridge function of the extended operation takes the whole call (-100 when
  * it is missing, with no fallback).
  *

@@ -24,6 +24,8 @@ int StartApThread(pthread_t& thread, void* (*entry)(void*), void* argument)
     if (result == 0)
         result = pthread_create(&thread, &attributes, entry, argument);
     pthread_attr_destroy(&attributes);
+    if (result == 0)
+        pthread_setname_np(thread, ApThreadName); // a thread that has ended already has none
     return result;
 }
 
