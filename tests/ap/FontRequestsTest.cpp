@@ -230,7 +230,7 @@ TEST_F(FontDownloads, EachFileIsDownloadedLastFirstWithinOneSession)
                                 Operation(stManageFontInfo::ActionAdd, "/fonts/B.otf", 7, 3)})),
               kApOk);
     EXPECT_EQ(Calls("FONT_"), (std::vector<std::string>{"FONT_openSession", "FONT_downloadEx",
-                                                         "FONT_downloadEx", "FONT_closeSession"}));
+                                                        "FONT_downloadEx", "FONT_closeSession"}));
     const std::vector<DeviceServiceCall> expected = {
         {"FONT_downloadEx", {1}, std::string("/fonts/B.otf")},
         {"FONT_downloadEx", {1}, std::string("/fonts/A.otf")},

@@ -14,8 +14,8 @@ namespace quarn_ap_internal_framework {
 
 // The action data of the global-object requests, from the step that opens their global-objects
 // session to the one that closes it: the session, the path listed (the top level), the object
-// list, the titles of one object's sub-paths and the answer of the archive or restore step. The list and the titles go back through the
-// library's releases on the server they came from.
+// list, the titles of one object's sub-paths and the answer of the archive or restore step. The
+// list and the titles go back through the library's releases on the server they came from.
 class CDataActionConcordGLOBInfo : public CDataActionConcord
 {
 public:

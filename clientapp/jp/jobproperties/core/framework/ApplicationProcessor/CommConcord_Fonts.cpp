@@ -242,8 +242,8 @@ int32_t CComm_Concord::DownloadFont(CUserRequest& request)
     info->m_nFormat = FontOption;
     info->m_pszFontName = info->m_vManageFonts.back().m_sFile;
     info->m_vManageFonts.pop_back();
-    const int32_t result = FONT_downloadEx(info->m_pFONTSession.get(),
-                                           info->m_pszFontName.c_str(), FontOption, info->Ticket());
+    const int32_t result = FONT_downloadEx(info->m_pFONTSession.get(), info->m_pszFontName.c_str(),
+                                           FontOption, info->Ticket());
     request.m_nStep = NextStep(request.m_nStep);
     return result;
 }
