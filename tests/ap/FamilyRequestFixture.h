@@ -1,9 +1,11 @@
 #pragma once
 // A gateway against a simulated print server with `devices` devices, for the request families:
 // Connect() gives the data source its record with as many devices as asked and its ticket a main
-// connection logged in as "admin"; Queue() runs a request with a payload of the test's own.
+// connection logged in as "admin"; Queue() runs a request with a payload of the test's own,
+// under a request name of the table or one that Bind() gave a transaction.
 
 #include "CDataMgr.h"
+#include "ConcordStep.h"
 #include "ServerCommFixture.h"
 #include "SingletonHolderMod.h"
 
@@ -55,6 +57,15 @@ protected:
         ASSERT_EQ(ATTR_openSession(ticket->m_pServerHandle.get(), ticket->m_pATTRSession.get(),
                                    nullptr),
                   0);
+    }
+
+    // A request name of the test's own for a transaction that no name of the table runs.
+    void Bind(const std::wstring& name, ConcordStep::Member transaction)
+    {
+        CApplicationProcessorTestAccess::AddRequestName(
+            m_gateway, name, ConcordStep{m_comm, transaction},
+            CApplicationProcessorTestAccess::CheckActionProgress(m_gateway),
+            CApplicationProcessorTestAccess::ProgressCalculation(m_gateway));
     }
 
     // Runs `name` with the payload and waits for its end: 0 or the request's code.

@@ -1,5 +1,5 @@
 // The font requests against a simulated server: the lists of every device into the data-source
-// record, font operations last first, backup and restore.
+// record, font operations last first, backup and restore, and the download of font files alone.
 #include "CDataTransFonts.h"
 #include "FamilyRequestFixture.h"
 
@@ -208,6 +208,76 @@ TEST_F(FontRequests, AFailureEndsTheRequestWithItsCode)
         SingletonHolderMod<CDataMgr>::GetInstance()->RemoveDataSource(Server);
     }
     EXPECT_EQ(Calls("FONT_getFontList").size(), 1u);
+}
+
+// The download transaction under a request name of the test's own.
+class FontDownloads : public FontRequests
+{
+protected:
+    void SetUp() override
+    {
+        FontRequests::SetUp();
+        Bind(L"DownloadFonts", &CComm_Concord::DownloadFontsTransaction);
+        Connect(2);
+    }
+};
+
+TEST_F(FontDownloads, EachFileIsDownloadedLastFirstWithinOneSession)
+{
+    ASSERT_EQ(Queue("DownloadFonts",
+                    Operations({Operation(stManageFontInfo::ActionAdd, "/fonts/A.otf"),
+                                // A font number changes nothing: the download names none.
+                                Operation(stManageFontInfo::ActionAdd, "/fonts/B.otf", 7, 3)})),
+              kApOk);
+    EXPECT_EQ(Calls("FONT_"), (std::vector<std::string>{"FONT_openSession", "FONT_downloadEx",
+                                                        "FONT_downloadEx", "FONT_closeSession"}));
+    const std::vector<DeviceServiceCall> expected = {
+        {"FONT_downloadEx", {1}, std::string("/fonts/B.otf")},
+        {"FONT_downloadEx", {1}, std::string("/fonts/A.otf")},
+    };
+    const auto calls = DeviceCalls();
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].operation, expected[i].operation);
+        EXPECT_EQ(calls[i].numbers, expected[i].numbers);
+        EXPECT_EQ(calls[i].text, expected[i].text);
+    }
+    EXPECT_EQ(OpenSessions(printsim::Service::Fonts), 0);
+}
+
+TEST_F(FontDownloads, APayloadWithoutFilesOnlyIsRefusedBeforeAnythingIsAsked)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<stManageFontInfo> operations;
+    } cases[] = {
+        {"no operation", {}},
+        {"a delete", {Operation(stManageFontInfo::ActionDelete, "Courier")}},
+        {"an add and a delete",
+         {Operation(stManageFontInfo::ActionAdd, "/fonts/A.otf"),
+          Operation(stManageFontInfo::ActionDelete, "Courier")}},
+        {"an add without file", {Operation(stManageFontInfo::ActionAdd, "")}},
+        {"an unknown action", {Operation(0, "/fonts/A.otf")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Queue("DownloadFonts", Operations(c.operations)), kApNullParameter);
+    }
+    EXPECT_TRUE(Calls("FONT_").empty());
+    EXPECT_EQ(Queue("DownloadFonts", std::make_unique<CDataTransGeneric>()), kApNullParameter)
+        << "a payload of another kind";
+}
+
+TEST_F(FontDownloads, AFailedDownloadEndsTheRequestWithItsCode)
+{
+    m_sim.State().SetSwitch("FONT_downloadEx", -15);
+    EXPECT_EQ(Queue("DownloadFonts",
+                    Operations({Operation(stManageFontInfo::ActionAdd, "/fonts/A.otf"),
+                                Operation(stManageFontInfo::ActionAdd, "/fonts/B.otf")})),
+              -15);
+    EXPECT_EQ(Calls("FONT_"), (std::vector<std::string>{"FONT_openSession", "FONT_downloadEx"}));
 }
 
 } // namespace

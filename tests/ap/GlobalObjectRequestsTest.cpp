@@ -1,4 +1,5 @@
-// The global-resources request against a simulated server's global objects.
+// The global-object requests against a simulated server's global objects: the global-resources
+// request, and the archive and restore transactions under request names of the test's own.
 #include "CDataGlobalResources.h"
 #include "FamilyRequestFixture.h"
 
@@ -63,6 +64,70 @@ TEST_F(GlobalObjectRequests, WithoutAConnectionNothingIsAsked)
 {
     CDataGlobalResources record;
     EXPECT_EQ(m_gateway.GetDataGlobalResources(Server, &record, true), kApDataSourceNotFound);
+    EXPECT_TRUE(Calls("GLOBOBJ_").empty());
+}
+
+// The archive and restore transactions, each under a name of the test's own.
+struct ElementTransaction
+{
+    const char* name;
+    ConcordStep::Member transaction;
+};
+const ElementTransaction ElementTransactions[] = {
+    {"ArchiveGlobObj", &CComm_Concord::ArchiveGlobObjTransaction},
+    {"RestoreGlobObj", &CComm_Concord::RestoreGlobObjTransaction},
+};
+
+TEST_F(GlobalObjectRequests, ArchiveAndRestoreAskNothingButTheirSessionAndAlwaysCloseIt)
+{
+    const std::string open = "GLOBOBJ_openSession";
+    const std::string close = "GLOBOBJ_closeSession";
+    const struct
+    {
+        const char* what;
+        const char* failing; // answers -12
+        int32_t result;
+        std::vector<std::string> calls;
+        std::size_t sessionsLeft;
+    } cases[] = {
+        // They read no list, so there is no current object to take.
+        {"no object", "", kApIndexOutOfBounds, {open, close}, 0},
+        {"failing close", "GLOBOBJ_closeSession", -12, {open, close}, 1},
+        {"failing open", "GLOBOBJ_openSession", -12, {open}, 0},
+    };
+    Connect(1);
+    for (const ElementTransaction& element : ElementTransactions) {
+        Bind(CStdStr<wchar_t>(element.name), element.transaction);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(element.name) + ": " + c.what);
+            WithServer([](printsim::ServerData& data) {
+                data.globalObjects.objects[""] = {{"Forms"}, {"Stamps"}};
+                data.globalObjects.sessions.clear();
+            });
+            m_sim.State().SetSwitch(c.failing, -12);
+            const auto before = Calls("GLOBOBJ_").size();
+            EXPECT_EQ(Queue(element.name, std::make_unique<CDataTransGeneric>()), c.result);
+            m_sim.State().SetSwitch(c.failing, std::nullopt);
+            const auto calls = Calls("GLOBOBJ_");
+            EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before),
+                                               calls.end()),
+                      c.calls);
+            EXPECT_EQ(WithServer([](printsim::ServerData& data) {
+                          return data.globalObjects.sessions.size();
+                      }),
+                      c.sessionsLeft);
+        }
+    }
+}
+
+TEST_F(GlobalObjectRequests, ArchiveAndRestoreWithoutAConnectionAskNothing)
+{
+    for (const ElementTransaction& element : ElementTransactions) {
+        SCOPED_TRACE(element.name);
+        Bind(CStdStr<wchar_t>(element.name), element.transaction);
+        EXPECT_EQ(Queue(element.name, std::make_unique<CDataTransGeneric>()),
+                  kApDataSourceNotFound);
+    }
     EXPECT_TRUE(Calls("GLOBOBJ_").empty());
 }
 

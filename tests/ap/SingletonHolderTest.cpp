@@ -1,6 +1,10 @@
 // The singleton holder: one object under racing first uses, phoenix re-creation and the one
-// exit-time destruction.
+// exit-time destruction; the framework's subscription singletons end with the gateway.
 #include "SingletonHolderMod.h"
+
+#include "CApplicationProcessor.h"
+#include "CSubscriptionProcessing.h"
+#include "CSubscriptionSpooling.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,9 @@
 
 namespace {
 
+using quarn_ap_internal_framework::CApplicationProcessor;
+using quarn_ap_internal_framework::CSubscriptionProcessing;
+using quarn_ap_internal_framework::CSubscriptionSpooling;
 using quarn_ap_internal_framework::PhoenixSingleton;
 using quarn_ap_internal_framework::SingletonHolderMod;
 
@@ -85,6 +92,22 @@ TEST(SingletonHolder, DestroyingAnEmptyHolderOnlyMarksIt)
     EXPECT_EQ(Object::constructed, 1);
     EXPECT_EQ(CountingLifetime::scheduled - scheduledBefore, 1) << "destroyed at exit all the same";
     Holder::DestroySingleton();
+}
+
+TEST(FrameworkSingletons, TheGatewayEndsBothSubscriptionsAndMakesNone)
+{
+    using Processing = SingletonHolderMod<CSubscriptionProcessing>;
+    using Spooling = SingletonHolderMod<CSubscriptionSpooling>;
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "made before" : "never made");
+        if (made) {
+            Processing::GetInstance();
+            Spooling::GetInstance();
+        }
+        { CApplicationProcessor gateway; }
+        EXPECT_FALSE(Processing::HasInstance());
+        EXPECT_FALSE(Spooling::HasInstance());
+    }
 }
 
 struct ReportsAtExit

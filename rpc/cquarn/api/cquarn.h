@@ -39,14 +39,18 @@
  *   5 by 5) with every byte, also after a NUL: they are no strings. A failed call writes
  *   nothing into the caller's record, value or buffer.
  * - CONCORD_NETCFG_netcfgGetSNTP reads the SNTP settings into the caller's record, as the
- *   other Gets do, and CONCORD_NETCFG_netcfgSaveSNTP sends them.
+ *   other Gets do, and CONCORD_NETCFG_netcfgSaveSNTP sends them. Its wire form is our own (the
+ *   server's sends the record and reads nothing back, leaving no way to read the settings): a
+ *   real server does not read its request as sent.
  * - CONCORD_NETCFG_netbaseGetMacAddress writes exactly six bytes into the caller's buffer,
  *   which must hold six.
  * - The NetWare print server's failures, CONCORD_RESULT_PSERVER_NO_IPX_FRAMES (-900) to
  *   CONCORD_RESULT_PSERVER_NOT_LOGGED_IN (-914), arrive as the operations' results.
  * - CONCORD_NETCFG_netcfgSetLogicalNet sends the caller's record and the net, like
  *   CONCORD_NETCFG_netcfgSetPhysicalNet, and reads the result alone: the caller's record is left
- *   as it was, and CONCORD_NETCFG_netcfgGetLogicalNet reads the settings back.
+ *   as it was, and CONCORD_NETCFG_netcfgGetLogicalNet reads the settings back. Its wire form is
+ *   our own (the server's sends the net alone and overwrites the caller's record with the
+ *   server's, so the settings never arrive): a real server does not read its request as sent.
  * The name and description functions of the enumerated types answer a constant string the
  * caller never frees, or null for a value the type does not have.
  *

@@ -3,6 +3,8 @@
 #include "CDataMgr.h"
 #include "CDictionary.h"
 #include "CRequestProcessor.h"
+#include "CSubscriptionProcessing.h"
+#include "CSubscriptionSpooling.h"
 #include "SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
@@ -19,6 +21,8 @@ CApplicationProcessor::~CApplicationProcessor()
     Cleanup();
     SingletonHolderMod<CDictionary>::DestroySingleton();
     SingletonHolderMod<CDataMgr>::DestroySingleton();
+    SingletonHolderMod<CSubscriptionProcessing>::DestroySingleton();
+    SingletonHolderMod<CSubscriptionSpooling>::DestroySingleton();
 }
 
 void CApplicationProcessor::Cleanup()

@@ -583,6 +583,14 @@ public:
     int32_t RestoreFontsFinalize(CUserRequest& request);
     int32_t CloseSessionFONT(CUserRequest& request);
     int32_t CloseSessionFONTFinalize(CUserRequest& request);
+    // The download of font files alone, bound to no request name: its payload (CDataTransFonts)
+    // must name at least one file to add and ask nothing else (kApNullParameter, nothing asked).
+    // One FONT_downloadEx a file, last first; a failed download ends the request with its code
+    // and leaves the session open, as the other font requests do.
+    int32_t DownloadFontsTransaction(CUserRequest& request);
+    int32_t OpenSessionFONTForDownloads(CUserRequest& request);
+    int32_t DownloadFont(CUserRequest& request);
+    int32_t DownloadFontFinalize(CUserRequest& request);
 
     // The steps of the global-resources request, within a global-objects session of its own
     // (CommConcord_GlobalObjects.cpp).
@@ -594,6 +602,14 @@ public:
     int32_t GetDataGlobalResourcesFinalize(CUserRequest& request);
     int32_t CloseSessionGLOB(CUserRequest& request);
     int32_t CloseSessionGLOBFinalize(CUserRequest& request);
+    // The archive and restore transactions, bound to no request name: open, the step that takes
+    // the path of the list's current object (no server call), close. They read no list, so the
+    // step finds no object: the session is closed and the request ends with kApIndexOutOfBounds,
+    // or with the close's code when the close fails.
+    int32_t ArchiveGlobObjTransaction(CUserRequest& request);
+    int32_t RestoreGlobObjTransaction(CUserRequest& request);
+    int32_t ArchiveGlobObj(CUserRequest& request);
+    int32_t RestoreGlobObj(CUserRequest& request);
 
     // The steps of the tab-template requests, within a TAB session of their own
     // (CommConcord_TabTemplates.cpp). Modify and delete answer kApNotImplemented.
@@ -678,6 +694,14 @@ private:
     // Closes an import's open download session at once after a failed step, then drops the
     // action data.
     void CloseFailedImport(CUserRequest& request);
+    // The archive or restore transaction around its `element` step.
+    int32_t RunGlobObjElementStep(CUserRequest& request, Step element);
+    // Takes the path of the list's current object into the action data, or keeps
+    // kApIndexOutOfBounds for after the close when there is none; no call.
+    int32_t TakeCurrentGlobObj(CUserRequest& request);
+    // The close's collecting step, the action data deleted; the close's failure, else the
+    // element step's kept answer.
+    int32_t CloseSessionGLOBAfterElement(CUserRequest& request);
     // A tab-template transaction: open, `operation` and its collecting step, close.
     int32_t RunTabTemplateStep(CUserRequest& request, Step operation, Step operationFinalize);
     // Starts one alignment call with the request's record on a plain action data's ticket.

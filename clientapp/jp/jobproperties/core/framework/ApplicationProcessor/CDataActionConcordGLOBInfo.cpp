@@ -23,4 +23,13 @@ void CDataActionConcordGLOBInfo::ReleaseTitles()
     m_pTitles = nullptr;
 }
 
+std::optional<std::string> CDataActionConcordGLOBInfo::ObjectPath(int32_t index) const
+{
+    if (m_pObjList == nullptr || m_pObjList->objects == nullptr || index < 0 ||
+        index >= m_pObjList->count)
+        return std::nullopt;
+    const char* path = m_pObjList->objects[index].name;
+    return std::string(path != nullptr ? path : "");
+}
+
 } // namespace quarn_ap_internal_framework

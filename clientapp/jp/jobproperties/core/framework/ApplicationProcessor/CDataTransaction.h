@@ -13,7 +13,10 @@ namespace quarn_ap_internal_framework {
 class CDiscoveredDataSrcInfo;
 
 // Job action codes, passed to the server unchanged (4 is not used). Resuming suspended jobs and
-// cancelling a job's processing have codes of their own.
+// cancelling a job's processing have codes of their own, 8 and 10: sent as hold (7) and cancel
+// printing (6), a resume would hold the jobs again and a cancel of processing would cancel their
+// printing instead. These two codes are our own and no earlier client sent them, so what a real
+// server does with them is not known (it may refuse them); printsim takes them.
 enum enumJobAction : int32_t
 {
     kJobActionRipHold = 0,

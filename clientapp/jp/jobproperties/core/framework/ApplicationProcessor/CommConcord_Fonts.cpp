@@ -1,6 +1,7 @@
 // Font requests: the font lists of every device ("GetFontList"), font operations followed by
-// the lists read again ("ManageFonts"), and the backup and restore of the server's fonts, each
-// within a FONT session of its own.
+// the lists read again ("ManageFonts"), the backup and restore of the server's fonts, and the
+// download of font files alone (DownloadFontsTransaction, bound to no request name), each within
+// a FONT session of its own.
 #include "CComm_Concord.h"
 
 #include "ApResultCodes.h"
@@ -9,6 +10,8 @@
 #include "CDataTransFonts.h"
 #include "TransactionRecords.h"
 #include "SingletonHolderMod.h"
+
+#include <algorithm>
 
 namespace quarn_ap_internal_framework {
 
@@ -67,6 +70,26 @@ int32_t StartFontOperation(CDataActionConcordFontInfo& info, const stManageFontI
                                 info.Ticket())
                 : FONT_delete(session, font.m_nFontNumber, name, FontOption, info.m_nFontParam,
                               info.Ticket());
+}
+
+// Copies the payload's operations into the action data on the first pass of an operation step.
+void TakeFontOperations(CDataActionConcordFontInfo& info, const CDataTransFonts& payload)
+{
+    if (info.m_bManageFontsTaken)
+        return;
+    info.m_vManageFonts = payload.m_vManageFonts;
+    info.m_bManageFontsTaken = true;
+}
+
+// True when the payload names at least one font file to add and asks nothing else.
+bool HoldsOnlyDownloads(const CDataTransFonts& payload)
+{
+    return !payload.m_vManageFonts.empty() &&
+           std::all_of(payload.m_vManageFonts.begin(), payload.m_vManageFonts.end(),
+                       [](const stManageFontInfo& font) {
+                           return font.m_nAction == stManageFontInfo::ActionAdd &&
+                                  !font.m_sFile.empty();
+                       });
 }
 
 using FontFilesCall = ConcordResult (*)(ConcordSessionHandle* session, int32_t option,
@@ -168,10 +191,7 @@ int32_t CComm_Concord::ManageFont(CUserRequest& request)
     const auto* payload = PayloadOf<CDataTransFonts>(request);
     if (info == nullptr || payload == nullptr)
         return kApRequestDataNull;
-    if (!info->m_bManageFontsTaken) {
-        info->m_vManageFonts = payload->m_vManageFonts;
-        info->m_bManageFontsTaken = true;
-    }
+    TakeFontOperations(*info, *payload);
     request.m_nState = kRequestStateCallIssued;
     request.m_nStep = NextStep(request.m_nStep);
     bool called = false;
@@ -199,6 +219,38 @@ int32_t CComm_Concord::ManageFontFinalize(CUserRequest& request)
     else
         request.m_nStep = NextStep(request.m_nStep);
     return result;
+}
+
+int32_t CComm_Concord::OpenSessionFONTForDownloads(CUserRequest& request)
+{
+    const auto* payload = PayloadOf<CDataTransFonts>(request);
+    if (payload == nullptr || !HoldsOnlyDownloads(*payload))
+        return kApNullParameter;
+    return OpenSessionFONT(request);
+}
+
+int32_t CComm_Concord::DownloadFont(CUserRequest& request)
+{
+    auto* info = ActionOf<CDataActionConcordFontInfo>(request);
+    const auto* payload = PayloadOf<CDataTransFonts>(request);
+    if (info == nullptr || payload == nullptr)
+        return kApRequestDataNull;
+    TakeFontOperations(*info, *payload);
+    if (info->m_vManageFonts.empty())
+        return kApIndexOutOfBounds;
+    request.m_nState = kRequestStateCallIssued;
+    info->m_nFormat = FontOption;
+    info->m_pszFontName = info->m_vManageFonts.back().m_sFile;
+    info->m_vManageFonts.pop_back();
+    const int32_t result = FONT_downloadEx(info->m_pFONTSession.get(), info->m_pszFontName.c_str(),
+                                           FontOption, info->Ticket());
+    request.m_nStep = NextStep(request.m_nStep);
+    return result;
+}
+
+int32_t CComm_Concord::DownloadFontFinalize(CUserRequest& request)
+{
+    return ManageFontFinalize(request);
 }
 
 int32_t CComm_Concord::BackupFonts(CUserRequest& request)
@@ -275,6 +327,15 @@ int32_t CComm_Concord::RestoreFontsTransaction(CUserRequest& request)
                     &CComm_Concord::RestoreFonts, &CComm_Concord::RestoreFontsFinalize,
                     &CComm_Concord::GetFontList, &CComm_Concord::GetFontListFinalize,
                     &CComm_Concord::CloseSessionFONT, &CComm_Concord::CloseSessionFONTFinalize});
+}
+
+int32_t CComm_Concord::DownloadFontsTransaction(CUserRequest& request)
+{
+    return RunStep(request, 6,
+                   {&CComm_Concord::OpenSessionFONTForDownloads,
+                    &CComm_Concord::OpenSessionFONTFinalize, &CComm_Concord::DownloadFont,
+                    &CComm_Concord::DownloadFontFinalize, &CComm_Concord::CloseSessionFONT,
+                    &CComm_Concord::CloseSessionFONTFinalize});
 }
 
 } // namespace quarn_ap_internal_framework

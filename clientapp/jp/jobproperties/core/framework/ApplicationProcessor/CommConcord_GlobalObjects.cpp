@@ -1,5 +1,7 @@
-// The global-resources request: opens a global-objects session of its own, lists the top
-// level, reads the sub-path titles of the first object and closes the session.
+// The global-object requests, each in a global-objects session of its own: the global-resources
+// request lists the top level and reads the sub-path titles of the first object; the archive and
+// restore transactions (bound to no request name) take the path of the list's current object
+// and ask the server nothing more.
 #include "CComm_Concord.h"
 
 #include "ApResultCodes.h"
@@ -51,12 +53,11 @@ int32_t CComm_Concord::GetDataGlobalResources(CUserRequest& request)
         return kApRequestDataNull;
     request.m_nState = kRequestStateCallIssued;
     request.m_nStep = NextStep(request.m_nStep);
-    const GlobObjList* list = info->m_pObjList;
-    const int32_t count = list != nullptr && list->objects != nullptr ? list->count : 0;
-    if (info->m_nObjIndex >= count)
+    // The titles are always those of the first object; the index only counts the reads.
+    const std::optional<std::string> first = info->ObjectPath(0);
+    if (!first || !info->ObjectPath(info->m_nObjIndex))
         return kApIndexOutOfBounds;
-    const char* path = list->objects[0].name;
-    info->m_sObjPath = path != nullptr ? path : "";
+    info->m_sObjPath = *first;
     info->ReleaseObjList();
     return GLOBOBJ_GetGlobObjSubPathTitles(info->m_pGLOBSession.get(), info->m_sObjPath.c_str(),
                                            &info->m_pTitles, info->Ticket());
@@ -91,6 +92,61 @@ int32_t CComm_Concord::CloseSessionGLOB(CUserRequest& request)
 int32_t CComm_Concord::CloseSessionGLOBFinalize(CUserRequest& request)
 {
     return FinalizeStep("CComm_Concord::CloseSessionGLOBFinalize", request, true);
+}
+
+int32_t CComm_Concord::ArchiveGlobObj(CUserRequest& request)
+{
+    return TakeCurrentGlobObj(request);
+}
+
+int32_t CComm_Concord::RestoreGlobObj(CUserRequest& request)
+{
+    return TakeCurrentGlobObj(request);
+}
+
+int32_t CComm_Concord::TakeCurrentGlobObj(CUserRequest& request)
+{
+    auto* info = ActionOf<CDataActionConcordGLOBInfo>(request);
+    if (info == nullptr)
+        return kApRequestDataNull;
+    request.m_nState = kRequestStateCallIssued;
+    request.m_bStepDone = true; // no call to wait for
+    request.m_nStep = NextStep(request.m_nStep);
+    const std::optional<std::string> path = info->ObjectPath(info->m_nObjIndex);
+    if (!path) {
+        // Kept for the end, so that the session is closed first.
+        info->m_nElementResult = kApIndexOutOfBounds;
+        return kApOk;
+    }
+    info->m_sObjPath = *path;
+    return kApOk;
+}
+
+int32_t CComm_Concord::CloseSessionGLOBAfterElement(CUserRequest& request)
+{
+    const auto* info = ActionOf<CDataActionConcordGLOBInfo>(request);
+    const int32_t element = info != nullptr ? info->m_nElementResult : kApOk;
+    const int32_t closed =
+        FinalizeStep("CComm_Concord::CloseSessionGLOBAfterElement", request, true);
+    return closed != kApOk ? closed : element;
+}
+
+int32_t CComm_Concord::RunGlobObjElementStep(CUserRequest& request, Step element)
+{
+    return RunStep(request, 5,
+                   {&CComm_Concord::OpenSessionGLOB, &CComm_Concord::OpenSessionGLOBFinalize,
+                    element, &CComm_Concord::CloseSessionGLOB,
+                    &CComm_Concord::CloseSessionGLOBAfterElement});
+}
+
+int32_t CComm_Concord::ArchiveGlobObjTransaction(CUserRequest& request)
+{
+    return RunGlobObjElementStep(request, &CComm_Concord::ArchiveGlobObj);
+}
+
+int32_t CComm_Concord::RestoreGlobObjTransaction(CUserRequest& request)
+{
+    return RunGlobObjElementStep(request, &CComm_Concord::RestoreGlobObj);
 }
 
 int32_t CComm_Concord::GetDataGlobalResourcesTransaction(CUserRequest& request)

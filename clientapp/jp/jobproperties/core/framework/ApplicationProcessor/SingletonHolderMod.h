@@ -29,6 +29,9 @@ public:
         return instance != nullptr ? instance : MakeInstance();
     }
 
+    // Whether an object is held now; never makes one.
+    static bool HasInstance() { return m_pInstance.load(std::memory_order_acquire) != nullptr; }
+
     static T* MakeInstance()
     {
         std::lock_guard<std::recursive_mutex> lock(ClassLevelLock());
