@@ -64,12 +64,20 @@ TEST_F(RefreshHandOut, TheLoaderAndTheGuiThreadGetWholeDocumentsWhileRefreshesRu
               kSDMOk);
     std::atomic<int> refreshes{0};
     std::atomic<int> posts{0};
+    std::atomic<bool> done{false};
+    std::atomic<bool> loaderEnded{false};
     Access::SetWaiting(session, {[](int32_t) { std::this_thread::yield(); }, [] {}});
     Access::SetRefreshing(
         session, {[&](uint32_t flags) {
                       const int number = ++refreshes;
                       if (number > kRefreshes)
                           return false; // ends the polling thread
+                      if (number == kRefreshes) {
+                          // The last document is left to the push alone.
+                          done = true;
+                          while (!loaderEnded)
+                              std::this_thread::yield();
+                      }
                       Sim([number](printsim::ServerData& data) {
                           data.scenario.devices[0].defaults["Tray"] =
                               "Tray" + std::to_string(number);
@@ -78,9 +86,13 @@ TEST_F(RefreshHandOut, TheLoaderAndTheGuiThreadGetWholeDocumentsWhileRefreshesRu
                   },
                   [&] { ++posts; }});
 
-    std::atomic<bool> done{false};
     std::atomic<int> reads{0};
     std::thread loader([&] {
+        struct EndMark
+        {
+            std::atomic<bool>& ended;
+            ~EndMark() { ended = true; }
+        } endMark{loaderEnded};
         while (!done) {
             wchar_t* text = nullptr;
             ASSERT_EQ(table.sdmFuncPtrGetServerData(&session, &text), kSDMOk);
@@ -109,8 +121,10 @@ TEST_F(RefreshHandOut, TheLoaderAndTheGuiThreadGetWholeDocumentsWhileRefreshesRu
     ASSERT_FALSE(session.HasPollingThread()) << "still polling after " << refreshes << " runs";
     EXPECT_EQ(posts, kRefreshes) << "every refresh succeeded";
     EXPECT_GT(reads, 0);
-    // Slot 2 may take a changed document before the push does, which then has nothing new.
+    // Slot 2 may take a changed document before the push does, which then has nothing new; the
+    // last refresh ran with the loader stopped, so its document reached the push.
     ASSERT_FALSE(pushes.texts.empty());
+    EXPECT_NE(pushes.texts.back().find(TrayValue(kRefreshes)), std::wstring::npos);
     for (std::size_t i = 0; i < pushes.texts.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pushes.texts[i].rfind(L"<?xml", 0), 0u);
