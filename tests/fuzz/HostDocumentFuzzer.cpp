@@ -4,11 +4,12 @@
 // refuses a document exactly when a text it holds has a character XML 1.0 forbids; any document
 // it writes must read back into the same job ids, keys and values. A crash, leak, hang, wrong
 // refusal or changed value is a finding.
+#include "FuzzInputText.h"
+
 #include "ApResultCodes.h"
 #include "CJPXMLInputData.h"
 #include "CJPXMLWriter.h"
 #include "JPWHelpers.h"
-#include "StrFmt.h"
 #include "XMLParser.h"
 #include "XMLTextWriter.h"
 
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,17 +29,6 @@ struct Job
     CStdStr<wchar_t> id;
     std::vector<KeyValue> pairs;
 };
-
-// The host hands the document over as a C text: it ends at the first NUL.
-CStdStr<wchar_t> WideText(const uint8_t* data, std::size_t size)
-{
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    bytes = bytes.substr(0, bytes.find('\0'));
-    CStdStr<wchar_t> text = StrFmt::string2String(bytes);
-    if (text.empty())
-        text.assign(bytes.begin(), bytes.end());
-    return text;
-}
 
 std::vector<Job> JobsOf(const CStdStr<wchar_t>& document)
 {

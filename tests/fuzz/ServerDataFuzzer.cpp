@@ -6,6 +6,8 @@
 // move a keyword block, as keywords are kept sorted), but from then on a document this writer
 // wrote must read back and write as itself. A crash, leak, overflow, hang or broken round trip
 // is a finding.
+#include "FuzzInputText.h"
+
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
@@ -20,17 +22,6 @@
 #include <string_view>
 
 namespace {
-
-// The host hands the document over as a C text: it ends at the first NUL.
-CStdStr<wchar_t> WideText(const uint8_t* data, std::size_t size)
-{
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    bytes = bytes.substr(0, bytes.find('\0'));
-    CStdStr<wchar_t> text = StrFmt::string2String(bytes);
-    if (text.empty())
-        text.assign(bytes.begin(), bytes.end());
-    return text;
-}
 
 CStdStr<wchar_t> Written(const CSDMData& data)
 {
