@@ -24,6 +24,19 @@ protected:
         });
     }
 
+    // The server saw exactly these device-service calls, in this order.
+    void ExpectDeviceCalls(const std::vector<DeviceServiceCall>& expected)
+    {
+        const auto calls = DeviceCalls();
+        ASSERT_EQ(calls.size(), expected.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(calls[i].operation, expected[i].operation);
+            EXPECT_EQ(calls[i].numbers, expected[i].numbers);
+            EXPECT_EQ(calls[i].text, expected[i].text);
+        }
+    }
+
     std::vector<std::vector<stFontInfo>> RecordFonts()
     {
         std::vector<std::vector<stFontInfo>> fonts;
@@ -137,14 +150,7 @@ TEST_F(FontRequests, OperationsRunLastFirstThenTheListsAreReadAgain)
         {"FONT_deleteEx", {}, std::string("Courier")},
         {"FONT_getFontList", {0, 1, -32767}, std::nullopt},
     };
-    const auto calls = DeviceCalls();
-    ASSERT_EQ(calls.size(), expected.size());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(calls[i].operation, expected[i].operation);
-        EXPECT_EQ(calls[i].numbers, expected[i].numbers);
-        EXPECT_EQ(calls[i].text, expected[i].text);
-    }
+    ExpectDeviceCalls(expected);
     EXPECT_EQ(RecordFonts().size(), 1u);
     EXPECT_EQ(OpenSessions(printsim::Service::Fonts), 0);
 }
@@ -235,14 +241,7 @@ TEST_F(FontDownloads, EachFileIsDownloadedLastFirstWithinOneSession)
         {"FONT_downloadEx", {1}, std::string("/fonts/B.otf")},
         {"FONT_downloadEx", {1}, std::string("/fonts/A.otf")},
     };
-    const auto calls = DeviceCalls();
-    ASSERT_EQ(calls.size(), expected.size());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(calls[i].operation, expected[i].operation);
-        EXPECT_EQ(calls[i].numbers, expected[i].numbers);
-        EXPECT_EQ(calls[i].text, expected[i].text);
-    }
+    ExpectDeviceCalls(expected);
     EXPECT_EQ(OpenSessions(printsim::Service::Fonts), 0);
 }
 
