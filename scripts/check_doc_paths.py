@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Checks that every path the documents name exists.
+
+    check_doc_paths.py ROOT
+
+Reads ROOT/README.md and every Markdown file under ROOT/docs. A link target that is no URL and
+no anchor of the same page must exist relative to the document's folder. A code span that reads
+as a relative path (names joined by "/", nothing else) must exist relative to ROOT or to the
+document's folder. Spans with placeholders or globs ("<", "*", "{", "$") and paths into a build
+folder ("build/", "build-asan/", ...) name no file of the tree and are left alone. Prints each
+missing path with its document and line, and exits 1 when there is one.
+"""
+
+import os
+import re
+import sys
+
+LINK = re.compile(r"\[[^\]]*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)")
+CODE_SPAN = re.compile(r"(`+)(.+?)\1")
+PATH = re.compile(r"[A-Za-z0-9_.+-]+(?:/[A-Za-z0-9_.+-]+)+/?|[A-Za-z0-9_.+-]+/")
+URL = re.compile(r"[a-z][a-z0-9+.-]*:")
+BUILD_FOLDER = re.compile(r"build(-[a-z]+)?/")
+
+
+def documents(root):
+    found = [os.path.join(root, "README.md")]
+    for folder, _, files in os.walk(os.path.join(root, "docs")):
+        found.extend(os.path.join(folder, name) for name in files if name.endswith(".md"))
+    return sorted(path for path in found if os.path.isfile(path))
+
+
+def without_fences(lines):
+    """Yields (line number, text) of the lines outside fenced code blocks."""
+    fenced = False
+    for number, line in enumerate(lines, start=1):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        if not fenced:
+            yield number, line
+
+
+def link_targets(line):
+    for match in LINK.finditer(line):
+        target = match.group(1)
+        if URL.match(target) or target.startswith("#"):
+            continue
+        yield target.split("#", 1)[0]
+
+
+def code_paths(line):
+    for match in CODE_SPAN.finditer(line):
+        span = match.group(2).strip()
+        if PATH.fullmatch(span) and not BUILD_FOLDER.match(span.removeprefix("./")):
+            yield span
+
+
+def missing_paths(root, document):
+    """Returns (line number, path) for each path of the document that does not exist."""
+    here = os.path.dirname(document)
+    with open(document, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    missing = []
+    for number, line in without_fences(lines):
+        for target in link_targets(line):
+            if not os.path.exists(os.path.join(here, target)):
+                missing.append((number, target))
+        for path in code_paths(line):
+            if not any(os.path.exists(os.path.join(base, path)) for base in (root, here)):
+                missing.append((number, path))
+    return missing
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    root = os.path.abspath(sys.argv[1])
+    failed = False
+    for document in documents(root):
+        for number, path in missing_paths(root, document):
+            print(f"{os.path.relpath(document, root)}:{number}: no such path: {path}")
+            failed = True
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Tests of the document checkers (scripts/check_doc_paths.py, check_readme_deliverables.py) on
+small trees made in a temporary folder."""
+
+import importlib.util
+import os
+import tempfile
+import unittest
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+
+
+def load(name):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(SCRIPTS, name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+doc_paths = load("check_doc_paths")
+readme = load("check_readme_deliverables")
+
+
+class DocPaths(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.root = self.folder.name
+        for path in ("src/lib/Thing.cpp", "docs/layers/lib.md"):
+            os.makedirs(os.path.join(self.root, os.path.dirname(path)), exist_ok=True)
+            open(os.path.join(self.root, path), "w").close()
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def missing(self, text, document="docs/map.md"):
+        path = os.path.join(self.root, document)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return [found for _, found in doc_paths.missing_paths(self.root, path)]
+
+    def test_reports_each_missing_path_and_link(self):
+        cases = [
+            ("`src/lib/Gone.cpp`", ["src/lib/Gone.cpp"]),
+            ("`lib/Thing.cpp`", ["lib/Thing.cpp"]),
+            ("[page](layers/gone.md)", ["layers/gone.md"]),
+            ("[page](layers/lib.md#folders) and `src/gone/`", ["src/gone/"]),
+            ("[root](../README.md)", ["../README.md"]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.missing(text), expected)
+
+    def test_accepts_existing_paths_and_what_names_no_file(self):
+        cases = [
+            "`src/lib/Thing.cpp`, `src/lib/` and [page](layers/lib.md#folders)",
+            "`layers/lib.md` beside the document",
+            "`rpc/<library>/api/*.ops`, `$HOME/x`, `build/bench/Bench`, `./build-asan/x`",
+            "`/dev/shm`, `a b/c`, `Thing.cpp`, `\"Settings\"/\"Key\"`",
+            "[site](https://example.org/x) and [here](#top)",
+            "```\n`src/gone.cpp` [x](gone.md)\n```",
+        ]
+        for text in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.missing(text), [])
+
+    def test_walks_the_readme_and_every_page_under_docs(self):
+        with open(os.path.join(self.root, "README.md"), "w", encoding="utf-8") as file:
+            file.write("`src/gone.cpp`\n")
+        listed = [os.path.relpath(path, self.root) for path in doc_paths.documents(self.root)]
+        self.assertEqual(listed, ["README.md", "docs/layers/lib.md"])
+
+
+class ReadmeDeliverables(unittest.TestCase):
+    README = (
+        "# deck\n\n## Deliverables\n\n- `propdeck`, the module\n- the clients `cbasic`,\n"
+        "  `cquarn`\n\n## Commands\n\n`cscan` is named here only\n")
+
+    def test_reports_targets_missing_from_the_deliverables_section(self):
+        cases = [
+            (["propdeck", "cbasic", "cquarn"], []),
+            (["propdeck", "cscan"], ["cscan"]),
+            (["cpreview", "cbasic"], ["cpreview"]),
+        ]
+        for targets, expected in cases:
+            with self.subTest(targets=targets):
+                self.assertEqual(readme.missing_deliverables(self.README, targets), expected)
+
+    def test_a_readme_without_the_section_fails(self):
+        self.assertIsNone(readme.missing_deliverables("# deck\n\n- `propdeck`\n", ["propdeck"]))
+
+
+if __name__ == "__main__":
+    unittest.main()
