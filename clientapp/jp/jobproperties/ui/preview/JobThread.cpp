@@ -10,7 +10,7 @@
 
 JobThread::JobThread(int uiSession, PageControl* pageControl, const std::string& folder,
                      const std::vector<int>& pageNums)
-    : m_iUISession(uiSession), m_vPageNums(pageNums), m_strFolder(folder),
+    : m_vPageNums(pageNums), m_strFolder(folder),
       m_pPageControl(pageControl)
 {
     const JPUISession* session = GetControlData(uiSession);

@@ -38,7 +38,6 @@ private:
     // Moves the cursor to the page handed over by SetIndex, if any.
     void TakeIndex();
 
-    int m_iUISession;
     int m_iCursor = 0;            // worker only
     std::vector<int> m_vPageNums; // worker only, once started
     std::string m_strFolder;

@@ -33,6 +33,7 @@ public:
     // Replaces the text of an item and marks it enabled; an index outside the items appends an
     // enabled item. `flag` has no effect.
     void SetString(int index, const wxString& text, bool flag);
+    using wxChoice::SetString;
     // Adds the item's text to the enabled texts (once), or removes its first occurrence there.
     // Nothing changes in the menu; an index outside the items changes nothing.
     void EnableItem(int index, bool enable);

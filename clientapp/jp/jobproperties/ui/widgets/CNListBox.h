@@ -31,10 +31,19 @@ public:
     // showing the item at `selection` (-1: none).
     void SetStrings(int selection);
 
+    // These two answer from the own list and hide the toolkit's forms on purpose: a caller of
+    // CNListBox never reaches the toolkit's list by them.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     // In the own list: the first item with exactly this text, or -1.
     int FindString(const wxString& text) const;
     // In the own list: the item's text; empty outside the list.
     wxString GetString(int index) const;
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     // In the own list; nothing outside it.
     void EnableItem(int index, bool enable);
 
