@@ -74,9 +74,8 @@ std::vector<uint8_t> DesEcb(const JobNoteKeySet& keys, const std::string& text)
 
 std::vector<uint8_t> Aes256Cbc(const JobNoteKeySet& keys, const std::string& text)
 {
-    std::size_t length = 0;
-    AES256CBC::DoAES256Encrypt(keys.key.data(), keys.vector.data(), text.c_str(), nullptr,
-                               &length);
+    // The terminator and 1 to 16 bytes of padding.
+    std::size_t length = text.size() + 1 + AES256CBC::BlockBytes;
     std::vector<uint8_t> cipher(length);
     if (!AES256CBC::DoAES256Encrypt(keys.key.data(), keys.vector.data(), text.c_str(),
                                     cipher.data(), &length))

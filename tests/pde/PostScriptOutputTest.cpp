@@ -378,3 +378,30 @@ TEST(PostScriptOutput, LineBreaksInUserTextStartNoPostScriptOfTheirOwn)
         }
     }
 }
+
+TEST(PostScriptOutput, GhostscriptRunsTheFeatureBlocksAndReadsDynamicOptionsAsTyped)
+{
+    OutputPane output(OutputPPD());
+    output.data.SetConcordPrinterAddress("printer.example", /*bidiEnabled=*/true);
+    const std::string typed = "a) b\\c (d\ne";
+    output.SetNote("*QnOutProfile", ("EFBBBF" + typed).c_str());
+    output.SetNote("*Notes2", "note ) with \\ and\nbreak");
+    output.SetNote("*QnAccount", "4711");
+    output.SetValue("*QnDuplex", L"Long");
+    std::string program = "/XJXsetDynamicOption { exch print (=) print print (|\\n) print } def\n";
+    for (const std::string& feature : AtSite(output.Sync(), 81))
+        program += feature;
+    program += "(done\\n) print\n";
+    TempFolder folder;
+    const std::filesystem::path file = folder.Write("features.ps", program);
+    const std::string command =
+        "gs -dSAFER -dNODISPLAY -dBATCH -dNOPAUSE -q '" + file.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char chunk[512];
+    for (std::size_t read; (read = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        printed.append(chunk, read);
+    EXPECT_EQ(pclose(pipe), 0) << printed;
+    EXPECT_EQ(printed, "*QnOutProfile=\xEF\xBB\xBF" + typed + "|\ndone\n");
+}
