@@ -96,9 +96,11 @@ std::string AsciiName(const std::string& name)
 
 } // namespace
 
-UI_Panel::UI_Panel(PDEData& data) : m_data(data)
+UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argumentsFile)
+    : m_data(data)
 {
     PopulatePPDTreeStructure();
+    StartHelper(std::move(clock), std::move(argumentsFile));
 }
 
 void UI_Panel::PopulatePPDTreeStructure()
