@@ -103,6 +103,10 @@ public:
 
     // Site -9: the keyword of every displayed control but "*PageSize".
     void SuppressApplePostscript(QuarnJobTicket& ticket);
+    // Creates a workflow job (action 2) through the workflow client library of the maker's
+    // library folder and sets "*QnMillraceJobId" and "*QnMRNewJobID" to its id. Nothing without
+    // the library, without "*QnUserName" or when the session does not open.
+    void UploadMillraceXMLFiles(int32_t action);
     // Every PostScript fragment of a Sync: into the ticket, in the driver's order; 0.
     int32_t OutPostscriptData(QuarnJobTicket& ticket);
     // Saves the ticket's file (QuarnJobTicket::Save) and then removes the one this model saved

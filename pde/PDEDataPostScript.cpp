@@ -8,6 +8,7 @@
 #include "PPDXCustomPageSizeControl.h"
 #include "PPDXJobNote.h"
 #include "PPDXRangeControl.h"
+#include "PPDXSpecialOption.h"
 #include "PanelControlRules.h"
 #include "PostScriptNumber.h"
 #include "PostScriptText.h"
@@ -47,6 +48,7 @@ constexpr char DriverMark[] = "%%QuarnDriver\n";
 constexpr char EndOfPreparse[] = "\n%%EndCalderPreparse1: True\n/XJXPPDInsertionComplete where "
                                  "{ pop XJXPPDInsertionComplete } if\n\n";
 constexpr std::size_t EndOfPreparseBytes = 94;
+constexpr int32_t WorkflowCreateJob = 2;
 constexpr char ByteOrderMarkHex[] = "EFBBBF";
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -161,6 +163,9 @@ int32_t PDEData::OutPostscriptData(QuarnJobTicket& ticket)
 {
     SuppressApplePostscript(ticket);
     PPDXControls* controls = m_ppd.GetControls();
+    if (controls != nullptr && controls->FindSpecialOption("*Corvane", /*exact=*/true) != nullptr &&
+        isBIDIEnabled())
+        UploadMillraceXMLFiles(WorkflowCreateJob);
     if (controls != nullptr) {
         AddControlFeatures(ticket, *controls);
         AddMixedMediaFeatures(ticket);
