@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class Bundle;
 class IPrintHost;
 class PPDTree;
+class PPDXControls;
 class QuarnConcordPrinterPList;
+class QuarnJobTicket;
 class QuarnPPD;
 class QuarnWatermark;
 class TemporaryPPDCopy;
@@ -98,6 +101,19 @@ public:
     int32_t SaveNonPSSettings();
     int32_t RestoreNonPSSettings();
 
+    // Site -9: the keyword of every displayed control but "*PageSize".
+    void SuppressApplePostscript(QuarnJobTicket& ticket);
+    // Creates a workflow job (action 2) through the workflow client library of the maker's
+    // library folder and sets "*QnMillraceJobId" and "*QnMRNewJobID" to its id. Nothing without
+    // the library, without "*QnUserName" or when the session does not open.
+    void UploadMillraceXMLFiles(int32_t action);
+    // Every PostScript fragment of a Sync: into the ticket, in the driver's order; 0.
+    int32_t OutPostscriptData(QuarnJobTicket& ticket);
+    // Saves the ticket's file (QuarnJobTicket::Save) and then removes the one this model saved
+    // before; the new file's path, nothing when none was written.
+    std::optional<std::filesystem::path> SaveInjectionFile(QuarnJobTicket& ticket,
+                                                           const std::string& prefix);
+
     // The watermark definitions to and from the printer's record.
     bool SaveWatermarksToPreferences();
     bool GetWatermarksFromPreferences();
@@ -106,6 +122,16 @@ public:
     bool GetPPDShortcuts(PPDTree& tree) const;
 
 private:
+    // The fragments of OutPostscriptData, in its order.
+    void AddControlFeatures(QuarnJobTicket& ticket, PPDXControls& controls);
+    void AddMixedMediaFeatures(QuarnJobTicket& ticket) const;
+    void AddTintwellFeatures(QuarnJobTicket& ticket, PPDXControls& controls);
+    void AddWatermarkResource(QuarnJobTicket& ticket);
+    void AddScaleFeature(QuarnJobTicket& ticket, PPDXControls& controls) const;
+    void AddPaperCatalogFeatures(QuarnJobTicket& ticket) const;
+    void AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& controls) const;
+    void AddMailboxPath(QuarnJobTicket& ticket) const;
+
     QuarnPPD& m_ppd;
     IPrintHost& m_host;
     std::string m_printerName;
@@ -118,4 +144,5 @@ private:
     std::array<PDEKeyValue, PaperCatalogPairs> m_paperCatalog;
     std::vector<std::unique_ptr<QuarnWatermark>> m_watermarks;
     int32_t m_selectedWatermark = -1;
+    std::filesystem::path m_injectionFile; // the last file SaveInjectionFile wrote
 };

@@ -17,8 +17,8 @@
 #include "PropertyList.h"
 #include "QuarnPPD.h"
 #include "UI_PanelObserver.h"
+#include "UserAccount.h"
 
-#include <pwd.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -94,28 +94,13 @@ std::string AsciiName(const std::string& name)
     return name.substr(0, MaxPaperNameCharacters);
 }
 
-std::string UserFullName()
-{
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-        const std::string gecos = found->pw_gecos != nullptr ? found->pw_gecos : "";
-        const std::string fullName = gecos.substr(0, gecos.find(','));
-        if (!fullName.empty())
-            return fullName;
-        if (found->pw_name != nullptr && found->pw_name[0] != '\0')
-            return found->pw_name;
-    }
-    const char* login = getlogin();
-    return login != nullptr ? login : "";
-}
-
 } // namespace
 
-UI_Panel::UI_Panel(PDEData& data) : m_data(data)
+UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argumentsFile)
+    : m_data(data)
 {
     PopulatePPDTreeStructure();
+    StartHelper(std::move(clock), std::move(argumentsFile));
 }
 
 void UI_Panel::PopulatePPDTreeStructure()

@@ -1,23 +1,45 @@
 #pragma once
 
+#include "HelperApplication.h"
+#include "PDEData.h"
 #include "PPDTree.h"
 
 #include <plist/plist.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
-class PDEData;
+class PPDXControls;
+class QuarnWatermark;
+class SharedMemoryList;
 class UI_PanelObserver;
+
+// The windows the helper application opens.
+enum JP_ACTIONS
+{
+    kJPMainUI = 1,
+    kJPTintwellUI = 2,
+    kJPMixedMediaUI = 3,
+};
 
 // The panel of one pane, as far as it acts on the model: it owns the quick-access tree, builds
 // it from the PPD and the printer's saved shortcuts, resets the model to the PPD's defaults,
 // finds whether the dialog's page size is a custom size, and asks the pane's views (through
-// the observer, when one is installed) to redraw. Main thread only.
+// the observer, when one is installed) to redraw. It owns the helper application that shows
+// the full job-properties window (its shared block, process and port), hands it the settings and
+// takes its answer back through a status poll on the host's timer. Main thread only.
 class UI_Panel
 {
 public:
-    // Builds the quick-access tree.
-    explicit UI_Panel(PDEData& data);
+    // Builds the quick-access tree, then creates the shared block, fills it and starts the
+    // helper application; clock and argumentsFile as HelperApplication::Create takes them.
+    explicit UI_Panel(PDEData& data, HelperClock clock = HelperClock::System(),
+                      std::filesystem::path argumentsFile = HelperApplication::DefaultArgumentsFile);
+    // Unloads the helper application and removes the block; a pending poll does nothing.
+    ~UI_Panel();
+    UI_Panel(const UI_Panel&) = delete;
+    UI_Panel& operator=(const UI_Panel&) = delete;
 
     // The pane's views; null leaves the panel without views. Not owned.
     void SetObserver(UI_PanelObserver* observer) { m_observer = observer; }
@@ -43,6 +65,22 @@ public:
     // name).
     void GetOSAccountName();
 
+    // The helper application; null when the system gave no shared block.
+    HelperApplication* Helper() const { return m_helper.get(); }
+    // Hands the settings over and opens the action's window; false when no window was opened
+    // (no block, the helper never came up, or the printer does not answer in two-way mode).
+    bool LaunchJobProperties(JP_ACTIONS action);
+    // Takes the helper application's answer (status 0: settings and watermarks; 1: nothing
+    // changed; another value: an alert in two-way mode).
+    void OnJPReturn();
+    // The settings the helper application receives.
+    std::vector<PDEKeyValue> GetDefaultSettings();
+    // Applies the helper application's list.
+    void SetUpdatedSettings(const std::vector<PDEKeyValue>& pairs);
+    void GetWatermarks(SharedMemoryList& block);
+    // Replaces the first watermarks by the block's; returns the block's count.
+    int32_t UpdateWatermarks(SharedMemoryList& block);
+
     // The page-size name of the last custom size found, and the custom print size's value.
     const std::string& CustomPageName() const { return m_customPageName; }
     const std::string& CustomSizeValue() const { return m_customSizeValue; }
@@ -54,10 +92,25 @@ private:
     void PlaceShortcuts();
     bool IsPageSizeListed(const std::string& name);
     void SetCustomSize(const std::string& name, plist_t paperInfo);
+    void StartHelper(HelperClock clock, std::filesystem::path argumentsFile);
+    void FillBlock();
+    void SetTimerCheckForJPReturn();
+    void TimerCheckForJPReturn();
+    void ShowUnreachablePrinterAlert();
+    void ShowHelperNotStartedAlert();
+    void AddCustomPrintSize(std::vector<PDEKeyValue>& pairs, PPDXControls& controls) const;
+    void AddModelSettings(std::vector<PDEKeyValue>& pairs, PPDXControls* controls) const;
+    void ApplyWatermarkSetting(const std::string& keyword, const std::string& value);
+    bool ApplyTintwellNote(const std::string& keyword, const std::string& value);
+    std::vector<std::unique_ptr<QuarnWatermark>> DefaultWatermarks() const;
 
     PDEData& m_data;
     UI_PanelObserver* m_observer = nullptr; // not owned: the pane's
     PPDTree m_tree;
     std::string m_customPageName;
     std::string m_customSizeValue;
+    std::unique_ptr<HelperApplication> m_helper;
+    // Shared with the pending poll timer, which does nothing once the panel is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_polling = false;
 };

@@ -5,13 +5,14 @@
 #   ./scripts/fuzz.sh --check      builds every target, and the application processor and the
 #                                  server-data layer, and runs each target once over its seeds
 #   target         rpc_reply (default), rpc_request, printer_file, server_data, description_file,
-#                  ppd_engine, event_data, job_summary, printsim_request or host_document
+#                  ppd_engine, event_data, job_summary, printsim_request, host_document or
+#                  shared_block
 #   FUZZ_SECONDS   how long to run (default 60)
 #   extra arguments go to the fuzzer (for example -jobs=4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 targets=(rpc_reply rpc_request printer_file server_data description_file ppd_engine event_data job_summary
-    printsim_request host_document)
+    printsim_request host_document shared_block)
 # Libraries no target links that must still build with clang.
 check_libraries=(propdeck_ap propdeck_sdm)
 dir="$root/build-fuzz"
@@ -30,6 +31,7 @@ seeds_of() {
             "$fixtures"/runtime/*.ppd "$fixtures"/standard-syntax/*.ppd ;;
         job_summary) echo "$fixtures"/rpc/jobsummary-fuzz/* ;;
         printsim_request) echo "$fixtures"/rpc/printsim-fuzz/* ;;
+        shared_block) echo "$fixtures"/pde/shared-block/* ;;
         ppd_engine) echo "$fixtures"/pde/*.ppd "$fixtures"/standard-syntax/*.ppd \
             "$root"/samples/*.ppd ;;
         host_document) echo "$fixtures"/sdm/host-documents/* "$fixtures"/sdm/changes/* \

@@ -12,6 +12,7 @@
 class PPDXControl;
 class PPDXControls;
 class PPDXGroup;
+class PPDXJobNote;
 class PPDXGroups;
 class PPDXProperties;
 class PPDXRollDown;
@@ -110,6 +111,9 @@ public:
     // The admitted control whose keyword is exactly the key (ASCII, at most 40 characters).
     PPDXControl* GetPPDXControlForKey(const CFString& key) const;
     void SetValueForKey(const CFString& key, const CFString& value);
+    // A new job note (no display name, flags or code; empty UTF-8 text; on) in the roll-down of
+    // the group keyword (none: no parent); the model owns it. Null without keyword.
+    PPDXJobNote* AddJobNote(const char* keyword, const char* groupKeyword, int64_t maxLength);
     // The control's preset value; the null string without such control.
     CFString CopyValueForKey(const CFString& key) const;
     // The preset value of every admitted control that has one, by keyword.

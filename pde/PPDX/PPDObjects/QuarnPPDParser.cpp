@@ -10,6 +10,7 @@
 #include "PPDXControls.h"
 #include "PPDXErrors.h"
 #include "PPDXGroups.h"
+#include "PPDXJobNote.h"
 #include "PPDXProperties.h"
 #include "PPDXProperty.h"
 #include "PPDXResultCodes.h"
@@ -422,6 +423,21 @@ PPDXControl* QuarnPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXContro
     }
     m_controls->Add(attached);
     return attached;
+}
+
+PPDXJobNote* QuarnPPD::AddJobNote(const char* keyword, const char* groupKeyword,
+                                  int64_t maxLength)
+{
+    if (keyword == nullptr || *keyword == '\0')
+        return nullptr;
+    PPDXGroup* group = m_groups && groupKeyword != nullptr ? m_groups->Find(groupKeyword, true)
+                                                             : nullptr;
+    auto note = std::make_unique<PPDXJobNote>(keyword, CFString(std::wstring()), ControlFlags(),
+                                              PostScriptCode(), CString(""), "UTF-8",
+                                              /*visible=*/true, maxLength, 0, 0);
+    note->SetNotesOnValue(true);
+    return static_cast<PPDXJobNote*>(
+        SetupControl(group, std::move(note), /*reportInvalidParent=*/false));
 }
 
 template <typename Element> Element* QuarnPPD::Own(std::unique_ptr<Element> element)

@@ -1,6 +1,7 @@
 #include "PPDXControl.h"
 
 #include "MacStatus.h"
+#include "PostScriptText.h"
 #include "Settings.h"
 #include "UIConstraints.h"
 
@@ -178,7 +179,7 @@ std::size_t PPDXControl::GeneratePSOutputData(char* buffer, const char* code,
     if (bracket) {
         const char* keyword = Keyword();
         block.append(BeginFeature).append(keyword ? keyword : "").append(" ");
-        block.append(optionText ? optionText : "").append("\n");
+        block.append(WithoutLineBreaks(optionText ? optionText : "")).append("\n");
     }
     if (hasCode)
         block.append(code, codeLength);
@@ -196,7 +197,9 @@ std::string PPDXControl::Inject(const char* keyword, const char* code, std::size
 {
     const std::string placeholder = std::string("<") + (keyword ? keyword : "") + ">";
     const bool isComment = codeLength >= 2 && code[0] == '%' && code[1] == '%';
-    const std::string value = valueText ? valueText : "";
+    // In a comment a line break would start PostScript of the user's own.
+    const std::string value = isComment ? WithoutLineBreaks(valueText ? valueText : "")
+                                        : std::string(valueText ? valueText : "");
     const bool asHex = !value.empty() && Type() == kCntlJobNote && !isComment;
     std::string replacement = asHex ? HexString(value) : value;
     if (!isComment)

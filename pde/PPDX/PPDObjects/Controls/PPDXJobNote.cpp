@@ -1,6 +1,7 @@
 #include "PPDXJobNote.h"
 
 #include "MacStatus.h"
+#include "PostScriptText.h"
 #include "QnCFCrypto.h"
 #include "Settings.h"
 
@@ -135,7 +136,7 @@ std::string PPDXJobNote::BuildPDLString(const std::string& text) const
     };
     for (const CommentForm& form : forms) {
         if (form.applies(*this))
-            return form.prefix + text + "\n";
+            return form.prefix + WithoutLineBreaks(text) + "\n";
     }
     return "%%EmptyOption\n\n";
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "MessagePort.h"
+#include "SharedMemoryList.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Time as the helper exchange reads and spends it; tests replace both.
+struct HelperClock
+{
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::milliseconds)> sleep;
+    static HelperClock System();
+};
+
+// The helper application of one pane: the shared block it reads, its process (started with an
+// argument vector, never through a shell, and reaped) and its message port, named after the
+// block. Owned by the panel; main thread only.
+class HelperApplication
+{
+public:
+    static constexpr std::chrono::seconds LoadingPeriod{10};
+    static constexpr std::chrono::seconds PortPollInterval{1};
+    static constexpr std::chrono::seconds OpenSendTimeout{10};
+    static constexpr std::chrono::seconds UnloadTimeout{5};
+    static constexpr std::chrono::seconds UnloadRetryDelay{2};
+    static constexpr char DefaultArgumentsFile[] = "/tmp/LXArgs.txt";
+
+    // Nothing when the system gives no shared block.
+    static std::unique_ptr<HelperApplication> Create(
+        HelperClock clock = HelperClock::System(),
+        std::filesystem::path argumentsFile = DefaultArgumentsFile);
+    // Asks a running helper to unload (once more after UnloadRetryDelay when that fails), reaps
+    // it, removes the arguments file when it is still ours, and the block with it.
+    ~HelperApplication();
+    HelperApplication(const HelperApplication&) = delete;
+    HelperApplication& operator=(const HelperApplication&) = delete;
+
+    SharedMemoryList& Block() { return *m_block; }
+    // The port name: the block id in decimal.
+    std::string PortName() const { return std::to_string(m_block->Id()); }
+
+    // The version text and flag of the "*%QnVersion" text: "4.0" gives ("4", 0), else "4.1"
+    // ("4.1", 1), else ("3", 0).
+    static std::pair<std::string, int> VersionOf(const char* qnVersion);
+    // The helper's executable inside the extension folder.
+    static std::filesystem::path ExecutablePath(const std::filesystem::path& extension,
+                                                const std::string& version);
+    // The extension folder's last component up to its first blank, cut to 15 bytes.
+    static std::string FolderName(const std::filesystem::path& extension);
+
+    // Starts the helper for the extension folder (LoadHelperModule); false when there is no
+    // folder or the program cannot be started. Writes the folder name and bundle version into
+    // the block first and the block id into the arguments file after.
+    bool Load(const char* extensionPath, const char* qnVersion, const std::string& bundleVersion);
+    // Whether the helper's port is there; while loading (or when wait is set) looks again every
+    // PortPollInterval until LoadingPeriod after the launch has passed.
+    bool CheckRemote(bool wait);
+    bool IsLoading() const { return m_loading; }
+    // Marks the window open (status -1) and sends the message with its terminating zero.
+    MessagePortStatus Open(const std::string& message);
+
+private:
+    HelperApplication(std::unique_ptr<SharedMemoryList> block, HelperClock clock,
+                      std::filesystem::path argumentsFile);
+    bool WriteArgumentsFile() const;
+    void RemoveArgumentsFile() const;
+    // Whether the helper took "jpUnload".
+    bool Unload();
+    // Waits for the helper to end (a grace period when it was unloaded), else stops it.
+    void Reap(bool unloaded);
+
+    std::unique_ptr<SharedMemoryList> m_block;
+    HelperClock m_clock;
+    std::filesystem::path m_argumentsFile;
+    bool m_argumentsWritten = false;
+    bool m_loading = false;
+    std::chrono::steady_clock::time_point m_loadingTime;
+    pid_t m_pid = -1;
+};

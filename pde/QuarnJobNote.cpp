@@ -1,0 +1,117 @@
+#include "QuarnJobNote.h"
+
+#include "AES256CBC.h"
+#include "JobNoteKeys.h"
+#include "JobNoteTable.h"
+#include "PPDXControls.h"
+#include "PPDXJobNote.h"
+#include "PPDXSpecialOption.h"
+#include "QuarnPPD.h"
+#include "Utf8Text.h"
+
+#include <gcrypt.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t DesBlockBytes = 8;
+// DES pads with 1 to 8 bytes; AES adds the terminator and 1 to 16 bytes of padding.
+constexpr std::size_t MaxDesTextBytes = 119;
+constexpr std::size_t MaxAesTextBytes = 110;
+
+void StartGcrypt()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
+            return;
+        gcry_check_version(nullptr);
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    });
+}
+
+const char* SpecialOptionValue(const QuarnPPD& ppd, const char* keyword)
+{
+    PPDXControls* controls = ppd.GetControls();
+    const PPDXSpecialOption* option =
+        controls != nullptr ? controls->FindSpecialOption(keyword, /*exact=*/true) : nullptr;
+    return option != nullptr ? static_cast<const char*>(option->GetValue()) : nullptr;
+}
+
+std::string Hex(const uint8_t* bytes, std::size_t length)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(2 * length);
+    for (std::size_t i = 0; i < length; ++i) {
+        hex += Digits[bytes[i] >> 4];
+        hex += Digits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+std::vector<uint8_t> DesEcb(const JobNoteKeySet& keys, const std::string& text)
+{
+    const std::size_t padding = DesBlockBytes - text.size() % DesBlockBytes;
+    std::vector<uint8_t> data(text.begin(), text.end());
+    data.insert(data.end(), padding, static_cast<uint8_t>(padding));
+    StartGcrypt();
+    gcry_cipher_hd_t cipher = nullptr;
+    if (gcry_cipher_open(&cipher, GCRY_CIPHER_DES, GCRY_CIPHER_MODE_ECB, 0) != 0)
+        return {};
+    // A weak key is still set (and reported); the server uses the same key.
+    const gcry_error_t keyed = gcry_cipher_setkey(cipher, keys.key.data(), DesBlockBytes);
+    const bool ready = keyed == 0 || gcry_err_code(keyed) == GPG_ERR_WEAK_KEY;
+    const bool enciphered =
+        ready && gcry_cipher_encrypt(cipher, data.data(), data.size(), nullptr, 0) == 0;
+    gcry_cipher_close(cipher);
+    return enciphered ? data : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> Aes256Cbc(const JobNoteKeySet& keys, const std::string& text)
+{
+    // The terminator and 1 to 16 bytes of padding.
+    std::size_t length = text.size() + 1 + AES256CBC::BlockBytes;
+    std::vector<uint8_t> cipher(length);
+    if (!AES256CBC::DoAES256Encrypt(keys.key.data(), keys.vector.data(), text.c_str(),
+                                    cipher.data(), &length))
+        return {};
+    cipher.resize(length);
+    return cipher;
+}
+
+bool UsesAes(const QuarnPPD& ppd, const PPDXJobNote& note)
+{
+    if (const char* algorithm = SpecialOptionValue(ppd, "*UseSpecialAlgorithm"))
+        return std::strcmp(algorithm, "2") == 0;
+    return note.IsAESEncrypt();
+}
+
+} // namespace
+
+QuarnJobNote::QuarnJobNote(PPDXJobNote& note, bool forceOn)
+    : m_note(note), m_on(forceOn || note.GetNotesOnValue())
+{
+    if (forceOn)
+        note.SetNotesOnValue(true);
+}
+
+int16_t QuarnJobNote::SpecialIndex() const
+{
+    return SpecialJobNoteIndex(m_note.Keyword());
+}
+
+std::string QuarnJobNote::encryptNote(const QuarnPPD& ppd, const std::string& text) const
+{
+    const JobNoteKeySet keys = JobNoteKeys(SpecialOptionValue(ppd, "*UseSpecialKey"));
+    const bool aes = UsesAes(ppd, m_note);
+    // The cut stops at the first NUL as the C text would.
+    const std::string plain =
+        CutUtf8(std::string(text.c_str()), aes ? MaxAesTextBytes : MaxDesTextBytes);
+    const std::vector<uint8_t> cipher = aes ? Aes256Cbc(keys, plain) : DesEcb(keys, plain);
+    return Hex(cipher.data(), cipher.size());
+}

@@ -1,0 +1,198 @@
+// The panel's side of the helper application: the block filled at start, the window opened,
+// the status poll and the answer taken back.
+#include "UI_Panel.h"
+
+#include "Bundle.h"
+#include "ExtensionLog.h"
+#include "IPrintHost.h"
+#include "PDEBundle.h"
+#include "PDEData.h"
+#include "QuarnPPD.h"
+#include "QuarnWatermark.h"
+#include "SharedMemoryList.h"
+#include "SimplePing.h"
+#include "UI_PanelObserver.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds StatusPollInterval{10};
+constexpr int32_t StatusAccepted = 0;
+constexpr int32_t StatusUnchanged = 1;
+constexpr int32_t StatusWindowOpen = -1;
+constexpr int32_t DefaultWatermarkCount = 5;
+
+const char* MessageOf(JP_ACTIONS action)
+{
+    switch (action) {
+    case kJPTintwellUI:
+        return "jpOpenTintwellUI";
+    case kJPMixedMediaUI:
+        return "jpOpenMixedMediaUI";
+    case kJPMainUI:
+        break;
+    }
+    return "jpOpenMainUI";
+}
+
+std::string Localized(const char* key, const char* table, const Bundle* bundle,
+                      const char* fallback)
+{
+    const CFString text = PDEBundle::CopyLocalizedCFStringFromFile(key, table, bundle);
+    return text.IsNull() || text.ToUtf8() == key ? std::string(fallback) : text.ToUtf8();
+}
+
+} // namespace
+
+UI_Panel::~UI_Panel()
+{
+    *m_alive = false;
+}
+
+void UI_Panel::StartHelper(HelperClock clock, std::filesystem::path argumentsFile)
+{
+    m_helper = HelperApplication::Create(std::move(clock), std::move(argumentsFile));
+    if (!m_helper) {
+        ExtensionLog("No shared block: the full job-properties window is not available\n");
+        return;
+    }
+    bool twoWay = false;
+    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    m_helper->Block().SetPrinterAddress(twoWay, address);
+    FillBlock();
+    const std::shared_ptr<const Bundle>& bundle = m_data.GetBundle();
+    const std::string version =
+        bundle ? bundle->InfoString("CFBundleVersion").value_or("") : std::string();
+    m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(), version);
+}
+
+void UI_Panel::FillBlock()
+{
+    SharedMemoryList& block = m_helper->Block();
+    GetWatermarks(block);
+    if (!block.WriteList(GetDefaultSettings()))
+        ExtensionLog("No overflow segment: only the first 200 settings reach the helper\n");
+    block.SetField(SharedBlock::PPDPathOffset, SharedBlock::PPDPathBytes,
+                   m_data.TemporaryPPDPath().string());
+}
+
+bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
+{
+    if (!m_helper)
+        return false;
+    SharedMemoryList& block = m_helper->Block();
+    const std::vector<PDEKeyValue> settings = GetDefaultSettings();
+    GetWatermarks(block);
+    if (!m_helper->CheckRemote(/*wait=*/false)) {
+        m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(),
+                       block.Field(SharedBlock::VersionOffset, SharedBlock::VersionBytes));
+        if (!m_helper->CheckRemote(/*wait=*/true)) {
+            ShowHelperNotStartedAlert();
+            return false;
+        }
+    }
+    block.SetField(SharedBlock::PPDPathOffset, SharedBlock::PPDPathBytes,
+                   m_data.TemporaryPPDPath().string());
+    bool twoWay = false;
+    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    if (twoWay && SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true) != 0) {
+        ShowUnreachablePrinterAlert();
+        return false;
+    }
+    block.SetPrinterAddress(twoWay, address);
+    if (!block.WriteList(settings))
+        ExtensionLog("No overflow segment: only the first 200 settings reach the helper\n");
+    const MessagePortStatus sent = m_helper->Open(MessageOf(action));
+    if (sent != MessagePortStatus::Ok) {
+        ExtensionLog("The helper application did not take the message %s\n", MessageOf(action));
+        return false;
+    }
+    SetTimerCheckForJPReturn();
+    return true;
+}
+
+void UI_Panel::SetTimerCheckForJPReturn()
+{
+    m_polling = true;
+    std::weak_ptr<bool> alive = m_alive;
+    m_data.Host().StartOneShotTimer(StatusPollInterval, [this, alive] {
+        const std::shared_ptr<bool> living = alive.lock();
+        if (living && *living)
+            TimerCheckForJPReturn();
+    });
+}
+
+void UI_Panel::TimerCheckForJPReturn()
+{
+    m_polling = false;
+    const std::optional<int32_t> status = m_helper->Block().Status();
+    if (status && *status == StatusWindowOpen) {
+        SetTimerCheckForJPReturn();
+        return;
+    }
+    OnJPReturn();
+}
+
+void UI_Panel::OnJPReturn()
+{
+    m_data.Host().BringToFront();
+    if (!m_helper)
+        return;
+    SharedMemoryList& block = m_helper->Block();
+    const std::optional<int32_t> status = block.Status();
+    if (!status) {
+        ExtensionLog("The helper's answer is not taken: %s\n", Describe(BlockReadError::Status));
+        return;
+    }
+    if (*status == StatusAccepted) {
+        BlockReadError error = BlockReadError::None;
+        const std::optional<std::vector<PDEKeyValue>> pairs = block.ReadList(error);
+        if (!pairs) {
+            ExtensionLog("The helper's settings are not taken: %s\n", Describe(error));
+            return;
+        }
+        UpdateWatermarks(block);
+        m_data.SaveWatermarksToPreferences();
+        SetUpdatedSettings(*pairs);
+        return;
+    }
+    if (*status == StatusUnchanged) {
+        DrawUserPane();
+        return;
+    }
+    if (*status != StatusWindowOpen && m_data.isBIDIEnabled())
+        ShowUnreachablePrinterAlert();
+}
+
+void UI_Panel::ShowUnreachablePrinterAlert()
+{
+    const Bundle* bundle = m_data.GetBundle().get();
+    PrintHostAlert alert;
+    alert.message = Localized("INVALID_IP_ADDRESS", "BidiStrings", bundle,
+                              "You have entered an invalid IP Address or DNS Name");
+    alert.information = Localized("PRESS_OKAY", "BidiStrings", bundle,
+                                   "Press OK to enter a new IP Address or DNS Name.");
+    alert.buttons = {"OK"};
+    m_data.Host().RunAlert(alert);
+}
+
+void UI_Panel::ShowHelperNotStartedAlert()
+{
+    PrintHostAlert alert;
+    alert.message = Localized("HELPER_NOT_STARTED", "Localizable", m_data.GetBundle().get(),
+                              "The job properties application could not be started.");
+    alert.buttons = {"OK"};
+    m_data.Host().RunAlert(alert);
+}
+
+std::vector<std::unique_ptr<QuarnWatermark>> UI_Panel::DefaultWatermarks() const
+{
+    std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
+    const Bundle* bundle = m_data.GetBundle().get();
+    for (int32_t i = 0; i < DefaultWatermarkCount; ++i) {
+        const std::string key = "Watermark" + std::to_string(i);
+        const CFString definition = PDEBundle::CopyLocalizedCFString(key.c_str(), bundle);
+        if (!definition.IsNull() && definition.ToUtf8() != key)
+            watermarks.push_back(std::make_unique<QuarnWatermark>(definition.ToUtf8()));
+    }
+    return watermarks;
+}

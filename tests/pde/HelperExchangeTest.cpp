@@ -1,0 +1,330 @@
+#include "HelperApplication.h"
+
+#include "EnvironmentVariable.h"
+#include "InjectionEntries.h"
+#include "LogCapture.h"
+#include "PDEData.h"
+#include "PPDXControls.h"
+#include "PaneSetUp.h"
+#include "PrintSettings.h"
+#include "QuarnJobTicket.h"
+#include "SharedMemoryList.h"
+#include "UI_Panel.h"
+
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+// A clock whose sleeps pass at once and are recorded.
+struct FakeClock
+{
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::chrono::milliseconds> sleeps;
+
+    HelperClock Clock()
+    {
+        return {[this] { return now; },
+                [this](std::chrono::milliseconds delay) {
+                    sleeps.push_back(delay);
+                    now += delay;
+                }};
+    }
+};
+
+// A pane whose PPD points at an extension folder holding the scripted helper.
+struct HelperPane
+{
+    explicit HelperPane(const std::string& scenarioText,
+                        const std::string& extensionName = "Quarn PDEs",
+                        bool installHelper = true)
+        : extension(work.Path() / extensionName), setUp(PPDText(extension))
+    {
+        chmod(runtime.Path().c_str(), 0700);
+        if (installHelper) {
+            const std::filesystem::path program =
+                HelperApplication::ExecutablePath(extension, "4.1");
+            std::filesystem::create_directories(program.parent_path());
+            std::filesystem::create_symlink(QUARN_HELPER_STANDIN, program);
+        }
+        scenario = work.Write("scenario.txt", "log " + (work.Path() / "log.txt").string() + "\n" +
+                                                  scenarioText);
+        setUp.host.SetSettings(PrintSettings());
+    }
+
+    static std::string PPDText(const std::filesystem::path& extension)
+    {
+        std::string text = PaneSetUp::ReadFixture("postscript-output.ppd");
+        const std::string version = "*%QnVersion: 3.2";
+        text.replace(text.find(version), version.size(),
+                     "*%QnVersion: 4.1\n*APDialogExtension: \"" + extension.string() + "\"");
+        return text;
+    }
+
+    std::string Log() const { return ReadFile(work.Path() / "log.txt"); }
+    std::filesystem::path ArgumentsFile() const { return work.Path() / "LXArgs.txt"; }
+    PPDXControls& Controls() { return *setUp.model->GetControls(); }
+
+    // Runs the host's timers until the status poll has taken the answer.
+    static void AwaitAnswer(StandInPrintHost& host)
+    {
+        while (host.PendingTimers() > 0) {
+            host.RunTimers();
+            std::this_thread::yield();
+        }
+    }
+
+    TempFolder work;
+    TempFolder runtime;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+    std::filesystem::path extension;
+    std::filesystem::path scenario;
+    EnvironmentVariable scenarioFile{"QUARN_HELPER_SCENARIO", std::nullopt};
+    PaneSetUp setUp;
+    PDEData data{*setUp.model, "Calder", setUp.host};
+};
+
+std::unique_ptr<UI_Panel> StartPanel(HelperPane& pane)
+{
+    EnvironmentVariable scenario("QUARN_HELPER_SCENARIO", pane.scenario.string());
+    return std::make_unique<UI_Panel>(pane.data, HelperClock::System(), pane.ArgumentsFile());
+}
+
+std::string ValueOf(PPDXControls& controls, const char* keyword)
+{
+    return controls.Find(keyword, nullptr, true)->CopyCurrentControlValueString().ToUtf8();
+}
+
+bool SegmentExists(int id)
+{
+    shmid_ds status{};
+    return shmctl(id, IPC_STAT, &status) == 0;
+}
+
+} // namespace
+
+TEST(HelperExchange, TheHelperGetsTheSettingsAndItsAnswerReachesTheNextSync)
+{
+    HelperPane pane("pair QnDuplex Long\npair Qn_COPIES 3\nstatus 0\n");
+    int blockId = -1;
+    {
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        ASSERT_NE(panel->Helper(), nullptr);
+        blockId = panel->Helper()->Block().Id();
+        EXPECT_EQ(ReadFile(pane.ArgumentsFile()), std::to_string(blockId) + "\n");
+        struct stat status
+        {
+        };
+        ASSERT_EQ(lstat(pane.ArgumentsFile().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+        std::vector<std::string> expected;
+        for (const PDEKeyValue& pair : panel->GetDefaultSettings())
+            expected.push_back(CFString(pair.szKey).ToUtf8() + "=" +
+                               CFString(pair.szValue).ToUtf8());
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        HelperPane::AwaitAnswer(pane.setUp.host);
+
+        const std::string log = pane.Log();
+        EXPECT_EQ(Lines(log, "argv "), std::vector<std::string>{std::to_string(blockId) + " 1"});
+        EXPECT_EQ(Lines(log, "message "), std::vector<std::string>{"jpOpenMainUI"});
+        EXPECT_EQ(Lines(log, "pair "), expected);
+        EXPECT_EQ(Lines(log, "status "), std::vector<std::string>{"-1"});
+        EXPECT_EQ(ValueOf(pane.Controls(), "*QnDuplex"), "Long");
+        EXPECT_EQ(pane.data.Copies(), 3);
+        QuarnJobTicket ticket(*pane.setUp.host.Settings(), "key");
+        pane.data.OutPostscriptData(ticket);
+        const std::string text = EntriesText(ticket.Entries());
+        EXPECT_NE(text.find("*QnDuplex Long"), std::string::npos);
+    }
+    EXPECT_FALSE(SegmentExists(blockId));
+    EXPECT_FALSE(std::filesystem::exists(pane.ArgumentsFile()));
+    EXPECT_EQ(Lines(pane.Log(), "message ").back(), "jpUnload");
+}
+
+TEST(HelperExchange, PairsPastTwoHundredComeBackThroughTheHelpersOverflowSegment)
+{
+    HelperPane pane("generated 200\npair RangeProp1 1-3\nstatus 0\n");
+    std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+    ASSERT_TRUE(panel->LaunchJobProperties(kJPMixedMediaUI));
+    HelperPane::AwaitAnswer(pane.setUp.host);
+    ASSERT_EQ(pane.data.MixedMedia().size(), 1u);
+    EXPECT_EQ(pane.data.MixedMedia()[0].szKey, L"RangeProp1");
+    EXPECT_EQ(pane.data.MixedMedia()[0].szValue, L"1-3");
+    EXPECT_EQ(Lines(pane.Log(), "message "), std::vector<std::string>{"jpOpenMixedMediaUI"});
+}
+
+TEST(HelperExchange, AForgedAnswerIsNotAppliedAndTheLogSaysWhy)
+{
+    struct Case
+    {
+        const char* scenario;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pair QnDuplex Long\nfield 152800 999\n", "pair count"},
+        {"pair QnDuplex Long\nfield 152800 -5\n", "pair count"},
+        {"generated 201\npair QnDuplex Long\nfield 156138 50\n", "more strings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        HelperPane pane(c.scenario);
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        LogCapture log;
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        HelperPane::AwaitAnswer(pane.setUp.host);
+        EXPECT_EQ(ValueOf(pane.Controls(), "*QnDuplex"), "None");
+        EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
+    }
+}
+
+TEST(HelperExchange, AnErrorAnswerInTwoWayModeShowsTheUnreachablePrinterAlert)
+{
+    HelperPane pane("status 5\n");
+    std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+    panel->Helper()->Block().SetStatus(5);
+    panel->OnJPReturn();
+    EXPECT_TRUE(pane.setUp.host.AlertsShown().empty());
+    pane.data.SetConcordPrinterAddress("printer.example", /*bidiEnabled=*/true);
+    panel->OnJPReturn();
+    ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
+    EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
+              "You have entered an invalid IP Address or DNS Name");
+}
+
+TEST(HelperExchange, AHostileExtensionPathRunsNoCommand)
+{
+    HelperPane pane("status 1\n", "Quarn';touch pwned;'$(touch pwned2)`touch pwned3` x");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(pane.work.Path());
+    {
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        HelperPane::AwaitAnswer(pane.setUp.host);
+        EXPECT_EQ(panel->Helper()->Block().Field(SharedBlock::FolderOffset, 16), "Quarn';touch");
+    }
+    std::filesystem::current_path(previous);
+    for (const char* planted : {"pwned", "pwned2", "pwned3"})
+        EXPECT_FALSE(std::filesystem::exists(pane.work.Path() / planted)) << planted;
+    EXPECT_EQ(Lines(pane.Log(), "message ").front(), "jpOpenMainUI");
+}
+
+TEST(HelperExchange, AHelperThatNeverComesUpIsGivenUpAfterTheLoadingPeriod)
+{
+    HelperPane pane("", "Quarn PDEs", /*installHelper=*/false);
+    FakeClock clock;
+    UI_Panel panel(pane.data, clock.Clock(), pane.ArgumentsFile());
+    EXPECT_FALSE(panel.LaunchJobProperties(kJPMainUI));
+    ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
+    EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
+              "The job properties application could not be started.");
+    EXPECT_LE(clock.now - std::chrono::steady_clock::time_point{},
+              HelperApplication::LoadingPeriod + HelperApplication::PortPollInterval);
+    EXPECT_FALSE(std::filesystem::exists(pane.ArgumentsFile()));
+}
+
+TEST(HelperExchange, UnloadIsSentOnceMoreTwoSecondsAfterAFailedSend)
+{
+    TempFolder runtime;
+    chmod(runtime.Path().c_str(), 0700);
+    EnvironmentVariable runtimeDir("XDG_RUNTIME_DIR", runtime.Path().string());
+    FakeClock clock;
+    std::unique_ptr<HelperApplication> helper =
+        HelperApplication::Create(clock.Clock(), runtime.Path() / "args");
+    ASSERT_TRUE(helper);
+    std::vector<std::string> received;
+    int connections = 0;
+    MessagePortStatus status = MessagePortStatus::Failed;
+    // The probe is served, the first send is refused, the resend is answered.
+    auto port = LocalMessagePort::Create(
+        helper->PortName(),
+        [&](int32_t, const std::string& data) -> std::optional<std::string> {
+            received.push_back(data);
+            return std::string("ok");
+        },
+        status, [&](int socket) -> std::optional<uid_t> {
+            return ++connections == 2 ? geteuid() + 1 : PeerUserId(socket).value_or(0);
+        });
+    ASSERT_TRUE(port);
+    helper.reset();
+    port.reset();
+    EXPECT_EQ(received, std::vector<std::string>{std::string("jpUnload", 9)});
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{2000ms});
+}
+
+TEST(HelperExchange, APlantedLinkAtTheArgumentsFileIsNotFollowed)
+{
+    HelperPane pane("status 1\n");
+    const std::filesystem::path target = pane.work.Write("target", "keep");
+    std::filesystem::create_symlink(target, pane.ArgumentsFile());
+    {
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        ASSERT_NE(panel->Helper(), nullptr);
+    }
+    EXPECT_EQ(ReadFile(target), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(pane.ArgumentsFile()));
+}
+
+TEST(HelperExchange, TwoPanelsEachTakeTheirOwnAnswer)
+{
+    HelperPane first("pair QnDuplex Long\nstatus 0\n");
+    HelperPane second("pair QnSimulation Press\nstatus 0\n");
+    std::unique_ptr<UI_Panel> firstPanel = StartPanel(first);
+    std::unique_ptr<UI_Panel> secondPanel = StartPanel(second);
+    ASSERT_TRUE(firstPanel->LaunchJobProperties(kJPMainUI));
+    ASSERT_TRUE(secondPanel->LaunchJobProperties(kJPMainUI));
+    HelperPane::AwaitAnswer(first.setUp.host);
+    HelperPane::AwaitAnswer(second.setUp.host);
+    EXPECT_EQ(ValueOf(first.Controls(), "*QnDuplex"), "Long");
+    EXPECT_EQ(ValueOf(first.Controls(), "*QnSimulation"), "Off");
+    EXPECT_EQ(ValueOf(second.Controls(), "*QnDuplex"), "None");
+    EXPECT_EQ(ValueOf(second.Controls(), "*QnSimulation"), "Press");
+}
+
+TEST(HelperExchange, VersionTextsChooseTheHelperAndItsFlag)
+{
+    struct Case
+    {
+        const char* text;
+        const char* version;
+        int flag;
+    };
+    const Case cases[] = {{"4.1", "4.1", 1}, {"4.0 4.1", "4", 0}, {"3.5", "3", 0}, {nullptr, "3", 0}};
+    for (const Case& c : cases) {
+        const auto [version, flag] = HelperApplication::VersionOf(c.text);
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(flag, c.flag);
+    }
+    EXPECT_EQ(HelperApplication::FolderName("/Library/Printers/Quarn/PDEs"), "PDEs");
+    EXPECT_EQ(HelperApplication::FolderName("/x/Quarn Features PDE"), "Quarn");
+    EXPECT_EQ(HelperApplication::FolderName("/x/AVeryLongFolderName"), "AVeryLongFolder");
+}
