@@ -244,9 +244,8 @@ TEST_F(RequestRegistry, BlockingWaitGivesUpOnALostConnection)
         EXPECT_EQ(m_processor.GetResult(id, /*block=*/true, L"server"), c.result);
         EXPECT_LT(Elapsed(started), 1500) << "one poll";
     }
-    AfterAPass();
-    ASSERT_GT(Add(L"HoldsThePass"), 0);
-    EXPECT_EQ(m_processor.GetResult(Add(L"Finishes"), /*block=*/true, L"server"), -9)
+    AddName(L"NeverStarts", [](CUserRequest&) { return kApOk; });
+    EXPECT_EQ(m_processor.GetResult(Add(L"NeverStarts"), /*block=*/true, L"server"), -9)
         << "a request that never started did not succeed";
 }
 
