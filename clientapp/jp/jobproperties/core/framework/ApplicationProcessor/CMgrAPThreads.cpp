@@ -13,12 +13,12 @@ constexpr std::chrono::milliseconds LongestExitWait(3000);
 
 } // namespace
 
+// Notifies under the lock: a waiter that sees the count reach 0 may destroy this object as soon
+// as it has the lock again, so nothing here may touch the condition variable after the unlock.
 void CMgrAPThreads::DecreaseThreadCounter()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        --m_nThreads;
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_nThreads;
     m_threadEnded.notify_all();
 }
 
