@@ -1,7 +1,6 @@
 // Requests on the transaction engine against a simulated print server on this machine.
 // 1. A two-step request (count the jobs on a ticket, collect the count) from AddRequest to its
-//    end, against the same c10 call made blocking: the request thread's 100 ms cycle bounds the
-//    first.
+//    end (waited for on the request's own signal), against the same c10 call made blocking.
 // 2. Two threads issuing blocking generic requests at once against a server that answers after
 //    200 ms: how long the second thread waits for the gateway's request mutex.
 #include "ApplicationProcessorTestAccess.h"
@@ -68,8 +67,12 @@ void BM_TwoStepRequestThroughTheEngine(benchmark::State& state)
     for (auto _ : state) {
         auto request = std::make_shared<CUserRequest>();
         connected.m_gateway.AddRequest(L"CountJobs", request, Server);
-        while (request->m_nProgress != 100 && request->m_nResult == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (;;) {
+            const uint64_t seen = request->m_waiters.Count();
+            if (request->m_nProgress == 100 || request->m_nResult != 0)
+                break;
+            request->m_waiters.WaitFor(seen, std::chrono::milliseconds(100));
+        }
     }
 }
 BENCHMARK(BM_TwoStepRequestThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -2,14 +2,15 @@
 // A "Connect" request through the gateway's request thread, for 1, 3 and 10 devices with one
 // installable option each and for 3 devices with 40, with the job-properties module's flag word
 // less its job-properties bit (device data, mixed media, JOBM session, features, installed
-// options): each step advances once per 100 ms cycle of the request thread, which bounds the
-// wall time; the counters give the steps of one connect. The job-properties connect on the
-// caller's thread for 3 devices with 40 options each, with the server's bulk defaults call and
-// with the server answering -100 to it (one call per key); the counters give the server calls
+// options); the counters give the steps of one connect. Beside it, its floor: the same request's
+// steps run on the calling thread, each call waited for with NB_block. The job-properties connect
+// on the caller's thread for 3 devices with 40 options each, with the server's bulk defaults call
+// and with the server answering -100 to it (one call per key); the counters give the server calls
 // of one connect.
 #include "ApplicationProcessorTestAccess.h"
 #include "CDataMgr.h"
 #include "CDataTransConnect.h"
+#include "InlineRequest.h"
 #include "SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
 #include "stAppSettings.h"
@@ -67,6 +68,17 @@ struct Gateway
     CComm_Concord* comm = nullptr;
 };
 
+CUserRequestPtr ConnectRequest()
+{
+    auto payload = std::make_unique<CDataTransConnect>();
+    payload->m_strDataSrc = Host;
+    payload->m_sDataSrc = "127.0.0.1";
+    payload->SetUserPswd(L"admin", L"secret");
+    auto request = std::make_shared<CUserRequest>();
+    request->m_pTransData = std::move(payload);
+    return request;
+}
+
 void BM_ConnectThroughTheRequestThread(benchmark::State& state)
 {
     printsim::PrintSim sim(Server(state.range(0), state.range(1)), ChooseStandardPort({0}));
@@ -77,12 +89,7 @@ void BM_ConnectThroughTheRequestThread(benchmark::State& state)
     for (auto _ : state) {
         manager.AddDataSrc(Host);
         manager.VerifyDataSourceNotInDB(Host, L"admin", L"secret");
-        auto payload = std::make_unique<CDataTransConnect>();
-        payload->m_strDataSrc = Host;
-        payload->m_sDataSrc = "127.0.0.1";
-        payload->SetUserPswd(L"admin", L"secret");
-        auto request = std::make_shared<CUserRequest>();
-        request->m_pTransData = std::move(payload);
+        const CUserRequestPtr request = ConnectRequest();
         const int32_t id = gateway.AddRequest(L"Connect", request, Host);
         if (gateway.GetResult(id, /*block=*/true, Host) != 0)
             state.SkipWithError("the connect failed");
@@ -94,6 +101,33 @@ void BM_ConnectThroughTheRequestThread(benchmark::State& state)
     state.counters["step_count"] = stepCount;
 }
 BENCHMARK(BM_ConnectThroughTheRequestThread)
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({10, 1})
+    ->Args({3, 40})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_SameConnectStepsBlocking(benchmark::State& state)
+{
+    printsim::PrintSim sim(Server(state.range(0), state.range(1)), ChooseStandardPort({0}));
+    Gateway connection(Flags, sim);
+    CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
+    int32_t stepCount = 0;
+    for (auto _ : state) {
+        manager.AddDataSrc(Host);
+        manager.VerifyDataSourceNotInDB(Host, L"admin", L"secret");
+        const CUserRequestPtr request = ConnectRequest();
+        if (RunRequestInline(connection.gateway, L"Connect", *request, Host) != 0)
+            state.SkipWithError("the connect failed");
+        stepCount = request->m_nStepCount;
+        state.PauseTiming();
+        connection.Forget();
+        state.ResumeTiming();
+    }
+    state.counters["step_count"] = stepCount;
+}
+BENCHMARK(BM_SameConnectStepsBlocking)
     ->Args({1, 1})
     ->Args({3, 1})
     ->Args({10, 1})

@@ -141,6 +141,8 @@ private:
     SDMSettings m_settings{};
     std::string m_user;
     RunTicket m_ticket; // the run may hold it until the session has ended
+    // From the start of the road, printsimd's start included, to the module's end.
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::vector<std::string> m_downloaded; // the description files the document names
 };
 
@@ -272,6 +274,9 @@ void ServerRoad::End(void* handle)
         PrintDownloadsLeft();
     }
     m_out << "SDMDllEnd: " << m_module.ServerDataApi().dllEnd() << '\n';
+    const auto wall = std::chrono::steady_clock::now() - m_started;
+    m_out << "Wall time: " << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count()
+          << " ms\n";
 }
 
 void ServerRoad::PrintDownloadsLeft()

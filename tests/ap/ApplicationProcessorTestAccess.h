@@ -4,6 +4,7 @@
 #include "CComm_Concord.h"
 #include "CRequestProcessor.h"
 
+#include <chrono>
 #include <vector>
 
 namespace quarn_ap_internal_framework {
@@ -76,6 +77,12 @@ struct CRequestProcessorTestAccess
 {
     // What a processor that stops taking work looks like to its users.
     static void MarkDone(CRequestProcessor& processor) { processor.m_bDone = true; }
+    // Makes the request worker sleep until a wake-up, however long: a test that still ends
+    // shows that the event it waits on woke the worker.
+    static void SleepOnlyUntilWokenUp(CRequestProcessor& processor)
+    {
+        processor.m_nLongestSleepMs = std::chrono::milliseconds(std::chrono::hours(1)).count();
+    }
 };
 
 struct CComm_ConcordTestAccess

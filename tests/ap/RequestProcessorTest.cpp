@@ -2,13 +2,17 @@
 // how it refuses work once it stops.
 #include "ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -84,6 +88,56 @@ bool IsQueued(CRequestProcessor& processor, CUserRequest& request)
 }
 
 using Calls = std::vector<std::string>;
+
+constexpr auto Patience = std::chrono::seconds(10);
+
+// Waits on the request's own signal until it has left the queue; false after the patience.
+bool LeavesTheQueue(CUserRequest& request)
+{
+    const auto deadline = Clock::now() + Patience;
+    for (;;) {
+        const uint64_t seen = request.m_waiters.Count();
+        if (request.m_nProgress == 100 || request.m_nResult != kApOk)
+            return true;
+        if (!request.m_waiters.WaitUntil(seen, deadline))
+            return request.m_nProgress == 100 || request.m_nResult != kApOk;
+    }
+}
+
+// A transaction of `steps` steps that need no server: each one's call has ended by the next
+// check.
+StepLog::Effect LocalSteps(int32_t steps)
+{
+    return [steps](CUserRequest& r) {
+        r.m_nState = kRequestStateCallIssued;
+        if (r.m_nStep == steps)
+            r.m_nProgress = 100;
+        else
+            ++r.m_nStep;
+        return kApOk;
+    };
+}
+
+// Tells the test thread that the worker has looked at a request once.
+class FirstLook
+{
+public:
+    void Tell()
+    {
+        std::call_once(m_once, [this] { m_looked.set_value(); });
+    }
+    bool Happened() { return m_future.wait_for(Patience) == std::future_status::ready; }
+
+private:
+    std::once_flag m_once;
+    std::promise<void> m_looked;
+    std::future<void> m_future = m_looked.get_future();
+};
+
+const StepLog::Effect CallEnded = [](CUserRequest& r) {
+    r.m_nStepProgress = 100;
+    return kApOk;
+};
 
 TEST(RequestProcessor, OnePassRunsWhatTheStateAsksFor)
 {
@@ -281,6 +335,98 @@ TEST(RequestProcessor, RefusesWorkOnceItsEndHasBegun)
     EXPECT_EQ(cancel, kApTerminating);
     EXPECT_EQ(event, kApTerminating);
     EXPECT_EQ(log.Calls(), Calls{"TA"});
+}
+
+// The worker sleeps only until a wake-up here: each test ends only if the event it names woke
+// the worker.
+TEST(RequestProcessorWakeUps, ARequestWhoseStepsNeedNoServerRunsWithoutASleep)
+{
+    StepLog log;
+    log.transaction = LocalSteps(5);
+    log.check = CallEnded;
+    CApplicationProcessor gateway;
+    CRequestProcessor processor(gateway);
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(processor);
+    ASSERT_EQ(processor.Initialize(), kApOk);
+    const CUserRequestPtr request = log.Request(L"A");
+    ASSERT_EQ(processor.AddRequest(request), kApOk);
+    EXPECT_TRUE(LeavesTheQueue(*request));
+    EXPECT_EQ(request->m_nProgress, 100);
+    EXPECT_EQ(log.Calls().size(), 1u + 5 * 3) << "the first step, then check, progress, step";
+}
+
+TEST(RequestProcessorWakeUps, ACancelWakesASleepingWorker)
+{
+    StepLog log;
+    FirstLook looked;
+    log.check = [&looked](CUserRequest& r) {
+        looked.Tell();
+        return r.m_nState == kRequestStateCancel ? kApRequestCanceled : kApOk;
+    };
+    CApplicationProcessor gateway;
+    CRequestProcessor processor(gateway);
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(processor);
+    ASSERT_EQ(processor.Initialize(), kApOk);
+    const CUserRequestPtr request = log.Request(L"A", kRequestStateCallIssued);
+    ASSERT_EQ(processor.AddRequest(request), kApOk);
+    ASSERT_TRUE(looked.Happened()) << "the worker found the call running and went to sleep";
+    ASSERT_EQ(processor.CancelRequest(request), kApOk);
+    EXPECT_TRUE(LeavesTheQueue(*request));
+    EXPECT_EQ(request->m_nResult, kApRequestCanceled);
+}
+
+TEST(RequestProcessorWakeUps, AStopWakesASleepingWorker)
+{
+    StepLog log;
+    FirstLook looked;
+    log.check = [&looked](CUserRequest&) {
+        looked.Tell();
+        return kApOk;
+    };
+    CApplicationProcessor gateway;
+    auto processor = std::make_unique<CRequestProcessor>(gateway);
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(*processor);
+    ASSERT_EQ(processor->Initialize(), kApOk);
+    const CUserRequestPtr request = log.Request(L"A", kRequestStateCallIssued);
+    ASSERT_EQ(processor->AddRequest(request), kApOk);
+    ASSERT_TRUE(looked.Happened());
+    auto stopped = std::async(std::launch::async, [&processor] { processor.reset(); });
+    EXPECT_EQ(stopped.wait_for(Patience), std::future_status::ready);
+    stopped.wait();
+    EXPECT_EQ(request->m_nState, kRequestStateCancel);
+}
+
+// Two requests stepped in turn, one of whose calls needs three looks before it has ended, run by
+// the worker from the start: the order of their steps is the one the 100 ms cycle gave.
+TEST(RequestProcessorWakeUps, InterleavedRequestsKeepTheirStepOrder)
+{
+    StepLog log;
+    std::atomic<int> looksAtB{0};
+    log.transaction = [](CUserRequest& r) {
+        return LocalSteps(r.GetDataSrcName() == L"A" ? 3 : 2)(r);
+    };
+    log.check = [&looksAtB](CUserRequest& r) {
+        const bool ended = r.GetDataSrcName() != L"B" || r.m_nStep != 1 || ++looksAtB >= 3;
+        r.m_nStepProgress = ended ? 100 : 99;
+        return kApOk;
+    };
+    CApplicationProcessor gateway;
+    CRequestProcessor processor(gateway);
+    const CUserRequestPtr a = log.Request(L"A");
+    const CUserRequestPtr b = log.Request(L"B");
+    ASSERT_EQ(processor.AddRequest(a), kApOk);
+    ASSERT_EQ(processor.AddRequest(b), kApOk);
+    ASSERT_EQ(processor.Initialize(), kApOk);
+    ASSERT_TRUE(LeavesTheQueue(*a));
+    ASSERT_TRUE(LeavesTheQueue(*b));
+    std::ifstream fixture(FixturesDir() + "/ap/interleaved-steps.trace");
+    ASSERT_TRUE(fixture.is_open());
+    Calls recorded;
+    for (std::string line; std::getline(fixture, line);) {
+        if (!line.empty() && line[0] != '#')
+            recorded.push_back(line);
+    }
+    EXPECT_EQ(log.Calls(), recorded);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <set>
 #include <thread>
@@ -198,14 +199,13 @@ TEST_F(RequestRegistry, AnswersWithoutWaitingWhenThereIsNothingToWaitFor)
     EXPECT_LT(Elapsed(started), 150) << "a blocking wait takes 400 ms";
 }
 
-TEST_F(RequestRegistry, WaitsAbout400MillisecondsForAFinishedRequest)
+TEST_F(RequestRegistry, AnswersAtOnceForAFinishedRequest)
 {
     const auto request = std::make_shared<CUserRequest>();
     const int32_t id = Add(L"Finishes", request);
     ASSERT_TRUE(WaitUntil([&] { return request->m_nProgress == 100; }));
     const auto started = Clock::now();
     EXPECT_EQ(m_processor.GetResult(id, /*block=*/true, L"server"), kApOk);
-    EXPECT_GE(Elapsed(started), 400);
     EXPECT_LT(Elapsed(started), 2000);
     EXPECT_EQ(m_processor.GetRequestProgress(id), kApRequestIdNotFound);
 }
@@ -244,16 +244,18 @@ TEST_F(RequestRegistry, BlockingWaitGivesUpOnALostConnection)
         EXPECT_EQ(m_processor.GetResult(id, /*block=*/true, L"server"), c.result);
         EXPECT_LT(Elapsed(started), 1500) << "one poll";
     }
-    AfterAPass();
-    ASSERT_GT(Add(L"HoldsThePass"), 0);
-    EXPECT_EQ(m_processor.GetResult(Add(L"Finishes"), /*block=*/true, L"server"), -9)
+    AddName(L"NeverStarts", [](CUserRequest&) { return kApOk; });
+    EXPECT_EQ(m_processor.GetResult(Add(L"NeverStarts"), /*block=*/true, L"server"), -9)
         << "a request that never started did not succeed";
 }
 
+// The request thread takes a request up as soon as it is queued: the waiting one never leaves
+// its first state, as one the stopping processor never reached.
 TEST_F(RequestRegistry, AStoppedProcessorTakesNoRequestAndEndsTheWaits)
 {
+    AddName(L"NeverStarts", [](CUserRequest&) { return kApOk; });
     AfterAPass();
-    const int32_t waiting = Add(L"Finishes");
+    const int32_t waiting = Add(L"NeverStarts");
     ASSERT_EQ(waiting, 2);
     CRequestProcessorTestAccess::MarkDone(*Access::RequestProcessor(m_processor));
     EXPECT_EQ(Add(L"Finishes"), kApTerminating);
@@ -273,6 +275,40 @@ TEST_F(RequestRegistry, CancelMarksTheRequestAndForgetsItsId)
     EXPECT_EQ(m_processor.CancelRequest(id), kApRequestIdNotFound);
     EXPECT_EQ(m_processor.GetRequestProgress(id), kApRequestIdNotFound);
     EXPECT_EQ(m_processor.CancelRequest(77), kApRequestIdNotFound);
+}
+
+// A blocking wait holds no lock: another thread's request is queued while the first one runs.
+TEST_F(RequestRegistry, AWaitingCallerDoesNotHoldUpAnotherThreadsRequest)
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> released{false};
+    const StepFunctor heldCall = [&released](CUserRequest& request) {
+        request.m_nStepProgress = released ? 100 : 0;
+        return kApOk;
+    };
+    Access::AddRequestName(
+        m_processor, L"Held",
+        [&started](CUserRequest& request) {
+            if (request.m_nState != kRequestStateNew)
+                return Finishes(request);
+            request.m_nState = kRequestStateCallIssued;
+            started = true;
+            return kApOk;
+        },
+        &heldCall, &NoStep);
+    int32_t firstResult = -1;
+    std::thread first(
+        [&] { firstResult = m_processor.AddRequestWithData(L"server", "Held", nullptr, true); });
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
+    auto second = std::async(std::launch::async, [this] {
+        return m_processor.AddRequestWithData(L"server", "Finishes", nullptr, false);
+    });
+    const bool queuedWhileTheFirstWaits = second.wait_for(Patience) == std::future_status::ready;
+    released = true;
+    first.join();
+    EXPECT_TRUE(queuedWhileTheFirstWaits);
+    EXPECT_GT(second.get(), 0);
+    EXPECT_EQ(firstResult, kApOk);
 }
 
 // Callers on several threads while the processor runs: clean under ThreadSanitizer, and every

@@ -118,6 +118,17 @@ TEST_F(Engine, ARunningCallHoldsItsStepAt99)
     EXPECT_EQ(request->m_nResult, kApOk);
 }
 
+// The worker sleeps only until a wake-up here: the request ends only if the call's end woke it.
+TEST_F(Engine, ARequestWaitingOnACallResumesWhenTheCallEnds)
+{
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(*Access::RequestProcessor(m_gateway));
+    m_sim.SetLatency("JOBM_getNumJobs", 300);
+    const CUserRequestPtr request = Queue();
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nProgress == 100; }));
+    EXPECT_EQ(request->m_nResult, kApOk);
+    EXPECT_EQ(m_countJobs->count, 0);
+}
+
 TEST_F(Engine, ACancelledCallEndsAtOnceWhileItsTicketIsReleasedBehind)
 {
     m_sim.SetLatency("JOBM_getNumJobs", 1500);

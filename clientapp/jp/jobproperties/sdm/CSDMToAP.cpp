@@ -7,7 +7,6 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApSleep.h"
 #include "CApplicationProcessor.h"
 #include "SDMMutex.h"
 #include "SingletonHolderMod.h"
@@ -52,7 +51,7 @@ bool IsConvertedCode(int32_t code)
 
 CSDMToAP::CSDMToAP(const char* serverName)
     : m_strServer(serverName == nullptr ? "" : serverName),
-      m_Waiting{[](int32_t ms) { quarn_ap_internal_framework::ap_nap(ms); }, &IdleOnGuiThread},
+      m_Waiting{&CSDMThreadMgr::NapUntilChange, &IdleOnGuiThread},
       m_Refreshing{[this](uint32_t flags) { return RefreshRun(flags); },
                    [this] { QueueUpdateToFrame(); }}
 {
@@ -144,6 +143,12 @@ int32_t CSDMToAP::WaitForConnection()
     return code;
 }
 
+void CSDMToAP::SetConnectionState(int32_t state)
+{
+    m_nConnectionState = state;
+    CSDMThreadMgr::Changes().Notify();
+}
+
 void CSDMToAP::IdleOnGuiThread()
 {
     // The module's loader thread calls slots too; the toolkit may only be driven from its own.
@@ -213,7 +218,7 @@ int32_t CSDMToAP::SDMDisconnect()
     }
     // Also after a run that failed and left no set.
     RemoveDownloadFolder();
-    m_nConnectionState = kStateNotConnected;
+    SetConnectionState(kStateNotConnected);
     return kSDMOk;
 }
 

@@ -111,7 +111,7 @@ public:
     // Once per connection: registers the session for the server's events; the processor's code
     // (0 when already registered). The flag stays set when the registration fails.
     int32_t RegisterForServerEvents(const CStdStr<wchar_t>& server);
-    void StartConnect() { m_nConnectionState = kStateConnecting; }
+    void StartConnect() { SetConnectionState(kStateConnecting); }
 
     // Whether the set's paper catalog must be reloaded: false for a server without a catalog
     // (`code` untouched) and for a failed checksum query (`code` its unconverted code); true
@@ -407,6 +407,8 @@ private:
     friend struct CSDMToAPTestAccess;
 
     static void IdleOnGuiThread();
+    // Stores the state and wakes the threads that wait for it to change.
+    void SetConnectionState(int32_t state);
     int32_t InitializeProcessor() const;
     uint32_t RefreshFlags() const;
     // The refresh run over the processor's blocking calls.

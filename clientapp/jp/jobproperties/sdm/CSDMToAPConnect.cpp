@@ -112,7 +112,7 @@ int32_t CSDMToAP::StartFirstRun(std::unique_ptr<InitThread>& slot,
     StartConnect();
     const int32_t started = run.Start();
     if (started != quarn_ap_internal_framework::kApOk) {
-        m_nConnectionState = kStateFailed;
+        SetConnectionState(kStateFailed);
         m_nLastResult = ConvertResult(started);
         return m_nLastResult;
     }

@@ -68,6 +68,7 @@ void CSDMToAP::RestartPollingThread()
         std::lock_guard<std::mutex> lock(m_pollingMutex);
         if (m_pPollingThread != nullptr) {
             m_pPollingThread->RequestStop();
+            CSDMThreadMgr::Changes().Notify();
             // At most one refresh's time-out; a thread still in its refresh then polls anew
             // once the refresh has ended.
             const int32_t naps = std::max(1, m_AppSettings.m_nTimeout * 1000 / RestartNapMs);

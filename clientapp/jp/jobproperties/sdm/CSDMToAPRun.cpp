@@ -222,7 +222,7 @@ void CSDMToAP::RunSucceeded(Run& run)
         SetSDMData(std::move(run.set));
         m_bTextDirty = true;
     }
-    m_nConnectionState = kStateConnected;
+    SetConnectionState(kStateConnected);
     // A refresh runs on the polling thread itself.
     if (run.first && (run.flags & kDataFlagPolling) != 0)
         CreatePollingThread();
@@ -241,7 +241,7 @@ void CSDMToAP::RunFailed(Run& run)
     if (run.set != nullptr)
         run.set->Clear();
     run.set.reset();
-    m_nConnectionState = kStateFailed;
+    SetConnectionState(kStateFailed);
     const int32_t result = ConvertResult(run.result);
     m_nLastResult = result;
     ReportProgress(run.ticket, -1);

@@ -18,6 +18,7 @@ void PollingThread::operator()()
     } while (TakeRestart());
     m_session.ThreadMgr().DecreaseThreadCounter();
     m_bRunning = false;
+    CSDMThreadMgr::Changes().Notify(); // a restart waits for the thread to stop running
 }
 
 bool PollingThread::RequestRestart()
@@ -27,6 +28,7 @@ bool PollingThread::RequestRestart()
         return false;
     m_bRestartWanted = true;
     RequestStop();
+    CSDMThreadMgr::Changes().Notify();
     return true;
 }
 
@@ -35,6 +37,7 @@ void PollingThread::RequestEnd()
     std::lock_guard<std::mutex> lock(m_restartMutex);
     m_bRestartWanted = false;
     RequestStop();
+    CSDMThreadMgr::Changes().Notify();
 }
 
 bool PollingThread::TakeRestart()

@@ -1,6 +1,7 @@
 #include "CJPW1_1.h"
 
 #include "CJPXMLInputData.h"
+#include "CSDMThreadMgr.h"
 #include "JPBridgeApi.h"
 #include "JPBridgeCodes.h"
 #include "JPWFrame.h"
@@ -15,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/sysopt.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -155,7 +157,8 @@ int32_t CJPW1_1::HandleStillConnecting()
     for (int pass = 0; !m_bConnectFinished; ++pass) {
         if (pass == m_waits.connectPasses)
             return kJPWFailed;
-        jpw_sleep(m_waits.connectNapMs);
+        // The run's end cuts the nap short; its completion event then arrives with the pump.
+        CSDMThreadMgr::NapUntilChange(static_cast<int32_t>(m_waits.connectNapMs));
         PumpEvents();
     }
     if (!WaitForBusyCleared())
@@ -166,10 +169,12 @@ int32_t CJPW1_1::HandleStillConnecting()
 
 bool CJPW1_1::WaitForBusyCleared() const
 {
-    for (uint32_t waitedMs = 0; IsBusy(*m_pTicket); waitedMs += m_waits.napMs) {
-        if (waitedMs >= m_waits.busyClearMs)
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_waits.busyClearMs);
+    while (IsBusy(*m_pTicket)) {
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        jpw_sleep(m_waits.napMs);
+        CSDMThreadMgr::NapUntilChange(static_cast<int32_t>(m_waits.napMs));
     }
     return true;
 }

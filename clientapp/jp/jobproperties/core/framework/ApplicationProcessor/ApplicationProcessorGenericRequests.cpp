@@ -55,11 +55,9 @@ int32_t CApplicationProcessor::QueueGenericRequest(const CStdStr<wchar_t>& dataS
                                                    std::unique_ptr<CDataTransGeneric> payload,
                                                    bool block)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
-    if (!m_bInitialized)
-        return kApNotInitialized;
     auto request = std::make_shared<CUserRequest>();
     request->m_pTransData = std::move(payload);
+    // AddRequest takes the request mutex for the queuing only; the wait holds no lock.
     const int32_t id = AddRequest(CStdStr<wchar_t>(name), request, dataSource);
     return GetResult(id, block, dataSource);
 }

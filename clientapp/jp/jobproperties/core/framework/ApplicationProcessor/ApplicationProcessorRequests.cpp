@@ -2,16 +2,17 @@
 #include "CApplicationProcessor.h"
 
 #include "ApResultCodes.h"
-#include "ApSleep.h"
 #include "CRequestProcessor.h"
 
+#include <chrono>
 #include <optional>
 
 namespace quarn_ap_internal_framework {
 
 namespace {
 
-constexpr uint32_t WaitStepMs = 200;
+// The longest a blocking wait sleeps before it looks at the request and the connection again.
+constexpr std::chrono::milliseconds LongestWaitStep(200);
 constexpr int32_t FinishedProgress = 100;
 // The RPC layer's code for a lost connection: a blocking wait gives up on it.
 constexpr int32_t RpcConnectionLost = -9;
@@ -77,19 +78,39 @@ int32_t CApplicationProcessor::GetRequestProgress(int32_t id)
     return result != kApOk ? result : FinishedProgress;
 }
 
+// Sleeps on the request's own signal, so the answer comes as soon as the request leaves the
+// queue; the bounded sleep still notices a lost connection or a request that never starts. Once
+// the connection is lost, a request not yet taken up gets as long as the original first sleep
+// to start, so its progress can be reported.
 int32_t CApplicationProcessor::GetResult(int32_t id, bool block, const CStdStr<wchar_t>& dataSource)
 {
     if (!block || id < 1)
         return id;
-    ap_sleep(WaitStepMs);
+    const CUserRequestPtr request = RegisteredRequest(id);
+    if (request == nullptr)
+        return kApRequestIdNotFound;
+    const auto startDeadline = std::chrono::steady_clock::now() + LongestWaitStep;
     for (;;) {
+        const uint64_t seen = request->m_waiters.Count();
         const std::optional<int32_t> progress = PollForWait(id);
-        ap_sleep(WaitStepMs);
         if (progress.has_value() && !IsRunning(*progress))
             return *progress == FinishedProgress ? kApOk : *progress;
-        if (GetLastError(dataSource) == RpcConnectionLost)
+        const bool connectionLost = GetLastError(dataSource) == RpcConnectionLost;
+        if (connectionLost &&
+            (progress.has_value() || std::chrono::steady_clock::now() >= startDeadline))
             return progress.value_or(RpcConnectionLost);
+        if (connectionLost)
+            request->m_waiters.WaitUntil(seen, startDeadline);
+        else
+            request->m_waiters.WaitFor(seen, LongestWaitStep);
     }
+}
+
+CUserRequestPtr CApplicationProcessor::RegisteredRequest(int32_t id)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    const auto registered = m_mapRequests.find(id);
+    return registered != m_mapRequests.end() ? registered->second : nullptr;
 }
 
 std::optional<int32_t> CApplicationProcessor::PollForWait(int32_t id)

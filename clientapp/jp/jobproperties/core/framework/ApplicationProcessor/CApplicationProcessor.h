@@ -92,10 +92,11 @@ public:
     // forgotten; kApRequestIdNotFound for an ID not registered.
     int32_t GetRequestProgress(int32_t id);
     // The tail of every request operation. Without `block`, or for an ID below 1: the ID. Else
-    // waits in 200 ms steps (400 ms at least) while the request runs or waits to start: 0 when
-    // it finished, its error code, kApRequestIdNotFound, kApTerminating when it can no longer
-    // run; once the data source's last error is the RPC layer's lost connection (-9), the
-    // progress seen (0 for 100), or -9 for a request that never started.
+    // waits while the request runs or waits to start, woken when it leaves the queue (and
+    // looking again at least every 200 ms): 0 when it finished, its error code,
+    // kApRequestIdNotFound, kApTerminating when it can no longer run; once the data source's
+    // last error is the RPC layer's lost connection (-9), the progress seen (0 for 100), or -9
+    // for a request that never started. Holds no lock while it waits.
     int32_t GetResult(int32_t id, bool block, const CStdStr<wchar_t>& dataSource);
     // Marks the request cancelled and forgets its ID: the request processor's answer (0, or
     // kApTerminating); kApNotInitialized; kApRequestIdNotFound.
@@ -108,9 +109,9 @@ public:
     // Generic requests: the request carries a record of the caller's own (ignored by the
     // gateway, read and written by the transaction), which must stay valid until the request
     // has ended. Not blocking: the new request ID or a negative code; blocking: 0 or the
-    // request's code, as GetResult. AddRequestWithData holds the request mutex until it returns,
-    // its wait included, so other threads' requests wait for it. kApNotInitialized before
-    // Initialize, kApOutOfMemory when the request cannot be made.
+    // request's code, as GetResult. AddRequestWithData holds the request mutex only while it
+    // queues the request, so another thread's request is not held up by its wait.
+    // kApNotInitialized before Initialize, kApOutOfMemory when the request cannot be made.
     int32_t AddRequestWithData(const CStdStr<wchar_t>& dataSource, const char* name, void* data,
                                bool block);
 #define AP_GENERIC_REQUEST(operation, record, constant)                                            \
@@ -477,6 +478,8 @@ private:
                                               const CStdStr<wchar_t>& password) const;
     // Whether requests can still run; the caller holds m_mutexRequests.
     bool IsProcessorRunning() const;
+    // The registered request of `id`, or null.
+    CUserRequestPtr RegisteredRequest(int32_t id);
     // One poll of a blocking wait: GetRequestProgress's answer, except for a request that waits
     // to start: nothing while it can still run, kApTerminating (and forgotten) once it cannot.
     std::optional<int32_t> PollForWait(int32_t id);

@@ -32,6 +32,9 @@ public:
     void ReleaseTicket();
 
     std::unique_ptr<ConcordNBTicket> m_pTicket;
+    // The runtime's word of the last call whose end wakes the request thread, so a call gets one
+    // end callback however often its progress is checked.
+    intptr_t m_nWakingCall = 0;
     int32_t m_nActionResult = 0;
     bool m_bBlocking = false;
 };

@@ -1,52 +1,91 @@
 #include "CRequestProcessor.h"
 
 #include "ApResultCodes.h"
-#include "ApSleep.h"
+#include "CApplicationProcessor.h"
+
+#include <chrono>
 
 namespace quarn_ap_internal_framework {
 
 namespace {
 
-constexpr uint32_t CycleMs = 100;
-constexpr int32_t StopNapMs = 50;
+// The update worker's publication interval.
+constexpr std::chrono::milliseconds Cycle(100);
 constexpr double MinUpdateIntervalSeconds = 0.01;
 constexpr double MaxUpdateIntervalSeconds = 0.5;
 constexpr int32_t FinishedProgress = 100;
 constexpr int32_t LastRunningStepProgress = 99;
 
-// Runs what the request's state asks for in this cycle; the functors record their results.
-void Step(CUserRequest& request)
+// What a step changes of its request; a transaction call that changes none of it has not
+// moved the request on, and the worker may sleep before looking again.
+struct Footprint
+{
+    int32_t step;
+    int32_t state;
+    int32_t progress;
+    bool stepDone;
+    const CDataAction* action;
+
+    explicit Footprint(const CUserRequest& request)
+        : step(request.m_nStep), state(request.m_nState), progress(request.m_nProgress),
+          stepDone(request.m_bStepDone), action(request.m_pActionData.get())
+    {}
+    bool operator!=(const Footprint& other) const
+    {
+        return step != other.step || state != other.state || progress != other.progress ||
+               stepDone != other.stepDone || action != other.action;
+    }
+};
+
+// Calls the transaction for the request's next step; true when that moved the request on.
+bool RunTransaction(CUserRequest& request)
+{
+    const Footprint before(request);
+    request.m_nResult = (*request.m_pTransaction)(request);
+    return Footprint(request) != before;
+}
+
+// Runs what the request's state asks for in this pass; the functors record their results. True
+// when a step moved the request on, so it may be ready for its next one at once.
+bool Step(CUserRequest& request)
 {
     if (request.m_pTransaction == nullptr || request.m_pCheckProgress == nullptr ||
         request.m_pCalcProgress == nullptr || request.m_nState == kRequestStateError)
-        return;
-    if (request.m_nState == kRequestStateNew) {
-        request.m_nResult = (*request.m_pTransaction)(request);
-        return;
-    }
+        return false;
+    if (request.m_nState == kRequestStateNew)
+        return RunTransaction(request);
     if (request.m_nResult != kApOk)
-        return;
+        return false;
     request.m_nResult = (*request.m_pCheckProgress)(request);
     if (request.m_nResult != kApOk)
-        return;
+        return false;
     request.m_nResult = (*request.m_pCalcProgress)(request);
     if (request.m_nResult != kApOk || request.m_nStepProgress <= LastRunningStepProgress)
-        return;
+        return false;
     request.m_nStepProgress = 0;
-    request.m_nResult = (*request.m_pTransaction)(request);
+    return RunTransaction(request);
 }
 
-// One look at a request; true when it leaves the queue. A step that throws fails its request,
-// so a caller waiting for the result learns of it.
-bool StepAndTellIfDone(CUserRequest& request)
+struct Look
 {
+    bool stepped = false;
+    bool leaves = false;
+};
+
+// One look at a request. A step that throws fails its request, so a caller waiting for the
+// result learns of it.
+Look StepAndTellIfDone(CUserRequest& request)
+{
+    Look look;
     try {
-        Step(request);
+        look.stepped = Step(request);
     } catch (...) {
         request.m_nResult = kApConcordException;
-        return true;
+        look.leaves = true;
+        return look;
     }
-    return request.m_nProgress >= FinishedProgress || request.m_nResult != kApOk;
+    look.leaves = request.m_nProgress >= FinishedProgress || request.m_nResult != kApOk;
+    return look;
 }
 
 } // namespace
@@ -59,10 +98,10 @@ CRequestProcessor::CRequestProcessor(CApplicationProcessor& processor)
 CRequestProcessor::~CRequestProcessor()
 {
     m_bDone = true;
-    ap_nap(StopNapMs);
     if (m_pRequestThread != nullptr) {
         m_pRequestThread->RequestStop();
         m_pUpdateThread->RequestStop();
+        Wakeup().Notify();
         m_pRequestThread->Join();
         m_pUpdateThread->Join();
     }
@@ -90,9 +129,13 @@ int32_t CRequestProcessor::AddRequest(const CUserRequestPtr& request)
         return kApNullParameter;
     if (request->m_nKind != 0 && request->m_nKind != 1)
         return kApIndexOutOfBounds;
-    std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
-    (request->m_nKind == 1 ? m_pRequestQueue->m_vPriorityRequests : m_pRequestQueue->m_vRequests)
-        .push_back(request);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
+        (request->m_nKind == 1 ? m_pRequestQueue->m_vPriorityRequests
+                               : m_pRequestQueue->m_vRequests)
+            .push_back(request);
+    }
+    Wakeup().Notify();
     return kApOk;
 }
 
@@ -100,8 +143,12 @@ int32_t CRequestProcessor::CancelRequest(const CUserRequestPtr& request)
 {
     if (m_bDone)
         return kApTerminating;
-    std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
-    request->m_nState = kRequestStateCancel;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
+        request->m_nState = kRequestStateCancel;
+    }
+    Wakeup().Notify();
+    request->m_waiters.Notify();
     return kApOk;
 }
 
@@ -120,48 +167,82 @@ int32_t CRequestProcessor::SetEventUpdateInterval(double seconds)
     return kApOk;
 }
 
+CWakeSignal& CRequestProcessor::Wakeup()
+{
+    static CWakeSignal* const wakeup = new CWakeSignal;
+    return *wakeup;
+}
+
+// The wake-up count is read before the pass, so a wake-up during the pass is not lost.
 void CRequestProcessor::ProcessRequestQueue()
 {
-    ap_sleep(CycleMs);
+    if (!m_bLastPassAdvanced)
+        Wakeup().WaitFor(m_nWakeupsSeen, std::chrono::milliseconds(m_nLongestSleepMs.load()));
+    m_nWakeupsSeen = Wakeup().Count();
+    m_bLastPassAdvanced = false;
     if (m_bDone) {
         RunExitProc();
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
-    PassOver(m_pRequestQueue->m_vPriorityRequests);
-    PassOver(m_pRequestQueue->m_vRequests);
+    const bool priorityAdvanced = PassOver(m_pRequestQueue->m_vPriorityRequests);
+    const bool ordinaryAdvanced = PassOver(m_pRequestQueue->m_vRequests);
+    m_bLastPassAdvanced = priorityAdvanced || ordinaryAdvanced;
 }
 
-// A request that leaves restarts the pass from the first request of the list.
-void CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
+// A request that leaves restarts the pass from the first request of the list. A request's
+// waiters are woken when a step moved it on, and when it leaves once the queue has let it go.
+bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
 {
+    bool advanced = false;
     std::size_t next = 0;
     while (next < requests.size()) {
-        if (StepAndTellIfDone(*requests[next])) {
-            requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(next));
-            next = 0;
-        } else {
+        const Look look = StepAndTellIfDone(*requests[next]);
+        advanced = advanced || look.stepped || look.leaves;
+        if (!look.leaves) {
+            if (look.stepped)
+                requests[next]->m_waiters.Notify();
             ++next;
+            continue;
         }
+        const CUserRequestPtr leaving = requests[next];
+        requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(next));
+        leaving->m_waiters.Notify();
+        next = 0;
     }
+    return advanced;
 }
 
 void CRequestProcessor::ProcessUpdateQueue()
 {
-    ap_sleep(CycleMs);
+    const auto deadline = std::chrono::steady_clock::now() + Cycle;
+    for (;;) {
+        const uint64_t seen = Wakeup().Count();
+        if (IsUpdateWorkerStopping() || !Wakeup().WaitUntil(seen, deadline))
+            break;
+    }
     if (m_bDone)
         return;
     if (m_pEventQueue->Process(m_processor) != kApOk)
         m_bDone = true;
 }
 
+bool CRequestProcessor::IsUpdateWorkerStopping() const
+{
+    return m_bDone || m_processor.IsExiting() ||
+           (m_pUpdateThread != nullptr && m_pUpdateThread->IsStopRequested());
+}
+
 void CRequestProcessor::RunExitProc()
 {
     std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
-    for (const CUserRequestPtr& request : m_pRequestQueue->m_vRequests)
-        request->m_nState = kRequestStateCancel;
-    for (const CUserRequestPtr& request : m_pRequestQueue->m_vPriorityRequests)
-        request->m_nState = kRequestStateCancel;
+    for (const auto* requests :
+         {&m_pRequestQueue->m_vRequests, &m_pRequestQueue->m_vPriorityRequests}) {
+        for (const CUserRequestPtr& request : *requests) {
+            request->m_nState = kRequestStateCancel;
+            request->m_waiters.Notify();
+        }
+    }
 }
 
 } // namespace quarn_ap_internal_framework

@@ -4,6 +4,7 @@
 #include "CRequestQueue.h"
 #include "CThreadProcessRequestQueue.h"
 #include "CThreadProcessUpdateQueue.h"
+#include "CWakeSignal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,8 +15,11 @@ namespace quarn_ap_internal_framework {
 class CApplicationProcessor;
 
 // Runs the application processor's requests and update events in the background: owns the
-// request queue, the event queue and their two worker threads (100 ms cycles each). Once done it
-// refuses work with kApTerminating and never starts again.
+// request queue, the event queue and their two worker threads. The request worker passes over
+// the queue again at once while a pass advanced a request; otherwise it sleeps until a ticket's
+// call ends, a request is added or cancelled, or the processor stops, at most one cycle (100 ms).
+// The update worker publishes every cycle. Once done it refuses work with kApTerminating and
+// never starts again.
 //
 // Threads: AddRequest and CancelRequest come from the application processor under its request
 // mutex; AddUpdateEvent from any thread; the cycles run on the workers. The destructor runs on
@@ -47,11 +51,18 @@ public:
     int32_t SetEventUpdateInterval(double seconds);
     double GetEventUpdateInterval() const { return m_dUpdateInterval; }
 
-    // One cycle of each worker: a 100 ms sleep, then one pass.
+    // One cycle of the request worker: unless the last pass advanced a request, a sleep until
+    // the wake-up (at most 100 ms); then one pass.
     void ProcessRequestQueue();
+    // One cycle of the update worker: a 100 ms sleep that a stop cuts short, then one
+    // publication.
     void ProcessUpdateQueue();
-    // Marks every queued request cancelled, kind 0 first.
+    // Marks every queued request cancelled, kind 0 first, and wakes their waiters.
     void RunExitProc();
+
+    // What the request worker sleeps on. Process-wide and never destroyed: the RPC runtime calls
+    // it from a ticket's end callback, which may come after every processor has gone.
+    static CWakeSignal& Wakeup();
 
     CApplicationProcessor& GetApplicationProcessor() const { return m_processor; }
     std::size_t QueuedEventCount() const { return m_pEventQueue->Size(); }
@@ -59,7 +70,9 @@ public:
 private:
     friend struct CRequestProcessorTestAccess;
 
-    void PassOver(std::vector<CUserRequestPtr>& requests);
+    bool IsUpdateWorkerStopping() const;
+    // True when a request took a step or left the list.
+    bool PassOver(std::vector<CUserRequestPtr>& requests);
 
     CApplicationProcessor& m_processor;
     std::atomic<bool> m_bDone{false};
@@ -68,6 +81,12 @@ private:
     double m_dUpdateInterval = 0.2;  // seconds
     std::unique_ptr<CThreadProcessRequestQueue> m_pRequestThread;
     std::unique_ptr<CThreadProcessUpdateQueue> m_pUpdateThread;
+    // The request worker's longest sleep; tests lengthen it so that only a wake-up can end it.
+    std::atomic<int64_t> m_nLongestSleepMs{100};
+    // The request worker's own: the wake-up count read before its last pass, and whether that
+    // pass advanced a request.
+    uint64_t m_nWakeupsSeen = 0;
+    bool m_bLastPassAdvanced = false;
 };
 
 } // namespace quarn_ap_internal_framework

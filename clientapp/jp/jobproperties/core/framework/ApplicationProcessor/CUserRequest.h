@@ -3,6 +3,7 @@
 #include "CDataAction.h"
 #include "CDataTransaction.h"
 #include "CStdString.h"
+#include "CWakeSignal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -64,6 +65,9 @@ public:
     std::unique_ptr<CDataAction> m_pActionData;
     std::unique_ptr<CDataTransaction> m_pTransData;
     std::atomic<int32_t> m_nResult{0};
+    // Notified when the request leaves the queue, is cancelled or its processor stops: what a
+    // blocking wait for its result sleeps on.
+    CWakeSignal m_waiters;
 };
 
 using CUserRequestPtr = std::shared_ptr<CUserRequest>;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace quarn_ap_internal_framework {
+
+// Lets a thread sleep until something it waits on has happened, with an upper bound. A waiter
+// reads Count() before it looks at what it waits on and then calls WaitFor with that count, so
+// a Notify that comes between the look and the wait is not lost.
+//
+// Threads: any thread may call every operation.
+class CWakeSignal
+{
+public:
+    uint64_t Count() const;
+    void Notify();
+    // Returns once Notify has been called after `seen` was read, or after `limit`; true when
+    // notified.
+    bool WaitFor(uint64_t seen, std::chrono::milliseconds limit);
+    // The same, up to a point in time.
+    bool WaitUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_notified;
+    uint64_t m_count = 0; // guarded by m_mutex
+};
+
+} // namespace quarn_ap_internal_framework
