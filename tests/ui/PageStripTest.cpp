@@ -11,9 +11,11 @@
 #include "Screenshot.h"
 
 #include <wx/frame.h>
+#include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -44,6 +46,14 @@ bool IsRed(const wxImage& image, int x, int y)
 bool IsWhite(const wxImage& image, int x, int y)
 {
     return image.GetRed(x, y) > 240 && image.GetGreen(x, y) > 240 && image.GetBlue(x, y) > 240;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    const std::size_t bytes = std::size_t(a.GetWidth()) * std::size_t(a.GetHeight()) * 3;
+    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
 class PageStrip : public GuiTest
@@ -207,8 +217,16 @@ TEST_F(PageStrip, TabSheetsAndChapterStartsAreDrawnOverTheirSlots)
               PageBitmapInfo::TabColour);
     EXPECT_FALSE(tab.HasMask() && tab.IsTransparent(100, 130));
     EXPECT_TRUE(tab.HasMask() && tab.IsTransparent(220, 100)) << "below the ear";
-    EXPECT_FALSE(m_view->GetBitmapFromGroup(0).IsSameAs(m_view->GetBitmapFromGroup(0)))
-        << "a tab sheet is built anew for every draw";
+    const wxImage fresh = m_bitmaps
+                              .GetTabBitmap(0, 0, m_view->GetTabEarBitmap(0, false), false, false,
+                                            wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT))
+                              .ConvertToImage();
+    EXPECT_TRUE(SamePixels(m_view->GetBitmapFromGroup(0).ConvertToImage(), fresh))
+        << "the kept tab sheet is the one drawn anew";
+    const wxImage second = m_view->GetBitmapFromGroup(10).ConvertToImage();
+    EXPECT_TRUE(second.HasMask() && second.IsTransparent(220, 26))
+        << "the second tab's ear is at position 1, not at the first tab's";
+    EXPECT_FALSE(second.IsTransparent(220, 78));
     EXPECT_EQ(m_view->GetBitmapTitle(0), "Tab");
     EXPECT_EQ(m_view->GetBitmapTitle(1), "1");
     EXPECT_EQ(m_view->GetBitmapTitle(6), "Blank");

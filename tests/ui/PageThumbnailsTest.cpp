@@ -97,6 +97,8 @@ TEST_F(PageThumbnails, SizesDocumentPagesAndTabSheetsFromTheirPaper)
     ASSERT_EQ(placeholder.GetSize(), wxSize(201, 260));
     ExpectFramed(placeholder);
     EXPECT_EQ(At(placeholder, 100, 130), White);
+    EXPECT_EQ(m_bitmaps.GetBitmap(1).GetSize(), wxSize(234, 260)) << "kept by size";
+    EXPECT_EQ(m_bitmaps.GetBitmap(2).GetSize(), wxSize(201, 260));
 }
 
 TEST_F(PageThumbnails, DeletePagesKeepsTheOtherSizesInOrder)

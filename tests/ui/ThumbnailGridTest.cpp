@@ -244,6 +244,7 @@ TEST_F(ThumbnailGrid, RowPlacesBitmapsTwentyPixelsApartWithTheirTitles)
     const wxString shortened = grid.GetDrawTitle(dc, wxString('W', 40), 120);
     EXPECT_TRUE(shortened.EndsWith("...")) << shortened;
     EXPECT_EQ(grid.GetDrawTitle(dc, "3", 40), "3");
+    EXPECT_NE(grid.GetDrawTitle(dc, wxString('W', 40), 60), shortened) << "kept per width";
     dc.SelectObject(wxNullBitmap);
     const wxImage image = picture.ConvertToImage();
 

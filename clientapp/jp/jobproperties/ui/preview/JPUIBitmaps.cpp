@@ -114,9 +114,18 @@ wxBitmap JPUIBitmaps::GetTabEarBitmap(int index, bool) const
 
 wxBitmap JPUIBitmaps::GetTabBitmap(int index, bool earOnLeft, bool highlight) const
 {
-    return m_pPageBitmapInfo->GetTabBitmap(index, m_pPageControl->GetTabNum(index),
-                                           GetTabEarBitmap(index, earOnLeft), earOnLeft, highlight,
-                                           wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    const wxSize sheet = m_pPageBitmapInfo->GetSize(index);
+    const wxSize ear = GetTabEarSize(index);
+    const int tab = m_pPageControl->GetTabNum(index);
+    const TabSheetKey key = {sheet.x, sheet.y, tab, ear.x, ear.y, earOnLeft, highlight};
+    const auto kept = m_tabSheets.find(key);
+    if (kept != m_tabSheets.end())
+        return kept->second;
+    const wxBitmap drawn = m_pPageBitmapInfo->GetTabBitmap(
+        index, tab, GetTabEarBitmap(index, earOnLeft), earOnLeft, highlight,
+        wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    m_tabSheets.emplace(key, drawn);
+    return drawn;
 }
 
 wxBitmap JPUIBitmaps::GetBitmapWithChapter(const wxBitmap& image)

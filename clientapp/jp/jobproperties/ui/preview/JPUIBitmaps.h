@@ -2,6 +2,9 @@
 
 #include "UIBitmaps.h"
 
+#include <array>
+#include <map>
+
 class PageBitmapInfo;
 class PageInfo;
 class PageControl;
@@ -41,15 +44,20 @@ public:
     // the tab positions, scaled.
     wxSize GetTabEarSize(int index) const;
     wxBitmap GetTabEarBitmap(int index, bool side) const;
+    // Kept per sheet size, tab position, ear size and flags: drawing a tab sheet again would
+    // give the same pixels.
     wxBitmap GetTabBitmap(int index, bool earOnLeft, bool highlight) const;
     // The image on a white bitmap of its size with the chapter mark at its left edge.
     static wxBitmap GetBitmapWithChapter(const wxBitmap& image);
 
 private:
+    using TabSheetKey = std::array<int, 7>; // sheet w, h, tab, ear w, h, ear on left, highlight
+
     bool IsTabSheet(int index) const;
     bool IsChapterStart(int index) const;
     const PageInfo* GetPage(int index) const;
 
-    PageControl* m_pPageControl;       // not owned
-    PageBitmapInfo* m_pPageBitmapInfo; // not owned: the view's item list
+    PageControl* m_pPageControl;                         // not owned
+    PageBitmapInfo* m_pPageBitmapInfo;                   // not owned: the view's item list
+    mutable std::map<TabSheetKey, wxBitmap> m_tabSheets; // drawn tab sheets; GUI thread
 };

@@ -71,6 +71,7 @@ void PageBitmapInfo::SetBitmaps(const std::vector<std::unique_ptr<PageInfo>>& pa
 
 void PageBitmapInfo::CreateMaxBitmap(int side)
 {
+    m_placeholders.clear();
     m_maxBitmap = side > 0 ? WhiteBitmap(wxSize(side, side)) : wxNullBitmap;
 }
 
@@ -98,7 +99,15 @@ void PageBitmapInfo::DeletePages(const std::vector<int>& positions)
 
 wxBitmap PageBitmapInfo::GetBitmap(int index)
 {
-    return GetBitmap(index, m_maxBitmap, SizeInfo());
+    const wxSize size = GetSize(index);
+    const auto key = std::make_pair(size.x, size.y);
+    const auto kept = m_placeholders.find(key);
+    if (kept != m_placeholders.end())
+        return kept->second;
+    const wxBitmap placeholder = GetBitmap(index, m_maxBitmap, SizeInfo());
+    if (placeholder.IsOk())
+        m_placeholders.emplace(key, placeholder);
+    return placeholder;
 }
 
 void PageBitmapInfo::GetImageLayout(int index, const SizeInfo& pageSize, wxSize& scaled,

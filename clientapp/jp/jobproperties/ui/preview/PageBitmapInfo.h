@@ -6,7 +6,9 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PageInfo;
@@ -39,7 +41,7 @@ public:
     void DeletePages(const std::vector<int>& positions);
 
     // The placeholder: a white sheet of the thumbnail size with its frame; null before
-    // SetBitmaps.
+    // SetBitmaps. Kept per size: views draw one for every item not loaded. GUI thread.
     wxBitmap GetBitmap(int index) override;
     // The finished thumbnail of a page image, drawn on the GUI thread; null for a null image.
     wxBitmap GetBitmap(int index, const wxBitmap& image, const SizeInfo& pageSize) override;
@@ -61,4 +63,5 @@ private:
     void GetImageLayout(int index, const SizeInfo& pageSize, wxSize& scaled, wxSize& sheet) const;
 
     wxBitmap m_maxBitmap;
+    std::map<std::pair<int, int>, wxBitmap> m_placeholders; // by width and height; GUI thread
 };

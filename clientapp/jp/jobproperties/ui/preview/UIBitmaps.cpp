@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int DefaultSpacing = 20;
+// Titles are few per view; the bound only keeps a view whose titles keep changing small.
+constexpr std::size_t MaxKeptTitles = 4096;
 
 } // namespace
 
@@ -418,8 +420,17 @@ wxRect UIBitmaps::GetBitmapRect(int index) const
 
 wxString UIBitmaps::GetDrawTitle(wxDC& dc, const wxString& text, int width) const
 {
+    if (!(m_titlesFont == dc.GetFont()) || m_titles.size() >= MaxKeptTitles) {
+        m_titles.clear();
+        m_titlesFont = dc.GetFont();
+    }
+    const auto key = std::make_pair(width, text);
+    const auto kept = m_titles.find(key);
+    if (kept != m_titles.end())
+        return kept->second;
     wxString title = text;
     UIBase::GetDottedText(dc, title, width);
+    m_titles.emplace(key, title);
     return title;
 }
 

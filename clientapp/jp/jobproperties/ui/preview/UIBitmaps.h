@@ -10,7 +10,9 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class BitmapInfo;
@@ -136,7 +138,8 @@ public:
     int GetDrawStartRow(int group) const;
     wxRect GetBitmapRect(int index) const;
 
-    // The text shortened with "..." to the width, measured in the DC's font.
+    // The text shortened with "..." to the width, measured in the DC's font. Shortenings are
+    // kept per font, width and text: a paint measures each title once.
     wxString GetDrawTitle(wxDC& dc, const wxString& text, int width) const;
     wxSize GetDrawTitleSize(const wxString& text, int width);
 
@@ -169,4 +172,6 @@ private:
     BitmapInfo* m_pBitmapInfo; // not owned
     GroupList m_vGroups;       // at least one
     bool m_bUpdating = false;  // UpdateView is changing the sizer: its size events pass
+    mutable std::map<std::pair<int, wxString>, wxString> m_titles; // shortened, by width, text
+    mutable wxFont m_titlesFont;                                   // the font of m_titles
 };
