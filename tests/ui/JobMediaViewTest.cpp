@@ -65,15 +65,15 @@ wxImage ContentPicture()
     return GetGlobalData()->GetCommonBitmap(17).ConvertToImage();
 }
 
-// Whether the side shows every opaque pixel of the picture that is not its light grey
-// background with its top left at `at`.
+// Whether the side shows every pixel of the picture that is neither transparent nor its light
+// grey background with its top left at `at`.
 bool ShowsPicture(const wxImage& side, const wxImage& picture, const wxPoint& at)
 {
     for (int y = 0; y < picture.GetHeight(); ++y) {
         for (int x = 0; x < picture.GetWidth(); ++x) {
             const wxColour pixel = At(picture, x, y);
-            const bool opaque = !picture.HasAlpha() || picture.GetAlpha(x, y) == wxALPHA_OPAQUE;
-            if (opaque && pixel != Grey && At(side, at.x + x, at.y + y) != pixel)
+            if (!picture.IsTransparent(x, y) && pixel != Grey &&
+                At(side, at.x + x, at.y + y) != pixel)
                 return false;
         }
     }

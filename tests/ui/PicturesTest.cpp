@@ -18,12 +18,12 @@ namespace {
 
 using BuiltInPictures = GuiTest;
 
-// Whether any pixel of the picture is drawn (not fully transparent).
+// Whether any pixel of the picture is drawn.
 bool HasInk(const wxImage& image)
 {
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
-            if (!image.HasAlpha() || image.GetAlpha(x, y) > 0)
+            if (!image.IsTransparent(x, y))
                 return true;
         }
     }
@@ -34,7 +34,7 @@ bool HasPixelOf(const wxImage& image, const wxColour& colour)
 {
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
-            if (image.GetAlpha(x, y) == wxALPHA_OPAQUE && image.GetRed(x, y) == colour.Red() &&
+            if (!image.IsTransparent(x, y) && image.GetRed(x, y) == colour.Red() &&
                 image.GetGreen(x, y) == colour.Green() && image.GetBlue(x, y) == colour.Blue())
                 return true;
         }
@@ -61,6 +61,7 @@ TEST_F(BuiltInPictures, EveryTableRowRendersAtItsSizeAndTwiceIt)
         for (double scale : {1.0, 2.0}) {
             const wxBitmap& bitmap = cache.Bitmap(row.picture, scale);
             ASSERT_TRUE(bitmap.IsOk()) << "the renderer could not read the picture";
+            EXPECT_NE(bitmap.GetMask(), nullptr);
             EXPECT_EQ(bitmap.GetSize(), size * scale);
             EXPECT_TRUE(HasInk(bitmap.ConvertToImage())) << "a blank picture";
         }
@@ -99,6 +100,38 @@ TEST_F(BuiltInPictures, AreRenderedOncePerSize)
     EXPECT_EQ(cache.Count(), 3u);
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0u);
+}
+
+TEST_F(BuiltInPictures, ComeWithAMaskAndNoAlphaAsTheWindowTakesThem)
+{
+    // The window scales some pictures after InitAlpha, which refuses an image with alpha.
+    JPPictureCache cache;
+    for (double scale : {1.0, 2.0}) {
+        const wxBitmap& lock = cache.Bitmap(JPIconTables::FindImage("vp_unlocked"), scale);
+        ASSERT_NE(lock.GetMask(), nullptr);
+        wxImage image = lock.ConvertToImage();
+        EXPECT_FALSE(image.HasAlpha());
+        const int body = static_cast<int>(3 * scale), bodyRow = static_cast<int>(10 * scale);
+        EXPECT_TRUE(image.IsTransparent(0, 0)) << "the corner outside the lock";
+        EXPECT_FALSE(image.IsTransparent(body, bodyRow)) << "the lock's body";
+        image.InitAlpha();
+        EXPECT_EQ(image.GetAlpha(0, 0), wxALPHA_TRANSPARENT);
+    }
+}
+
+TEST_F(BuiltInPictures, JobPagePartsStandOnLightGreyForTheirPainter)
+{
+    // The job page painter masks light grey (240, 240, 240) itself.
+    JPPictureCache cache;
+    for (const char* name : {"Aa", "insert_arrow", "upleft", "downright"}) {
+        SCOPED_TRACE(name);
+        const wxImage image = cache.Bitmap(JPIconTables::FindImage(name)).ConvertToImage();
+        const int right = image.GetWidth() - 1; // the top right corner, clear of every mark
+        EXPECT_FALSE(image.IsTransparent(right, 0));
+        EXPECT_EQ(image.GetRed(right, 0), 240);
+        EXPECT_EQ(image.GetGreen(right, 0), 240);
+        EXPECT_EQ(image.GetBlue(right, 0), 240);
+    }
 }
 
 TEST_F(BuiltInPictures, NoPictureGivesTheNullBitmap)

@@ -17,8 +17,9 @@ CYAN, MAGENTA, YELLOW, BLACK = '#00a0e0', '#e0007a', '#f5d800', '#000000'
 RED, GREEN, BLUE = '#e03030', '#30a040', '#3050e0'
 SPOT = '#e08a00'
 TAB_STOCK = '#fff6b0'
-# The job page pictures paint white sheets in fixed colours; what is drawn onto them is fixed too.
-PAGE_TEXT, PAGE_LINES, PAGE_MARK = '#1c2a66', '#7088b0', '#202020'
+# The job page pictures paint white sheets in fixed colours; what is drawn onto them is fixed too,
+# on light grey, which their painter masks.
+PAGE_TEXT, PAGE_LINES, PAGE_MARK, PAGE_MASKED = '#1c2a66', '#7088b0', '#202020', '#f0f0f0'
 
 
 def fmt(value):

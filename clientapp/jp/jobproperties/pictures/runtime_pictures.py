@@ -3,10 +3,10 @@ tabs, the status marks, the tab previews and the booklet maker's pictures."""
 import re
 
 import option_pictures as icons
-from primitives import (ACCENT, CYAN, INK, MAGENTA, PAGE_LINES, PAGE_MARK, PAGE_TEXT, PAPER, SHADE,
-                        TAB_STOCK, YELLOW, arrow, circle, content_lines, curved_arrow, fold_line,
-                        line, page, path, Picture, polygon, polyline, rect, sheet, stack, staple,
-                        text)
+from primitives import (ACCENT, CYAN, INK, MAGENTA, PAGE_LINES, PAGE_MARK, PAGE_MASKED, PAGE_TEXT,
+                        PAPER, SHADE, TAB_STOCK, YELLOW, arrow, circle, content_lines,
+                        curved_arrow, fold_line, line, page, path, Picture, polygon, polyline,
+                        rect, sheet, stack, staple, text)
 
 
 # --- Small marks ---------------------------------------------------------------------------------
@@ -29,6 +29,7 @@ def direction_arrow(direction, selected, size=16):
 def corner_arrow(corner):
     """8 x 8: a short diagonal arrow pointing into a corner of a job page picture."""
     p = Picture(8, 8)
+    rect(p, 0, 0, 8, 8, stroke='none', fill=PAGE_MASKED)
     ends = {'upleft': (7, 7, 1, 1), 'upright': (1, 7, 7, 1), 'downleft': (7, 1, 1, 7),
             'downright': (1, 1, 7, 7)}[corner]
     arrow(p, *ends, stroke=PAGE_MARK, width=1.2, head=3.2)
@@ -38,6 +39,7 @@ def corner_arrow(corner):
 def insert_arrow():
     """12 x 12: the insert marker beside a job page picture, an arrow down onto a line."""
     p = Picture(12, 12)
+    rect(p, 0, 0, 12, 12, stroke='none', fill=PAGE_MASKED)
     arrow(p, 6, 1, 6, 8.5, stroke=PAGE_TEXT, width=1.6, head=3.5)
     line(p, 1.5, 11, 10.5, 11, stroke=PAGE_TEXT, width=1.4)
     return p
@@ -82,6 +84,7 @@ def icon_frame():
 def page_content():
     """29 x 29: the content drawn on the white sheets of the job page pictures."""
     p = Picture(29, 29)
+    rect(p, 0, 0, 29, 29, stroke='none', fill=PAGE_MASKED)
     text(p, 3, 3, 'Aa', size=8, stroke=PAGE_TEXT, width=1.3)
     content_lines(p, 3, 14, 23, 12, rows=4, stroke=PAGE_LINES, width=1)
     return p
@@ -189,9 +192,10 @@ def tab_icon(kind):
             circle(p, x + 4, y + h * t, 1.8, stroke='none', fill=ACCENT)
     elif kind == 'vdp':
         for i, label in enumerate('ABC'):
-            sheet(p, 4.5 + i * 6, 4.5 + i * 5, 19, 25, ear=0)
-            text(p, 14 + i * 6, 13 + i * 5, label, size=8, stroke=ACCENT, anchor='middle',
-                 width=1.5)
+            sheet(p, 2.5 + i * 12, 9.5 + (i % 2) * 4, 11, 16, ear=0)
+            text(p, 8 + i * 12, 12.5 + (i % 2) * 4, label, size=6, stroke=ACCENT,
+                 anchor='middle', width=1.3)
+            content_lines(p, 4.5 + i * 12, 20.5 + (i % 2) * 4, 7, 3, rows=2, stroke=SHADE)
     elif kind == 'stamping':
         sheet(p, *icons.PORTRAIT)
         p.begin('rotate(-30 20 20)')
@@ -327,12 +331,14 @@ def creep_art():
 
 
 def side_panel_art():
-    """148 x 212: the side picture of the booklet wizard, an open booklet over its sheets."""
+    """148 x 212: the side picture of the booklet wizard, an open booklet above the finished one."""
     p = Picture(148, 212)
-    for i in range(3):
-        sheet(p, 24.5 + i * 6, 110.5 + i * 8, 100, 70, ear=0)
-    p.begin('translate(14 10) scale(3)')
+    p.begin('translate(14 0) scale(3)')
     icons.open_book(p, 'left', 'saddle')
+    p.end()
+    p.begin('translate(34 110)')
+    finished = finished_booklet('saddle', 'left', 80, 96)
+    p.items += finished.items
     p.end()
     return p
 

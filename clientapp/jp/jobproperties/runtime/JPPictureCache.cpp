@@ -1,5 +1,6 @@
 #include "JPPictureCache.h"
 
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include <cmath>
@@ -66,7 +67,16 @@ const wxBitmap& JPPictureCache::Bitmap(const SvgPicture* picture, double scale)
 wxBitmap JPPictureCache::RenderSvg(const SvgPicture& picture, const wxSize& size)
 {
     const wxBitmapBundle bundle = Bundle(picture);
-    return bundle.IsOk() ? bundle.GetBitmap(size) : wxNullBitmap;
+    if (!bundle.IsOk())
+        return wxNullBitmap;
+    const wxBitmap rendered = bundle.GetBitmap(size);
+    if (!rendered.IsOk())
+        return wxNullBitmap;
+    // The window's code takes pictures with a mask, as XPM gave them: what the renderer left
+    // mostly transparent is masked.
+    wxImage image = rendered.ConvertToImage();
+    image.ConvertAlphaToMask();
+    return wxBitmap(image, -1, rendered.GetScaleFactor());
 }
 
 void JPPictureCache::SetRenderer(Renderer renderer)

@@ -16,8 +16,8 @@
 class JPPictureCache
 {
 public:
-    // The picture rendered at `scale` times its size; the null bitmap for no picture or for text
-    // the renderer cannot read.
+    // The picture rendered at `scale` times its size (marked with that scale factor), masked where
+    // it is transparent; the null bitmap for no picture or for text the renderer cannot read.
     const wxBitmap& Bitmap(const SvgPicture* picture, double scale = 1.0);
     // The picture at every size, for the controls that pick the size for their display.
     static wxBitmapBundle Bundle(const SvgPicture& picture);
