@@ -1,9 +1,10 @@
 // The built-in pictures: JP1_1OpenUI up to the window's first idle on a device whose options all
 // carry icons, with the SVG pictures against stand-ins shaped like the old placeholders (a framed
 // square decoded from XPM text) in the same run; and every picture of the tables rendered cold.
-// The picture cache is emptied before each opening, so every opening renders its pictures anew
-// (the common pictures stay with the control data once made, in either mode). Needs a display:
-// run it under xvfb-run.
+// Placeholders are decoded anew for every opening, as they were; the pictures are measured as
+// shipped (cached from the first opening on) and cold (the cache emptied before each opening). The
+// common pictures stay with the control data once made, in every mode. Needs a display: run it
+// under xvfb-run.
 #include "FakeHost.h"
 
 #include "JPFrame.h"
@@ -140,31 +141,44 @@ double OpenToFirstIdle(void* handle)
     return std::chrono::duration<double>(idle - start).count();
 }
 
-// range(0): 1 for the SVG pictures, 0 for the placeholders.
+enum Mode
+{
+    Placeholders, // decoded anew for every opening, as the XPM placeholders were
+    Pictures,     // as shipped: rendered by the first opening, from the cache after it
+    ColdPictures, // rendered anew for every opening
+};
+
 void BM_OpenUIToFirstIdle(benchmark::State& state)
 {
     Server server;
-    const bool svg = state.range(0) == 1;
-    state.SetLabel(svg ? "pictures" : "placeholders");
+    const auto mode = static_cast<Mode>(state.range(0));
+    state.SetLabel(mode == Placeholders ? "placeholders"
+                   : mode == Pictures   ? "pictures, cached"
+                                        : "pictures, cold");
     const JPPictureCache::Renderer renderer =
-        svg ? JPPictureCache::RenderSvg : RenderPlaceholder;
+        mode == Placeholders ? RenderPlaceholder : JPPictureCache::RenderSvg;
+    ::Pictures().SetRenderer(renderer);
     OpenToFirstIdle(server.Handle()); // the common pictures, made once per process
     for (auto _ : state) {
-        Pictures().SetRenderer(renderer);
+        if (mode != Pictures)
+            ::Pictures().Clear();
         state.SetIterationTime(OpenToFirstIdle(server.Handle()));
     }
-    Pictures().SetRenderer(JPPictureCache::RenderSvg);
+    ::Pictures().SetRenderer(JPPictureCache::RenderSvg);
 }
 BENCHMARK(BM_OpenUIToFirstIdle)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(Placeholders)
+    ->Arg(Pictures)
+    ->Arg(ColdPictures)
+    ->Arg(Placeholders)
+    ->Arg(Pictures)
+    ->Arg(ColdPictures)
     ->UseManualTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 
-// Every option icon, cold: range(0) as above.
+// Every option icon, cold; range(0): 1 for the SVG pictures, 0 for the placeholders.
 void BM_RenderOptionIcons(benchmark::State& state)
 {
     const bool svg = state.range(0) == 1;
