@@ -91,12 +91,14 @@ def page_content():
 
 
 def panel_header():
-    """40 x 24: the header band of a panel, a row of option boxes under a title bar."""
+    """40 x 24: the background of the panel headers, stretched to a header's width: a gradient
+    from dark to light blue, under the header's white title."""
     p = Picture(40, 24)
-    rect(p, 0.5, 0.5, 39, 23, stroke=INK, fill=PAPER)
-    rect(p, 0.5, 0.5, 39, 6, stroke=INK, fill=ACCENT)
-    for i in range(3):
-        rect(p, 3.5 + i * 12, 10.5, 9, 9, stroke=SHADE)
+    dark, light = (0x24, 0x38, 0x8a), (0x9a, 0xae, 0xe8)
+    for i in range(20):
+        t = i / 19
+        colour = '#' + ''.join(f'{round(a + (b - a) * t):02x}' for a, b in zip(dark, light))
+        rect(p, i * 2, 0, 2.05, 24, stroke='none', fill=colour)
     return p
 
 
