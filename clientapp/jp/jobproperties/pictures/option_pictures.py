@@ -31,13 +31,13 @@ def order(forward):
     p = icon()
     digits = '321' if forward else '123'
     for i, digit in enumerate(digits):
-        x, y = 6.5 + i * 5, 5.5 + i * 5
-        sheet(p, x, y, 17, 23, ear=0)
-        text(p, x + 3, y + 3, digit, size=6)
+        x, y = 3.5 + i * 7, 5.5 + i * 5
+        sheet(p, x, y, 15, 22, ear=0)
+        text(p, x + 2, y + 2.5, digit, size=6, width=1.2)
     if forward:
-        arrow(p, 34, 8, 34, 33)
+        arrow(p, 36.5, 8, 36.5, 33)
     else:
-        arrow(p, 34, 33, 34, 8)
+        arrow(p, 36.5, 33, 36.5, 8)
     return p
 
 
