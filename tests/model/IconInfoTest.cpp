@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -81,21 +82,26 @@ TEST(OptionIconImages, EveryIconIdResolvesButTheTenWithoutArtwork)
                                             4122, 4132, 4133, 4134, 4135};
     for (int32_t id : QnIconInfo::GetAllIconIds()) {
         SCOPED_TRACE(id);
-        const char* const* xpm = FindOptionIconImage(id);
+        const SvgPicture* picture = FindOptionIconImage(id);
         if (withoutImage.count(id) != 0) {
-            EXPECT_EQ(xpm, nullptr);
+            EXPECT_EQ(picture, nullptr);
             continue;
         }
-        ASSERT_NE(xpm, nullptr);
-        // An XPM header (width, height, colours, characters per pixel), the colours, the rows;
-        // option icons are 40 by 40.
-        int width = 0, height = 0, colours = 0, charsPerPixel = 0;
-        ASSERT_EQ(std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &charsPerPixel), 4);
+        ASSERT_NE(picture, nullptr);
+        // Option icons are 40 by 40, and the SVG is drawn for that size.
+        EXPECT_EQ(picture->width, 40);
+        EXPECT_EQ(picture->height, 40);
+        int width = 0, height = 0;
+        const char* svg = std::strstr(picture->svg, "<svg ");
+        ASSERT_NE(svg, nullptr);
+        ASSERT_EQ(std::sscanf(std::strstr(svg, "width="), "width=\"%d\" height=\"%d\"", &width,
+                              &height),
+                  2);
         EXPECT_EQ(width, 40);
         EXPECT_EQ(height, 40);
-        EXPECT_EQ(std::string(xpm[colours + height]).size(), 40u * charsPerPixel);
     }
-    EXPECT_EQ(FindOptionIconImage(3050), FindOptionIconImage(4853)); // one picture, two ids
+    // One picture, two ids.
+    EXPECT_EQ(FindOptionIconImage(3050)->svg, FindOptionIconImage(4853)->svg);
     EXPECT_EQ(FindOptionIconImage(99999), nullptr);
 }
 

@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
+#include <wx/gdicmn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,19 +19,75 @@ namespace {
 
 using Icons = RuntimeFixture;
 
-wxImage ImageOf(const char* const* xpm)
-{
-    return xpm != nullptr ? wxImage(xpm) : wxImage();
-}
-
-bool SameImage(const char* const* a, const char* const* b)
+bool SameImage(const SvgPicture* a, const SvgPicture* b)
 {
     return a != nullptr && a == b;
 }
 
+// The size an SVG picture is drawn for: the width and height of its svg element.
+wxSize SvgSize(const char* svg)
+{
+    const char* element = std::strstr(svg, "<svg ");
+    const char* width = element != nullptr ? std::strstr(element, " width=\"") : nullptr;
+    const char* height = element != nullptr ? std::strstr(element, " height=\"") : nullptr;
+    if (width == nullptr || height == nullptr)
+        return wxDefaultSize;
+    return wxSize(std::atoi(width + 8), std::atoi(height + 9));
+}
+
+// The size each picture is shown at; 40 x 40 (option icons) when no rule names it.
+wxSize StatedSize(const std::string& name)
+{
+    static const std::map<std::string, wxSize> sizes = {
+        {"vp_locked", {12, 12}}, {"vp_locked_focus", {12, 12}}, {"vp_unlocked", {12, 12}},
+        {"vp_unlocked_focus", {12, 12}}, {"icon_frame", {38, 38}}, {"Aa", {29, 29}},
+        {"insert_arrow", {12, 12}}, {"panelheader", {40, 24}}, {"upleft", {8, 8}},
+        {"upright", {8, 8}}, {"downleft", {8, 8}}, {"downright", {8, 8}},
+        {"alignleft", {14, 11}}, {"aligncenter", {14, 11}}, {"alignright", {14, 11}},
+        {"bookletmaker_sidepanel_art", {148, 212}}, {"bookletmaker_tobedone", {12, 14}},
+        {"bookletmaker_current", {12, 14}}, {"bookletmaker_done", {12, 14}},
+        {"bookletmaker_papersize_A", {72, 100}}, {"bookletmaker_papersize_B", {72, 100}},
+        {"bookletmaker_papersize_top_A", {100, 72}}, {"bookletmaker_papersize_top_B", {100, 72}},
+        {"bookletmaker_page_align_gutter_center", {128, 80}},
+        {"bookletmaker_page_align_gutter_spine", {129, 81}},
+        {"bookletmaker_page_align_margin_center", {65, 72}},
+        {"bookletmaker_page_align_margin_spine", {65, 72}}, {"bookletmaker_creep_art", {99, 62}},
+        {"bookletmaker_saddle_left_b", {117, 179}}, {"bookletmaker_saddle_top_b", {145, 134}},
+        {"bookletmaker_saddle_right_b", {115, 163}},
+        {"bookletmaker_nestedsaddle_left_b", {111, 163}},
+        {"bookletmaker_nestedsaddle_top_b", {157, 155}},
+        {"bookletmaker_nestedsaddle_right_b", {112, 142}},
+        {"bookletmaker_perfect_left_b", {117, 176}}, {"bookletmaker_perfect_top_b", {144, 153}},
+        {"bookletmaker_perfect_right_b", {117, 172}}, {"bookletmaker_saddle_left_c", {114, 176}},
+        {"bookletmaker_saddle_top_c", {142, 142}}, {"bookletmaker_saddle_right_c", {115, 168}},
+        {"bookletmaker_perfect_left_c", {120, 154}}, {"bookletmaker_perfect_top_c", {140, 120}},
+        {"bookletmaker_perfect_right_c", {120, 154}},
+        {"bookletmaker_cover_content_separate", {110, 20}},
+        {"bookletmaker_cover_content_spread", {110, 20}},
+        {"bookletmaker_PBcover_content_separate_", {110, 20}},
+        {"bookletmaker_cover_arrow_left", {17, 33}}, {"bookletmaker_cover_arrow_top", {18, 32}},
+        {"bookletmaker_cover_arrow_right", {18, 33}},
+    };
+    const auto stated = sizes.find(name);
+    if (stated != sizes.end())
+        return stated->second;
+    auto starts = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+    if (starts("arrow"))
+        return {16, 16};
+    if (starts("tabpre"))
+        return {52, 101};
+    if (starts("bookletmaker_cover_"))
+        return {115, 91};
+    if (starts("bookletmaker_gangup_"))
+        return name.find("_lnds_") != std::string::npos ? wxSize(117, 167) : wxSize(160, 124);
+    if (starts("bookletmaker_"))
+        return {127, 108}; // the layout buttons, normal and selected
+    return {JPIconTables::ControlBitmapSize, JPIconTables::ControlBitmapSize};
+}
+
 } // namespace
 
-TEST(IconTables, GiveEveryRowADecodableImage)
+TEST(IconTables, GiveEveryRowAPictureOfItsStatedSize)
 {
     int32_t count = 0;
     const JPIconRow* rows = JPIconTables::IdRows(count);
@@ -42,26 +99,19 @@ TEST(IconTables, GiveEveryRowADecodableImage)
         all.push_back(JPIconTables::CommonRow(entry));
     for (int32_t entry = 0; entry < JPIconTables::BookletCount; ++entry)
         all.push_back(JPIconTables::BookletRow(entry));
-    // Pictures of their own size: the lock pictures, the icon frame and the parts of the job page
-    // pictures (page content, insert marker, image-shift corners); the rest are icons.
-    const std::map<std::string, int> ownWidths = {
-        {"vp_locked", 12}, {"vp_locked_focus", 12}, {"vp_unlocked", 12},
-        {"vp_unlocked_focus", 12}, {"icon_frame", 38}, {"Aa", 29}, {"insert_arrow", 12},
-        {"upleft", 8}, {"upright", 8}, {"downleft", 8}, {"downright", 8},
-    };
     for (const JPIconRow* row : all) {
         SCOPED_TRACE(row->image);
-        const wxImage image = ImageOf(JPIconTables::FindImage(row->image));
-        ASSERT_TRUE(image.IsOk());
-        const auto own = ownWidths.find(row->image);
-        EXPECT_EQ(image.GetWidth(),
-                  own != ownWidths.end() ? own->second : JPIconTables::ControlBitmapSize);
+        const SvgPicture* picture = JPIconTables::FindImage(row->image);
+        ASSERT_NE(picture, nullptr);
+        const wxSize stated = StatedSize(row->image);
+        EXPECT_EQ(wxSize(picture->width, picture->height), stated);
+        EXPECT_EQ(SvgSize(picture->svg), stated) << "the SVG is drawn for another size";
     }
 }
 
 TEST(IconTables, LookIdsUpAndFallBackToTheDefaultIcon)
 {
-    const char* const* defaultIcon = JPIconTables::FindImage("defaulticon");
+    const SvgPicture* defaultIcon = JPIconTables::FindImage("defaulticon");
     ASSERT_NE(defaultIcon, nullptr);
     EXPECT_EQ(JPIconTables::FindXPMName(99999), nullptr);
     EXPECT_TRUE(SameImage(JPIconTables::GetXPMName(99999), defaultIcon));

@@ -6,6 +6,7 @@
 
 #include "JPCtrlData.h"
 #include "JPIconTables.h"
+#include "JPPictureCache.h"
 #include "propdeck.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,9 @@ std::vector<long> Pixels(const wxImage& image)
 
 bool Shows(const wxBitmap& bitmap, const char* image)
 {
-    return bitmap.IsOk() &&
-           Pixels(bitmap.ConvertToImage()) == Pixels(wxImage(JPIconTables::FindImage(image)));
+    const wxBitmap& picture = Pictures().Bitmap(JPIconTables::FindImage(image));
+    return bitmap.IsOk() && picture.IsOk() &&
+           Pixels(bitmap.ConvertToImage()) == Pixels(picture.ConvertToImage());
 }
 
 } // namespace

@@ -65,14 +65,15 @@ wxImage ContentPicture()
     return GetGlobalData()->GetCommonBitmap(17).ConvertToImage();
 }
 
-// Whether the side shows every pixel of the picture that is not its light grey background with
-// its top left at `at`.
+// Whether the side shows every pixel of the picture that is neither transparent nor its light
+// grey background with its top left at `at`.
 bool ShowsPicture(const wxImage& side, const wxImage& picture, const wxPoint& at)
 {
     for (int y = 0; y < picture.GetHeight(); ++y) {
         for (int x = 0; x < picture.GetWidth(); ++x) {
             const wxColour pixel = At(picture, x, y);
-            if (pixel != Grey && At(side, at.x + x, at.y + y) != pixel)
+            if (!picture.IsTransparent(x, y) && pixel != Grey &&
+                At(side, at.x + x, at.y + y) != pixel)
                 return false;
         }
     }
@@ -287,7 +288,8 @@ TEST_F(JobPictures, ImageShiftMarksSurroundTheContent)
     const wxImage downRight = Side(page, true);
     EXPECT_EQ(At(downRight, 52, 40), *wxBLACK);
     EXPECT_EQ(At(downRight, 30, 62), *wxBLACK) << "the bottom line at y + h";
-    EXPECT_TRUE(ShowsPicture(downRight, wxImage(JPCtrlData::GetXPMName(10103)), {51, 61}));
+    EXPECT_TRUE(
+        ShowsPicture(downRight, JPCtrlData::LoadJPBitmap(10103).ConvertToImage(), {51, 61}));
 }
 
 TEST_F(JobPictures, TheStripDrawsEachEntryWithItsCaption)

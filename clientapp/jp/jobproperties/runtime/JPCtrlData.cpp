@@ -4,6 +4,7 @@
 
 #include "JPFolders.h"
 #include "JPIconTables.h"
+#include "JPPictureCache.h"
 #include "JPServer.h"
 #include "JPSummaryPanel.h"
 #include "JPToolkit.h"
@@ -370,19 +371,19 @@ bool JPCtrlData::GetControlInfo(int32_t handle, const wchar_t* key, wchar_t** na
 
 // --- Icons ---
 
-const char* const* JPCtrlData::FindXPMName(int32_t id)
+const SvgPicture* JPCtrlData::FindXPMName(int32_t id)
 {
     return JPIconTables::FindXPMName(id);
 }
 
-const char* const* JPCtrlData::GetXPMName(int32_t id)
+const SvgPicture* JPCtrlData::GetXPMName(int32_t id)
 {
     return JPIconTables::GetXPMName(id);
 }
 
 wxBitmap JPCtrlData::LoadJPBitmap(int32_t id)
 {
-    return wxBitmap(wxImage(GetXPMName(id)));
+    return Pictures().Bitmap(GetXPMName(id));
 }
 
 wxSize JPCtrlData::GetControlBitmapSize()

@@ -110,8 +110,9 @@ public:
 
     // --- Icons ---
 
-    static const char* const* FindXPMName(int32_t id);
-    static const char* const* GetXPMName(int32_t id);
+    // The built-in picture of an id (JPIconTables); GetXPMName falls back to the default icon.
+    static const SvgPicture* FindXPMName(int32_t id);
+    static const SvgPicture* GetXPMName(int32_t id);
     // GUI thread: a new bitmap of the id's image (the default icon for an unknown id).
     static wxBitmap LoadJPBitmap(int32_t id);
     static wxSize GetControlBitmapSize();

@@ -1,10 +1,11 @@
 #include "JPIconStore.h"
 
 #include "JPIconTables.h"
+#include "JPPictureCache.h"
 
 namespace {
 
-const char* const* CommonImage(int32_t entry)
+const SvgPicture* CommonImage(int32_t entry)
 {
     if (entry == 0)
         return JPIconTables::FindXPMName(JPIconTables::IconFrameId);
@@ -12,16 +13,10 @@ const char* const* CommonImage(int32_t entry)
     return row != nullptr ? JPIconTables::FindImage(row->image) : nullptr;
 }
 
-const char* const* BookletImage(int32_t entry)
+const SvgPicture* BookletImage(int32_t entry)
 {
     const JPIconRow* row = JPIconTables::BookletRow(entry);
     return row != nullptr ? JPIconTables::FindImage(row->image) : nullptr;
-}
-
-wxImage Decode(JPIconStore::ImageSource source, int32_t entry)
-{
-    const char* const* xpm = source(entry);
-    return xpm != nullptr ? wxImage(xpm) : wxImage();
 }
 
 bool InRange(const std::vector<wxBitmap>& bitmaps, int32_t entry)
@@ -90,7 +85,7 @@ void JPIconStore::LoadImages(std::vector<Entry>& entries, ImageSource source, st
         Entry& slot = entries[entry];
         if (slot.state != State::Empty)
             continue;
-        slot.image = Decode(source, static_cast<int32_t>(entry));
+        slot.picture = source(static_cast<int32_t>(entry));
         slot.state = State::Decoded;
     }
 }
@@ -110,15 +105,13 @@ const wxBitmap& JPIconStore::GetBitmap(std::vector<Entry>& entries, std::vector<
     wxBitmap& bitmap = bitmaps[static_cast<std::size_t>(entry)];
     if (bitmap.IsOk())
         return bitmap;
-    wxImage image;
+    const SvgPicture* picture = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Entry& slot = entries[static_cast<std::size_t>(entry)];
-        image = slot.state == State::Decoded ? slot.image : Decode(source, entry);
-        slot.image = wxNullImage; // the bitmap's copy becomes the only one
+        picture = slot.state == State::Decoded ? slot.picture : source(entry);
         slot.state = State::Converted;
     }
-    if (image.IsOk())
-        bitmap = wxBitmap(image);
+    bitmap = Pictures().Bitmap(picture);
     return bitmap;
 }

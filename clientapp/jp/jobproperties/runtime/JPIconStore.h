@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SvgPicture.h"
+
 #include <wx/bitmap.h>
-#include <wx/image.h>
 
 #include <cstdint>
 #include <functional>
@@ -9,9 +10,9 @@
 #include <vector>
 
 // The common icons and the booklet-maker pictures, made once per process and kept. A server's
-// loader thread decodes the images ahead of time; toolkit bitmaps are made from them only on the
-// GUI thread, the first time an entry is asked for. An entry that was not decoded beforehand is
-// decoded then.
+// loader thread finds each entry's picture ahead of time; toolkit bitmaps are rendered from them
+// only on the GUI thread (JPPictureCache), the first time an entry is asked for. An entry that was
+// not looked up beforehand is looked up then.
 //
 // Threads: the Load and Has operations may run on any thread; the bitmap getters on the GUI
 // thread only.
@@ -22,18 +23,18 @@ public:
 
     // Whether LoadCommonImages ran (the first LoadBitmaps of the process runs it).
     bool IsInitialised() const;
-    // Decodes entry 0 (the icon frame) and marks the store initialised.
+    // Looks up entry 0 (the icon frame) and marks the store initialised.
     void InitBitmaps();
-    // Decodes every entry not yet decoded, in order, until `aborted` answers true.
+    // Looks up every entry not yet looked up, in order, until `aborted` answers true.
     void LoadCommonImages(const std::function<bool()>& aborted);
     void LoadBookletImages(const std::function<bool()>& aborted);
 
-    // Whether an entry holds its picture, decoded or already made into a bitmap.
+    // Whether an entry holds its picture, looked up or already made into a bitmap.
     bool HasCommonImage(int32_t entry) const;
     bool HasBookletImage(int32_t entry) const;
 
     // The picture of an entry by position.
-    using ImageSource = const char* const* (*)(int32_t entry);
+    using ImageSource = const SvgPicture* (*)(int32_t entry);
 
     // GUI thread: the bitmap of an entry, made on first use; the null bitmap outside the table.
     const wxBitmap& GetCommonBitmap(int32_t entry);
@@ -43,15 +44,15 @@ private:
     enum class State : uint8_t
     {
         Empty,
-        Decoded,   // image holds the picture
-        Converted, // the GUI thread made the bitmap; image is empty again
+        Decoded,   // picture holds the entry's picture
+        Converted, // the GUI thread made the bitmap
     };
     struct Entry
     {
-        State state = State::Empty; // guarded by m_mutex
-        wxImage image;              // guarded by m_mutex
+        State state = State::Empty;          // guarded by m_mutex
+        const SvgPicture* picture = nullptr; // guarded by m_mutex; static, never owned
     };
-    // Decodes the entries from `first` up to `end` (excluded).
+    // Looks up the entries from `first` up to `end` (excluded).
     void LoadImages(std::vector<Entry>& entries, ImageSource source, std::size_t first,
                     std::size_t end, const std::function<bool()>& aborted);
     bool HasImage(const std::vector<Entry>& entries, int32_t entry) const;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-// Every XPM array of icons/, one #include per file.
+// Every picture of icons/ as svg_<name>.
 #include "RuntimeIconArt.inc"
 
 namespace {
@@ -15,11 +15,11 @@ namespace {
 struct OwnImage
 {
     const char* name;
-    const char* const* xpm;
+    SvgPicture picture;
 };
 
 constexpr OwnImage OwnImages[] = {
-#define RUNTIME_IMAGE(name) {#name, xpm_##name},
+#define RUNTIME_IMAGE(name, width, height) {#name, {svg_##name, width, height}},
 #include "icons/RuntimeImages.def"
 #undef RUNTIME_IMAGE
 };
@@ -188,12 +188,12 @@ constexpr JPIconRow IdTable[] = {
     {4890, "trayalignment_false"}, {4891, "trayalignment_true"},};
 static_assert(std::size(IdTable) == 267, "the id table's rows");
 
-const char* const* FindOwnImage(const char* name)
+const SvgPicture* FindOwnImage(const char* name)
 {
     auto image = std::lower_bound(
         std::begin(OwnImages), std::end(OwnImages), name,
         [](const OwnImage& entry, const char* wanted) { return std::strcmp(entry.name, wanted) < 0; });
-    return image != std::end(OwnImages) && std::strcmp(image->name, name) == 0 ? image->xpm
+    return image != std::end(OwnImages) && std::strcmp(image->name, name) == 0 ? &image->picture
                                                                               : nullptr;
 }
 
@@ -222,9 +222,9 @@ const JPIconRow* JPIconTables::IdRows(int32_t& count)
     return IdTable;
 }
 
-const char* const* JPIconTables::FindImage(const char* image)
+const SvgPicture* JPIconTables::FindImage(const char* image)
 {
-    if (const char* const* own = FindOwnImage(image))
+    if (const SvgPicture* own = FindOwnImage(image))
         return own;
     // An option icon's image: the option model keeps it under the id the id table gives it.
     auto row = std::find_if(std::begin(IdTable), std::end(IdTable), [image](const JPIconRow& entry) {
@@ -233,14 +233,14 @@ const char* const* JPIconTables::FindImage(const char* image)
     return row != std::end(IdTable) ? FindOptionIconImage(row->id) : nullptr;
 }
 
-const char* const* JPIconTables::FindXPMName(int32_t id)
+const SvgPicture* JPIconTables::FindXPMName(int32_t id)
 {
     const JPIconRow* row = FindIdRow(id);
     return row != nullptr ? FindImage(row->image) : nullptr;
 }
 
-const char* const* JPIconTables::GetXPMName(int32_t id)
+const SvgPicture* JPIconTables::GetXPMName(int32_t id)
 {
-    const char* const* image = FindXPMName(id);
+    const SvgPicture* image = FindXPMName(id);
     return image != nullptr ? image : FindXPMName(DefaultIconId);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "QnOptionIconImages.h"
+
 #include <cstdint>
 
 // The module's built-in pictures: three fixed tables of (image id, image name) whose images are
-// XPM data compiled into the module. The common and booklet tables are read by position, the id
+// SVG pictures compiled into the module (JPPictureCache renders them). The common and booklet tables are read by position, the id
 // table by id. Read-only; any thread.
 struct JPIconRow
 {
@@ -17,7 +19,7 @@ constexpr int32_t CommonCount = 46;  // entry 0 is the icon frame (id table, id 
 constexpr int32_t BookletCount = 88;
 constexpr int32_t IconFrameId = 10009;
 constexpr int32_t DefaultIconId = 3050;
-constexpr int32_t ControlBitmapSize = 40; // option icons are square, in pixels
+constexpr int32_t ControlBitmapSize = OptionIconSize;
 
 // Rows 1 to 45 of the common table; null for any other entry.
 const JPIconRow* CommonRow(int32_t entry);
@@ -28,11 +30,11 @@ const JPIconRow* FindIdRow(int32_t id);
 // Every row of the id table, in table order.
 const JPIconRow* IdRows(int32_t& count);
 
-// The XPM data of an image by name; null for a name no table gives.
-const char* const* FindImage(const char* image);
-// The image of the id table's first row with the id; null when the id is not in it.
-const char* const* FindXPMName(int32_t id);
+// The picture of an image by name; null for a name no table gives.
+const SvgPicture* FindImage(const char* image);
+// The picture of the id table's first row with the id; null when the id is not in it.
+const SvgPicture* FindXPMName(int32_t id);
 // FindXPMName, falling back to the default icon (id 3050).
-const char* const* GetXPMName(int32_t id);
+const SvgPicture* GetXPMName(int32_t id);
 
 } // namespace JPIconTables

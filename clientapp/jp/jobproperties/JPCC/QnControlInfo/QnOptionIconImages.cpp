@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-// Every XPM array of icons/, one #include per file.
+// Every picture of icons/ as svg_<name>.
 #include "OptionIconArt.inc"
 
 namespace {
@@ -11,22 +11,22 @@ namespace {
 struct IconImage
 {
     int32_t iconId;
-    const char* const* xpm;
+    SvgPicture picture;
 };
 
 // Sorted by icon id.
 constexpr IconImage IconImages[] = {
-#define OPTION_ICON_IMAGE(id, xpm) {id, xpm},
+#define OPTION_ICON_IMAGE(id, name) {id, {svg_##name, OptionIconSize, OptionIconSize}},
 #include "icons/OptionIconImages.def"
 #undef OPTION_ICON_IMAGE
 };
 
 } // namespace
 
-const char* const* FindOptionIconImage(int32_t iconId)
+const SvgPicture* FindOptionIconImage(int32_t iconId)
 {
     auto image =
         std::lower_bound(std::begin(IconImages), std::end(IconImages), iconId,
                          [](const IconImage& entry, int32_t id) { return entry.iconId < id; });
-    return image != std::end(IconImages) && image->iconId == iconId ? image->xpm : nullptr;
+    return image != std::end(IconImages) && image->iconId == iconId ? &image->picture : nullptr;
 }

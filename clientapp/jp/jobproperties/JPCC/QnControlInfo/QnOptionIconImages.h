@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SvgPicture.h"
+
 #include <cstdint>
 
-// The images of option icons (the ids of the option icon table, QnIconInfo) as XPM data the
-// toolkit reads. The artwork is placeholders kept in icons/; the ids the module has no image for
-// give null, and their options are shown without one.
-const char* const* FindOptionIconImage(int32_t iconId);
+constexpr int32_t OptionIconSize = 40; // option icons are square, in pixels
+
+// The picture of an option icon id (the ids of the option icon table, QnIconInfo); null for the
+// ids the module has no picture for, whose options are shown without one.
+const SvgPicture* FindOptionIconImage(int32_t iconId);

@@ -152,7 +152,7 @@ void PageSidePainter::DrawImageShift(const wxRect& frame, int shift)
     for (const PixelLine& side : marks.sides)
         DrawPixelLine(m_dc, side);
     if (marks.cornerPicture != 0) {
-        const wxBitmap corner(wxImage(JPCtrlData::GetXPMName(marks.cornerPicture)));
+        const wxBitmap corner = JPCtrlData::LoadJPBitmap(marks.cornerPicture);
         m_dc.DrawBitmap(MaskedPicture(corner, /*turned=*/false), marks.markerAt, true);
     } else if (marks.arrowDirection != 0) {
         CNArrowBitmap::DrawArrow(m_dc, marks.arrowDirection,
