@@ -14,6 +14,8 @@
 namespace {
 
 const wchar_t* const CoverMediaKey = L"*QnCoverSizePCMID";
+// Room for GTK's drop-down button and padding beside the entry's text.
+constexpr int DropDownChromeWidth = 60;
 
 } // namespace
 
@@ -47,12 +49,22 @@ void JPUIBMCoverSize::AddCustomSize(long)
         combo.Append(wxString(text), true);
     }
     CoverSizeMemory::Trim(sizes);
+    FitWidth();
 }
 
 void JPUIBMCoverSize::ShowCurrentSize(const wxString& text)
 {
     Combo().SetString(m_currentSizeIndex, text, true);
     JPUIComboBox::SetUISelection(static_cast<long>(m_currentSizeIndex));
+    FitWidth();
+}
+
+void JPUIBMCoverSize::FitWidth()
+{
+    // Sizes read "1300.00 x 900.00 Point": past the width other lists stop at.
+    const int width = GetStringsMaxWidth(Combo().GetStrings(), &Combo()) + DropDownChromeWidth;
+    if (width > Combo().GetSize().x)
+        Combo().SetWidth(width);
 }
 
 void JPUIBMCoverSize::SetCalculatedValue()

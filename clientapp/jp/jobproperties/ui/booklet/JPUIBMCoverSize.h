@@ -50,6 +50,8 @@ private:
     // The entry at the current-size index shows the text (appended when the list is shorter)
     // and is selected.
     void ShowCurrentSize(const wxString& text);
+    // The list as wide as its longest entry.
+    void FitWidth();
 
     int m_currentSizeIndex = 0;
 };
