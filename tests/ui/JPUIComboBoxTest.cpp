@@ -59,11 +59,10 @@ public:
         m_setting = setting;
         m_labels = {width.value, height.value};
         m_feedEdge = feedEdge;
-        if (m_result == ResultOK) {
-            GetControlData(static_cast<int32_t>(session))
-                ->GetControlInfo()
-                ->SetCustomPageSizeSetting(L"500 700");
-        }
+        QnControlInfo& model = *GetControlData(static_cast<int32_t>(session))->GetControlInfo();
+        model.GetPaperWidthRange(m_widthRange.first, m_widthRange.second);
+        if (m_result == ResultOK)
+            model.SetCustomPageSizeSetting(L"500 700");
         return m_result;
     }
 
@@ -72,6 +71,7 @@ public:
     CStdStr<wchar_t> m_setting;
     std::vector<CStdStr<wchar_t>> m_labels;
     bool m_feedEdge = true;
+    std::pair<int32_t, int32_t> m_widthRange; // the model's custom width range while shown
 };
 
 } // namespace
@@ -232,7 +232,44 @@ TEST_F(ComboBoxControl, TheSizeDialogsResultReachesTheCallerAndCoverModePutsTheM
         EXPECT_EQ(dialog.m_title, "Custom Paper Size");
         EXPECT_EQ(dialog.m_setting, L"100 200");
         EXPECT_EQ(dialog.m_labels, (std::vector<CStdStr<wchar_t>>{L"Width", L"Height"}));
-        EXPECT_FALSE(dialog.m_feedEdge) << "no booklet type binds perfectly yet";
+        EXPECT_FALSE(dialog.m_feedEdge) << "the device makes no booklet";
+    }
+}
+
+TEST_F(ComboBoxControl, CoverModeOfAPerfectBookletAsksTheFeedEdgeWithinTheCoverRange)
+{
+    struct Case
+    {
+        const wchar_t* booklet;
+        int result;
+        bool perfect; // feed edge asked and the cover range in place while the dialog is up
+    };
+    const Case cases[] = {
+        {L"WrapCoverBookR", JPMediaDialogs::ResultOK, true},
+        {L"WrapCoverBookR", JPMediaDialogs::ResultCancel, true},
+        {L"NestSaddleL", JPMediaDialogs::ResultOK, false},
+        {L"NestSaddleL", JPMediaDialogs::ResultCancel, false},
+    };
+    for (const Case& c : cases) {
+        const bool ok = c.result == JPMediaDialogs::ResultOK;
+        SCOPED_TRACE(wxString(c.booklet) + (ok ? " OK" : " Cancel"));
+        const long session = Open(1, "booklet-maker.ppd");
+        Set(L"*QnRIPBooklet", c.booklet);
+        std::pair<int32_t, int32_t> pageRange;
+        Model().GetPaperWidthRange(pageRange.first, pageRange.second);
+        JPUIComboBox* control = Add(new JPUIComboBox(session, Container(), L"*PageSize", 0));
+        SizeDialog dialog;
+        dialog.m_result = c.result;
+        CStdStr<wchar_t> setting = L"1000 700";
+        control->OpenCustomSizeUI(session, setting, /*coverMode=*/true);
+        EXPECT_EQ(dialog.m_feedEdge, c.perfect);
+        EXPECT_EQ(dialog.m_labels[1], c.perfect ? L"Height(Feed edge*)" : L"Height");
+        // Cover widths: 288 to 2000 points, in hundredths.
+        const std::pair<int32_t, int32_t> coverRange(28800, 200000);
+        EXPECT_EQ(dialog.m_widthRange, c.perfect ? coverRange : pageRange);
+        std::pair<int32_t, int32_t> after;
+        Model().GetPaperWidthRange(after.first, after.second);
+        EXPECT_EQ(after, pageRange) << "the page's range back";
     }
 }
 

@@ -32,6 +32,12 @@ constexpr int32_t Scale = 22;
 constexpr int32_t BitmapButtons = 23;
 constexpr int32_t NUp = 24;
 constexpr int32_t FilePath = 51;     // a text entry
+constexpr int32_t BMMaker = 57;      // the booklet maker's type, binding and cover
+constexpr int32_t BMRadios = 58;
+constexpr int32_t BMPaperSize = 59;
+constexpr int32_t BMPaperSource = 60;
+constexpr int32_t BMCoverSize = 61;
+constexpr int32_t BMCoverMedia = 62;
 constexpr int32_t UserAuthName = 68; // a text entry of the driver window's user name
 
 } // namespace JPUIControlType

@@ -277,7 +277,7 @@ int32_t JPUISession::PopulatePaperCatalog(const CStdStr<wchar_t>& entry)
 CStdStr<wchar_t> JPUISession::GetBookletSizeDefaultSetting(bool withSpine) const
 {
     return m_pControlInfo->GetBookletSizeDefaultSetting(withSpine,
-                                                        m_pJobManager->GetDocumentSize(0), -1);
+                                                        m_pJobManager->GetDocumentSize(-1), -1);
 }
 
 bool JPUISession::IsLandscapeJob() const

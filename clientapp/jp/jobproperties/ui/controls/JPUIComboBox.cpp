@@ -2,6 +2,7 @@
 
 #include "CNComboBox.h"
 #include "JPMediaDialogs.h"
+#include "JPUIBMMaker.h"
 #include "JPUIConfig.h"
 
 #include "JPUIControlType.h"
@@ -19,13 +20,6 @@
 #include <sstream>
 
 namespace {
-
-// The booklet maker's controls answer this (JPUIBMMaker::GetCurrentTypeBinding); until they
-// exist no booklet type binds perfectly.
-bool IsPerfectBindingBooklet(long)
-{
-    return false;
-}
 
 // A number of a custom size setting as the setting writes it: to hundredths, in single
 // precision, at most six significant digits and no trailing zeros.
@@ -218,7 +212,10 @@ bool JPUIComboBox::OpenCustomSizeUI(long session, CStdStr<wchar_t>& setting, boo
     QUARNRANGE heightRange;
     if (coverMode) {
         saved = model.GetCustomPageSizeSetting(-1);
-        if (IsPerfectBindingBooklet(session)) {
+        bool perfect = false;
+        bool topBinding = false;
+        JPUIBMMaker::GetCurrentTypeBinding(session, perfect, topBinding);
+        if (perfect) {
             feedEdge = true;
             height.value += L"(" + UILanguageManager::Localize1("Feed edge").ToStdWstring() + L"*)";
             widthRange = {static_cast<uint32_t>(model.GetCoverWidthMin()),
