@@ -85,10 +85,19 @@ int IndexOf(wxSizer& layout, wxWindow* window)
 class FeaturePanels : public JobWindowTest
 {
 protected:
+    // Every sub-group starts closed, whatever an earlier window of the process recorded.
     JPFrame& Open(JPUIScope scope = 1, const std::function<void(JPUISession&)>& before = {})
     {
         Begin(ThreeJobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
-        return Build(scope, before);
+        return Build(scope, [&](JPUISession& session) {
+            JPUIConfig& config = *GetJPUIConfig(m_id);
+            for (const wchar_t* key : {L"QnSGSlip", L"QnSGBin", L"QnSGSort"}) {
+                (void)config.GetSubHeaderStatus(key);
+                config.UpdateSubHeaderStatus(key, /*open=*/false);
+            }
+            if (before)
+                before(session);
+        });
     }
     static JPGroupContainer& Panels(JPFrame& frame) { return *frame.GetGroupContainer(); }
     static JPGroupPanelBase& Panel(JPFrame& frame, const wchar_t* group)
@@ -422,7 +431,7 @@ TEST_F(FeaturePanels, EachPanelKeepsItsOwnOverviewScrollPosition)
 TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
 {
     JPFrame& frame = Open();
-    frame.SetSize(wxSize(900, 760));
+    frame.SetSize(wxSize(900, 900));
     frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
     PumpEvents();
     JPGroupControlBase& media = Controls(frame, L"FPMedia");
@@ -432,6 +441,8 @@ TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-media"));
     frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    ClickHeader(output, *SubGroup(output, L"QnSGBin"));
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-output"));
 }
