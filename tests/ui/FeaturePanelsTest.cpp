@@ -428,6 +428,18 @@ TEST_F(FeaturePanels, EachPanelKeepsItsOwnOverviewScrollPosition)
     EXPECT_EQ(settings.GetHorScrollPos(), 7);
 }
 
+TEST_F(FeaturePanels, ThePageRangeControlTellsTheWindowWhichRangesItOffers)
+{
+    JPFrame& frame = Open();
+    auto* range = dynamic_cast<JPUIPageRange*>(PanelControl(frame, L"*QnPageRange"));
+    ASSERT_NE(range, nullptr);
+    bool pages = !range->IsPagesEnabled();
+    bool sheets = !range->IsSheetsEnabled();
+    ASSERT_TRUE(frame.GetPageRangeOffers(pages, sheets));
+    EXPECT_EQ(pages, range->IsPagesEnabled());
+    EXPECT_EQ(sheets, range->IsSheetsEnabled());
+}
+
 TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
 {
     JPFrame& frame = Open();
