@@ -27,6 +27,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ExitTickMs = 1000;
