@@ -35,7 +35,7 @@ TEST(ControlRecipes, BuildEachNumberWithItsClassStyleAndArguments)
         {11, false, C::EditText, 257, 0, nullptr, L::Base},
         {15, false, C::DateTime, 771, 0, nullptr, L::Groups},
         {16, true, C::PageRange, 259, 0, nullptr, L::Groups},
-        {14, false, C::PaperCatalog, 257, 0, nullptr, L::Base},
+        {14, false, C::PaperCatalog, 257, 0, nullptr, L::Groups},
         {17, false, C::PageSize, 257, 0, nullptr, L::Base},
         {18, false, C::ColorMode, 0, 0, nullptr, L::Groups},
         {20, false, C::Margin, 257, 1, nullptr, L::Groups},

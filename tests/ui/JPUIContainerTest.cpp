@@ -372,7 +372,7 @@ TEST_F(ChangePath, NamesTheJobInTheJobConstraintDialogOfSeveralJobs)
 TEST_F(ChangePath, ScrollsTheWindowJustBelowItsFeaturePanel)
 {
     const long session = Open();
-    auto* panel = new JPGroupPanelBase(&Frame());
+    auto* panel = new JPGroupPanelBase(session, &Frame(), KeyValue());
     auto* scroller = new wxPanel(panel);
     auto* nested = new JPUIContainer(session, scroller);
     auto* direct = new JPUIContainer(session, panel);

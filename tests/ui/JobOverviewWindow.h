@@ -8,6 +8,9 @@
 // the context menu, recorded).
 #include "JobWindow.h"
 
+#include "JPGroupControlBase.h"
+#include "JPGroupControls.h"
+#include "JPGroupPanel.h"
 #include "JPJobViewPanel.h"
 #include "JPUIBase.h"
 #include "JPUIBaseControl.h"
@@ -30,10 +33,52 @@ inline std::vector<HostJob> NamedJobs(int count)
     return jobs;
 }
 
+// Controls of a group built empty: the tests add the items the overview shows.
+class EmptyGroupControls : public JPGroupControls
+{
+public:
+    using JPGroupControls::JPGroupControls;
+    void AddGroupControls() override {}
+};
+
+// A page with empty controls, shown with or without the job overview.
+class StandInPanel : public JPGroupPanel
+{
+public:
+    StandInPanel(long session, wxWindow* parent, const KeyValue& group, bool showOverview)
+        : JPGroupPanel(session, parent, group), m_showOverview(showOverview)
+    {
+    }
+    bool GetShowOverview() const override { return m_showOverview; }
+    void CreateControlUI(long session) override
+    {
+        SetControlUI(new EmptyGroupControls(session, this, GetGroup(), 0));
+    }
+
+private:
+    bool m_showOverview;
+};
+
+// The window's pages, the summary group's shown without the job overview as the details panel.
+class StandInGroupContainer : public JPGroupContainer
+{
+public:
+    using JPGroupContainer::JPGroupContainer;
+    JPGroupPanelBase* CreateGroupPanel(wxWindow* parent, const KeyValue& group) override
+    {
+        return new StandInPanel(m_nSession, parent, group, group.key != L"FPSummary");
+    }
+};
+
 class StandInFrame : public JPFrame
 {
 public:
     using JPFrame::JPFrame;
+
+    void CreateGroupContainer() override
+    {
+        m_groupContainer = std::make_unique<StandInGroupContainer>(m_sessionId);
+    }
 
     bool HasSummaryUI() override { return true; }
     void GetJobControlUISetting(long, int32_t job, const CStdStr<wchar_t>& key,

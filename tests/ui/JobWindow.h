@@ -18,7 +18,7 @@
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
-#include "JPUIChoice.h"
+#include "JPUIBase.h"
 #include "JPUIContainer.h"
 
 #include "JPCtrlData.h"
@@ -199,19 +199,11 @@ inline std::vector<HostJob> ThreeJobs()
              {}}};
 }
 
-// A choice of the option in the window's current page, as a feature panel adds one.
-inline JPUIChoice& AddChoice(JPFrame& frame, const std::wstring& key)
+// The control the window's feature panels built for the option; null, and a failure, when none
+// did.
+inline JPUIBase* PanelControl(JPFrame& frame, const std::wstring& key)
 {
-    JPUIContainer& controls =
-        *frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
-    auto* choice = new JPUIChoice(controls.GetSession(), &controls, key, /*style=*/0);
-    controls.AddUIBase(choice, /*inDialog=*/false);
-    if (controls.GetSizer() == nullptr)
-        controls.SetSizer(new wxBoxSizer(wxVERTICAL));
-    controls.GetSizer()->Add(choice, 0, wxALL, 4);
-    choice->SetUIFromControl();
-    controls.Layout();
-    PumpEvents();
-    return *choice;
+    JPUIBase* control = frame.GetGroupContainer()->GetUIBaseFromKeyword(key);
+    EXPECT_NE(control, nullptr) << "no panel built a control of the option";
+    return control;
 }
-

@@ -10,7 +10,7 @@
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
-#include "JPUIChoice.h"
+#include "JPGroupPanelHeader.h"
 #include "UserInput.h"
 
 #include <algorithm>
@@ -238,7 +238,6 @@ TEST_F(JobWindowContents, TabFromTheTabRowReachesThePanelAndArrowsMoveAlongTheTa
     arrow.SetEventObject(&notebook);
     frame.GetEventHandler()->ProcessEvent(arrow);
     EXPECT_EQ(notebook.GetSelection(), first + 1);
-    JPUIChoice& media = AddChoice(frame, L"*MediaType"); // on the page now shown
 
     wxNavigationKeyEvent tab;
     tab.SetDirection(true);
@@ -246,7 +245,9 @@ TEST_F(JobWindowContents, TabFromTheTabRowReachesThePanelAndArrowsMoveAlongTheTa
     tab.SetEventObject(&notebook);
     frame.GetEventHandler()->ProcessEvent(tab);
     PumpEvents();
-    EXPECT_TRUE(media.IsDescendant(wxWindow::FindFocus()));
+    // The header (its Reset button) leads into the page.
+    const JPGroupPanelHeader& header = *frame.GetGroupContainer()->GetCurrentPanel()->GetHeader();
+    EXPECT_TRUE(header.IsDescendant(wxWindow::FindFocus()));
 }
 
 TEST_F(JobWindowContents, ScreenshotsOfTheUITypes)

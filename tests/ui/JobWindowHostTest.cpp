@@ -5,8 +5,10 @@
 #include "CNChoice.h"
 #include "CNNotebook.h"
 #include "JPGroupContainer.h"
+#include "JPGroupControlBase.h"
+#include "CNComboBox.h"
+#include "JPUIComboBox.h"
 #include "JPGroupPanelBase.h"
-#include "JPUIChoice.h"
 #include "JPUIContainer.h"
 #include "UserInput.h"
 
@@ -53,8 +55,11 @@ TEST_F(JobWindowHost, OKSavesTheValueChangedThroughAControlAndNothingElse)
 {
     Begin(ThreeJobs());
     const JPRETURN_CODE code = Run(1, [](JPFrame& frame) {
-        JPUIChoice& media = AddChoice(frame, L"*MediaType");
-        ASSERT_TRUE(ChooseItem(*media.GetUIHandle(), "Gloss"));
+        frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+        PumpEvents();
+        auto* media = dynamic_cast<JPUIComboBox*>(PanelControl(frame, L"*MediaType"));
+        ASSERT_NE(media, nullptr);
+        ASSERT_TRUE(ChooseItem(*media->GetComboBoxHandle(), "Gloss"));
         Click(frame, wxID_OK);
     });
     EXPECT_EQ(code, 0);
@@ -85,11 +90,13 @@ TEST_F(JobWindowHost, CancelAndTheCloseBoxReturnOneAndKeepTheHostsLists)
     const Pairs given = HostValues(0);
     const std::function<void(JPFrame&)> ends[] = {
         [](JPFrame& frame) {
-            AddChoice(frame, L"*MediaType").SetUISelection(1L);
+            if (JPUIBase* media = PanelControl(frame, L"*MediaType"))
+                media->SetUISelection(1L);
             Click(frame, wxID_CANCEL);
         },
         [](JPFrame& frame) {
-            AddChoice(frame, L"*MediaType").SetUISelection(1L);
+            if (JPUIBase* media = PanelControl(frame, L"*MediaType"))
+                media->SetUISelection(1L);
             frame.Close();
         },
     };

@@ -61,7 +61,7 @@ public:
 class RecordingPanel : public JPGroupPanelBase
 {
 public:
-    explicit RecordingPanel(wxWindow* parent) : JPGroupPanelBase(parent)
+    explicit RecordingPanel(wxWindow* parent) : JPGroupPanelBase(kJPNoSession, parent, KeyValue())
     {
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++m_buttonEvents; });
     }

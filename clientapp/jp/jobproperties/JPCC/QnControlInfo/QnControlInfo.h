@@ -835,6 +835,8 @@ public:
     void SetLanguage(eLanguage language) { m_language = language; }
     bool GetConvertPPD() const { return m_convertPPD; }
     bool HasServer() const { return m_hasServer; }
+    // Watermark information exists only for a model of control scope 1.
+    bool HasWatermarkInfo() const { return m_watermarkInfo != nullptr; }
     int32_t GetBookletVersion() const { return m_bookletVersion; }
     void SetBookletVersion(int32_t version) { m_bookletVersion = version; }
     bool GetLooseleafNamesChanged() const { return m_looseleafNamesChanged; }

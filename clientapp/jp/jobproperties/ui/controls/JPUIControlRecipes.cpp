@@ -58,7 +58,7 @@ const std::vector<JPUIControlRecipe> Recipes = {
     {Kind::DateTime, Mode::Any, Level::Groups, Class::DateTime, CheckRowStyle, 0, nullptr},
     {Kind::PageRange, Mode::Any, Level::Groups, Class::PageRange, RangeBoxStyle, 0, nullptr},
     {Kind::PageSize, Mode::Any, Level::Base, Class::PageSize, RowStyle, 0, nullptr},
-    {Kind::PaperCatalog, Mode::Any, Level::Base, Class::PaperCatalog, RowStyle, 0, nullptr},
+    {Kind::PaperCatalog, Mode::Any, Level::Groups, Class::PaperCatalog, RowStyle, 0, nullptr},
     {Kind::ColorMode, Mode::Any, Level::Groups, Class::ColorMode, 0, 0, nullptr},
     {Kind::Margin, Mode::Any, Level::Groups, Class::Margin, RowStyle, 1, nullptr},
     {Kind::Scale, Mode::Any, Level::Base, Class::Scale, 0, 0, nullptr},

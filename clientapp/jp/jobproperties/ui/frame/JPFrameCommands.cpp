@@ -3,6 +3,7 @@
 #include "JPFrame.h"
 
 #include "JPGroupContainer.h"
+#include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
 #include "JPPresets.h"
 #include "JPSpinButton.h"
@@ -25,6 +26,8 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,8 +126,10 @@ void JPFrame::ValidateAndEnd(bool print)
     if (m_groupContainer != nullptr) {
         wxWindow* failing = nullptr;
         if (!m_groupContainer->ValidateSettings(&failing)) {
-            if (failing != nullptr)
-                SelectGroupPanel(failing);
+            const std::vector<JPGroupPanelBase*>& panels = m_groupContainer->GetGroupPanels();
+            const auto found = std::find(panels.begin(), panels.end(), failing);
+            if (found != panels.end())
+                SelectGroupPanel(static_cast<int>(found - panels.begin()));
             return;
         }
     }
@@ -273,6 +278,9 @@ void JPFrame::OnNavigationKey(wxNavigationKeyEvent& event)
     wxWindow* from = event.GetCurrentFocus();
     if (forward || from == nullptr) {
         event.Skip();
+    } else if (m_jobOverview != nullptr &&
+               (from == m_jobOverview || m_jobOverview->IsDescendant(from))) {
+        panel->SetChildFocus(/*last=*/true);
     } else if (from == m_cmdPanel || (m_cmdPanel != nullptr && m_cmdPanel->IsDescendant(from))) {
         if (JPGroupPanelBase* details = m_groupContainer->GetDetailsPanel())
             details->SetFocus();

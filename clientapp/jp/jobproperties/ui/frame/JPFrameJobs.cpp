@@ -3,6 +3,7 @@
 #include "JPFrame.h"
 
 #include "JPGroupContainer.h"
+#include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
 #include "JPUIConfig.h"

@@ -5,9 +5,11 @@
 #include "JPDlgPaperCatalog.h"
 #include "JPGroupContainer.h"
 #include "JPUIJobOverview.h"
+#include "JPUIPageRange.h"
 #include "JPUIContainer.h"
 
 #include "JPUISession.h"
+#include "QnControlInfo.h"
 #include "QnModelResult.h"
 
 int32_t JPFrame::ShowModal()
@@ -55,9 +57,15 @@ void JPFrame::UpdateJobOverviewSetting(const KeyValue& setting)
         m_jobOverview->UpdateJobOverviewSetting(setting.key, setting.value);
 }
 
-bool JPFrame::GetPageRangeOffers(bool&, bool&)
+bool JPFrame::GetPageRangeOffers(bool& pages, bool& sheets)
 {
-    return false;
+    const CStdStr<wchar_t> key = Session().GetControlInfo()->GetPageRangeKey();
+    const auto* range = dynamic_cast<const JPUIPageRange*>(GetUIBaseFromKeyword(key));
+    if (range == nullptr)
+        return false;
+    pages = range->IsPagesEnabled();
+    sheets = range->IsSheetsEnabled();
+    return true;
 }
 
 void JPFrame::AddSummaryUpdateKey(const CStdStr<wchar_t>&) {}

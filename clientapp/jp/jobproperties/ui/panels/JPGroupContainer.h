@@ -1,76 +1,47 @@
 #pragma once
 
-#include "JPRuntimeTypes.h"
+#include "JPGroupContainerBase.h"
 
-#include "CStdString.h"
-#include "KeyValue.h"
-
-#include <cstdint>
-#include <vector>
-
-class CNNotebook;
-class JPGroupPanelBase;
-class JPUIBase;
+class JPLayoutControls;
 class JPUIMixedMedia;
-class wxWindow;
+class JPWorkflowControls;
 
-// The feature panels of one job-properties window, one per group of the session's model, as
-// notebook pages, and the window's way to all of their option controls: refreshes, enabling,
-// validation, lookups by option key. A page here is a group panel with an empty control
-// container; the feature panels replace them. The panels are child windows of the notebook; the
-// container owns none of them. GUI thread only.
-class JPGroupContainer
+// What decides a group's panel class, read from the model.
+enum class GroupPanelKind
+{
+    Plain,
+    Basic,
+    Layout,
+    Tintwell,
+    Stamping,
+    Details,
+    Workflow,
+    Printer,
+    About,
+};
+
+// The panel kind of a group's icon id (-1: no icon): the layout panel needs a booklet maker of
+// version 30 or later, the stamping panel watermark information; other ids get a plain panel.
+GroupPanelKind ChooseGroupPanel(int32_t iconId, int32_t bookletMakerVersion, bool hasWatermarks);
+
+// The feature panels of the job-properties window: the base container with the choice of the
+// concrete panel classes and the lookups of the special panels. The window owns it.
+// GUI thread only.
+class JPGroupContainer : public JPGroupContainerBase
 {
 public:
-    explicit JPGroupContainer(long session);
-    virtual ~JPGroupContainer() = default;
+    using JPGroupContainerBase::JPGroupContainerBase;
 
-    JPGroupContainer(const JPGroupContainer&) = delete;
-    JPGroupContainer& operator=(const JPGroupContainer&) = delete;
+    // The panel class of the group's kind; a kind whose class is not built yet gets a
+    // JPGroupPanel.
+    JPGroupPanelBase* CreateGroupPanel(wxWindow* parent, const KeyValue& group) override;
 
-    // One panel per model group, children of the notebook (not yet its pages).
-    void BuildGroupPanels(CNNotebook* notebook, JP_UI_TYPE type);
-    const std::vector<JPGroupPanelBase*>& GetGroupPanels() const { return m_panels; }
-    int GetCurrentPanelIndex() const { return m_current; }
-    void SetCurrentPanelIndex(int index) { m_current = index; }
-    // Null when no panel is current.
-    JPGroupPanelBase* GetCurrentPanel() const;
-    // The details panel, the mixed-media control: null until such panels exist.
+    // The first panel that is the details panel; null when none.
     JPGroupPanelBase* GetDetailsPanel() const;
+    // The first non-null answer of the panels, in order.
     JPUIMixedMedia* GetMixedMediaUI() const;
-
-    // False, with the window of the first invalid control, when a value is invalid.
-    bool ValidateSettings(wxWindow** failing);
-    // The index of the group's panel, or of the panel that holds the window; -1 when none.
-    int GetGroupIndex(const CStdStr<wchar_t>& groupKey) const;
-    int GetGroupIndex(wxWindow* window) const;
-
-    // Every panel's controls show the model's values; their enabling follows the model.
-    void UpdateUISettings();
-    void EnableUIs();
-    void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
-    void UpdateIcons();
+    JPWorkflowControls* GetWorkflowUI() const;
+    JPLayoutControls* GetLayoutUI() const;
+    // Every control container learns that the window's jobs were loaded.
     void JobsLoaded();
-    void GetUIGroups(std::vector<KeyValue>& groups) const;
-    void GetUIGroupControlKeys(const CStdStr<wchar_t>& group, std::vector<CStdStr<wchar_t>>& keys,
-                               bool extended) const;
-    void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source);
-    void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);
-    void EnableControlUI(const CStdStr<wchar_t>& key);
-    // The first control of the key; null when none.
-    JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) const;
-    void ResetUIOptions(const CStdStr<wchar_t>& key);
-    // The display name of the key's control; kModelResultFailed when no panel has one.
-    int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) const;
-    // The title of the current panel; empty when none.
-    CStdStr<wchar_t> GetSelectedPanelTitle() const;
-    // The display text of a value as the panels show it (-1: the current setting).
-    virtual int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
-                                                     const CStdStr<wchar_t>& value,
-                                                     CStdStr<wchar_t>& text, int32_t job);
-
-private:
-    long m_session;
-    std::vector<JPGroupPanelBase*> m_panels; // notebook pages, not owned
-    int m_current = -1;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "JPGroupControlBase.h"
+
+#include <vector>
+
+class JPUIMixedMedia;
+class wxStaticBoxSizer;
+
+// The control container of an ordinary feature panel and the base of the special panels'
+// containers. Beyond its base it builds the control types that need a feature panel, shows
+// special sub-groups (mixed media, image shift, booklet maker, watermarks) under collapsible
+// headers, frames box groups and sets them two by two, and lays the group's own controls out in
+// two columns of balanced height (GroupLayoutPlan).
+//
+// Box sizers belong to the layout sizer once placed; until then the pending list holds them.
+// GUI thread only.
+class JPGroupControls : public JPGroupControlBase
+{
+public:
+    // Sub-group kinds of AddSubGroupUI.
+    enum SubGroupKind
+    {
+        MixedMediaKind = 1,
+        ImageShiftKind = 2,
+        BookletMakerKind = 3,
+        WatermarksKind = 5,
+    };
+
+    JPGroupControls(long session, wxWindow* parent, const KeyValue& group, int style);
+    ~JPGroupControls() override;
+
+    JPUIMixedMedia* GetMixedMediaUI() override;
+    int LayoutUIs(int first) override;
+    bool CreateSubGroupUI(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup) override;
+    // Places the pending boxes alternately left and right below what the container shows.
+    void AddBoxGroupsToUI() override;
+    JPGroupControlBase* GetSubGroupControls(const KeyValue& subGroup) override;
+    // The base level first, then the types only a feature panel builds.
+    JPUIBase* CreateUIBase(wxWindow* parent, const CStdStr<wchar_t>& key, int32_t type) override;
+
+    // A special sub-group under its header; a kind without a container class yet, or one whose
+    // build fails, leaves only a 14-pixel gap.
+    void AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind, const KeyValue& subGroup);
+    // Stores the mixed-media control; a control the container lists is never deleted here.
+    void SetMixedMediaUI(JPUIMixedMedia* control);
+    void CreateBoxGroup(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup,
+                        const CStdStr<wchar_t>& boxFlags);
+    // A framed box of the keys' controls, built without option icons; with "Align" among the
+    // flags each label stands beside its control and the controls are right-aligned.
+    void AddBoxGroupControls(const CStdStr<wchar_t>& title,
+                             const std::vector<CStdStr<wchar_t>>& keys,
+                             const CStdStr<wchar_t>& boxFlags);
+
+protected:
+    JPUIMixedMedia* m_pMixedMedia = nullptr;             // a child window; not owned
+    std::vector<wxStaticBoxSizer*> m_pendingBoxes;        // built, not yet placed: owned
+
+private:
+    // The container of a special kind; null when none is built.
+    JPUIContainer* BuildSubGroupContainer(int kind, const CStdStr<wchar_t>& groupKey,
+                                          const KeyValue& subGroup);
+    void DeletePendingBoxes();
+};

@@ -1,0 +1,460 @@
+// The feature panels of the job-properties window over tests/fixtures/ui/feature-panels.ppd.
+#include "JobWindow.h"
+#include "Screenshot.h"
+#include "StringTables.h"
+
+#include "JPGroupContainer.h"
+#include "JPGroupControlBase.h"
+#include "JPGroupControls.h"
+#include "JPGroupPanel.h"
+#include "JPGroupPanelHeader.h"
+#include "JPJobViewPanel.h"
+#include "JPPanelHeader.h"
+#include "JPUIDateTime.h"
+#include "JPUIJobOverview.h"
+#include "JPUIJobViewPanel2.h"
+#include "JPUIPageRange.h"
+
+#include <wx/button.h>
+#include <wx/statbox.h>
+
+namespace {
+
+// An item whose value never validates; counts the times it was asked.
+class RefusingItem : public UIBase
+{
+public:
+    explicit RefusingItem(wxWindow* parent) : UIBase(parent, "refusing") {}
+    bool ValidateSetting(wxControl**) override
+    {
+        ++m_asked;
+        return false;
+    }
+    int m_asked = 0;
+};
+
+bool IsGap(const wxSizerItem& item, int heightPx)
+{
+    return item.IsSpacer() && item.GetSpacer() == wxSize(0, heightPx);
+}
+
+int CountGaps(wxSizer& sizer, int heightPx)
+{
+    int count = 0;
+    for (const wxSizerItem* item : sizer.GetChildren())
+        count += IsGap(*item, heightPx) ? 1 : 0;
+    return count;
+}
+
+// The titles of the boxes in a column sizer, top to bottom.
+std::vector<wxString> BoxTitles(wxSizer& column)
+{
+    std::vector<wxString> titles;
+    for (wxSizerItem* item : column.GetChildren()) {
+        if (auto* box = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer()))
+            titles.push_back(box->GetStaticBox()->GetLabel());
+    }
+    return titles;
+}
+
+// The index in the sizer of the first row whose columns hold boxes; -1 when none.
+int BoxRowIndex(wxSizer& layout, std::size_t from = 0)
+{
+    const wxSizerItemList& items = layout.GetChildren();
+    for (std::size_t i = from; i < items.size(); ++i) {
+        wxSizer* row = items[i]->GetSizer();
+        if (row == nullptr || row->GetChildren().empty())
+            continue;
+        if (wxSizer* column = row->GetChildren()[0]->GetSizer(); column != nullptr &&
+                                                                 !BoxTitles(*column).empty())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int IndexOf(wxSizer& layout, wxWindow* window)
+{
+    const wxSizerItemList& items = layout.GetChildren();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->GetWindow() == window)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+class FeaturePanels : public JobWindowTest
+{
+protected:
+    // Every sub-group starts closed, whatever an earlier window of the process recorded.
+    JPFrame& Open(JPUIScope scope = 1, const std::function<void(JPUISession&)>& before = {})
+    {
+        Begin(ThreeJobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
+        return Build(scope, [&](JPUISession& session) {
+            JPUIConfig& config = *GetJPUIConfig(m_id);
+            for (const wchar_t* key : {L"QnSGSlip", L"QnSGBin", L"QnSGSort"}) {
+                (void)config.GetSubHeaderStatus(key);
+                config.UpdateSubHeaderStatus(key, /*open=*/false);
+            }
+            if (before)
+                before(session);
+        });
+    }
+    static JPGroupContainer& Panels(JPFrame& frame) { return *frame.GetGroupContainer(); }
+    static JPGroupPanelBase& Panel(JPFrame& frame, const wchar_t* group)
+    {
+        const int index = Panels(frame).GetGroupIndex(CStdStr<wchar_t>(group));
+        EXPECT_GE(index, 0) << "no panel of the group";
+        return *Panels(frame).GetGroupPanels().at(static_cast<std::size_t>(index));
+    }
+    static JPGroupControlBase& Controls(JPFrame& frame, const wchar_t* group)
+    {
+        return *Panel(frame, group).GetControlContainer();
+    }
+    static JPUIContainer* SubGroup(JPGroupControlBase& controls, const wchar_t* key)
+    {
+        for (JPUIContainer* subGroup : controls.GetSubGroups()) {
+            if (subGroup->GetGroup().key == key)
+                return subGroup;
+        }
+        return nullptr;
+    }
+    // A click on the sub-group's header arrow, as the header reports it.
+    static void ClickHeader(JPGroupControlBase& controls, JPUIContainer& subGroup)
+    {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(subGroup.GetSubHeader());
+        controls.GetEventHandler()->ProcessEvent(up);
+        PumpEvents();
+    }
+    static wxButton* HeaderButton(const JPGroupPanelBase& panel)
+    {
+        for (wxWindow* child : panel.GetHeader()->GetChildren()) {
+            if (auto* button = dynamic_cast<wxButton*>(child))
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(FeaturePanels, EveryGroupOfTheTableBuiltSoFarGetsTheOrdinaryPanel)
+{
+    // Booklet maker 20 and 29, no watermark information in this scope: layout and stamping get
+    // the ordinary panel, as do the groups without a row and the one without an icon.
+    for (const int32_t version : {20, 29}) {
+        SCOPED_TRACE(version);
+        JPFrame& frame = Open(1, [&](JPUISession& session) {
+            session.GetControlInfo()->SetBookletVersion(version);
+        });
+        ASSERT_FALSE(Model().HasWatermarkInfo());
+        std::vector<KeyValue> groups;
+        Panels(frame).GetUIGroups(groups);
+        ASSERT_GE(groups.size(), 12u);
+        for (JPGroupPanelBase* panel : Panels(frame).GetGroupPanels()) {
+            SCOPED_TRACE(panel->GetGroup().key);
+            EXPECT_NE(dynamic_cast<JPGroupPanel*>(panel), nullptr);
+            EXPECT_NE(dynamic_cast<JPGroupControls*>(panel->GetControlContainer()), nullptr);
+            EXPECT_STREQ(panel->GetClassInfo()->GetClassName(), L"JPGroupPanelBase");
+        }
+        EXPECT_EQ(Panels(frame).GetMixedMediaUI(), nullptr);
+        EXPECT_EQ(Panels(frame).GetLayoutUI(), nullptr);
+        EXPECT_EQ(Panels(frame).GetWorkflowUI(), nullptr);
+        TearDown();
+    }
+}
+
+TEST_F(FeaturePanels, EveryOptionGetsTheControlOfItsTypeTheDateTimeIncluded)
+{
+    JPFrame& frame = Open();
+    EXPECT_NE(dynamic_cast<JPUIDateTime*>(PanelControl(frame, L"*QuarnPrintTime")), nullptr);
+    for (const wchar_t* key : {L"*PageSize", L"*MediaType", L"*QnTray", L"*QnWeight",
+                               L"*QnSlipColour", L"*QnCoverColour", L"*OutputBin",
+                               L"*QnSortOrder", L"*QnExtraNote", L"*Duplex"}) {
+        SCOPED_TRACE(wxString(key));
+        JPUIBase* control = PanelControl(frame, key);
+        ASSERT_NE(control, nullptr);
+        // The control lives in the panel of the option's group.
+        KeyValue group;
+        Model().GetControlGroup(key, group);
+        EXPECT_EQ(Panels(frame).GetGroupIndex(control), Panels(frame).GetGroupIndex(group.key));
+    }
+}
+
+TEST_F(FeaturePanels, TheHeaderButtonIsDefaultsForTheDriverAndResetOtherwiseAndResets)
+{
+    struct Case
+    {
+        JPUIScope scope;
+        const char* label;
+    };
+    const Case cases[] = {{1, "R&eset"}, {3, "&Defaults"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JPFrame& frame = Open(c.scope);
+        JPGroupPanelBase& media = Panel(frame, L"FPMedia");
+        wxButton* button = HeaderButton(media);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLabelText(), wxStripMenuCodes(c.label));
+
+        JPGroupControlBase& controls = *media.GetControlContainer();
+        ASSERT_TRUE(controls.SetControlSetting(controls.GetUIBaseFromKeyword(L"*MediaType"),
+                                               L"Gloss"));
+        EXPECT_FALSE(media.OnButtonCommand("Print"));
+        EXPECT_TRUE(media.OnButtonCommand(button->GetLabel()));
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(L"*MediaType", value);
+        EXPECT_EQ(value, L"Plain");
+        TearDown();
+    }
+}
+
+TEST_F(FeaturePanels, AResetButtonLabelledInTheUsersLanguageStillResets)
+{
+    JPFrame& frame = Open();
+    ScopedStringTable german(wxLANGUAGE_GERMAN);
+    auto* panel = new JPGroupPanel(m_id, &frame, KeyValue(L"FPMedia", L"Media"));
+    panel->CreateTitle(m_id);
+    panel->AddButtons(JPUITypeKRD);
+    panel->CreateControlUI(m_id);
+    wxButton* button = HeaderButton(*panel);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabelText(), wxString::FromUTF8("Zur\xc3\xbc" "cksetzen"));
+    EXPECT_FALSE(panel->OnButtonCommand("Reset")) << "the English word is no command now";
+    EXPECT_TRUE(panel->OnButtonCommand("Alle Zu&r\xc3\xbc" "cksetzen")) << "a label holding the word";
+    JPGroupControlBase& controls = *panel->GetControlContainer();
+    ASSERT_TRUE(controls.SetControlSetting(controls.GetUIBaseFromKeyword(L"*MediaType"), L"Gloss"));
+    EXPECT_TRUE(panel->OnButtonCommand(button->GetLabel()));
+    CStdStr<wchar_t> value;
+    Model().GetControlCurrentSetting(L"*MediaType", value);
+    EXPECT_EQ(value, L"Plain");
+}
+
+TEST_F(FeaturePanels, GapsFollowTheHeaderPrecedeTheFirstSubGroupAndEndAllButTheLast)
+{
+    JPFrame& frame = Open();
+    JPGroupControlBase& media = Controls(frame, L"FPMedia");
+    wxSizer& layout = *media.GetLayoutSizer();
+    EXPECT_TRUE(IsGap(*layout.GetChildren()[0], 14));
+    EXPECT_EQ(CountGaps(layout, 18), 1);
+
+    JPGroupControlBase& extras = Controls(frame, L"Extras");
+    EXPECT_EQ(CountGaps(*extras.GetLayoutSizer(), 18), 0) << "no sub-group, no gap";
+
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    ASSERT_EQ(output.GetSubGroups().size(), 2u);
+    JPUIContainer& bins = *output.GetSubGroups()[0];
+    JPUIContainer& sort = *output.GetSubGroups()[1];
+    EXPECT_TRUE(IsGap(*bins.GetSizer()->GetChildren()[0], 14));
+    EXPECT_TRUE(IsGap(*bins.GetSizer()->GetChildren().back(), 18));
+    EXPECT_EQ(CountGaps(*sort.GetSizer(), 18), 0) << "the model's last sub-group";
+    EXPECT_EQ(CountGaps(*output.GetLayoutSizer(), 18), 1);
+}
+
+TEST_F(FeaturePanels, BoxGroupsStandLeftRightLeftBeforeTheNextSubGroupAndAtTheEnd)
+{
+    JPFrame& frame = Open();
+    JPGroupControlBase& media = Controls(frame, L"FPMedia");
+    wxSizer& layout = *media.GetLayoutSizer();
+    const int boxes = BoxRowIndex(layout);
+    ASSERT_GE(boxes, 0);
+    wxSizer& row = *layout.GetChildren()[static_cast<std::size_t>(boxes)]->GetSizer();
+    ASSERT_EQ(row.GetChildren().size(), 2u);
+    EXPECT_EQ(BoxTitles(*row.GetChildren()[0]->GetSizer()),
+              (std::vector<wxString>{"Tray", "Coating"}));
+    EXPECT_EQ(BoxTitles(*row.GetChildren()[1]->GetSizer()), (std::vector<wxString>{"Weight"}));
+
+    JPUIContainer* slips = SubGroup(media, L"QnSGSlip");
+    ASSERT_NE(slips, nullptr);
+    EXPECT_LT(boxes, IndexOf(layout, slips->GetSubHeader()));
+    const int last = BoxRowIndex(layout, static_cast<std::size_t>(boxes) + 1);
+    EXPECT_GT(last, IndexOf(layout, slips));
+    wxSizer& lastRow = *layout.GetChildren()[static_cast<std::size_t>(last)]->GetSizer();
+    EXPECT_EQ(BoxTitles(*lastRow.GetChildren()[0]->GetSizer()), (std::vector<wxString>{"Covers"}));
+
+    // Box controls stay the container's: lookups reach them; "Align" right-aligns.
+    JPUIBase* weight = media.GetUIBaseFromKeyword(L"*QnWeight");
+    JPUIBase* tray = media.GetUIBaseFromKeyword(L"*QnTray");
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(media.HasUI(weight));
+    EXPECT_NE(weight->GetContainingSizer()->GetItem(weight)->GetFlag() & wxALIGN_RIGHT, 0);
+    EXPECT_EQ(tray->GetContainingSizer()->GetItem(tray)->GetFlag() & wxALIGN_RIGHT, 0);
+}
+
+TEST_F(FeaturePanels, AClosedSubHeaderIsBuiltClosedAndAClickOpensShowsAndRecordsIt)
+{
+    JPFrame& frame = Open();
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
+    PumpEvents();
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    JPUIContainer& sort = *SubGroup(output, L"QnSGSort");
+    EXPECT_FALSE(sort.IsOpen());
+    EXPECT_FALSE(sort.IsShown());
+    JPUIConfig& config = *GetJPUIConfig(m_id);
+    EXPECT_FALSE(config.GetSubHeaderStatus(L"QnSGSort"));
+
+    ClickHeader(output, sort);
+    EXPECT_TRUE(sort.IsOpen());
+    EXPECT_TRUE(sort.IsShown());
+    EXPECT_TRUE(config.GetSubHeaderStatus(L"QnSGSort"));
+    const wxRect shown(wxPoint(0, 0), output.GetClientSize());
+    EXPECT_TRUE(shown.Contains(sort.GetPosition())) << "scrolled into view";
+
+    ClickHeader(output, sort);
+    EXPECT_FALSE(sort.IsShown());
+    EXPECT_FALSE(config.GetSubHeaderStatus(L"QnSGSort"));
+}
+
+TEST_F(FeaturePanels, ARememberedOpenSubHeaderIsBuiltOpen)
+{
+    JPFrame& frame = Open();
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    ClickHeader(output, *SubGroup(output, L"QnSGBin"));
+    // The next window of the session's UI state reads the recorded state.
+    auto* next = new JPGroupControls(m_id, &frame, KeyValue(L"FPOutput", L"Output"), 0);
+    next->AddGroupControls();
+    EXPECT_TRUE(SubGroup(*next, L"QnSGBin")->IsOpen());
+    EXPECT_TRUE(SubGroup(*next, L"QnSGBin")->IsShown());
+    EXPECT_FALSE(SubGroup(*next, L"QnSGSort")->IsShown());
+}
+
+TEST_F(FeaturePanels, ControlKeysListSubHeadersAndTheLastControlIsAClosedSubGroupsHeader)
+{
+    JPFrame& frame = Open();
+    std::vector<CStdStr<wchar_t>> keys;
+    Panels(frame).GetUIGroupControlKeys(L"FPOutput", keys, /*withSubHeaders=*/true);
+    EXPECT_EQ(keys, (std::vector<CStdStr<wchar_t>>{L"*OutputBin", L" Bins", L"*QnBinFull",
+                                                   L" Sorting", L"*QnSortOrder"}));
+    std::vector<CStdStr<wchar_t>> plain;
+    Panels(frame).GetUIGroupControlKeys(L"QnSGSort", plain, /*withSubHeaders=*/false);
+    EXPECT_EQ(plain, (std::vector<CStdStr<wchar_t>>{L"*OutputBin", L"*QnBinFull",
+                                                    L"*QnSortOrder"}));
+    std::vector<CStdStr<wchar_t>> unknown = {L"kept"};
+    Panels(frame).GetUIGroupControlKeys(L"NoSuchGroup", unknown, true);
+    EXPECT_EQ(unknown, std::vector<CStdStr<wchar_t>>{L"kept"});
+
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    JPUIContainer& sort = *SubGroup(output, L"QnSGSort");
+    EXPECT_EQ(output.GetLastUI(/*enabledOnly=*/true), sort.GetSubHeader());
+    ClickHeader(output, sort);
+    EXPECT_EQ(output.GetLastUI(true), sort.GetUIBaseFromKeyword(L"*QnSortOrder"));
+}
+
+TEST_F(FeaturePanels, ValidationReportsTheFirstFailingPanelWithoutAskingTheNext)
+{
+    JPFrame& frame = Open();
+    JPGroupControlBase& media = Controls(frame, L"FPMedia");
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    auto* first = new RefusingItem(&media);
+    auto* second = new RefusingItem(&output);
+    media.AddUIBase(first, false);
+    output.AddUIBase(second, false);
+    wxWindow* failing = nullptr;
+    EXPECT_FALSE(Panels(frame).ValidateSettings(&failing));
+    EXPECT_EQ(failing, &Panel(frame, L"FPMedia"));
+    EXPECT_EQ(first->m_asked, 1);
+    EXPECT_EQ(second->m_asked, 0);
+}
+
+TEST_F(FeaturePanels, PanelsAreFoundBySubGroupKeyAndByAnyOfTheirControls)
+{
+    JPFrame& frame = Open();
+    const int output = Panels(frame).GetGroupIndex(CStdStr<wchar_t>(L"FPOutput"));
+    ASSERT_GE(output, 0);
+    EXPECT_EQ(Panels(frame).GetGroupIndex(CStdStr<wchar_t>(L"QnSGSort")), output);
+    EXPECT_EQ(Panels(frame).GetGroupIndex(PanelControl(frame, L"*QnSortOrder")), output);
+    EXPECT_EQ(Panels(frame).GetGroupIndex(PanelControl(frame, L"*OutputBin")), output);
+    EXPECT_EQ(Panels(frame).GetGroupIndex(&frame), -1);
+    EXPECT_EQ(Panels(frame).GetGroupIndex(CStdStr<wchar_t>(L"NoSuchGroup")), -1);
+    EXPECT_TRUE(Panels(frame).GetGroupPanels()[static_cast<std::size_t>(output)]->HasGroupKey(
+        L"QnSGBin"));
+    EXPECT_FALSE(Panel(frame, L"FPMedia").HasGroupKey(L"QnSGBin"));
+    frame.SelectGroupPanel(output);
+    EXPECT_EQ(Panels(frame).GetSelectedPanelTitle(), L"Output");
+}
+
+TEST(FeaturePanelContainer, AnEmptyContainerAnswersNothing)
+{
+    JPGroupContainer panels(kJPNoSession);
+    wxWindow* failing = nullptr;
+    EXPECT_EQ(panels.GetGroupIndex(CStdStr<wchar_t>(L"FPMedia")), -1);
+    EXPECT_EQ(panels.GetGroupIndex(static_cast<wxWindow*>(nullptr)), -1);
+    EXPECT_EQ(panels.GetCurrentPanel(), nullptr);
+    EXPECT_EQ(panels.GetDetailsPanel(), nullptr);
+    EXPECT_EQ(panels.GetUIBaseFromKeyword(L"*MediaType"), nullptr);
+    EXPECT_TRUE(panels.ValidateSettings(&failing));
+    EXPECT_EQ(failing, nullptr);
+    EXPECT_TRUE(panels.GetSelectedPanelTitle().empty());
+}
+
+TEST_F(FeaturePanels, ShiftTabFromTheJobOverviewFocusesThePanelsLastEnabledControl)
+{
+    JPFrame& frame = Open();
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPColor"));
+    PumpEvents();
+    JPUIBase* colour = PanelControl(frame, L"*QnColorModel");
+    ASSERT_NE(colour, nullptr);
+    JPUIJobOverview& overview = *frame.GetJobOverview();
+    ASSERT_TRUE(overview.IsShown());
+    wxNavigationKeyEvent back;
+    back.SetDirection(false);
+    back.SetFromTab(true);
+    back.SetCurrentFocus(&overview);
+    back.SetEventObject(&overview);
+    frame.GetEventHandler()->ProcessEvent(back);
+    PumpEvents();
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus == colour || colour->IsDescendant(focus));
+}
+
+TEST_F(FeaturePanels, EachPanelKeepsItsOwnOverviewScrollPosition)
+{
+    JPFrame& frame = Open();
+    JPUIJobViewPanel2& settings = *frame.GetJobOverview()->GetSettingsView();
+    JPJobViewPanel& view = *settings.GetPanel();
+    // The overview notes the view's position for a panel when the window leaves it.
+    const auto leaveScrolledTo = [&](const wchar_t* group, int position) {
+        frame.SelectGroupPanel(CStdStr<wchar_t>(group));
+        view.SetVirtualSize(4000, view.GetClientSize().GetHeight());
+        view.Scroll(position, 0);
+        ASSERT_EQ(view.GetViewStart().x, position);
+    };
+    leaveScrolledTo(L"FPMedia", 3);
+    leaveScrolledTo(L"FPOutput", 7);
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+    EXPECT_EQ(settings.GetHorScrollPos(), 3);
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
+    EXPECT_EQ(settings.GetHorScrollPos(), 7);
+}
+
+TEST_F(FeaturePanels, ThePageRangeControlTellsTheWindowWhichRangesItOffers)
+{
+    JPFrame& frame = Open();
+    auto* range = dynamic_cast<JPUIPageRange*>(PanelControl(frame, L"*QnPageRange"));
+    ASSERT_NE(range, nullptr);
+    bool pages = !range->IsPagesEnabled();
+    bool sheets = !range->IsSheetsEnabled();
+    ASSERT_TRUE(frame.GetPageRangeOffers(pages, sheets));
+    EXPECT_EQ(pages, range->IsPagesEnabled());
+    EXPECT_EQ(sheets, range->IsSheetsEnabled());
+}
+
+TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
+{
+    JPFrame& frame = Open();
+    frame.SetSize(wxSize(900, 900));
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+    PumpEvents();
+    JPGroupControlBase& media = Controls(frame, L"FPMedia");
+    ClickHeader(media, *SubGroup(media, L"QnSGSlip"));
+    media.Scroll(0, 0);
+    frame.Layout();
+    PumpEvents();
+    EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-media"));
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    ClickHeader(output, *SubGroup(output, L"QnSGBin"));
+    PumpEvents();
+    EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-output"));
+}
