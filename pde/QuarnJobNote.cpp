@@ -1,6 +1,7 @@
 #include "QuarnJobNote.h"
 
 #include "AES256CBC.h"
+#include "GcryptStart.h"
 #include "JobNoteKeys.h"
 #include "JobNoteTable.h"
 #include "PPDXControls.h"
@@ -12,7 +13,6 @@
 #include <gcrypt.h>
 
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -21,18 +21,6 @@ constexpr std::size_t DesBlockBytes = 8;
 // DES pads with 1 to 8 bytes; AES adds the terminator and 1 to 16 bytes of padding.
 constexpr std::size_t MaxDesTextBytes = 119;
 constexpr std::size_t MaxAesTextBytes = 110;
-
-void StartGcrypt()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
-            return;
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 const char* SpecialOptionValue(const QuarnPPD& ppd, const char* keyword)
 {

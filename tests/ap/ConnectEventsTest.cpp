@@ -4,6 +4,7 @@
 
 #include "ConnectSteps.h"
 #include "HCallbacks.h"
+#include "c10_types.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,6 +132,9 @@ TEST_F(ServerEventsAfterConnect, ReachTheDataManager)
 {
     Start(ServerEvents | DeviceEvents | 0x2);
     ASSERT_EQ(Queue(), kApOk);
+    // The connect's result can come before its streams are registered with the server.
+    m_sim.Server().WaitForInterest(ConcordServerEventCode, 1);
+    m_sim.Server().WaitForInterest(ConcordDeviceEventCode, 1);
     printsim::ServerEvent server;
     server.code = 0;
     server.info = printsim::ServerInfo{};

@@ -1,5 +1,6 @@
 #include "UserAuthToken.h"
 
+#include "GcryptStart.h"
 #include "PrintableEncoding.h"
 #include "UserAuthGUID.h"
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -64,19 +64,6 @@ uint32_t GetBigEndian(const uint8_t* at)
 std::size_t InnerLength(std::size_t packedLength)
 {
     return CipherBlockBytes * ((packedLength + 24) / CipherBlockBytes) + CipherBlockBytes;
-}
-
-bool StartGcrypt()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
-            return;
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-    return true;
 }
 
 char* CopyText(const uint8_t* bytes, std::size_t length)
@@ -208,8 +195,9 @@ int32_t RunCipher(int32_t direction, const TwofishKeyWords& keyWords, const uint
                   std::size_t length, uint8_t* output)
 {
     if (length % CipherBlockBytes != 0 || (length > 0 && (input == nullptr || output == nullptr)) ||
-        (direction != 0 && direction != 1) || !StartGcrypt())
+        (direction != 0 && direction != 1))
         return -1;
+    StartGcrypt();
     uint8_t key[32];
     for (std::size_t i = 0; i < keyWords.size(); ++i)
         for (std::size_t b = 0; b < 4; ++b)

@@ -67,8 +67,16 @@ CDataActionScanRetrieval::~CDataActionScanRetrieval()
 {
     ReleaseTicket();
     ReleaseMailboxSettings();
-    if (m_pFile != nullptr)
-        std::fclose(m_pFile);
+    CloseFile();
+}
+
+bool CDataActionScanRetrieval::CloseFile()
+{
+    if (m_pFile == nullptr)
+        return true;
+    const bool closed = std::fclose(m_pFile) == 0;
+    m_pFile = nullptr;
+    return closed;
 }
 
 ScanAttributes* CDataActionScanRetrieval::MailboxSettings()

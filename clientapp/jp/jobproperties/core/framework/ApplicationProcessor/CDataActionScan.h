@@ -66,6 +66,9 @@ public:
     ScanAttributes* MailboxSettings();
     // Releases what a mailbox read's reply put into its settings.
     void ReleaseMailboxSettings();
+    // Closes the local file, so that its bytes are on disk before the request reports its
+    // result; false when they could not be written. True without a file.
+    bool CloseFile();
 
     int32_t m_nByteCount = 0;
     int32_t m_nOffset = 0;

@@ -210,8 +210,11 @@ int32_t CComm_Concord::GetScanDataFinalize(CUserRequest& request)
     action->ReleaseMailboxSettings();
     if (action->m_nActionResult != kApOk)
         return action->m_nActionResult;
-    if (action->m_pFile == nullptr || action->m_nByteCount <= 0)
-        return FinalizeStep("CComm_Concord::GetScanDataFinalize", request, false);
+    if (action->m_pFile == nullptr || action->m_nByteCount <= 0) {
+        const bool closed = action->CloseFile();
+        const int32_t result = FinalizeStep("CComm_Concord::GetScanDataFinalize", request, false);
+        return closed ? result : LocalFileError;
+    }
     const std::size_t wanted = static_cast<std::size_t>(action->m_nByteCount);
     const bool written = std::fwrite(action->m_Buffer.data(), 1, wanted, action->m_pFile) == wanted;
     FinalizeStep("CComm_Concord::GetScanDataFinalize", request, false);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Initialises libgcrypt once per process (without secure memory), unless the application
+// already finished its initialisation. Any thread may call it.
+void StartGcrypt();
