@@ -194,7 +194,7 @@ TEST_F(Calendars, ButtonsStepTheMonthOrCloseOnTheClocksToday)
 {
     const FixedClock clock(wxDateTime(4, wxDateTime::Jul, 2026, 15, 30, 0));
     Show(Day(2025, wxDateTime::Mar, 31));
-    auto click = [this](wxWindow* button) {
+    auto click = [](wxWindow* button) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);

@@ -170,12 +170,13 @@ private:
         std::vector<std::pair<std::wstring, std::wstring>> pairs = {{L"ID", job.id},
                                                                     {L"title", job.title}};
         pairs.insert(pairs.end(), job.attributes.begin(), job.attributes.end());
-        for (const auto& [key, value] : {std::make_pair(L"status", L"held"),
-                                         std::make_pair(L"pdl", L"postscript")}) {
-            const bool given = std::any_of(pairs.begin(), pairs.end(),
-                                           [&](const auto& pair) { return pair.first == key; });
+        for (const auto& fallback : {std::make_pair(L"status", L"held"),
+                                     std::make_pair(L"pdl", L"postscript")}) {
+            const bool given = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+                return pair.first == fallback.first;
+            });
             if (!given)
-                pairs.emplace_back(key, value);
+                pairs.emplace_back(fallback.first, fallback.second);
         }
         std::vector<SDMKeyValue> entries;
         for (auto& [key, value] : pairs)
