@@ -122,7 +122,8 @@ TEST(VirtualPrinter, CopiesCarryTheMapsAndWriteTheFieldsOverThem)
     Printer other(L"B", Printer::kQueueHold, false);
     other = copy;
     EXPECT_EQ(PropertiesOf(other), PropertiesOf(copy));
-    other = other;
+    const Printer& same = other;
+    other = same;
     EXPECT_EQ(PropertiesOf(other), PropertiesOf(copy)) << "self-assignment changes nothing";
 }
 

@@ -104,7 +104,8 @@ TEST(PointerList, CopiesHoldTheSamePointersInOrder)
     PointerList assigned;
     assigned.PushBack(&b);
     assigned = copy;
-    assigned = assigned;
+    const PointerList& same = assigned;
+    assigned = same;
     EXPECT_EQ(Contents(assigned), (std::vector<void*>{&a, &b}));
 }
 

@@ -18,7 +18,10 @@ public:
 
     BridgeWindowDriver(std::wstring caption, Action act, std::string screenshot = "");
 
-    void Start() { wxTimer::Start(100); }
+    bool Start(int milliseconds = 100, bool oneShot = false) override
+    {
+        return wxTimer::Start(milliseconds, oneShot);
+    }
     bool HasActed() const { return m_hasActed; }
     bool SavedScreenshot() const { return m_savedScreenshot; }
 

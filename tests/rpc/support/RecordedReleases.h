@@ -4,6 +4,8 @@
 // FreeGraveyard(), so a test sees what was released, in which order, and may still read it.
 // Include it in one source of the program.
 
+#include "ccore/ccore.h"
+
 #include <cstdlib>
 #include <vector>
 
