@@ -105,15 +105,7 @@ protected:
 
     RecordingContainer* Container() const { return m_container; }
     // The control in the container, showing the model's value, laid out and drawn.
-    template <typename Item> Item* Add(Item* item)
-    {
-        m_container->AddUIBase(item, /*inDialog=*/false);
-        m_container->GetSizer()->Add(item, 0, wxALL, 4);
-        item->SetUIFromControl();
-        m_container->Layout();
-        PumpEvents();
-        return item;
-    }
+    template <typename Item> Item* Add(Item* item) { return AddShown(m_container, item); }
 
     void Set(const std::wstring& key, const std::wstring& value)
     {

@@ -185,6 +185,16 @@ protected:
         m_window.m_containers.push_back(container);
         return container;
     }
+    // The control in the container, showing the model's value, laid out and drawn.
+    template <typename Item> static Item* AddShown(JPUIContainer* container, Item* item)
+    {
+        container->AddUIBase(item, /*inDialog=*/false);
+        container->GetSizer()->Add(item, 0, wxALL, 4);
+        item->SetUIFromControl();
+        container->Layout();
+        PumpEvents();
+        return item;
+    }
     // A text item of the key in the container, showing the model's value.
     TextOptionControl* AddItem(JPUIContainer* container, const wchar_t* key, int type = 1)
     {
