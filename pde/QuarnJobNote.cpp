@@ -12,7 +12,9 @@
 
 #include <gcrypt.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -72,6 +74,71 @@ std::vector<uint8_t> Aes256Cbc(const JobNoteKeySet& keys, const std::string& tex
     return cipher;
 }
 
+std::size_t CopyWhole(const char* text, char* buffer, std::size_t size)
+{
+    const std::size_t needed = text != nullptr && text[0] != '\0' ? std::strlen(text) + 1 : 0;
+    if (buffer == nullptr || size == 0)
+        return needed;
+    if (needed > 0 && needed <= size)
+        std::memcpy(buffer, text, needed);
+    else
+        buffer[0] = '\0';
+    return needed;
+}
+
+constexpr std::size_t MaxFieldCharacters = 2;
+
+std::size_t CharacterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+bool IsTwoCharField(const std::string& field)
+{
+    const std::size_t characters = CharacterCount(field);
+    return characters >= 1 && characters <= MaxFieldCharacters &&
+           field.find('-') == std::string::npos;
+}
+
+bool IsDecimalField(const std::string& field)
+{
+    return field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A field, or two fields joined by a hyphen that do not run backwards when both are numbers.
+bool IsTwoCharItem(const std::string& item)
+{
+    const std::size_t hyphen = item.find('-');
+    if (hyphen == std::string::npos)
+        return IsTwoCharField(item);
+    const std::string from = item.substr(0, hyphen);
+    const std::string to = item.substr(hyphen + 1);
+    if (!IsTwoCharField(from) || !IsTwoCharField(to))
+        return false;
+    return !IsDecimalField(from) || !IsDecimalField(to) || std::stoi(from) <= std::stoi(to);
+}
+
+// Items are separated by commas; blanks separate items too and are not part of them. A comma
+// with no item before or after it leaves the list broken.
+bool IsTwoCharList(const std::string& text)
+{
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part, ',');) {
+        std::istringstream words(part);
+        std::size_t items = 0;
+        for (std::string word; words >> word; ++items)
+            if (!IsTwoCharItem(word))
+                return false;
+        if (items == 0)
+            return false;
+    }
+    return text.empty() || text.back() != ',';
+}
+
 bool UsesAes(const QuarnPPD& ppd, const PPDXJobNote& note)
 {
     if (const char* algorithm = SpecialOptionValue(ppd, "*UseSpecialAlgorithm"))
@@ -88,9 +155,37 @@ QuarnJobNote::QuarnJobNote(PPDXJobNote& note, bool forceOn)
         note.SetNotesOnValue(true);
 }
 
-int16_t QuarnJobNote::SpecialIndex() const
+bool QuarnJobNote::specialKeyword(int16_t& index) const
 {
-    return SpecialJobNoteIndex(m_note.Keyword());
+    index = SpecialJobNoteIndex(m_note.Keyword());
+    return index >= 0;
+}
+
+std::size_t QuarnJobNote::getUserData(char* buffer, std::size_t size) const
+{
+    return CopyWhole(m_note.GetNotes(), buffer, size);
+}
+
+std::size_t QuarnJobNote::getTitle(char* buffer, std::size_t size) const
+{
+    return CopyWhole(m_note.UserName(), buffer, size);
+}
+
+char* QuarnJobNote::getKeyword(char* buffer, std::size_t size) const
+{
+    if (buffer != nullptr && size > 0) {
+        const char* keyword = m_note.Keyword();
+        std::snprintf(buffer, size, "%s", keyword != nullptr ? keyword : "");
+    }
+    return buffer;
+}
+
+bool QuarnJobNote::checkRangeValues(const char* text) const
+{
+    if (!m_note.IsTwoCharFields() || text == nullptr)
+        return true;
+    const std::string list(text);
+    return list.find_first_not_of(" \t") == std::string::npos || IsTwoCharList(list);
 }
 
 std::string QuarnJobNote::encryptNote(const QuarnPPD& ppd, const std::string& text) const

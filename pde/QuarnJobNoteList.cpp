@@ -146,14 +146,15 @@ void QuarnJobNoteList::AddPageLayout(QuarnJobTicket& ticket, const PrintSettings
 bool QuarnJobNoteList::AddNote(Pass& pass, QuarnJobNote& note)
 {
     PPDXJobNote& control = note.Control();
-    const int16_t index = note.SpecialIndex();
+    int16_t index = -1;
+    const bool special = note.specialKeyword(index);
     const char* text = control.GetNotes();
     const bool empty = text == nullptr || *text == '\0';
     if (empty && index != SpecialJobNotes::UserAuthName &&
         index != SpecialJobNotes::UserAuthPassword)
         return true;
     bool encrypted = false;
-    if (index >= 0) {
+    if (special) {
         const std::string line = CommentLine(pass, note, index, encrypted);
         const bool bare = index == SpecialJobNotes::UserAuthName ||
                           (index == SpecialJobNotes::UserAuthPassword && line.empty());

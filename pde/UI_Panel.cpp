@@ -16,6 +16,7 @@
 #include "PrintSettings.h"
 #include "PropertyList.h"
 #include "QuarnPPD.h"
+#include "QuarnWatermark.h"
 #include "UI_PanelObserver.h"
 #include "UserAccount.h"
 
@@ -100,6 +101,8 @@ UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argum
     : m_data(data)
 {
     PopulatePPDTreeStructure();
+    CheckOSPageSize();
+    m_data.SetWatermarks({});
     StartHelper(std::move(clock), std::move(argumentsFile));
 }
 
@@ -194,6 +197,17 @@ bool UI_Panel::GetOSPageSize()
     }
     SetCustomSize(name, paperInfo);
     return true;
+}
+
+void UI_Panel::CheckOSPageSize()
+{
+    if (GetOSPageSize())
+        return;
+    m_data.SetCustomPageSize(false);
+    PPDXControls* controls = m_data.PPD().GetControls();
+    if (PPDXPopupControl* printSize =
+            controls != nullptr ? controls->FindPopup(PrintSizeKeyword, /*exact=*/true) : nullptr)
+        printSize->SetValue(1);
 }
 
 bool UI_Panel::IsPageSizeListed(const std::string& name)

@@ -32,8 +32,10 @@ enum JP_ACTIONS
 class UI_Panel
 {
 public:
-    // Builds the quick-access tree, then creates the shared block, fills it and starts the
-    // helper application; clock and argumentsFile as HelperApplication::Create takes them.
+    // Builds the quick-access tree, checks the dialog's page size, empties the model's watermark
+    // list, then creates the shared block, fills it (with the printer's stored or default
+    // watermarks) and starts the helper application; clock and argumentsFile as
+    // HelperApplication::Create takes them.
     explicit UI_Panel(PDEData& data, HelperClock clock = HelperClock::System(),
                       std::filesystem::path argumentsFile = HelperApplication::DefaultArgumentsFile);
     // Unloads the helper application and removes the block; a pending poll does nothing.
@@ -55,6 +57,9 @@ public:
     // Whether the dialog's page size is a custom size the PPD does not list; for one, sets the
     // PPD's custom print size from the paper rectangle and the model's custom-size flag.
     bool GetOSPageSize();
+    // GetOSPageSize as a new panel and the pane's showing run it: a size that is not custom
+    // clears the model's custom-size flag and selects "*QnPrintSize"'s first option.
+    void CheckOSPageSize();
     // Every control outside the installable options back to its default; no watermark, no
     // mixed media, no paper-catalog choice; then redraws.
     void ResetControlsToDefault();
@@ -71,8 +76,11 @@ public:
     // (no block, the helper never came up, or the printer does not answer in two-way mode).
     bool LaunchJobProperties(JP_ACTIONS action);
     // Takes the helper application's answer (status 0: settings and watermarks; 1: nothing
-    // changed; another value: an alert in two-way mode).
+    // changed; another value: an alert in two-way mode), enabling the views first.
     void OnJPReturn();
+    // From the launch of a window until its answer; the views' controls that would start
+    // another exchange are disabled meanwhile.
+    bool IsHelperWindowOpen() const { return m_helperWindowOpen; }
     // The settings the helper application receives.
     std::vector<PDEKeyValue> GetDefaultSettings();
     // Applies the helper application's list.
@@ -96,6 +104,8 @@ private:
     void FillBlock();
     void SetTimerCheckForJPReturn();
     void TimerCheckForJPReturn();
+    // Disables the views' controls while the window is open and enables them again after.
+    void SetHelperWindowOpen(bool open);
     void ShowUnreachablePrinterAlert();
     void ShowHelperNotStartedAlert();
     void AddCustomPrintSize(std::vector<PDEKeyValue>& pairs, PPDXControls& controls) const;
@@ -113,4 +123,5 @@ private:
     // Shared with the pending poll timer, which does nothing once the panel is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_polling = false;
+    bool m_helperWindowOpen = false;
 };

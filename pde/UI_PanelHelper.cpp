@@ -106,6 +106,9 @@ bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
         ExtensionLog("The helper application did not take the message %s\n", MessageOf(action));
         return false;
     }
+    // After the send, so a message that does not go leaves the views enabled; the answer
+    // waits for the poll, so the views cannot miss the change.
+    SetHelperWindowOpen(true);
     SetTimerCheckForJPReturn();
     return true;
 }
@@ -135,6 +138,7 @@ void UI_Panel::TimerCheckForJPReturn()
 void UI_Panel::OnJPReturn()
 {
     m_data.Host().BringToFront();
+    SetHelperWindowOpen(false);
     if (!m_helper)
         return;
     SharedMemoryList& block = m_helper->Block();
@@ -161,6 +165,19 @@ void UI_Panel::OnJPReturn()
     }
     if (*status != StatusWindowOpen && m_data.isBIDIEnabled())
         ShowUnreachablePrinterAlert();
+}
+
+void UI_Panel::SetHelperWindowOpen(bool open)
+{
+    m_helperWindowOpen = open;
+    if (m_observer == nullptr)
+        return;
+    m_observer->setFullPropertiesButtonStatusON(!open);
+    m_observer->setCustomizeQuickAccessButtonButtonStatusON(!open);
+    m_observer->setDefaultsButtonStatusON(!open);
+    m_observer->greyoutShortcutControls(/*greyOut=*/open);
+    m_observer->greyoutConfigureButton(/*enabled=*/!open && m_data.isBIDIEnabled());
+    m_observer->greyoutBIDICheckbox(/*enabled=*/!open);
 }
 
 void UI_Panel::ShowUnreachablePrinterAlert()

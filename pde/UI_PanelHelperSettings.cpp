@@ -7,6 +7,7 @@
 #include "IPrintHost.h"
 #include "PDEData.h"
 #include "PPDXControls.h"
+#include "PPDXCustomPageSizeControl.h"
 #include "PPDXGroup.h"
 #include "PPDXJobNote.h"
 #include "PPDXPopupControl.h"
@@ -116,7 +117,9 @@ std::vector<PDEKeyValue> UI_Panel::GetDefaultSettings()
 
 void UI_Panel::AddCustomPrintSize(std::vector<PDEKeyValue>& pairs, PPDXControls& controls) const
 {
-    PPDXControl* custom = controls.Find("*CustomPrintSize", nullptr, /*exact=*/true);
+    // Found whatever the display options: the PPD's custom print size belongs to no group.
+    const PPDXCustomPageSizeControl* custom =
+        controls.FindCustomPageSize("*CustomPrintSize", /*exact=*/true);
     if (custom == nullptr)
         return;
     PPDXControl* printSize = controls.Find("*QnPrintSize", nullptr, /*exact=*/true);

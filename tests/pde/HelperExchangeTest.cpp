@@ -8,6 +8,7 @@
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
 #include "QuarnJobTicket.h"
+#include "RecordingObserver.h"
 #include "SharedMemoryList.h"
 #include "UI_Panel.h"
 
@@ -207,6 +208,53 @@ TEST(HelperExchange, AForgedAnswerIsNotAppliedAndTheLogSaysWhy)
     }
 }
 
+TEST(HelperExchange, TheViewsAreDisabledUntilTheAnswerAndStatusOneOnlyRedraws)
+{
+    struct Case
+    {
+        bool twoWayAtAnswer;
+        const char* controlsAfter;
+    };
+    const Case cases[] = {
+        {false, "+full +customize +defaults +grid -configure +bidi"},
+        {true, "+full +customize +defaults +grid +configure +bidi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twoWayAtAnswer ? "two-way" : "one-way");
+        HelperPane pane("pair QnDuplex Long\nstatus 1\n");
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        RecordingObserver views;
+        panel->SetObserver(&views);
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        EXPECT_TRUE(panel->IsHelperWindowOpen());
+        EXPECT_EQ(views.Controls(), "-full -customize -defaults -grid -configure -bidi");
+        EXPECT_EQ(views.draws, 0);
+        if (c.twoWayAtAnswer)
+            pane.data.SetConcordPrinterAddress("printer.example", /*bidiEnabled=*/true);
+        HelperPane::AwaitAnswer(pane.setUp.host);
+        EXPECT_FALSE(panel->IsHelperWindowOpen());
+        EXPECT_EQ(views.Controls(), c.controlsAfter);
+        EXPECT_EQ(views.draws, 1);
+        EXPECT_EQ(ValueOf(pane.Controls(), "*QnDuplex"), "None");
+        EXPECT_TRUE(pane.setUp.host.AlertsShown().empty());
+    }
+}
+
+TEST(HelperExchange, AWindowThatStaysOpenKeepsThePollAndTheViewsDisabled)
+{
+    HelperPane pane("silent\n");
+    std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+    RecordingObserver views;
+    panel->SetObserver(&views);
+    ASSERT_TRUE(panel->LaunchJobProperties(kJPTintwellUI));
+    for (int poll = 0; poll < 3; ++poll) {
+        ASSERT_EQ(pane.setUp.host.PendingTimers(), 1u);
+        pane.setUp.host.RunTimers();
+    }
+    EXPECT_TRUE(panel->IsHelperWindowOpen());
+    EXPECT_EQ(views.Controls(), "-full -customize -defaults -grid -configure -bidi");
+}
+
 TEST(HelperExchange, AnErrorAnswerInTwoWayModeShowsTheUnreachablePrinterAlert)
 {
     HelperPane pane("status 5\n");
@@ -243,7 +291,11 @@ TEST(HelperExchange, AHelperThatNeverComesUpIsGivenUpAfterTheLoadingPeriod)
     HelperPane pane("", "Quarn PDEs", /*installHelper=*/false);
     FakeClock clock;
     UI_Panel panel(pane.data, clock.Clock(), pane.ArgumentsFile());
+    RecordingObserver views;
+    panel.SetObserver(&views);
     EXPECT_FALSE(panel.LaunchJobProperties(kJPMainUI));
+    EXPECT_FALSE(panel.IsHelperWindowOpen());
+    EXPECT_EQ(views.Controls(), "") << "no window: the views stay as they were";
     ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
     EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
               "The job properties application could not be started.");

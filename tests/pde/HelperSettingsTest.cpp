@@ -1,5 +1,6 @@
 #include "PDEData.h"
 #include "PPDXControls.h"
+#include "PPDXCustomPageSizeControl.h"
 #include "PPDXJobNote.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
@@ -179,4 +180,56 @@ TEST(HelperSettings, AReturnedTintwellKeywordBecomesAJobNoteInTwoWayMode)
     ASSERT_NE(note, nullptr);
     EXPECT_STREQ(note->GetNotes(), "sRGB \xC3\xA9");
     EXPECT_EQ(pane.Sent()[L"QnOutProfile"], L"sRGB \u00E9");
+}
+
+TEST(HelperSettings, CustomSizeKeysIncludeTheCustomPrintSizeThoughItHasNoGroup)
+{
+    struct Case
+    {
+        const char* paperName;
+        const wchar_t* printSize;
+        const wchar_t* sentPageSize;
+        const wchar_t* sentPrintSize;
+        const char* sentCustomPrintSize; // "kept", "control" or the literal value
+    };
+    const Case cases[] = {
+        {"A4", L"SameAsPageSize", L"A4", L"SameAsPageSize", "False"},
+        {"Poster", L"CustomPrintSize", L"Custom", L"CustomPrintSize", "control"},
+        {"Poster", L"SameAsPageSize", L"Custom", L"CustomPageSize", "kept"},
+        {"Poster", L"A4", L"Custom", L"A4", "False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paperName << " " << CFString(c.printSize).ToUtf8());
+        PaneSetUp setUp(PaneSetUp::ReadFixture("postscript-output.ppd"));
+        setUp.host.SetSettings(PrintSettings());
+        setUp.host.Settings()->SetValue("com.apple.print.subTicket.paper_info_ticket",
+                                        PaperInfo(c.paperName, {0, 0, 792, 612}));
+        PDEData data(*setUp.model, "Calder", setUp.host);
+        TempFolder arguments;
+        UI_Panel panel(data, HelperClock::System(), arguments.Path() / "args");
+        PPDXControls& controls = *setUp.model->GetControls();
+        controls.FindCustomPageSize("*CustomPrintSize", true)->SetWidth(100);
+        controls.Find("*QnPrintSize", nullptr, true)->SetCurrentControlWithCFString(
+            CFString(c.printSize));
+
+        std::multimap<std::wstring, std::wstring> sent;
+        for (const PDEKeyValue& pair : panel.GetDefaultSettings())
+            sent.emplace(pair.szKey, pair.szValue);
+        const std::wstring kept = CFString::FromUtf8(panel.CustomSizeValue()).Text();
+        const std::wstring control = controls.FindCustomPageSize("*CustomPrintSize", true)
+                                         ->CopyCurrentControlValueString()
+                                         .Text();
+        auto value = [&sent](const wchar_t* key) {
+            return sent.count(key) == 1 ? sent.find(key)->second : std::wstring(L"<not once>");
+        };
+        EXPECT_EQ(value(L"PageSize"), c.sentPageSize);
+        EXPECT_EQ(value(L"CustomPageSize"), data.IsCustomPageSize() ? kept : L"<not once>");
+        EXPECT_EQ(value(L"QnPrintSize"), c.sentPrintSize);
+        const std::string expected = c.sentCustomPrintSize;
+        EXPECT_EQ(value(L"CustomPrintSize"),
+                  expected == "kept"      ? kept
+                  : expected == "control" ? control
+                                          : CFString::FromUtf8(expected).Text());
+        EXPECT_NE(kept, control);
+    }
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -320,4 +321,53 @@ TEST(JobNoteOutput, CodeThatCannotBeBufferedEndsThePassWithMemoryFull)
     const std::vector<std::string> code = AtSite(entries, 81);
     ASSERT_EQ(code.size(), 2u);
     EXPECT_EQ(code[1], "");
+}
+
+TEST(JobNoteOutput, TextAndTitleAreHandedOutWholeOrNotAtAllAndTheKeywordCutToFit)
+{
+    NotesPass pass(Note("*Notes1", "127") + Note("*Notes2", "127"));
+    pass.SetNote("*Notes1", "abc");
+    QuarnJobNoteList list(*pass.model, /*forceOn=*/false);
+    const QuarnJobNote& note = *list.find("*Notes1");
+    char buffer[8] = "stale";
+    EXPECT_EQ(note.getUserData(nullptr, 0), 4u);
+    EXPECT_EQ(note.getUserData(buffer, sizeof buffer), 4u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(note.getUserData(buffer, 3), 4u);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(note.getTitle(buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "Note");
+    EXPECT_EQ(note.getKeyword(buffer, sizeof buffer), buffer);
+    EXPECT_STREQ(buffer, "*Notes1");
+    EXPECT_STREQ(note.getKeyword(buffer, 4), "*No");
+
+    std::strcpy(buffer, "stale");
+    EXPECT_EQ(list.find("*Notes2")->getUserData(buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "");
+}
+
+// A note flagged TwoCharField takes lists of fields of one or two characters: "01,02-05 AB"; a
+// range of numbers must not run backwards. Other notes take any text.
+TEST(JobNoteOutput, TwoCharacterFieldsTakeShortFieldsAndRangesThatRunForwards)
+{
+    struct Case
+    {
+        const char* text;
+        bool suits;
+    };
+    const Case cases[] = {
+        {"", true},          {"  ", true},         {"7", true},         {"01,02,12", true},
+        {"1, 2 3", true},    {"01-05", true},      {"05-05", true},     {"AB-CD", true},
+        {"9-10", true},      {"\xC3\xA9\xC3\xA9", true},
+        {"123", false},      {"05-01", false},     {"1-2-3", false},    {"1-", false},
+        {"-1", false},       {"1,,2", false},      {",1", false},       {"1,", false},
+        {"1 - 2", false},    {"\xC3\xA9\xC3\xA9\xC3\xA9", false},
+    };
+    NotesPass pass(Note("*Notes1", "127|TwoCharField") + Note("*Notes2", "127"));
+    QuarnJobNoteList list(*pass.model, /*forceOn=*/false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(list.find("*Notes1")->checkRangeValues(c.text), c.suits);
+        EXPECT_TRUE(list.find("*Notes2")->checkRangeValues(c.text));
+    }
 }

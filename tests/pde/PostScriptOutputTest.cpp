@@ -8,12 +8,15 @@
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
 #include "QuarnJobTicket.h"
+#include "QuarnWatermark.h"
+#include "WatermarkResource.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -166,6 +169,32 @@ TEST(PostScriptOutput, WithoutOptionalFeaturesTheSitesComeInTheDriversOrder)
     EXPECT_EQ(entries[6].bytes,
               "\n%%EndCalderPreparse1: True\n/XJXPPDInsertionComplete where "
               "{ pop XJXPPDInsertionComplete } if\n");
+}
+
+// A watermark's text is cut to 255 bytes, so its resource stays below the 5,120 bytes past
+// which it would be left out.
+TEST(PostScriptOutput, TheChosenWatermarksResourceGoesBeforeTheScaleEvenWithTheLongestText)
+{
+    for (const std::size_t textLength : {std::size_t{5}, std::size_t{3000}}) {
+        SCOPED_TRACE(textLength);
+        OutputPane output(OutputPPD());
+        const std::vector<std::string> without = AtSite(output.Sync(), 81);
+        std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
+        watermarks.push_back(std::make_unique<QuarnWatermark>(
+            "0,0,0,0,0,0,0,0,0,0,0,12,Courier," + std::string(textLength, 'W')));
+        output.data.SetWatermarks(std::move(watermarks));
+        output.data.SetSelectedWatermarkIndex(0);
+        const std::optional<std::string> resource = MakeWatermarkResource(
+            *output.data.SelectedWatermark(), output.pane.host.PageOrientation(),
+            output.pane.model->LanguageVersion());
+        ASSERT_TRUE(resource);
+        const std::vector<std::string> with = AtSite(output.Sync(), 81);
+        ASSERT_EQ(with.size(), without.size() + 1);
+        const auto at = std::find(with.begin(), with.end(), *resource);
+        ASSERT_NE(at, with.end());
+        ASSERT_NE(at + 1, with.end());
+        EXPECT_EQ(at[1].rfind("%%BeginFeature: *QnScale ", 0), 0u);
+    }
 }
 
 TEST(PostScriptOutput, ControlCodeOverAKilobyteIsLeftOut)

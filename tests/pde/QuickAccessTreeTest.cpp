@@ -11,7 +11,7 @@
 #include "QuarnConcordPrinterPList.h"
 #include "QuarnWatermark.h"
 #include "QuickAccessPPD.h"
-#include "UI_PanelObserver.h"
+#include "RecordingObserver.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -63,37 +63,12 @@ std::vector<std::pair<std::string, int32_t>> Shortcuts(const PPDTree& tree)
     return shortcuts;
 }
 
-class RecordingObserver : public UI_PanelObserver
-{
-public:
-    void drawControlsInTree() override { ++draws; }
-    void setprinterIPField(const std::string& address) override { shownAddress = address; }
-    void setBIDIStatusON(bool enabled) override { shownBidi = enabled; }
-
-    int draws = 0;
-    std::string shownAddress;
-    bool shownBidi = false;
-};
-
 std::string CurrentValue(QuarnPPD& ppd, const char* keyword)
 {
     return ppd.GetControls()
         ->Find(keyword, nullptr, true)
         ->CopyCurrentControlValueString()
         .ToUtf8();
-}
-
-plist_t PaperInfo(const char* name, std::vector<double> rectangle)
-{
-    plist_t info = plist_new_dict();
-    if (name != nullptr)
-        plist_dict_set_item(info, "com.apple.print.PaperInfo.ppd.PMPaperName",
-                            plist_new_string(name));
-    plist_t numbers = plist_new_array();
-    for (const double number : rectangle)
-        plist_array_append_item(numbers, plist_new_real(number));
-    plist_dict_set_item(info, "com.apple.print.PaperInfo.PMUnadjustedPaperRect", numbers);
-    return info;
 }
 
 } // namespace
@@ -232,6 +207,62 @@ TEST(QuickAccessTree, NoPageSizeControlMeansNoCustomSize)
     UI_Panel panel(data);
     EXPECT_FALSE(panel.GetOSPageSize());
     EXPECT_FALSE(data.IsCustomPageSize());
+}
+
+TEST(QuickAccessTree, ANewPanelChecksTheDialogsPageSizeItself)
+{
+    struct Case
+    {
+        const char* paperName;
+        bool custom;
+        const char* printSize;
+        float width;
+    };
+    const Case cases[] = {
+        {"A3", false, "SameAsPageSize", 0},
+        {"Poster", true, "A4", 612},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paperName);
+        PaneSetUp pane(PaneSetUp::ReadFixture("quarn-features.ppd"));
+        pane.host.Settings()->SetValue("com.apple.print.subTicket.paper_info_ticket",
+                                       PaperInfo(c.paperName, {0, 0, 792, 612}));
+        PDEData data(*pane.model, "Calder", pane.host);
+        data.SetCustomPageSize(!c.custom);
+        pane.model->GetControls()
+            ->FindPopup("*QnPrintSize", true)
+            ->SetCurrentControlWithCFString(CFString(L"A4"));
+        UI_Panel panel(data);
+        EXPECT_EQ(data.IsCustomPageSize(), c.custom);
+        EXPECT_EQ(CurrentValue(*pane.model, "*QnPrintSize"), c.printSize);
+        EXPECT_EQ(
+            pane.model->GetControls()->FindCustomPageSize("*CustomPrintSize", true)->GetWidth(),
+            c.width);
+    }
+}
+
+TEST(QuickAccessTree, ANewPanelDropsTheWatermarksTheModelHeldForTheStoredOnes)
+{
+    const std::string stored = "0,0,0,0,0,0,0,0,0,0,0,12,Courier,Stored";
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "stored" : "none stored");
+        PaneSetUp pane(PaneSetUp::ReadFixture("quarn-features.ppd"));
+        PDEData data(*pane.model, "Calder", pane.host);
+        std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
+        watermarks.push_back(std::make_unique<QuarnWatermark>(stored));
+        data.SetWatermarks(std::move(watermarks));
+        if (store) {
+            ASSERT_TRUE(data.SaveWatermarksToPreferences());
+        }
+        std::vector<std::unique_ptr<QuarnWatermark>> held;
+        held.push_back(std::make_unique<QuarnWatermark>("0,0,0,0,0,0,0,0,0,0,0,12,Courier,Held"));
+        data.SetWatermarks(std::move(held));
+        UI_Panel panel(data);
+        ASSERT_EQ(data.Watermarks().size(), store ? 1u : 0u);
+        if (store) {
+            EXPECT_EQ(data.Watermarks()[0]->Definition(), stored);
+        }
+    }
 }
 
 TEST(QuickAccessTree, ResetPutsBackDefaultsButNotInstalledOptions)
