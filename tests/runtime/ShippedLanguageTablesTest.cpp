@@ -39,8 +39,8 @@ const char* const Texts[] = {
     "All mixed media settings will be deleted!",
     "Cannot load Strings from file '%s'.",
     "Password must be between %d - %d digits.",
-    "Feed edge is the side of the paper that goes into the printer and must be\nplaced in the "
-    "tray correctly for the desired output.",
+    ("Feed edge is the side of the paper that goes into the printer and must be\nplaced in the "
+     "tray correctly for the desired output."),
 };
 
 wxString LibraryFolder()
