@@ -41,3 +41,5 @@ endif()
 # Folder of the maker's shared code and helper programs on this system; overridable at run time
 # by the environment variable DECK_LIBRARY_DIR (see docs/porting.md).
 set(DECK_LIBRARY_DIR "${CMAKE_INSTALL_PREFIX}/share/deck" CACHE PATH "Maker's library folder")
+# The same folder in the build tree: the language tables and catalogs built from po/.
+set(DECK_BUILD_LIBRARY_DIR "${PROJECT_BINARY_DIR}/share/deck")

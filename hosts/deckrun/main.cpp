@@ -91,6 +91,9 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setlocale(LC_ALL, "");
+    // The module built beside us reads its language tables from the build tree's library folder
+    // unless the caller names another.
+    setenv("DECK_LIBRARY_DIR", DECK_BUILD_LIBRARY_DIR, /*overwrite=*/0);
     std::string folder;
     std::string scenario;
     std::string modulePath = DECK_PROPDECK_MODULE;

@@ -1,6 +1,7 @@
 #include "Presets.h"
 
 #include "Screenshot.h"
+#include "StringTables.h"
 #include "UserInput.h"
 
 #include <wx/button.h>
@@ -157,4 +158,24 @@ TEST_F(PresetsTest, TheNameDialogFitsItsFieldAndButtons)
     }
     EXPECT_TRUE(client.Contains(dialog.GetCombo()->GetRect()));
     EXPECT_TRUE(SaveScreenshot(dialog, "preset-name-dialog"));
+}
+
+TEST_F(PresetsTest, TheNameDialogFitsItsTextsInTheShippedLanguages)
+{
+    for (const ScreenshotLanguage& shown : ScreenshotLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        DlgPresetName dialog(&Frame(), "Save Preset", Existing(), "Beta");
+        dialog.Show();
+        PumpEvents();
+        const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
+        for (int id : {wxID_OK, wxID_CANCEL}) {
+            const wxWindow* button = dialog.FindWindow(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(client.Contains(button->GetRect())) << id;
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
+        }
+        EXPECT_TRUE(SaveScreenshot(dialog, std::string("preset-name-dialog-") + shown.name));
+    }
 }

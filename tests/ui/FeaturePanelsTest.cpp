@@ -85,6 +85,8 @@ int IndexOf(wxSizer& layout, wxWindow* window)
 class FeaturePanels : public JobWindowTest
 {
 protected:
+    JPFrame& ShowMediaPanel();
+
     // Every sub-group starts closed, whatever an earlier window of the process recorded.
     JPFrame& Open(JPUIScope scope = 1, const std::function<void(JPUISession&)>& before = {})
     {
@@ -440,7 +442,8 @@ TEST_F(FeaturePanels, ThePageRangeControlTellsTheWindowWhichRangesItOffers)
     EXPECT_EQ(sheets, range->IsSheetsEnabled());
 }
 
-TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
+// The window on its media panel, the slip-sheet sub-group opened.
+JPFrame& FeaturePanels::ShowMediaPanel()
 {
     JPFrame& frame = Open();
     frame.SetSize(wxSize(900, 900));
@@ -451,10 +454,29 @@ TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
     media.Scroll(0, 0);
     frame.Layout();
     PumpEvents();
+    return frame;
+}
+
+TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
+{
+    JPFrame& frame = ShowMediaPanel();
     EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-media"));
     frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
     JPGroupControlBase& output = Controls(frame, L"FPOutput");
     ClickHeader(output, *SubGroup(output, L"QnSGBin"));
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(frame, "feature-panel-output"));
+}
+
+TEST_F(FeaturePanels, ScreenshotsInTheShippedLanguages)
+{
+    for (const ScreenshotLanguage& shown : ScreenshotLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        EXPECT_TRUE(SaveScreenshot(ShowMediaPanel(),
+                                   std::string("feature-panel-media-") + shown.name));
+        TearDown();
+        SetUp();
+    }
 }

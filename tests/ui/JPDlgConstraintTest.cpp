@@ -1,6 +1,7 @@
 #include "JobDialogs.h"
 
 #include "CNListCtrl.h"
+#include "StringTables.h"
 
 #include "QnModelResult.h"
 
@@ -287,5 +288,24 @@ TEST_F(ConstraintDialog, AJobsDialogIsTitledWithItsNameAmongSeveralJobsAndApplie
         EXPECT_EQ(Pairs(resolved), expected);
         EXPECT_EQ(Current(L"*MediaType"), L"Heavyweight") << "the caller applies the list";
         container->Destroy();
+    }
+}
+
+TEST_F(ConstraintDialog, ShowsItsTextsInTheShippedLanguages)
+{
+    const long id = Open();
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Heavyweight"), 0);
+    Refuse(L"*Duplex", L"DuplexTumble");
+    for (const ScreenshotLanguage& shown : ScreenshotLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        JPDlgConstraint dialog(id, &Frame(), L"Conflict", /*applyOnOK=*/true);
+        EXPECT_FALSE(HasLabel(dialog, "Item")) << "the table's heading is translated";
+        const int result = RunModal(dialog, [&] {
+            EXPECT_TRUE(SaveScreenshot(dialog, std::string("constraint-dialog-") + shown.name));
+            Click(dialog, wxID_CANCEL);
+        });
+        EXPECT_EQ(result, wxID_CANCEL);
     }
 }

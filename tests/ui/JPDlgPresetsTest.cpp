@@ -6,6 +6,7 @@
 #include "CNBitmapButton.h"
 #include "CNText.h"
 #include "Screenshot.h"
+#include "StringTables.h"
 #include "UIBase.h"
 #include "UIResourceManager.h"
 
@@ -214,4 +215,24 @@ TEST_F(ManagePresetsTest, TheChooserWritesItsFileAndRefillsAfterAChange)
     EXPECT_EQ(list->GetSelection(), 1) << "the chosen preset is gone";
     EXPECT_EQ(presets.m_selection, 1);
     EXPECT_TRUE(wxFileExists(file));
+}
+
+TEST_F(ManagePresetsTest, ShowsItsTextsInTheShippedLanguages)
+{
+    for (const ScreenshotLanguage& shown : ScreenshotLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        auto dialog = Open("b");
+        dialog->Show();
+        PumpEvents();
+        const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+        for (int id : {dialog->GetDeleteId(), dialog->GetRenameId()}) {
+            const wxWindow* button = dialog->FindWindow(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(client.Contains(button->GetRect())) << id;
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
+        }
+        EXPECT_TRUE(SaveScreenshot(*dialog, std::string("manage-presets-dialog-") + shown.name));
+    }
 }

@@ -281,3 +281,25 @@ TEST_F(JobWindowContents, ScreenshotsOfTheUITypes)
         SetUp();
     }
 }
+
+TEST_F(JobWindowContents, ShowsItsTextsInTheShippedLanguages)
+{
+    for (const ScreenshotLanguage& shown : ScreenshotLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        Begin(ThreeJobs());
+        JPFrame& frame = Build(1);
+        frame.SetSize(0, 0, 640, 520);
+        PumpEvents();
+        const wxRect client(wxPoint(0, 0), frame.GetClientSize());
+        for (int id : {wxID_OK, wxID_CANCEL}) {
+            const wxWindow* button = frame.FindWindow(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
+        }
+        EXPECT_TRUE(SaveScreenshot(frame, std::string("job-window-type0-") + shown.name));
+        TearDown();
+        SetUp();
+    }
+}

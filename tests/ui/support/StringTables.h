@@ -2,13 +2,23 @@
 
 #include <wx/intl.h>
 
-// The module's string table of a language, loaded from tests/fixtures/ui for the life of the
-// object (UILanguageManager is process-wide): "qnlangge.lan" (German) translates the framework's
-// texts; "qnlangfr.lan" (French) holds a broken translation with format directives of its own.
+#include <array>
+
+// Where a test's string table comes from.
+enum class TableSource
+{
+    Fixtures, // tests/fixtures/ui: hand-written tables for the framework's own tests
+    Shipped,  // the tables the build makes from po/ (the build tree's library folder)
+};
+
+// The module's string table of a language, loaded for the life of the object
+// (UILanguageManager is process-wide). Of the fixtures, "qnlangge.lan" (German) translates the
+// framework's texts; "qnlangfr.lan" (French) holds a broken translation with format directives
+// of its own.
 class ScopedStringTable
 {
 public:
-    explicit ScopedStringTable(wxLanguage language);
+    explicit ScopedStringTable(wxLanguage language, TableSource source = TableSource::Fixtures);
     ~ScopedStringTable();
 
     ScopedStringTable(const ScopedStringTable&) = delete;
@@ -19,3 +29,18 @@ public:
 private:
     bool m_loaded = false;
 };
+
+// The languages whose shipped tables the window screenshots show: longer words (German,
+// French), CJK (Japanese) and Cyrillic (Russian).
+struct ScreenshotLanguage
+{
+    wxLanguage language;
+    const char* name; // for the screenshot's file name
+};
+
+constexpr std::array<ScreenshotLanguage, 4> ScreenshotLanguages = {{
+    {wxLANGUAGE_GERMAN, "german"},
+    {wxLANGUAGE_FRENCH, "french"},
+    {wxLANGUAGE_JAPANESE, "japanese"},
+    {wxLANGUAGE_RUSSIAN, "russian"},
+}};

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Checks that the module's translations keep up with its code.
+
+    check_translations.py ROOT
+
+- The template ROOT/po/propdeck.pot holds exactly the texts that extract_texts.py finds in the
+  code and the run-time list now: a text the code translates but the template lacks (or one the
+  code no longer has) fails, with the command that brings the template up to date.
+- Every language's catalog (ROOT/po/*.po) translates every text of the template, none fuzzy,
+  none left over, and compiles with `msgfmt --check` (format directives kept).
+- A translation has a keyboard mnemonic ("&" before a character) exactly when its English text
+  has one, and within one window (WINDOWS: the source files whose texts it shows together) no
+  two translations share a mnemonic.
+Prints every fault and exits 1 when there is one.
+"""
+
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from extract_texts import extract  # noqa: E402
+from po_catalog import messages  # noqa: E402
+
+SOURCES = "clientapp/jp/jobproperties/"
+
+# Windows whose mnemonics must not collide: the source files whose texts show together.
+WINDOWS = {
+    "job window with its group panel": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                        "ui/panels/JPGroupPanelBase.cpp"],
+    "job window with its job view": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                     "ui/frame/JPUIJobViewPanel2.cpp"],
+    "paper catalog dialog": ["ui/frame/JPDlgPaperCatalog.cpp", "ui/controls/JPPCListCtrl.cpp",
+                             "ui/framework/UIBase.cpp"],
+    "preset name dialog": ["ui/frame/DlgPresetName.cpp"],
+    "manage presets dialog": ["ui/frame/JPDlgPresets.cpp"],
+    "constraint dialog": ["ui/frame/JPDlgConstraint.cpp", "ui/framework/UIBase.cpp"],
+    "custom page size dialog": ["ui/frame/JPDlgCustomPageSize.cpp", "ui/framework/UIBase.cpp"],
+}
+
+
+def mnemonics(text):
+    """The characters marked by a single "&" ("&&" is a literal "&")."""
+    marked = []
+    index = 0
+    while index < len(text):
+        if text[index] == "&":
+            if index + 1 < len(text) and text[index + 1] != "&":
+                marked.append(text[index + 1].lower())
+            index += 1
+        index += 1
+    return marked
+
+
+def check_template(root, faults):
+    template = os.path.join(root, "po", "propdeck.pot")
+    with tempfile.TemporaryDirectory() as folder:
+        fresh = os.path.join(folder, "propdeck.pot")
+        extract(root, fresh)
+        found = {entry.msgid for entry in messages(fresh)}
+    kept = {entry.msgid for entry in messages(template)}
+    for text in sorted(found - kept):
+        faults.append("po/propdeck.pot lacks %r" % text)
+    for text in sorted(kept - found):
+        faults.append("po/propdeck.pot holds %r, which the code no longer translates" % text)
+    if found != kept:
+        faults.append("bring it up to date: python3 scripts/extract_texts.py . po/propdeck.pot, "
+                      "then msgmerge --update --no-fuzzy-matching po/<language>.po po/propdeck.pot")
+    return messages(template)
+
+
+def check_catalog(path, template, faults):
+    name = os.path.relpath(path)
+    entries = {entry.msgid: entry for entry in messages(path)}
+    for text in sorted(set(entries) - {entry.msgid for entry in template}):
+        faults.append("%s: %r is not in the template" % (name, text))
+    for source in template:
+        entry = entries.get(source.msgid)
+        if entry is None or not entry.msgstr:
+            faults.append("%s: %r is not translated" % (name, source.msgid))
+        elif entry.is_fuzzy:
+            faults.append("%s: %r is fuzzy" % (name, source.msgid))
+        elif len(mnemonics(entry.msgstr)) != len(mnemonics(source.msgid)):
+            faults.append("%s: %r has %d mnemonics in %r" % (
+                name, source.msgid, len(mnemonics(entry.msgstr)), entry.msgstr))
+    result = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", path],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        faults.append("%s: msgfmt --check fails:\n%s" % (name, result.stderr.strip()))
+    check_window_mnemonics(name, template, entries, faults)
+
+
+def check_window_mnemonics(name, template, entries, faults):
+    for window, files in WINDOWS.items():
+        owners = {}
+        for source in template:
+            shown = any(reference.split(":")[0] == SOURCES + file
+                        for reference in source.references for file in files)
+            entry = entries.get(source.msgid)
+            if not shown or entry is None or not entry.msgstr:
+                continue
+            for key in mnemonics(entry.msgstr):
+                owners.setdefault(key, []).append(entry.msgstr)
+        for key, texts in sorted(owners.items()):
+            if len(texts) > 1:
+                faults.append("%s: %s: mnemonic %r in %s" % (name, window, key, texts))
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    root = os.path.abspath(argv[1])
+    faults = []
+    template = check_template(root, faults)
+    for path in sorted(glob.glob(os.path.join(root, "po", "*.po"))):
+        check_catalog(path, template, faults)
+    for fault in faults:
+        print(fault)
+    print("%d faults" % len(faults))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
