@@ -1,10 +1,10 @@
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CLooseleafEventData.h"
-#include "ConnectSteps.h"
-#include "stAppSettings.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "events/CLooseleafEventData.h"
+#include "comm/ConnectSteps.h"
+#include "gateway/stAppSettings.h"
 
 #include <map>
 
@@ -16,7 +16,7 @@ const std::map<long, std::string>& StepNames()
 {
     static const std::map<long, std::string> names = {
 #define AP_CONNECT_STEP(number, name) {(number), #name},
-#include "ConnectSteps.def"
+#include "comm/ConnectSteps.def"
 #undef AP_CONNECT_STEP
     };
     return names;
@@ -213,7 +213,7 @@ int32_t CComm_Concord::NotImplemented(CUserRequest& request)
 #define AP_BUILT_REQUEST_NAME(constant, text, transaction)
 #define AP_REQUEST_NAME(constant, text, transaction)                                               \
     int32_t CComm_Concord::transaction(CUserRequest& request) { return NotImplemented(request); }
-#include "RequestNames.def"
+#include "gateway/RequestNames.def"
 #undef AP_REQUEST_NAME
 #undef AP_BUILT_REQUEST_NAME
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CComm.h"
+#include "comm/CComm.h"
 #include "CPCData.h"
-#include "CServerTickets.h"
-#include "CUserRequest.h"
+#include "comm/CServerTickets.h"
+#include "processing/CUserRequest.h"
 #include "KeyValue.h"
 #include "LLMasterInfo.h"
 
@@ -656,7 +656,7 @@ public:
     int32_t AddDataSrcFinalize(CUserRequest& request);
 
 #define AP_REQUEST_NAME(constant, text, transaction) int32_t transaction(CUserRequest& request);
-#include "RequestNames.def"
+#include "gateway/RequestNames.def"
 #undef AP_REQUEST_NAME
 
     // A step's progress from its ticket: 99 while the call runs (-101), else the percentage

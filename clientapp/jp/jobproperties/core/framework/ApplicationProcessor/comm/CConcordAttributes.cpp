@@ -1,8 +1,8 @@
-#include "CConcordAttributes.h"
+#include "comm/CConcordAttributes.h"
 
-#include "AllocateStringCopy.h"
-#include "AttributeListEntries.h"
-#include "ServerText.h"
+#include "gateway/AllocateStringCopy.h"
+#include "comm/AttributeListEntries.h"
+#include "text/ServerText.h"
 
 #include <string>
 

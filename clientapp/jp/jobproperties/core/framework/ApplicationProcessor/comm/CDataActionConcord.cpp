@@ -1,4 +1,4 @@
-#include "CDataActionConcord.h"
+#include "comm/CDataActionConcord.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataAction.h"
+#include "processing/CDataAction.h"
 
 #include "c10.h"
 

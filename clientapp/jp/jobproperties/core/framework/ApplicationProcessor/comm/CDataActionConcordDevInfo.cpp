@@ -1,4 +1,4 @@
-#include "CDataActionConcordDevInfo.h"
+#include "comm/CDataActionConcordDevInfo.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CDataActionConcord.h"
-#include "CDeviceColumns.h"
-#include "stDeviceDictionary.h"
+#include "comm/CDataActionConcord.h"
+#include "data/CDeviceColumns.h"
+#include "data/stDeviceDictionary.h"
 
 #include "c10.h"
 

@@ -1,4 +1,4 @@
-#include "CDataActionConcordFTInfo.h"
+#include "comm/CDataActionConcordFTInfo.h"
 
 namespace quarn_ap_internal_framework {
 

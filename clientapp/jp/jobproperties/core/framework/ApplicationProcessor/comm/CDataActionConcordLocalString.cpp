@@ -1,4 +1,4 @@
-#include "CDataActionConcordLocalString.h"
+#include "comm/CDataActionConcordLocalString.h"
 
 #include "c10.h"
 

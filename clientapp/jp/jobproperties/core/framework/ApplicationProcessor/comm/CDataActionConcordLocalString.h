@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataActionConcord.h"
+#include "comm/CDataActionConcord.h"
 
 #include <cstdint>
 #include <string>

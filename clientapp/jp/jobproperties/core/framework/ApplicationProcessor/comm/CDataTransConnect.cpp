@@ -1,4 +1,4 @@
-#include "CDataTransConnect.h"
+#include "comm/CDataTransConnect.h"
 
 #include "StrFmt.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CDataTransaction.h"
-#include "DataSourceRecordTypes.h"
-#include "stServerInfo.h"
+#include "processing/CDataTransaction.h"
+#include "data/DataSourceRecordTypes.h"
+#include "data/stServerInfo.h"
 
 #include <map>
 #include <memory>

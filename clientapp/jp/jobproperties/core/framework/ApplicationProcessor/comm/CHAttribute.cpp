@@ -1,7 +1,7 @@
-#include "CHAttribute.h"
+#include "comm/CHAttribute.h"
 
-#include "AttributeListDepth.h"
-#include "CHAttributes.h"
+#include "comm/AttributeListDepth.h"
+#include "comm/CHAttributes.h"
 
 namespace quarn_ap_internal_framework {
 

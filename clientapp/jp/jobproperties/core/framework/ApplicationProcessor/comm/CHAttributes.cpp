@@ -1,7 +1,7 @@
-#include "CHAttributes.h"
+#include "comm/CHAttributes.h"
 
-#include "AllocateStringCopy.h"
-#include "AttributeListEntries.h"
+#include "gateway/AllocateStringCopy.h"
+#include "comm/AttributeListEntries.h"
 #include "StrFmt.h"
 
 #include <concord/ConcordAttributes.h>

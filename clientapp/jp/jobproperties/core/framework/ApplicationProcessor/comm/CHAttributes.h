@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CHAttribute.h"
+#include "comm/CHAttribute.h"
 #include "KeyValue.h"
 
 #include <memory>

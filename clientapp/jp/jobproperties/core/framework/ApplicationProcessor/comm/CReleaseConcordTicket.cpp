@@ -1,7 +1,7 @@
-#include "CReleaseConcordTicket.h"
+#include "comm/CReleaseConcordTicket.h"
 
-#include "CApplicationProcessor.h"
-#include "CDataActionConcord.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/CDataActionConcord.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataAction.h"
-#include "CWorkingThread.h"
+#include "processing/CDataAction.h"
+#include "processing/CWorkingThread.h"
 
 #include "c10.h"
 

@@ -1,6 +1,6 @@
-#include "CServerTicket.h"
+#include "comm/CServerTicket.h"
 
-#include "CDataActionConcord.h"
+#include "comm/CDataActionConcord.h"
 
 #include "cquarn_color.h"
 #include "cscan.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CStdString.h"
-#include "CThreadConnect.h"
+#include "comm/CThreadConnect.h"
 
 #include "c10.h"
 

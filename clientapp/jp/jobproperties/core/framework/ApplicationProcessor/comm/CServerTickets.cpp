@@ -1,4 +1,4 @@
-#include "CServerTickets.h"
+#include "comm/CServerTickets.h"
 
 namespace quarn_ap_internal_framework {
 

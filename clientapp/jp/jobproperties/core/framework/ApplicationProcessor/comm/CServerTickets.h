@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CServerTicket.h"
+#include "comm/CServerTicket.h"
 #include "CStdString.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "CThreadConnect.h"
+#include "comm/CThreadConnect.h"
 
-#include "ApSleep.h"
-#include "CApplicationProcessor.h"
+#include "processing/ApSleep.h"
+#include "gateway/CApplicationProcessor.h"
 
 #include <thread>
 #include <utility>

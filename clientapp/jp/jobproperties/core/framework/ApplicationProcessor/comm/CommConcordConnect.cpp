@@ -2,15 +2,15 @@
 // optional ones chosen by the feature flags; the results gathered in the request's
 // CDataTransConnect and handed to the data manager at the last step, which also starts the
 // event streams.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordConnect.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "ConnectSteps.h"
-#include "SingletonHolderMod.h"
-#include "stAppSettings.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcordConnect.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "comm/ConnectSteps.h"
+#include "gateway/SingletonHolderMod.h"
+#include "gateway/stAppSettings.h"
 
 #include "cquarn.h"
 

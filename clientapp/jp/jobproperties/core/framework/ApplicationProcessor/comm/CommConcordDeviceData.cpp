@@ -1,12 +1,12 @@
 // The connect's per-device attribute steps: mixed-media support, tab-media types, column groups,
 // the device's dictionary and the installable options with their defaults.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataActionConcordDevInfo.h"
-#include "CDataTransConnect.h"
-#include "ConnectSteps.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/CDataActionConcordDevInfo.h"
+#include "comm/CDataTransConnect.h"
+#include "comm/ConnectSteps.h"
 
 #include <cstring>
 

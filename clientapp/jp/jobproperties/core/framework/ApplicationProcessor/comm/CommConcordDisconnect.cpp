@@ -1,10 +1,10 @@
 // The disconnect of a data source, directly or as the "Disconnect" request.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataMgr.h"
-#include "CLooseleafEventData.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDataMgr.h"
+#include "events/CLooseleafEventData.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

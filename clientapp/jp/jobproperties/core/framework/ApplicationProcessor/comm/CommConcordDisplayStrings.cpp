@@ -1,10 +1,10 @@
 // Display texts of server keys from a device's localization session: the blocking lookups of
 // the caller's thread and the "ReadDisplayStringFromDataSrc" transaction.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordLocalString.h"
-#include "CDisplayStringQuery.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcordLocalString.h"
+#include "text/CDisplayStringQuery.h"
 #include "StrFmt.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 // The transaction engine: the progress steps every request shares, the collecting steps and the
 // release of tickets.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcord.h"
-#include "CReleaseConcordTicket.h"
-#include "CRequestProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/CReleaseConcordTicket.h"
+#include "processing/CRequestProcessor.h"
 
 #include <algorithm>
 #include <utility>

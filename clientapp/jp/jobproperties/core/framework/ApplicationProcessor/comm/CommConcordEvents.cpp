@@ -1,14 +1,14 @@
 // Event registration: the streams a connect starts, chosen by the feature flags, and the C
 // callbacks through which the RPC libraries hand each event to the data manager.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataMgr.h"
-#include "CLooseleafEventData.h"
-#include "HCallbacks.h"
-#include "SingletonHolderMod.h"
-#include "stAppSettings.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataMgr.h"
+#include "events/CLooseleafEventData.h"
+#include "comm/HCallbacks.h"
+#include "gateway/SingletonHolderMod.h"
+#include "gateway/stAppSettings.h"
 
 #include "cquarn.h"
 

@@ -1,16 +1,16 @@
 // The job-properties connects: the connect sequence on the caller's thread with blocking calls,
 // each issuing step followed at once by its collecting step.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataActionConcordConnect.h"
-#include "CDataActionConcordDevInfo.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "ServerEncodings.h"
-#include "SingletonHolderMod.h"
-#include "stAppSettings.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/CDataActionConcordConnect.h"
+#include "comm/CDataActionConcordDevInfo.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "text/ServerEncodings.h"
+#include "gateway/SingletonHolderMod.h"
+#include "gateway/stAppSettings.h"
 
 #include <cstddef>
 

@@ -1,9 +1,9 @@
 // Server keys and texts as wide strings, and the mixed-media key families.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
 #include "Charset.h"
 #include "LocalText.h"
-#include "MixedMediaKeys.h"
+#include "jobs/MixedMediaKeys.h"
 #include "StrFmt.h"
 
 #include <cstring>

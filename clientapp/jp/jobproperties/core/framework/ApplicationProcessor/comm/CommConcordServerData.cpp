@@ -1,18 +1,18 @@
 // The connect's server and device data: device count and loop, device information, messages and
 // support telephone, the device records, server information, RIPs, features, installed
 // options, the drives of the file-transfer root and the server logo.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordDevInfo.h"
-#include "CDataActionConcordFTInfo.h"
-#include "CDataActionConcordFeatureList.h"
-#include "CDataActionConcordRipInfo.h"
-#include "CDataActionConcordServerInfo.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "ConnectSteps.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcordDevInfo.h"
+#include "comm/CDataActionConcordFTInfo.h"
+#include "comm/CDataActionConcordFeatureList.h"
+#include "comm/CDataActionConcordRipInfo.h"
+#include "comm/CDataActionConcordServerInfo.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "comm/ConnectSteps.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <algorithm>

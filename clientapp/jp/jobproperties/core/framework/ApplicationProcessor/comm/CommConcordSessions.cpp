@@ -1,11 +1,11 @@
 // The service sessions of a data source: the connect's open and close steps and the closing of
 // every session of a ticket.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordDevInfo.h"
-#include "CDataActionConcordFTInfo.h"
-#include "CDataTransConnect.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcordDevInfo.h"
+#include "comm/CDataActionConcordFTInfo.h"
+#include "comm/CDataTransConnect.h"
 #include "StrFmt.h"
 
 #include "cscan.h"

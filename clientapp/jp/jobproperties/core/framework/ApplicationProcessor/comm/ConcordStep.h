@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -8,7 +8,7 @@ namespace quarn_ap_internal_framework {
 enum enumConnectStep : int32_t
 {
 #define AP_CONNECT_STEP(number, name) name = (number),
-#include "ConnectSteps.def"
+#include "comm/ConnectSteps.def"
 #undef AP_CONNECT_STEP
 };
 

@@ -1,14 +1,14 @@
 // Server files and directories: a file-transfer session scoped to its request, transfers within
 // it, the directory listing of "GetDirectoryItems" and the page file names of
 // "GetServerFileNames".
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordFTInfo.h"
-#include "CDataActionServerFileName.h"
-#include "CDataFileSystemItem.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcordFTInfo.h"
+#include "comm/requests/pages/CDataActionServerFileName.h"
+#include "comm/requests/directory/CDataFileSystemItem.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "CColumnInfoSrv.h"
+#include "data/CColumnInfoSrv.h"
 
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

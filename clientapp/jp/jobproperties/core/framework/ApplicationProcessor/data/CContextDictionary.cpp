@@ -1,6 +1,6 @@
-#include "CContextDictionary.h"
+#include "data/CContextDictionary.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <algorithm>
 

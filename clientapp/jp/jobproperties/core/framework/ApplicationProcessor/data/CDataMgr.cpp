@@ -1,12 +1,12 @@
-#include "CDataMgr.h"
+#include "data/CDataMgr.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataImportJobFeature.h"
-#include "CDataViewInfo.h"
-#include "CServerFeatures.h"
-#include "ServerText.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "jobs/CDataViewInfo.h"
+#include "data/CServerFeatures.h"
+#include "text/ServerText.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ApResultCodes.h"
-#include "CDataJobLog.h"
-#include "CDataJobs.h"
-#include "CDataSourceUserInfo.h"
-#include "CScanEvent.h"
+#include "gateway/ApResultCodes.h"
+#include "jobs/CDataJobLog.h"
+#include "jobs/CDataJobs.h"
+#include "data/CDataSourceUserInfo.h"
+#include "events/CScanEvent.h"
 #include "CStdString.h"
-#include "IEvent.h"
+#include "events/IEvent.h"
 #include "KeyValue.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The data manager's side of server events: the functors handed to the event registrations, the
 // handler of each kind of event, and the update events that record the changes.
-#include "CDataMgr.h"
+#include "data/CDataMgr.h"
 
-#include "ApResultCodes.h"
-#include "CJobLogEvent.h"
-#include "ServerText.h"
+#include "gateway/ApResultCodes.h"
+#include "jobs/CJobLogEvent.h"
+#include "text/ServerText.h"
 
 #include <c10_types.h>
 

@@ -1,13 +1,13 @@
 // The data manager's local files: a folder per data source in the application's temporary
 // folder, and the description files fetched into it.
-#include "CDataMgr.h"
+#include "data/CDataMgr.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CPPDFileSelectionRule.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/CPPDFileSelectionRule.h"
 #include "FolderName.h"
-#include "OwnFolder.h"
-#include "SingletonHolderMod.h"
+#include "gateway/OwnFolder.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "CDataSourceUserInfo.h"
+#include "data/CDataSourceUserInfo.h"
 
-#include "ApResultCodes.h"
-#include "CDataTransConnect.h"
-#include "CDataTransFonts.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataTransConnect.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
 #include "StrFmt.h"
 
 #include <c10.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CDataJobSummary.h"
-#include "CDiscoveredDataSrcInfo.h"
+#include "jobs/CDataJobSummary.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
 #include "CStdString.h"
-#include "DataSourceRecordTypes.h"
-#include "stServerInfo.h"
+#include "data/DataSourceRecordTypes.h"
+#include "data/stServerInfo.h"
 
 #include <map>
 #include <memory>

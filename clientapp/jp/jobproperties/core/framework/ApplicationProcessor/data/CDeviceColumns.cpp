@@ -1,4 +1,4 @@
-#include "CDeviceColumns.h"
+#include "data/CDeviceColumns.h"
 
 namespace quarn_ap_internal_framework {
 

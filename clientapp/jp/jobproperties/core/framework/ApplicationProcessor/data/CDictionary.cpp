@@ -1,6 +1,6 @@
-#include "CDictionary.h"
+#include "data/CDictionary.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CContextDictionary.h"
+#include "data/CContextDictionary.h"
 #include "CStdString.h"
 
 #include <cstdint>

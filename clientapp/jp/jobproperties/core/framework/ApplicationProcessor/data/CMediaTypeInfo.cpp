@@ -1,8 +1,8 @@
-#include "CMediaTypeInfo.h"
+#include "data/CMediaTypeInfo.h"
 
-#include "CDataMgr.h"
-#include "JobValueNumbers.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "jobs/JobValueNumbers.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "CServerFeatures.h"
+#include "data/CServerFeatures.h"
 
-#include "CDataSourceUserInfo.h"
-#include "JobValueNumbers.h"
+#include "data/CDataSourceUserInfo.h"
+#include "jobs/JobValueNumbers.h"
 
 #include <cwctype>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CColumnInfoSrv.h"
-#include "CMediaTypeInfo.h"
+#include "data/CColumnInfoSrv.h"
+#include "data/CMediaTypeInfo.h"
 #include "CStdString.h"
-#include "FontRecords.h"
+#include "comm/requests/fonts/FontRecords.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "stServerInfo.h"
+#include "data/stServerInfo.h"
 
 #include "c10.h"
 

@@ -1,4 +1,4 @@
-#include "CEvent.h"
+#include "events/CEvent.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IEvent.h"
+#include "events/IEvent.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
-#include "CEventQueue.h"
+#include "events/CEventQueue.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CEvent.h"
+#include "events/CEvent.h"
 
 #include <cstdint>
 #include <mutex>

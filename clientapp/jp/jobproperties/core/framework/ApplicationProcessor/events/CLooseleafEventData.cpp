@@ -1,4 +1,4 @@
-#include "CLooseleafEventData.h"
+#include "events/CLooseleafEventData.h"
 
 #include <cstdlib>
 

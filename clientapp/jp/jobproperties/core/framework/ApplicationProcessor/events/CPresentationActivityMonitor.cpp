@@ -1,6 +1,6 @@
-#include "CPresentationActivityMonitor.h"
+#include "events/CPresentationActivityMonitor.h"
 
-#include "CEvent.h"
+#include "events/CEvent.h"
 
 #include <iostream>
 

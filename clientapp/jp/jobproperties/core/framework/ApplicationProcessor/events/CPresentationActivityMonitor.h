@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPresentation.h"
+#include "events/IPresentation.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
-#include "CProviderJobInfo.h"
+#include "events/CProviderJobInfo.h"
 
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

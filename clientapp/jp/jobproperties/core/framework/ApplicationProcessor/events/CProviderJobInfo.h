@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IProvider.h"
+#include "events/IProvider.h"
 
 namespace quarn_ap_internal_framework {
 

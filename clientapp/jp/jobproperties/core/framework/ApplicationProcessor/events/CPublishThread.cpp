@@ -1,6 +1,6 @@
-#include "CPublishThread.h"
+#include "events/CPublishThread.h"
 
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CEvent.h"
-#include "CSubscriber.h"
-#include "CWorkingThread.h"
+#include "events/CEvent.h"
+#include "events/CSubscriber.h"
+#include "processing/CWorkingThread.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "CPublisher.h"
+#include "events/CPublisher.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CSubscriber.h"
+#include "events/CSubscriber.h"
 
 #include <cstdint>
 #include <vector>

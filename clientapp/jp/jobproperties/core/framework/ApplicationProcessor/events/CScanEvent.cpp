@@ -1,10 +1,10 @@
-#include "CScanEvent.h"
+#include "events/CScanEvent.h"
 
-#include "ApResultCodes.h"
-#include "AttributeListDepth.h"
-#include "AttributeListEntries.h"
-#include "CDictionary.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/AttributeListDepth.h"
+#include "comm/AttributeListEntries.h"
+#include "data/CDictionary.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <cscan_stubs.h>

@@ -1,6 +1,6 @@
-#include "CSubscriber.h"
+#include "events/CSubscriber.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 namespace quarn_ap_internal_framework {
 

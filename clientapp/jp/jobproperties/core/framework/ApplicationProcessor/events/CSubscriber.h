@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IEvent.h"
+#include "events/IEvent.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "IPresentation.h"
+#include "events/IPresentation.h"
 
-#include "IProvider.h"
+#include "events/IProvider.h"
 
 namespace quarn_ap_internal_framework {
 

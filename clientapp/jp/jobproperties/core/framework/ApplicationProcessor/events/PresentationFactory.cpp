@@ -1,7 +1,7 @@
-#include "PresentationFactory.h"
+#include "events/PresentationFactory.h"
 
-#include "CPresentationActiveJobs.h"
-#include "CPresentationActivityMonitor.h"
+#include "events/CPresentationActiveJobs.h"
+#include "events/CPresentationActivityMonitor.h"
 
 namespace quarn_ap_internal_framework {
 

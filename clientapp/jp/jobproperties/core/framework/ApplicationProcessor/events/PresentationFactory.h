@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPresentation.h"
+#include "events/IPresentation.h"
 
 #include <memory>
 

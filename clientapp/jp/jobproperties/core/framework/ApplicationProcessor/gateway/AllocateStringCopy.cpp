@@ -1,4 +1,4 @@
-#include "AllocateStringCopy.h"
+#include "gateway/AllocateStringCopy.h"
 
 #include "StrFmt.h"
 

@@ -1,9 +1,9 @@
 // The gateway's synchronous server calls: each guards (initialised, or connected), forwards to
 // the server-communication object on the caller's thread and returns its result unchanged.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "BlockCallGuards.h"
-#include "CDataDeviceKeys.h"
+#include "gateway/BlockCallGuards.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 
 #include <string>
 

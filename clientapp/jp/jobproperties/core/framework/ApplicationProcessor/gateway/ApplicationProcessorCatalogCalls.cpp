@@ -1,11 +1,11 @@
 // The gateway's block calls for the paper catalog, device-link colour profiles and Looseleaf
 // masters: a guard, then the server-communication object's call on the caller's thread.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "BlockCallGuards.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/BlockCallGuards.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,12 +1,12 @@
 // The connection operations: data sources put on the list, connected and disconnected through
 // requests, discovered and verified, and the job-properties connects on the caller's thread.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "RequestNames.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "gateway/RequestNames.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include "c10.h"

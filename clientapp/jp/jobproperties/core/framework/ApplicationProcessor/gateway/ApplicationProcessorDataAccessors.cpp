@@ -1,10 +1,10 @@
 // The data manager's records of a data source, as the server-data layer reads them.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CDataMgr.h"
-#include "CPPDFileSelectionRule.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDataMgr.h"
+#include "gateway/CPPDFileSelectionRule.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

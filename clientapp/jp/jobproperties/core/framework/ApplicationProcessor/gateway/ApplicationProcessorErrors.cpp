@@ -1,8 +1,8 @@
 // The application processor's error table and the text of any result code.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "ColorStatusTable.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/colour/ColorStatusTable.h"
 #include "c10.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // Update events: their queuing, subscriptions and publication.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CPublishThread.h"
-#include "CRequestProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "events/CPublishThread.h"
+#include "processing/CRequestProcessor.h"
 
 #include <algorithm>
 

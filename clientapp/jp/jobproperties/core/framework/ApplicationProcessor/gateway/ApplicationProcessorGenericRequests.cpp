@@ -1,13 +1,13 @@
 // The gateway's requests that hand the server-communication object a record: the caller's own,
 // or one the gateway builds and the request shares.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CDataImportFiles.h"
-#include "CDisplayStringQuery.h"
-#include "CImportJobsData.h"
-#include "CSetJobProperties.h"
-#include "RequestNames.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/import/CDataImportFiles.h"
+#include "text/CDisplayStringQuery.h"
+#include "comm/requests/import/CImportJobsData.h"
+#include "comm/requests/jobattributes/CSetJobProperties.h"
+#include "gateway/RequestNames.h"
 #include "StrFmt.h"
 
 #include <new>
@@ -73,7 +73,7 @@ int32_t CApplicationProcessor::QueueGenericRequest(const CStdStr<wchar_t>& dataS
     {                                                                                              \
         return AddRequestWithData(dataSource, FUNC_NAME_##constant, nullptr, block);               \
     }
-#include "GenericRequests.def"
+#include "gateway/GenericRequests.def"
 #undef AP_GENERIC_REQUEST_NO_RECORD
 #undef AP_GENERIC_REQUEST
 

@@ -1,7 +1,7 @@
 // Host and address questions.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "StrFmt.h"
 #include "c10.h"
 

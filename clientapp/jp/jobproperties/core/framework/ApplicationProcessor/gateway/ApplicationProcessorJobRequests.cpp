@@ -1,15 +1,15 @@
 // The gateway's requests that build their own payload: job actions, device suspension, font
 // management and the listing of virtual printers.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CDataImportJobFeature.h"
-#include "CDataMgr.h"
-#include "CDataTransFonts.h"
-#include "CDataTransLP.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
+#include "comm/requests/virtualprinters/CDataTransLP.h"
 #include "LocalText.h"
-#include "RequestNames.h"
-#include "SingletonHolderMod.h"
+#include "gateway/RequestNames.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <new>
@@ -99,7 +99,7 @@ int32_t CApplicationProcessor::PerformJobAction(const CStdStr<wchar_t>& dataSour
     {                                                                                              \
         return PerformJobAction(dataSource, jobId, action, block);                                 \
     }
-#include "JobActions.def"
+#include "gateway/JobActions.def"
 #undef AP_JOB_ACTION
 #undef AP_JOBS_ACTION
 

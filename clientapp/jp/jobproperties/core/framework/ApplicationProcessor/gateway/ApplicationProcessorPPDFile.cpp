@@ -1,9 +1,9 @@
 // The gateway's request for a description file of a device.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CPPDFileSelectionRule.h"
-#include "RequestNames.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CPPDFileSelectionRule.h"
+#include "gateway/RequestNames.h"
 #include "StrFmt.h"
 
 #include <new>

@@ -1,8 +1,8 @@
 // The request registry and the operations forwarded to the server-communication object.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CRequestProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "processing/CRequestProcessor.h"
 
 #include <chrono>
 #include <optional>

@@ -1,10 +1,10 @@
 // The gateway's questions over a connected data source's server features.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CDataMgr.h"
-#include "CServerFeatures.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDataMgr.h"
+#include "data/CServerFeatures.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <sstream>
 

@@ -1,11 +1,11 @@
 // Start-up: the settings, the server-communication object with the request-name table, and the
 // request processor.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CRequestProcessor.h"
-#include "ConcordStep.h"
-#include "RequestNames.h"
+#include "gateway/ApResultCodes.h"
+#include "processing/CRequestProcessor.h"
+#include "comm/ConcordStep.h"
+#include "gateway/RequestNames.h"
 #include "StrFmt.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ struct RequestRow
 
 constexpr RequestRow RequestRows[] = {
 #define AP_REQUEST_NAME(constant, text, transaction) {text, &CComm_Concord::transaction},
-#include "RequestNames.def"
+#include "gateway/RequestNames.def"
 #undef AP_REQUEST_NAME
 };
 

@@ -1,5 +1,5 @@
 // Text for the server, the encoding set and this machine's name.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
 #include "LocalText.h"
 #include "StrFmt.h"

@@ -1,8 +1,8 @@
 // The application's temporary folder "<temporary path>/ap_tmp" and the file names in it.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "ApResultCodes.h"
-#include "OwnFolder.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/OwnFolder.h"
 #include "StrFmt.h"
 
 #include <sys/stat.h>

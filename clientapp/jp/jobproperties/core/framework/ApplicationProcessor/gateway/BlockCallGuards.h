@@ -2,8 +2,8 @@
 // The guards of the gateway's block calls: a call runs its forwarding body with the
 // server-communication object only when the guard lets it through.
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,11 +1,11 @@
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
-#include "CDataMgr.h"
-#include "CDictionary.h"
-#include "CRequestProcessor.h"
-#include "CSubscriptionProcessing.h"
-#include "CSubscriptionSpooling.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "data/CDictionary.h"
+#include "processing/CRequestProcessor.h"
+#include "events/CSubscriptionProcessing.h"
+#include "events/CSubscriptionSpooling.h"
+#include "gateway/SingletonHolderMod.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "CComm_Concord.h"
-#include "CEvent.h"
-#include "CMgrAPThreads.h"
-#include "CPublisher.h"
+#include "comm/CComm_Concord.h"
+#include "events/CEvent.h"
+#include "processing/CMgrAPThreads.h"
+#include "events/CPublisher.h"
 #include "CStdString.h"
-#include "CUserRequest.h"
-#include "CUserRequestFunctors.h"
-#include "FontRecords.h"
-#include "GenericRequestRecords.h"
+#include "processing/CUserRequest.h"
+#include "processing/CUserRequestFunctors.h"
+#include "comm/requests/fonts/FontRecords.h"
+#include "gateway/GenericRequestRecords.h"
 #include "KeyValue.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -118,7 +118,7 @@ public:
     int32_t operation(const CStdStr<wchar_t>& dataSource, record* data, bool block);
 #define AP_GENERIC_REQUEST_NO_RECORD(operation, constant)                                          \
     int32_t operation(const CStdStr<wchar_t>& dataSource, bool block);
-#include "GenericRequests.def"
+#include "gateway/GenericRequests.def"
 #undef AP_GENERIC_REQUEST_NO_RECORD
 #undef AP_GENERIC_REQUEST
     // "GetLocalArchivedFiles" when `local` is 1, else "RemoteArchivedFiles".
@@ -195,7 +195,7 @@ public:
 #define AP_JOB_ACTION(operation, action)                                                           \
     int32_t operation(const CStdStr<wchar_t>& dataSource, const CStdStr<wchar_t>& jobId,           \
                       bool block);
-#include "JobActions.def"
+#include "gateway/JobActions.def"
 #undef AP_JOB_ACTION
 #undef AP_JOBS_ACTION
     int32_t SuspendDevice(const CStdStr<wchar_t>& dataSource, int32_t device, bool block);

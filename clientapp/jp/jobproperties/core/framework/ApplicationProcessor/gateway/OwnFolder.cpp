@@ -1,4 +1,4 @@
-#include "OwnFolder.h"
+#include "gateway/OwnFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

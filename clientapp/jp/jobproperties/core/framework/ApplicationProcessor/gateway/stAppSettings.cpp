@@ -1,4 +1,4 @@
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 
 stAppSettings::stAppSettings()
     : m_nFlags(1), m_dUpdateInterval(0.2), m_strLocale(L"en"), m_strEncoding(L"ISO8859_1"),

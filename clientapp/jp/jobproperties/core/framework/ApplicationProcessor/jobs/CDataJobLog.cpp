@@ -1,7 +1,7 @@
-#include "CDataJobLog.h"
+#include "jobs/CDataJobLog.h"
 
-#include "CJobLogEvent.h"
-#include "JobModelTexts.h"
+#include "jobs/CJobLogEvent.h"
+#include "jobs/JobModelTexts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataJobs.h"
+#include "jobs/CDataJobs.h"
 
 struct ConcordAttributes;
 struct ConcordExtendedAccountingEvent;

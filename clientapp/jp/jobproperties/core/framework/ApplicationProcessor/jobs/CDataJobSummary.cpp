@@ -1,4 +1,4 @@
-#include "CDataJobSummary.h"
+#include "jobs/CDataJobSummary.h"
 
 #include "cquarn.h"
 

@@ -1,8 +1,8 @@
-#include "CDataJobs.h"
+#include "jobs/CDataJobs.h"
 
-#include "ApResultCodes.h"
-#include "CJobEvent.h"
-#include "JobModelTexts.h"
+#include "gateway/ApResultCodes.h"
+#include "jobs/CJobEvent.h"
+#include "jobs/JobModelTexts.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CJobFilter.h"
-#include "CJobInfo.h"
+#include "jobs/CJobFilter.h"
+#include "jobs/CJobInfo.h"
 #include "CStdString.h"
 #include "KeyValue.h"
 

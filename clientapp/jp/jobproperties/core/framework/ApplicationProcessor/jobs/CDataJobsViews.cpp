@@ -1,8 +1,8 @@
 // The views of a job store: filtering, sorting and the rows of a job list.
-#include "CDataJobs.h"
+#include "jobs/CDataJobs.h"
 
-#include "CDataViewInfo.h"
-#include "SortJobs.h"
+#include "jobs/CDataViewInfo.h"
+#include "jobs/SortJobs.h"
 
 #include <algorithm>
 

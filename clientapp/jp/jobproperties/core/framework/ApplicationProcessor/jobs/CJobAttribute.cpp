@@ -1,4 +1,4 @@
-#include "CJobAttribute.h"
+#include "jobs/CJobAttribute.h"
 
 namespace quarn_ap_internal_framework {
 

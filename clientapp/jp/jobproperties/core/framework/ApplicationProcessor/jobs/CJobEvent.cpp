@@ -1,10 +1,10 @@
-#include "CJobEvent.h"
+#include "jobs/CJobEvent.h"
 
-#include "ApResultCodes.h"
-#include "AttributeListDepth.h"
-#include "AttributeListEntries.h"
-#include "CDictionary.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/AttributeListDepth.h"
+#include "comm/AttributeListEntries.h"
+#include "data/CDictionary.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <c10_types.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CJobInfo.h"
+#include "jobs/CJobInfo.h"
 #include "CStdString.h"
 
 #include <concord/ConcordAttributes.h>

@@ -1,8 +1,8 @@
-#include "CJobFilter.h"
+#include "jobs/CJobFilter.h"
 
-#include "CDataViewInfo.h"
-#include "CJobInfo.h"
-#include "JobModelTexts.h"
+#include "jobs/CDataViewInfo.h"
+#include "jobs/CJobInfo.h"
+#include "jobs/JobModelTexts.h"
 
 namespace quarn_ap_internal_framework {
 

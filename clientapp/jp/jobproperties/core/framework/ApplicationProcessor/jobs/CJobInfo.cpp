@@ -1,9 +1,9 @@
-#include "CJobInfo.h"
+#include "jobs/CJobInfo.h"
 
-#include "CDictionary.h"
-#include "JobModelTexts.h"
-#include "JobValueNumbers.h"
-#include "SingletonHolderMod.h"
+#include "data/CDictionary.h"
+#include "jobs/JobModelTexts.h"
+#include "jobs/JobValueNumbers.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CJobAttribute.h"
+#include "jobs/CJobAttribute.h"
 #include "CStdString.h"
 #include "KeyValue.h"
 

@@ -1,8 +1,8 @@
-#include "CJobLogEvent.h"
+#include "jobs/CJobLogEvent.h"
 
-#include "ApResultCodes.h"
-#include "CDictionary.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDictionary.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <c10_types.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CJobEvent.h"
+#include "jobs/CJobEvent.h"
 
 struct ConcordExtendedAccountingEvent;
 

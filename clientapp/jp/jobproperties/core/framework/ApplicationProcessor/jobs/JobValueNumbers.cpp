@@ -1,4 +1,4 @@
-#include "JobValueNumbers.h"
+#include "jobs/JobValueNumbers.h"
 
 #include <algorithm>
 #include <cwchar>

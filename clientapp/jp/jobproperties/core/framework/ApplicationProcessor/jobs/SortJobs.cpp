@@ -1,8 +1,8 @@
-#include "SortJobs.h"
+#include "jobs/SortJobs.h"
 
-#include "CJobInfo.h"
-#include "JobModelTexts.h"
-#include "JobValueNumbers.h"
+#include "jobs/CJobInfo.h"
+#include "jobs/JobModelTexts.h"
+#include "jobs/JobValueNumbers.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CStdString.h"
-#include "JobSortKey.h"
+#include "jobs/JobSortKey.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ApSleep.h"
+#include "processing/ApSleep.h"
 
 #include <chrono>
 #include <thread>

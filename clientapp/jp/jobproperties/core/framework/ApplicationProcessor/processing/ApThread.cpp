@@ -1,4 +1,4 @@
-#include "ApThread.h"
+#include "processing/ApThread.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
-#include "CMgrAPThreads.h"
+#include "processing/CMgrAPThreads.h"
 
-#include "ApSleep.h"
+#include "processing/ApSleep.h"
 
 #include <chrono>
 

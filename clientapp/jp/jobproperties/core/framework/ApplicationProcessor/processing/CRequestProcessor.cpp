@@ -1,7 +1,7 @@
-#include "CRequestProcessor.h"
+#include "processing/CRequestProcessor.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CEventQueue.h"
-#include "CRequestQueue.h"
-#include "CThreadProcessRequestQueue.h"
-#include "CThreadProcessUpdateQueue.h"
-#include "CWakeSignal.h"
+#include "events/CEventQueue.h"
+#include "processing/CRequestQueue.h"
+#include "processing/CThreadProcessRequestQueue.h"
+#include "processing/CThreadProcessUpdateQueue.h"
+#include "processing/CWakeSignal.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CUserRequest.h"
+#include "processing/CUserRequest.h"
 
 #include <mutex>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "CThreadProcessRequestQueue.h"
+#include "processing/CThreadProcessRequestQueue.h"
 
-#include "CApplicationProcessor.h"
-#include "CRequestProcessor.h"
+#include "gateway/CApplicationProcessor.h"
+#include "processing/CRequestProcessor.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
-#include "CThreadProcessUpdateQueue.h"
+#include "processing/CThreadProcessUpdateQueue.h"
 
-#include "CApplicationProcessor.h"
-#include "CRequestProcessor.h"
+#include "gateway/CApplicationProcessor.h"
+#include "processing/CRequestProcessor.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CDataAction.h"
-#include "CDataTransaction.h"
+#include "processing/CDataAction.h"
+#include "processing/CDataTransaction.h"
 #include "CStdString.h"
-#include "CWakeSignal.h"
+#include "processing/CWakeSignal.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "CWakeSignal.h"
+#include "processing/CWakeSignal.h"
 
 namespace quarn_ap_internal_framework {
 

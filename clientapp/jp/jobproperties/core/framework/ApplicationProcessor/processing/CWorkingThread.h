@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApResultCodes.h"
-#include "ApThread.h"
+#include "gateway/ApResultCodes.h"
+#include "processing/ApThread.h"
 
 #include <pthread.h>
 

@@ -2,8 +2,8 @@
 // How a transaction's steps reach the caller's record (the generic payload's data pointer), a
 // payload of their own kind and their own action data; each null when the request has none.
 
-#include "CDataTransaction.h"
-#include "CUserRequest.h"
+#include "processing/CDataTransaction.h"
+#include "processing/CUserRequest.h"
 
 namespace quarn_ap_internal_framework {
 

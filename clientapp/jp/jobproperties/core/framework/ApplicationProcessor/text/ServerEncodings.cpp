@@ -1,4 +1,4 @@
-#include "ServerEncodings.h"
+#include "text/ServerEncodings.h"
 
 #include "Charset.h"
 

@@ -1,4 +1,4 @@
-#include "ServerText.h"
+#include "text/ServerText.h"
 
 #include "Charset.h"
 

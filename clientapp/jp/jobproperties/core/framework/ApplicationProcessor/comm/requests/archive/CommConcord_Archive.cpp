@@ -1,13 +1,13 @@
 // Archive requests: archive a job, unarchive one by its archived id or from a path, and list
 // the archives of a location through the server handle (local) or the job-manager session
 // (remote).
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "ArchiveRecords.h"
-#include "CDataActionConcord.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/archive/ArchiveRecords.h"
+#include "comm/CDataActionConcord.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include <climits>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "CColorDefaultsSession.h"
+#include "comm/requests/colour/CColorDefaultsSession.h"
 
 #include "cquarn_color.h"
 

@@ -1,6 +1,6 @@
-#include "ColorStatusTable.h"
+#include "comm/requests/colour/ColorStatusTable.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,10 +1,10 @@
 // Device-link colour profiles on the caller's thread through cquarn_color, in one colour
 // session per device that the server ticket keeps and closes.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "ColorStatusTable.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/requests/colour/ColorStatusTable.h"
 #include "StrFmt.h"
 
 #include "cquarn_color.h"

@@ -1,4 +1,4 @@
-#include "CDataActionConcordDeviceKeys.h"
+#include "comm/requests/devicekeys/CDataActionConcordDeviceKeys.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -2,14 +2,14 @@
 // the caller's thread and as "GetKeysOptionsOutsidePPD", the copier's dynamic options through
 // CTP, the Tintwell colour keys of the colour-defaults walk, and the request "GetDeviceKeys",
 // which nothing prepares.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CColorDefaultsSession.h"
-#include "CDataActionConcordDeviceKeys.h"
-#include "CDataDeviceKeys.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/colour/CColorDefaultsSession.h"
+#include "comm/requests/devicekeys/CDataActionConcordDeviceKeys.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include "cctp.h"
 #include "cquarn_color.h"

@@ -2,13 +2,13 @@
 // defaults (all at once, or key by key from a server without the joint read), colour defaults,
 // the control-bar and trapping switches of the KT setup service, narrow defaults of a key map,
 // and the values of an attribute key.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CColorDefaultsSession.h"
-#include "CDataDeviceKeys.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/colour/CColorDefaultsSession.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include "cktsetup.h"
 

@@ -1,6 +1,6 @@
-#include "CDataActionAddressBook.h"
+#include "comm/requests/directory/CDataActionAddressBook.h"
 
-#include "CDataDirectoryRequests.h"
+#include "comm/requests/directory/CDataDirectoryRequests.h"
 
 namespace quarn_ap_internal_framework {
 

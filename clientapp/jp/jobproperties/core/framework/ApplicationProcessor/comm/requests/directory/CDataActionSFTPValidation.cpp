@@ -1,6 +1,6 @@
-#include "CDataActionSFTPValidation.h"
+#include "comm/requests/directory/CDataActionSFTPValidation.h"
 
-#include "CDataDirectoryRequests.h"
+#include "comm/requests/directory/CDataDirectoryRequests.h"
 #include "StrFmt.h"
 
 #include "ccore/ccore.h"

@@ -1,4 +1,4 @@
-#include "CDataActionUserList.h"
+#include "comm/requests/directory/CDataActionUserList.h"
 
 namespace quarn_ap_internal_framework {
 

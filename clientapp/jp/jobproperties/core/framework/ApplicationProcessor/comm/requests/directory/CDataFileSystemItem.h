@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CFileSystemItem.h"
+#include "comm/requests/directory/CFileSystemItem.h"
 #include "CStdString.h"
 
 #include <memory>

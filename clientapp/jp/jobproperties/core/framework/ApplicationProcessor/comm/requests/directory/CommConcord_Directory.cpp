@@ -1,14 +1,14 @@
 // Requests on the data source's second connection that need no scan session: checking a
 // file-transfer destination, reading an address book ten entries at a time, listing the
 // server's users.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionAddressBook.h"
-#include "CDataActionSFTPValidation.h"
-#include "CDataActionUserList.h"
-#include "CDataDirectoryRequests.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/directory/CDataActionAddressBook.h"
+#include "comm/requests/directory/CDataActionSFTPValidation.h"
+#include "comm/requests/directory/CDataActionUserList.h"
+#include "comm/requests/directory/CDataDirectoryRequests.h"
+#include "processing/TransactionRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "CDataActionAddDataSrc.h"
+#include "comm/requests/discovery/CDataActionAddDataSrc.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,15 +1,15 @@
 // Server discovery: find the servers on the network or within an address range, check that a
 // server answers at a data source's address, and admit a data source where exactly one does.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataActionAddDataSrc.h"
-#include "CDataMgr.h"
-#include "CDiscoveredDataSrcInfo.h"
-#include "DiscoveredServers.h"
-#include "SingletonHolderMod.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/requests/discovery/CDataActionAddDataSrc.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
+#include "comm/requests/discovery/DiscoveredServers.h"
+#include "gateway/SingletonHolderMod.h"
+#include "processing/TransactionRecords.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "DiscoveredServers.h"
+#include "comm/requests/discovery/DiscoveredServers.h"
 
-#include "CDataTransaction.h"
+#include "processing/CDataTransaction.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the framework's discovery reports of a server, as the discovered-server record.
 
-#include "CDiscoveredDataSrcInfo.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
 
 #include "c10.h"
 

@@ -1,4 +1,4 @@
-#include "CDataActionConcordFontInfo.h"
+#include "comm/requests/fonts/CDataActionConcordFontInfo.h"
 
 namespace quarn_ap_internal_framework {
 

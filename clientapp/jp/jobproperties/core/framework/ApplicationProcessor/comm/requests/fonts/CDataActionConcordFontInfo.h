@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataActionConcord.h"
-#include "FontRecords.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/fonts/FontRecords.h"
 
 #include "c10.h"
 

@@ -1,4 +1,4 @@
-#include "CDataTransFonts.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataTransaction.h"
-#include "FontRecords.h"
+#include "processing/CDataTransaction.h"
+#include "comm/requests/fonts/FontRecords.h"
 
 #include <cstdint>
 #include <string>

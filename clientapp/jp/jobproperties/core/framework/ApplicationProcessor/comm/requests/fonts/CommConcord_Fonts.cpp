@@ -2,14 +2,14 @@
 // the lists read again ("ManageFonts"), the backup and restore of the server's fonts, and the
 // download of font files alone (DownloadFontsTransaction, bound to no request name), each within
 // a FONT session of its own.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordFontInfo.h"
-#include "CDataMgr.h"
-#include "CDataTransFonts.h"
-#include "TransactionRecords.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/fonts/CDataActionConcordFontInfo.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
+#include "processing/TransactionRecords.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "CDataActionConcordGLOBInfo.h"
+#include "comm/requests/globalobjects/CDataActionConcordGLOBInfo.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -2,11 +2,11 @@
 // request lists the top level and reads the sub-path titles of the first object; the archive and
 // restore transactions (bound to no request name) take the path of the list's current object
 // and ask the server nothing more.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordGLOBInfo.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/globalobjects/CDataActionConcordGLOBInfo.h"
+#include "processing/TransactionRecords.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
-#include "CDataActionImportJob.h"
+#include "comm/requests/import/CDataActionImportJob.h"
 
-#include "CDataImportJob.h"
+#include "comm/requests/import/CDataImportJob.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataActionScan.h"
-#include "MailboxName.h"
+#include "comm/requests/scan/CDataActionScan.h"
+#include "comm/requests/mailbox/MailboxName.h"
 
 #include <cstdint>
 

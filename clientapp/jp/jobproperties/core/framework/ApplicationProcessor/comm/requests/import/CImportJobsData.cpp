@@ -1,6 +1,6 @@
-#include "CImportJobsData.h"
+#include "comm/requests/import/CImportJobsData.h"
 
-#include "CDataImportFiles.h"
+#include "comm/requests/import/CDataImportFiles.h"
 #include "StrFmt.h"
 
 namespace quarn_ap_internal_framework {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CHAttributes.h"
+#include "comm/CHAttributes.h"
 
 #include <map>
 #include <memory>

@@ -1,14 +1,14 @@
 // "ImportJobs": each file of the import list becomes a new job through a download session of its
 // own on the second connection: open, job id, attributes (job-manager session), file, close.
 // The files go in the order of their UTF-8 paths; the list is released after the last one.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "AllocateStringCopy.h"
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataActionConcord.h"
-#include "CImportJobsData.h"
-#include "TransactionRecords.h"
+#include "gateway/AllocateStringCopy.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/import/CImportJobsData.h"
+#include "processing/TransactionRecords.h"
 
 #include <array>
 #include <memory>

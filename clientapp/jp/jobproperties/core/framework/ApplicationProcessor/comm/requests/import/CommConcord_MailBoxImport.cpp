@@ -2,12 +2,12 @@
 // service announces the import and gives its number, the file goes up over a file-transfer
 // session of its own to the spool folder of that number, the session closes, and the scan
 // service commits the import.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionImportJob.h"
-#include "CDataImportJob.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/import/CDataActionImportJob.h"
+#include "comm/requests/import/CDataImportJob.h"
+#include "processing/TransactionRecords.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "CDataActionConcordJobAttrs.h"
+#include "comm/requests/jobattributes/CDataActionConcordJobAttrs.h"
 
 #include <cassert>
 

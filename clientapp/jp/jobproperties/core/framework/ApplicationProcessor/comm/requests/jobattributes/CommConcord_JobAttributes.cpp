@@ -1,14 +1,14 @@
 // A connected server's jobs and devices on the caller's thread: the device count and messages,
 // a device's mixed-media support level, job ids, a job's attributes (with the preparsed page
 // size), setting and clearing attributes, unarchiving; and the request "SetJobProperties".
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordJobAttrs.h"
-#include "CSetJobProperties.h"
-#include "MixedMediaKeys.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/jobattributes/CDataActionConcordJobAttrs.h"
+#include "comm/requests/jobattributes/CSetJobProperties.h"
+#include "jobs/MixedMediaKeys.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include "cquarn.h"
 

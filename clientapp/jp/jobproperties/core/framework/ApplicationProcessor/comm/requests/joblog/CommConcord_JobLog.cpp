@@ -1,12 +1,12 @@
 // "RetrieveJobLog" reads the server's whole job log in portions into the data manager;
 // "ClearJobLog" empties the log on the server.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcord.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcord.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
+#include "processing/TransactionRecords.h"
 
 #include <memory>
 

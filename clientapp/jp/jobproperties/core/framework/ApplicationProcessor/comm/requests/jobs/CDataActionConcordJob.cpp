@@ -1,6 +1,6 @@
-#include "CDataActionConcordJob.h"
+#include "comm/requests/jobs/CDataActionConcordJob.h"
 
-#include "CDataTransaction.h"
+#include "processing/CDataTransaction.h"
 
 namespace quarn_ap_internal_framework {
 

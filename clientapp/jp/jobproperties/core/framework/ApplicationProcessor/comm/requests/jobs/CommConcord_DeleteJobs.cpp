@@ -1,12 +1,12 @@
 // "GetDataConsumables" (the values of one attribute key of a device, with their flags) and the
 // deletion of every job of one status.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcord.h"
-#include "ConsumablesRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/jobs/ConsumablesRecords.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include <concord/ConcordAttributes.h>
 

@@ -1,12 +1,12 @@
 // Reading ("GetJobOrderList") and setting ("ReorderCalderJobs") the order of a server's jobs.
 // Ids travel as UTF-8.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcord.h"
-#include "JobOrderRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/jobs/JobOrderRecords.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 // The server's Looseleaf master jobs, read on the caller's thread a page of jobs at a time on
 // the data source's JOBM session.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "AttributeListEntries.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/AttributeListEntries.h"
 
 #include <array>
 #include <cstring>

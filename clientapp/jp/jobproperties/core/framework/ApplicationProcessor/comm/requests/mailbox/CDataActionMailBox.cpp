@@ -1,6 +1,6 @@
-#include "CDataActionMailBox.h"
+#include "comm/requests/mailbox/CDataActionMailBox.h"
 
-#include "CDataMailBox.h"
+#include "comm/requests/mailbox/CDataMailBox.h"
 #include "StrFmt.h"
 
 #include "ccore/ccore.h"

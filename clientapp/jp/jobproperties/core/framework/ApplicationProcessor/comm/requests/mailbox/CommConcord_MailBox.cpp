@@ -1,13 +1,13 @@
 // Mailbox requests: list the objects of the user's mailbox, read one object's attributes,
 // delete, rename, share and unshare an object, join scan jobs into one. Each call carries the
 // data source's user name and password as the mailbox name and password.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionMailBox.h"
-#include "CDataMailBox.h"
-#include "ScanJobs.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/mailbox/CDataActionMailBox.h"
+#include "comm/requests/mailbox/CDataMailBox.h"
+#include "comm/requests/scan/ScanJobs.h"
+#include "processing/TransactionRecords.h"
 
 #include <memory>
 

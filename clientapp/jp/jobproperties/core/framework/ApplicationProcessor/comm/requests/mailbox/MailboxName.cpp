@@ -1,4 +1,4 @@
-#include "MailboxName.h"
+#include "comm/requests/mailbox/MailboxName.h"
 
 #include "StrFmt.h"
 

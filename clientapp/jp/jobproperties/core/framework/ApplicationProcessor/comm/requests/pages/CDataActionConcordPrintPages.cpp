@@ -1,4 +1,4 @@
-#include "CDataActionConcordPrintPages.h"
+#include "comm/requests/pages/CDataActionConcordPrintPages.h"
 
 namespace quarn_ap_internal_framework {
 

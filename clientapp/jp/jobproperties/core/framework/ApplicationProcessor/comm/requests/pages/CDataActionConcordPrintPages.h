@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataActionConcord.h"
-#include "CDataPrintPages.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/pages/CDataPrintPages.h"
 
 #include "c10.h"
 

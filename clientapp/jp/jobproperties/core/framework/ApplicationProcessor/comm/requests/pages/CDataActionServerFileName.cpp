@@ -1,4 +1,4 @@
-#include "CDataActionServerFileName.h"
+#include "comm/requests/pages/CDataActionServerFileName.h"
 
 #include "StrFmt.h"
 

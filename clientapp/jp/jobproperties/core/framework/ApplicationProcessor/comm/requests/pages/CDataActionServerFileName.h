@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataActionConcord.h"
-#include "CDataServerFileNames.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/pages/CDataServerFileNames.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Server pages: the pages the server prints of its own, listed with their localized names
 // ("GetPrintPages"), and the selected ones printed copy by copy ("PrintPages").
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordPrintPages.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/pages/CDataActionConcordPrintPages.h"
+#include "processing/TransactionRecords.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The paper catalog read on the caller's thread through cpcat: checksum, version, the media with
 // their PPD keyword settings, and their full rows.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "StrFmt.h"
 
 #include "cpcat.h"

@@ -1,9 +1,9 @@
 // Page previews of a connected server's jobs on the caller's thread: whether a page has one,
 // its download into a local file, and the page counts. Callers number pages from 0, the server
 // from 1.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "StrFmt.h"
 
 #include <string>

@@ -1,8 +1,8 @@
-#include "CDataActionScan.h"
+#include "comm/requests/scan/CDataActionScan.h"
 
-#include "CDataMgr.h"
-#include "CDataSourceUserInfo.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "data/CDataSourceUserInfo.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include "ccore/ccore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataActionConcord.h"
-#include "CDataScan.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/requests/scan/CDataScan.h"
 
 #include "cscan.h"
 

@@ -1,13 +1,13 @@
 // Scan requests: start a scan, copy a scanned job's image into a local file, list the scan jobs
 // (only the user's when the server works with mailboxes), read the scan server's attributes.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionScan.h"
-#include "ScanJobs.h"
-#include "ScanTexts.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/scan/CDataActionScan.h"
+#include "comm/requests/scan/ScanJobs.h"
+#include "comm/requests/scan/ScanTexts.h"
 #include "StrFmt.h"
-#include "TransactionRecords.h"
+#include "processing/TransactionRecords.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ScanJobs.h"
+#include "comm/requests/scan/ScanJobs.h"
 
-#include "ScanTexts.h"
+#include "comm/requests/scan/ScanTexts.h"
 
 #include <cctype>
 #include <cstring>

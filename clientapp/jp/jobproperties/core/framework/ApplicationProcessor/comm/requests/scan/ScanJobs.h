@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataScan.h"
+#include "comm/requests/scan/CDataScan.h"
 
 #include "cscan.h"
 

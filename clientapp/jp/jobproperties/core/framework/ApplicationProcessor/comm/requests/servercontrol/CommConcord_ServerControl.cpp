@@ -1,17 +1,17 @@
 // Requests on the server as a whole: restart, reboot, suspend and resume a device or printing
 // on every device, a job action on a set of jobs, a device's description file, and copying a
 // file from or to the server within a file-transfer session of the request's own.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcord.h"
-#include "CDataActionConcordFTInfo.h"
-#include "CDataActionConcordJob.h"
-#include "CDataFileTransfer.h"
-#include "CDataMgr.h"
-#include "CDataSourceUserInfo.h"
-#include "SingletonHolderMod.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/CDataActionConcord.h"
+#include "comm/CDataActionConcordFTInfo.h"
+#include "comm/requests/jobs/CDataActionConcordJob.h"
+#include "comm/requests/directory/CDataFileTransfer.h"
+#include "data/CDataMgr.h"
+#include "data/CDataSourceUserInfo.h"
+#include "gateway/SingletonHolderMod.h"
+#include "processing/TransactionRecords.h"
 
 #include "cquarn.h"
 

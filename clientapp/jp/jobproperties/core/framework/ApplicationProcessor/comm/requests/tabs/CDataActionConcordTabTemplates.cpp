@@ -1,6 +1,6 @@
-#include "CDataActionConcordTabTemplates.h"
+#include "comm/requests/tabs/CDataActionConcordTabTemplates.h"
 
-#include "CDataTabTemplates.h"
+#include "comm/requests/tabs/CDataTabTemplates.h"
 
 namespace quarn_ap_internal_framework {
 

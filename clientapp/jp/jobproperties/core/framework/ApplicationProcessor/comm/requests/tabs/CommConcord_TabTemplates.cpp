@@ -1,11 +1,11 @@
 // Tab-template requests: read every template, add one; modify and delete are not offered. Each
 // runs within a TAB session of its own.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordTabTemplates.h"
-#include "CDataTabTemplates.h"
-#include "TransactionRecords.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/tabs/CDataActionConcordTabTemplates.h"
+#include "comm/requests/tabs/CDataTabTemplates.h"
+#include "processing/TransactionRecords.h"
 
 namespace quarn_ap_internal_framework {
 

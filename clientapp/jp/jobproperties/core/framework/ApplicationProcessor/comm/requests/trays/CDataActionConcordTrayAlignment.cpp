@@ -1,4 +1,4 @@
-#include "CDataActionConcordTrayAlignment.h"
+#include "comm/requests/trays/CDataActionConcordTrayAlignment.h"
 
 namespace quarn_ap_internal_framework {
 

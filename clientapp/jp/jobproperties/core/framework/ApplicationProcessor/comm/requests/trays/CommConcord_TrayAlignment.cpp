@@ -1,13 +1,13 @@
 // Tray alignment: the trays and default page size of every device ("GetDataTrayAlignment"), and
 // the five alignment calls of one device, which pass the caller's values on.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordTrayAlignment.h"
-#include "CDataMgr.h"
-#include "CDataTrayAlignment.h"
-#include "TransactionRecords.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/trays/CDataActionConcordTrayAlignment.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/trays/CDataTrayAlignment.h"
+#include "processing/TransactionRecords.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "CDataActionConcordLPInfo.h"
+#include "comm/requests/virtualprinters/CDataActionConcordLPInfo.h"
 
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,4 +1,4 @@
-#include "CDataImposeTemplate.h"
+#include "comm/requests/virtualprinters/CDataImposeTemplate.h"
 
 namespace quarn_ap_internal_framework {
 

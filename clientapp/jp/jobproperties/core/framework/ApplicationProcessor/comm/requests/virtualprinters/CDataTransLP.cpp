@@ -1,6 +1,6 @@
-#include "CDataTransLP.h"
+#include "comm/requests/virtualprinters/CDataTransLP.h"
 
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 
 namespace quarn_ap_internal_framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataTransaction.h"
+#include "processing/CDataTransaction.h"
 
 #include <vector>
 

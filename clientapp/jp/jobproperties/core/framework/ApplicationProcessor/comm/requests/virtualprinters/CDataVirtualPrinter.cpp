@@ -1,6 +1,6 @@
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 
-#include "CConcordAttributes.h"
+#include "comm/CConcordAttributes.h"
 
 #include <cassert>
 

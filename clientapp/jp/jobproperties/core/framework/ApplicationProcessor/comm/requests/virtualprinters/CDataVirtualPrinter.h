@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDataImposeTemplate.h"
+#include "comm/requests/virtualprinters/CDataImposeTemplate.h"
 #include "CStdString.h"
 
 #include <concord/ConcordAttributes.h>

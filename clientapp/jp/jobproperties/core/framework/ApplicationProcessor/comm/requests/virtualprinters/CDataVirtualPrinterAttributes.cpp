@@ -1,11 +1,11 @@
 // The virtual printer's attribute lists: the list sent to add or modify it, and the record filled
 // from the list a server sent.
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 
-#include "AllocateStringCopy.h"
-#include "AttributeListEntries.h"
-#include "CConcordAttributes.h"
-#include "CHAttributes.h"
+#include "gateway/AllocateStringCopy.h"
+#include "comm/AttributeListEntries.h"
+#include "comm/CConcordAttributes.h"
+#include "comm/CHAttributes.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // The virtual-printer requests: the listing ("GetLogicalPrinters", and the unregistered second
 // listing) and the add, delete and modify requests. All share one action record, one session of
 // the server's virtual-printer service (opened first, closed last) and one numbering of steps.
-#include "CComm_Concord.h"
+#include "comm/CComm_Concord.h"
 
-#include "ApResultCodes.h"
-#include "CDataActionConcordLPInfo.h"
-#include "CDataImportJobFeature.h"
-#include "CDataTransLP.h"
-#include "CDataVirtualPrinter.h"
-#include "TransactionRecords.h"
-#include "ServerText.h"
+#include "gateway/ApResultCodes.h"
+#include "comm/requests/virtualprinters/CDataActionConcordLPInfo.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "comm/requests/virtualprinters/CDataTransLP.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
+#include "processing/TransactionRecords.h"
+#include "text/ServerText.h"
 #include "StrFmt.h"
 
 #include <array>
