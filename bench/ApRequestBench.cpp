@@ -3,7 +3,7 @@
 // of the process before, while and after. The reference is the same thousand three-step jobs
 // drained by one std::thread from a std::deque under a condition variable, without cycles.
 #include "ApBenchSupport.h"
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // function returning its result must; "KeyValuesNewStrings" converts each key and each value
 // into strings of their own, the work ConvertKeyValues does for each pair.
 #include "AllocationCounter.h"
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 #include "StrFmt.h"
 #include "TextBenchSupport.h"
 

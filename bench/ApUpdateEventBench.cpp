@@ -4,8 +4,8 @@
 // threads left 10 s later, and how long the last delivery came after the first event. The reference is the same burst pushed onto a std::deque and drained
 // by one consumer thread that calls the subscriber.
 #include "ApBenchSupport.h"
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // visible columns each, their PPD values (BlockGetPCData) and their full rows
 // (BlockGetFullPCData). The counters give the server calls one read makes.
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"
 

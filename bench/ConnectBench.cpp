@@ -8,12 +8,12 @@
 // and with the server answering -100 to it (one call per key); the counters give the server calls
 // of one connect.
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
 #include "InlineRequest.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 #include "support/PortFamily.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // a copy of the same data as plain standard containers (20 byte vectors, 5,000 strings), which
 // allocates and touches fresh memory as the record's copy does.
 #include "AllocationCounter.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
 
 #include <benchmark/benchmark.h>
 

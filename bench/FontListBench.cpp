@@ -4,8 +4,8 @@
 // allocation counts include its replies.
 #include "AllocationCounter.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"
 

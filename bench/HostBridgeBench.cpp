@@ -12,7 +12,7 @@
 #include "FakeToolkit.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <benchmark/benchmark.h>
 

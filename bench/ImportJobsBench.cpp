@@ -3,9 +3,9 @@
 // thread with a blocking wait, against its floor: the same request's steps run on the calling
 // thread, each call waited for with NB_block. Throughput is the file's bytes.
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataImportFiles.h"
-#include "CDataTransaction.h"
-#include "CImportJobsData.h"
+#include "comm/requests/import/CDataImportFiles.h"
+#include "processing/CDataTransaction.h"
+#include "comm/requests/import/CImportJobsData.h"
 #include "InlineRequest.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataActionConcord.h"
+#include "comm/CDataActionConcord.h"
 
 // The floor of a request: its own steps run on the calling thread in the request thread's
 // order, each waiting for its call's end with NB_block: the same RPC calls made blocking in

@@ -1,10 +1,10 @@
 // GetJobs over 10,000 jobs of 50 attributes each, sorted by "time", by "status" and by a text
 // column, with five requested columns. The reference is std::stable_sort over the same sort keys
 // extracted beforehand: the least a sort of these jobs can cost.
-#include "CDataJobs.h"
-#include "CDataViewInfo.h"
-#include "CDictionary.h"
-#include "SingletonHolderMod.h"
+#include "jobs/CDataJobs.h"
+#include "jobs/CDataViewInfo.h"
+#include "data/CDictionary.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "CSDMToAP.h"
 #include "SDMTestAccess.h"
 
-#include "CApplicationProcessor.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 #include "support/PortFamily.h"
 
 #include <cstdlib>

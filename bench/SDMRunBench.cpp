@@ -7,7 +7,7 @@
 
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // over a plain loopback TCP socket into a local file. The request copies one 64 KiB chunk per
 // two steps of the request thread's 100 ms cycle, which bounds it near 320 KiB/s.
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "CDataScan.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/scan/CDataScan.h"
 #include "PlainTcp.h"
-#include "RequestNames.h"
-#include "SingletonHolderMod.h"
+#include "gateway/RequestNames.h"
+#include "gateway/SingletonHolderMod.h"
 #include "cscan.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"

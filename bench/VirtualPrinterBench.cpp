@@ -1,8 +1,8 @@
 // A virtual printer with N job properties read from a server's attribute list (SetAttributes)
 // and sent back as one (GetConcordAttrs), beside the plain lower bound: the same list decoded
 // into a wide map.
-#include "CDataVirtualPrinter.h"
-#include "ServerText.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
+#include "text/ServerText.h"
 
 #include <benchmark/benchmark.h>
 

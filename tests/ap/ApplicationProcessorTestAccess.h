@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CApplicationProcessor.h"
-#include "CComm_Concord.h"
-#include "CRequestProcessor.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/CComm_Concord.h"
+#include "processing/CRequestProcessor.h"
 
 #include <chrono>
 #include <vector>

@@ -1,7 +1,7 @@
 // "ArchiveFiles", "UnarchiveJob", the two archive lists and "RemoteExportFiles" through the
 // request thread against a simulated print server.
-#include "ArchiveRecords.h"
-#include "RequestNames.h"
+#include "comm/requests/archive/ArchiveRecords.h"
+#include "gateway/RequestNames.h"
 #include "ServerRequestsFixture.h"
 
 #include <vector>

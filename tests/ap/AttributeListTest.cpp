@@ -1,7 +1,7 @@
 // RPC attribute lists as objects: read from an RPC list or key/value pairs, built back into an
 // RPC list that they own, and the narrow copies those lists hold.
-#include "AllocateStringCopy.h"
-#include "CHAttributes.h"
+#include "gateway/AllocateStringCopy.h"
+#include "comm/CHAttributes.h"
 #include "ScopedLocale.h"
 #include "TestAttributeList.h"
 

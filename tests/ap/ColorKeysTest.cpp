@@ -1,7 +1,7 @@
 // A device's Tintwell colour keys, its dynamic key options and the colour defaults of the
 // defaults read, through the gateway against a simulated print server.
 #include "BlockCallsFixture.h"
-#include "CDataDeviceKeys.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 
 #include <optional>
 #include <string>

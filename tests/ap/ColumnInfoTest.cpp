@@ -1,7 +1,7 @@
 // The column sets of a device: names by scope, pooled once in the data manager's string pool.
-#include "CColumnInfoSrv.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "data/CColumnInfoSrv.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <gtest/gtest.h>
 

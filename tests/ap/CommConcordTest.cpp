@@ -1,6 +1,6 @@
 // The server-communication object as the gateway uses it: tickets per data source, the progress
 // steps every request shares, and transactions that reach no server.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Attribute lists read and written by key, and the flat lists built back from them.
-#include "CConcordAttributes.h"
+#include "comm/CConcordAttributes.h"
 #include "ScopedLocale.h"
 #include "TestAttributeList.h"
 

@@ -1,9 +1,9 @@
 // What a connect reads of the server and its devices into the data-source record.
 #include "ConnectFixture.h"
 
-#include "CDataActionConcordDevInfo.h"
-#include "CDataActionConcordFTInfo.h"
-#include "ConnectSteps.h"
+#include "comm/CDataActionConcordDevInfo.h"
+#include "comm/CDataActionConcordFTInfo.h"
+#include "comm/ConnectSteps.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // manager.
 #include "ConnectFixture.h"
 
-#include "ConnectSteps.h"
-#include "HCallbacks.h"
+#include "comm/ConnectSteps.h"
+#include "comm/HCallbacks.h"
 #include "c10_types.h"
 
 #include <algorithm>

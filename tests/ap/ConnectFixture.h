@@ -4,14 +4,14 @@
 // thread (1 ms instead of 100 ms) and records the step each transaction call ran; Queue() hands
 // it to the gateway's request thread.
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "SingletonHolderMod.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "gateway/SingletonHolderMod.h"
 #include "TestPaths.h"
 #include "printsim/PrintSim.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 #include "support/PortFamily.h"
 #include "support/ScopedEnvironment.h"
 

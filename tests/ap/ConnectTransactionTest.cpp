@@ -2,7 +2,7 @@
 // sessions its steps open.
 #include "ConnectFixture.h"
 
-#include "ConnectSteps.h"
+#include "comm/ConnectSteps.h"
 
 namespace connecttest {
 

@@ -1,13 +1,13 @@
 // The gateway's connection operations: what each queues, the list checks before a connect, the
 // waits, and the job-properties connects of a data source that is connected already. The
 // requests' transactions are the test's own.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
-#include "CDiscoveredDataSrcInfo.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
 #include "ScopedLocale.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include "c10.h"
 

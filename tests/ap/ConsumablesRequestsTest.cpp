@@ -1,7 +1,7 @@
 // "GetDataConsumables" and the deletion of the jobs of one status through the request thread
 // against a simulated print server.
-#include "ConsumablesRecords.h"
-#include "RequestNames.h"
+#include "comm/requests/jobs/ConsumablesRecords.h"
+#include "gateway/RequestNames.h"
 #include "ServerRequestsFixture.h"
 
 #include <algorithm>

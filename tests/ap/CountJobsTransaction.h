@@ -2,8 +2,8 @@
 // A two-step transaction of the tests' own on the engine: the first step asks the data source's
 // server for its number of jobs on a ticket, the second collects the answer.
 
-#include "CComm_Concord.h"
-#include "CDataActionConcord.h"
+#include "comm/CComm_Concord.h"
+#include "comm/CDataActionConcord.h"
 
 #include <atomic>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "JobRecords.h"
 #include "TestAttributeList.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <gtest/gtest.h>
 

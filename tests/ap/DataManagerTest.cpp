@@ -1,15 +1,15 @@
 // The data manager's records, queries, local files and string pool.
 #include "ApplicationProcessorTestAccess.h"
-#include "CDataImportJobFeature.h"
-#include "CDataTransFonts.h"
-#include "CDataViewInfo.h"
-#include "CPPDFileSelectionRule.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
+#include "jobs/CDataViewInfo.h"
+#include "gateway/CPPDFileSelectionRule.h"
 #include "DataMgrTestAccess.h"
 #include "DataModelRecords.h"
 #include "JobRecords.h"
 
-#include "ApResultCodes.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "DataModelRecords.h"
 #include "TestAttributeList.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDataMgr.h"
-#include "CEvent.h"
+#include "data/CDataMgr.h"
+#include "events/CEvent.h"
 
 #include <mutex>
 #include <vector>

@@ -2,7 +2,7 @@
 // Server records of the tests' own for the data model: what the RPC libraries deliver, built from
 // texts that outlive them.
 
-#include "CDataTransConnect.h"
+#include "comm/CDataTransConnect.h"
 
 #include <c10.h>
 #include <cquarn.h>

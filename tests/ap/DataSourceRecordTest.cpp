@@ -1,10 +1,10 @@
 // The data-source record: copies, the update after a connect, server, RIP, device and
 // job-summary events, fonts; the connect and font payloads and the discovered-server record.
-#include "CDataSourceUserInfo.h"
-#include "CDataTransFonts.h"
+#include "data/CDataSourceUserInfo.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
 #include "DataModelRecords.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 
 #include <gtest/gtest.h>
 

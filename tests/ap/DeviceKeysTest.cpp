@@ -1,7 +1,7 @@
 // The block calls' guards, a device's option keys with their localized choices and the
 // server's defaults against a simulated print server.
 #include "BlockCallsFixture.h"
-#include "CDataDeviceKeys.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 
 #include "cktsetup.h"
 

@@ -1,9 +1,9 @@
 // The server-word dictionary: one pooled copy per text, translations per context, lookups that
 // match exactly, and additions from many threads.
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDictionary.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDictionary.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // "SFTPValidate", "GetAddressBook" and "GetUserList" on the data source's second connection
 // against a simulated print server.
-#include "CDataActionAddressBook.h"
-#include "CDataActionSFTPValidation.h"
-#include "CDataActionUserList.h"
-#include "CDataDirectoryRequests.h"
-#include "RequestNames.h"
+#include "comm/requests/directory/CDataActionAddressBook.h"
+#include "comm/requests/directory/CDataActionSFTPValidation.h"
+#include "comm/requests/directory/CDataActionUserList.h"
+#include "comm/requests/directory/CDataDirectoryRequests.h"
+#include "gateway/RequestNames.h"
 #include "ServerCommFixture.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 // "DiscoverDataSources", "VerifyDataSrc" and "AddDataSrc" against a simulated discovery agent
 // that knows servers on loopback addresses, and the record a discovered server becomes.
-#include "CDataMgr.h"
-#include "CDiscoveredDataSrcInfo.h"
-#include "DiscoveredServers.h"
-#include "RequestNames.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
+#include "comm/requests/discovery/DiscoveredServers.h"
+#include "gateway/RequestNames.h"
 #include "ServerCommFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <memory>
 #include <mutex>

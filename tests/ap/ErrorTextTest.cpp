@@ -1,6 +1,6 @@
 // The error table, the text of any code and the colour framework's statuses.
 #include "ApplicationProcessorTestAccess.h"
-#include "ColorStatusTable.h"
+#include "comm/requests/colour/ColorStatusTable.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

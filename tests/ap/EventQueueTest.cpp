@@ -1,8 +1,8 @@
 // Update events on their way to the subscribers: the gate of the gateway, the queue that keeps
 // one event per type, source and subject, and the update thread that publishes it.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "CEventQueue.h"
+#include "events/CEventQueue.h"
 
 #include <gtest/gtest.h>
 

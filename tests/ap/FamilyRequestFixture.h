@@ -4,10 +4,10 @@
 // connection logged in as "admin"; Queue() runs a request with a payload of the test's own,
 // under a request name of the table or one that Bind() gave a transaction.
 
-#include "CDataMgr.h"
-#include "ConcordStep.h"
+#include "data/CDataMgr.h"
+#include "comm/ConcordStep.h"
 #include "ServerCommFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <string>
 #include <vector>

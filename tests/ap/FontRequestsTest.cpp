@@ -1,6 +1,6 @@
 // The font requests against a simulated server: the lists of every device into the data-source
 // record, font operations last first, backup and restore, and the download of font files alone.
-#include "CDataTransFonts.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
 #include "FamilyRequestFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The gateway's generic requests: each wrapper's request name and record, the records the
 // gateway builds itself, and the request mutex held through a blocking wait.
-#include "CDataImportFiles.h"
-#include "CDisplayStringQuery.h"
-#include "CImportJobsData.h"
-#include "CSetJobProperties.h"
-#include "GenericRequestRecords.h"
+#include "comm/requests/import/CDataImportFiles.h"
+#include "text/CDisplayStringQuery.h"
+#include "comm/requests/import/CImportJobsData.h"
+#include "comm/requests/jobattributes/CSetJobProperties.h"
+#include "gateway/GenericRequestRecords.h"
 #include "ServerCommFixture.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // The global-object requests against a simulated server's global objects: the global-resources
 // request, and the archive and restore transactions under request names of the test's own.
-#include "CDataGlobalResources.h"
+#include "comm/requests/globalobjects/CDataGlobalResources.h"
 #include "FamilyRequestFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Dotted addresses, the name-to-address answer and the local-host question.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Job ids, attributes, previews and "SetJobProperties" against a simulated print server.
 #include "BlockCallsFixture.h"
-#include "CSetJobProperties.h"
+#include "comm/requests/jobattributes/CSetJobProperties.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // "ImportJobs" through the request thread against a simulated print server: one download
 // session per file, in the order of the files' paths.
-#include "CDataImportFiles.h"
+#include "comm/requests/import/CDataImportFiles.h"
 #include "ServerRequestsFixture.h"
 
 #include <unistd.h>

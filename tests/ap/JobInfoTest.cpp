@@ -1,7 +1,7 @@
 // Job records: value lookups by decoded key, properties, the status code and updates that never
 // add an attribute.
-#include "CJobEvent.h"
-#include "CJobInfo.h"
+#include "jobs/CJobEvent.h"
+#include "jobs/CJobInfo.h"
 #include "JobRecords.h"
 #include "ScopedLocale.h"
 #include "TestAttributeList.h"

@@ -2,7 +2,7 @@
 // server; the portions reach the data manager, whose update events a queue of the test keeps.
 #include "DataMgrTestAccess.h"
 #include "ServerRequestsFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <optional>
 #include <string>

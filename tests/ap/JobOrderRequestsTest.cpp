@@ -1,6 +1,6 @@
 // "GetJobOrderList" and "ReorderCalderJobs" through the request thread against a simulated print
 // server.
-#include "JobOrderRecords.h"
+#include "comm/requests/jobs/JobOrderRecords.h"
 #include "ServerRequestsFixture.h"
 
 #include <string>

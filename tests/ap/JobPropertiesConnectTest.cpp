@@ -2,7 +2,7 @@
 // against a simulated print server.
 #include "ConnectFixture.h"
 
-#include "ServerEncodings.h"
+#include "text/ServerEncodings.h"
 #include "StrFmt.h"
 
 #include <algorithm>

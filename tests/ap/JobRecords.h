@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CDictionary.h"
-#include "CJobInfo.h"
-#include "SingletonHolderMod.h"
+#include "data/CDictionary.h"
+#include "jobs/CJobInfo.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <c10_types.h>
 

@@ -1,12 +1,12 @@
 // The gateway's requests that build their own payload: job actions, devices, fonts and the
 // listing of virtual printers.
-#include "CDataImportJobFeature.h"
-#include "CDataMgr.h"
-#include "CDataTransFonts.h"
-#include "CDataTransLP.h"
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/fonts/CDataTransFonts.h"
+#include "comm/requests/virtualprinters/CDataTransLP.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 #include "ServerCommFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <functional>
 #include <mutex>

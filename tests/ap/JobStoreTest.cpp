@@ -1,11 +1,11 @@
 // Job stores: job and job-log events turned into additions, updates and removals, lookups and
 // bulk job-log additions.
-#include "ApResultCodes.h"
-#include "CDataJobLog.h"
-#include "CDataJobs.h"
-#include "CDataViewInfo.h"
-#include "CJobEvent.h"
-#include "CJobLogEvent.h"
+#include "gateway/ApResultCodes.h"
+#include "jobs/CDataJobLog.h"
+#include "jobs/CDataJobs.h"
+#include "jobs/CDataViewInfo.h"
+#include "jobs/CJobEvent.h"
+#include "jobs/CJobLogEvent.h"
 #include "JobRecords.h"
 #include "TestAttributeList.h"
 

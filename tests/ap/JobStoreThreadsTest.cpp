@@ -1,6 +1,6 @@
 // A job store under job events from many threads while views are built.
-#include "CDataJobs.h"
-#include "CDataViewInfo.h"
+#include "jobs/CDataJobs.h"
+#include "jobs/CDataViewInfo.h"
 #include "TestAttributeList.h"
 
 #include <c10_types.h>

@@ -1,5 +1,5 @@
 // The job summary of a print server, replaced by each job-summary event.
-#include "CDataJobSummary.h"
+#include "jobs/CDataJobSummary.h"
 #include "DataModelRecords.h"
 
 #include <gtest/gtest.h>

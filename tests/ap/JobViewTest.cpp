@@ -1,9 +1,9 @@
 // Job views: which jobs a view type shows, their order, the rows of the requested columns, and
 // the order's strict weak ordering.
-#include "CDataJobs.h"
-#include "CDataViewInfo.h"
+#include "jobs/CDataJobs.h"
+#include "jobs/CDataViewInfo.h"
 #include "JobRecords.h"
-#include "SortJobs.h"
+#include "jobs/SortJobs.h"
 
 #include <gtest/gtest.h>
 

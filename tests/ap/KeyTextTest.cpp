@@ -1,9 +1,9 @@
 // Server keys and texts as wide text, the mixed-media key families and the server encodings'
 // character sets.
-#include "CComm_Concord.h"
-#include "MixedMediaKeys.h"
+#include "comm/CComm_Concord.h"
+#include "jobs/MixedMediaKeys.h"
 #include "ScopedLocale.h"
-#include "ServerEncodings.h"
+#include "text/ServerEncodings.h"
 
 #include <gtest/gtest.h>
 

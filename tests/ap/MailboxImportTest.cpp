@@ -1,8 +1,8 @@
 // "ImportMailBoxJobs" against a simulated print server: announced, uploaded to the spool folder
 // of its import number over a session of its own, committed.
-#include "CDataActionImportJob.h"
-#include "CDataImportJob.h"
-#include "RequestNames.h"
+#include "comm/requests/import/CDataActionImportJob.h"
+#include "comm/requests/import/CDataImportJob.h"
+#include "gateway/RequestNames.h"
 #include "ScanFixture.h"
 #include "TestPaths.h"
 

@@ -1,8 +1,8 @@
 // The mailbox requests through the request thread against a simulated print server: the user's
 // mailbox objects listed, read, deleted, renamed, shared and joined.
-#include "CDataActionMailBox.h"
-#include "CDataMailBox.h"
-#include "RequestNames.h"
+#include "comm/requests/mailbox/CDataActionMailBox.h"
+#include "comm/requests/mailbox/CDataMailBox.h"
+#include "gateway/RequestNames.h"
 #include "ScanFixture.h"
 
 #include <string>

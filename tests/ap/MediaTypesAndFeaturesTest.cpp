@@ -1,8 +1,8 @@
 // The media-type option of a device over the data manager's string pool, and the server's
 // feature values with the mask of the description languages it accepts.
-#include "CDataSourceUserInfo.h"
-#include "CMediaTypeInfo.h"
-#include "CServerFeatures.h"
+#include "data/CDataSourceUserInfo.h"
+#include "data/CMediaTypeInfo.h"
+#include "data/CServerFeatures.h"
 
 #include <gtest/gtest.h>
 

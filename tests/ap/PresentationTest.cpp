@@ -1,7 +1,7 @@
 // Presentations of update events and the provider they share.
-#include "CEvent.h"
-#include "CProviderJobInfo.h"
-#include "PresentationFactory.h"
+#include "events/CEvent.h"
+#include "events/CProviderJobInfo.h"
+#include "events/PresentationFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The server-page requests against a simulated server: pages listed with their localized names,
 // selected pages printed copy by copy.
-#include "CDataPrintPages.h"
+#include "comm/requests/pages/CDataPrintPages.h"
 #include "FamilyRequestFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Subscriptions and the delivery of update events on threads of their own.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
 
 #include <gtest/gtest.h>

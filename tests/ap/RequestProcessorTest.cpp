@@ -1,6 +1,6 @@
 // The request processor: one pass over its queues, the order of the passes, its workers, and
 // how it refuses work once it stops.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
 #include "TestPaths.h"
 

@@ -1,7 +1,7 @@
 // The gateway's request registry over a running request processor, with request names of the
 // tests' own: IDs, progress reports, blocking waits, cancels, and the end of the gateway.
-#include "ApResultCodes.h"
-#include "ApThread.h"
+#include "gateway/ApResultCodes.h"
+#include "processing/ApThread.h"
 #include "ApplicationProcessorTestAccess.h"
 #include "ThreadNames.h"
 

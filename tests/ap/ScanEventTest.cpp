@@ -1,8 +1,8 @@
 // The current scan event: each scan event of the server replaces its IDs and update entries.
-#include "ApResultCodes.h"
-#include "CDictionary.h"
-#include "CScanEvent.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "data/CDictionary.h"
+#include "events/CScanEvent.h"
+#include "gateway/SingletonHolderMod.h"
 #include "TestAttributeList.h"
 
 #include <cscan_stubs.h>

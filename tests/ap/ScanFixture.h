@@ -3,10 +3,10 @@
 // connection, logged in as "admin"), as the connect would leave it, and whose data source
 // "server" is connected as "alice".
 
-#include "CDataMgr.h"
-#include "CDataTransConnect.h"
+#include "data/CDataMgr.h"
+#include "comm/CDataTransConnect.h"
 #include "ServerCommFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include "cscan.h"
 

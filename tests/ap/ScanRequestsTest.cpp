@@ -1,10 +1,10 @@
 // The scan requests through the request thread against a simulated print server: starting a
 // scan, copying a scanned image into a local file, listing scan jobs, the scan server's
 // attributes.
-#include "CDataScan.h"
-#include "RequestNames.h"
+#include "comm/requests/scan/CDataScan.h"
+#include "gateway/RequestNames.h"
 #include "ScanFixture.h"
-#include "ScanJobs.h"
+#include "comm/requests/scan/ScanJobs.h"
 #include "TestPaths.h"
 
 #include <wx/image.h>

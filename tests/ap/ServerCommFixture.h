@@ -3,7 +3,7 @@
 // whose second connection logs in as "admin"; MainConnection() makes the main connection and
 // its job-management session, as the connect sequence would.
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"

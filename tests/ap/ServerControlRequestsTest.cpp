@@ -1,11 +1,11 @@
 // Restart, reboot, devices, printing on every device, job actions, the description file and
 // server files through the request thread against a simulated print server.
-#include "CDataFileTransfer.h"
-#include "CDataMgr.h"
-#include "CDataSourceUserInfo.h"
-#include "CPPDFileSelectionRule.h"
+#include "comm/requests/directory/CDataFileTransfer.h"
+#include "data/CDataMgr.h"
+#include "data/CDataSourceUserInfo.h"
+#include "gateway/CPPDFileSelectionRule.h"
 #include "ServerRequestsFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "printsim/PpdSample.h"
 
 #include <unistd.h>

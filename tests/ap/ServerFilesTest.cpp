@@ -1,9 +1,9 @@
 // "GetDirectoryItems" and "GetServerFileNames" through the request thread against a simulated
 // print server.
-#include "CDataActionServerFileName.h"
-#include "CDataFileSystemItem.h"
-#include "CDataServerFileNames.h"
-#include "RequestNames.h"
+#include "comm/requests/pages/CDataActionServerFileName.h"
+#include "comm/requests/directory/CDataFileSystemItem.h"
+#include "comm/requests/pages/CDataServerFileNames.h"
+#include "gateway/RequestNames.h"
 #include "ServerCommFixture.h"
 
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 // The singleton holder: one object under racing first uses, phoenix re-creation and the one
 // exit-time destruction; the framework's subscription singletons end with the gateway.
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
-#include "CApplicationProcessor.h"
-#include "CSubscriptionProcessing.h"
-#include "CSubscriptionSpooling.h"
+#include "gateway/CApplicationProcessor.h"
+#include "events/CSubscriptionProcessing.h"
+#include "events/CSubscriptionSpooling.h"
 
 #include <gtest/gtest.h>
 

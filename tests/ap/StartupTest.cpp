@@ -1,9 +1,9 @@
 // Start-up of the gateway: the settings it keeps, the feature-flag fix-ups, the protocols, and
 // the request-name table with the server-communication object behind it.
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
-#include "ConcordStep.h"
-#include "RequestNames.h"
+#include "comm/ConcordStep.h"
+#include "gateway/RequestNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tab-template requests against a simulated server's templates, and the read's collecting
 // step on delivered records of the test's own.
-#include "CDataActionConcordTabTemplates.h"
-#include "CDataTabTemplates.h"
+#include "comm/requests/tabs/CDataActionConcordTabTemplates.h"
+#include "comm/requests/tabs/CDataTabTemplates.h"
 #include "FamilyRequestFixture.h"
 
 #include <ccore/ccore.h>

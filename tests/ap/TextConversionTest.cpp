@@ -1,8 +1,8 @@
 // Text toward the server: the byte-order-mark marker, the local encoding, key/value lists, the
 // decoding of server texts and the encoding set.
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 #include "ScopedLocale.h"
-#include "ServerText.h"
+#include "text/ServerText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The count of running framework threads, the exit signal and the wait for the threads' end.
-#include "CMgrAPThreads.h"
+#include "processing/CMgrAPThreads.h"
 
 #include <gtest/gtest.h>
 

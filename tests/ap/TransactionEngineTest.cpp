@@ -1,6 +1,6 @@
 // The transaction engine: the progress check against real tickets, the overall progress, the
 // collecting step, cancellation and the release of tickets, through the request thread.
-#include "CDataActionConcord.h"
+#include "comm/CDataActionConcord.h"
 #include "CountJobsTransaction.h"
 #include "ServerCommFixture.h"
 

@@ -1,6 +1,6 @@
 // The tray-alignment requests against a simulated server: the trays and default page sizes of
 // every device, and the five alignment calls.
-#include "CDataTrayAlignment.h"
+#include "comm/requests/trays/CDataTrayAlignment.h"
 #include "FamilyRequestFixture.h"
 
 namespace {

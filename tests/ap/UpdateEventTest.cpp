@@ -1,7 +1,7 @@
 // Update events and their entries, and the subscriber and publisher records.
-#include "ApResultCodes.h"
-#include "CEvent.h"
-#include "CPublisher.h"
+#include "gateway/ApResultCodes.h"
+#include "events/CEvent.h"
+#include "events/CPublisher.h"
 
 #include <gtest/gtest.h>
 

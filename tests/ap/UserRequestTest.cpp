@@ -1,7 +1,7 @@
 // Requests, their payloads and action data, and the start-up settings.
-#include "CDiscoveredDataSrcInfo.h"
-#include "CUserRequest.h"
-#include "stAppSettings.h"
+#include "comm/requests/discovery/CDiscoveredDataSrcInfo.h"
+#include "processing/CUserRequest.h"
+#include "gateway/stAppSettings.h"
 
 #include <gtest/gtest.h>
 

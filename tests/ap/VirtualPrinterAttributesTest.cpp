@@ -1,5 +1,5 @@
 // A virtual printer sent as a server attribute list and filled from one.
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 #include "ScopedLocale.h"
 #include "TestAttributeList.h"
 

@@ -1,12 +1,12 @@
 // The virtual-printer requests against a simulated print server: listings by attribute list or
 // by name with one fetch per printer, and adding, modifying and deleting a printer.
-#include "CDataImportJobFeature.h"
-#include "CDataMgr.h"
-#include "CDataTransLP.h"
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/import/CDataImportJobFeature.h"
+#include "data/CDataMgr.h"
+#include "comm/requests/virtualprinters/CDataTransLP.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 #include "ScopedLocale.h"
 #include "ServerCommFixture.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <clocale>
 #include <memory>

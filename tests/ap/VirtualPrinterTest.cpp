@@ -1,6 +1,6 @@
 // The virtual-printer record: its attribute map under the server's keys, its queue types,
 // properties, copies and imposition template.
-#include "CDataVirtualPrinter.h"
+#include "comm/requests/virtualprinters/CDataVirtualPrinter.h"
 #include "TestAttributeList.h"
 
 #include <gtest/gtest.h>

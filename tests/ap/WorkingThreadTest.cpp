@@ -1,7 +1,7 @@
 // The worker-thread base: one thread per worker, its stack, quiet failures, the two ways of
 // owning a worker, a failed start, and the framework's sleeps.
-#include "ApSleep.h"
-#include "CWorkingThread.h"
+#include "processing/ApSleep.h"
+#include "processing/CWorkingThread.h"
 
 #include <gtest/gtest.h>
 

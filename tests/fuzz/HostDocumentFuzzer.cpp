@@ -6,7 +6,7 @@
 // refusal or changed value is a finding.
 #include "FuzzInputText.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "CJPXMLInputData.h"
 #include "CJPXMLWriter.h"
 #include "JPWHelpers.h"

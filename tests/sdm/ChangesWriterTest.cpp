@@ -2,7 +2,7 @@
 // the toolkit make of it, and the lists a bridge may hand in.
 #include "CJPXMLWriter.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "JPWHelpers.h"
 #include "StrFmt.h"
 #include "TestPaths.h"

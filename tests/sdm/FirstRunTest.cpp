@@ -3,7 +3,7 @@
 // refusal of a second connect; and what a refresh run does with the paper catalog.
 #include "FirstRunFixture.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "GuardedPlace.h"
 
 #include <cstdint>

@@ -5,13 +5,13 @@
 // "localhost" reach the same simulated server as two servers). The processor and the data
 // sources it listed are gone after each test, before the server goes.
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
 #include "TestPaths.h"
 #include "printsim/PrintSim.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 #include "support/PortFamily.h"
 #include "support/ScopedEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "CSDMThreadMgr.h"
 
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CWakeSignal.h"
+#include "processing/CWakeSignal.h"
 
 #include <atomic>
 #include <cstdint>

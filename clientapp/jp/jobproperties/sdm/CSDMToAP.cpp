@@ -7,9 +7,9 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMMutex.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <wx/app.h>
 #include <wx/thread.h>

@@ -2,13 +2,13 @@
 
 #include "CSDMThreadMgr.h"
 
-#include "CPDLFile.h"
+#include "gateway/CPDLFile.h"
 #include "CSDMData.h"
-#include "CDataTransaction.h"
+#include "processing/CDataTransaction.h"
 #include "CStdString.h"
 #include "KeyValue.h"
 #include "propdeck.h"
-#include "stAppSettings.h"
+#include "gateway/stAppSettings.h"
 
 #include <atomic>
 #include <cstddef>

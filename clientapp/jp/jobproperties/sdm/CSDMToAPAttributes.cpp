@@ -4,8 +4,8 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <cstdlib>
 #include <limits>

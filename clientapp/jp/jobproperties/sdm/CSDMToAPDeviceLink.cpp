@@ -5,8 +5,8 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 using namespace quarn_ap_internal_framework;
 

@@ -7,12 +7,12 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataDeviceKeys.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "comm/requests/devicekeys/CDataDeviceKeys.h"
 #include "SDMDataSections.h"
 #include "SDMMutex.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <mutex>
 

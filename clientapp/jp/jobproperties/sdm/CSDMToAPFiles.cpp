@@ -5,12 +5,12 @@
 
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CPPDFileSelectionRule.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/CPPDFileSelectionRule.h"
 #include "Charset.h"
 #include "LocalText.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <sys/stat.h>

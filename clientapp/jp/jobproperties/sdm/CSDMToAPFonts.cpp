@@ -5,9 +5,9 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMHeap.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 using namespace quarn_ap_internal_framework;

@@ -4,10 +4,10 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataSourceUserInfo.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataSourceUserInfo.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 using quarn_ap_internal_framework::CApplicationProcessor;

@@ -7,12 +7,12 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "MixedMediaKeys.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "jobs/MixedMediaKeys.h"
 #include "SDMHeap.h"
 #include "SDMMutex.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <cstring>

@@ -5,11 +5,11 @@
 #include "SDMDocumentHandOut.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMDataSections.h"
 #include "SDMMutex.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <mutex>
 #include <new>

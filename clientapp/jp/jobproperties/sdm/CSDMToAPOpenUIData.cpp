@@ -3,7 +3,7 @@
 
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "SDMMutex.h"
 
 #include <mutex>

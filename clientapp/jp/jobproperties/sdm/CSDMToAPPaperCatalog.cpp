@@ -5,8 +5,8 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 using quarn_ap_internal_framework::CApplicationProcessor;
 using quarn_ap_internal_framework::SingletonHolderMod;

@@ -8,7 +8,7 @@
 #include "SDMLiveSessions.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "SDMMutex.h"
 
 #include <wx/app.h>

@@ -5,9 +5,9 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <limits>
 

@@ -5,10 +5,10 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMHeap.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 using namespace quarn_ap_internal_framework;
 

@@ -5,10 +5,10 @@
 
 #include "SDMKeyValueLists.h"
 
-#include "CApplicationProcessor.h"
-#include "CDataSourceUserInfo.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataSourceUserInfo.h"
 #include "SDMMutex.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 #include "StrFmt.h"
 
 #include <cwctype>

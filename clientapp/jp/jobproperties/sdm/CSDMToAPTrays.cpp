@@ -6,10 +6,10 @@
 #include "SDMGateway.h"
 #include "SDMResultCodes.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMHeap.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CWorkingThread.h"
+#include "processing/CWorkingThread.h"
 
 #include <atomic>
 #include <cstdint>

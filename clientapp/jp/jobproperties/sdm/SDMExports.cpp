@@ -4,9 +4,9 @@
 #include "SDMResultCodes.h"
 #include "SDMToolkitStart.h"
 
-#include "CApplicationProcessor.h"
+#include "gateway/CApplicationProcessor.h"
 #include "SDMHeap.h"
-#include "SingletonHolderMod.h"
+#include "gateway/SingletonHolderMod.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 // The process's application processor, which every server-data session asks.
 #pragma once
 
-#include "CApplicationProcessor.h"
-#include "SingletonHolderMod.h"
+#include "gateway/CApplicationProcessor.h"
+#include "gateway/SingletonHolderMod.h"
 
 inline quarn_ap_internal_framework::CApplicationProcessor& Gateway()
 {

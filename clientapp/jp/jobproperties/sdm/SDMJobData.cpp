@@ -1,6 +1,6 @@
 #include "SDMJobData.h"
 
-#include "JobValueNumbers.h"
+#include "jobs/JobValueNumbers.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "JPWHelpers.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "XMLTextWriter.h"
 
 using quarn_ap_internal_framework::kApEncodingNotSupported;

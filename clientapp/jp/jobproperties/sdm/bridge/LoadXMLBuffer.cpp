@@ -3,7 +3,7 @@
 #include "CJPQuarnXMLInputVisitor.h"
 #include "CJPXMLInputData.h"
 
-#include "ApResultCodes.h"
+#include "gateway/ApResultCodes.h"
 #include "SDMDocumentResults.h"
 #include "StrFmt.h"
 #include "XMLParser.h"

@@ -1,9 +1,0 @@
-#include "RequestNames.h"
-
-namespace quarn_ap_internal_framework {
-
-#define AP_REQUEST_NAME(constant, text, transaction) const char* const FUNC_NAME_##constant = text;
-#include "RequestNames.def"
-#undef AP_REQUEST_NAME
-
-} // namespace quarn_ap_internal_framework
