@@ -73,21 +73,21 @@ BENCHMARK(BM_SetControlSetting)
     ->Args({5000, 20})
     ->Unit(benchmark::kMillisecond);
 
-// Ten controls C0 to C9 of n options, all jobs at o0. C1 = o0 forbids C0 = o1, the attempted
+// m controls C0 to C(m-1) of n options, all jobs at o0. C1 = o0 forbids C0 = o1, the attempted
 // change; C(i+1) = o0 forbids every other option of Ci, so each proposal draws the next control
 // into the search; C(i+1) = oj forbids Ci = oj, so neighbours cannot propose the same option.
 void BM_GetConstraintInfo(benchmark::State& state)
 {
-    constexpr int Controls = 10;
     const int jobs = static_cast<int>(state.range(0));
     const int options = static_cast<int>(state.range(1));
+    const int controls = static_cast<int>(state.range(2));
     auto model = MakeModel();
     auto keyword = [](int control) { return L"*C" + std::to_wstring(control); };
     auto option = [](int index) { return L"o" + std::to_wstring(index); };
-    for (int control = 0; control < Controls; ++control)
+    for (int control = 0; control < controls; ++control)
         AddControl(*model, keyword(control), options);
     std::vector<KeyValue> lines{{keyword(1), option(0)}, {keyword(0), option(1)}};
-    for (int control = 1; control + 1 < Controls; ++control) {
+    for (int control = 1; control + 1 < controls; ++control) {
         for (int index = 1; index < options; ++index) {
             lines.emplace_back(keyword(control + 1), option(0));
             lines.emplace_back(keyword(control), option(index));
@@ -97,7 +97,7 @@ void BM_GetConstraintInfo(benchmark::State& state)
     }
     model->HandleConstraints(lines);
     SelectJobs(*model, jobs);
-    for (int control = 0; control < Controls; ++control)
+    for (int control = 0; control < controls; ++control)
         model->SetControlSetting(keyword(control), option(0));
     if (model->SetControlSetting(keyword(0), option(1)) != kModelResultConstrained) {
         state.SkipWithError("the change was not refused");
@@ -109,13 +109,19 @@ void BM_GetConstraintInfo(benchmark::State& state)
         changes.clear();
         benchmark::DoNotOptimize(model->GetConstraintInfo(conflicts, changes));
     }
-    if (changes.size() != 2 * (Controls - 1))
+    if (changes.size() != 2 * static_cast<std::size_t>(controls - 1))
         state.SkipWithError("the proposal does not reach the end of the chain");
 }
+// Jobs, options per control, controls in the chain.
 BENCHMARK(BM_GetConstraintInfo)
-    ->Args({100, 10})
-    ->Args({100, 40})
-    ->Args({100, 160})
+    ->Args({100, 10, 10})
+    ->Args({100, 40, 10})
+    ->Args({100, 160, 10})
+    ->Args({100, 10, 5})
+    ->Args({100, 10, 20})
+    ->Args({100, 10, 40})
+    ->Args({100, 10, 80})
+    ->Args({100, 10, 160})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -185,6 +185,17 @@ TEST_F(ConstraintResolution, ACandidateThatForbidsAnEarlierProposalIsSkipped)
     EXPECT_EQ(r.changes, (Pairs{{L"*B", L"b1"}, {L"*B", L"b2"}, {L"*C", L"c1"}, {L"*C", L"c3"}}));
 }
 
+// C in any option forbids b2, so once B proposes b2 no option of C may be proposed.
+TEST_F(ConstraintResolution, ACandidateWhoseControlForbidsAnEarlierProposalIsSkipped)
+{
+    Line({L"*B", L"b1"}, {L"*A", L"a2"});
+    Line({L"*C", L"c1"}, {L"*A", L"a2"});
+    Line({L"*C", L""}, {L"*B", L"b2"});
+    const Resolution r = Resolve(L"*A", L"a2");
+    EXPECT_EQ(r.conflicts, (Pairs{{L"*A", L"a2"}, {L"*B", L"b1"}, {L"*C", L"c1"}}));
+    EXPECT_TRUE(r.changes.empty());
+}
+
 TEST_F(ConstraintResolution, ALevelThatRanOutStaysExhaustedSoASolutionCanBeMissed)
 {
     // B = b3 with C = c2 or c3 would do, but the search tries b2 first, finds every C option

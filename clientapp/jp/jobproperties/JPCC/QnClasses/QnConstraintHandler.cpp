@@ -9,6 +9,8 @@
 
 namespace {
 
+const wchar_t* const PreferredPrinterKeyword = L"*QnVVPreference";
+
 std::vector<KeyValue>::const_iterator FindKeyword(const std::vector<KeyValue>& list,
                                                   const std::wstring& keyword)
 {
@@ -150,18 +152,65 @@ void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
 
 bool QnConstraintHandler::AddChangesList(const KeyValue& candidate)
 {
-    for (const KeyValue& change : m_changes) {
-        if (change.key != candidate.key && IsControlOptionConstrainedByOption(change, candidate))
-            return false;
-    }
-    auto same =
-        std::find_if(m_changes.begin(), m_changes.end(),
-                     [&candidate](const KeyValue& change) { return change.key == candidate.key; });
-    if (same != m_changes.end())
-        same->value = candidate.value;
-    else
+    const QnOptionControl* control = m_model->FindOptionControl(candidate.key);
+    const QnOption* option =
+        control != nullptr ? control->GetOptionByOptionKeyword(candidate.value) : nullptr;
+    if (option != nullptr && IsForbiddenByAChange(candidate, *control, *option))
+        return false;
+    const auto [at, added] = m_changeAt.emplace(candidate.key, m_changes.size());
+    if (added)
         m_changes.push_back(candidate);
+    else
+        m_changes[at->second].value = candidate.value;
+    if (option != nullptr)
+        IndexForbidden(at->second, *option);
     return true;
+}
+
+bool QnConstraintHandler::IsForbiddenByAChange(const KeyValue& candidate,
+                                               const QnOptionControl& control,
+                                               const QnOption& option) const
+{
+    const auto forbids = [this, &candidate](const Forbidding& entry) {
+        const KeyValue& change = m_changes[entry.change];
+        return change.key != candidate.key && change.value == entry.option->GetKey();
+    };
+    // The preferred printer's options also forbid what their printer lacks: asked one by one.
+    if (control.GetKeyword() == PreferredPrinterKeyword) {
+        return std::any_of(m_changes.begin(), m_changes.end(), [&](const KeyValue& change) {
+            return !change.value.empty() && change.key != candidate.key &&
+                   IsControlOptionConstrainedByOption(change, candidate);
+        });
+    }
+    const auto [first, last] = m_forbidsOption.equal_range(&option);
+    for (auto it = first; it != last; ++it) {
+        if (forbids(it->second))
+            return true;
+    }
+    if (option.IsNoneOrFalse())
+        return false;
+    return std::any_of(m_forbidsControl.begin(), m_forbidsControl.end(), [&](const auto& entry) {
+        return forbids(entry.first) && entry.second->HasOption(&option);
+    });
+}
+
+void QnConstraintHandler::IndexForbidden(std::size_t change, const QnOption& option)
+{
+    const Forbidding entry{change, &option};
+    for (const QnConstraint* constraint : option.GetConstraintList()) {
+        if (constraint->GetOption() != nullptr)
+            m_forbidsOption.emplace(constraint->GetOption(), entry);
+        else if (constraint->GetControl() != nullptr)
+            m_forbidsControl.emplace_back(entry, constraint->GetControl());
+    }
+}
+
+void QnConstraintHandler::ClearChanges()
+{
+    m_changes.clear();
+    m_changeAt.clear();
+    m_forbidsOption.clear();
+    m_forbidsControl.clear();
 }
 
 // The search tries, level by level, one candidate per control of the constraining list. A level
@@ -178,14 +227,12 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
     while (i < levels.size()) {
         if (!levels[i].Advance()) {
             if (i == 0) {
-                m_changes.clear();
+                ClearChanges();
                 return false;
             }
-            auto entry = std::find_if(
-                m_changes.begin(), m_changes.end(),
-                [&levels, i](const KeyValue& change) { return change.key == levels[i].keyword; });
-            if (entry != m_changes.end())
-                entry->value.clear();
+            const auto entry = m_changeAt.find(levels[i].keyword);
+            if (entry != m_changeAt.end())
+                m_changes[entry->second].value.clear();
             --i;
             continue;
         }
@@ -215,22 +262,26 @@ void QnConstraintHandler::JoinConstrainingControls(const KeyValue& candidate,
         joining.erase(own);
     if (joining.empty())
         return;
-    RestoreControlsConstraintEnabled();
-    m_savedSwitches.clear();
+    // Only the joining controls' switches go off; their saved values follow the others'.
     std::vector<KeyValue> added;
+    std::vector<CStdStr<wchar_t>> keywords;
     for (const KeyValue& pair : joining) {
-        if (!HasKeyword(m_constraining, pair.key)) {
+        if (m_constrainingKeys.insert(pair.key).second) {
             m_constraining.push_back(pair);
             added.push_back(pair);
+            keywords.push_back(pair.key);
         }
     }
-    SetControlsConstraintEnabled(m_constraining);
+    m_model->SetControlsConstraintEnabled(keywords, m_savedSwitches, /*enabled=*/false);
     InitOptionList(added, levels, firstPass);
 }
 
 void QnConstraintHandler::SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs)
 {
     m_constraining = pairs;
+    m_constrainingKeys.clear();
+    for (const KeyValue& pair : pairs)
+        m_constrainingKeys.insert(pair.key);
     std::vector<CStdStr<wchar_t>> keywords{m_change->GetControlKeyword()};
     for (const KeyValue& pair : pairs)
         keywords.push_back(pair.key);

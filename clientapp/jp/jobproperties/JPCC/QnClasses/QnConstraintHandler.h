@@ -3,12 +3,16 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QnConstraint;
 class QnControl;
 class QnControlInfo;
 class QnOption;
+class QnOptionControl;
 
 // Answers one question of the conflict dialog: which settings stand in the way of the change the
 // model refused, and which new settings of those controls would let it through. The whole search
@@ -63,7 +67,14 @@ private:
                             bool firstPass) const;
     void InitOptionList(const std::vector<KeyValue>& pairs, std::vector<Level>& levels,
                         bool firstPass) const;
+    // A change the accepted ones' options forbid is refused.
     bool AddChangesList(const KeyValue& candidate);
+    // Whether the option of an accepted change of another control is forbidden by `option`.
+    bool IsForbiddenByAChange(const KeyValue& candidate, const QnOptionControl& control,
+                              const QnOption& option) const;
+    // Records what the option of change `change` is forbidden by.
+    void IndexForbidden(std::size_t change, const QnOption& option);
+    void ClearChanges();
     bool HandleConstrainingList(bool firstPass);
     // A candidate a setting in force forbids brings the controls of those settings into the
     // constraining list, each with a level of its own.
@@ -79,7 +90,18 @@ private:
 
     const QnConstraint* m_change; // not owned: the record's entry 0
     std::vector<KeyValue> m_changes;
+    std::unordered_map<std::wstring, std::size_t> m_changeAt; // index in m_changes by keyword
+    // A change's option and its index in m_changes; it counts while the change still has it.
+    struct Forbidding
+    {
+        std::size_t change;
+        const QnOption* option;
+    };
+    // The changes' options by the option that forbids them, and by a whole control that does.
+    std::unordered_multimap<const QnOption*, Forbidding> m_forbidsOption;
+    std::vector<std::pair<Forbidding, const QnControl*>> m_forbidsControl;
     std::vector<KeyValue> m_constraining;
+    std::unordered_set<std::wstring> m_constrainingKeys; // the keywords of m_constraining
     std::vector<KeyValue> m_initialConstraining;
     QnControlInfo* m_model; // not owned; never null
     bool m_autoSolve = false;
