@@ -219,6 +219,62 @@ NamedRecord ReadNamed(const Element& element, const char* childName = nullptr)
     return record;
 }
 
+int32_t NonNegative(const Element& element, const char* name)
+{
+    const int32_t value = element.Int(name, 0);
+    if (value < 0)
+        throw Refusal("<" + element.Name() + "> " + name + " is negative");
+    return value;
+}
+
+// The actions of <at do="...">, and what each needs beside its time.
+struct TimelineActionName
+{
+    const char* name;
+    TimelineAction action;
+    const char* needs; // the attribute it cannot go without, or null
+};
+constexpr TimelineActionName TimelineActions[] = {
+    {"addJob", TimelineAction::AddJob, "job"},
+    {"setJobStatus", TimelineAction::SetJobStatus, "job"},
+    {"jobAction", TimelineAction::JobAction, "job"},
+    {"printJob", TimelineAction::PrintJob, "job"},
+    {"removeJob", TimelineAction::RemoveJob, "job"},
+    {"pauseDevice", TimelineAction::PauseDevice, "device"},
+    {"resumeDevice", TimelineAction::ResumeDevice, "device"},
+    {"deviceMessage", TimelineAction::DeviceMessage, "device"},
+    {"deviceError", TimelineAction::DeviceError, "device"},
+    {"setFeature", TimelineAction::SetFeature, "name"},
+    {"serverEvent", TimelineAction::ServerEvent, "code"},
+    {"dropConnections", TimelineAction::DropConnections, nullptr},
+    {"restart", TimelineAction::Restart, "downMs"},
+};
+
+// <at ms="..." do="..."> with the attributes of its action: job, device, code (a job action's
+// or server event's number), downMs, name, value; an added job's <attribute> children.
+TimelineStep ReadTimelineStep(const Element& element)
+{
+    const std::string actionName = element.Required("do");
+    const auto* found = std::find_if(
+        std::begin(TimelineActions), std::end(TimelineActions),
+        [&actionName](const TimelineActionName& known) { return actionName == known.name; });
+    if (found == std::end(TimelineActions))
+        throw Refusal("<at> do=\"" + actionName + "\" is no timeline action");
+    if (found->needs != nullptr)
+        (void)element.Required(found->needs);
+    TimelineStep step;
+    step.atMs = NonNegative(element, "ms");
+    step.action = found->action;
+    step.jobId = element.Attr("job").value_or("");
+    step.deviceIndex = element.Int("device", 0);
+    step.number = step.action == TimelineAction::Restart ? NonNegative(element, "downMs")
+                                                         : element.Int("code", 0);
+    step.name = element.Attr("name").value_or("");
+    step.value = element.Attr("value").value_or("");
+    step.attributes = ReadAttributes(element);
+    return step;
+}
+
 class Reader
 {
 public:
@@ -235,6 +291,7 @@ private:
     void ReadDeviceChild(Device& device, const Element& child);
     void ReadJob(const Element& element);
     void ReadMailbox(const Element& element);
+    void ReadTimeline(const Element& element);
 
     static const std::map<std::string, Handler>& TopLevel();
 
@@ -286,6 +343,8 @@ void Reader::ReadServer(const Element& root)
     info.minorVersion = root.Int("minorVersion", info.minorVersion);
     info.capabilities = root.Int("capabilities", 0);
     info.uptimeSeconds = root.Int("uptimeSeconds", 0);
+    if (root.Attr("restartDownMs"))
+        m_scenario.restartDownMs = NonNegative(root, "restartDownMs");
 }
 
 const std::map<std::string, Reader::Handler>& Reader::TopLevel()
@@ -328,6 +387,7 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
          [](Reader& r, const Element& e) { r.m_scenario.paperCatalog.push_back(ReadNamed(e)); }},
         {"colorProfile",
          [](Reader& r, const Element& e) { r.m_scenario.colorProfiles.push_back(ReadNamed(e)); }},
+        {"timeline", [](Reader& r, const Element& e) { r.ReadTimeline(e); }},
         {"jobManager",
          [](Reader& r, const Element& e) {
              r.m_scenario.SetJobManagerVersion(e.Int("major", 3), e.Int("minor", 20));
@@ -418,6 +478,20 @@ void Reader::ReadJob(const Element& element)
         } else {
             RefuseChild(element, child);
         }
+    }
+}
+
+// <timeline start="launch|signal"> of <at> steps.
+void Reader::ReadTimeline(const Element& element)
+{
+    const std::string start = element.Attr("start").value_or("signal");
+    if (start != "launch" && start != "signal")
+        throw Refusal("<timeline> start=\"" + start + "\" is neither launch nor signal");
+    m_scenario.timeline.startsAtLaunch = start == "launch";
+    for (const Element& child : element.Children()) {
+        if (child.Name() != "at")
+            RefuseChild(element, child);
+        m_scenario.timeline.steps.push_back(ReadTimelineStep(child));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "printsim/ServerState.h"
 
 #include <chrono>
+#include <utility>
 
 namespace printsim {
 
@@ -70,6 +71,32 @@ std::vector<std::string> ServerState::Calls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return {m_calls.begin(), m_calls.end()};
+}
+
+std::vector<std::string> ServerState::Log()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_log.begin(), m_log.end()};
+}
+
+void ServerState::Flush(std::unique_lock<std::mutex>& lock) noexcept
+{
+    if (m_data.outbox.IsEmpty())
+        return;
+    try {
+        Outbox outbox = std::exchange(m_data.outbox, Outbox{});
+        for (const std::string& line : outbox.log) {
+            if (m_log.size() == MaxNotedCalls)
+                m_log.pop_front();
+            m_log.push_back(line);
+        }
+        const std::lock_guard<std::mutex> delivering(m_deliveryMutex);
+        lock.unlock();
+        if (m_delivery)
+            m_delivery(std::move(outbox));
+    } catch (...) {
+        // A connection that went away while an event was written; the others have theirs.
+    }
 }
 
 int32_t ServerState::OpenSession(Service service, int32_t connectionId)
