@@ -88,7 +88,6 @@ public:
         m_arrived.wait(lock, [&] { return m_count >= target; });
         m_base = target;
     }
-    std::size_t Jobs() const { return m_jobs.CountJobs(L"127.0.0.1"); }
 
     bool ok = false;
 
@@ -177,7 +176,6 @@ void BM_JobEventsFromPrintsimdProcess(benchmark::State& state)
         server.Play();
         feed.WaitFor(EventCount);
     }
-    state.counters["jobs"] = static_cast<double>(feed.Jobs());
     state.counters["peakKiB"] = PeakKiB("self");
     state.counters["printsimdPeakKiB"] = server.PeakKiB();
     state.SetItemsProcessed(state.iterations() * EventCount);
@@ -197,7 +195,6 @@ void BM_JobEventsFromInProcessServer(benchmark::State& state)
         sim.PlayTimeline();
         feed.WaitFor(EventCount);
     }
-    state.counters["jobs"] = static_cast<double>(feed.Jobs());
     state.counters["peakKiB"] = PeakKiB("self");
     state.SetItemsProcessed(state.iterations() * EventCount);
 }

@@ -2,15 +2,12 @@
 // timeline, send the events their streams' subscribers asked for, in order; restarts drop every
 // connection and come back; printsimd plays its timeline on SIGUSR1 and logs what it sent.
 #include "C10Connection.h"
+#include "PrintSimdProcess.h"
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -255,73 +250,9 @@ TEST(PrintSimStateEvents, ARestartDropsEveryConnectionAndComesBack)
     EXPECT_EQ(C10Connection(sim.Port()).result, 0);
 }
 
-// printsimd on the timeline fixture: the log lines after the first, and SIGUSR1 for the play.
-class PrintSimd
-{
-public:
-    explicit PrintSimd(const std::string& scenario)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const char* const arguments[] = {PRINTSIMD, scenario.c_str(), nullptr};
-        if (posix_spawn(&m_child, PRINTSIMD, &actions, nullptr,
-                        const_cast<char* const*>(arguments), environ) != 0)
-            m_child = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_output = fdopen(out[0], "r");
-    }
-    ~PrintSimd()
-    {
-        if (m_child > 0) {
-            kill(m_child, SIGTERM);
-            waitpid(m_child, nullptr, 0);
-        }
-        if (m_output != nullptr)
-            std::fclose(m_output);
-    }
-    PrintSimd(const PrintSimd&) = delete;
-    PrintSimd& operator=(const PrintSimd&) = delete;
-
-    uint16_t Port()
-    {
-        char line[128];
-        unsigned port = 0;
-        return std::fgets(line, sizeof line, m_output) != nullptr &&
-                       std::sscanf(line, "printsim listening on 127.0.0.1:%u", &port) == 1
-                   ? static_cast<uint16_t>(port)
-                   : 0;
-    }
-    void Play() { kill(m_child, SIGUSR1); }
-    // The log lines up to and with `last`; all there are when the output ends first.
-    std::vector<std::string> LinesUntil(const std::string& last)
-    {
-        std::vector<std::string> lines;
-        char line[512];
-        while (std::fgets(line, sizeof line, m_output) != nullptr) {
-            std::string text(line);
-            if (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            lines.push_back(text);
-            if (text == last)
-                break;
-        }
-        return lines;
-    }
-
-private:
-    pid_t m_child = -1;
-    FILE* m_output = nullptr;
-};
-
 TEST(PrintSimStateEvents, PrintsimdPlaysItsTimelineOnSignalAndLogsWhatItSent)
 {
-    PrintSimd server(std::string(DECK_SCENARIO_DIR) + "/timeline.xml");
+    PrintSimdProcess server(PRINTSIMD, std::string(DECK_SCENARIO_DIR) + "/timeline.xml");
     const uint16_t port = server.Port();
     ASSERT_NE(port, 0);
     Subscriber subscriber(port);
