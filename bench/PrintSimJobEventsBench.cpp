@@ -180,7 +180,7 @@ void BM_JobEventsFromPrintsimdProcess(benchmark::State& state)
     state.counters["printsimdPeakKiB"] = server.PeakKiB();
     state.SetItemsProcessed(state.iterations() * EventCount);
 }
-BENCHMARK(BM_JobEventsFromPrintsimdProcess)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobEventsFromPrintsimdProcess)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_JobEventsFromInProcessServer(benchmark::State& state)
 {
@@ -198,6 +198,6 @@ void BM_JobEventsFromInProcessServer(benchmark::State& state)
     state.counters["peakKiB"] = PeakKiB("self");
     state.SetItemsProcessed(state.iterations() * EventCount);
 }
-BENCHMARK(BM_JobEventsFromInProcessServer)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobEventsFromInProcessServer)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
