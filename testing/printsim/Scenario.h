@@ -11,6 +11,7 @@
 // answers only and are never written anywhere.
 
 #include "printsim/ServerRecords.h"
+#include "printsim/pcat/PaperCatalogData.h"
 #include "printsim/quarnm/ManagerScenario.h"
 #include "printsim/scan/ScanScenario.h"
 #include "printsim/tab/TabScenario.h"
@@ -208,6 +209,8 @@ struct Scenario
     // long; without it they are only recorded.
     std::optional<int32_t> restartDownMs;
     Timeline timeline;
+    // What the paper-catalog service starts with (ServerData::paperCatalog).
+    PaperCatalogData catalog;
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

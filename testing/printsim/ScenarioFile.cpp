@@ -292,6 +292,7 @@ private:
     void ReadJob(const Element& element);
     void ReadMailbox(const Element& element);
     void ReadTimeline(const Element& element);
+    void ReadPaperCatalog(const Element& element);
 
     static const std::map<std::string, Handler>& TopLevel();
 
@@ -388,6 +389,7 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
         {"colorProfile",
          [](Reader& r, const Element& e) { r.m_scenario.colorProfiles.push_back(ReadNamed(e)); }},
         {"timeline", [](Reader& r, const Element& e) { r.ReadTimeline(e); }},
+        {"paperCatalog", [](Reader& r, const Element& e) { r.ReadPaperCatalog(e); }},
         {"jobManager",
          [](Reader& r, const Element& e) {
              r.m_scenario.SetJobManagerVersion(e.Int("major", 3), e.Int("minor", 20));
@@ -492,6 +494,48 @@ void Reader::ReadTimeline(const Element& element)
         if (child.Name() != "at")
             RefuseChild(element, child);
         m_scenario.timeline.steps.push_back(ReadTimelineStep(child));
+    }
+}
+
+// <medium id="..." name="..."> with <ppdValue text>, <value column text> and <internal key value>.
+CatalogMedium ReadMedium(const Element& element)
+{
+    CatalogMedium medium;
+    const int64_t id = element.Number("id", -1);
+    if (id < 0 || id > UINT32_MAX)
+        throw Refusal("<medium> needs an id from 0 to 4294967295");
+    medium.id = static_cast<uint32_t>(id);
+    medium.name = element.Required("name");
+    for (const Element& child : element.Children()) {
+        const std::string name = child.Name();
+        if (name == "ppdValue")
+            medium.ppdValues.push_back(child.Required("text"));
+        else if (name == "value")
+            medium.row[child.Required("column")] = child.Required("text");
+        else if (name == "internal")
+            medium.internalValues[child.Required("key")] = child.Required("value");
+        else
+            RefuseChild(element, child);
+    }
+    return medium;
+}
+
+// <paperCatalog checksum version ppdKeys="blank-separated"> of <column id name> and <medium>.
+void Reader::ReadPaperCatalog(const Element& element)
+{
+    PaperCatalogData& catalog = m_scenario.catalog;
+    catalog.checksum = element.Int("checksum", 0);
+    catalog.version = element.Attr("version").value_or("");
+    std::istringstream keys(element.Attr("ppdKeys").value_or(""));
+    for (std::string key; keys >> key;)
+        catalog.ppdKeys.push_back(key);
+    for (const Element& child : element.Children()) {
+        if (child.Name() == "column")
+            catalog.visibleColumns.emplace_back(child.Required("id"), child.Required("name"));
+        else if (child.Name() == "medium")
+            catalog.media.push_back(ReadMedium(child));
+        else
+            RefuseChild(element, child);
     }
 }
 

@@ -8,6 +8,7 @@ namespace printsim {
 ServerState::ServerState(Scenario scenario)
 {
     m_data.scenario = std::move(scenario);
+    m_data.paperCatalog = m_data.scenario.catalog;
     for (const Switch& entry : m_data.scenario.switches)
         m_switches[entry.operation] = entry.status;
     m_latenciesMs = m_data.scenario.latenciesMs;
