@@ -17,8 +17,10 @@ extern char** environ;
 class PrintSimdProcess
 {
 public:
-    PrintSimdProcess(const char* program, const std::string& scenario)
+    // Port 0: one of the system's choice.
+    PrintSimdProcess(const char* program, const std::string& scenario, uint16_t port = 0)
     {
+        const std::string portText = std::to_string(port);
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -26,7 +28,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const char* const arguments[] = {program, scenario.c_str(), nullptr};
+        const char* const arguments[] = {program, scenario.c_str(), portText.c_str(), nullptr};
         if (posix_spawn(&m_child, program, &actions, nullptr,
                         const_cast<char* const*>(arguments), environ) != 0)
             m_child = -1;
