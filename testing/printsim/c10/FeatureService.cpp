@@ -4,6 +4,8 @@
 #include "printsim/c10/C10Services.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace printsim::c10 {
@@ -20,18 +22,23 @@ bool Lists(const Pairs& pairs, const std::string& name)
                        [&name](const auto& pair) { return pair.first == name; });
 }
 
+bool IsPostScript(const std::string& name)
+{
+    return std::find(std::begin(PostScriptSpellings), std::end(PostScriptSpellings), name) !=
+           std::end(PostScriptSpellings);
+}
+
 // The PostScript feature under the spelling the scenario lacks, beside the one it gives.
 Pairs WithBothSpellings(Pairs features)
 {
-    for (const auto& [name, value] : Pairs(features)) {
-        for (const char* spelling : PostScriptSpellings) {
-            const bool isPostScript = std::any_of(
-                std::begin(PostScriptSpellings), std::end(PostScriptSpellings),
-                [&name](const char* known) { return name == known; });
-            if (isPostScript && !Lists(features, spelling))
-                features.emplace_back(spelling, value);
-        }
-    }
+    const auto given = std::find_if(features.begin(), features.end(),
+                                    [](const auto& feature) { return IsPostScript(feature.first); });
+    if (given == features.end())
+        return features;
+    const std::string value = given->second;
+    for (const char* spelling : PostScriptSpellings)
+        if (!Lists(features, spelling))
+            features.emplace_back(spelling, value);
     return features;
 }
 
