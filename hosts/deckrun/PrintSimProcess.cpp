@@ -21,17 +21,13 @@ constexpr int PortAttempts = 20;
 constexpr int CannotListenStatus = EXIT_FAILURE;
 
 // True when printsimd's first line is "printsim listening on 127.0.0.1:<port>".
-bool ReadAnnouncement(int output, uint16_t port)
+bool ReadAnnouncement(FILE* lines, uint16_t port)
 {
-    FILE* lines = fdopen(output, "r");
-    if (lines == nullptr) {
-        close(output);
-        return false;
-    }
+    char line[128];
     unsigned announced = 0;
-    const bool read = std::fscanf(lines, "printsim listening on 127.0.0.1:%u", &announced) == 1;
-    std::fclose(lines);
-    return read && announced == port;
+    return std::fgets(line, sizeof line, lines) != nullptr &&
+           std::sscanf(line, "printsim listening on 127.0.0.1:%u", &announced) == 1 &&
+           announced == port;
 }
 
 } // namespace
@@ -83,13 +79,27 @@ PrintSimProcess::Outcome PrintSimProcess::StartOnPort(const std::string& program
         m_child = -1;
         return Outcome::Failed;
     }
-    if (ReadAnnouncement(pipeEnds[0], port)) {
+    FILE* lines = fdopen(pipeEnds[0], "r");
+    if (lines == nullptr) {
+        close(pipeEnds[0]);
+        Stop();
+        return Outcome::Failed;
+    }
+    if (ReadAnnouncement(lines, port)) {
         m_port = port;
+        m_log = std::make_unique<ServerLog>(lines);
         return Outcome::Listening;
     }
+    std::fclose(lines);
     const int status = Stop();
     return WIFEXITED(status) && WEXITSTATUS(status) == CannotListenStatus ? Outcome::PortTaken
                                                                           : Outcome::Failed;
+}
+
+void PrintSimProcess::PlayTimeline() const
+{
+    if (m_child > 0)
+        kill(m_child, SIGUSR1);
 }
 
 // The wait status of the stopped process; 0 when none ran.
@@ -102,5 +112,6 @@ int PrintSimProcess::Stop()
     waitpid(m_child, &status, 0);
     m_child = -1;
     m_port = 0;
+    m_log.reset();
     return status;
 }

@@ -6,6 +6,7 @@
 #include "SampleJobs.h"
 #include "ScenarioServer.h"
 #include "ServerDataSummary.h"
+#include "ServerTimeline.h"
 #include "TemporaryFolder.h"
 
 #include "CSDMData.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int CannotUse = 1;
 constexpr int ServerDidNotStart = 4;
 constexpr int ServerDataNotLoaded = 5;
+constexpr int TimelineDidNotEnd = 6;
 
 // Download the description files, load the dynamic options, the installable options with the
 // server defaults and the paper catalog. No polling: the road ends long before a refresh.
@@ -140,6 +142,7 @@ private:
     TemporaryFolder m_downloads{"deckrun-"};
     SDMSettings m_settings{};
     std::string m_user;
+    std::wstring m_firstJob; // the scenario's first job, which the timeline step acts on
     RunTicket m_ticket; // the run may hold it until the session has ended
     // From the start of the road, printsimd's start included, to the module's end.
     const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
@@ -155,6 +158,11 @@ int ServerRoad::Run()
     if (!Initialize(table, handle) || !ReadServerData(table)) {
         End(handle);
         return ServerDataNotLoaded;
+    }
+    if (!m_firstJob.empty() && !RunServerTimeline(table, m_server, m_firstJob, m_out)) {
+        Fail(TimelineDidNotEnd, "the server's timeline did not end within a minute");
+        End(handle);
+        return TimelineDidNotEnd;
     }
     m_out << '\n';
     const int status = RunHostRoad(m_module.Api(), &table, m_jobs, m_withWindow, m_out);
@@ -190,6 +198,8 @@ std::optional<int> ServerRoad::FillSettings()
     if (!server.Load(m_scenario, error))
         return Fail(ServerDidNotStart, error);
     m_user = Utf8(server.user);
+    if (!server.jobIds.empty())
+        m_firstJob = server.jobIds.front();
     if (!CopyToField(m_user, m_settings.szUser) ||
         !CopyToField(Utf8(server.password), m_settings.szPassword))
         return Fail(ServerDidNotStart, m_scenario + ": the user's name or password is too long");

@@ -65,6 +65,8 @@ public:
     void SendEvent(int32_t code, int32_t argument, const void* data, std::size_t size);
     // Closes every open connection, as a server that went away.
     void DropConnections();
+    // While false, a connection is closed as soon as it is accepted: a server that is down.
+    void SetAccepting(bool accepting) { m_accepting = accepting; }
     // The operations with a handler, in name order, and the handler of one (empty when it has
     // none): a fuzzer runs them directly, so their exceptions reach it.
     std::vector<std::string> Operations() const;
@@ -88,6 +90,7 @@ private:
     std::atomic<int16_t> m_lowestLevel{0};
     SSL_CTX* m_tls = nullptr;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_accepting{true};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_interestChanged;

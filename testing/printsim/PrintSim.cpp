@@ -3,21 +3,35 @@
 #include "printsim/EventPayloads.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
+#include "printsim/StateChanges.h"
+#include "printsim/TimelineSteps.h"
 
 #include "c10_types.h"
 
 namespace printsim {
 
-PrintSim::PrintSim(Scenario scenario, uint16_t port)
-    : m_state(std::move(scenario)), m_server(port)
+namespace {
+
+// A restart asked by a call goes down only after the call's answer has left.
+constexpr std::chrono::milliseconds RestartGrace{50};
+
+} // namespace
+
+PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
+    : m_log(std::move(log)), m_state(std::move(scenario)), m_server(port)
 {
+    m_state.SetDelivery([this](Outbox outbox) { Deliver(std::move(outbox)); });
     StoreScenarioFiles();
     ServiceRegistry registry(m_server, m_state, m_files);
     for (FamilyRegistration registerFamily : AllFamilies)
         registerFamily(registry);
 }
 
-PrintSim::~PrintSim() { m_state.Stop(); }
+PrintSim::~PrintSim()
+{
+    m_scheduler.Stop();
+    m_state.Stop();
+}
 
 void PrintSim::StoreScenarioFiles()
 {
@@ -45,8 +59,10 @@ void PrintSim::PlayJobEvents()
 
 void PrintSim::SendJobEvent(const JobEvent& event)
 {
-    const std::vector<uint8_t> payload = JobEventPayload(event);
-    m_server.SendEvent(ConcordJobEventCode, 0, payload.data(), payload.size());
+    std::vector<uint8_t> payload = JobEventPayload(event);
+    m_state.With([&payload](ServerData& data) {
+        data.outbox.events.push_back(OutgoingEvent{ConcordJobEventCode, 0, std::move(payload)});
+    });
 }
 
 void PrintSim::PlayThumbnails()
@@ -59,8 +75,65 @@ void PrintSim::PlayThumbnails()
 
 void PrintSim::SendThumbnail(const ThumbnailEvent& thumbnail)
 {
-    const std::vector<uint8_t> payload = ThumbnailPayload(thumbnail);
-    m_server.SendEvent(ConcordThumbnailEventCode, thumbnail.number, payload.data(), payload.size());
+    std::vector<uint8_t> payload = ThumbnailPayload(thumbnail);
+    m_state.With([&](ServerData& data) {
+        data.outbox.events.push_back(
+            OutgoingEvent{ConcordThumbnailEventCode, thumbnail.number, std::move(payload)});
+    });
+}
+
+void PrintSim::PlayTimeline()
+{
+    const Timeline timeline = m_state.With([](ServerData& data) { return data.scenario.timeline; });
+    const ActionScheduler::Clock::time_point start = ActionScheduler::Clock::now();
+    int32_t lastMs = 0;
+    Note("timeline started: " + std::to_string(timeline.steps.size()) + " steps");
+    for (const TimelineStep& step : timeline.steps) {
+        m_scheduler.At(start + std::chrono::milliseconds(step.atMs), [this, step] {
+            m_state.With([&step](ServerData& data) { PlayStep(data, step); });
+        });
+        lastMs = std::max(lastMs, step.atMs);
+    }
+    m_scheduler.At(start + std::chrono::milliseconds(lastMs), [this] { Note("timeline done"); });
+}
+
+void PrintSim::Restart(int32_t downMs)
+{
+    m_state.With([downMs](ServerData& data) {
+        QueueServerEvent(data, StopPollingEvent);
+        data.outbox.restartDownMs = downMs;
+    });
+}
+
+void PrintSim::Deliver(Outbox outbox)
+{
+    for (const OutgoingEvent& event : outbox.events)
+        m_server.SendEvent(event.code, event.argument, event.payload.data(), event.payload.size());
+    if (m_log)
+        for (const std::string& line : outbox.log)
+            m_log(line);
+    if (outbox.dropConnections)
+        m_server.DropConnections();
+    if (outbox.restartDownMs) {
+        const int32_t downMs = *outbox.restartDownMs;
+        m_scheduler.After(RestartGrace, [this, downMs] { GoDown(downMs); });
+    }
+}
+
+void PrintSim::GoDown(int32_t downMs)
+{
+    m_server.SetAccepting(false);
+    m_server.DropConnections();
+    Note("server down for " + std::to_string(downMs) + " ms");
+    m_scheduler.After(std::chrono::milliseconds(downMs), [this] {
+        m_server.SetAccepting(true);
+        Note("server back");
+    });
+}
+
+void PrintSim::Note(std::string line)
+{
+    m_state.With([&line](ServerData& data) { Log(data, std::move(line)); });
 }
 
 } // namespace printsim

@@ -5,19 +5,25 @@
 // port given (0: one of the system's choice).
 
 #include "loopback/LoopbackServer.h"
+#include "printsim/ActionScheduler.h"
 #include "printsim/FileStore.h"
 #include "printsim/Scenario.h"
 #include "printsim/ServerState.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace printsim {
 
 class PrintSim
 {
 public:
+    // Receives each line of the server's log, in order, on the thread of the change.
+    using LogSink = std::function<void(const std::string& line)>;
+
     // The scenario's files (device directories, previews, others) are in the store first.
-    explicit PrintSim(Scenario scenario, uint16_t port = 0);
+    explicit PrintSim(Scenario scenario, uint16_t port = 0, LogSink log = {});
     // Calls held by a -101 switch or a latency end first (-9).
     ~PrintSim();
     PrintSim(const PrintSim&) = delete;
@@ -50,11 +56,25 @@ public:
     // An operation's answers come this much later (0: at once).
     void SetLatency(const std::string& operation, int32_t latencyMs);
 
+    // Plays the scenario's timeline from now; the log's last line of it is "timeline done".
+    void PlayTimeline();
+    // Blocks until every step played and every restart has come back.
+    void WaitForTimeline() { m_scheduler.WaitUntilIdle(); }
+    // Sends server event 7, drops every connection and refuses new ones for downMs.
+    void Restart(int32_t downMs);
+
 private:
     void StoreScenarioFiles();
+    // Runs on the thread of the change that filled the outbox, in the order of the changes.
+    void Deliver(Outbox outbox);
+    void GoDown(int32_t downMs);
+    void Note(std::string line);
 
+    const LogSink m_log;
     FileStore m_files;
     ServerState m_state;
+    // Stopped first by the destructor; the connections' threads may still hand it restarts.
+    ActionScheduler m_scheduler;
     loopback::LoopbackServer m_server; // declared last: its threads end before what they use
 };
 

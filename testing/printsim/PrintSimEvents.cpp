@@ -1,4 +1,5 @@
-// The server-data events a test pushes, and the latencies it scripts.
+// The server-data events a test pushes, and the latencies it scripts. Events go through the
+// state's outbox, so they keep their order with the events of the state's own changes.
 #include "printsim/PrintSim.h"
 
 #include "printsim/ServerEventPayloads.h"
@@ -9,36 +10,40 @@ namespace printsim {
 
 namespace {
 
-void Send(loopback::LoopbackServer& server, int32_t code, const std::vector<uint8_t>& payload)
+void Queue(ServerData& data, int32_t code, std::vector<uint8_t> payload)
 {
-    server.SendEvent(code, 0, payload.data(), payload.size());
+    data.outbox.events.push_back(OutgoingEvent{code, 0, std::move(payload)});
 }
 
 } // namespace
 
 void PrintSim::SendServerEvent(const ServerEvent& event)
 {
-    const std::vector<uint8_t> payload =
-        m_state.With([&](ServerData& data) { return ServerEventPayload(event, data.scenario); });
-    Send(m_server, ConcordServerEventCode, payload);
+    m_state.With([&](ServerData& data) {
+        Queue(data, ConcordServerEventCode, ServerEventPayload(event, data.scenario));
+    });
 }
 
 void PrintSim::SendDeviceEvent(const DeviceEvent& event)
 {
-    const std::vector<uint8_t> payload =
-        m_state.With([&](ServerData& data) { return DeviceEventPayload(event, data.scenario); });
-    if (!payload.empty())
-        Send(m_server, ConcordDeviceEventCode, payload);
+    m_state.With([&](ServerData& data) {
+        std::vector<uint8_t> payload = DeviceEventPayload(event, data.scenario);
+        if (!payload.empty())
+            Queue(data, ConcordDeviceEventCode, std::move(payload));
+    });
 }
 
 void PrintSim::SendAttrEvent(const AttrEvent& event)
 {
-    Send(m_server, ConcordAttrEventCode, AttrEventPayload(event));
+    std::vector<uint8_t> payload = AttrEventPayload(event);
+    m_state.With([&](ServerData& data) { Queue(data, ConcordAttrEventCode, std::move(payload)); });
 }
 
 void PrintSim::SendAccountingEvent(const AccountingEvent& event)
 {
-    Send(m_server, ConcordAccountingEventCode, AccountingEventPayload(event));
+    std::vector<uint8_t> payload = AccountingEventPayload(event);
+    m_state.With(
+        [&](ServerData& data) { Queue(data, ConcordAccountingEventCode, std::move(payload)); });
 }
 
 void PrintSim::PlayJobLog()

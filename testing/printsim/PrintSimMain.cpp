@@ -7,7 +7,9 @@
 // "printsim listening on 127.0.0.1:<port>" once it accepts connections, and serves until it is
 // sent SIGINT, SIGTERM or SIGHUP; then it ends normally, so its file store goes with it. A
 // refused scenario (one the store cannot hold included) ends it with status 2 and the reason
-// on stderr.
+// on stderr. After the first line, each line of the server's log follows as "printsim: <line>"
+// (the events it sent, the forms of requests it saw, its restarts). The scenario's timeline
+// plays from the start (start="launch") or at each SIGUSR1.
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 
@@ -31,8 +33,15 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
-// The stop signals are blocked in every thread and taken by sigwait alone, so no handler runs
-// and the store is removed by the destructors of an ordinary return.
+void PrintLogLine(const std::string& line)
+{
+    std::printf("printsim: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// The stop signals (and SIGUSR1, which plays the timeline) are blocked in every thread and taken
+// by sigwait alone, so no handler runs and the store is removed by the destructors of an
+// ordinary return.
 sigset_t BlockStopSignals()
 {
     sigset_t stopSignals;
@@ -40,6 +49,7 @@ sigset_t BlockStopSignals()
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     // A reader that closed our stdout must not end the process before its store is removed.
     std::signal(SIGPIPE, SIG_IGN);
@@ -48,16 +58,23 @@ sigset_t BlockStopSignals()
 
 int Serve(printsim::Scenario scenario, uint16_t port, const sigset_t& stopSignals)
 {
-    printsim::PrintSim sim(std::move(scenario), port);
+    const bool playsAtLaunch = scenario.timeline.startsAtLaunch;
+    printsim::PrintSim sim(std::move(scenario), port, &PrintLogLine);
     if (!sim.IsListening()) {
         std::fprintf(stderr, "printsimd: cannot listen on 127.0.0.1:%u\n", port);
         return EXIT_FAILURE;
     }
     std::printf("printsim listening on 127.0.0.1:%u\n", sim.Port());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    return EXIT_SUCCESS;
+    if (playsAtLaunch)
+        sim.PlayTimeline();
+    for (;;) {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        if (received != SIGUSR1)
+            return EXIT_SUCCESS;
+        sim.PlayTimeline();
+    }
 }
 
 } // namespace

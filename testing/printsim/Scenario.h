@@ -11,6 +11,7 @@
 // answers only and are never written anywhere.
 
 #include "printsim/ServerRecords.h"
+#include "printsim/pcat/PaperCatalogData.h"
 #include "printsim/quarnm/ManagerScenario.h"
 #include "printsim/scan/ScanScenario.h"
 #include "printsim/tab/TabScenario.h"
@@ -114,6 +115,42 @@ struct ThumbnailEvent
     std::string image;
 };
 
+// What a running server does at a time of its timeline (Scenario::timeline).
+enum class TimelineAction
+{
+    AddJob,          // jobId, attributes
+    SetJobStatus,    // jobId, value
+    JobAction,       // jobId, number: the job-action code, as JOBM_performAction takes it
+    PrintJob,        // jobId
+    RemoveJob,       // jobId
+    PauseDevice,     // deviceIndex
+    ResumeDevice,    // deviceIndex
+    DeviceMessage,   // deviceIndex, value: a tray, toner or other message
+    DeviceError,     // deviceIndex, value: the error's message
+    SetFeature,      // name, value
+    ServerEvent,     // number: the server event's type
+    DropConnections, // every connection closes; clients may connect again at once
+    Restart,         // number: how long the server stays away, in ms
+};
+
+struct TimelineStep
+{
+    int32_t atMs = 0; // from the timeline's start
+    TimelineAction action = TimelineAction::ServerEvent;
+    std::string jobId{};
+    int32_t deviceIndex = 0;
+    int32_t number = 0;
+    std::string name{};
+    std::string value{};
+    std::vector<Attribute> attributes{};
+};
+
+struct Timeline
+{
+    bool startsAtLaunch = false; // else printsimd plays it on SIGUSR1 (PrintSim::PlayTimeline)
+    std::vector<TimelineStep> steps;
+};
+
 // The answer a switched operation gives in place of its service: -100 (not available) or a
 // failure code, as the call's status; -101 keeps its calls pending until the switch changes.
 struct Switch
@@ -168,6 +205,12 @@ struct Scenario
     TabScenario tab;         // the tab-template service's templates and job tabs
     TesselScenario tessel;   // the copier integration's components, logs and counters
     std::string serverEncoding = "ISO8859_1"; // the encoding LOCL_getDefaultEncoding names
+    // SERVER_restart and SERVER_reboot drop every connection and keep the server away this
+    // long; without it they are only recorded.
+    std::optional<int32_t> restartDownMs;
+    Timeline timeline;
+    // What the paper-catalog service starts with (ServerData::paperCatalog).
+    PaperCatalogData catalog;
 };
 
 // The directory of the device at an index: "/not-scsi0/dev<index>".

@@ -219,6 +219,62 @@ NamedRecord ReadNamed(const Element& element, const char* childName = nullptr)
     return record;
 }
 
+int32_t NonNegative(const Element& element, const char* name)
+{
+    const int32_t value = element.Int(name, 0);
+    if (value < 0)
+        throw Refusal("<" + element.Name() + "> " + name + " is negative");
+    return value;
+}
+
+// The actions of <at do="...">, and what each needs beside its time.
+struct TimelineActionName
+{
+    const char* name;
+    TimelineAction action;
+    const char* needs; // the attribute it cannot go without, or null
+};
+constexpr TimelineActionName TimelineActions[] = {
+    {"addJob", TimelineAction::AddJob, "job"},
+    {"setJobStatus", TimelineAction::SetJobStatus, "job"},
+    {"jobAction", TimelineAction::JobAction, "job"},
+    {"printJob", TimelineAction::PrintJob, "job"},
+    {"removeJob", TimelineAction::RemoveJob, "job"},
+    {"pauseDevice", TimelineAction::PauseDevice, "device"},
+    {"resumeDevice", TimelineAction::ResumeDevice, "device"},
+    {"deviceMessage", TimelineAction::DeviceMessage, "device"},
+    {"deviceError", TimelineAction::DeviceError, "device"},
+    {"setFeature", TimelineAction::SetFeature, "name"},
+    {"serverEvent", TimelineAction::ServerEvent, "code"},
+    {"dropConnections", TimelineAction::DropConnections, nullptr},
+    {"restart", TimelineAction::Restart, "downMs"},
+};
+
+// <at ms="..." do="..."> with the attributes of its action: job, device, code (a job action's
+// or server event's number), downMs, name, value; an added job's <attribute> children.
+TimelineStep ReadTimelineStep(const Element& element)
+{
+    const std::string actionName = element.Required("do");
+    const auto* found = std::find_if(
+        std::begin(TimelineActions), std::end(TimelineActions),
+        [&actionName](const TimelineActionName& known) { return actionName == known.name; });
+    if (found == std::end(TimelineActions))
+        throw Refusal("<at> do=\"" + actionName + "\" is no timeline action");
+    if (found->needs != nullptr)
+        (void)element.Required(found->needs);
+    TimelineStep step;
+    step.atMs = NonNegative(element, "ms");
+    step.action = found->action;
+    step.jobId = element.Attr("job").value_or("");
+    step.deviceIndex = element.Int("device", 0);
+    step.number = step.action == TimelineAction::Restart ? NonNegative(element, "downMs")
+                                                         : element.Int("code", 0);
+    step.name = element.Attr("name").value_or("");
+    step.value = element.Attr("value").value_or("");
+    step.attributes = ReadAttributes(element);
+    return step;
+}
+
 class Reader
 {
 public:
@@ -235,6 +291,8 @@ private:
     void ReadDeviceChild(Device& device, const Element& child);
     void ReadJob(const Element& element);
     void ReadMailbox(const Element& element);
+    void ReadTimeline(const Element& element);
+    void ReadPaperCatalog(const Element& element);
 
     static const std::map<std::string, Handler>& TopLevel();
 
@@ -286,6 +344,8 @@ void Reader::ReadServer(const Element& root)
     info.minorVersion = root.Int("minorVersion", info.minorVersion);
     info.capabilities = root.Int("capabilities", 0);
     info.uptimeSeconds = root.Int("uptimeSeconds", 0);
+    if (root.Attr("restartDownMs"))
+        m_scenario.restartDownMs = NonNegative(root, "restartDownMs");
 }
 
 const std::map<std::string, Reader::Handler>& Reader::TopLevel()
@@ -328,6 +388,8 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
          [](Reader& r, const Element& e) { r.m_scenario.paperCatalog.push_back(ReadNamed(e)); }},
         {"colorProfile",
          [](Reader& r, const Element& e) { r.m_scenario.colorProfiles.push_back(ReadNamed(e)); }},
+        {"timeline", [](Reader& r, const Element& e) { r.ReadTimeline(e); }},
+        {"paperCatalog", [](Reader& r, const Element& e) { r.ReadPaperCatalog(e); }},
         {"jobManager",
          [](Reader& r, const Element& e) {
              r.m_scenario.SetJobManagerVersion(e.Int("major", 3), e.Int("minor", 20));
@@ -418,6 +480,62 @@ void Reader::ReadJob(const Element& element)
         } else {
             RefuseChild(element, child);
         }
+    }
+}
+
+// <timeline start="launch|signal"> of <at> steps.
+void Reader::ReadTimeline(const Element& element)
+{
+    const std::string start = element.Attr("start").value_or("signal");
+    if (start != "launch" && start != "signal")
+        throw Refusal("<timeline> start=\"" + start + "\" is neither launch nor signal");
+    m_scenario.timeline.startsAtLaunch = start == "launch";
+    for (const Element& child : element.Children()) {
+        if (child.Name() != "at")
+            RefuseChild(element, child);
+        m_scenario.timeline.steps.push_back(ReadTimelineStep(child));
+    }
+}
+
+// <medium id="..." name="..."> with <ppdValue text>, <value column text> and <internal key value>.
+CatalogMedium ReadMedium(const Element& element)
+{
+    CatalogMedium medium;
+    const int64_t id = element.Number("id", -1);
+    if (id < 0 || id > UINT32_MAX)
+        throw Refusal("<medium> needs an id from 0 to 4294967295");
+    medium.id = static_cast<uint32_t>(id);
+    medium.name = element.Required("name");
+    for (const Element& child : element.Children()) {
+        const std::string name = child.Name();
+        if (name == "ppdValue")
+            medium.ppdValues.push_back(child.Required("text"));
+        else if (name == "value")
+            medium.row[child.Required("column")] = child.Required("text");
+        else if (name == "internal")
+            medium.internalValues[child.Required("key")] = child.Required("value");
+        else
+            RefuseChild(element, child);
+    }
+    return medium;
+}
+
+// <paperCatalog checksum version ppdKeys="blank-separated"> of <column id name> and <medium>.
+void Reader::ReadPaperCatalog(const Element& element)
+{
+    PaperCatalogData& catalog = m_scenario.catalog;
+    catalog.checksum = element.Int("checksum", 0);
+    catalog.version = element.Attr("version").value_or("");
+    std::istringstream keys(element.Attr("ppdKeys").value_or(""));
+    for (std::string key; keys >> key;)
+        catalog.ppdKeys.push_back(key);
+    for (const Element& child : element.Children()) {
+        if (child.Name() == "column")
+            catalog.visibleColumns.emplace_back(child.Required("id"), child.Required("name"));
+        else if (child.Name() == "medium")
+            catalog.media.push_back(ReadMedium(child));
+        else
+            RefuseChild(element, child);
     }
 }
 

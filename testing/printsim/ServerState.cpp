@@ -1,12 +1,14 @@
 #include "printsim/ServerState.h"
 
 #include <chrono>
+#include <utility>
 
 namespace printsim {
 
 ServerState::ServerState(Scenario scenario)
 {
     m_data.scenario = std::move(scenario);
+    m_data.paperCatalog = m_data.scenario.catalog;
     for (const Switch& entry : m_data.scenario.switches)
         m_switches[entry.operation] = entry.status;
     m_latenciesMs = m_data.scenario.latenciesMs;
@@ -70,6 +72,32 @@ std::vector<std::string> ServerState::Calls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return {m_calls.begin(), m_calls.end()};
+}
+
+std::vector<std::string> ServerState::Log()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_log.begin(), m_log.end()};
+}
+
+void ServerState::Flush(std::unique_lock<std::mutex>& lock) noexcept
+{
+    if (m_data.outbox.IsEmpty())
+        return;
+    try {
+        Outbox outbox = std::exchange(m_data.outbox, Outbox{});
+        for (const std::string& line : outbox.log) {
+            if (m_log.size() == MaxNotedCalls)
+                m_log.pop_front();
+            m_log.push_back(line);
+        }
+        const std::lock_guard<std::mutex> delivering(m_deliveryMutex);
+        lock.unlock();
+        if (m_delivery)
+            m_delivery(std::move(outbox));
+    } catch (...) {
+        // A connection that went away while an event was written; the others have theirs.
+    }
 }
 
 int32_t ServerState::OpenSession(Service service, int32_t connectionId)

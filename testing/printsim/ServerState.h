@@ -3,6 +3,7 @@
 // the open sessions and the switched operations. Handlers run on the connections' threads and
 // reach the data only through With().
 
+#include "printsim/Outbox.h"
 #include "printsim/Scenario.h"
 #include "printsim/c10/DiscoveryData.h"
 #include "printsim/c10/JobRequestsData.h"
@@ -17,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -86,16 +88,25 @@ struct ServerData
     DiscoveryData discovery;
     PaperCatalogData paperCatalog;
     ColorData color;
+    Outbox outbox; // what the current change hands on (StateChanges.h)
 };
 
 class ServerState
 {
 public:
+    // Receives what a change put in the outbox, after the lock is released and in the order of
+    // the changes; it must not call With().
+    using Delivery = std::function<void(Outbox outbox)>;
+
     explicit ServerState(Scenario scenario);
+
+    // Set once, before the server takes calls.
+    void SetDelivery(Delivery delivery) { m_delivery = std::move(delivery); }
 
     template <typename Body> auto With(Body&& body)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const OutboxFlush flush{*this, lock};
         return body(m_data);
     }
 
@@ -111,6 +122,9 @@ public:
     // MaxNotedCalls of them.
     void NoteCall(const std::string& operation);
     std::vector<std::string> Calls();
+    // The server's log lines so far (what it sent and which forms of a request it saw); the
+    // latest MaxNotedCalls of them.
+    std::vector<std::string> Log();
 
     int32_t OpenSession(Service service, int32_t connectionId);
     int32_t OpenSession(Session session);
@@ -119,6 +133,15 @@ public:
     bool CloseSession(int32_t sessionId, Service service);
 
 private:
+    // Hands the outbox on when With() ends, its body's result made or its exception thrown.
+    struct OutboxFlush
+    {
+        ServerState& state;
+        std::unique_lock<std::mutex>& lock;
+        ~OutboxFlush() { state.Flush(lock); }
+    };
+    void Flush(std::unique_lock<std::mutex>& lock) noexcept;
+
     static constexpr int32_t Pending = -101;
     static constexpr std::size_t MaxNotedCalls = 4096;
 
@@ -129,6 +152,10 @@ private:
     std::map<std::string, int32_t> m_latenciesMs; // guarded by m_mutex
     bool m_stopping = false;                      // guarded by m_mutex
     std::deque<std::string> m_calls;              // guarded by m_mutex
+    std::deque<std::string> m_log;                // guarded by m_mutex
+    // Taken before m_mutex is released, so outboxes are delivered in the order of their changes.
+    std::mutex m_deliveryMutex;
+    Delivery m_delivery;
 };
 
 } // namespace printsim

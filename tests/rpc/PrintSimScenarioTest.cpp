@@ -348,3 +348,41 @@ TEST(ScenarioFiles, ServerProcessRefusesFilesItCannotStore)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScenarioFiles, APaperCatalogIsServedAsWritten)
+{
+    const printsim::ScenarioFileResult loaded = printsim::ParseScenario(
+        R"(<printserver><paperCatalog checksum="12" version="2.4" ppdKeys="PageSize MediaType">)"
+        R"(<column id="Weight" name="Gewicht"/>)"
+        R"(<medium id="7" name="Plain"><ppdValue text="A4"/><ppdValue text="Plain"/>)"
+        R"(<value column="Weight" text="80"/><internal key="FeedDirection" value="LEF"/>)"
+        R"(</medium></paperCatalog></printserver>)",
+        ".");
+    ASSERT_TRUE(loaded.scenario) << loaded.message;
+    printsim::PrintSim sim(*loaded.scenario);
+    const printsim::PaperCatalogData served =
+        sim.State().With([](printsim::ServerData& data) { return data.paperCatalog; });
+    EXPECT_EQ(served.checksum, 12);
+    EXPECT_EQ(served.version, "2.4");
+    EXPECT_EQ(served.ppdKeys, (std::vector<std::string>{"PageSize", "MediaType"}));
+    ASSERT_EQ(served.visibleColumns.size(), 1u);
+    EXPECT_EQ(served.visibleColumns[0].second, "Gewicht");
+    ASSERT_EQ(served.media.size(), 1u);
+    EXPECT_EQ(served.media[0].id, 7u);
+    EXPECT_EQ(served.media[0].ppdValues, (std::vector<std::string>{"A4", "Plain"}));
+    EXPECT_EQ(served.media[0].row.at("Weight"), "80");
+    EXPECT_EQ(served.media[0].internalValues.at("FeedDirection"), "LEF");
+
+    for (const char* medium : {R"(<medium name="No id"/>)", R"(<medium id="-1" name="x"/>)",
+                               R"(<medium id="1" name="x"><size/></medium>)"}) {
+        SCOPED_TRACE(medium);
+        EXPECT_FALSE(printsim::ParseScenario(std::string("<printserver><paperCatalog>") + medium +
+                                                 "</paperCatalog></printserver>",
+                                             ".")
+                         .scenario.has_value());
+    }
+}
+
+} // namespace

@@ -1,7 +1,10 @@
 // DL: a download session's new job id, the file's contents in pieces, or the path a server on
 // the client's machine reads the file from. Each session's job is kept in
-// ServerData::jobRequests.downloads and joins the job list without attributes.
+// ServerData::jobRequests.downloads and joins the job list without attributes, with the job
+// event of an added job.
 #include "printsim/c10/C10Services.h"
+
+#include "printsim/StateChanges.h"
 
 #include <fstream>
 #include <iterator>
@@ -37,7 +40,7 @@ void ServeJobId(ServiceRegistry& registry)
             job.sessionId = sessionId;
             job.jobId = "dl-" + std::to_string(data.jobRequests.nextDownloadedJob++);
             data.jobRequests.downloads.push_back(job);
-            data.scenario.jobs.push_back(Job{job.jobId, {}, {}, {}, {}});
+            AddJob(data, Job{job.jobId, {}, {}, {}, {}});
             return job.jobId;
         });
         call.Reply("%n%0s", 0, jobId.c_str());

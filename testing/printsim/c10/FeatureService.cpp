@@ -1,6 +1,11 @@
-// FEAT: the server's features and its installed options as parallel name and value lists.
+// FEAT: the server's features and its installed options as parallel name and value lists. The
+// PostScript feature is listed under both spellings clients read ("postscript support" and
+// "postcript support"), whichever the scenario gives.
 #include "printsim/c10/C10Services.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace printsim::c10 {
@@ -9,12 +14,43 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+constexpr const char* PostScriptSpellings[] = {"postscript support", "postcript support"};
+
+bool Lists(const Pairs& pairs, const std::string& name)
+{
+    return std::any_of(pairs.begin(), pairs.end(),
+                       [&name](const auto& pair) { return pair.first == name; });
+}
+
+bool IsPostScript(const std::string& name)
+{
+    return std::find(std::begin(PostScriptSpellings), std::end(PostScriptSpellings), name) !=
+           std::end(PostScriptSpellings);
+}
+
+// The PostScript feature under the spelling the scenario lacks, beside the one it gives.
+Pairs WithBothSpellings(Pairs features)
+{
+    const auto given = std::find_if(features.begin(), features.end(),
+                                    [](const auto& feature) { return IsPostScript(feature.first); });
+    if (given == features.end())
+        return features;
+    const std::string value = given->second;
+    for (const char* spelling : PostScriptSpellings)
+        if (!Lists(features, spelling))
+            features.emplace_back(spelling, value);
+    return features;
+}
+
 void ServeNameValueLists(ServiceRegistry& registry, const std::string& operation,
                          Pairs Scenario::*pairs)
 {
     ServerState& state = registry.State();
     registry.Serve(operation, [&state, pairs](loopback::ServerCall& call) {
-        const Pairs listed = state.With([pairs](ServerData& data) { return data.scenario.*pairs; });
+        const Pairs listed = state.With([pairs](ServerData& data) {
+            return pairs == &Scenario::features ? WithBothSpellings(data.scenario.features)
+                                                : data.scenario.*pairs;
+        });
         std::vector<const char*> names;
         std::vector<const char*> values;
         for (const auto& [name, value] : listed) {

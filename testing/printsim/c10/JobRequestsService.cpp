@@ -3,6 +3,7 @@
 // in ServerData::jobRequests.
 #include "printsim/c10/C10Services.h"
 
+#include "printsim/StateChanges.h"
 #include "printsim/WireAttributes.h"
 
 #include "c10_types.h"
@@ -14,20 +15,6 @@
 namespace printsim::c10 {
 
 namespace {
-
-// The job's status texts as job actions leave them; a job deleted (2) leaves the list.
-constexpr int32_t DeleteAction = 2;
-struct StatusAfterAction
-{
-    int32_t action;
-    const char* status;
-};
-constexpr StatusAfterAction StatusAfterActions[] = {
-    {6, "cancelled"},
-    {7, "held"},
-    {8, "waiting to print"},
-    {10, "cancelled"},
-};
 
 std::vector<std::string> Texts(char** texts, int32_t count)
 {
@@ -45,17 +32,6 @@ const Attribute* Find(const std::vector<Attribute>& attributes, const std::strin
     return nullptr;
 }
 
-void SetStatus(Job& job, const std::string& status)
-{
-    for (Attribute& attribute : job.attributes) {
-        if (attribute.name == "status") {
-            attribute.value = status;
-            return;
-        }
-    }
-    job.attributes.push_back(Attribute{"status", status, {}, 0});
-}
-
 // A job matches when each named entry of the selection has its value among the job's.
 bool Matches(const Job& job, const std::vector<Attribute>& selection)
 {
@@ -63,23 +39,6 @@ bool Matches(const Job& job, const std::vector<Attribute>& selection)
         const Attribute* found = Find(job.attributes, wanted.name);
         return found != nullptr && found->value == wanted.value;
     });
-}
-
-void ApplyAction(ServerData& data, const JobAction& action)
-{
-    auto& jobs = data.scenario.jobs;
-    const auto isNamed = [&action](const Job& job) {
-        return std::find(action.jobIds.begin(), action.jobIds.end(), job.id) != action.jobIds.end();
-    };
-    if (action.action == DeleteAction) {
-        jobs.erase(std::remove_if(jobs.begin(), jobs.end(), isNamed), jobs.end());
-        return;
-    }
-    for (const StatusAfterAction& row : StatusAfterActions)
-        if (row.action == action.action)
-            for (Job& job : jobs)
-                if (isNamed(job))
-                    SetStatus(job, row.status);
 }
 
 void ServeArchiveCalls(ServiceRegistry& registry)
@@ -253,7 +212,7 @@ void ServeJobChanges(ServiceRegistry& registry)
             return BadParam;
         state.With([&](ServerData& data) {
             data.jobRequests.jobActions.push_back(JobAction{Texts(ids, received), action});
-            ApplyAction(data, data.jobRequests.jobActions.back());
+            ApplyJobAction(data, action, data.jobRequests.jobActions.back().jobIds);
         });
         call.Reply("%n", 0);
         return 0;
@@ -272,10 +231,12 @@ void ServeJobChanges(ServiceRegistry& registry)
         const std::vector<Attribute> wanted = AttributesOf(*selection);
         state.With([&](ServerData& data) {
             data.jobRequests.deleteSelections.push_back(wanted);
-            auto& jobs = data.scenario.jobs;
-            jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                                      [&wanted](const Job& job) { return Matches(job, wanted); }),
-                       jobs.end());
+            std::vector<std::string> matching;
+            for (const Job& job : data.scenario.jobs)
+                if (Matches(job, wanted))
+                    matching.push_back(job.id);
+            for (const std::string& jobId : matching)
+                RemoveJob(data, jobId);
         });
         call.Reply("%n", 0);
         return 0;
@@ -295,13 +256,7 @@ void ServeJobChanges(ServiceRegistry& registry)
         const std::vector<Attribute> sent =
             attributes != nullptr ? AttributesOf(*attributes) : std::vector<Attribute>{};
         const int32_t status = state.With([&](ServerData& data) {
-            for (Job& job : data.scenario.jobs) {
-                if (job.id == jobId) {
-                    job.attributes.insert(job.attributes.end(), sent.begin(), sent.end());
-                    return 0;
-                }
-            }
-            return JobNotFound;
+            return AddJobAttributes(data, jobId, sent) ? 0 : JobNotFound;
         });
         if (status != 0)
             return status;

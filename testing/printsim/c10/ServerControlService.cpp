@@ -1,6 +1,10 @@
 // SERVER's restart and reboot and DEV's pause and resume: the server notes each call in
-// ServerData::jobRequests; a device listed in failingDevices answers with its code.
+// ServerData::jobRequests; a device listed in failingDevices answers with its code. A paused or
+// resumed device sends its device event; a restart or reboot goes away for the scenario's
+// restartDownMs when it sets one.
 #include "printsim/c10/C10Services.h"
+
+#include "printsim/StateChanges.h"
 
 namespace printsim::c10 {
 
@@ -14,6 +18,10 @@ void ServeServerCall(ServiceRegistry& registry, const std::string& operation)
     registry.Serve(operation, [&state, operation](loopback::ServerCall& call) {
         state.With([&](ServerData& data) {
             data.jobRequests.controlCalls.emplace_back(operation, ServerItself);
+            if (!data.scenario.restartDownMs)
+                return;
+            QueueServerEvent(data, StopPollingEvent);
+            data.outbox.restartDownMs = *data.scenario.restartDownMs;
         });
         call.Reply("%n", 0);
         return 0;
@@ -33,7 +41,12 @@ void ServeDeviceCall(ServiceRegistry& registry, const std::string& operation)
                 static_cast<std::size_t>(deviceIndex) >= data.scenario.devices.size())
                 return BadDeviceIndex;
             const auto failing = data.jobRequests.failingDevices.find(deviceIndex);
-            return failing != data.jobRequests.failingDevices.end() ? failing->second : 0;
+            if (failing != data.jobRequests.failingDevices.end())
+                return failing->second;
+            const bool pausing = operation == "DEV_pause";
+            SetDeviceState(data, deviceIndex, pausing ? DevicePaused : DeviceIdle,
+                           pausing ? "Paused" : "Ready");
+            return 0;
         });
         if (status != 0)
             return status;

@@ -1,0 +1,326 @@
+// The simulated print server as a running server: changes of its state, made by calls or by its
+// timeline, send the events their streams' subscribers asked for, in order; restarts drop every
+// connection and come back; printsimd plays its timeline on SIGUSR1 and logs what it sent.
+#include "C10Connection.h"
+#include "PrintSimdProcess.h"
+#include "printsim/PrintSim.h"
+#include "printsim/ScenarioFile.h"
+
+#include <gtest/gtest.h>
+
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "<null>";
+}
+
+// Every stream's events as texts, in the order they arrived: "job 3 1001 status=held",
+// "device 51 Paused", "server 8", "log 1 2001".
+class Seen
+{
+public:
+    void Add(std::string text)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_texts.push_back(std::move(text));
+        }
+        m_arrived.notify_all();
+    }
+    bool WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_arrived.wait_for(lock, 10s, [&] { return m_texts.size() >= count; });
+    }
+    std::vector<std::string> All()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<std::string> m_texts; // guarded by m_mutex
+};
+
+std::string ValueOf(const ConcordAttributes* attributes, const char* name)
+{
+    for (int32_t i = 0; attributes != nullptr && i < attributes->count; ++i)
+        if (Text(attributes->names[i]) == name)
+            return Text(attributes->values[i]);
+    return "<none>";
+}
+
+void OnJob(ConcordJobEvent* event, void* seen)
+{
+    static_cast<Seen*>(seen)->Add("job " + std::to_string(event->type) + " " +
+                                  Text(event->jobId) + " status=" +
+                                  ValueOf(event->attributes, "status"));
+}
+
+void OnDevice(ConcordDeviceEvent* event, void* seen)
+{
+    static_cast<Seen*>(seen)->Add("device " + std::to_string(event->code) + " " +
+                                  Text(event->message));
+}
+
+void OnServer(ConcordServerEvent* event, void* seen)
+{
+    static_cast<Seen*>(seen)->Add("server " + std::to_string(event->code));
+}
+
+void OnJobLog(ConcordExtendedAccountingEvent* event, void* seen)
+{
+    static_cast<Seen*>(seen)->Add("log " + std::to_string(event->recordNumber) + " " +
+                                  ValueOf(event->attributes, "job id"));
+}
+
+// One connection with the job, device, server and job-log streams, each on its own ticket
+// and each into its own list.
+class Subscriber
+{
+public:
+    explicit Subscriber(uint16_t port) : m_connection(port)
+    {
+        if (m_connection.result != 0)
+            return;
+        ConcordSessionHandle* jobs = m_connection.JobManager();
+        ConcordSessionHandle* log = m_connection.Open(ACCT_openSession, ACCT_closeSession);
+        started = jobs != nullptr && log != nullptr &&
+                  JOBM_getFilteredEvents(jobs, 0, 1, nullptr, OnJob, &job, &m_tickets[0]) == 0 &&
+                  DEV_getEventsEx(m_connection.handle, OnDevice, &device, &m_tickets[1]) == 0 &&
+                  SERVER_getEventsEx(m_connection.handle, OnServer, &server, &m_tickets[2]) == 0 &&
+                  ACCT_getEventsWithSelectedAttributes(log, OnJobLog, &jobLog, nullptr,
+                                                       &m_tickets[3]) == 0;
+        for (ConcordNBTicket& ticket : m_tickets)
+            started = started && NB_waitForProgress(&ticket, 0.0f, 0) == 0;
+    }
+    ~Subscriber()
+    {
+        for (ConcordNBTicket& ticket : m_tickets)
+            NB_cancel_block_destroy(&ticket);
+    }
+    C10Connection& Connection() { return m_connection; }
+
+    bool started = false;
+    Seen job;
+    Seen device;
+    Seen server;
+    Seen jobLog;
+
+private:
+    C10Connection m_connection;
+    ConcordNBTicket m_tickets[4] = {};
+};
+
+printsim::Scenario Server()
+{
+    printsim::Scenario scenario;
+    scenario.AddUser("admin", "secret");
+    scenario.AddDevice("Printer_1", "Front").AddDevice("Printer_2", "Back");
+    scenario.AddJob("1001", {{"title", "Report", {}}, {"status", "printing", {}}});
+    scenario.AddJob("1002", {{"title", "Memo", {}}, {"status", "held", {}}});
+    return scenario;
+}
+
+bool WaitForLogLine(printsim::PrintSim& sim, const std::string& line)
+{
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        const std::vector<std::string> log = sim.State().Log();
+        if (std::find(log.begin(), log.end(), line) != log.end())
+            return true;
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::yield();
+    }
+}
+
+int32_t Act(ConcordSessionHandle* session, int32_t action, const char* jobId)
+{
+    const char* ids[] = {jobId};
+    return JOBM_performAction(session, ids, 1, action, nullptr);
+}
+
+TEST(PrintSimStateEvents, JobActionsAndDeviceCallsSendTheirEvents)
+{
+    printsim::PrintSim sim(Server());
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    C10Connection caller(sim.Port());
+    ConcordSessionHandle* session = caller.JobManager();
+    ASSERT_NE(session, nullptr);
+
+    ASSERT_EQ(Act(session, 7, "1001"), 0);
+    ASSERT_EQ(Act(session, 8, "1002"), 0);
+    ASSERT_EQ(Act(session, 10, "1001"), 0);
+    ASSERT_EQ(Act(session, 2, "1002"), 0);
+    ASSERT_EQ(DEV_pause(caller.handle, 1, nullptr), 0);
+    ASSERT_EQ(DEV_resume(caller.handle, 1, nullptr), 0);
+
+    ASSERT_TRUE(subscriber.job.WaitFor(4));
+    EXPECT_EQ(subscriber.job.All(),
+              (std::vector<std::string>{"job 3 1001 status=held",
+                                        "job 3 1002 status=waiting to print",
+                                        "job 3 1001 status=cancelled", "job 2 1002 status=<none>"}));
+    ASSERT_TRUE(subscriber.device.WaitFor(2));
+    EXPECT_EQ(subscriber.device.All(),
+              (std::vector<std::string>{"device 51 Paused", "device 51 Ready"}));
+    EXPECT_TRUE(subscriber.server.All().empty());
+    const std::vector<std::string> log = sim.State().Log();
+    for (const char* line : {"job action 8 (resume suspended)", "job action 10 (cancel processing)"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+}
+
+TEST(PrintSimStateEvents, TheTimelineReachesEachStreamInOrder)
+{
+    printsim::ScenarioFileResult loaded =
+        printsim::LoadScenarioFile(std::string(DECK_SCENARIO_DIR) + "/timeline.xml");
+    ASSERT_TRUE(loaded.scenario) << loaded.message;
+    printsim::PrintSim sim(std::move(*loaded.scenario));
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    sim.PlayTimeline();
+    sim.WaitForTimeline();
+
+    ASSERT_TRUE(subscriber.job.WaitFor(4));
+    EXPECT_EQ(subscriber.job.All(),
+              (std::vector<std::string>{"job 1 2001 status=spooled",
+                                        "job 3 1001 status=waiting to print",
+                                        "job 3 2001 status=printed", "job 2 1001 status=<none>"}));
+    ASSERT_TRUE(subscriber.device.WaitFor(1));
+    EXPECT_EQ(subscriber.device.All(), std::vector<std::string>{"device 51 Paused"});
+    ASSERT_TRUE(subscriber.server.WaitFor(1));
+    EXPECT_EQ(subscriber.server.All(), std::vector<std::string>{"server 8"});
+    ASSERT_TRUE(subscriber.jobLog.WaitFor(1));
+    EXPECT_EQ(subscriber.jobLog.All(), std::vector<std::string>{"log 1 2001"});
+    EXPECT_EQ(sim.State().Log().back(), "timeline done");
+}
+
+TEST(PrintSimStateEvents, AStreamReceivesOnlyWhatItAskedFor)
+{
+    printsim::PrintSim sim(Server());
+    C10Connection deviceOnly(sim.Port());
+    Seen devices;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(DEV_getEventsEx(deviceOnly.handle, OnDevice, &devices, &ticket), 0);
+    ASSERT_EQ(NB_waitForProgress(&ticket, 0.0f, 0), 0);
+    sim.State().With([](printsim::ServerData& data) {
+        data.scenario.timeline.steps = {
+            {0, printsim::TimelineAction::PrintJob, "1001"},
+            {0, printsim::TimelineAction::SetFeature, "", 0, 0, "pcl support", "yes"},
+            {0, printsim::TimelineAction::DeviceError, "", 0, 0, "", "Paper jam"},
+        };
+    });
+    sim.PlayTimeline();
+    sim.WaitForTimeline();
+    ASSERT_TRUE(devices.WaitFor(1));
+    NB_cancel_block_destroy(&ticket);
+    EXPECT_EQ(devices.All(), std::vector<std::string>{"device 51 Paper jam"});
+}
+
+TEST(PrintSimStateEvents, ARestartDropsEveryConnectionAndComesBack)
+{
+    printsim::Scenario scenario = Server();
+    scenario.restartDownMs = 60000; // away until the test lets it back
+    printsim::PrintSim sim(std::move(scenario));
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    C10Connection caller(sim.Port());
+    ASSERT_EQ(SERVER_restart(caller.handle, nullptr), 0) << "answered before it goes";
+    ASSERT_TRUE(subscriber.server.WaitFor(1));
+    EXPECT_EQ(subscriber.server.All(), std::vector<std::string>{"server 7"});
+    ASSERT_TRUE(WaitForLogLine(sim, "server down for 60000 ms"));
+    EXPECT_NE(C10Connection(sim.Port()).result, 0) << "refused while it is away";
+    sim.Server().SetAccepting(true);
+    EXPECT_EQ(C10Connection(sim.Port()).result, 0);
+}
+
+TEST(PrintSimStateEvents, PrintsimdPlaysItsTimelineOnSignalAndLogsWhatItSent)
+{
+    PrintSimdProcess server(PRINTSIMD, std::string(DECK_SCENARIO_DIR) + "/timeline.xml");
+    const uint16_t port = server.Port();
+    ASSERT_NE(port, 0);
+    Subscriber subscriber(port);
+    ASSERT_TRUE(subscriber.started);
+    server.Play();
+    const std::vector<std::string> lines = server.LinesUntil("printsim: timeline done");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "printsim: timeline done");
+    for (const char* line : {"printsim: job event 1 (added): 2001",
+                             "printsim: job action 8 (resume suspended)",
+                             "printsim: device event 51: Printer_2 Paused",
+                             "printsim: job log record 1: 2001", "printsim: server event 8"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    ASSERT_TRUE(subscriber.job.WaitFor(4));
+    EXPECT_EQ(subscriber.job.All().front(), "job 1 2001 status=spooled");
+    EXPECT_EQ(subscriber.job.All().back(), "job 2 1001 status=<none>");
+    ASSERT_TRUE(subscriber.server.WaitFor(1));
+    ASSERT_TRUE(subscriber.device.WaitFor(1));
+    ASSERT_TRUE(subscriber.jobLog.WaitFor(1));
+}
+
+TEST(PrintSimStateEvents, ThePostScriptFeatureIsListedUnderBothSpellings)
+{
+    for (const char* given : {"postscript support", "postcript support"}) {
+        SCOPED_TRACE(given);
+        printsim::Scenario scenario = Server();
+        scenario.AddFeature(given, "yes").AddFeature("pcl support", "no");
+        printsim::PrintSim sim(std::move(scenario));
+        C10Connection connection(sim.Port());
+        char** names = nullptr;
+        char** values = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(FEAT_getFeatureList(connection.handle, &names, &values, &count, nullptr), 0);
+        std::vector<std::string> listed;
+        for (int32_t i = 0; i < count; ++i)
+            listed.push_back(Text(names[i]) + "=" + Text(values[i]));
+        freeStringList(names, count);
+        freeStringList(values, count);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"pcl support=no", "postcript support=yes",
+                                                    "postscript support=yes"}));
+    }
+}
+
+TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
+{
+    struct Case
+    {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"(<at ms="1" do="explode"/>)", "is no timeline action"},
+        {R"(<at ms="1" do="printJob"/>)", "needs the attribute job"},
+        {R"(<at ms="-1" do="dropConnections"/>)", "ms is negative"},
+        {R"(<at ms="1" do="restart"/>)", "needs the attribute downMs"},
+        {R"(<step ms="1"/>)", "<step> does not belong in <timeline>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const printsim::ScenarioFileResult result = printsim::ParseScenario(
+            std::string("<printserver><timeline>") + c.step + "</timeline></printserver>", ".");
+        EXPECT_FALSE(result.scenario.has_value());
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    }
+    EXPECT_FALSE(printsim::ParseScenario(R"(<printserver><timeline start="noon"/></printserver>)",
+                                         ".")
+                     .scenario.has_value());
+}
+
+} // namespace
