@@ -3,7 +3,7 @@
 // timeline played by the simulated server in this process: events per second, and the peak
 // resident memory of this process and of printsimd.
 #include "C10Connection.h"
-#include "CDataJobs.h"
+#include "jobs/CDataJobs.h"
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 

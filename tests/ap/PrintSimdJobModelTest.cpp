@@ -1,7 +1,7 @@
 // The job model fed by printsimd as a process of its own: the job events its timeline sends
 // reach the model in order, so it ends with what the server holds.
 #include "C10Connection.h"
-#include "CDataJobs.h"
+#include "jobs/CDataJobs.h"
 #include "PrintSimdProcess.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "SDMResultCodes.h"
 #include "c10.h"
 
-#include "ApResultCodes.h"
-#include "CApplicationProcessor.h"
-#include "CDataMgr.h"
-#include "SingletonHolderMod.h"
-#include "stAppSettings.h"
+#include "gateway/ApResultCodes.h"
+#include "gateway/CApplicationProcessor.h"
+#include "data/CDataMgr.h"
+#include "gateway/SingletonHolderMod.h"
+#include "gateway/stAppSettings.h"
 #include "support/PortFamily.h"
 #include "support/ScopedEnvironment.h"
 
