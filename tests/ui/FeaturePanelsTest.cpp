@@ -13,7 +13,11 @@
 #include "JPUIDateTime.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
+#include "JPUINUp.h"
 #include "JPUIPageRange.h"
+#include "UserInput.h"
+
+#include "CNComboBox.h"
 
 #include <wx/button.h>
 #include <wx/statbox.h>
@@ -438,6 +442,45 @@ TEST_F(FeaturePanels, ThePageRangeControlTellsTheWindowWhichRangesItOffers)
     ASSERT_TRUE(frame.GetPageRangeOffers(pages, sheets));
     EXPECT_EQ(pages, range->IsPagesEnabled());
     EXPECT_EQ(sheets, range->IsSheetsEnabled());
+}
+
+TEST_F(FeaturePanels, MorePagesPerSheetMoveThePanelsPageRangeToTheOutputSheets)
+{
+    // range-controls.ppd: the layout panel holds the pages per sheet and the page range.
+    Begin({{L"101", L"Annual report", {}}}, L"KRD", UIFixture("range-controls.ppd"));
+    JPFrame& frame = Build(1);
+    auto* range = dynamic_cast<JPUIPageRange*>(PanelControl(frame, L"*QnPageRange"));
+    auto* nUp = dynamic_cast<JPUINUp*>(PanelControl(frame, L"*QnNUpOption"));
+    ASSERT_NE(range, nullptr);
+    ASSERT_NE(nUp, nullptr);
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPLayout"));
+    ASSERT_GE(Model().SetControlSetting(L"*QnPageRange", L"1-5"), 0);
+    frame.UpdateUIFromControl(L"*QnPageRange");
+    const auto current = [this](const wchar_t* key) {
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(key, value);
+        return value;
+    };
+    const auto printRange = [&] {
+        return std::vector<CStdStr<wchar_t>>{current(L"*QnInpPrintUnits"),
+                                             current(L"*QnOutPrintUnits"),
+                                             current(L"*QnInpPrintRange"),
+                                             current(L"*QnOutPrintRange")};
+    };
+
+    // One page per sheet: the control offers pages only, and the range stays a page range.
+    Session().UpdatePageRange();
+    EXPECT_EQ(current(L"*QnPageRange"), L"1-5");
+    EXPECT_NE(current(L"*QnOutPrintUnits"), L"Sheets");
+    EXPECT_NE(current(L"*QnOutPrintRange"), L"1-5");
+
+    ASSERT_TRUE(ChooseItem(*nUp->GetComboBoxHandle(), "4"));
+    ASSERT_FALSE(range->IsPagesEnabled());
+    ASSERT_TRUE(range->IsSheetsEnabled());
+    EXPECT_EQ(printRange(), (std::vector<CStdStr<wchar_t>>{L"None", L"Sheets", L"", L"1-5"}));
+    EXPECT_EQ(current(L"*QnPageRange"), L"");
+    EXPECT_TRUE(range->IsRangeSelected(JPUIPageRange::SheetsRow));
+    EXPECT_EQ(range->GetRangeTextCtrl(JPUIPageRange::SheetsRow)->GetValue(), "1-5");
 }
 
 TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
