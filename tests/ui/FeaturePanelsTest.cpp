@@ -86,13 +86,23 @@ int IndexOf(wxSizer& layout, wxWindow* window)
     return -1;
 }
 
+// Three jobs as a server hands them in: each carries its page size, which the server's
+// defaults leave out.
+std::vector<HostJob> ThreeA4Jobs()
+{
+    std::vector<HostJob> jobs = ThreeJobs();
+    for (HostJob& job : jobs)
+        job.attributes.emplace_back(L"PageSize", L"A4");
+    return jobs;
+}
+
 class FeaturePanels : public JobWindowTest
 {
 protected:
     // Every sub-group starts closed, whatever an earlier window of the process recorded.
     JPFrame& Open(JPUIScope scope = 1, const std::function<void(JPUISession&)>& before = {})
     {
-        Begin(ThreeJobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
+        Begin(ThreeA4Jobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
         return Build(scope, [&](JPUISession& session) {
             JPUIConfig& config = *GetJPUIConfig(m_id);
             for (const wchar_t* key : {L"QnSGSlip", L"QnSGBin", L"QnSGSort"}) {
@@ -481,6 +491,34 @@ TEST_F(FeaturePanels, MorePagesPerSheetMoveThePanelsPageRangeToTheOutputSheets)
     EXPECT_EQ(current(L"*QnPageRange"), L"");
     EXPECT_TRUE(range->IsRangeSelected(JPUIPageRange::SheetsRow));
     EXPECT_EQ(range->GetRangeTextCtrl(JPUIPageRange::SheetsRow)->GetValue(), "1-5");
+}
+
+TEST_F(FeaturePanels, AnOptionWithoutIconsShowsThePanelsGroundWhereItsIconStands)
+{
+    JPFrame& frame = Open();
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+    PumpEvents();
+    JPUIBase& pageSize = *PanelControl(frame, L"*PageSize");
+    wxWindow* icon = pageSize.GetUIHandle(pageSize.GetIconId());
+    ASSERT_NE(icon, nullptr);
+    // The icon's place and a strip of the row beside it, as the screen shows them.
+    const wxRect place = icon->GetScreenRect();
+    const wxImage shown = CaptureScreen(wxRect(place.GetLeft(), place.GetTop(),
+                                               place.GetWidth() + 4, place.GetHeight()));
+    ASSERT_TRUE(shown.IsOk());
+    const int besideX = place.GetWidth() + 2;
+    const wxColour ground(shown.GetRed(besideX, 1), shown.GetGreen(besideX, 1),
+                          shown.GetBlue(besideX, 1));
+    int differing = 0;
+    for (int y = 0; y < place.GetHeight(); ++y) {
+        for (int x = 0; x < place.GetWidth(); ++x) {
+            differing += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) !=
+                                 ground
+                             ? 1
+                             : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "a square of another colour where no icon is";
 }
 
 TEST_F(FeaturePanels, ScreenshotOfBoxGroupsAndAnOpenAndAClosedSubGroup)
