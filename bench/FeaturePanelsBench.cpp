@@ -18,7 +18,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,14 +71,9 @@ void WriteOption(std::ofstream& out, int group, int option)
 
 std::string WriteDevice()
 {
-    char path[] = "/tmp/feature-panels-bench-XXXXXX.ppd";
-    const int file = mkstemps(path, 4);
-    close(file);
+    const std::string path = NewDevicePath("feature-panels-bench");
     std::ofstream out(path);
-    out << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
-           "*Manufacturer: \"Quarn\"\n*ModelName: \"Bench\"\n*NickName: \"Bench\"\n";
-    for (int g = 0; g < GroupCount; ++g)
-        out << "*%QuarnGroupName Group" << g << "/Group " << g << ": \"\"\n";
+    WriteDeviceOpening(out, GroupCount);
     WriteSubGroups(out);
     for (int g = 0; g < GroupCount; ++g) {
         for (int o = 0; o < OptionsPerGroup; ++o)

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,14 +26,9 @@ constexpr int JobCount = 50;
 // A description file of GroupCount groups of OptionsPerGroup pick lists of three choices.
 std::string WriteDevice()
 {
-    char path[] = "/tmp/job-window-bench-XXXXXX.ppd";
-    const int file = mkstemps(path, 4);
-    close(file);
+    const std::string path = NewDevicePath("job-window-bench");
     std::ofstream out(path);
-    out << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
-           "*Manufacturer: \"Quarn\"\n*ModelName: \"Bench\"\n*NickName: \"Bench\"\n";
-    for (int g = 0; g < GroupCount; ++g)
-        out << "*%QuarnGroupName Group" << g << "/Group " << g << ": \"\"\n";
+    WriteDeviceOpening(out, GroupCount);
     for (int g = 0; g < GroupCount; ++g) {
         for (int o = 0; o < OptionsPerGroup; ++o) {
             const std::string key = "Opt" + std::to_string(g) + "x" + std::to_string(o);

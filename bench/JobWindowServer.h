@@ -19,8 +19,28 @@
 #include "propdeck.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
+
+// A new empty description file /tmp/<stem>-XXXXXX.ppd, for the benchmark to write.
+inline std::string NewDevicePath(const std::string& stem)
+{
+    std::string path = "/tmp/" + stem + "-XXXXXX.ppd";
+    const int file = mkstemps(path.data(), 4);
+    close(file);
+    return path;
+}
+
+// The opening lines of a description file and the names of groups "Group0" on.
+inline void WriteDeviceOpening(std::ofstream& out, int groupCount)
+{
+    out << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
+           "*Manufacturer: \"Quarn\"\n*ModelName: \"Bench\"\n*NickName: \"Bench\"\n";
+    for (int g = 0; g < groupCount; ++g)
+        out << "*%QuarnGroupName Group" << g << "/Group " << g << ": \"\"\n";
+}
 
 // The session removes the description file at its end.
 class JobWindowServer
