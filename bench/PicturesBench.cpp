@@ -5,11 +5,7 @@
 // shipped (cached from the first opening on) and cold (the cache emptied before each opening). The
 // common pictures stay with the control data once made, in every mode. Needs a display: run it
 // under xvfb-run.
-#include "FakeHost.h"
-
-#include "JPFrame.h"
-#include "JPFrameFactory.h"
-#include "JPUIConfigFactory.h"
+#include "JobWindowServer.h"
 
 #include "JPIconTables.h"
 #include "JPPictureCache.h"
@@ -23,11 +19,8 @@
 #include <wx/image.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -59,14 +52,9 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> IconOptions 
 // A description file of three groups sharing the icon options.
 std::string WriteDevice()
 {
-    char path[] = "/tmp/pictures-bench-XXXXXX.ppd";
-    const int file = mkstemps(path, 4);
-    close(file);
+    const std::string path = NewDevicePath("pictures-bench");
     std::ofstream out(path);
-    out << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
-           "*Manufacturer: \"Quarn\"\n*ModelName: \"Bench\"\n*NickName: \"Bench\"\n";
-    for (int g = 0; g < 3; ++g)
-        out << "*%QuarnGroupName Group" << g << "/Group " << g << ": \"\"\n";
+    WriteDeviceOpening(out, 3);
     for (std::size_t o = 0; o < IconOptions.size(); ++o) {
         const auto& [key, choices] = IconOptions[o];
         const std::size_t group = o % 3;
@@ -97,32 +85,6 @@ wxBitmap RenderPlaceholder(const SvgPicture&, const wxSize& size)
     return wxBitmap(wxImage(xpm.data()));
 }
 
-class Server
-{
-public:
-    Server()
-        : m_path(WriteDevice()),
-          m_host(ServingDocument(ServerDocument({std::wstring(m_path.begin(), m_path.end())})))
-    {
-        JP1_1BeginSession(m_host.Table(), &m_handle);
-        while (JP1_1IsServerReady(m_handle) == 0)
-            std::this_thread::yield();
-    }
-    ~Server()
-    {
-        JP1_1EndSession(m_handle);
-        std::remove(m_path.c_str());
-    }
-    void* Handle() const { return m_handle; }
-
-private:
-    std::string m_path;
-    FakeHost m_host;
-    JPUIConfigFactory m_states;
-    JPFrameFactory m_windows;
-    void* m_handle = nullptr;
-};
-
 // Opens the window and ends its modal loop at the first idle; the time up to that idle.
 double OpenToFirstIdle(void* handle)
 {
@@ -150,7 +112,7 @@ enum Mode
 
 void BM_OpenUIToFirstIdle(benchmark::State& state)
 {
-    Server server;
+    JobWindowServer server(WriteDevice(), 0);
     const auto mode = static_cast<Mode>(state.range(0));
     state.SetLabel(mode == Placeholders ? "placeholders"
                    : mode == Pictures   ? "pictures, cached"

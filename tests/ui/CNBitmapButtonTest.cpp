@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 
 // Colours in failure messages.
@@ -299,4 +300,38 @@ TEST_F(BitmapButtons, ComposesAnIconWithItsCornerPictureAndFrame)
             EXPECT_EQ(PixelOf(icon, probe.x, probe.y), probe.colour);
         }
     }
+}
+
+TEST_F(BitmapButtons, ComposesAnIconOnAClearGroundThatTheThemeShowsThrough)
+{
+    // A 4 x 4 red centre at (8, 6) and a 3 x 3 blue corner at (15, 2) of a 20 x 16 icon.
+    const wxImage icon =
+        CNBitmapButton::GetBitmapOnClearGround(wxSize(20, 16), Square(*wxRED, 4), Square(*wxBLUE, 3))
+            .ConvertToImage();
+    ASSERT_TRUE(icon.HasAlpha());
+    struct Probe
+    {
+        int x, y;
+        bool opaque;
+        wxColour colour;
+    };
+    const Probe probes[] = {{8, 6, true, *wxRED},   {11, 9, true, *wxRED},
+                            {15, 2, true, *wxBLUE}, {17, 4, true, *wxBLUE},
+                            {0, 0, false, {}},      {12, 10, false, {}},
+                            {19, 15, false, {}},    {18, 5, false, {}}};
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(testing::Message() << "at " << probe.x << "," << probe.y);
+        EXPECT_EQ(icon.GetAlpha(probe.x, probe.y),
+                  probe.opaque ? wxIMAGE_ALPHA_OPAQUE : wxIMAGE_ALPHA_TRANSPARENT);
+        if (probe.opaque) {
+            EXPECT_EQ(wxColour(icon.GetRed(probe.x, probe.y), icon.GetGreen(probe.x, probe.y),
+                               icon.GetBlue(probe.x, probe.y)),
+                      probe.colour);
+        }
+    }
+    const wxImage empty =
+        CNBitmapButton::GetBitmapOnClearGround(wxSize(6, 6), wxNullBitmap, wxNullBitmap)
+            .ConvertToImage();
+    ASSERT_TRUE(empty.HasAlpha());
+    EXPECT_EQ(*std::max_element(empty.GetAlpha(), empty.GetAlpha() + 36), wxIMAGE_ALPHA_TRANSPARENT);
 }

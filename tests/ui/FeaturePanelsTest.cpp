@@ -13,7 +13,11 @@
 #include "JPUIDateTime.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
+#include "JPUINUp.h"
 #include "JPUIPageRange.h"
+#include "UserInput.h"
+
+#include "CNComboBox.h"
 
 #include <wx/button.h>
 #include <wx/statbox.h>
@@ -82,6 +86,16 @@ int IndexOf(wxSizer& layout, wxWindow* window)
     return -1;
 }
 
+// Three jobs as a server hands them in: each carries its page size, which the server's
+// defaults leave out.
+std::vector<HostJob> ThreeA4Jobs()
+{
+    std::vector<HostJob> jobs = ThreeJobs();
+    for (HostJob& job : jobs)
+        job.attributes.emplace_back(L"PageSize", L"A4");
+    return jobs;
+}
+
 class FeaturePanels : public JobWindowTest
 {
 protected:
@@ -90,7 +104,7 @@ protected:
     // Every sub-group starts closed, whatever an earlier window of the process recorded.
     JPFrame& Open(JPUIScope scope = 1, const std::function<void(JPUISession&)>& before = {})
     {
-        Begin(ThreeJobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
+        Begin(ThreeA4Jobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture("feature-panels.ppd"));
         return Build(scope, [&](JPUISession& session) {
             JPUIConfig& config = *GetJPUIConfig(m_id);
             for (const wchar_t* key : {L"QnSGSlip", L"QnSGBin", L"QnSGSort"}) {
@@ -440,6 +454,73 @@ TEST_F(FeaturePanels, ThePageRangeControlTellsTheWindowWhichRangesItOffers)
     ASSERT_TRUE(frame.GetPageRangeOffers(pages, sheets));
     EXPECT_EQ(pages, range->IsPagesEnabled());
     EXPECT_EQ(sheets, range->IsSheetsEnabled());
+}
+
+TEST_F(FeaturePanels, MorePagesPerSheetMoveThePanelsPageRangeToTheOutputSheets)
+{
+    // range-controls.ppd: the layout panel holds the pages per sheet and the page range.
+    Begin({{L"101", L"Annual report", {}}}, L"KRD", UIFixture("range-controls.ppd"));
+    JPFrame& frame = Build(1);
+    auto* range = dynamic_cast<JPUIPageRange*>(PanelControl(frame, L"*QnPageRange"));
+    auto* nUp = dynamic_cast<JPUINUp*>(PanelControl(frame, L"*QnNUpOption"));
+    ASSERT_NE(range, nullptr);
+    ASSERT_NE(nUp, nullptr);
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPLayout"));
+    ASSERT_GE(Model().SetControlSetting(L"*QnPageRange", L"1-5"), 0);
+    frame.UpdateUIFromControl(L"*QnPageRange");
+    const auto current = [this](const wchar_t* key) {
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(key, value);
+        return value;
+    };
+    const auto printRange = [&] {
+        return std::vector<CStdStr<wchar_t>>{current(L"*QnInpPrintUnits"),
+                                             current(L"*QnOutPrintUnits"),
+                                             current(L"*QnInpPrintRange"),
+                                             current(L"*QnOutPrintRange")};
+    };
+
+    // One page per sheet: the control offers pages only, and the range stays a page range.
+    Session().UpdatePageRange();
+    EXPECT_EQ(current(L"*QnPageRange"), L"1-5");
+    EXPECT_NE(current(L"*QnOutPrintUnits"), L"Sheets");
+    EXPECT_NE(current(L"*QnOutPrintRange"), L"1-5");
+
+    ASSERT_TRUE(ChooseItem(*nUp->GetComboBoxHandle(), "4"));
+    ASSERT_FALSE(range->IsPagesEnabled());
+    ASSERT_TRUE(range->IsSheetsEnabled());
+    EXPECT_EQ(printRange(), (std::vector<CStdStr<wchar_t>>{L"None", L"Sheets", L"", L"1-5"}));
+    EXPECT_EQ(current(L"*QnPageRange"), L"");
+    EXPECT_TRUE(range->IsRangeSelected(JPUIPageRange::SheetsRow));
+    EXPECT_EQ(range->GetRangeTextCtrl(JPUIPageRange::SheetsRow)->GetValue(), "1-5");
+}
+
+TEST_F(FeaturePanels, AnOptionWithoutIconsShowsThePanelsGroundWhereItsIconStands)
+{
+    JPFrame& frame = Open();
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+    PumpEvents();
+    JPUIBase& pageSize = *PanelControl(frame, L"*PageSize");
+    wxWindow* icon = pageSize.GetUIHandle(pageSize.GetIconId());
+    ASSERT_NE(icon, nullptr);
+    // The icon's place and a strip of the row beside it, as the screen shows them.
+    const wxRect place = icon->GetScreenRect();
+    const wxImage shown = CaptureScreen(wxRect(place.GetLeft(), place.GetTop(),
+                                               place.GetWidth() + 4, place.GetHeight()));
+    ASSERT_TRUE(shown.IsOk());
+    const int besideX = place.GetWidth() + 2;
+    const wxColour ground(shown.GetRed(besideX, 1), shown.GetGreen(besideX, 1),
+                          shown.GetBlue(besideX, 1));
+    int differing = 0;
+    for (int y = 0; y < place.GetHeight(); ++y) {
+        for (int x = 0; x < place.GetWidth(); ++x) {
+            differing += wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) !=
+                                 ground
+                             ? 1
+                             : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "a square of another colour where no icon is";
 }
 
 // The window on its media panel, the slip-sheet sub-group opened.

@@ -86,6 +86,40 @@ TEST_F(BookletPaperSize, LeadsWithTheEntriesOfTheStyleEachFollowedByASeparator)
     }
 }
 
+TEST_F(BookletPaperSize, TheCatalogNameStandsUnderTheListWithStyleBit4AndBesideItOtherwise)
+{
+    for (const bool below : {false, true}) {
+        SCOPED_TRACE(below ? "style bit 4" : "no style bit 4");
+        OpenBooklet();
+        JPUIBMPaperSize* control = AddPaperSize(JPStyleBMCatalogEntry | JPStyleBMCustomEntry |
+                                                (below ? JPStyleBMCatalogNameBelow : 0));
+        wxChoice& combo = *control->GetComboBoxHandle();
+        wxTEST_DIALOG(Pick(combo, 0), AnswerPaperCatalog(L"pc-2"));
+        wxStaticText& name = *control->GetCatalogNameLabel();
+        ASSERT_EQ(name.GetLabel(), "A4 Heavy");
+        control->Layout();
+        const wxRect list = combo.GetRect();
+        const wxRect label = name.GetRect();
+        wxSizerItem* item = name.GetContainingSizer()->GetItem(&name);
+        ASSERT_NE(item, nullptr);
+        if (!below) {
+            EXPECT_EQ(name.GetContainingSizer(), combo.GetContainingSizer()) << "in the row";
+            EXPECT_EQ(item->GetBorder(), 2);
+            continue;
+        }
+        EXPECT_GE(label.GetTop(), list.GetBottom()) << "under the row";
+        // Indented by the name's width and 6, then 6 pixels of space.
+        const int indent = control->GetStringSize(control->GetNewUIName(), control).x + 6;
+        EXPECT_EQ(item->GetFlag() & wxLEFT, wxLEFT);
+        EXPECT_EQ(item->GetBorder(), indent);
+        EXPECT_EQ(label.GetLeft(), indent);
+        const wxSizerItemList& column = name.GetContainingSizer()->GetChildren();
+        ASSERT_FALSE(column.empty());
+        EXPECT_EQ(column.back()->GetSpacer(), wxSize(0, 6));
+        EXPECT_GE(control->GetSize().GetHeight(), label.GetBottom() + 6);
+    }
+}
+
 TEST_F(BookletPaperSize, TheDocumentSizeEntryWritesTheSizeOrTheCustomSize)
 {
     struct Case

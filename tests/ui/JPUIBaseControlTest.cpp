@@ -238,17 +238,14 @@ TEST_F(OptionWrites, ShowsTheValuesIconOrAPlainBackground)
     auto* item = new TextOptionControl(session, &Frame(), L"*QnSort", JPStyleIcon);
     auto* icon = dynamic_cast<wxStaticBitmap*>(item->GetUIHandle(item->GetIconId()));
     ASSERT_NE(icon, nullptr);
-    const wxColour background = icon->GetBackgroundColour();
+    // Nothing drawn: the row's background, as the theme paints it, shows through.
     const auto plain = [&] {
         const wxImage image = icon->GetBitmap().ConvertToImage();
-        for (int y = 0; y < image.GetHeight(); ++y) {
-            for (int x = 0; x < image.GetWidth(); ++x) {
-                if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) !=
-                    background)
-                    return false;
-            }
-        }
-        return true;
+        if (!image.HasAlpha())
+            return false;
+        const unsigned char* alpha = image.GetAlpha();
+        return std::all_of(alpha, alpha + image.GetWidth() * image.GetHeight(),
+                           [](unsigned char value) { return value == wxIMAGE_ALPHA_TRANSPARENT; });
     };
 
     ASSERT_EQ(Model().SetControlSetting(L"*QnSort", L"Sort"), 0);

@@ -98,7 +98,8 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
 TEST_F(ControlFactory, TheBaseLevelLeavesTheContainersNumbersAlone)
 {
     Open();
-    for (int32_t number : {6, 15, 16, 18, 20}) {
+    // 19, the page preview, has no class at either level yet.
+    for (int32_t number : {6, 14, 15, 16, 18, 19, 20}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(Create(L"*QnPageRange", number, JPUIFactoryLevel::Base), nullptr);
     }

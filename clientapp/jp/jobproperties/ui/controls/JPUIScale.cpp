@@ -5,6 +5,7 @@
 #include "JPUIConfig.h"
 
 #include "JPUIControlType.h"
+#include "LegacySpinStyle.h"
 #include "JPUISession.h"
 
 #include "QnControlInfo.h"

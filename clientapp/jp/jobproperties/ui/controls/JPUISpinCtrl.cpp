@@ -4,12 +4,12 @@
 #include "EmptyValue.h"
 #include "JPFrameServices.h"
 #include "JPUIControlType.h"
+#include "LegacySpinStyle.h"
 #include "UIContainer.h"
 
 #include "QnControlInfo.h"
 #include "QnUnknownSetting.h"
 
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int FirstSpinValue = 1;
-constexpr int ArrowKeysStyle = 0x1000;
 
 } // namespace
 
@@ -48,13 +47,6 @@ JPUISpinCtrl::JPUISpinCtrl(wxWindow* parent, long session, const CStdStr<wchar_t
     : JPUIBaseControl(session, parent, key, style)
 {
     BindFocus();
-}
-
-int JPUISpinCtrl::ToolkitSpinStyle(int spinStyle)
-{
-    if ((spinStyle & ArrowKeysStyle) == 0)
-        return spinStyle;
-    return (spinStyle & ~ArrowKeysStyle) | wxSP_ARROW_KEYS;
 }
 
 void JPUISpinCtrl::BindFocus()

@@ -11,6 +11,7 @@ class CNSpinCtrl;
 class JPUISpinCtrl : public JPUIBaseControl
 {
 public:
+    // spinStyle is a spin style word in the old numbering (ToolkitSpinStyle).
     // The spin field over the model's range; the value is checked when the focus leaves it.
     JPUISpinCtrl(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style,
                  int spinStyle);
@@ -58,11 +59,6 @@ public:
     long SetControlFromUI() override;
 
     bool m_validateOnKillFocus = false; // check the value when the focus leaves the field
-
-protected:
-    // The toolkit's style of a spin style word: its creators pass the arrow-key bit as 0x1000
-    // (4104 is arrow keys, vertical), which the toolkit now keeps elsewhere.
-    static int ToolkitSpinStyle(int spinStyle);
 
 private:
     void BindFocus();

@@ -162,7 +162,6 @@ wxStaticBitmap* JPUIBase::CreateIconUI(long, int style)
         return nullptr;
     const wxSize size = GetControlIconSize();
     auto* icon = new wxStaticBitmap(this, NewId(), wxBitmap(size), wxDefaultPosition, size, 0);
-    icon->SetBackgroundColour(GetBackgroundColour());
     icon->SetBitmap(wxNullBitmap);
     m_nIconId = icon->GetId();
     return icon;

@@ -271,9 +271,7 @@ bool JPUIBaseControl::HasIcon() const
 wxBitmap JPUIBaseControl::GetUIIconBitmap(wxStaticBitmap* iconWindow) const
 {
     const wxSize size = iconWindow->GetSize();
-    const wxColour background = iconWindow->GetBackgroundColour();
-    const wxBitmap plain =
-        CNBitmapButton::GetBitmapWithRect(size, background, wxNullBitmap, wxNullBitmap, RECT_NONE);
+    const wxBitmap plain = CNBitmapButton::GetBitmapOnClearGround(size, wxNullBitmap, wxNullBitmap);
     JPCtrlData& control = *GetGlobalData();
     if (IsSettingUnknown()) {
         const JPUIConfig* config = Config();
@@ -286,6 +284,5 @@ wxBitmap JPUIBaseControl::GetUIIconBitmap(wxStaticBitmap* iconWindow) const
     CStdStr<wchar_t> value;
     GetControlSetting(value);
     const wxBitmap image = Session().GetControlOptionBitmap(Key(), value);
-    return CNBitmapButton::GetBitmapWithRect(size, background, image, control.GetCommonBitmap(0),
-                                             RECT_NONE);
+    return CNBitmapButton::GetBitmapOnClearGround(size, image, control.GetCommonBitmap(0));
 }

@@ -275,6 +275,27 @@ wxColour CNBitmapButton::GetRoundFrameColour(const wxColour& background)
                     lowered(background.Blue()));
 }
 
+wxBitmap CNBitmapButton::GetBitmapOnClearGround(const wxSize& size, const wxBitmap& centre,
+                                                const wxBitmap& corner)
+{
+    wxImage composed(size);
+    composed.SetAlpha();
+    std::fill_n(composed.GetAlpha(), static_cast<std::size_t>(size.GetWidth()) * size.GetHeight(),
+                wxIMAGE_ALPHA_TRANSPARENT);
+    const auto paste = [&composed](const wxBitmap& picture, const wxPoint& at) {
+        wxImage image = picture.ConvertToImage();
+        if (!image.HasAlpha())
+            image.InitAlpha(); // the mask becomes transparency
+        composed.Paste(image, at.x, at.y, wxIMAGE_ALPHA_BLEND_COMPOSE);
+    };
+    if (corner.IsOk())
+        paste(corner, wxPoint(size.GetWidth() - corner.GetWidth() - CornerInsetPx, CornerInsetPx));
+    if (centre.IsOk())
+        paste(centre, wxPoint((size.GetWidth() - centre.GetWidth()) / 2,
+                              (size.GetHeight() - centre.GetHeight()) / 2));
+    return wxBitmap(composed);
+}
+
 wxBitmap CNBitmapButton::GetBitmapWithRect(const wxSize& size, const wxColour& background,
                                            const wxBitmap& centre, const wxBitmap& corner,
                                            RECT_TYPE type)

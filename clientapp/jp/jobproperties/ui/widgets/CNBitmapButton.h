@@ -59,6 +59,11 @@ public:
     static wxBitmap GetBitmapWithRect(const wxSize& size, const wxColour& background,
                                       const wxBitmap& centre, const wxBitmap& corner,
                                       RECT_TYPE type);
+    // The same bitmap without frame on a transparent ground, for a picture beside a themed
+    // background: GTK paints a window's background from its theme, which need not be the
+    // colour the window reports.
+    static wxBitmap GetBitmapOnClearGround(const wxSize& size, const wxBitmap& centre,
+                                           const wxBitmap& corner);
     // The colour of a RECT_ROUND frame on `background`: each channel lowered by a step that grows
     // with the red channel, wrapping below 0.
     static wxColour GetRoundFrameColour(const wxColour& background);
