@@ -98,6 +98,8 @@ public:
     static wxString MakeTimeStamp(std::time_t now);
     // The font of summary headings: 13 points, Swiss, bold, in the UI face.
     static wxFont GetHeadingFont();
+    // The heading of a group's settings: "<group> Settings" in the window's language.
+    static wxString GroupSettingsHeading(const wxString& group);
 
     int m_selection = -1;        // the entry last chosen
     wxChoice* m_choice = nullptr; // not owned: a child of the owner's panel

@@ -152,14 +152,21 @@ wxString JPPresetBase::ImageShiftText(const KeyValue& setting, std::vector<KeyVa
     return wxString(text.str());
 }
 
+wxString JPPresetBase::GroupSettingsHeading(const wxString& group)
+{
+    // The word order differs between languages, so the group goes into a translated pattern.
+    wxString heading = UILanguageManager::Localize1("%s Settings");
+    heading.Replace("%s", group);
+    return heading;
+}
+
 void JPPresetBase::GetGroupStrings(const std::vector<KeyValue>& display, wxArrayString& lines,
                                    std::map<int, wxFont>& fonts) const
 {
     if (display.empty())
         return;
     fonts.emplace(static_cast<int>(lines.size()), GetHeadingFont());
-    lines.Add(UILanguageManager::Localize1(wxString(display[0].key)) + " " +
-              UILanguageManager::Localize1("Settings") + ":");
+    lines.Add(GroupSettingsHeading(UILanguageManager::Localize1(wxString(display[0].key))) + ":");
     fonts.emplace(static_cast<int>(lines.size()), UIResourceManager::GetUIFont());
     for (std::size_t i = 1; i < display.size(); ++i)
         lines.Add(GetSettingString(wxString(display[i].key), wxString(display[i].value)));

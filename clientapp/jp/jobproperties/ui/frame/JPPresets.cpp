@@ -30,8 +30,7 @@ void JPPresets::GetMixedMediaSettings(const wxString& name, wxArrayString& lines
         mixedMedia.empty())
         return;
     fonts.emplace(static_cast<int>(lines.size()), GetHeadingFont());
-    lines.Add(UILanguageManager::Localize1("Mixed Media") + " " +
-              UILanguageManager::Localize1("Settings"));
+    lines.Add(GroupSettingsHeading(UILanguageManager::Localize1("Mixed Media")));
     fonts.emplace(static_cast<int>(lines.size()), UIResourceManager::GetUIFont());
     for (std::size_t i = 0; i < mixedMedia.size();)
         i += static_cast<std::size_t>(GetMixedMediaSetting(mixedMedia, i, lines));
