@@ -30,6 +30,11 @@ public:
     // Cancels a call still on the ticket and waits for its end. Action data whose own members
     // receive a call's outputs calls it first in its destructor.
     void ReleaseTicket();
+    // Has the end of the ticket's running call wake the request thread, which may sleep until
+    // then; a call that has ended in the meantime wakes it at once. One callback per call.
+    void WakeRequestThreadAtCallEnd();
+    // The running call has ended: the runtime may give the next call the same word.
+    void ForgetEndedCall() { m_nWakingCall = 0; }
 
     std::unique_ptr<ConcordNBTicket> m_pTicket;
     // The runtime's word of the last call whose end wakes the request thread, so a call gets one

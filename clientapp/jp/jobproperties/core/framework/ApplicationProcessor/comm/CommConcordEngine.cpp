@@ -5,7 +5,6 @@
 #include "gateway/ApResultCodes.h"
 #include "comm/CDataActionConcord.h"
 #include "comm/CReleaseConcordTicket.h"
-#include "processing/CRequestProcessor.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,23 +21,6 @@ constexpr int32_t MaxRunningProgress = 99;
 CDataActionConcord* ConcordAction(CUserRequest& request)
 {
     return dynamic_cast<CDataActionConcord*>(request.m_pActionData.get());
-}
-
-// Runs on the thread that ends the call.
-void WakeRequestThread(void* /*userData*/, int32_t /*result*/)
-{
-    CRequestProcessor::Wakeup().Notify();
-}
-
-// Has the end of the running call wake the request thread, which may sleep until then. A call
-// that has ended in the meantime wakes it at once.
-void WakeAtCallEnd(CDataActionConcord& action)
-{
-    ConcordNBTicket* ticket = action.Ticket();
-    if (action.m_nWakingCall == ticket->core)
-        return;
-    if (NB_registerCallback(ticket, nullptr, &WakeRequestThread) == 0)
-        action.m_nWakingCall = ticket->core;
 }
 
 } // namespace
@@ -82,7 +64,9 @@ int32_t CComm_Concord::CheckActionProgress(CUserRequest& request)
     action->m_nActionResult = status;
     request.m_nStepProgress = StepProgress(status, percentage);
     if (status == CallRunning)
-        WakeAtCallEnd(*action);
+        action->WakeRequestThreadAtCallEnd();
+    else
+        action->ForgetEndedCall();
     return kApOk;
 }
 

@@ -182,8 +182,11 @@ int32_t CComm_Concord::OpenSessionLOCLFinalize(CUserRequest& request)
         const int32_t started = IssueLOCL(request, *action);
         if (started != kApOk)
             return started;
-        if (!action->m_bBlocking)
-            return kApOk; // the engine polls the new call and runs this step again
+        if (!action->m_bBlocking) {
+            // The step stays where it is, so the engine checks the new call only when it ends.
+            action->WakeRequestThreadAtCallEnd();
+            return kApOk;
+        }
     }
     request.m_bStepDone = true;
     const int32_t result = action->m_nActionResult;
