@@ -226,6 +226,24 @@ TEST_F(Sessions, ARefusedLocaleIsAskedAgainAsEnglishWhichARefusalFails)
     }
 }
 
+// The request thread sleeps only until a wake-up here: the connect ends only if the end of the
+// locale call asked again as "en" wakes it, although the step that asked stays where it was.
+TEST_F(Sessions, TheEndOfTheLocaleCallAskedAgainWakesTheRequestThread)
+{
+    Start(0x2);
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(
+        *CApplicationProcessorTestAccess::RequestProcessor(m_gateway));
+    m_sim.State().With([](printsim::ServerData& data) {
+        for (auto& device : data.scenario.devices)
+            device.strings = {{"en", {}}};
+    });
+    const int32_t id = m_gateway.AddRequest(L"Connect", MakeRequest(L"admin", L"secret"), Host);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(WaitFor([&] { return State() == kDataSourceConnected; }));
+    EXPECT_EQ(m_comm->GetLocale(Host), L"en");
+    EXPECT_EQ(m_sim.Server().CallCount("LOCL_openSession"), 3) << "the first device asked twice";
+}
+
 TEST_F(Sessions, ClosingWithoutTheCloseFlagMarksEverySessionClosedWithoutACall)
 {
     Start(0x2 | 0x40);
