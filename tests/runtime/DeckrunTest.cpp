@@ -267,8 +267,8 @@ TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
         "IsKeyValueConstrained Duplex = DuplexTumble, job 1: constrained\n",
         "JP1_1BeginUISession (scope 1, millimetres): UI session 0\n",
         "JP1_1DeleteUISession 0: the jobs are back, unchanged\n",
-        "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
-        "  Settings:\n    MediaType = Gloss\n",
+        ("taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
+         "  Settings:\n    MediaType = Gloss\n"),
         "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
         "Blocks: 18 from the module, 18 given back through JP1_1Free\n",
         "SDMTerminate: 0; 0 of the 4 downloaded description files left\n",
