@@ -42,8 +42,10 @@ void ActionScheduler::Run()
             continue;
         }
         const auto first = m_due.begin();
-        if (Clock::now() < first->first) {
-            m_changed.wait_until(lock, first->first);
+        // A copy: the wait reads the time again after Stop() may have dropped the entry.
+        const Clock::time_point due = first->first;
+        if (Clock::now() < due) {
+            m_changed.wait_until(lock, due);
             continue;
         }
         Action action = std::move(first->second);
