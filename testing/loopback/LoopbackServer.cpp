@@ -266,14 +266,19 @@ bool LoopbackServer::Builtin(Peer& peer, ServerCall& call, int32_t& status)
     if (name == "trpc_set_interest" || name == "trpc_unset_interest") {
         int32_t code = 0;
         status = call.Read("%n", &code);
+        const bool asks = status == 0 && name == "trpc_set_interest";
+        InterestObserver observer;
         if (status == 0) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (name == "trpc_set_interest")
+            if (asks)
                 peer.interests.insert(code);
             else
                 peer.interests.erase(code);
+            observer = m_interestObserver;
         }
         m_interestChanged.notify_all();
+        if (asks && observer)
+            observer(code);
         return true;
     }
     if (name == "trpc_get_fingerprints") {
@@ -328,6 +333,12 @@ void LoopbackServer::SendEvent(int32_t code, int32_t argument, const void* data,
         std::lock_guard<std::mutex> lock(peer->writeMutex);
         ccore::WriteFrame(*peer->stream, ccore::FrameKind::Event, 0, body);
     }
+}
+
+void LoopbackServer::SetInterestObserver(InterestObserver observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_interestObserver = std::move(observer);
 }
 
 void LoopbackServer::DropConnections()

@@ -75,6 +75,10 @@ public:
     int32_t ConnectionCount() const;
     // Waits until `count` connections asked for event `code` (or the server stops).
     void WaitForInterest(int32_t code, int32_t count);
+    // Called on the connection's thread each time a connection asks for event `code`, once it
+    // receives them: a server in another process can tell its driver the events will arrive.
+    using InterestObserver = std::function<void(int32_t code)>;
+    void SetInterestObserver(InterestObserver observer);
 
 private:
     struct Peer;
@@ -98,6 +102,7 @@ private:
     using FingerprintPair = std::pair<std::string, std::string>;
     std::map<std::string, std::vector<FingerprintPair>> m_fingerprints;   // guarded by m_mutex
     std::map<std::string, int32_t> m_callCounts;                           // guarded by m_mutex
+    InterestObserver m_interestObserver;                                   // guarded by m_mutex
     std::vector<std::shared_ptr<Peer>> m_peers;                            // guarded by m_mutex
     std::vector<std::thread> m_peerThreads;                                // guarded by m_mutex
     int32_t m_nextConnectionId = 1;                                        // guarded by m_mutex

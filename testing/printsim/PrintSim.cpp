@@ -15,6 +15,19 @@ namespace {
 // A restart asked by a call goes down only after the call's answer has left.
 constexpr std::chrono::milliseconds RestartGrace{50};
 
+std::string InterestLine(int32_t code)
+{
+    switch (code) {
+    case ConcordJobEventCode: return "a connection asks for job events";
+    case ConcordThumbnailEventCode: return "a connection asks for thumbnail events";
+    case ConcordServerEventCode: return "a connection asks for server events";
+    case ConcordDeviceEventCode: return "a connection asks for device events";
+    case ConcordAttrEventCode: return "a connection asks for attribute events";
+    case ConcordAccountingEventCode: return "a connection asks for accounting events";
+    default: return "a connection asks for events " + std::to_string(code);
+    }
+}
+
 } // namespace
 
 PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
@@ -25,6 +38,7 @@ PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
     ServiceRegistry registry(m_server, m_state, m_files);
     for (FamilyRegistration registerFamily : AllFamilies)
         registerFamily(registry);
+    m_server.SetInterestObserver([this](int32_t code) { Note(InterestLine(code)); });
 }
 
 PrintSim::~PrintSim()

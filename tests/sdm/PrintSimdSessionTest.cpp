@@ -108,6 +108,10 @@ TEST(PrintSimdSession, PollsOnEvent8StopsOnARestartAndReportsTheLostConnection)
         ASSERT_EQ(completion.Result(), kSDMOk);
         EXPECT_FALSE(session.HasPollingThread()) << "the data flags ask for no polling";
 
+        // The session asks for the server's events on a thread of its own: the timeline's
+        // event 8 reaches it only once the server logged that.
+        const char* asked = "printsim: a connection asks for server events";
+        ASSERT_EQ(server.LinesUntil(asked).back(), asked);
         server.Play();
         EXPECT_EQ(server.LinesUntil("printsim: timeline done").back(), "printsim: timeline done");
         EXPECT_TRUE(Eventually([&] { return session.HasPollingThread(); }));
