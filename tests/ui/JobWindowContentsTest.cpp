@@ -11,6 +11,8 @@
 #include "JPGroupPanelBase.h"
 #include "JPSpinButton.h"
 #include "JPGroupPanelHeader.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "UserInput.h"
 
 #include <algorithm>
@@ -108,16 +110,17 @@ TEST_F(JobWindowContents, AGroupWithoutIconGetsTheBuiltInTabImage)
     JPFrame& frame = Build(1);
     wxImageList* list = frame.GetNotebook()->GetImageList();
     ASSERT_NE(list, nullptr);
-    // Tab images are scaled to the tabs' room.
+    // Tab images are drawn at the tabs' room from the pictures, not scaled down from 40 pixels.
     int width = 0, height = 0;
     list->GetSize(0, width, height);
-    const auto scaled = [&](const wxBitmap& icon) {
-        return wxBitmap(icon.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    EXPECT_EQ(wxSize(width, height), wxSize(22, 22));
+    const auto drawn = [&](const SvgPicture* picture) {
+        return JPPictureCache::RenderSvg(*picture, wxSize(width, height));
     };
     EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"Extras")),
-                           scaled(JPCtrlData::LoadJPBitmap(3050))));
+                           drawn(JPCtrlData::GetXPMName(3050))));
     EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"FPMedia")),
-                           scaled(GetGlobalData()->GetCommonBitmap(2502 - 2499))));
+                           drawn(JPIconStore::CommonPicture(2502 - 2499))));
 }
 
 TEST_F(JobWindowContents, SelectsTheStoredPageOnlyWhenItExists)

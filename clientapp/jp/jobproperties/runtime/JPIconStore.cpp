@@ -55,6 +55,11 @@ void JPIconStore::LoadBookletImages(const std::function<bool()>& aborted)
     LoadImages(m_booklet, BookletImage, 0, m_booklet.size(), aborted);
 }
 
+const SvgPicture* JPIconStore::CommonPicture(int32_t entry)
+{
+    return CommonImage(entry);
+}
+
 bool JPIconStore::HasCommonImage(int32_t entry) const
 {
     return HasImage(m_common, entry);

@@ -35,6 +35,9 @@ public:
 
     // The picture of an entry by position.
     using ImageSource = const SvgPicture* (*)(int32_t entry);
+    // The picture of a common entry, for a caller that draws it at a size of its own; null
+    // outside the table.
+    static const SvgPicture* CommonPicture(int32_t entry);
 
     // GUI thread: the bitmap of an entry, made on first use; the null bitmap outside the table.
     const wxBitmap& GetCommonBitmap(int32_t entry);

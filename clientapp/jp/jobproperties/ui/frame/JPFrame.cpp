@@ -13,6 +13,8 @@
 #include "CNNotebook.h"
 #include "CNNotebookEvent.h"
 #include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "JPResourceManager.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
@@ -45,13 +47,16 @@ const char* const BoldTextName = "JPFrameNote";
 // The notebook's icon tabs have room for an icon this high above their label.
 constexpr int TabIconMaxPx = 22;
 
-// The group's icon, scaled down to the room of a tab.
-wxBitmap FitTabImage(const wxBitmap& icon)
+// The group's icon (the built-in one without), drawn at the height of a tab's icon room.
+wxBitmap TabImage(int32_t iconId)
 {
-    if (!icon.IsOk() || icon.GetHeight() <= TabIconMaxPx)
-        return icon;
-    const int width = std::max(1, icon.GetWidth() * TabIconMaxPx / icon.GetHeight());
-    return wxBitmap(icon.ConvertToImage().Scale(width, TabIconMaxPx, wxIMAGE_QUALITY_HIGH));
+    const SvgPicture* picture = iconId < 0 ? JPCtrlData::GetXPMName(NoIconImage)
+                                           : JPIconStore::CommonPicture(iconId - FirstIconId);
+    if (picture == nullptr || picture->height <= 0)
+        return wxNullBitmap;
+    const double scale = std::min(1.0, double(TabIconMaxPx) / picture->height);
+    // Rendered at the smaller size, but a tab's image is a plain bitmap of that size.
+    return wxBitmap(Pictures().Bitmap(picture, scale).ConvertToImage());
 }
 
 wxString Tr(const wchar_t* english)
@@ -362,9 +367,7 @@ void JPFrame::BuildNotebookPages()
         const KeyValue& group = panels[i]->GetGroup();
         int32_t iconId = -1;
         model.GetGroupIconId(group.key, iconId);
-        const wxBitmap image =
-            FitTabImage(iconId < 0 ? JPCtrlData::LoadJPBitmap(NoIconImage)
-                                   : GetGlobalData()->GetCommonBitmap(iconId - FirstIconId));
+        const wxBitmap image = TabImage(iconId);
         if (i == 0)
             m_imageList.Create(image.GetWidth(), image.GetHeight(), /*mask=*/true, 8);
         m_imageList.Add(image);
