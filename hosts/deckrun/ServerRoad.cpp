@@ -6,6 +6,7 @@
 #include "SampleJobs.h"
 #include "ScenarioServer.h"
 #include "ServerDataSummary.h"
+#include "ServerDefaults.h"
 #include "ServerTimeline.h"
 #include "TemporaryFolder.h"
 
@@ -147,6 +148,7 @@ private:
     // From the start of the road, printsimd's start included, to the module's end.
     const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::vector<std::string> m_downloaded; // the description files the document names
+    std::size_t m_devices = 0;             // the devices the document lists
 };
 
 int ServerRoad::Run()
@@ -159,6 +161,7 @@ int ServerRoad::Run()
         End(handle);
         return ServerDataNotLoaded;
     }
+    PrintServerDefaults(table, m_devices, m_out);
     if (!m_firstJob.empty() && !RunServerTimeline(table, m_server, m_firstJob, m_out)) {
         Fail(TimelineDidNotEnd, "the server's timeline did not end within a minute");
         End(handle);
@@ -268,6 +271,7 @@ bool ServerRoad::ReadServerData(const SDMFuncList& table)
         return false;
     }
     PrintServerDataSummary(data, m_out);
+    m_devices = data.m_devices.size();
     for (const auto* locations : {&data.m_ppdLocations, &data.m_pddLocations}) {
         for (const CStdStr<wchar_t>& location : *locations) {
             if (!location.empty())

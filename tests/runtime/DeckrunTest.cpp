@@ -261,6 +261,8 @@ TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
         " characters, declared encoding UTF-16\n",
         "User: operator\n",
         "Devices: 3\n",
+        "Slot 3 (the server's defaults):\n  [0] PageSize=A4 Duplex=DuplexNoTumble\n"
+        "  [1] PageSize=Letter Duplex=(none)\n",
         "JP1_1BeginSession: server handle 0\n",
         "JP1_1IsServerReady: ready\n",
         "JP1_1SetJobKeyValues: 9 attributes and settings\n",
