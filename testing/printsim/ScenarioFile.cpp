@@ -466,6 +466,7 @@ void Reader::ReadJob(const Element& element)
 {
     m_scenario.AddJob(element.Required("id"), {});
     Job& job = m_scenario.jobs.back();
+    job.pageCount = element.Int("pages", 0);
     for (const Element& child : element.Children()) {
         const std::string name = child.Name();
         if (name == "attribute") {

@@ -201,6 +201,35 @@ TEST(ScenarioFiles, ServedByTheSimulatedServer)
     EXPECT_EQ(DeviceNames(none.Port()), std::vector<std::string>{});
 }
 
+TEST(ScenarioFiles, TheSampleServerHandsOutItsJobsPreviewPages)
+{
+    printsim::ScenarioFileResult loaded =
+        printsim::LoadScenarioFile(std::string(DECK_SAMPLES_DIR) + "/printserver.xml");
+    ASSERT_TRUE(loaded.scenario.has_value()) << loaded.message;
+    printsim::PrintSim server(std::move(*loaded.scenario));
+    C10Connection connection(server.Port());
+    ConcordSessionHandle* jobs = connection.Open(JOBM_openSession, JOBM_closeSession);
+    ConcordSessionHandle* files = connection.Open(FT_openSession, FT_closeSession);
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_NE(files, nullptr);
+    int32_t pages = 0;
+    ASSERT_EQ(JOBM_getNumPages(jobs, "1041", &pages, nullptr), 0);
+    EXPECT_EQ(pages, 2);
+    char fileName[1024] = {};
+    int32_t orientation = -1;
+    ASSERT_EQ(JOBM_getPreviewFilename2(jobs, "1041", 2, 0, 0, 0, 0, /*jpeg=*/3, fileName,
+                                       &orientation, nullptr),
+              0);
+    EXPECT_STREQ(fileName, "/previews/1041/2.jpg");
+    const TemporaryFolder local;
+    const std::string copy = local.Path() + "/page.jpg";
+    ASSERT_EQ(FT_getFile(files, fileName, copy.c_str(), nullptr), 0);
+    std::ifstream picture(copy, std::ios::binary);
+    std::string read(2, '\0');
+    picture.read(read.data(), 2);
+    EXPECT_EQ(read, "\xff\xd8") << "a JPEG file";
+}
+
 TEST(ScenarioFiles, MalformedFilesAreRefusedWithTheirFault)
 {
     struct Case
