@@ -95,7 +95,9 @@ void RegisterNetworkBase(ServiceRegistry& registry, std::shared_ptr<NetcfgState>
     registry.Serve("CONCORD_NETCFG_netbasePhysicalNetExists", ExistsHandler(PhysicalNetCount));
     registry.Serve("CONCORD_NETCFG_netbaseGetMacAddress", AnswerMacAddress);
     registry.Serve("CONCORD_NETCFG_netbaseGetInterfaceSpeed", AnswerInterfaceSpeed);
-    registry.Serve("CONCORD_NETCFG_netcfgGetSNTP", GetOnlyRecordHandler(state, &NetcfgState::sntp));
+    registry.Serve("CONCORD_NETCFG_netcfgGetSNTP",
+                   GetOnlyRecordInEitherFormHandler(state, &NetcfgState::sntp,
+                                                    ServerLogOf(registry)));
     registry.Serve("CONCORD_NETCFG_netcfgSaveSNTP",
                    SetOnlyRecordHandler(state, &NetcfgState::sntp));
     registry.Serve("CONCORD_NETCFG_netcfgGetIPV6State", AnswerIpv6State);

@@ -45,7 +45,9 @@ void RegisterNetworks(ServiceRegistry& registry, std::shared_ptr<NetcfgState> st
     registry.Serve(prefix + "SaveTokenRing",
                    SaveValueHandler(state, &NetcfgState::tokenRingValue));
     registry.Serve(prefix + "GetLogicalNet", GetRecordHandler(state, &NetcfgState::logicalNets));
-    registry.Serve(prefix + "SetLogicalNet", SetRecordHandler(state, &NetcfgState::logicalNets));
+    registry.Serve(prefix + "SetLogicalNet",
+                   SetRecordInEitherFormHandler(state, &NetcfgState::logicalNets,
+                                                ServerLogOf(registry)));
     registry.Serve(prefix + "SaveLogicalNet", AcceptNumberHandler());
     // Logical networks have no switch of their own here: every one is on.
     registry.Serve(prefix + "LogicalNetIsEnabled", AnswerYesHandler());

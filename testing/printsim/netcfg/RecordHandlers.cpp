@@ -1,6 +1,16 @@
 #include "printsim/netcfg/RecordHandlers.h"
 
+#include "printsim/StateChanges.h"
+
 namespace printsim::netcfg {
+
+FormLog ServerLogOf(ServiceRegistry& registry)
+{
+    ServerState& state = registry.State();
+    return [&state](const std::string& line) {
+        state.With([&line](ServerData& data) { Log(data, line); });
+    };
+}
 
 ServiceRegistry::Handler AcceptNumberHandler()
 {

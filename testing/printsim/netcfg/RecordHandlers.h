@@ -7,7 +7,9 @@
 #include "printsim/netcfg/NetcfgServices.h"
 #include "printsim/netcfg/NetcfgState.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace printsim::netcfg {
 
@@ -66,6 +68,60 @@ ServiceRegistry::Handler SetRecordHandler(std::shared_ptr<NetcfgState> state,
         if (call.Read("%08*{%n", &record, kept.Format(), kept.Offsets(), &selector) != 0)
             return ProtocolError;
         call.Reply("%n", KeepSent(*state, member, selector, record));
+        return 0;
+    };
+}
+
+// Writes a line of the server's log: which wire form a client used.
+using FormLog = std::function<void(const std::string& line)>;
+// Lines into the log of the registry's server state.
+FormLog ServerLogOf(ServiceRegistry& registry);
+
+// Set by selector in either form: ours sends the record and the selector ("%0*{%n") and reads
+// the result; the server's own sends the selector alone ("%O%n") and reads the result and the
+// kept record ("%n%0{"), so it changes nothing.
+template <typename Record>
+ServiceRegistry::Handler SetRecordInEitherFormHandler(std::shared_ptr<NetcfgState> state,
+                                                      KeptMember<Record> member, FormLog log)
+{
+    return [state, member, log](loopback::ServerCall& call) {
+        const KeptRecords<Record>& kept = (*state).*member;
+        Record* record = nullptr;
+        int32_t selector = 0;
+        if (call.Read("%08*{%n", &record, kept.Format(), kept.Offsets(), &selector) == 0) {
+            log(call.Name() + " " + std::to_string(selector) + ": our form, the record sent");
+            call.Reply("%n", KeepSent(*state, member, selector, record));
+            return 0;
+        }
+        if (call.Read("%O%n", nullptr, nullptr, &selector) != 0)
+            return ProtocolError;
+        log(call.Name() + " " + std::to_string(selector) + ": the server's form, the selector alone");
+        std::lock_guard<std::mutex> lock(state->mutex);
+        call.Reply("%n%0{", 0, &kept.Get(selector), kept.Format(), kept.Offsets());
+        return 0;
+    };
+}
+
+// Get of the one record of its kind in either form: ours sends nothing ("%O") and reads the
+// result and the kept record ("%n%0{"); the server's own sends the caller's record ("%0*{") and
+// reads the result alone ("%n").
+template <typename Record>
+ServiceRegistry::Handler GetOnlyRecordInEitherFormHandler(std::shared_ptr<NetcfgState> state,
+                                                          KeptMember<Record> member, FormLog log)
+{
+    return [state, member, log](loopback::ServerCall& call) {
+        const KeptRecords<Record>& kept = (*state).*member;
+        if (!call.HasRequest()) {
+            log(call.Name() + ": our form, the record answered");
+            std::lock_guard<std::mutex> lock(state->mutex);
+            call.Reply("%n%0{", 0, &kept.Get(0), kept.Format(), kept.Offsets());
+            return 0;
+        }
+        Record* record = nullptr;
+        if (call.Read("%08*{", &record, kept.Format(), kept.Offsets()) != 0)
+            return ProtocolError;
+        log(call.Name() + ": the server's form, a record sent");
+        call.Reply("%n", record != nullptr ? 0 : BadArgument);
         return 0;
     };
 }
