@@ -55,7 +55,7 @@ struct PolledSession
 {
     PolledSession() : session("printserver")
     {
-        Access::SetWaiting(session, {[](int32_t) { std::this_thread::yield(); }, [] {}});
+        Access::SetWaiting(session, {[](int32_t) {}, [] {}});
         Access::SetRefreshing(session, {[this](uint32_t flags) { return Refresh(flags); },
                                         [this] { ++posts; }});
     }
@@ -168,7 +168,7 @@ struct HeldRefreshSession
     explicit HeldRefreshSession(bool firstResult)
         : m_firstResult(firstResult), session("printserver")
     {
-        Access::SetWaiting(session, {[](int32_t) { std::this_thread::yield(); }, [] {}});
+        Access::SetWaiting(session, {[](int32_t) {}, [] {}});
         Access::SetRefreshing(session, {[this](uint32_t) { return Refresh(); }, [this] { ++posts; }});
     }
     ~HeldRefreshSession() { Release(); }

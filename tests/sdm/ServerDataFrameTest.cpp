@@ -90,7 +90,7 @@ TEST(ServerDataFrame, CarriesThePollingThreadsPushesToTheGUIThread)
         Pushes pushes;
         session.SDMRegisterServerDataCallback(&Pushes::Record, &pushes);
         std::atomic<int> refreshes{0};
-        Access::SetWaiting(session, {[](int32_t) { std::this_thread::yield(); }, [] {}});
+        Access::SetWaiting(session, {[](int32_t) {}, [] {}});
         Access::SetRefreshing(session, {[&](uint32_t) {
                                             const int number = ++refreshes;
                                             if (number > 3)
