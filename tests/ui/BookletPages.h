@@ -17,6 +17,8 @@ protected:
     {
         OpenBooklet("booklet-pages.ppd");
         Container()->Hide();
+        // The server's data names no installed options; the third tray is not installed.
+        ASSERT_GE(Model().SetControlCurrentSetting(L"*QnTray3Unit", L"NotInstalled"), 0);
         for (const KeyValue& setting : settings)
             Set(setting.key, setting.value);
     }
