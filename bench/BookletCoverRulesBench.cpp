@@ -1,7 +1,8 @@
-// The cover content choices of a booklet page (BookletCoverRules::SetCoverContentItemFreeConstraints)
-// on a device with 10 cover trays and 2000 constraint lines, headless, beside the same number of
-// bare QnControlInfo::IsControlOptionConstrainedByOption questions: the model's share of the
-// work. Nine trays rule out the separate pages, so the search visits them all.
+// The cover content choices of a booklet page
+// (BookletCoverRules::SetCoverContentItemFreeConstraints) on a device with 10 cover trays and 2000
+// constraint lines, headless, beside the same number of bare
+// QnControlInfo::IsControlOptionConstrainedByOption questions: the model's share of the work. Nine
+// trays rule out the separate pages, so the search visits them all.
 #include "ModuleUISession.h"
 
 #include "BookletCoverRules.h"
@@ -27,8 +28,7 @@ const char* const InputTypes[] = {"PrePrinted", "MultiPageNoSpine", "SinglePageS
 
 void Declare(std::ostream& out, const std::string& key)
 {
-    out << "*%QuarnFlags *" << key << ": Command\n*%QuarnGroup *" << key
-        << ": FPLayout/Layout\n";
+    out << "*%QuarnFlags *" << key << ": Command\n*%QuarnGroup *" << key << ": FPLayout/Layout\n";
 }
 
 void PickOne(std::ostream& out, const std::string& key, const std::string& prefix, int count)

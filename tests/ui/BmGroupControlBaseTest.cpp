@@ -5,6 +5,8 @@
 
 #include "JPDlgContainer.h"
 
+#include "JPUIRadioButton.h"
+
 #include "JPCtrlData.h"
 
 #include <wx/sizer.h>
@@ -69,6 +71,27 @@ TEST_F(BookletPageTest, APageIsEmptyWhenNoneOfItsControlsIsShown)
     EXPECT_TRUE(page->IsEmpty());
 }
 
+TEST_F(BookletPageTest, OnlyAControlWithAnIconGetsItMovedRight)
+{
+    OpenPages();
+    auto* page = new BmGroupControlBase(Id(), &Frame(), L"", *wxWHITE);
+    auto* plain = new JPUIRadioButton(Id(), page, L"*QnCentering", 2, 0);
+    wxSizer* before = plain->GetSizer();
+    BmGroupControlBase::PositionIcon(plain);
+    EXPECT_EQ(plain->GetSizer(), before) << "no icon: left alone";
+
+    auto* withIcon = new JPUIRadioButton(Id(), page, L"*QnCentering", 5, 6);
+    ASSERT_NE(withIcon->GetIconId(), wxID_ANY);
+    wxWindow* icon = withIcon->FindWindow(withIcon->GetIconId());
+    BmGroupControlBase::PositionIcon(withIcon);
+    wxSizer* row = withIcon->GetSizer();
+    ASSERT_EQ(row->GetItemCount(), 3u) << "the old sizer, the icon, a spacer";
+    EXPECT_EQ(row->GetItem(static_cast<size_t>(1))->GetWindow(), icon);
+    EXPECT_TRUE(row->GetItem(static_cast<size_t>(2))->IsSpacer());
+    BmGroupControlBase::UpdateIcon(withIcon, wxNullBitmap);
+    EXPECT_FALSE(icon->IsShown());
+}
+
 TEST_F(BookletPageTest, CompensateCreepWritesPlainOrFalseAndNeverOffersFalse)
 {
     OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}, {L"*QnBookletCreep", L"Thick"}});
@@ -101,12 +124,18 @@ TEST_F(BookletPageTest, PaperSizeAndMarginNamesFollowPerfectBindingWithCover)
         wxString margin;
     };
     const Case cases[] = {
-        {"saddle", {{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}}, "Paper Size for 2-up",
+        {"saddle",
+         {{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}},
+         "Paper Size for 2-up",
          "Increase gutter by"},
-        {"perfect without cover", {{Booklet, L"Perfect"}}, "Paper Size for 2-up",
+        {"perfect without cover",
+         {{Booklet, L"Perfect"}},
+         "Paper Size for 2-up",
          "Increase gutter by"},
-        {"perfect with cover", {{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}},
-         "Paper Size for 1-up", "Adjust margin by"},
+        {"perfect with cover",
+         {{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}},
+         "Paper Size for 1-up",
+         "Adjust margin by"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,20 +187,23 @@ TEST_F(BookletPageTest, InputTypesOtherThanSeparatePagesForceAnAutomaticSpine)
     const Case cases[] = {
         {"single spread",
          {{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {L"*QnBookAutoSpine", L"False"}},
-         L"True", false},
+         L"True",
+         false},
         {"pre-printed",
          {{InType, L"PrePrinted"},
           {Booklet, L"WrapCoverBookL"},
           {CoverOn, L"True"},
           {L"*QnBookAutoSpine", L"False"}},
-         L"True", false},
+         L"True",
+         false},
         {"separate pages",
          {{L"*QnBookCoverTray", L"Tray2"},
           {InType, L"MultiPageNoSpine"},
           {Booklet, L"WrapCoverBookL"},
           {CoverOn, L"True"},
           {L"*QnBookAutoSpine", L"False"}},
-         L"False", true},
+         L"False",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,9 +254,8 @@ TEST_F(BookletPageTest, WithNoFreeCoverTrayTheConflictDialogDecides)
 {
     for (const bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "OK" : "Cancel");
-        OpenPages({{L"*MediaType", L"Heavyweight"},
-                   {Booklet, L"WrapCoverBookL"},
-                   {CoverOn, L"True"}});
+        OpenPages(
+            {{L"*MediaType", L"Heavyweight"}, {Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}});
         BmUIAdvanced* page = AddAdvanced();
         m_dialogs.Then(accept ? ScriptedConstraintDialogs::OK : ScriptedConstraintDialogs::Cancel,
                        {{L"*MediaType", L"Plain"}, {L"*QnBookCoverTray", L"PBTray"}});
@@ -253,4 +284,47 @@ TEST_F(BookletPageTest, AnUninstalledCoverTrayChangesNeitherTrayNorInputType)
     EXPECT_EQ(JobValue(0, L"*QnBookCoverTray"), L"Tray1");
     EXPECT_EQ(Current(InType), L"SinglePageSpread");
     EXPECT_TRUE(m_dialogs.m_opened.empty());
+}
+
+TEST_F(BookletPageTest, WizardBlocksCarryTheirPicturesAndHideTheCoverMedia)
+{
+    OpenPages({{L"*QnBookCoverInType", L"PrePrinted"}, {L"*QnRIPBooklet", L"TwoUp"}});
+    auto* page = new BmGroupControlBase(Id(), &Frame(), L"Select the size.", *wxWHITE);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(page->CreatePageAlignmentUI(Id(), page, /*wizard=*/true, /*dialog=*/false));
+    column->Add(page->CreateCreepUI(Id(), page, /*boxed=*/true));
+    column->Add(page->CreateSubSetSizeUI(Id(), page, /*boxed=*/false));
+    page->CreatePerfectCoverUIs(Id(), page, /*wizard=*/true);
+    page->CreateCoverContentUIs(Id(), page, /*wizard=*/true);
+    page->GetSizer()->Add(column, 0, wxALL, 10);
+
+    ASSERT_NE(page->GetFirstBitmap(), nullptr);
+    ASSERT_NE(page->GetSecondBitmap(), nullptr);
+    EXPECT_EQ(page->GetFirstBitmap()->GetBitmap().GetSize(), wxSize(130, 130));
+    EXPECT_NE(Find(page, L"*QnBMNumPage"), nullptr);
+    EXPECT_NE(Find(page, L"CreepComp"), nullptr);
+    EXPECT_NE(Find<JPUIRadioButton>(page, L"CoverFor"), nullptr) << "buttons in the wizard";
+    const JPUIBase* media = Find(page, L"*QnCoverSizePCMID");
+    ASSERT_NE(media, nullptr);
+    EXPECT_FALSE(media->IsShown()) << "the cover media page shows it on its own";
+    EXPECT_TRUE(media->IsInDialog()) << "its refusals reach the page";
+    EXPECT_TRUE(Find(page, L"*QnBookCoverTray")->IsInDialog());
+    EXPECT_EQ(Find(page, L"*QnBookMargin")->GetNewUIName(), "Increase gutter by");
+}
+
+TEST_F(BookletPageTest, InDialogModeTheDialogHoldsTheControlsAndTheDuplexList)
+{
+    OpenPages({{L"*QnBookCoverInType", L"PrePrinted"}, {L"*QnRIPBooklet", L"TwoUp"}});
+    JPDlgContainer dialog(Id(), &Frame(), L"Gang-up Print");
+    auto* builder = new BmGroupControlBase(Id(), &dialog, L"", *wxWHITE);
+    dialog.SetSizer(new wxBoxSizer(wxVERTICAL));
+    dialog.GetSizer()->Add(builder->CreateCombinedUIs(Id(), &dialog, false, /*dialog=*/true));
+    EXPECT_EQ(builder->GetUICount(), 0);
+    const UIBase* duplex = dialog.GetUIBaseFromKeyword(CStdStr<wchar_t>(L"*QnDuplex"), 0);
+    ASSERT_NE(duplex, nullptr);
+    EXPECT_EQ(duplex->GetUpdateInfoSet().at(0).m_nType, 10);
+    EXPECT_NE(dialog.GetUIBaseFromKeyword(CStdStr<wchar_t>(L"*PageSize"), 0), nullptr);
+    EXPECT_EQ(dialog.GetUIBaseFromKeyword(CStdStr<wchar_t>(L"*QnCentering"), 0), nullptr)
+        << "no centring buttons in the dialog";
+    builder->Destroy();
 }

@@ -9,8 +9,14 @@
 
 namespace {
 
-const wchar_t* const PerfectOnly[] = {L"*QnBookCoverSize", L"*QnBookAutoSpine",
-                                      L"*QnBookSpine"};
+const wchar_t* const PerfectOnly[] = {L"*QnBookCoverSize", L"*QnBookAutoSpine", L"*QnBookSpine"};
+
+// The content input's picture, right of its list.
+wxWindow* ContentPicture(BmUIAdvanced* page)
+{
+    wxSizer* sizer = page->GetUIBaseFromKeyword(CStdStr<wchar_t>(L"CoverInput"))->GetSizer();
+    return sizer->GetItem(sizer->GetItemCount() - 2)->GetWindow();
+}
 
 bool IsTitleShown(BmUIAdvanced* page)
 {
@@ -63,20 +69,33 @@ TEST_F(BookletPageTest, CoverItemsShowByTypeAndCover)
     const Case cases[] = {
         {"perfect with cover",
          {{L"*QnRIPBooklet", L"WrapCoverBookL"}, {L"*QnBookCoverEnabled", L"True"}},
-         true, false, true, false},
+         true,
+         false,
+         true,
+         false},
         {"perfect with cover, separate pages",
          {{L"*QnRIPBooklet", L"WrapCoverBookL"},
           {L"*QnBookCoverEnabled", L"True"},
           {L"*QnBookCoverTray", L"Tray2"},
           {L"*QnBookCoverInType", L"MultiPageNoSpine"}},
-         true, false, true, true},
+         true,
+         false,
+         true,
+         true},
         {"saddle with cover",
          {{L"*QnBookCoverInType", L"PrePrinted"},
           {L"*QnRIPBooklet", L"TwoUpTop"},
           {L"*QnBookCoverEnabled", L"True"}},
-         false, true, true, false},
+         false,
+         true,
+         true,
+         false},
         {"saddle without cover",
-         {{L"*QnBookCoverInType", L"PrePrinted"}, {L"*QnRIPBooklet", L"TwoUpTop"}}, false, false, false, false},
+         {{L"*QnBookCoverInType", L"PrePrinted"}, {L"*QnRIPBooklet", L"TwoUpTop"}},
+         false,
+         false,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +126,7 @@ TEST_F(BookletPageTest, TheContentEntryShowsTheSidesOrContentFor)
     EXPECT_TRUE(IsShown(page, L"*QnBookBkCover"));
     EXPECT_FALSE(IsShown(page, L"CoverFor"));
     EXPECT_TRUE(IsShown(page, L"*QnBookSpineContentType"));
+    EXPECT_TRUE(ContentPicture(page)->IsShown());
 
     Choose(page, L"CoverInput", "As spread");
     EXPECT_EQ(Current(L"*QnBookCoverInType"), L"SinglePageSpread");
@@ -119,6 +139,7 @@ TEST_F(BookletPageTest, TheContentEntryShowsTheSidesOrContentFor)
     EXPECT_EQ(Current(L"*QnBookCoverInType"), L"PrePrinted");
     EXPECT_FALSE(IsShown(page, L"*QnBookFrCover"));
     EXPECT_FALSE(IsShown(page, L"CoverFor"));
+    EXPECT_FALSE(ContentPicture(page)->IsShown()) << "no picture for a pre-printed cover";
 }
 
 TEST_F(BookletPageTest, NestedSaddleShowsTheSubsetBlock)

@@ -37,10 +37,7 @@ public:
 
     Control& Add(const std::wstring& key) { return controls[key]; }
 
-    bool HasControl(const CStdStr<wchar_t>& key) const override
-    {
-        return controls.count(key) != 0;
-    }
+    bool HasControl(const CStdStr<wchar_t>& key) const override { return controls.count(key) != 0; }
     CStdStr<wchar_t> GetShownText(const CStdStr<wchar_t>& key) const override
     {
         const auto control = controls.find(key);
@@ -147,9 +144,9 @@ protected:
     // Sets the current values whatever the constraints say, as a job may hold them.
     void Force(const std::vector<KeyValue>& settings) const
     {
-        const std::vector<CStdStr<wchar_t>> keys = {L"*QnRIPBooklet", L"*QnBookCoverInType",
+        const std::vector<CStdStr<wchar_t>> keys = {L"*QnRIPBooklet",    L"*QnBookCoverInType",
                                                     L"*QnBookCoverTray", L"*QnBookFrCover",
-                                                    L"*QnBookBkCover", L"*MediaType"};
+                                                    L"*QnBookBkCover",   L"*MediaType"};
         std::vector<bool> saved;
         Model().SetControlsConstraintEnabled(keys, saved, false);
         Set(settings);
@@ -190,19 +187,72 @@ TEST_F(BookletCoverRulesTest, SetConstraintFreeChoosesAFreeTargetValueOrLeavesIt
         int targetReloads;
     };
     const Case cases[] = {
-        {"the installed options forbid the given value", {InType, L""}, {Tray, L"Tray3"},
-         L"Plain", true, false, L"", L"Tray1", L"SinglePageSpread", 0, 0},
-        {"the target's value is already free", {Tray, L""}, {InType, L"SinglePageSpread"},
-         L"Plain", true, true, L"Tray1", L"Tray1", L"SinglePageSpread", 0, 0},
-        {"the first free option is written", {Tray, L""}, {InType, L"MultiPageNoSpine"},
-         L"Plain", true, true, L"Tray2", L"Tray2", L"SinglePageSpread", 0, 1},
-        {"no option is free: the last is written", {Tray, L""}, {InType, L"TwoPageSpread"},
-         L"Plain", true, true, L"PBTray", L"PBTray", L"SinglePageSpread", 0, 1},
-        {"the last option is refused: the dialog's OK", {Tray, L""}, {InType, L"TwoPageSpread"},
-         L"Heavyweight", true, true, L"PBTray", L"Tray1", L"SinglePageSpread", 1, 1},
-        {"the last option is refused: the dialog's Cancel", {Tray, L""},
-         {InType, L"TwoPageSpread"}, L"Heavyweight", false, false, L"PBTray", L"Tray1",
-         L"SinglePageSpread", 1, 0},
+        {"the installed options forbid the given value",
+         {InType, L""},
+         {Tray, L"Tray3"},
+         L"Plain",
+         true,
+         false,
+         L"",
+         L"Tray1",
+         L"SinglePageSpread",
+         0,
+         0},
+        {"the target's value is already free",
+         {Tray, L""},
+         {InType, L"SinglePageSpread"},
+         L"Plain",
+         true,
+         true,
+         L"Tray1",
+         L"Tray1",
+         L"SinglePageSpread",
+         0,
+         0},
+        {"the first free option is written",
+         {Tray, L""},
+         {InType, L"MultiPageNoSpine"},
+         L"Plain",
+         true,
+         true,
+         L"Tray2",
+         L"Tray2",
+         L"SinglePageSpread",
+         0,
+         1},
+        {"no option is free: the last is written",
+         {Tray, L""},
+         {InType, L"TwoPageSpread"},
+         L"Plain",
+         true,
+         true,
+         L"PBTray",
+         L"PBTray",
+         L"SinglePageSpread",
+         0,
+         1},
+        {"the last option is refused: the dialog's OK",
+         {Tray, L""},
+         {InType, L"TwoPageSpread"},
+         L"Heavyweight",
+         true,
+         true,
+         L"PBTray",
+         L"Tray1",
+         L"SinglePageSpread",
+         1,
+         1},
+        {"the last option is refused: the dialog's Cancel",
+         {Tray, L""},
+         {InType, L"TwoPageSpread"},
+         L"Heavyweight",
+         false,
+         false,
+         L"PBTray",
+         L"Tray1",
+         L"SinglePageSpread",
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,16 +301,41 @@ TEST_F(BookletCoverRulesTest, UpdateCoverKeysSetsForbiddenSidesToNoneAndFreeSide
     };
     const std::wstring unknown = GetUnknownSetting();
     const Case cases[] = {
-        {"tray 2 forbids the back's inside", {Tray, L"Tray2"}, L"None", L"Side1", true, L"None",
+        {"tray 2 forbids the back's inside",
+         {Tray, L"Tray2"},
+         L"None",
+         L"Side1",
+         true,
+         L"None",
          false},
-        {"a pre-printed cover has no sides", {InType, L"PrePrinted"}, L"None", L"None", false,
-         L"None", false},
-        {"free sides at None become their sides", {InType, L"MultiPageNoSpine"}, L"None",
-         L"Side1", true, L"Side2", true},
-        {"an unknown free side becomes its side", {InType, L"MultiPageNoSpine"}, unknown,
-         L"Side1", true, L"Side2", true},
-        {"a free side with a value keeps it", {InType, L"MultiPageNoSpine"}, L"Both", L"Both",
-         true, L"Side2", true},
+        {"a pre-printed cover has no sides",
+         {InType, L"PrePrinted"},
+         L"None",
+         L"None",
+         false,
+         L"None",
+         false},
+        {"free sides at None become their sides",
+         {InType, L"MultiPageNoSpine"},
+         L"None",
+         L"Side1",
+         true,
+         L"Side2",
+         true},
+        {"an unknown free side becomes its side",
+         {InType, L"MultiPageNoSpine"},
+         unknown,
+         L"Side1",
+         true,
+         L"Side2",
+         true},
+        {"a free side with a value keeps it",
+         {InType, L"MultiPageNoSpine"},
+         L"Both",
+         L"Both",
+         true,
+         L"Side2",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,7 +383,9 @@ TEST_F(BookletCoverRulesTest, ContentChoicesLoseWhatTheTypeOrEveryUsableTrayForb
         {"booklet-cover-trays.ppd",
          {{InType, L"PrePrinted"}, {L"*QnRIPBooklet", L"WrapCoverBookL"}},
          {L"None(use insert)"}},
-        {"booklet-no-cover-tray.ppd", {}, {L"None(use insert)", L"As separate pages", L"As spread"}},
+        {"booklet-no-cover-tray.ppd",
+         {},
+         {L"None(use insert)", L"As separate pages", L"As spread"}},
         {"booklet-pages.ppd",
          {{L"*QnRIPBooklet", L"NestSaddleL"}},
          {L"None(use insert)", L"As separate pages", L"As spread"}},
@@ -317,7 +394,8 @@ TEST_F(BookletCoverRulesTest, ContentChoicesLoseWhatTheTypeOrEveryUsableTrayForb
          {L"None(use insert)", L"As separate pages"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fixture + (c.settings.empty() ? std::string() : Narrow(c.settings.back().value)));
+        SCOPED_TRACE(c.fixture +
+                     (c.settings.empty() ? std::string() : Narrow(c.settings.back().value)));
         Open(c.fixture);
         Set(c.settings);
         Rules().SetCoverContentKeyValues();
@@ -355,12 +433,10 @@ TEST_F(BookletCoverRulesTest, ContentNamesMapToInputTypesAndAsSpreadKeepsATwoPag
     const Case cases[] = {
         {"none", L"SinglePageSpread", L"None(use insert)", L"PrePrinted", -1},
         {"separate pages", L"TwoPageSpread", L"As separate pages", L"MultiPageNoSpine", 82},
-        {"spread over a single spread", L"SinglePageSpread", L"As spread", L"SinglePageSpread",
-         83},
+        {"spread over a single spread", L"SinglePageSpread", L"As spread", L"SinglePageSpread", 83},
         {"spread over a two-page spread", L"TwoPageSpread", L"As spread", L"TwoPageSpread", 83},
         {"spread over pre-printed", L"PrePrinted", L"As spread", L"SinglePageSpread", 83},
-        {"spread over separate pages", L"MultiPageNoSpine", L"As spread", L"SinglePageSpread",
-         83},
+        {"spread over separate pages", L"MultiPageNoSpine", L"As spread", L"SinglePageSpread", 83},
         {"an unknown name", L"SinglePageSpread", L"Glued on", L"", -1},
     };
     Open("booklet-pages.ppd");
@@ -412,7 +488,8 @@ TEST_F(BookletCoverRulesTest, ContentChoicesFollowTheModelsInputTypes)
     };
     const Case cases[] = {
         {"booklet-pages.ppd", true, {L"None(use insert)", L"As separate pages", L"As spread"}},
-        {"booklet-no-cover-tray.ppd", true,
+        {"booklet-no-cover-tray.ppd",
+         true,
          {L"None(use insert)", L"As separate pages", L"As spread"}},
         {"booklet-one-cover-input.ppd", false, {L"None(use insert)", L"", L""}},
         {"booklet-small.ppd", false, {L"", L"", L""}},

@@ -40,8 +40,8 @@ protected:
         PumpEvents();
     }
     // The item of the key on the page, as its class.
-    template <typename Item = JPUIBase> static Item* Find(BmGroupControlBase* page,
-                                                         const wchar_t* key)
+    template <typename Item = JPUIBase>
+    static Item* Find(BmGroupControlBase* page, const wchar_t* key)
     {
         return dynamic_cast<Item*>(page->GetUIBaseFromKeyword(CStdStr<wchar_t>(key)));
     }

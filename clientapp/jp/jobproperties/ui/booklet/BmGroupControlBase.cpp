@@ -39,8 +39,7 @@ wxFont BandFont()
 } // namespace
 
 BmGroupControlBase::BmGroupControlBase(long session, wxWindow* parent,
-                                       const CStdStr<wchar_t>& subtitle,
-                                       const wxColour& background)
+                                       const CStdStr<wchar_t>& subtitle, const wxColour& background)
     : JPUIContainer(session, parent, CStdStr<wchar_t>(), wxDefaultPosition, wxDefaultSize,
                     wxTAB_TRAVERSAL),
       m_session(session), m_subtitle(subtitle), m_controls(*this)
@@ -199,8 +198,8 @@ void BmGroupControlBase::PositionIcon(JPUIBase* control)
     auto* icon = dynamic_cast<wxControl*>(control->FindWindow(control->GetIconId()));
     if (icon == nullptr)
         return;
-    wxSizer* inner = control->GetColumnSizer() != nullptr ? control->GetColumnSizer()
-                                                          : control->GetSizer();
+    wxSizer* inner =
+        control->GetColumnSizer() != nullptr ? control->GetColumnSizer() : control->GetSizer();
     if (inner == nullptr || !inner->Detach(icon))
         return;
     SetIconRight(control, icon, wxLEFT, 0);

@@ -165,11 +165,11 @@ protected:
     static int TextWidth(const wxString& text, wxWindow* window);
 
     long m_session;
-    CStdStr<wchar_t> m_title;    // drawn in the title band
-    CStdStr<wchar_t> m_subtitle; // the constructor's
-    wxSizer* m_creepSizer = nullptr;         // in the sizer tree
-    JPUIBMMaker* m_typeControl = nullptr;    // not owned: the advanced page's
-    wxStaticBitmap* m_firstBitmap = nullptr; // child window
+    CStdStr<wchar_t> m_title;                 // drawn in the title band
+    CStdStr<wchar_t> m_subtitle;              // the constructor's
+    wxSizer* m_creepSizer = nullptr;          // in the sizer tree
+    JPUIBMMaker* m_typeControl = nullptr;     // not owned: the advanced page's
+    wxStaticBitmap* m_firstBitmap = nullptr;  // child window
     wxStaticBitmap* m_secondBitmap = nullptr; // child window
 
 private:

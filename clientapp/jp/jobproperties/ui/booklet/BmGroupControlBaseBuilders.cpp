@@ -17,10 +17,11 @@
 #include "QnControlInfo.h"
 
 #include <wx/dcmemory.h>
-#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -67,8 +68,9 @@ wxSizer* BmGroupControlBase::CreateCreepUI(long session, wxWindow* parent, bool 
                 "when the\nbooklet is trimmed. To prevent this, select creep\ncompensation for "
                 "adjustment."),
             /*useUIFace=*/true));
-        row->Add(new wxStaticBitmap(parent, wxID_ANY, GetGlobalData()->GetBookletBitmap(CreepPicture)),
-                 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+        row->Add(
+            new wxStaticBitmap(parent, wxID_ANY, GetGlobalData()->GetBookletBitmap(CreepPicture)),
+            0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
         m_creepSizer->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     } else {
         m_creepSizer = new wxBoxSizer(wxVERTICAL);
@@ -80,8 +82,7 @@ wxSizer* BmGroupControlBase::CreateCreepUI(long session, wxWindow* parent, bool 
 
 wxSizer* BmGroupControlBase::CreateCompensateCreepUI(long session, wxWindow* parent)
 {
-    const CStdStr<wchar_t> label =
-        UILanguageManager::Localize1("Compensate creep").ToStdWstring();
+    const CStdStr<wchar_t> label = UILanguageManager::Localize1("Compensate creep").ToStdWstring();
     std::vector<CStdStr<wchar_t>> names;
     Model().GetControlOptionNames(CreepKey, names);
     CStdStr<wchar_t> offName;

@@ -152,9 +152,9 @@ void BmGroupControlBase::CreateCoverContentUIs(long session, wxWindow* parent, b
     SetCoverContentKeyValues();
     std::vector<CStdStr<wchar_t>> names;
     GetCoverContentNames(names);
-    auto* input = new JPUIComboBox(session, parent, BookletCoverRules::CoverInputKey,
-                                   UILanguageManager::Localize1("Content input").ToStdWstring(),
-                                   names, 0);
+    auto* input =
+        new JPUIComboBox(session, parent, BookletCoverRules::CoverInputKey,
+                         UILanguageManager::Localize1("Content input").ToStdWstring(), names, 0);
     auto* picture = new wxStaticBitmap(input, wxID_ANY, wxNullBitmap);
     SetIconRight(input, picture, wxTOP, UIBase::GetUICharHeight(this) + 2);
     BmAddUIBase(input);
@@ -169,8 +169,8 @@ void BmGroupControlBase::CreateCoverContentUIs(long session, wxWindow* parent, b
         coverFor = new JPUIRadioButton(session, parent, BookletCoverRules::CoverForKey, label,
                                        choices, StyleVerticalRadio, 0);
     else
-        coverFor = new JPUIComboBox(session, parent, BookletCoverRules::CoverForKey, label,
-                                    choices, StyleLabelled);
+        coverFor = new JPUIComboBox(session, parent, BookletCoverRules::CoverForKey, label, choices,
+                                    StyleLabelled);
     BmAddUIBase(coverFor);
     coverFor->AddUpdateUIInfo(BmUpdateType::CoverFor, wxID_ANY);
 }
@@ -200,8 +200,8 @@ const std::vector<KeyValue>& BmGroupControlBase::GetCoverContentItems() const
     return m_coverRules != nullptr ? m_coverRules->GetCoverContentItems() : none;
 }
 
-CStdStr<wchar_t> BmGroupControlBase::GetCoverContentSettingFromUISetting(
-    const CStdStr<wchar_t>& name) const
+CStdStr<wchar_t>
+BmGroupControlBase::GetCoverContentSettingFromUISetting(const CStdStr<wchar_t>& name) const
 {
     return m_coverRules != nullptr ? m_coverRules->GetCoverContentSettingFromUISetting(name)
                                    : CStdStr<wchar_t>();
@@ -231,10 +231,9 @@ void BmGroupControlBase::UpdateBaseCoverContent(UIBase* item)
     wxString shown;
     item->GetUISelection(shown);
     const JPUIBase* spineContent = GetUIBaseFromKeyword(SpineContentKey);
-    const bool docPageSpine = m_typeControl != nullptr &&
-                              m_typeControl->IsCurrentPerfectCoverType() &&
-                              spineContent != nullptr &&
-                              ShownSetting(spineContent) == SpineContentDocPage;
+    const bool docPageSpine =
+        m_typeControl != nullptr && m_typeControl->IsCurrentPerfectCoverType() &&
+        spineContent != nullptr && ShownSetting(spineContent) == SpineContentDocPage;
     const int picture = m_coverRules->GetCoverContentPicture(shown.ToStdWstring(), docPageSpine);
     UpdateIcon(item, picture < 0 ? wxNullBitmap : GetGlobalData()->GetBookletBitmap(picture));
     if (wxSizer* sizer = item->GetSizer())
@@ -322,8 +321,12 @@ void BmGroupControlBase::UpdateCovers(UIBase* item, bool)
         return;
     std::vector<CStdStr<wchar_t>> coverKeys;
     Model().GetBookletCoverKeys(coverKeys);
-    const CStdStr<wchar_t> keys[] = {L"*QnBookFrCover", L"*QnBookBkCover", TrayKey,
-                                     CoverSizeKey,      AutoSpineKey,      CoverMediaKey,
+    const CStdStr<wchar_t> keys[] = {L"*QnBookFrCover",
+                                     L"*QnBookBkCover",
+                                     TrayKey,
+                                     CoverSizeKey,
+                                     AutoSpineKey,
+                                     CoverMediaKey,
                                      BookletCoverRules::CoverInputKey};
     for (const CStdStr<wchar_t>& key : keys) {
         JPUIBase* control = GetUIBaseFromKeyword(key);
@@ -477,8 +480,7 @@ void BmGroupControlBase::SetCoverSettings(bool on)
         m_typeControl->SetCoverSettings(on);
 }
 
-void BmGroupControlBase::SetCoverSetting(const CStdStr<wchar_t>& key,
-                                         const CStdStr<wchar_t>& value)
+void BmGroupControlBase::SetCoverSetting(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value)
 {
     JPUIBase* control = GetUIBaseFromKeyword(key);
     if (control == nullptr)

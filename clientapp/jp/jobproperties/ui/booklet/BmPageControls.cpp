@@ -23,15 +23,13 @@ CStdStr<wchar_t> BmPageControls::GetShownText(const CStdStr<wchar_t>& key) const
     return text.ToStdWstring();
 }
 
-bool BmPageControls::GetControlSetting(const CStdStr<wchar_t>& key,
-                                       CStdStr<wchar_t>& value) const
+bool BmPageControls::GetControlSetting(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& value) const
 {
     const JPUIBase* control = Find(key);
     return control != nullptr && control->GetControlSetting(value);
 }
 
-long BmPageControls::WriteControlSetting(const CStdStr<wchar_t>& key,
-                                         const CStdStr<wchar_t>& value)
+long BmPageControls::WriteControlSetting(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value)
 {
     JPUIBase* control = Find(key);
     return control != nullptr ? control->SetControlSetting(value) : 0;

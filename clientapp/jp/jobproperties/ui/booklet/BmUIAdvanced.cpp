@@ -34,7 +34,7 @@ JPUIBMMaker* AsTypeControl(UIBase* item)
 {
     auto* control = dynamic_cast<JPUIBMMaker*>(item);
     return control != nullptr && control->GetUIType() == JPUIControlType::BMMaker ? control
-                                                                                    : nullptr;
+                                                                                  : nullptr;
 }
 
 } // namespace
@@ -50,9 +50,9 @@ BmUIAdvanced::BmUIAdvanced(long session, wxWindow* parent, bool defer)
 
 void BmUIAdvanced::CreateUIs(long session)
 {
-    auto* typeControl = new JPUIBMMaker(
-        session, this, BookletKey,
-        UILanguageManager::Localize1("Booklet Type").ToStdWstring(), StyleLabelled);
+    auto* typeControl =
+        new JPUIBMMaker(session, this, BookletKey,
+                        UILanguageManager::Localize1("Booklet Type").ToStdWstring(), StyleLabelled);
     if (!SetTypeSetting(typeControl)) {
         m_failed = true;
         typeControl->Hide();
@@ -66,6 +66,7 @@ void BmUIAdvanced::CreateUIs(long session)
 
     m_combinedSizer = CreateCombinedUIs(session, this, /*wizard=*/false, /*dialog=*/false);
     page->Add(m_combinedSizer, 0, wxALL, 10);
+    m_creepBox = GetUIBaseFromKeyword(CStdStr<wchar_t>(CreepBoxKey));
     const JPUIBase* paperSize = GetUIBaseFromKeyword(GetPaperSizeKey());
     typeControl->AddUpdateUIInfo(BmUpdateType::BookletType,
                                  paperSize != nullptr ? paperSize->GetUIId() : wxID_ANY);
@@ -160,9 +161,8 @@ bool BmUIAdvanced::IsPerfectCoverUIOnly(const UIBase* item) const
 {
     const wxString keys[] = {CoverSizeKey, AutoSpineKey, wxString(Model().GetBookSpineKey()),
                              SpineContentKey, SimplexKey};
-    return std::any_of(std::begin(keys), std::end(keys), [item](const wxString& key) {
-        return !key.empty() && item->HasKey(key);
-    });
+    return std::any_of(std::begin(keys), std::end(keys),
+                       [item](const wxString& key) { return !key.empty() && item->HasKey(key); });
 }
 
 // --- Showing ---
@@ -277,9 +277,7 @@ wxSize BmUIAdvanced::GetMinSize() const
     if (m_subsetSizer == nullptr)
         return size;
     size.DecBy(0, m_subsetSizer->GetMinSize().GetHeight());
-    const UIBase* creepBox = const_cast<BmUIAdvanced*>(this)->GetUIBaseFromKeyword(
-        CStdStr<wchar_t>(CreepBoxKey));
-    if (creepBox != nullptr)
-        size.DecBy(0, creepBox->GetUIHeight() + 20);
+    if (m_creepBox != nullptr)
+        size.DecBy(0, m_creepBox->GetUIHeight() + 20);
     return size;
 }

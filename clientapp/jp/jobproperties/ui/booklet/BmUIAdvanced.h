@@ -60,6 +60,7 @@ private:
     wxSizer* m_coverTitleSizer = nullptr; // in the sizer tree
     wxSizer* m_combinedSizer = nullptr;   // in the sizer tree
     wxSizer* m_subsetSizer = nullptr;     // in the sizer tree
+    UIBase* m_creepBox = nullptr;         // child window: "Compensate creep"
     std::vector<UIBase*> m_coverItems;    // child windows, in placement order
     bool m_failed = false;
 };

@@ -65,8 +65,8 @@ void BookletCoverRules::GetCoverContentNames(std::vector<CStdStr<wchar_t>>& name
         names.pop_back();
 }
 
-CStdStr<wchar_t> BookletCoverRules::GetCoverContentSettingFromUISetting(
-    const CStdStr<wchar_t>& name) const
+CStdStr<wchar_t>
+BookletCoverRules::GetCoverContentSettingFromUISetting(const CStdStr<wchar_t>& name) const
 {
     const auto item = std::find_if(m_items.begin(), m_items.end(),
                                    [&name](const KeyValue& entry) { return entry.value == name; });
