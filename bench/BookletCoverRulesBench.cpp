@@ -155,22 +155,20 @@ BENCHMARK(BM_ContentChoices)->Unit(benchmark::kMicrosecond);
 void BM_BareConstraintQuestions(benchmark::State& state)
 {
     QnControlInfo& model = TheDevice().Model();
-    const KeyValue booklet(L"*QnRIPBooklet", L"NestSaddleL");
+    std::vector<KeyValue> inTypes;
+    for (const char* type : InputTypes)
+        inTypes.emplace_back(L"*QnBookCoverInType", wxString(type).ToStdWstring());
+    std::vector<KeyValue> constraining = {KeyValue(L"*QnRIPBooklet", L"NestSaddleL")};
+    for (int tray = 0; tray < TrayCount; ++tray)
+        constraining.emplace_back(L"*QnBookCoverTray", L"T" + std::to_wstring(tray));
     for (auto _ : state) {
-        int asked = 0;
-        for (const char* type : InputTypes) {
-            const KeyValue inType(L"*QnBookCoverInType", wxString(type).ToStdWstring());
-            bool constrained = false;
-            model.IsControlOptionConstrainedByOption(inType, booklet, constrained);
-            ++asked;
-            for (int tray = 0; tray < TrayCount; ++tray, ++asked) {
-                model.IsControlOptionConstrainedByOption(
-                    inType, KeyValue(L"*QnBookCoverTray", L"T" + std::to_wstring(tray)),
-                    constrained);
+        for (const KeyValue& inType : inTypes) {
+            for (const KeyValue& other : constraining) {
+                bool constrained = false;
+                model.IsControlOptionConstrainedByOption(inType, other, constrained);
                 benchmark::DoNotOptimize(constrained);
             }
         }
-        benchmark::DoNotOptimize(asked);
     }
     state.counters["questions"] = QuestionCount;
 }
