@@ -1,0 +1,69 @@
+#pragma once
+
+// The booklet maker's pages over a UI session on tests/fixtures/ui/booklet-pages.ppd: the
+// harness's booklet controls fixture with the page in the test's frame instead of the plain
+// container.
+#include "BookletControls.h"
+
+#include "BmUIAdvanced.h"
+
+#include <wx/window.h>
+
+class BookletPageTest : public BookletControlTest
+{
+protected:
+    // The session, the settings written in order.
+    void OpenPages(const std::vector<KeyValue>& settings = {})
+    {
+        OpenBooklet("booklet-pages.ppd");
+        Container()->Hide();
+        // The server's data names no installed options; the third tray is not installed.
+        ASSERT_GE(Model().SetControlCurrentSetting(L"*QnTray3Unit", L"NotInstalled"), 0);
+        for (const KeyValue& setting : settings)
+            Set(setting.key, setting.value);
+    }
+    // The advanced page as the dialog shows it: loaded from the model, refreshed, laid out.
+    BmUIAdvanced* AddAdvanced()
+    {
+        auto* page = new BmUIAdvanced(Id(), &Frame(), /*defer=*/false);
+        Show(page);
+        return page;
+    }
+    void Show(BmGroupControlBase* page)
+    {
+        page->SetUISettings();
+        page->UpdateUIs();
+        const wxSize size = page->GetSizer()->GetMinSize();
+        Frame().SetClientSize(size);
+        page->SetSize(size);
+        page->Layout();
+        PumpEvents();
+    }
+    // The item of the key on the page, as its class.
+    template <typename Item = JPUIBase>
+    static Item* Find(BmGroupControlBase* page, const wchar_t* key)
+    {
+        return dynamic_cast<Item*>(page->GetUIBaseFromKeyword(CStdStr<wchar_t>(key)));
+    }
+    static bool IsShown(BmGroupControlBase* page, const wchar_t* key)
+    {
+        const JPUIBase* item = Find(page, key);
+        return item != nullptr && item->IsShown();
+    }
+    // The entry chosen in the item's combo box as the user chooses it.
+    static void Choose(BmGroupControlBase* page, const wchar_t* key, const wxString& entry)
+    {
+        auto* combo = Find<JPUIComboBox>(page, key);
+        ASSERT_NE(combo, nullptr) << wxString(key);
+        Pick(*combo->GetComboBoxHandle(), entry);
+    }
+    // The item's check box ticked or cleared as the user does it.
+    static void TickItem(BmGroupControlBase* page, const wchar_t* key, bool on)
+    {
+        JPUIBase* item = Find(page, key);
+        ASSERT_NE(item, nullptr) << wxString(key);
+        auto* box = dynamic_cast<wxCheckBox*>(item->FindWindow(item->GetUIId()));
+        ASSERT_NE(box, nullptr);
+        Tick(*box, on);
+    }
+};
