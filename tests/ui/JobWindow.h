@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,12 +65,16 @@ protected:
         GuiTest::TearDown();
     }
 
-    // A server session whose server's control scope is "KRD" or "Driver", with the jobs.
+    // A server session whose server's control scope is "KRD" or "Driver", with the jobs and
+    // the server features.
     void Begin(const std::vector<HostJob>& jobs, const std::wstring& controlScope = L"KRD",
-               const std::wstring& device = UIFixture("job-window.ppd"))
+               const std::wstring& device = UIFixture("job-window.ppd"),
+               const std::map<std::wstring, std::optional<std::wstring>>& features = {})
     {
-        m_host = std::make_unique<FakeHost>(
-            ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope)));
+        FakeHost::Scenario scenario =
+            ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope));
+        scenario.features = features;
+        m_host = std::make_unique<FakeHost>(std::move(scenario));
         ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
         m_begun = true;
         while (JP1_1IsServerReady(m_handle) == 0)

@@ -21,6 +21,7 @@
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -145,7 +146,8 @@ void JPUIMixedMedia::CreateChapterUI(wxSizer* sizer)
         subset->EnableUI(false);
     field->AddUpdateUIInfo(RuleChapters, -1);
     const int indent = UIBase::GetStringSize(label, field).GetWidth() + SubsetIndentPx;
-    sizer->Add(subset, wxSizerFlags().Border(wxLEFT | wxBOTTOM, indent).Border(wxBOTTOM, RowGapPx));
+    sizer->Add(subset, wxSizerFlags().Border(wxLEFT, indent));
+    sizer->AddSpacer(RowGapPx);
 }
 
 void JPUIMixedMedia::CreateShowCheckBoxes(wxSizer* sizer)
@@ -205,9 +207,10 @@ void JPUIMixedMedia::CreateMixedMediaUI(wxSizer* sizer)
 int JPUIMixedMedia::AddButton(wxSizer* row, const wxString& label, bool enabled)
 {
     const int id = GetControlData(static_cast<int32_t>(m_nSession))->GetResources().GetNewId();
-    auto* button = new JPUIBase(m_nSession, m_pButtonPanel, id, label);
-    button->EnableUI(enabled);
-    row->Add(button, wxSizerFlags().Border(wxRIGHT, RowGapPx));
+    auto* item = new JPUIBase(m_nSession, m_pButtonPanel, id, label);
+    row->Add(item, wxSizerFlags().Border(wxRIGHT, RowGapPx));
+    // The buttons alone are enabled and disabled, never the items that hold them.
+    EnableButton(id, enabled);
     return id;
 }
 
@@ -603,7 +606,7 @@ void JPUIMixedMedia::EnableButton(int id, bool enable)
 {
     if (id == -1 || m_pButtonPanel == nullptr)
         return;
-    if (wxWindow* button = m_pButtonPanel->FindWindow(id))
+    if (auto* button = dynamic_cast<wxButton*>(m_pButtonPanel->FindWindow(id)))
         button->Enable(enable);
 }
 

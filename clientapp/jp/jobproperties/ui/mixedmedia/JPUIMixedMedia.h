@@ -148,6 +148,11 @@ public:
     // button for kind 0 and of the delete button for -1; -1 when it was not created.
     int GetButtonId(int kind) const;
 
+protected:
+    // The edit dialog of the kind over `parent`, with this control as its owner; null when the
+    // kind has none.
+    virtual std::unique_ptr<wxDialog> GetDlgPtr(enumMMSettingType kind, wxWindow* parent);
+
 private:
     // The mixed media of the current settings and every selected job, as they were.
     using Snapshot = std::vector<std::pair<int32_t, MMSettingData>>;
@@ -168,7 +173,6 @@ private:
     bool IsButton(int id) const;
     enumMMSettingType GetSettingType(int buttonId) const;
     bool OnButtonEvent(int id);
-    std::unique_ptr<wxDialog> GetDlgPtr(enumMMSettingType kind, wxWindow* parent);
     int SetPreType(enumMMSettingType kind);
     bool OpenConstraintDialog();
     void ApplyShowRule(UIBase* item, const UIUpdateInfo& rule, bool changed);
