@@ -5,6 +5,7 @@
 #include "OptionContainers.h"
 #include "PickJob.h"
 #include "Screenshot.h"
+#include "StringTables.h"
 
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
@@ -15,6 +16,8 @@
 #include "JPUIEditText.h"
 #include "JPUIMixedMedia.h"
 #include "JPUIMixedMediaListCtl.h"
+#include "JPUIJobOverview.h"
+#include "JPUIJobViewPanel2.h"
 
 #include "CNChoice.h"
 #include "CNTextCtrl.h"
@@ -622,4 +625,42 @@ TEST_F(MixedMediaControl, Screenshot)
     control.OnTimer(tick);
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(Frame(), "mixed-media-control"));
+}
+
+TEST_F(MixedMediaControl, TheJobOverviewsPageMenuNamesTheDefinitionAndLeadsToItsRow)
+{
+    JPFrame& frame = Open();
+    Define();
+    JPUIMixedMedia& control = *frame.GetMixedMediaUI();
+    control.SetUISettings();
+    int page = -1;
+    for (int candidate = 0; candidate < 10 && page == -1; ++candidate) {
+        const int32_t setting = Model().GetMixedMediaSettingIndexFromPageIndex(candidate + 1);
+        if (Feature().GetSettings().GetSettingData(-1)->GetSettingType(setting) ==
+            MMSettingPageRange)
+            page = candidate;
+    }
+    ASSERT_NE(page, -1) << "the range has a place in the page order";
+    JPUIJobViewPanel2& strip = *frame.GetJobOverview()->GetSettingsView();
+    std::unique_ptr<wxMenu> menu = strip.CreatePageMenu(page);
+    ASSERT_NE(menu, nullptr) << "the window has a mixed-media control";
+    EXPECT_EQ(menu->GetLabelText(201), "Edit 3-4...");
+    strip.SetMenuPage(page);
+    strip.RunMenuCommand(200);
+    std::vector<int> selected;
+    control.GetList()->GetSelectedItems(selected);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(List(control).GetItemText(selected[0]), "3-4");
+}
+
+TEST_F(MixedMediaControl, DescriptionsAreTranslatedBeforeTheyAreLowerCased)
+{
+    Open();
+    ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
+    ASSERT_TRUE(german.IsLoaded());
+    JPUIMixedMedia& control = Standalone();
+    EXPECT_EQ(std::wstring(control.GetDescription(MMSettingBlankInsert, L"3^,-1^")),
+              L"Leerblatt nach 3,letzte seite");
+    EXPECT_EQ(std::wstring(control.GetDescription(MMSettingFrontCover, L"1")),
+              L"Vorderes Deckblatt");
 }
