@@ -16,6 +16,7 @@
 #include "JPUIEditText.h"
 #include "JPUIMixedMedia.h"
 #include "JPUIMixedMediaListCtl.h"
+#include "JPPresets.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
 
@@ -663,4 +664,26 @@ TEST_F(MixedMediaControl, DescriptionsAreTranslatedBeforeTheyAreLowerCased)
               L"Leerblatt nach 3,letzte seite");
     EXPECT_EQ(std::wstring(control.GetDescription(MMSettingFrontCover, L"1")),
               L"Vorderes Deckblatt");
+}
+
+TEST_F(MixedMediaControl, APresetsSummaryNamesMixedMediaAsTheWindowsControlDoes)
+{
+    JPFrame& frame = Open();
+    ASSERT_EQ(Model().CreateJobTemplateFromSettings(
+                  L"Covers", {{L"TimeStamp", L"1700000000"}},
+                  {{L"PageRange", L"^-1"}, {L"*QnMediaType", L"*"}, {L"Chapters", L"3"}},
+                  TemplatePreset),
+              0);
+    ASSERT_NE(frame.GetPresets(), nullptr);
+    wxArrayString lines;
+    std::map<int, wxFont> fonts;
+    frame.GetPresets()->GetPresetSettings("Covers", lines, fonts, TemplatePreset);
+    std::vector<std::wstring> shown;
+    for (const wxString& line : lines)
+        shown.push_back(line.ToStdWstring());
+    for (const wchar_t* line : {L"   Page Range: Before last page", L"   Chapters: 3",
+                                L"   Media Type: Document Setting"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end())
+            << testing::PrintToString(std::wstring(line)) << " in "
+            << testing::PrintToString(shown);
 }
