@@ -59,10 +59,21 @@ private:
     JPUIMixedMedia& m_control;
 };
 
+// Stores as the dialog's button does; with `cancel`, the user then leaves with Cancel.
 class ExpectStoring : public wxExpectModalBase<StoringDialog, ExpectStoring>
 {
+public:
+    explicit ExpectStoring(bool cancel = false) : m_cancel(cancel) {}
+
 protected:
-    int OnInvoked(StoringDialog* dialog) const override { return dialog->Store(); }
+    int OnInvoked(StoringDialog* dialog) const override
+    {
+        const int stored = dialog->Store();
+        return m_cancel ? wxID_CANCEL : stored;
+    }
+
+private:
+    bool m_cancel;
 };
 
 // A control whose range button opens a StoringDialog.
@@ -448,6 +459,15 @@ TEST_F(MixedMediaControl, ARefusedConflictUndoesTheNewDefinitionOnlyAndACancelle
     EXPECT_EQ(settings.GetSettingData(-1)->GetSettingList().size(), 2u);
     EXPECT_EQ(settings.GetSettingData(0)->GetSettingList().size(), 2u) << "the job's too";
     EXPECT_FALSE(control.IsDialogOn());
+
+    // Mixed media allowed: a dialog that stored and was then cancelled keeps what it stored.
+    ASSERT_EQ(Model().SetControlSetting(StackerKey, L"Tray"), 0);
+    wxTEST_DIALOG(control.OnUIEvents(control.GetButtonId(MMSettingPageRange)),
+                  ExpectStoring(/*cancel=*/true));
+    EXPECT_EQ(settings.GetSettingData(-1)->GetSettingList().size(), 3u);
+    CStdStr<wchar_t> inUse;
+    ASSERT_EQ(Model().GetControlCurrentSetting(L"*QnMMInUse", inUse), 0);
+    EXPECT_EQ(std::wstring(inUse), L"True") << "brought up to date after the dialog";
 }
 
 TEST_F(MixedMediaControl, TheTabButtonStopsAtNinetyNineTabsWithAMessage)
@@ -538,6 +558,12 @@ TEST_F(MixedMediaControl, ColumnWidthsAreStoredAndReadBackWithTheDefaultForTheRe
     ASSERT_EQ(config.m_arrMMHeaderWidths.size(),
               static_cast<std::size_t>(List(control).GetColumnCount()));
     EXPECT_EQ(config.m_arrMMHeaderWidths[0], 170);
+    std::vector<KeyValue> stored;
+    config.GetUIConfig(stored);
+    const auto entries = std::count_if(stored.begin(), stored.end(), [](const KeyValue& pair) {
+        return pair.key == L"JPMixedMeidaHeaderWidth";
+    });
+    EXPECT_EQ(entries, List(control).GetColumnCount()) << "one entry per column, under that key";
 }
 
 TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThroughIt)
