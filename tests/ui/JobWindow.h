@@ -35,8 +35,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,15 +63,16 @@ protected:
         GuiTest::TearDown();
     }
 
-    // A server session whose server's control scope is "KRD" or "Driver", with the jobs and
-    // the server features.
+    // A server session whose server's control scope is "KRD" or "Driver", with the jobs;
+    // `adjust` may change the host's scenario (server features, fonts) first.
     void Begin(const std::vector<HostJob>& jobs, const std::wstring& controlScope = L"KRD",
                const std::wstring& device = UIFixture("job-window.ppd"),
-               const std::map<std::wstring, std::optional<std::wstring>>& features = {})
+               const std::function<void(FakeHost::Scenario&)>& adjust = {})
     {
         FakeHost::Scenario scenario =
             ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope));
-        scenario.features = features;
+        if (adjust)
+            adjust(scenario);
         m_host = std::make_unique<FakeHost>(std::move(scenario));
         ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
         m_begun = true;

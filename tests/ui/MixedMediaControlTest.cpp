@@ -94,10 +94,20 @@ protected:
 class MixedMediaControl : public JobWindowTest
 {
 protected:
+    // The controls of the test frame go before their UI session, as a window's do.
+    void TearDown() override
+    {
+        Frame().DestroyChildren();
+        JobWindowTest::TearDown();
+    }
+
     JPFrame& Open(JPUIScope scope = 1, std::vector<HostJob> jobs = {{L"301", L"Brochure", {}}})
     {
-        Begin(jobs, L"KRD", UIFixture("mixed-media-control.ppd"),
-              {{L"PRODUCTION1_TABS", std::nullopt}});
+        Begin(jobs, L"KRD", UIFixture("mixed-media-control.ppd"), [](FakeHost::Scenario& host) {
+            host.features = {{L"PRODUCTION1_TABS", std::nullopt}};
+            host.fonts = {{L"Times", {L"10", L"12"}}, {L"Arial", {L"8", L"10", L"12"}},
+                          {L"Courier", {L"9", L"11", L"14"}}};
+        });
         // The view state an earlier window of the process stored does not carry over.
         return Build(scope, [this](JPUISession&) {
             JPUIConfig& config = *GetJPUIConfig(m_id);
@@ -628,6 +638,14 @@ TEST_F(MixedMediaControl, InSimpleUIModeTheEditorSharesViewStateWithTheWindowsCo
     EXPECT_EQ(editor->GetShowBits(), main.GetShowBits());
     EXPECT_EQ(editor->GetList()->GetColumnWidths()[1], 133);
     EXPECT_EQ(editor->GetUIBaseFromKeyword(L"ShowAll"), nullptr) << "no show row";
+
+    main.InitTabFonts();
+    const std::vector<CStdStr<wchar_t>> names = {L"Arial", L"Courier", L"Times"};
+    EXPECT_EQ(main.GetTabFontNames(), names) << "every family, by name";
+    EXPECT_EQ(main.GetTabFontSizes(), (std::vector<CStdStr<wchar_t>>{L"8", L"10", L"12"}))
+        << "the first family with the most sizes";
+    auto* second = new JPUIMixedMedia(m_id, &Frame(), L"Mixed Media", false);
+    EXPECT_EQ(second->GetTabFontNames(), names) << "copied from the window's control";
 
     List(*editor).SetColumnWidth(2, 144);
     const wxArrayInt stored = GetJPUIConfig(m_id)->m_arrMMHeaderWidths;
