@@ -63,12 +63,17 @@ protected:
         GuiTest::TearDown();
     }
 
-    // A server session whose server's control scope is "KRD" or "Driver", with the jobs.
+    // A server session whose server's control scope is "KRD" or "Driver", with the jobs;
+    // `adjust` may change the host's scenario (server features, fonts) first.
     void Begin(const std::vector<HostJob>& jobs, const std::wstring& controlScope = L"KRD",
-               const std::wstring& device = UIFixture("job-window.ppd"))
+               const std::wstring& device = UIFixture("job-window.ppd"),
+               const std::function<void(FakeHost::Scenario&)>& adjust = {})
     {
-        m_host = std::make_unique<FakeHost>(
-            ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope)));
+        FakeHost::Scenario scenario =
+            ServingDocument(ServerDocument({device}, L"en", L"operator", controlScope));
+        if (adjust)
+            adjust(scenario);
+        m_host = std::make_unique<FakeHost>(std::move(scenario));
         ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
         m_begun = true;
         while (JP1_1IsServerReady(m_handle) == 0)

@@ -132,6 +132,13 @@ public:
     void BringToFront() override;
     int32_t GetMixedMediaValueName(long session, const CStdStr<wchar_t>& key,
                                    const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text) override;
+    // The mixed-media services answer through the window's mixed-media control.
+    bool GetMixedMediaUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) override;
+    bool GetMixedMediaDescription(enumMMSettingType kind, const CStdStr<wchar_t>& range,
+                                  CStdStr<wchar_t>& text) override;
+    bool HasMixedMediaUI() override;
+    void GoToMixedMediaSetting(int32_t setting) override;
+    void EditMixedMediaSetting(int32_t setting) override;
     JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>& key) override;
     void UpdateDetailsPanel(const CStdStr<wchar_t>& key) override;
     int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,

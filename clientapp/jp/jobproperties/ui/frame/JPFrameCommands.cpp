@@ -2,12 +2,15 @@
 // panels, the preset chooser's events, closing and forced closing.
 #include "JPFrame.h"
 
+#include "JPUIMixedMedia.h"
+
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
 #include "JPPresets.h"
 #include "JPSpinButton.h"
 #include "JPUIJobOverview.h"
+#include "JPUIMixedMedia.h"
 #include "JPUIContainer.h"
 #include "UIBase.h"
 #include "UIContainer.h"
@@ -454,6 +457,8 @@ void JPFrame::OnPresetsSel(int index)
 
 void JPFrame::CleanUp()
 {
+    if (JPUIMixedMedia* control = GetMixedMediaUI())
+        control->SaveListCtrlHeaderWidths();
     DeleteMixedMediaJob();
     if (m_exitTimer != nullptr)
         m_exitTimer->Stop();

@@ -7,6 +7,7 @@
 #include "JPUIJobOverview.h"
 #include "JPUIPageRange.h"
 #include "JPUIContainer.h"
+#include "JPUIMixedMedia.h"
 
 #include "JPUISession.h"
 #include "QnControlInfo.h"
@@ -75,11 +76,53 @@ void JPFrame::PreviewJob(const CStdStr<wchar_t>& jobID)
     PreviewJob(this, jobID, /*processed=*/true, /*master=*/true);
 }
 
-int32_t JPFrame::GetMixedMediaValueName(long, const CStdStr<wchar_t>&, const CStdStr<wchar_t>&,
-                                        CStdStr<wchar_t>& text)
+int32_t JPFrame::GetMixedMediaValueName(long session, const CStdStr<wchar_t>& key,
+                                        const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text)
 {
-    text.clear();
-    return kModelResultFailed;
+    const JPUIMixedMedia* control = GetMixedMediaUI();
+    if (control == nullptr) {
+        text.clear();
+        return kModelResultFailed;
+    }
+    return control->GetMixedMediaValueName(session, key, value, text);
+}
+
+bool JPFrame::GetMixedMediaUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name)
+{
+    const JPUIMixedMedia* control = GetMixedMediaUI();
+    return control != nullptr && control->GetMixedMediaUIName(key, name) == kModelResultOk;
+}
+
+bool JPFrame::GetMixedMediaDescription(enumMMSettingType kind, const CStdStr<wchar_t>& range,
+                                       CStdStr<wchar_t>& text)
+{
+    const JPUIMixedMedia* control = GetMixedMediaUI();
+    if (control == nullptr) {
+        text.clear();
+        return false;
+    }
+    text = control->GetDescription(kind, range);
+    return true;
+}
+
+bool JPFrame::HasMixedMediaUI()
+{
+    return GetMixedMediaUI() != nullptr;
+}
+
+void JPFrame::GoToMixedMediaSetting(int32_t setting)
+{
+    JPUIMixedMedia* control = GetMixedMediaUI();
+    if (control == nullptr)
+        return;
+    SelectGroupPanel(static_cast<wxWindow*>(control));
+    control->EnsureVisible(setting);
+}
+
+void JPFrame::EditMixedMediaSetting(int32_t setting)
+{
+    if (JPUIMixedMedia* control = GetMixedMediaUI())
+        (void)control->EditSetting(setting, this);
 }
 
 JPUIBase* JPFrame::GetUIBaseFromKeyword(const CStdStr<wchar_t>& key)

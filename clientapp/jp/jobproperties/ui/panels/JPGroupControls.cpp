@@ -4,7 +4,9 @@
 #include "JPPanelHeader.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
+#include "JPUIBaseControl.h"
 #include "JPUIControlRecipes.h"
+#include "JPUIMixedMedia.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -22,6 +24,7 @@ const wchar_t* const BookletMakerSubGroup = L"FPBookletMaker";
 const wchar_t* const WatermarkSubGroup = L"FPWatermark";
 const wchar_t* const AlignBoxFlag = L"Align";
 constexpr int MixedMediaBitmap = 30;
+constexpr int LockEditingUIType = 2;
 constexpr int SubHeaderGapPx = 14;
 constexpr int BoxMinWidthPx = 272;
 constexpr int BoxInnerGapPx = 10;
@@ -180,7 +183,7 @@ JPUIBase* JPGroupControls::CreateUIBase(wxWindow* parent, const CStdStr<wchar_t>
     return CreateOptionControl(m_nSession, parent, key, type, JPUIFactoryLevel::Groups);
 }
 
-void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
+void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
                                     const KeyValue& subGroup)
 {
     const wxString title = UILanguageManager::Localize1(wxString(subGroup.value));
@@ -189,7 +192,7 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
                                 : wxNullBitmap;
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
-    JPUIContainer* container = BuildSubGroupContainer(kind, groupKey, subGroup);
+    JPUIContainer* container = BuildSubGroupContainer(kind, title, header);
     if (container == nullptr) {
         header->Destroy();
         return;
@@ -198,12 +201,31 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
     SetSubGroup(container);
 }
 
-JPUIContainer* JPGroupControls::BuildSubGroupContainer(int, const CStdStr<wchar_t>&,
-                                                       const KeyValue&)
+JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString& title,
+                                                       JPPanelHeader* header)
 {
-    // The mixed-media, image-shift, booklet and watermark containers each add their kind here
-    // with their classes; until then every kind builds nothing.
-    return nullptr;
+    // The image-shift, booklet and watermark containers each add their kind here with their
+    // classes; until then those kinds build nothing.
+    if (kind != MixedMediaKind)
+        return nullptr;
+    JPUIMixedMedia* control = AddMixedMediaUI(title);
+    if (GetControlData(static_cast<int32_t>(m_nSession))->GetUIType() == LockEditingUIType) {
+        JPUIBaseControl* lock = control->CreateLockUI(header);
+        if (wxSizer* row = header->GetSizer()) {
+            row->AddStretchSpacer();
+            row->Add(lock, wxSizerFlags().CentreVertical().Border(wxRIGHT, BoxBorderPx));
+            header->Layout();
+        }
+    }
+    SetMixedMediaUI(control);
+    return control;
+}
+
+JPUIMixedMedia* JPGroupControls::AddMixedMediaUI(const wxString& title)
+{
+    auto* control = new JPUIMixedMedia(m_nSession, this, title.ToStdWstring(), /*standalone=*/false);
+    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
+    return control;
 }
 
 void JPGroupControls::SetMixedMediaUI(JPUIMixedMedia* control)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class JPPanelHeader;
 class JPUIMixedMedia;
 class wxStaticBoxSizer;
 
@@ -42,6 +43,8 @@ public:
     // A special sub-group under its header; a kind without a container class yet, or one whose
     // build fails, leaves only a 14-pixel gap.
     void AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind, const KeyValue& subGroup);
+    // A mixed-media control appended to this container's sizer.
+    JPUIMixedMedia* AddMixedMediaUI(const wxString& title);
     // Stores the mixed-media control; a control the container lists is never deleted here.
     void SetMixedMediaUI(JPUIMixedMedia* control);
     void CreateBoxGroup(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup,
@@ -57,8 +60,7 @@ protected:
     std::vector<wxStaticBoxSizer*> m_pendingBoxes;        // built, not yet placed: owned
 
 private:
-    // The container of a special kind; null when none is built.
-    JPUIContainer* BuildSubGroupContainer(int kind, const CStdStr<wchar_t>& groupKey,
-                                          const KeyValue& subGroup);
+    // The container of a special kind under its header; null when none is built.
+    JPUIContainer* BuildSubGroupContainer(int kind, const wxString& title, JPPanelHeader* header);
     void DeletePendingBoxes();
 };
