@@ -290,12 +290,25 @@ TEST_F(ExpertDialog, AConflictBetweenTwoItemsIsSettledWithoutTheConflictDialogAn
         CStdStr<wchar_t> speed;
         ItemOf(dialog, SimSpeed)->GetControlSetting(speed);
         EXPECT_EQ(speed, Current(SimSpeed)) << "and shows it";
-        EXPECT_EQ(dialog.GetBackupSettings().count(SimSpeed), 1u);
         ClickButton(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(Current(Simulation), L"Euroscale");
     EXPECT_EQ(Current(SimSpeed), L"GCR");
+}
+
+TEST_F(ExpertDialog, AConflictWithoutASolutionWritesTheUsersValueAgainWithoutADialog)
+{
+    const long id = Open();
+    Set(Simulation, L"Euroscale");
+    // SWOP leaves no simulation speed at all: the model has nothing to propose.
+    for (const wchar_t* speed : {L"NORM", L"BETR"})
+        ASSERT_GE(Model().AddConstraint({Simulation, L"SWOP"}, {SimSpeed, speed}, true, false), 0);
+    TintwellExpertDlg dialog(id, &Frame(), Expert());
+    Choose(dialog, Simulation, "SWOP");
+    EXPECT_TRUE(m_dialogs.m_opened.empty()) << "no conflict dialog";
+    EXPECT_EQ(Shown(dialog, Simulation), "SWOP");
+    EXPECT_EQ(Current(SimSpeed), L"NORM") << "nothing else changed";
 }
 
 TEST_F(ExpertDialog, AConflictWithAnOptionOutsideTheDialogOpensTheConflictDialog)

@@ -99,6 +99,7 @@ public:
     const CStdStr<wchar_t>& GetRGBDeviceLinkProfile() const { return m_rgbLinkProfile; }
     const CStdStr<wchar_t>& GetCMYKDeviceLinkProfile() const { return m_cmykLinkProfile; }
     const std::vector<CStdStr<wchar_t>>& GetRowLabels() const { return m_rowLabels; }
+    int GetRowBitmapWidth() const { return m_rowBitmapWidth; }
     int GetRowBitmapHeight() const { return m_rowBitmapHeight; }
     wxStaticText* GetSimulationPlaceHolder() const { return m_simulationPlaceHolder; }
 

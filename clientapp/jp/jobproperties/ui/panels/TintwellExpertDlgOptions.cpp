@@ -15,6 +15,8 @@
 
 #include <wx/stattext.h>
 
+#include <initializer_list>
+
 namespace Keys = TintwellExpertKeys;
 
 namespace {
