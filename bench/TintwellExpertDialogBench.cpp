@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -73,7 +74,9 @@ public:
     explicit BareDialog(wxWindow* parent)
         : wxDialog(parent, wxID_ANY, "Expert Color Settings", wxDefaultPosition, wxSize(760, 520))
     {
-        const wxArrayString options{"Photographic", "Presentation", "Colorimetric", "Off"};
+        wxArrayString options;
+        for (const char* option : {"Photographic", "Presentation", "Colorimetric", "Off"})
+            options.Add(option);
         auto* grid = new wxFlexGridSizer(4, 5, 5);
         auto* pictures = new wxBoxSizer(wxVERTICAL);
         for (int row = 0; row < 4; ++row)
