@@ -10,6 +10,7 @@
 #include "JPGroupPanelHeader.h"
 #include "JPJobViewPanel.h"
 #include "JPPanelHeader.h"
+#include "JPTintwellPanel.h"
 #include "JPUIDateTime.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
@@ -154,10 +155,11 @@ protected:
 
 } // namespace
 
-TEST_F(FeaturePanels, EveryGroupOfTheTableBuiltSoFarGetsTheOrdinaryPanel)
+TEST_F(FeaturePanels, TheColourGroupGetsTheColourPanelAndEveryOtherGroupTheOrdinaryOne)
 {
     // Booklet maker 20 and 29, no watermark information in this scope: layout and stamping get
-    // the ordinary panel, as do the groups without a row and the one without an icon.
+    // the ordinary panel, as do the groups without a row and the one without an icon; the
+    // colour group (icon 2504) gets the colour panel, an ordinary panel of its own class.
     for (const int32_t version : {20, 29}) {
         SCOPED_TRACE(version);
         JPFrame& frame = Open(1, [&](JPUISession& session) {
@@ -170,6 +172,8 @@ TEST_F(FeaturePanels, EveryGroupOfTheTableBuiltSoFarGetsTheOrdinaryPanel)
         for (JPGroupPanelBase* panel : Panels(frame).GetGroupPanels()) {
             SCOPED_TRACE(panel->GetGroup().key);
             EXPECT_NE(dynamic_cast<JPGroupPanel*>(panel), nullptr);
+            EXPECT_EQ(dynamic_cast<JPTintwellPanel*>(panel) != nullptr,
+                      panel->GetGroup().key == L"FPColor");
             EXPECT_NE(dynamic_cast<JPGroupControls*>(panel->GetControlContainer()), nullptr);
             EXPECT_STREQ(panel->GetClassInfo()->GetClassName(), L"JPGroupPanelBase");
         }

@@ -1,10 +1,11 @@
 // The colour-mode control: its box with icons, radio buttons and the expert button for two and
 // three modes; the printer-default mode resetting the expert options; the expert options'
 // constraints off while a mode is written; a refused mode cancelled in the constraint dialog;
-// the switch to CMYK when the expert dialog opens.
+// the switch to CMYK when the expert dialog opens, and the dialog's OK and Cancel.
 #include "ChoiceControls.h"
 
 #include "JPUIColorMode.h"
+#include "ExpertDialogAnswer.h"
 
 #include "JPResourceManager.h"
 #include "QnModelResult.h"
@@ -180,24 +181,42 @@ TEST_F(ColorModeControl, OpeningTheExpertDialogSwitchesToCMYKForGood)
     {
         const wchar_t* mode;
         bool switched;
+        int answer;
     };
-    for (const Case& c : {Case{L"Grayscale", true}, Case{L"CMYK", false}}) {
-        SCOPED_TRACE(std::wstring(c.mode));
+    for (const Case& c :
+         {Case{L"Grayscale", true, wxID_CANCEL}, Case{L"CMYK", false, wxID_CANCEL},
+          Case{L"Grayscale", true, wxID_OK}}) {
+        SCOPED_TRACE(std::wstring(c.mode) + L" " + std::to_wstring(c.answer));
         const long session = Open();
         Set(L"*QnSimulation", L"Euroscale");
         Set(L"*QnColorMode", c.mode);
         JPUIColorMode* control = AddColorMode(session, false);
         Calls().clear();
-        ClickOn(ExpertButton(*control));
-        EXPECT_EQ(Current(L"*QnColorMode"), L"CMYK") << "kept though the dialog was cancelled";
+        int shown = 0;
+        bool expertOptionsShown = false; // refreshed by the switch, before the dialog opened
+        wxTEST_DIALOG(ClickOn(ExpertButton(*control)),
+                      AnswerExpertDialog(c.answer, [&](TintwellExpertDlg& dialog) {
+                          ++shown;
+                          EXPECT_EQ(dialog.GetParent(), control);
+                          EXPECT_EQ(Current(L"*QnColorMode"), L"CMYK") << "switched first";
+                          expertOptionsShown = Called("Update *QnSimulation everywhere");
+                          EXPECT_EQ(dialog.GetUIId(0), JPResourceManager::DialogIdBase)
+                              << "the dialog's ids start again";
+                          ASSERT_GE(Model().SetControlSetting(L"*QnSimulation", L"SWOP"), 0);
+                      }));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(Current(L"*QnSimulation"), c.answer == wxID_OK ? L"SWOP" : L"Euroscale");
+        EXPECT_EQ(Current(L"*QnColorMode"), L"CMYK") << "kept whatever the dialog's answer";
         EXPECT_TRUE(Radios(*control)[0]->GetValue());
         EXPECT_EQ(Called("Update *QnColorMode everywhere"), c.switched);
-        EXPECT_EQ(Called("Update *QnSimulation everywhere"), c.switched);
+        EXPECT_EQ(expertOptionsShown, c.switched);
         EXPECT_EQ(Called("Overview *QnColorMode=CMYK"), c.switched);
-        EXPECT_EQ(Session().GetResources().GetNewId(), JPResourceManager::DialogIdBase)
-            << "the dialog's ids start again";
-        EXPECT_EQ(JPUIColorMode::OpenClrExpertDialog(session, control), wxID_CANCEL);
+        int result = 0;
+        wxTEST_DIALOG(result = JPUIColorMode::OpenClrExpertDialog(session, control),
+                      AnswerExpertDialog(c.answer));
+        EXPECT_EQ(result, c.answer);
     }
+    // Without expert colour settings no dialog opens (an unexpected one would fail the test).
     const long session = Open(1, "option-items.ppd");
     EXPECT_EQ(JPUIColorMode::OpenClrExpertDialog(session, &Frame()), wxID_CANCEL);
 }

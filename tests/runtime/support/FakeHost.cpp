@@ -295,7 +295,15 @@ int32_t FakeHost::GetDeviceLinkProfile(void* handle, uint32_t device, SDMKeyValu
     host.Record("GetDeviceLinkProfile " + std::to_string(device) + " " +
                 Narrow(source->szKey) + "=" + Narrow(source->szValue) + " " +
                 Narrow(destination->szKey) + "=" + Narrow(destination->szValue));
-    *profile = host.HandOut(std::wstring(source->szValue) + L"-" + destination->szValue);
+    const std::pair<std::wstring, std::wstring> pair(source->szValue, destination->szValue);
+    if (!host.m_scenario.deviceLinks) {
+        *profile = host.HandOut(pair.first + L"-" + pair.second);
+        return 0;
+    }
+    const auto link = host.m_scenario.deviceLinks->find(pair);
+    if (link == host.m_scenario.deviceLinks->end())
+        return 6107;
+    *profile = host.HandOut(link->second);
     return 0;
 }
 

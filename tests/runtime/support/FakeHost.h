@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A host for the runtime's tests: fills a callback table from a scenario held in memory and
@@ -45,6 +46,10 @@ public:
         std::wstring pushOnUpdate;
         std::wstring looseleafDocument; // slot 23 (empty: no text)
         std::wstring tintwellDocument;  // slot 24 (empty: no text)
+        // Slot 8: the device-link profile of each (source value, destination value) pair; a
+        // pair the table lacks has none (the slot fails). Without a table every pair has
+        // "<source value>-<destination value>".
+        std::optional<std::map<std::pair<std::wstring, std::wstring>, std::wstring>> deviceLinks;
         std::map<int32_t, std::wstring> serverInfo; // slot 26
         int32_t previewPages = 0;                   // slot 12
         // Slot 11 with page images: a page listed here is written as a JPEG (the JPEG handler

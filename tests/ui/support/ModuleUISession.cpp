@@ -10,10 +10,13 @@ namespace {
 
 FakeHost::Scenario WithHostData(FakeHost::Scenario scenario,
                                 std::map<int32_t, FakeHost::Scenario::PreviewPage> images,
-                                const std::map<std::wstring, std::optional<std::wstring>>& features)
+                                const std::map<std::wstring, std::optional<std::wstring>>& features,
+                                const std::function<void(FakeHost::Scenario&)>& adjust)
 {
     scenario.previewImages = std::move(images);
     scenario.features = features;
+    if (adjust)
+        adjust(scenario);
     return scenario;
 }
 
@@ -31,11 +34,11 @@ ModuleUISession::ModuleUISession(
     const std::vector<std::wstring>& devices, JPUIScope scope, const std::wstring& controlScope,
     int jobs, bool processedJobs, std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages,
     const std::map<std::wstring, std::optional<std::wstring>>& features,
-    const std::wstring& serverData)
+    const std::wstring& serverData, const std::function<void(FakeHost::Scenario&)>& adjustHost)
     : m_host(WithHostData(ServingDocument(WithElements(
                               ServerDocument(devices, L"en", L"operator", controlScope),
                               serverData)),
-                          std::move(previewImages), features))
+                          std::move(previewImages), features, adjustHost))
 {
     JPCtrlData& control = *GetGlobalData();
     m_handle = control.AddServer(m_host.Table());

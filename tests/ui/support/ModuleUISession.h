@@ -6,6 +6,7 @@
 #include "propdeck.h"
 #include "TestPaths.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,12 +30,14 @@ class ModuleUISession
 public:
     // `features`: the server's features with their values ("VDPImpose", "VARNOVERSION").
     // `serverData`: elements appended to the server's data document (a paper catalog).
+    // `adjustHost`: changes the host's scenario last (device links, slot 24's document).
     explicit ModuleUISession(
         const std::vector<std::wstring>& devices, JPUIScope scope = 1,
         const std::wstring& controlScope = L"KRD", int jobs = 0, bool processedJobs = false,
         std::map<int32_t, FakeHost::Scenario::PreviewPage> previewImages = {},
         const std::map<std::wstring, std::optional<std::wstring>>& features = {},
-        const std::wstring& serverData = {});
+        const std::wstring& serverData = {},
+        const std::function<void(FakeHost::Scenario&)>& adjustHost = {});
     ~ModuleUISession();
 
     ModuleUISession(const ModuleUISession&) = delete;

@@ -770,6 +770,8 @@ public:
     void GetTintwellExpertKeys(std::vector<CStdStr<wchar_t>>& keys, bool dynamicOnly) const;
     bool IsTintwellExpertColorMode(const std::wstring& colorMode) const;
     int32_t SetTintwellServerDefaults(std::vector<KeyValue>& defaults);
+    // Owned by the model; null without the expert colour settings.
+    QnTintwellExpertInfo* GetTintwellExpertInfo() const { return m_tintwellExpertInfo.get(); }
     // "*QnOutProfile", with `profile` the media-defined output profile pair; empty (and
     // `profile` untouched) without the expert colour settings.
     CStdStr<wchar_t> GetMediaDefinedOutputProfile(KeyValue& profile) const;

@@ -3,6 +3,7 @@
 #include "EnforcementOff.h"
 #include "JPFrameServices.h"
 #include "JPUIContainer.h"
+#include "TintwellExpertDlg.h"
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
@@ -161,23 +162,20 @@ void JPUIColorMode::OnButton(wxCommandEvent& event)
         frame->UpdateDetailsPanel(Key());
 }
 
-int JPUIColorMode::OpenClrExpertDialog(long session, wxWindow*)
+int JPUIColorMode::OpenClrExpertDialog(long session, wxWindow* parent)
 {
     QnControlInfo* model = ModelOf(session);
-    if (model == nullptr)
+    if (model == nullptr || model->GetTintwellExpertInfo() == nullptr)
         return wxID_CANCEL;
     const CStdStr<wchar_t> modeKey = model->GetColorModeKey();
-    if (modeKey.empty())
-        return wxID_CANCEL;
     CStdStr<wchar_t> mode;
     model->GetControlCurrentSetting(modeKey, mode);
     if (!model->IsTintwellExpertColorMode(mode)) {
         model->SetControlSetting(modeKey, ExpertColorMode);
         SetColorMode(session);
     }
-    // The expert colour dialog (TintwellExpertDlg) comes with the colour panel; until then
-    // nothing can accept it.
-    return wxID_CANCEL;
+    TintwellExpertDlg dialog(session, parent, model->GetTintwellExpertInfo());
+    return dialog.ShowModal();
 }
 
 void JPUIColorMode::SetColorMode(long session)

@@ -2,6 +2,7 @@
 
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
+#include "JPTintwellPanel.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -48,6 +49,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
     (void)model.GetGroupIconId(group.key, iconId);
     // Each special panel adds its case here with its class.
     switch (ChooseGroupPanel(iconId, model.GetBookletVersion(), model.HasWatermarkInfo())) {
+    case GroupPanelKind::Tintwell:
+        return new JPTintwellPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }

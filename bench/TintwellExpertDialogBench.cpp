@@ -1,0 +1,128 @@
+// The expert colour dialog opened to its first idle (built, backed up, shown, first painted) on
+// a server model with every expert colour item, beside a bare wxDialog holding the same items
+// as plain widgets: 13 labelled options (9 wxChoice, 3 wxCheckBox, one group of 3
+// wxRadioButton), 4 buttons, and 4 bitmaps. Needs a display: run it under xvfb-run.
+#include "ModuleUISession.h"
+
+#include "JPUIConfigFactory.h"
+#include "JPUIManager.h"
+#include "JPUISession.h"
+#include "QnControlInfo.h"
+#include "TintwellExpertDlg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <chrono>
+
+namespace {
+
+// Shows the dialog modally and ends it at its first idle; the time from `start` to that idle.
+double RunToFirstIdle(wxDialog& dialog, std::chrono::steady_clock::time_point start)
+{
+    std::chrono::steady_clock::time_point idle;
+    wxTheApp->CallAfter([&] {
+        idle = std::chrono::steady_clock::now();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    return std::chrono::duration<double>(idle - start).count();
+}
+
+struct ExpertSession
+{
+    ExpertSession()
+    {
+        session.Session().GetUIManager().CreateUIs(session.Id(), nullptr, nullptr,
+                                                    wxLANGUAGE_ENGLISH);
+        frame->Show();
+    }
+    ~ExpertSession() { frame->Destroy(); }
+
+    JPUIConfigFactory states;
+    ModuleUISession session{{UIFixture("tintwell-expert.ppd")}, 3, L"Driver"};
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+};
+
+void BM_ExpertDialogToFirstIdle(benchmark::State& state)
+{
+    ExpertSession expert;
+    QnControlInfo& model = *expert.session.Session().GetControlInfo();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        TintwellExpertDlg dialog(expert.session.Id(), expert.frame,
+                                 model.GetTintwellExpertInfo());
+        state.SetIterationTime(RunToFirstIdle(dialog, start));
+        benchmark::DoNotOptimize(dialog.IsArrowMapCreated());
+    }
+}
+BENCHMARK(BM_ExpertDialogToFirstIdle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference: the same number of items as plain widgets in a sizer grid.
+class BareDialog : public wxDialog
+{
+public:
+    explicit BareDialog(wxWindow* parent)
+        : wxDialog(parent, wxID_ANY, "Expert Color Settings", wxDefaultPosition, wxSize(760, 520))
+    {
+        wxArrayString options;
+        for (const char* option : {"Photographic", "Presentation", "Colorimetric", "Off"})
+            options.Add(option);
+        auto* grid = new wxFlexGridSizer(4, 5, 5);
+        auto* pictures = new wxBoxSizer(wxVERTICAL);
+        for (int row = 0; row < 4; ++row)
+            pictures->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(40, 40)), 1, wxALL, 20);
+        grid->Add(pictures);
+        wxBoxSizer* columns[3] = {new wxBoxSizer(wxVERTICAL), new wxBoxSizer(wxVERTICAL),
+                                  new wxBoxSizer(wxVERTICAL)};
+        for (int i = 0; i < 9; ++i) {
+            wxBoxSizer* column = columns[i < 6 ? 0 : (i < 8 ? 1 : 2)];
+            column->Add(new wxStaticText(this, wxID_ANY, wxString::Format("Option %d:", i)));
+            column->Add(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, options),
+                        0, wxTOP, 6);
+        }
+        for (int i = 0; i < 3; ++i)
+            columns[i == 2 ? 1 : 0]->Add(
+                new wxCheckBox(this, wxID_ANY, wxString::Format("Switch %d", i)), 0, wxTOP, 6);
+        columns[1]->Add(new wxStaticText(this, wxID_ANY, "Separate RGB:"));
+        auto* radios = new wxBoxSizer(wxHORIZONTAL);
+        for (int i = 0; i < 3; ++i)
+            radios->Add(new wxRadioButton(this, wxID_ANY, options[i], wxDefaultPosition,
+                                          wxDefaultSize, i == 0 ? wxRB_GROUP : 0));
+        columns[1]->Add(radios);
+        for (wxBoxSizer* column : columns)
+            grid->Add(column, 0, wxLEFT, 20);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        for (const char* label : {"&Defaults", "&Update", "Cancel", "OK"})
+            buttons->Add(new wxButton(this, wxID_ANY, label), 0, wxLEFT, 10);
+        auto* dialog = new wxBoxSizer(wxVERTICAL);
+        dialog->Add(grid, 0, wxALL, 20);
+        dialog->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 20);
+        SetSizer(dialog);
+        Layout();
+    }
+};
+
+void BM_BareDialogToFirstIdle(benchmark::State& state)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    frame->Show();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        BareDialog dialog(frame);
+        state.SetIterationTime(RunToFirstIdle(dialog, start));
+    }
+    frame->Destroy();
+}
+BENCHMARK(BM_BareDialogToFirstIdle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
