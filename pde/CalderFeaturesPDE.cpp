@@ -18,7 +18,6 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -48,20 +47,10 @@ bool IsListedPrinter(const std::filesystem::path& ppdPath)
 CFDictionary StringSettings(const PrintSettings& settings)
 {
     CFDictionary values;
-    const PropertyList dictionary = settings.CopyDictionary();
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(dictionary.get(), &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dictionary.get(), iterator, &key, &value);
-        if (key == nullptr)
-            break;
+    settings.ForEach([&values](const std::string& key, plist_t value) {
         if (const std::optional<std::string> text = PropertyListString(value))
             values[CFString::FromUtf8(key).Text()] = CFString::FromUtf8(*text);
-        std::free(key);
-    }
-    std::free(iterator);
+    });
     return values;
 }
 
@@ -106,9 +95,11 @@ CalderFeaturesPDE::CalderFeaturesPDE(IPrintHost& host, std::shared_ptr<const Bun
 CalderFeaturesPDE::~CalderFeaturesPDE()
 {
     m_host.RemoveObserver(m_paperObserver);
-    if (m_view != nullptr)
-        m_view->cancelModalWindows();
-    SetView(nullptr);
+    if (PaneView* view = m_view) {
+        view->cancelModalWindows();
+        SetView(nullptr);
+        view->paneWillEnd();
+    }
     m_panel.reset();
     m_data.reset();
 }

@@ -19,4 +19,6 @@ public:
     virtual std::string currentIPAddress() const = 0;
     // Cancels the customisation window and the address window when their modal loops run.
     virtual void cancelModalWindows() = 0;
+    // The pane is ending: the views end with it and call it no more.
+    virtual void paneWillEnd() = 0;
 };

@@ -53,6 +53,7 @@ private:
 int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeaturesPDE* pane,
                    StandInPrintHost& host, const std::string& injectionKey)
 {
+    wxApp::SetInstance(new wxApp); // the toolkit owns it
     if (!wxEntryStart(argc, argv)) {
         std::cerr << "pdehost: no display; run with --headless\n";
         module.dealloc(pane);

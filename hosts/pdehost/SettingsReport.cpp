@@ -3,7 +3,6 @@
 #include "InjectionEntries.h"
 #include "PrintSettings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,19 +32,8 @@ std::string ValueText(plist_t value)
 std::map<std::string, std::string> SortedSettings(const PrintSettings& settings)
 {
     std::map<std::string, std::string> sorted;
-    const PropertyList dictionary = settings.CopyDictionary();
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(dictionary.get(), &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dictionary.get(), iterator, &key, &value);
-        if (key == nullptr)
-            break;
-        sorted[key] = ValueText(value);
-        std::free(key);
-    }
-    std::free(iterator);
+    settings.ForEach(
+        [&sorted](const std::string& key, plist_t value) { sorted[key] = ValueText(value); });
     return sorted;
 }
 

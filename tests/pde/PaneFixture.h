@@ -2,12 +2,15 @@
 
 #include "BundleRegistry.h"
 #include "CalderFeaturesPDE.h"
+#include "HelperApplication.h"
 #include "EnvironmentVariable.h"
 #include "PDEPaneInterface.h"
 #include "PrintSettings.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
 #include "TestPaths.h"
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -91,6 +94,47 @@ struct PanePrinter
     StandInPrintHost host;
 };
 
+// The text with the first line that starts with from replaced.
+inline std::string ReplacedLine(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    const std::size_t end = text.find('\n', at);
+    return text.replace(at, end - at, to);
+}
+
+// An extension folder holding the scripted helper application (logging what it receives), with
+// the private runtime folder its port needs; the sample PPD pointing at it.
+struct HelperExtension
+{
+    HelperExtension()
+    {
+        chmod(runtime.Path().c_str(), 0700);
+        const std::filesystem::path program = HelperApplication::ExecutablePath(extension, "4.1");
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::create_symlink(QUARN_HELPER_STANDIN, program);
+    }
+    std::string PPDText() const
+    {
+        return ReplacedLine(PanePrinter::SamplePPD(), "*%QnVersion",
+                            "*%QnVersion: 4.1\n*APDialogExtension: \"" + extension.string() + "\"");
+    }
+    std::string Log() const
+    {
+        std::ifstream file(log, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    TempFolder work;
+    TempFolder runtime;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+    std::filesystem::path extension = work.Path() / "Quarn PDEs";
+    std::filesystem::path log = work.Path() / "log.txt";
+    EnvironmentVariable scenario{"QUARN_HELPER_SCENARIO",
+                                 work.Write("scenario.txt", "log " + log.string() + "\n").string()};
+};
+
 struct PaneDealloc
 {
     void operator()(CalderFeaturesPDE* pane) const
@@ -112,10 +156,3 @@ inline PaneHandle MakePane(IPrintHost& host)
     return pane;
 }
 
-// The text with the first line that starts with from replaced.
-inline std::string ReplacedLine(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    const std::size_t end = text.find('\n', at);
-    return text.replace(at, end - at, to);
-}

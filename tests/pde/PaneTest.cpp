@@ -228,20 +228,8 @@ TEST(PaneHelpWithoutBook, LetsTheHostShowItsOwnHelp)
 
 TEST(PaneRelease, TellsTheHelperToUnloadAndLeavesNoSegment)
 {
-    TempFolder work;
-    TempFolder runtime;
-    chmod(runtime.Path().c_str(), 0700);
-    EnvironmentVariable runtimeDir("XDG_RUNTIME_DIR", runtime.Path().string());
-    const std::filesystem::path extension = work.Path() / "Quarn PDEs";
-    const std::filesystem::path program = HelperApplication::ExecutablePath(extension, "4.1");
-    std::filesystem::create_directories(program.parent_path());
-    std::filesystem::create_symlink(QUARN_HELPER_STANDIN, program);
-    const std::filesystem::path log = work.Path() / "log.txt";
-    EnvironmentVariable scenario("QUARN_HELPER_SCENARIO",
-                                 work.Write("scenario.txt", "log " + log.string() + "\n").string());
-    PanePrinter printer(ReplacedLine(PanePrinter::SamplePPD(), "*%QnVersion",
-                                     "*%QnVersion: 4.1\n*APDialogExtension: \"" +
-                                         extension.string() + "\""));
+    HelperExtension helperExtension;
+    PanePrinter printer(helperExtension.PPDText());
     PaneHandle pane = MakePane(printer.host);
     ASSERT_NE(pane, nullptr);
     HelperApplication* helper = pane->GetUI_PanelPtr().Helper();
@@ -251,7 +239,7 @@ TEST(PaneRelease, TellsTheHelperToUnloadAndLeavesNoSegment)
     ASSERT_TRUE(SegmentExists(blockId));
     pane.reset();
     EXPECT_FALSE(SegmentExists(blockId));
-    const std::string text = ReadFile(log);
+    const std::string text = helperExtension.Log();
     EXPECT_NE(text.find("message jpUnload"), std::string::npos) << text;
 }
 
