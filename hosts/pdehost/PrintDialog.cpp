@@ -2,7 +2,7 @@
 
 #include "PaneModule.h"
 #include "SettingsReport.h"
-#include "StandInPrintHost.h"
+#include "DialogPrintHost.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -23,7 +23,7 @@ constexpr int HostTimerIntervalMs = 10;
 class HostDialog : public wxDialog
 {
 public:
-    HostDialog(const PaneModule& module, CalderFeaturesPDE* pane, StandInPrintHost& host)
+    HostDialog(const PaneModule& module, CalderFeaturesPDE* pane, DialogPrintHost& host)
         : wxDialog(nullptr, wxID_ANY, wxGetStockLabel(wxID_PRINT, wxSTOCK_NOFLAGS), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_host(host), m_timer(this)
@@ -44,14 +44,14 @@ public:
     }
 
 private:
-    StandInPrintHost& m_host;
+    DialogPrintHost& m_host;
     wxTimer m_timer;
 };
 
 } // namespace
 
 int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeaturesPDE* pane,
-                   StandInPrintHost& host, const std::string& injectionKey)
+                   DialogPrintHost& host, const std::string& injectionKey)
 {
     wxApp::SetInstance(new wxApp); // the toolkit owns it
     if (!wxEntryStart(argc, argv)) {
@@ -60,6 +60,7 @@ int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeatur
         return 1;
     }
     wxTheApp->CallOnInit();
+    host.SetShowsAlerts(true);
     int answer = wxID_CANCEL;
     {
         HostDialog dialog(module, pane, host);

@@ -3,7 +3,7 @@
 #include "PaneModule.h"
 #include "PrintDialog.h"
 #include "SettingsReport.h"
-#include "StandInPrintHost.h"
+#include "DialogPrintHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         std::cerr << "pdehost: " << error << "\n" << HostUsage;
         return 2;
     }
-    StandInPrintHost host;
+    DialogPrintHost host;
     if (!SetUpPrinter(*options, host)) {
         std::cerr << "pdehost: " << options->settings->string()
                   << " is not a property list of settings\n";

@@ -80,7 +80,12 @@ CustomizePaneController::CustomizePaneController(wxWindow* parent, CalderFeature
     Bind(wxEVT_SCROLLWIN_LINEUP, &CustomizePaneController::OnLineScroll, this);
 }
 
-CustomizePaneController::~CustomizePaneController() = default;
+CustomizePaneController::~CustomizePaneController()
+{
+    // The drawn views go while this object is whole: their focus events look the slots up.
+    m_slots.clear();
+    DestroyChildren();
+}
 
 double CustomizePaneController::ScrollFraction() const
 {

@@ -2,6 +2,7 @@
 
 #include "BonjourAddressWindow.h"
 #include "BonjourModuleController.h"
+#include "DialogPrintHost.h"
 #include "ModalTesting.h"
 #include "PDEData.h"
 #include "Screenshot.h"
@@ -165,4 +166,21 @@ TEST_F(AddressWindow, ShowsThePrintersAndIsCancelledWhenThePaneHides)
     });
     EXPECT_EQ(answer, wxID_CANCEL);
     EXPECT_FALSE(Module().bonjourWindowSessionRunning());
+}
+
+TEST_F(AddressWindow, TheInvalidAddressAlertAsAHostWithADisplayShowsIt)
+{
+    Module().PrepareAddressWindow();
+    Window().AddressField()->ChangeValue("calder_9000");
+    ASSERT_FALSE(Module().OKClicked());
+    ASSERT_FALSE(printer->host.AlertsShown().empty());
+    Window().Show();
+    const std::unique_ptr<wxGenericMessageDialog> alert =
+        DialogPrintHost::MakeAlertDialog(printer->host.AlertsShown().back(), &Window());
+    RunModal(*alert, [&alert] {
+        PumpEvents();
+        EXPECT_TRUE(SaveScreenshot(*alert, "invalid-address-alert"));
+        alert->EndModal(wxID_OK);
+    });
+    Window().Hide();
 }
