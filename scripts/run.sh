@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds (scripts/setup.sh), then runs the system's main job: the host stand-in
 # deckrun drives the job-properties module on the bundled samples, then again against the
-# simulated print server on the bundled scenario, with the module's own server-data session.
+# simulated print server on the bundled scenario, with the module's own server-data session;
+# last the print host pdehost runs the print-dialog extension headless on its sample printer.
 # Extra arguments go to both runs of deckrun.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -10,4 +11,7 @@ export LANG=${LANG:-C.UTF-8}
 deckrun="$(build_dir)/hosts/deckrun/deckrun"
 "$deckrun" --samples "$root/samples" "$@"
 echo
-exec "$deckrun" --printsim "$root/samples/printserver.xml" "$@"
+"$deckrun" --printsim "$root/samples/printserver.xml" "$@"
+echo
+exec "$(build_dir)/hosts/pdehost/pdehost" --bundle "$(build_dir)/bundles/CalderFeaturesPDE.plugin" \
+    --ppd "$root/samples/QuarnCalder.ppd" --make-and-model "Quarn Calder 9000" --headless

@@ -1,5 +1,7 @@
 #include "PrintSettings.h"
 
+#include <cstdlib>
+
 namespace {
 
 PropertyList Copy(const PropertyList& dictionary)
@@ -105,4 +107,21 @@ uint32_t PrintSettings::Copies() const
     if (!copies || *copies < 1)
         return 1;
     return *copies > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(*copies);
+}
+
+void PrintSettings::ForEach(const std::function<void(const std::string&, plist_t)>& visit) const
+{
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(m_dictionary.get(), &iterator);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(m_dictionary.get(), iterator, &key, &value);
+        if (key == nullptr)
+            break;
+        const std::string name(key);
+        std::free(key);
+        visit(name, value);
+    }
+    std::free(iterator);
 }

@@ -3,6 +3,7 @@
 #include "PropertyList.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
 
     // A deep copy of the whole dictionary.
     PropertyList CopyDictionary() const;
+    // Calls visit(key, value) for every entry in the dictionary's order; the values stay the
+    // settings' and must not be changed meanwhile.
+    void ForEach(const std::function<void(const std::string&, plist_t)>& visit) const;
 
     // The copy count (1 when unset or below 1) and the job name ("" when unset).
     uint32_t Copies() const;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Injection entries as tests read and compare them.
+// Injection entries as tests and hosts read them back from the injection file and print them.
 
 // One line per entry: the site, a tab and the bytes with '\\', control and non-ASCII bytes
 // escaped C-style.

@@ -1,0 +1,50 @@
+#include "HostOptions.h"
+
+#include <cstring>
+
+const char HostUsage[] =
+    "usage: pdehost --bundle <CalderFeaturesPDE.plugin> --ppd <file> [--address <uri>]\n"
+    "               [--name <printer>] [--make-and-model <text>] [--settings <plist>] "
+    "[--headless]\n"
+    "Loads the print-dialog extension, makes a printer and asks for its pane. With a display\n"
+    "the pane sits in a small print dialog (Print saves, Cancel releases); --headless creates\n"
+    "the pane, saves it and prints the settings and the decoded injection entries (the\n"
+    "injection file is removed afterwards).\n";
+
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error)
+{
+    HostOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value after " + option;
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        if (option == "--bundle")
+            options.bundle = value;
+        else if (option == "--ppd")
+            options.ppd = value;
+        else if (option == "--address")
+            options.address = value;
+        else if (option == "--name")
+            options.printerName = value;
+        else if (option == "--make-and-model")
+            options.makeAndModel = value;
+        else if (option == "--settings")
+            options.settings = value;
+        else {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+    }
+    if (options.bundle.empty() || options.ppd.empty()) {
+        error = "--bundle and --ppd are required";
+        return std::nullopt;
+    }
+    return options;
+}

@@ -1,0 +1,78 @@
+#include "PrintDialog.h"
+
+#include "PaneModule.h"
+#include "SettingsReport.h"
+#include "DialogPrintHost.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+#include <wx/stockitem.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+constexpr int HostTimerIntervalMs = 10;
+
+// The dialog around the pane; its timer runs the print host's timers.
+class HostDialog : public wxDialog
+{
+public:
+    HostDialog(const PaneModule& module, CalderFeaturesPDE* pane, DialogPrintHost& host)
+        : wxDialog(nullptr, wxID_ANY, wxGetStockLabel(wxID_PRINT, wxSTOCK_NOFLAGS), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          m_host(host), m_timer(this)
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        if (auto* view = static_cast<wxWindow*>(module.panelView(pane, this)))
+            column->Add(view, wxSizerFlags(1).Expand().Border());
+        auto* buttons = new wxStdDialogButtonSizer();
+        buttons->AddButton(new wxButton(this, wxID_OK, wxGetStockLabel(wxID_PRINT)));
+        buttons->AddButton(new wxButton(this, wxID_CANCEL));
+        buttons->Realize();
+        column->Add(buttons, wxSizerFlags().Expand().Border());
+        SetSizerAndFit(column);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_host.RunTimers(); });
+        m_timer.Start(HostTimerIntervalMs);
+        if (const char* press = std::getenv("PDEHOST_PRESS_PRINT"); press && *press == '1')
+            CallAfter([this] { EndModal(wxID_OK); });
+    }
+
+private:
+    DialogPrintHost& m_host;
+    wxTimer m_timer;
+};
+
+} // namespace
+
+int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeaturesPDE* pane,
+                   DialogPrintHost& host, const std::string& injectionKey)
+{
+    wxApp::SetInstance(new wxApp); // the toolkit owns it
+    if (!wxEntryStart(argc, argv)) {
+        std::cerr << "pdehost: no display; run with --headless\n";
+        module.dealloc(pane);
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    host.SetShowsAlerts(true);
+    int answer = wxID_CANCEL;
+    {
+        HostDialog dialog(module, pane, host);
+        module.willShow(pane);
+        answer = dialog.ShowModal();
+        if (answer == wxID_OK) {
+            module.saveValues(pane);
+            PrintSettingsReport(*host.Settings(), injectionKey, std::cout);
+        }
+        module.shouldHide(pane);
+        module.dealloc(pane);
+    }
+    wxEntryCleanup();
+    return 0;
+}

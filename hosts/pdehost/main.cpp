@@ -1,0 +1,86 @@
+// pdehost: the print host of the print-dialog extension (see HostUsage).
+#include "HostOptions.h"
+#include "PaneModule.h"
+#include "PrintDialog.h"
+#include "SettingsReport.h"
+#include "DialogPrintHost.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr char InjectionKey[] =
+    "Quarn.PSData.com.quarn.print.pde.BAE5FD69-90C3-4427-AA63-30D99DEC2982.PInf";
+
+bool SetUpPrinter(const HostOptions& options, StandInPrintHost& host)
+{
+    host.SetPrinterPPDPath(std::filesystem::absolute(options.ppd));
+    host.SetPrinterDeviceAddress(options.address);
+    host.SetPrinterName(options.printerName);
+    host.SetPrinterMakeAndModel(options.makeAndModel);
+    if (!options.settings) {
+        host.SetSettings(PrintSettings());
+        return true;
+    }
+    std::ifstream file(*options.settings, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::optional<PrintSettings> settings = PrintSettings::FromXml(text.str());
+    if (!settings)
+        return false;
+    host.SetSettings(std::move(*settings));
+    return true;
+}
+
+void RemoveInjectionFile(StandInPrintHost& host)
+{
+    if (const PrintSettings* settings = host.Settings())
+        if (const std::optional<std::string> file = settings->String(InjectionKey))
+            std::filesystem::remove(*file);
+}
+
+int RunHeadless(const PaneModule& module, CalderFeaturesPDE* pane, StandInPrintHost& host)
+{
+    std::cout << "Pane: " << module.panelName(pane) << " (" << module.panelKind(pane) << ")\n";
+    module.willShow(pane);
+    module.saveValues(pane);
+    PrintSettingsReport(*host.Settings(), InjectionKey, std::cout);
+    module.shouldHide(pane);
+    module.dealloc(pane);
+    RemoveInjectionFile(host);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<HostOptions> options = ParseHostOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "pdehost: " << error << "\n" << HostUsage;
+        return 2;
+    }
+    DialogPrintHost host;
+    if (!SetUpPrinter(*options, host)) {
+        std::cerr << "pdehost: " << options->settings->string()
+                  << " is not a property list of settings\n";
+        return 2;
+    }
+    std::unique_ptr<PaneModule> module = PaneModule::Load(options->bundle, error);
+    if (!module) {
+        std::cerr << "pdehost: the extension cannot be loaded: " << error << "\n";
+        return 1;
+    }
+    CalderFeaturesPDE* pane = module->MakePane(host);
+    if (pane == nullptr) {
+        std::cerr << "pdehost: the extension has no pane for " << options->ppd.string() << "\n";
+        return 1;
+    }
+    if (options->headless)
+        return RunHeadless(*module, pane, host);
+    return RunPrintDialog(argc, argv, *module, pane, host, InjectionKey);
+}

@@ -1,0 +1,145 @@
+#include "QuickAccessPopup.h"
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+#include <wx/vlbox.h>
+
+namespace {
+
+constexpr int ItemMarginPx = 4;
+
+} // namespace
+
+// The list shown under the control.
+class QuickAccessPopupList : public wxVListBox, public wxComboPopup
+{
+public:
+    explicit QuickAccessPopupList(QuickAccessPopup& owner) : m_owner(owner) {}
+
+    bool Create(wxWindow* parent) override
+    {
+        if (!wxVListBox::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE))
+            return false;
+        Bind(wxEVT_LEFT_UP, &QuickAccessPopupList::OnLeftUp, this);
+        Bind(wxEVT_MOTION, &QuickAccessPopupList::OnMotion, this);
+        Bind(wxEVT_KEY_DOWN, &QuickAccessPopupList::OnKeyDown, this);
+        return true;
+    }
+    wxWindow* GetControl() override { return this; }
+    wxString GetStringValue() const override
+    {
+        const int selection = m_owner.m_selection;
+        return selection >= 0 && selection < m_owner.GetCount() ? m_owner.m_items[selection]
+                                                                : wxString();
+    }
+    void OnPopup() override
+    {
+        SetItemCount(m_owner.m_items.size());
+        SetSelection(m_owner.m_selection);
+        Refresh();
+    }
+    wxSize GetAdjustedSize(int minWidth, int, int maxHeight) override
+    {
+        const int height = static_cast<int>(m_owner.m_items.size()) * ItemHeight() + 4;
+        return wxSize(minWidth, std::min(height, maxHeight));
+    }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
+    {
+        const bool enabled = m_owner.m_enabled[n];
+        const bool current = IsSelected(n);
+        wxColour text = wxSystemSettings::GetColour(enabled ? wxSYS_COLOUR_LISTBOXTEXT
+                                                            : wxSYS_COLOUR_GRAYTEXT);
+        if (current && enabled)
+            text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+        dc.SetTextForeground(text);
+        dc.DrawText(m_owner.m_items[n], rect.x + ItemMarginPx,
+                    rect.y + (rect.height - dc.GetCharHeight()) / 2);
+    }
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override
+    {
+        if (IsSelected(n) && m_owner.m_enabled[n]) {
+            dc.SetBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(rect);
+        }
+    }
+    wxCoord OnMeasureItem(size_t) const override { return ItemHeight(); }
+
+private:
+    int ItemHeight() const { return GetCharHeight() + 2 * ItemMarginPx; }
+
+    void OnMotion(wxMouseEvent& event)
+    {
+        const int item = VirtualHitTest(event.GetPosition().y);
+        if (item != wxNOT_FOUND && m_owner.m_enabled[item])
+            SetSelection(item);
+    }
+    void OnLeftUp(wxMouseEvent& event)
+    {
+        const int item = VirtualHitTest(event.GetPosition().y);
+        if (item == wxNOT_FOUND || !m_owner.m_enabled[item])
+            return;
+        Dismiss();
+        m_owner.Choose(item);
+    }
+    void OnKeyDown(wxKeyEvent& event)
+    {
+        const int code = event.GetKeyCode();
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+            const int item = GetSelection();
+            Dismiss();
+            m_owner.Choose(item);
+            return;
+        }
+        if (code != WXK_UP && code != WXK_DOWN) {
+            event.Skip();
+            return;
+        }
+        const int step = code == WXK_UP ? -1 : 1;
+        for (int item = GetSelection() + step; item >= 0 && item < m_owner.GetCount(); item += step) {
+            if (m_owner.m_enabled[item]) {
+                SetSelection(item);
+                break;
+            }
+        }
+    }
+
+    QuickAccessPopup& m_owner;
+};
+
+QuickAccessPopup::QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                   const wxSize& size, const std::vector<wxString>& items,
+                                   int selection)
+    : wxComboCtrl(parent, id, wxEmptyString, position, size, wxCB_READONLY),
+      m_items(items), m_enabled(items.size(), true)
+{
+    m_list = new QuickAccessPopupList(*this);
+    SetPopupControl(m_list);
+    SetSelection(selection);
+}
+
+void QuickAccessPopup::SetSelection(int index)
+{
+    m_selection = index >= 0 && index < GetCount() ? index : wxNOT_FOUND;
+    SetText(m_selection != wxNOT_FOUND ? m_items[m_selection] : wxString());
+}
+
+void QuickAccessPopup::SetItemEnabled(int index, bool enabled)
+{
+    if (index >= 0 && index < GetCount())
+        m_enabled[index] = enabled;
+}
+
+bool QuickAccessPopup::Choose(int index)
+{
+    if (index < 0 || index >= GetCount() || !m_enabled[index])
+        return false;
+    SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, GetId());
+    chosen.SetEventObject(this);
+    chosen.SetInt(index);
+    ProcessWindowEvent(chosen);
+    return true;
+}

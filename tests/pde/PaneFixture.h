@@ -1,0 +1,158 @@
+#pragma once
+
+#include "BundleRegistry.h"
+#include "CalderFeaturesPDE.h"
+#include "HelperApplication.h"
+#include "EnvironmentVariable.h"
+#include "PDEPaneInterface.h"
+#include "PrintSettings.h"
+#include "StandInPrintHost.h"
+#include "TempFolder.h"
+#include "TestPaths.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// The extension's bundle copied from the source tree into a private search folder. The
+// extension keeps the bundle it finds for the process, so there is one for the whole run; with
+// DECK_PANE_BUNDLE_WITHOUT_HELP set it has no help book.
+class PaneTestBundle
+{
+public:
+    static const PaneTestBundle& Get()
+    {
+        static const PaneTestBundle bundle;
+        return bundle;
+    }
+    std::filesystem::path Folder() const { return m_folder.Path() / "CalderFeaturesPDE.plugin"; }
+    std::filesystem::path Contents() const { return Folder() / "Contents"; }
+
+private:
+    PaneTestBundle()
+    {
+        std::filesystem::copy(PDE_BUNDLE_SOURCE, Folder(), std::filesystem::copy_options::recursive);
+        if (std::getenv("DECK_PANE_BUNDLE_WITHOUT_HELP") != nullptr)
+            RemoveHelpBook(Contents() / "Info.plist");
+        BundleRegistry::AddSearchFolder(m_folder.Path());
+    }
+    static void RemoveHelpBook(const std::filesystem::path& info)
+    {
+        std::ifstream in(info);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string plist = text.str();
+        const std::string key = "<key>CFBundleHelpBookName</key>";
+        const std::size_t at = plist.find(key);
+        const std::size_t end = plist.find("</string>", at) + std::string("</string>").size();
+        plist.erase(at, end - at);
+        std::ofstream(info, std::ios::trunc) << plist;
+    }
+
+    TempFolder m_folder;
+};
+
+// A printer of the sample PPD (or another text) on a stand-in host with print settings, and a
+// private configuration folder for the per-printer file.
+struct PanePrinter
+{
+    explicit PanePrinter(const std::string& ppdText = SamplePPD())
+    {
+        PaneTestBundle::Get();
+        host.SetPrinterPPDPath(folder.Write("printer.ppd", ppdText));
+        host.SetPrinterName("Calder");
+        host.SetPrinterMakeAndModel("Quarn Calder 9000");
+        host.SetPrinterDeviceAddress("lpd://192.168.7.20/queue");
+        host.SetSettings(PrintSettings());
+    }
+    ~PanePrinter()
+    {
+        if (const PrintSettings* settings = host.Settings())
+            if (auto file = settings->String(InjectionKey()))
+                std::filesystem::remove(*file);
+    }
+
+    static std::string SamplePPD()
+    {
+        std::ifstream file(SamplesDir() + "/QuarnCalder.ppd", std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static std::string InjectionKey()
+    {
+        return "Quarn.PSData.com.quarn.print.pde.BAE5FD69-90C3-4427-AA63-30D99DEC2982.PInf";
+    }
+
+    TempFolder folder;
+    TempFolder config;
+    EnvironmentVariable configHome{"XDG_CONFIG_HOME", config.Path().string()};
+    StandInPrintHost host;
+};
+
+// The text with the first line that starts with from replaced.
+inline std::string ReplacedLine(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    const std::size_t end = text.find('\n', at);
+    return text.replace(at, end - at, to);
+}
+
+// An extension folder holding the scripted helper application (logging what it receives), with
+// the private runtime folder its port needs; the sample PPD pointing at it.
+struct HelperExtension
+{
+    HelperExtension()
+    {
+        chmod(runtime.Path().c_str(), 0700);
+        const std::filesystem::path program = HelperApplication::ExecutablePath(extension, "4.1");
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::create_symlink(QUARN_HELPER_STANDIN, program);
+    }
+    std::string PPDText() const
+    {
+        return ReplacedLine(PanePrinter::SamplePPD(), "*%QnVersion",
+                            "*%QnVersion: 4.1\n*APDialogExtension: \"" + extension.string() + "\"");
+    }
+    std::string Log() const
+    {
+        std::ifstream file(log, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    TempFolder work;
+    TempFolder runtime;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+    std::filesystem::path extension = work.Path() / "Quarn PDEs";
+    std::filesystem::path log = work.Path() / "log.txt";
+    EnvironmentVariable scenario{"QUARN_HELPER_SCENARIO",
+                                 work.Write("scenario.txt", "log " + log.string() + "\n").string()};
+};
+
+struct PaneDealloc
+{
+    void operator()(CalderFeaturesPDE* pane) const
+    {
+        CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_dealloc(pane);
+    }
+};
+using PaneHandle = std::unique_ptr<CalderFeaturesPDE, PaneDealloc>;
+
+// The pane the principal class makes for the host; null when it makes none.
+inline PaneHandle MakePane(IPrintHost& host)
+{
+    PDEPaneArray* panes = CalderFeaturesPDEPlugInBAE5FD6990C34427AA6330D99DEC2982_PDEPanelsForType(
+        CalderFeaturesPDE::PaneType, &host);
+    if (panes == nullptr)
+        return nullptr;
+    PaneHandle pane(panes->count == 1 ? panes->panes[0] : nullptr);
+    PDEPaneArrayRelease(panes);
+    return pane;
+}
+

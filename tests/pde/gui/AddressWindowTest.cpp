@@ -1,0 +1,186 @@
+#include "PaneWindowFixture.h"
+
+#include "BonjourAddressWindow.h"
+#include "BonjourModuleController.h"
+#include "DialogPrintHost.h"
+#include "ModalTesting.h"
+#include "PDEData.h"
+#include "Screenshot.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Answers the address window's modal run by acting on it as the user would.
+class AnswerAddressWindow : public wxExpectModalBase<BonjourAddressWindow, AnswerAddressWindow>
+{
+public:
+    explicit AnswerAddressWindow(std::function<int(BonjourAddressWindow&)> act)
+        : m_act(std::move(act))
+    {}
+
+protected:
+    int OnInvoked(BonjourAddressWindow* window) const override { return m_act(*window); }
+
+private:
+    std::function<int(BonjourAddressWindow&)> m_act;
+};
+
+} // namespace
+
+class AddressWindow : public PaneWindowTest
+{
+protected:
+    BonjourModuleController& Module() { return view->Bonjour(); }
+    BonjourAddressWindow& Window() { return *Module().AddressWindow(); }
+    // Opens the window's search and answers it with the services.
+    void List(const std::vector<std::pair<std::string, std::optional<std::string>>>& services)
+    {
+        Module().PrepareAddressWindow();
+        std::vector<std::string> names;
+        for (const auto& service : services)
+            names.push_back(service.first);
+        browser->Find(names);
+        for (const auto& service : services)
+            browser->Answer(service.second);
+    }
+    std::vector<std::string> Column(int column)
+    {
+        std::vector<std::string> texts;
+        wxListCtrl& list = *Window().PrinterList();
+        for (long row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, column).utf8_string());
+        return texts;
+    }
+    void ClickColumn(int column)
+    {
+        wxListEvent clicked(wxEVT_LIST_COL_CLICK, Window().PrinterList()->GetId());
+        clicked.SetEventObject(Window().PrinterList());
+        clicked.m_col = column;
+        Window().PrinterList()->ProcessWindowEvent(clicked);
+    }
+    std::string StoredAddress(bool* twoWay)
+    {
+        return pane->GetPDEDataPtr().GetConcordPrinterAddress(twoWay);
+    }
+};
+
+TEST_F(AddressWindow, ListsResolvedPairsAndSortsAddressesAsText)
+{
+    List({{"Calder Nine", "10.0.0.9"}, {"Unresolvable", std::nullopt}, {"Calder Ten", "10.0.0.10"}});
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Calder Nine", "Calder Ten"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"10.0.0.9", "10.0.0.10"}));
+    ClickColumn(1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"10.0.0.10", "10.0.0.9"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Calder Ten", "Calder Nine"}));
+    ClickColumn(1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"10.0.0.9", "10.0.0.10"}));
+}
+
+TEST_F(AddressWindow, OKAcceptsAddressesAndHostNamesOnly)
+{
+    const struct
+    {
+        const char* typed;
+        const char* alert; // empty: accepted
+    } cases[] = {
+        {"192.168.7.20", ""},
+        {"calder-9000.print.example", ""},
+        {"calder", ""},
+        {"calder ", "You have entered an invalid IP Address or DNS Name"},
+        {"calder_9000", "You have entered an invalid IP Address or DNS Name"},
+        {"caf\xC3\xA9", "You have entered an invalid IP Address or DNS Name"},
+        {"", "The IP Address or DNS Name must be assigned."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Module().PrepareAddressWindow();
+        const std::size_t alerts = printer->host.AlertsShown().size();
+        Window().AddressField()->ChangeValue(wxString::FromUTF8(c.typed));
+        const bool accepted = Module().OKClicked();
+        EXPECT_EQ(accepted, std::string(c.alert).empty());
+        if (accepted) {
+            bool twoWay = false;
+            EXPECT_EQ(StoredAddress(&twoWay), c.typed);
+            EXPECT_TRUE(twoWay);
+            EXPECT_EQ(Module().getprinterIPField(), c.typed);
+            continue;
+        }
+        ASSERT_EQ(printer->host.AlertsShown().size(), alerts + 1);
+        const PrintHostAlert& alert = printer->host.AlertsShown().back();
+        EXPECT_EQ(alert.message, c.alert);
+        EXPECT_EQ(alert.information, "Press OK to enter a new IP Address or DNS Name.");
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+    }
+}
+
+TEST_F(AddressWindow, AListedNameIsShownCutAtTheLastSpaceBeforeCharacter39)
+{
+    List({{"Quarn Calder 9000 Production Printer of Floor", "10.0.0.7"}});
+    Window().AddressField()->ChangeValue("10.0.0.7");
+    ASSERT_TRUE(Module().OKClicked());
+    EXPECT_EQ(Module().printerNameText(), "Quarn Calder 9000 Production Printer");
+}
+
+TEST_F(AddressWindow, TickingTwoWayWithoutAddressOpensTheWindowAndCancelClearsTheBox)
+{
+    Module().setprinterIPField("");
+    Module().BIDICheckBox()->SetValue(true);
+    wxTEST_DIALOG(Module().BIDICheckBoxClicked(),
+                  AnswerAddressWindow([this](BonjourAddressWindow&) {
+                      Module().clickedCancel();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_FALSE(Module().isBIDIEnabled());
+    EXPECT_FALSE(Module().ConfigureButton()->IsEnabled());
+    bool twoWay = true;
+    StoredAddress(&twoWay);
+    EXPECT_FALSE(twoWay);
+
+    Module().BIDICheckBox()->SetValue(true);
+    wxTEST_DIALOG(Module().BIDICheckBoxClicked(),
+                  AnswerAddressWindow([this](BonjourAddressWindow& window) {
+                      window.AddressField()->ChangeValue("192.168.7.30");
+                      EXPECT_TRUE(Module().OKClicked());
+                      return wxID_OK;
+                  }));
+    EXPECT_TRUE(Module().isBIDIEnabled());
+    EXPECT_TRUE(Module().ConfigureButton()->IsEnabled());
+    EXPECT_EQ(StoredAddress(&twoWay), "192.168.7.30");
+    EXPECT_TRUE(twoWay);
+}
+
+TEST_F(AddressWindow, ShowsThePrintersAndIsCancelledWhenThePaneHides)
+{
+    Module().setprinterIPField("10.0.0.10");
+    List({{"Calder Production Floor", "10.0.0.10"}, {"Calder Office", "10.0.0.9"}});
+    Window().PrinterList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const int answer = RunModal(Window(), [this] {
+        PumpEvents();
+        EXPECT_TRUE(SaveScreenshot(Window(), "address-window"));
+        EXPECT_TRUE(Module().bonjourWindowSessionRunning());
+        EXPECT_TRUE(pane->shouldHide());
+    });
+    EXPECT_EQ(answer, wxID_CANCEL);
+    EXPECT_FALSE(Module().bonjourWindowSessionRunning());
+}
+
+TEST_F(AddressWindow, TheInvalidAddressAlertAsAHostWithADisplayShowsIt)
+{
+    Module().PrepareAddressWindow();
+    Window().AddressField()->ChangeValue("calder_9000");
+    ASSERT_FALSE(Module().OKClicked());
+    ASSERT_FALSE(printer->host.AlertsShown().empty());
+    Window().Show();
+    const std::unique_ptr<wxGenericMessageDialog> alert =
+        DialogPrintHost::MakeAlertDialog(printer->host.AlertsShown().back(), &Window());
+    RunModal(*alert, [&alert] {
+        PumpEvents();
+        EXPECT_TRUE(SaveScreenshot(*alert, "invalid-address-alert"));
+        alert->EndModal(wxID_OK);
+    });
+    Window().Hide();
+}

@@ -1,0 +1,233 @@
+#include "PaneWindowFixture.h"
+
+#include "CustomizePaneController.h"
+#include "HelperApplication.h"
+#include "PPDXControl.h"
+#include "PPDXControls.h"
+#include "PPDXJobNote.h"
+#include "QuarnPPD.h"
+#include "QuickAccessPopup.h"
+#include "Screenshot.h"
+#include "UI_Panel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Slots of the sample printer's shortcuts (its range shortcut is not one the tree keeps).
+constexpr int32_t PageSizeSlot = 0;
+constexpr int32_t DuplexSlot = 1;
+constexpr int32_t StapleSlot = 2;
+constexpr int32_t CollateSlot = 3;
+constexpr int32_t AccountSlot = 5;
+constexpr int32_t PagesSlot = 6;
+constexpr int32_t CopyRangeSlot = 7;
+constexpr int32_t NotesSlot = 8;
+constexpr int32_t PasswordSlot = 9;
+
+} // namespace
+
+class PaneGrid : public PaneWindowTest
+{
+protected:
+    CustomizePaneController& Grid() { return view->Grid(); }
+    QuickAccessPopup& Popup(int32_t tag)
+    {
+        return *static_cast<QuickAccessPopup*>(Grid().ViewWithTag(tag)->control);
+    }
+    wxTextCtrl& Field(int32_t tag)
+    {
+        return *static_cast<wxTextCtrl*>(Grid().ViewWithTag(tag)->control);
+    }
+    std::string Value(const char* keyword)
+    {
+        return pane->PPD().GetControls()->Find(keyword, nullptr, true)->CopyCurrentControlValueString().ToUtf8();
+    }
+    std::string Note(const char* keyword)
+    {
+        const char* text = pane->PPD().GetControls()->FindJobNote(keyword, true)->GetNotes();
+        return text != nullptr ? text : "";
+    }
+    std::vector<bool> ItemsEnabled(int32_t tag)
+    {
+        std::vector<bool> enabled;
+        for (int i = 0; i < Popup(tag).GetCount(); ++i)
+            enabled.push_back(Popup(tag).IsItemEnabled(i));
+        return enabled;
+    }
+};
+
+TEST_F(PaneGrid, DrawsEverySlotWithAnIconByValue)
+{
+    EXPECT_EQ(Grid().numberOfShortcutControlsDrawn(), 10);
+    EXPECT_EQ(Grid().ViewWithTag(10), nullptr);
+    EXPECT_EQ(Grid().DocumentPanel()->GetSize().GetHeight(), 450);
+    EXPECT_TRUE(Grid().ViewWithTag(DuplexSlot)->icon->GetBitmap().IsOk());
+    EXPECT_TRUE(Grid().ViewWithTag(NotesSlot)->icon->GetBitmap().IsOk());
+    EXPECT_EQ(Popup(StapleSlot).GetItemText(2), "Booklet");
+    EXPECT_EQ(Popup(StapleSlot).GetSelection(), 0);
+    // Slots 0 and 1 share the first row; slot 2 starts the second.
+    const wxPoint duplex = Grid().ViewWithTag(DuplexSlot)->control->GetPosition();
+    const wxPoint staple = Grid().ViewWithTag(StapleSlot)->control->GetPosition();
+    EXPECT_EQ(duplex.x, 300);
+    EXPECT_EQ(staple.x, 50);
+    EXPECT_EQ(staple.y - duplex.y, 75);
+}
+
+TEST_F(PaneGrid, ChoosingAnItemUpdatesModelIconAndGreysWhatItForbids)
+{
+    // Booklet stapling needs long-edge duplex: with duplex off it is greyed.
+    EXPECT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
+    EXPECT_FALSE(Popup(StapleSlot).Choose(2));
+    ASSERT_TRUE(Popup(DuplexSlot).Choose(1));
+    EXPECT_EQ(Value("*QnDuplex"), "DuplexNoTumble");
+    const wxBitmap before = Grid().ViewWithTag(StapleSlot)->icon->GetBitmap();
+    ASSERT_TRUE(Popup(StapleSlot).Choose(2)); // Booklet
+    EXPECT_EQ(Value("*QnStaple"), "Booklet");
+    EXPECT_TRUE(Grid().ViewWithTag(StapleSlot)->icon->GetBitmap().IsOk());
+    EXPECT_FALSE(Grid().ViewWithTag(StapleSlot)->icon->GetBitmap().IsSameAs(before));
+    // Now Off and Short Edge are greyed.
+    EXPECT_EQ(ItemsEnabled(DuplexSlot), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Popup(DuplexSlot).GetSelection(), 1);
+    EXPECT_FALSE(Popup(DuplexSlot).Choose(2));
+    EXPECT_EQ(Value("*QnDuplex"), "DuplexNoTumble");
+    // ... and collated output: the box, on, may not go off.
+    auto& collate = *static_cast<wxCheckBox*>(Grid().ViewWithTag(CollateSlot)->control);
+    EXPECT_TRUE(collate.GetValue());
+    EXPECT_FALSE(collate.IsEnabled());
+    EXPECT_FALSE(Grid().ViewWithTag(CollateSlot)->icon->IsEnabled());
+
+    Popup(DuplexSlot).Popup();
+    PumpEvents();
+    EXPECT_TRUE(SaveScreenshot(frame->GetScreenRect(), "pane-greyed-item"));
+    Popup(DuplexSlot).Dismiss();
+
+    ASSERT_TRUE(Popup(StapleSlot).Choose(0));
+    EXPECT_EQ(ItemsEnabled(DuplexSlot), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(collate.IsEnabled());
+    EXPECT_TRUE(Grid().ViewWithTag(CollateSlot)->icon->IsEnabled());
+    ASSERT_TRUE(Popup(DuplexSlot).Choose(2));
+    EXPECT_EQ(Value("*QnDuplex"), "DuplexTumble");
+}
+
+TEST_F(PaneGrid, TheCheckBoxRecordsItsStateAndGreysAfterAConflictElsewhere)
+{
+    auto& collate = *static_cast<wxCheckBox*>(Grid().ViewWithTag(CollateSlot)->control);
+    collate.SetValue(false);
+    wxCommandEvent clicked(wxEVT_CHECKBOX, collate.GetId());
+    clicked.SetEventObject(&collate);
+    collate.ProcessWindowEvent(clicked);
+    EXPECT_EQ(Value("*QnCollate"), "False");
+    // Uncollated forbids booklet stapling.
+    EXPECT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(PaneGrid, PageSizeIsDisabledUntilTheGridIsEnabledAsAWhole)
+{
+    EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
+    view->greyoutShortcutControls(true);
+    EXPECT_FALSE(Popup(DuplexSlot).IsEnabled());
+    EXPECT_TRUE(Grid().ViewWithTag(DuplexSlot)->icon->IsEnabled());
+    view->greyoutShortcutControls(false);
+    EXPECT_TRUE(Popup(PageSizeSlot).IsEnabled());
+    Grid().drawControlsInTree();
+    EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
+}
+
+TEST_F(PaneGrid, JobNoteFieldsKeepTheirCharacterClass)
+{
+    const struct
+    {
+        int32_t tag;
+        const char* keyword;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {PagesSlot, "*QnPages", "12a", "12"},
+        {PagesSlot, "*QnPages", "1,2", "1,2"},
+        {PagesSlot, "*QnPages", "1-2", "12"},
+        {CopyRangeSlot, "*QnCopyRange", "1-2,5", "1-2,5"},
+        {NotesSlot, "*Notes1", "Room 4a, desk", "Room 4a, desk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Field(c.tag).SetValue(wxString::FromUTF8(c.typed));
+        EXPECT_EQ(Field(c.tag).GetValue().utf8_string(), c.shown);
+        EXPECT_EQ(Note(c.keyword), c.shown);
+    }
+}
+
+TEST_F(PaneGrid, AnOverLongPasteRevertsTheEditedFieldAndIsCutInAnother)
+{
+    Field(NotesSlot).SetFocus();
+    Field(NotesSlot).SetValue("Short note");
+    PumpEvents();
+    Field(NotesSlot).SetValue("A note far longer than sixteen characters");
+    EXPECT_EQ(Field(NotesSlot).GetValue(), "Short note");
+    EXPECT_EQ(Note("*Notes1"), "Short note");
+    Field(AccountSlot).SetValue("123456789012");
+    EXPECT_EQ(Field(AccountSlot).GetValue(), "12345678");
+    EXPECT_EQ(Note("*QnAccount"), "12345678");
+}
+
+TEST_F(PaneGrid, APasswordFieldTakesItsTextThroughTheTextRulesOnly)
+{
+    EXPECT_TRUE(Field(PasswordSlot).HasFlag(wxTE_PASSWORD));
+    Field(PasswordSlot).SetValue("s3cret");
+    EXPECT_EQ(Note("*QnUserAuthPwd"), "s3cret");
+    pane->PPD().GetControls()->FindJobNote("*QnUserAuthPwd", true)->SetNotes("other");
+    Grid().catchActionsHere(PasswordSlot);
+    EXPECT_EQ(Note("*QnUserAuthPwd"), "other");
+}
+
+TEST_F(PaneGrid, ARedrawKeepsTheScrollFraction)
+{
+    frame->SetClientSize(wxSize(560, 260));
+    PumpEvents();
+    Grid().ScrollToFraction(0.5);
+    const double before = Grid().ScrollFraction();
+    EXPECT_NEAR(before, 0.5, 0.02);
+    Grid().drawControlsInTree();
+    PumpEvents();
+    EXPECT_NEAR(Grid().ScrollFraction(), before, 0.02);
+}
+
+TEST_F(PaneGrid, FullPropertiesDisablesButtonsAndGridUntilTheHelperAnswers)
+{
+    HelperExtension helperExtension;
+    pane.reset();
+    frame->Destroy();
+    Open(helperExtension.PPDText());
+
+    wxButton& full = *view->FullPropertiesButton();
+    wxCommandEvent clicked(wxEVT_BUTTON, full.GetId());
+    clicked.SetEventObject(&full);
+    full.ProcessWindowEvent(clicked);
+    ASSERT_TRUE(pane->GetUI_PanelPtr().IsHelperWindowOpen());
+    EXPECT_FALSE(full.IsEnabled());
+    EXPECT_FALSE(view->CustomizeButton()->IsEnabled());
+    EXPECT_FALSE(view->DefaultsButton()->IsEnabled());
+    EXPECT_FALSE(Popup(DuplexSlot).IsEnabled());
+    EXPECT_TRUE(PumpUntil([&helperExtension] {
+        return helperExtension.Log().find("message jpOpenMainUI") != std::string::npos;
+    }));
+    EXPECT_TRUE(PumpUntil([this] {
+        printer->host.RunTimers();
+        return !pane->GetUI_PanelPtr().IsHelperWindowOpen();
+    }));
+    EXPECT_TRUE(full.IsEnabled());
+    EXPECT_TRUE(view->CustomizeButton()->IsEnabled());
+    EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
+}
+
+TEST_F(PaneGrid, ShowsTheMakeAndModel)
+{
+    EXPECT_EQ(view->printerNameText(), "Quarn Calder 9000");
+    EXPECT_EQ(pane->printerNameText(), "Quarn Calder 9000");
+}
