@@ -55,6 +55,7 @@ BonjourAddressWindow::BonjourAddressWindow(wxWindow* parent, BonjourModuleContro
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_module.clickedCancel(); });
     m_list->Bind(wxEVT_LIST_COL_CLICK, &BonjourAddressWindow::OnColumnClick, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &BonjourAddressWindow::OnSelected, this);
+    m_list->Bind(wxEVT_LIST_COL_END_DRAG, &BonjourAddressWindow::OnColumnResized, this);
     Bind(wxEVT_TIMER, &BonjourAddressWindow::OnProgressTimeout, this);
     ShowProgress(LocalAddressCount() > QuietAddressCount);
 }
@@ -131,4 +132,20 @@ void BonjourAddressWindow::OnSelected(wxListEvent& event)
         return;
     }
     m_address->SetValue(wxString::FromUTF8(rows[row].address.c_str()));
+}
+
+void BonjourAddressWindow::OnColumnResized(wxListEvent& event)
+{
+    event.Skip();
+    if (m_list->GetSelectedItemCount() != 0)
+        return;
+    const std::string shown = m_module.getprinterIPField();
+    const auto& rows = m_module.ServiceList().Rows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].address == shown) {
+            m_list->SetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED,
+                                 wxLIST_STATE_SELECTED);
+            return;
+        }
+    }
 }

@@ -33,6 +33,8 @@ private:
     void OnCancel(wxCommandEvent& event);
     void OnColumnClick(wxListEvent& event);
     void OnSelected(wxListEvent& event);
+    // With no row selected, a resized column selects the row of the pane's address.
+    void OnColumnResized(wxListEvent& event);
     void OnProgressTimeout(wxTimerEvent& event);
     void ShowProgress(bool show);
 

@@ -80,6 +80,35 @@ TEST_F(AddressWindow, ListsResolvedPairsAndSortsAddressesAsText)
     EXPECT_EQ(Column(1), (std::vector<std::string>{"10.0.0.9", "10.0.0.10"}));
 }
 
+TEST_F(AddressWindow, AResizedColumnSelectsThePanesPrinterOnlyWhenNoRowIsSelected)
+{
+    Module().setprinterIPField("10.0.0.10");
+    List({{"Calder Nine", "10.0.0.9"}, {"Calder Ten", "10.0.0.10"}});
+    wxListCtrl& list = *Window().PrinterList();
+    const auto resize = [&list] {
+        wxListEvent resized(wxEVT_LIST_COL_END_DRAG, list.GetId());
+        resized.SetEventObject(&list);
+        resized.m_col = 0;
+        list.ProcessWindowEvent(resized);
+    };
+    const auto selected = [&list] {
+        return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    };
+    ASSERT_EQ(selected(), -1);
+    resize();
+    EXPECT_EQ(selected(), 1) << "the row of the pane's address";
+
+    list.SetItemState(1, 0, wxLIST_STATE_SELECTED);
+    list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    resize();
+    EXPECT_EQ(selected(), 0) << "a chosen row stays";
+
+    list.SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    Module().setprinterIPField("10.0.0.77");
+    resize();
+    EXPECT_EQ(selected(), -1) << "no row holds the pane's address";
+}
+
 TEST_F(AddressWindow, OKAcceptsAddressesAndHostNamesOnly)
 {
     const struct
