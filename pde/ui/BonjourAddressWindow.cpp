@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int ProgressPulseMs = 100;
 constexpr std::size_t QuietAddressCount = 3;
 
 enum Column

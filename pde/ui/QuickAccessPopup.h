@@ -16,6 +16,9 @@ public:
     QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                      const std::vector<wxString>& items, int selection);
 
+    // The combo control's text-selection calls stay reachable beside these.
+    using wxComboCtrl::GetSelection;
+    using wxComboCtrl::SetSelection;
     int GetSelection() const { return m_selection; }
     // Selects the item without sending an event.
     void SetSelection(int index);
