@@ -74,7 +74,7 @@ class StubbedDialog : public TintwellExpertDlg
 public:
     using TintwellExpertDlg::TintwellExpertDlg;
     // Null: the key has no item.
-    void Show(const wchar_t* key, const std::optional<std::wstring>& setting)
+    void StubItem(const wchar_t* key, const std::optional<std::wstring>& setting)
     {
         if (!setting) {
             m_stubs[key] = nullptr;
@@ -426,10 +426,10 @@ TEST_F(ExpertDialog, TheStateTestsReadTheSettingsTheItemsShow)
         for (const auto& [setting, answer] : c.shown) {
             SCOPED_TRACE(testing::PrintToString(std::wstring(c.key)) + " shows " +
                          testing::PrintToString(setting));
-            dialog.Show(c.key, setting);
+            dialog.StubItem(c.key, setting);
             EXPECT_EQ((dialog.*c.test)(), answer);
         }
-        dialog.Show(c.key, std::nullopt);
+        dialog.StubItem(c.key, std::nullopt);
         EXPECT_FALSE((dialog.*c.test)()) << "without the item";
     }
     for (const auto& [separation, value] :
@@ -437,7 +437,7 @@ TEST_F(ExpertDialog, TheStateTestsReadTheSettingsTheItemsShow)
         Set(L"*QnRGBSep", separation);
         EXPECT_EQ(dialog.GetRGBSeparationValue(), value) << wxString(separation);
     }
-    dialog.Show(L"*QnRGBSep", std::nullopt);
+    dialog.StubItem(L"*QnRGBSep", std::nullopt);
     EXPECT_EQ(dialog.GetRGBSeparationValue(), 1) << "without the item";
 }
 
