@@ -68,15 +68,19 @@ CServerTicket* CComm_Concord::GetSrvTicket(const CStdStr<wchar_t>& dataSource) c
     return m_Tickets.Find(dataSource);
 }
 
+// The counters below are read and written under the tickets' lock: another thread may remove
+// the ticket meanwhile.
 int32_t CComm_Concord::GetLastError(const CStdStr<wchar_t>& dataSource) const
 {
-    const CServerTicket* ticket = GetSrvTicket(dataSource);
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    const CServerTicket* ticket = m_Tickets.Find(dataSource);
     return ticket != nullptr ? ticket->m_nLastError.load() : kApDataSourceNotFound;
 }
 
 int32_t CComm_Concord::SetLastError(const CStdStr<wchar_t>& dataSource, int32_t code)
 {
-    CServerTicket* ticket = GetSrvTicket(dataSource);
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    CServerTicket* ticket = m_Tickets.Find(dataSource);
     if (ticket == nullptr)
         return kApDataSourceNotFound;
     ticket->m_nLastError = code;
@@ -85,7 +89,8 @@ int32_t CComm_Concord::SetLastError(const CStdStr<wchar_t>& dataSource, int32_t 
 
 int32_t CComm_Concord::AddConnectionCount(const CStdStr<wchar_t>& dataSource)
 {
-    CServerTicket* ticket = GetSrvTicket(dataSource);
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    CServerTicket* ticket = m_Tickets.Find(dataSource);
     if (ticket == nullptr)
         return kApDataSourceNotFound;
     ++ticket->m_nConnectionCount;
@@ -94,7 +99,8 @@ int32_t CComm_Concord::AddConnectionCount(const CStdStr<wchar_t>& dataSource)
 
 int32_t CComm_Concord::RemoveConnectionCount(const CStdStr<wchar_t>& dataSource)
 {
-    CServerTicket* ticket = GetSrvTicket(dataSource);
+    std::lock_guard<std::mutex> lock(m_mutexTickets);
+    CServerTicket* ticket = m_Tickets.Find(dataSource);
     if (ticket == nullptr)
         return kApDataSourceNotFound;
     --ticket->m_nConnectionCount;
