@@ -104,47 +104,41 @@ private:
     CApplicationProcessor m_gateway;
 };
 
-void BM_MailboxImportThroughTheRequestThread(benchmark::State& state)
+// Runs `upload` (answering 0 on success) once per iteration and counts the file's bytes.
+template <class Upload> void MeasureUploads(benchmark::State& state, Upload upload)
 {
-    UploadServer server(state.range(0));
-    ImportGateway gateway;
     for (auto _ : state) {
-        const int32_t result = gateway.Import(server.LocalFile());
-        if (result != kApOk) {
-            state.SkipWithError(("the import failed: " + std::to_string(result)).c_str());
+        const int32_t result = upload();
+        if (result != 0) {
+            state.SkipWithError(("the upload failed: " + std::to_string(result)).c_str());
             break;
         }
     }
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
-BENCHMARK(BM_MailboxImportThroughTheRequestThread)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+
+// 1, 10 and 100 MB, three uploads each, in wall time.
+void UploadSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark->UseRealTime();
+}
+
+void BM_MailboxImportThroughTheRequestThread(benchmark::State& state)
+{
+    UploadServer server(state.range(0));
+    ImportGateway gateway;
+    MeasureUploads(state, [&] { return gateway.Import(server.LocalFile()); });
+}
+BENCHMARK(BM_MailboxImportThroughTheRequestThread)->Apply(UploadSizes);
 
 void BM_SameImportStepsBlocking(benchmark::State& state)
 {
     UploadServer server(state.range(0));
     ImportGateway gateway;
-    for (auto _ : state) {
-        const int32_t result = gateway.ImportInline(server.LocalFile());
-        if (result != kApOk) {
-            state.SkipWithError(("the import failed: " + std::to_string(result)).c_str());
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    MeasureUploads(state, [&] { return gateway.ImportInline(server.LocalFile()); });
 }
-BENCHMARK(BM_SameImportStepsBlocking)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_SameImportStepsBlocking)->Apply(UploadSizes);
 
 void BM_FtPutFileDirect(benchmark::State& state)
 {
@@ -155,22 +149,11 @@ void BM_FtPutFileDirect(benchmark::State& state)
         state.SkipWithError("no file-transfer session");
         return;
     }
-    for (auto _ : state) {
-        const int32_t result =
-            FT_putFile(session, server.LocalFile().c_str(), "/concord_user/upload.pdf", nullptr);
-        if (result != 0) {
-            state.SkipWithError(("the put failed: " + std::to_string(result)).c_str());
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    MeasureUploads(state, [&] {
+        return FT_putFile(session, server.LocalFile().c_str(), "/concord_user/upload.pdf",
+                          nullptr);
+    });
 }
-BENCHMARK(BM_FtPutFileDirect)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_FtPutFileDirect)->Apply(UploadSizes);
 
 } // namespace
