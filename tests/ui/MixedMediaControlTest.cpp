@@ -8,6 +8,8 @@
 #include "StringTables.h"
 
 #include "JPGroupControlBase.h"
+#include "JPGroupControls.h"
+#include "JPJobMediaView.h"
 #include "JPGroupPanelBase.h"
 #include "JPMMListCtrl.h"
 #include "JPPanelHeader.h"
@@ -16,6 +18,7 @@
 #include "JPUIEditText.h"
 #include "JPUIMixedMedia.h"
 #include "JPUIMixedMediaListCtl.h"
+#include "PAGEINFO.h"
 #include "JPPresets.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
@@ -34,6 +37,7 @@
 namespace {
 
 const wchar_t* const StackerKey = L"*QnOutputBin";
+constexpr int MixedMediaPicture = 30; // the common picture on the sub-group's header
 
 // A dialog that stores one more page range when it is shown, as the edit dialogs do on their
 // own buttons, and asks the control whether it may.
@@ -584,7 +588,9 @@ TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThrou
     JPUIMixedMedia* control = frame.GetMixedMediaUI();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(std::wstring(control->GetGroup().key), L"FPMixedMedia");
-    EXPECT_NE(control->GetSubHeader(), nullptr);
+    ASSERT_NE(control->GetSubHeader(), nullptr);
+    EXPECT_TRUE(control->GetSubHeader()->GetPicture().IsSameAs(
+        GetGlobalData()->GetCommonBitmap(MixedMediaPicture)));
     EXPECT_EQ(control->GetLockControl(), nullptr) << "no lock outside UI type 2";
     control->SetUISettings();
 
@@ -615,6 +621,37 @@ TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThrou
     EXPECT_EQ(List(*control).GetItemText(selected[0]), "3-4");
     frame.EditMixedMediaSetting(rangeIndex); // no dialog of that kind yet: nothing opens
     EXPECT_FALSE(control->IsDialogOn());
+}
+
+// A device that lists the sub-group twice gives the group two controls; the group answers the
+// last one and every control stays the group's child until the group goes.
+TEST_F(MixedMediaControl, AGroupWithTwoMixedMediaSubGroupsKeepsBothControlsUntilItCloses)
+{
+    Open().Hide();
+    Define();
+    auto* group = new JPGroupControls(m_id, &Frame(), KeyValue(L"FPMedia", L"Media"), 0);
+    const KeyValue subGroup(L"FPMixedMedia", L"Mixed Media");
+    group->AddSubGroupUI(L"FPMedia", JPGroupControls::MixedMediaKind, subGroup);
+    JPUIMixedMedia* first = group->GetMixedMediaUI();
+    group->AddSubGroupUI(L"FPMedia", JPGroupControls::MixedMediaKind, subGroup);
+    JPUIMixedMedia* second = group->GetMixedMediaUI();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    int destroyed = 0;
+    for (JPUIMixedMedia* control : {first, second}) {
+        EXPECT_EQ(control->GetParent(), group);
+        control->Bind(wxEVT_DESTROY, [&destroyed, control](wxWindowDestroyEvent& event) {
+            destroyed += event.GetEventObject() == control;
+            event.Skip();
+        });
+    }
+    group->EnableUIs(true);
+    group->SetUISettings();
+    EXPECT_EQ(List(*first).GetItemCount(), 5);
+    EXPECT_EQ(List(*second).GetItemCount(), 5);
+    group->Destroy();
+    EXPECT_EQ(destroyed, 2) << "each control closes once, with the group";
 }
 
 TEST_F(MixedMediaControl, ALockEditingWindowPutsTheLockInTheSubGroupHeader)
@@ -709,6 +746,51 @@ TEST_F(MixedMediaControl, DescriptionsAreTranslatedBeforeTheyAreLowerCased)
               L"Leerblatt nach 3,letzte seite");
     EXPECT_EQ(std::wstring(control.GetDescription(MMSettingFrontCover, L"1")),
               L"Vorderes Deckblatt");
+}
+
+TEST_F(MixedMediaControl, TabTextAttributesShowTheirValueTranslated)
+{
+    JPFrame& frame = Open();
+    ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
+    ASSERT_TRUE(german.IsLoaded());
+    const struct
+    {
+        const wchar_t* key;
+        const wchar_t* value;
+        const wchar_t* shown;
+    } cases[] = {{L"*Align", L"center", L"zentriert"},
+                 {L"*Align", L"left", L"links"},
+                 {L"*Rotation", L"270", L"270"},
+                 {L"*QnMediaType", L"*", L"Dokumenteinstellung"}};
+    for (const auto& c : cases) {
+        CStdStr<wchar_t> text;
+        EXPECT_EQ(frame.GetMixedMediaValueName(m_id, c.key, c.value, text), 0);
+        EXPECT_EQ(std::wstring(text), c.shown) << std::wstring(c.key) << "=" << c.value;
+    }
+}
+
+// The job overview's media strip captions covers and ranges with the window's descriptions;
+// inserts and tabs keep their bracketed range.
+TEST_F(MixedMediaControl, TheMediaStripCaptionsEntriesWithTheWindowsDescriptions)
+{
+    JPFrame& frame = Open();
+    frame.GetMixedMediaUI()->SetUISettings();
+    JPJobMediaView view(m_id, nullptr);
+    const struct
+    {
+        enumMMSettingType kind;
+        const wchar_t* range;
+        wxString caption;
+    } cases[] = {{MMSettingFrontCover, L"1", "Front Cover"},
+                 {MMSettingBackCover, L"-1", "Back Cover"},
+                 {MMSettingPageRange, L"3-4", "3-4"},
+                 {MMSettingBlankInsert, L"5^", PageCaption::ForInsert(L"5^").text}};
+    for (const auto& c : cases) {
+        PAGEINFO page;
+        page.mixedMediaKind = c.kind;
+        page.rangeText = c.range;
+        EXPECT_EQ(view.GetCaption(page).text, c.caption) << c.range;
+    }
 }
 
 TEST_F(MixedMediaControl, APresetsSummaryNamesMixedMediaAsTheWindowsControlDoes)

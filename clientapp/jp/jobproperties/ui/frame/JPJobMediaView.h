@@ -65,10 +65,10 @@ public:
     static void DrawPageBitmap(wxDC& dc, const wxBitmap& bitmap, wxPoint& position);
     // PageCaption::FitWidth in the context's present font.
     static int SetStringFitWidth(wxDC& dc, int maxWidth, wxString& text);
-
-private:
     // The caption of a strip entry with a caption range.
     PageCaption GetCaption(const PAGEINFO& page) const;
+
+private:
     void DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO& page, bool back) const;
 
     JPJobPageInfo* m_pageInfo; // not owned

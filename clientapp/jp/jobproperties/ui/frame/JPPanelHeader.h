@@ -36,6 +36,7 @@ public:
     // The caller repaints the header.
     void SetTitle(const CStdStr<wchar_t>& title) { m_title = title; }
     CNBitmapButton* GetArrowButton() const { return m_pArrowButton; }
+    const wxBitmap& GetPicture() const { return m_picture; }
 
     // --- Overridable ---
 
