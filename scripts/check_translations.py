@@ -8,6 +8,9 @@
   code no longer has) fails, with the command that brings the template up to date.
 - Every language's catalog (ROOT/po/*.po) translates every text of the template, none fuzzy,
   none left over, and compiles with `msgfmt --check` (format directives kept).
+- The print-dialog extension's bundle has a strings folder (ROOT/pde/bundle/Contents/Resources/
+  <language>.lproj) for every language of po/, and each of its tables translates every key that
+  any language's table of that name translates (English keeps most texts as their keys).
 - A translation has a keyboard mnemonic ("&" before a character) exactly when its English text
   has one, and within one window (WINDOWS: the source files whose texts it shows together) no
   two translations share a mnemonic.
@@ -16,6 +19,7 @@ Prints every fault and exits 1 when there is one.
 
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,6 +30,8 @@ from extract_texts import extract  # noqa: E402
 from po_catalog import messages  # noqa: E402
 
 SOURCES = "clientapp/jp/jobproperties/"
+BUNDLE_RESOURCES = "pde/bundle/Contents/Resources"
+STRINGS_ENTRY = re.compile(r'"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;')
 
 # Windows whose mnemonics must not collide: the source files whose texts show together.
 WINDOWS = {
@@ -109,6 +115,34 @@ def check_window_mnemonics(name, template, entries, faults):
                 faults.append("%s: %s: mnemonic %r in %s" % (name, window, key, texts))
 
 
+def strings_table(path):
+    """The key/value entries of a strings table, comments left out."""
+    with open(path, encoding="utf-8") as table:
+        text = re.sub(r"/\*.*?\*/", "", table.read(), flags=re.S)
+    return dict(STRINGS_ENTRY.findall(text))
+
+
+def check_bundle_tables(root, languages, faults):
+    resources = os.path.join(root, BUNDLE_RESOURCES)
+    tables = {}  # table name -> {language: entries}
+    for folder in sorted(glob.glob(os.path.join(resources, "*.lproj"))):
+        language = os.path.basename(folder)[:-len(".lproj")]
+        for path in glob.glob(os.path.join(folder, "*.strings")):
+            name = os.path.basename(path)[:-len(".strings")]
+            tables.setdefault(name, {})[language] = strings_table(path)
+    for name, by_language in sorted(tables.items()):
+        keys = set().union(*(entries for language, entries in by_language.items()
+                              if language != "en"))
+        for language in languages:
+            entries = by_language.get(language)
+            where = "%s/%s.lproj/%s.strings" % (BUNDLE_RESOURCES, language, name)
+            if entries is None:
+                faults.append("%s is missing" % where)
+                continue
+            for key in sorted(keys - {key for key, value in entries.items() if value}):
+                faults.append("%s does not translate %r" % (where, key))
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write(__doc__)
@@ -116,8 +150,10 @@ def main(argv):
     root = os.path.abspath(argv[1])
     faults = []
     template = check_template(root, faults)
-    for path in sorted(glob.glob(os.path.join(root, "po", "*.po"))):
+    catalogs = sorted(glob.glob(os.path.join(root, "po", "*.po")))
+    for path in catalogs:
         check_catalog(path, template, faults)
+    check_bundle_tables(root, [os.path.basename(path)[:-len(".po")] for path in catalogs], faults)
     for fault in faults:
         print(fault)
     print("%d faults" % len(faults))

@@ -47,6 +47,7 @@ BonjourAddressWindow::BonjourAddressWindow(wxWindow* parent, BonjourModuleContro
     column->Add(m_progress, wxSizerFlags().Border(wxLEFT | wxRIGHT));
     column->Add(field, wxSizerFlags().Expand().Border());
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border());
+    SetStandardButtonTexts(*this);
     SetSizerAndFit(column);
 
     Bind(wxEVT_BUTTON, &BonjourAddressWindow::OnOK, this, wxID_OK);

@@ -67,6 +67,7 @@ CustomizeQuickAccessDialog::CustomizeQuickAccessDialog(wxWindow* parent, CalderF
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(lists, wxSizerFlags(1).Expand().Border());
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border());
+    SetStandardButtonTexts(*this);
     SetSizerAndFit(column);
 
     m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { dobuttonAddClicked(); });

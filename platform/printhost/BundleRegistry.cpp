@@ -62,36 +62,45 @@ const char* EnglishFolderName(const std::string& code)
     return nullptr;
 }
 
-// "de_DE.UTF-8" → "de"; "C" and "POSIX" name no language.
-std::string LanguageCode(const std::string& locale)
+// "zh_TW.UTF-8" → "zh_TW", "zh"; "de" → "de"; "C" and "POSIX" name no language.
+std::vector<std::string> LanguageCodes(const std::string& locale)
 {
-    const std::string code = locale.substr(0, locale.find_first_of("_.@"));
-    return code == "C" || code == "POSIX" ? std::string() : code;
+    const std::string withRegion = locale.substr(0, locale.find_first_of(".@"));
+    const std::string code = withRegion.substr(0, withRegion.find('_'));
+    if (code.empty() || code == "C" || code == "POSIX")
+        return {};
+    if (withRegion == code)
+        return {code};
+    return {withRegion, code};
 }
 
 std::vector<std::string> LanguagesFromEnvironment()
 {
-    std::vector<std::string> codes;
+    std::vector<std::string> locales;
     if (const char* list = std::getenv("LANGUAGE")) {
         std::istringstream entries(list);
         for (std::string entry; std::getline(entries, entry, ':');)
-            codes.push_back(LanguageCode(entry));
+            locales.push_back(entry);
     }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            codes.push_back(LanguageCode(value));
+            locales.emplace_back(value);
             break;
         }
     }
-    codes.push_back("en");
+    locales.emplace_back("en");
     std::vector<std::string> folders;
-    for (const std::string& code : codes) {
-        if (code.empty())
-            continue;
-        for (const char* name : {code.c_str(), EnglishFolderName(code)})
-            if (name != nullptr && std::find(folders.begin(), folders.end(), name) == folders.end())
-                folders.emplace_back(name);
+    const auto add = [&folders](const char* name) {
+        if (name != nullptr && std::find(folders.begin(), folders.end(), name) == folders.end())
+            folders.emplace_back(name);
+    };
+    for (const std::string& locale : locales) {
+        const std::vector<std::string> codes = LanguageCodes(locale);
+        for (const std::string& code : codes)
+            add(code.c_str());
+        if (!codes.empty())
+            add(EnglishFolderName(codes.back()));
     }
     return folders;
 }

@@ -24,8 +24,8 @@ void SetMainBundle(std::shared_ptr<const Bundle> bundle);
 std::shared_ptr<const Bundle> MainBundle();
 
 // The ".lproj" folder names to try, in order. Unless set, from the environment (LANGUAGE, then
-// LC_ALL, LC_MESSAGES, LANG): each language code followed by its old English folder name
-// ("de", "German"), then "en" and "English".
+// LC_ALL, LC_MESSAGES, LANG): each language with its region, then without, then its old English
+// folder name ("pt_BR", "pt", "Portuguese"; "de", "German"), then "en" and "English".
 void SetPreferredLanguages(std::vector<std::string> languages);
 std::vector<std::string> PreferredLanguages();
 

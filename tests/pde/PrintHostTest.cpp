@@ -177,15 +177,16 @@ TEST(BundleRegistry, LanguagesComeFromTheEnvironment)
     RegistryReset reset;
     const char* oldLanguage = std::getenv("LANGUAGE");
     const std::string saved = oldLanguage != nullptr ? oldLanguage : "";
-    setenv("LANGUAGE", "fr_FR:de", 1);
+    setenv("LANGUAGE", "zh_TW.UTF-8:pt_BR:de:C", 1);
     const std::vector<std::string> languages = BundleRegistry::PreferredLanguages();
     if (oldLanguage != nullptr)
         setenv("LANGUAGE", saved.c_str(), 1);
     else
         unsetenv("LANGUAGE");
-    ASSERT_GE(languages.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(languages.begin(), languages.begin() + 4),
-              (std::vector<std::string>{"fr", "French", "de", "German"}));
+    ASSERT_GE(languages.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(languages.begin(), languages.begin() + 7),
+              (std::vector<std::string>{"zh_TW", "zh", "pt_BR", "pt", "Portuguese", "de",
+                                        "German"}));
     EXPECT_EQ(std::vector<std::string>(languages.end() - 2, languages.end()),
               (std::vector<std::string>{"en", "English"}));
 }

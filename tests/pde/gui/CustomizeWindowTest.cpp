@@ -2,6 +2,7 @@
 
 #include "../QuickAccessPPD.h"
 
+#include "BundleRegistry.h"
 #include "CustomizePaneController.h"
 #include "CustomizeQuickAccessDialog.h"
 #include "ModalTesting.h"
@@ -225,4 +226,63 @@ TEST_F(CustomizeWindow, ShowsItsListsAndIsCancelledWhenThePaneHides)
     });
     EXPECT_EQ(answer, wxID_CANCEL);
     EXPECT_FALSE(Dialog().validWindowSessionRunning());
+}
+
+namespace {
+
+// The bundle's texts in one language for the scope; English after it.
+class PaneLanguage
+{
+public:
+    explicit PaneLanguage(const std::string& language)
+    {
+        BundleRegistry::SetPreferredLanguages({language, "en"});
+    }
+    ~PaneLanguage() { BundleRegistry::SetPreferredLanguages({"en", "English"}); }
+    PaneLanguage(const PaneLanguage&) = delete;
+    PaneLanguage& operator=(const PaneLanguage&) = delete;
+};
+
+// Every button of the window is at least as wide as its label needs.
+void ExpectButtonsFit(const wxWindow& window)
+{
+    for (const wxWindow* child : window.GetChildren()) {
+        if (const auto* button = dynamic_cast<const wxButton*>(child)) {
+            EXPECT_GE(button->GetSize().GetWidth(), button->GetBestSize().GetWidth())
+                << button->GetLabel();
+        }
+        ExpectButtonsFit(*child);
+    }
+}
+
+} // namespace
+
+TEST_F(CustomizeWindow, PaneAndWindowShowTheShippedLanguagesWithRoomForTheirTexts)
+{
+    const struct
+    {
+        const char* language;
+        const char* customize;
+        const char* cancel;
+    } cases[] = {{"fi", "Mukauta...", "Peruuta"},
+                 {"ru", "Настроить вид...", "Отмена"},
+                 {"ja", "カスタマイズ...", "キャンセル"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const PaneLanguage language(c.language);
+        pane.reset();
+        frame->Destroy();
+        Open(PanePrinter::SamplePPD());
+        EXPECT_EQ(view->CustomizeButton()->GetLabel(), wxString::FromUTF8(c.customize));
+        ExpectButtonsFit(*frame);
+        EXPECT_TRUE(SaveScreenshot(*frame, std::string("pane-") + c.language));
+        Dialog().PrepareToOpen();
+        RunModal(Dialog(), [&] {
+            PumpEvents();
+            EXPECT_EQ(Dialog().FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8(c.cancel));
+            ExpectButtonsFit(Dialog());
+            EXPECT_TRUE(SaveScreenshot(Dialog(), std::string("customisation-window-") + c.language));
+            ClickButton(Dialog(), wxID_CANCEL);
+        });
+    }
 }
