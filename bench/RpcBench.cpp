@@ -1,4 +1,6 @@
-// Our runtime against ONC RPC (libtirpc) on loopback: one blocking call round trip, and the
+// Our runtime against ONC RPC (libtirpc) on loopback: one blocking call round trip (median and
+// 99th percentile of the single calls as counters, and eight threads calling on one
+// connection), and the
 // marshalling of a 10,000-entry attribute list both ways. The stub layers' share of a call: a
 // blocking BALANCE_getGroupList through its four layers against a bare trpc_call of the same
 // request and reply.
@@ -10,15 +12,49 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-void BM_ConcordBlockingCall(benchmark::State& state)
+// The time of each call, reported as the median and the 99th percentile in microseconds.
+class CallTimes
 {
-    loopback::LoopbackServer server;
+public:
+    template <typename Call>
+    void Time(Call call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        m_samples.push_back(std::chrono::steady_clock::now() - start);
+    }
+
+    void Report(benchmark::State& state)
+    {
+        if (m_samples.empty())
+            return;
+        std::sort(m_samples.begin(), m_samples.end());
+        state.counters["p50_us"] = Percentile(0.50);
+        state.counters["p99_us"] = Percentile(0.99);
+    }
+
+private:
+    double Percentile(double share) const
+    {
+        const auto at = static_cast<std::size_t>(share * static_cast<double>(m_samples.size() - 1));
+        return std::chrono::duration<double, std::micro>(m_samples[at]).count();
+    }
+
+    std::vector<std::chrono::steady_clock::duration> m_samples;
+};
+
+void ServeEcho(loopback::LoopbackServer& server)
+{
     server.Handle("PROBE_echoInt", [](loopback::ServerCall& call) {
         int32_t value = 0;
         call.Read("%O%n", nullptr, nullptr, &value);
@@ -26,12 +62,20 @@ void BM_ConcordBlockingCall(benchmark::State& state)
         call.Reply("%n%0n", 0, &doubled);
         return 0;
     });
+}
+
+void BM_ConcordBlockingCall(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    ServeEcho(server);
     ConnectedHandle connection(server.Port());
     int32_t doubled = 0;
+    CallTimes times;
     for (auto _ : state) {
-        PROBE_echoInt(&connection.handle, 21, &doubled, nullptr);
+        times.Time([&] { PROBE_echoInt(&connection.handle, 21, &doubled, nullptr); });
         benchmark::DoNotOptimize(doubled);
     }
+    times.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ConcordBlockingCall)->UseRealTime();
@@ -43,11 +87,39 @@ void BM_OncRpcBlockingCall(benchmark::State& state)
         state.SkipWithError("ONC RPC peer did not start");
         return;
     }
+    CallTimes times;
     for (auto _ : state)
-        benchmark::DoNotOptimize(peer.Echo(21));
+        times.Time([&] { benchmark::DoNotOptimize(peer.Echo(21)); });
+    times.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OncRpcBlockingCall)->UseRealTime();
+
+// Threads calling at once on one connection: the calls per second of them all.
+struct SharedEcho
+{
+    SharedEcho() { ServeEcho(server); }
+    loopback::LoopbackServer server;
+    std::unique_ptr<ConnectedHandle> connection = nullptr;
+};
+std::unique_ptr<SharedEcho> g_sharedEcho;
+
+void BM_ConcordBlockingCallers(benchmark::State& state)
+{
+    if (state.thread_index() == 0) {
+        g_sharedEcho = std::make_unique<SharedEcho>();
+        g_sharedEcho->connection = std::make_unique<ConnectedHandle>(g_sharedEcho->server.Port());
+    }
+    int32_t doubled = 0;
+    for (auto _ : state) {
+        PROBE_echoInt(&g_sharedEcho->connection->handle, 21, &doubled, nullptr);
+        benchmark::DoNotOptimize(doubled);
+    }
+    if (state.thread_index() == 0)
+        g_sharedEcho.reset();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConcordBlockingCallers)->UseRealTime()->Threads(8);
 
 // The server's answer to BALANCE_getGroupList: eight groups.
 void ServeGroupList(loopback::LoopbackServer& server)
@@ -167,23 +239,28 @@ void BM_ConcordLargeCall(benchmark::State& state)
     ConnectedHandle connection(server.Port());
     const ConcordServerHandle& handle = connection.handle;
     ConcordAttributes* list = MakeAttributes(static_cast<int>(state.range(0)));
+    CallTimes times;
     for (auto _ : state) {
-        char* request = nullptr;
-        const int32_t length =
-            trpc_client_trpc_sprintf(handle.protocolLevel, 0, nullptr, &request, "%0*{", list,
-                                     g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
-        char* reply = nullptr;
-        trpc_call(handle.transport, "PROBE_echoAttributes", request, length, 0, &reply,
-                  handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr, concord_core_pass_phrase());
-        ConcordAttributes* echoed = nullptr;
-        trpc_client_trpc_sscanf(handle.protocolLevel, 0, nullptr, reply, "%08*{", &echoed,
-                                g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
-        if (echoed == nullptr || echoed->count != list->count)
-            state.SkipWithError("the list did not come back");
-        freeConcordAttributes(echoed);
-        concord_core_free(reply);
-        concord_core_free(request);
+        times.Time([&] {
+            char* request = nullptr;
+            const int32_t length = trpc_client_trpc_sprintf(
+                handle.protocolLevel, 0, nullptr, &request, "%0*{", list, g_ConcordAttributes_fmt,
+                g_ConcordAttributes_offsets);
+            char* reply = nullptr;
+            trpc_call(handle.transport, "PROBE_echoAttributes", request, length, 0, &reply,
+                      handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr,
+                      concord_core_pass_phrase());
+            ConcordAttributes* echoed = nullptr;
+            trpc_client_trpc_sscanf(handle.protocolLevel, 0, nullptr, reply, "%08*{", &echoed,
+                                    g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+            if (echoed == nullptr || echoed->count != list->count)
+                state.SkipWithError("the list did not come back");
+            freeConcordAttributes(echoed);
+            concord_core_free(reply);
+            concord_core_free(request);
+        });
     }
+    times.Report(state);
     freeConcordAttributes(list);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -202,11 +279,15 @@ void BM_OncRpcLargeCall(benchmark::State& state)
         list.values.push_back("value-" + std::to_string(i * 7));
         list.flags.push_back(static_cast<uint8_t>(i & 1));
     }
+    CallTimes times;
     for (auto _ : state) {
-        OncAttributes echoed;
-        if (!peer.EchoAttributes(list, echoed) || echoed.names.size() != list.names.size())
-            state.SkipWithError("the list did not come back");
+        times.Time([&] {
+            OncAttributes echoed;
+            if (!peer.EchoAttributes(list, echoed) || echoed.names.size() != list.names.size())
+                state.SkipWithError("the list did not come back");
+        });
     }
+    times.Report(state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OncRpcLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg(80000);

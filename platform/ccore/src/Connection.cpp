@@ -10,6 +10,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -178,6 +179,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.erase(callId);
+        WakeIdleReader();
         return -9;
     }
     const int32_t status = WaitForReply(pending, callId, request);
@@ -188,10 +190,6 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
 int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request)
 {
     using Clock = std::chrono::steady_clock;
-    // A reply on loopback comes within microseconds: look for it a little before sleeping.
-    const Clock::time_point spinUntil = Clock::now() + std::chrono::microseconds(50);
-    while (!pending.answered.load(std::memory_order_acquire) && Clock::now() < spinUntil)
-        std::this_thread::yield();
     const bool hasDeadline = request.timeoutSeconds > 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
     // With a ticket the wait wakes now and then to notice a cancel.
@@ -207,33 +205,119 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
             abandonedWith = -103;
         if (abandonedWith != 0) {
             m_pending.erase(callId);
+            WakeIdleReader();
             return abandonedWith;
+        }
+        // A caller that finds nobody reading reads the stream itself until its reply is in,
+        // handing on the others' replies and the events; the others wait to be handed theirs.
+        if (!m_reading && !m_ended) {
+            using std::chrono::milliseconds;
+            milliseconds wait = std::chrono::duration_cast<milliseconds>(slice);
+            if (hasDeadline)
+                wait = std::clamp(std::chrono::ceil<milliseconds>(deadline - Clock::now()),
+                                  milliseconds(1), wait);
+            lock.unlock();
+            ReadTurn(static_cast<int>(wait.count()));
+            lock.lock();
+            continue;
         }
         pending.arrived.wait_for(lock, slice);
     }
 }
 
+// The reader thread reads while no call waits for its reply; the callers read meanwhile.
 void Connection::ReadLoop()
 {
-    Frame frame; // an event, or the bytes of a frame that is dropped; keeps its capacity
-    FrameHeader header;
-    while (ReadFrameHeader(*m_stream, header)) {
-        if (header.kind == FrameKind::Reply) {
-            ReplyBody reply;
-            if (!ReadReplyBody(*m_stream, header.length, reply, frame.body))
-                break;
-            DeliverReply(header.callId, reply);
-            continue;
+    // While calls follow one another the reader looks again after a while instead of being
+    // woken at the end of each; a longer call wakes it when the last caller goes.
+    constexpr auto lookAgain = std::chrono::milliseconds(1);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            bool looked = false;
+            while (!m_ended && (m_reading || !m_pending.empty())) {
+                if (!looked) {
+                    m_readerWake.wait_for(lock, lookAgain);
+                    looked = true;
+                    continue;
+                }
+                m_readerAsleep = true;
+                m_readerWake.wait(lock);
+                m_readerAsleep = false;
+            }
+            if (m_ended)
+                return;
         }
-        if (!ReadFrameBody(*m_stream, header, frame))
-            break;
-        if (frame.kind == FrameKind::Event && !QueueEvent(frame)) {
-            m_stream->Shutdown();
-            break;
-        }
+        // Waiting here takes no turn, so a caller that comes meanwhile reads its own reply.
+        m_stream->WaitReadable(-1);
+        if (!ReadTurn(0))
+            return;
+    }
+}
+
+bool Connection::ReadTurn(int timeoutMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_reading || m_ended)
+            return !m_ended;
+        m_reading = true;
+    }
+    // Frames the stream already holds are read before the turn goes: nobody's wait for the
+    // socket would see them.
+    bool alive = true;
+    if (m_stream->HasBufferedBytes() || m_stream->WaitReadable(timeoutMs)) {
+        do
+            alive = ReadOneFrame();
+        while (alive && m_stream->HasBufferedBytes());
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_reading = false;
+        // A caller still waiting takes the turn next.
+        if (!m_pending.empty())
+            m_pending.begin()->second->arrived.notify_one();
+        WakeIdleReader();
+    }
+    if (!alive)
+        EndOfStream();
+    return alive;
+}
+
+void Connection::WakeIdleReader()
+{
+    if (m_readerAsleep && m_pending.empty() && !m_reading)
+        m_readerWake.notify_one();
+}
+
+bool Connection::ReadOneFrame()
+{
+    FrameHeader header;
+    if (!ReadFrameHeader(*m_stream, header))
+        return false;
+    if (header.kind == FrameKind::Reply) {
+        ReplyBody reply;
+        if (!ReadReplyBody(*m_stream, header.length, reply, m_readFrame.body))
+            return false;
+        DeliverReply(header.callId, reply);
+        return true;
+    }
+    if (!ReadFrameBody(*m_stream, header, m_readFrame))
+        return false;
+    if (m_readFrame.kind == FrameKind::Event && !QueueEvent(m_readFrame)) {
+        m_stream->Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void Connection::EndOfStream()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ended)
+            return;
+        m_ended = true;
         m_lost = m_open;
         m_open = false;
         if (m_lost && m_lossSignal != nullptr)
@@ -241,6 +325,7 @@ void Connection::ReadLoop()
     }
     FailAllPending();
     m_eventQueued.notify_all();
+    m_readerWake.notify_all();
 }
 
 // A stray or broken reply is dropped; its caller times out or sees the close.
@@ -260,7 +345,6 @@ void Connection::DeliverReply(uint32_t callId, const ReplyBody& reply)
     pending.status = reply.hasPayload && reply.buffer == nullptr ? -11 : reply.status;
     pending.reply = reply.buffer;
     pending.done = true;
-    pending.answered.store(true, std::memory_order_release);
     pending.arrived.notify_one();
 }
 
@@ -288,7 +372,6 @@ void Connection::FailAllPending()
     for (auto& entry : m_pending) {
         entry.second->status = -9;
         entry.second->done = true;
-        entry.second->answered.store(true, std::memory_order_release);
         entry.second->arrived.notify_one();
     }
     m_pending.clear();

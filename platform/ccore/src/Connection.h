@@ -4,7 +4,6 @@
 
 #include "wire/Frame.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,9 +31,10 @@ struct CallRequest
     ConcordNBTicket* ticket = nullptr;
 };
 
-// One client connection to a server. A reader thread takes every frame off the stream and
-// hands replies to the waiting callers; an event thread runs the connection callbacks, so a
-// callback may itself make calls. Both threads end in Close().
+// One client connection to a server. A caller waiting for its reply reads the stream itself
+// while no other thread does; otherwise it sleeps until the reader hands the reply over. A
+// reader thread reads while no call waits for its reply, and an event thread runs the connection
+// callbacks, so a callback may itself make calls. Both threads end in Close().
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
@@ -65,7 +65,6 @@ private:
     struct PendingCall
     {
         std::condition_variable arrived;
-        std::atomic<bool> answered{false}; // set with done; read without the lock while spinning
         bool done = false;
         int32_t status = 0;
         char* reply = nullptr;
@@ -83,6 +82,16 @@ private:
     Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId);
     void Start();
     void ReadLoop();
+    // Takes the turn to read when nobody has it and, once the stream has bytes within
+    // `timeoutMs`, reads frames until it holds none. False once the stream has ended.
+    bool ReadTurn(int timeoutMs);
+    // Reads a frame and hands it on; false at the end of the stream or on a broken frame.
+    bool ReadOneFrame();
+    // Wakes the reader thread from its long wait once no call waits and nobody reads. Under
+    // m_mutex.
+    void WakeIdleReader();
+    // Fails the waiting calls and ends both threads' loops; the first call only counts.
+    void EndOfStream();
     void EventLoop();
     void DeliverReply(uint32_t callId, const ReplyBody& reply);
     // False when the event breaks the protocol so that the connection must end.
@@ -97,6 +106,11 @@ private:
     mutable std::mutex m_mutex;
     bool m_open = true;                                       // guarded by m_mutex
     bool m_lost = false; // guarded by m_mutex; the server closed the connection
+    bool m_ended = false;   // guarded by m_mutex; the stream can no longer be read
+    bool m_reading = false; // guarded by m_mutex; a thread has the turn to read m_stream
+    std::condition_variable m_readerWake; // the reader thread's wait while calls read
+    bool m_readerAsleep = false; // guarded by m_mutex; the reader waits for WakeIdleReader
+    Frame m_readFrame; // used by the thread that has the turn; keeps its capacity
     uint32_t m_nextCallId = 1;                                // guarded by m_mutex
     std::unordered_map<uint32_t, PendingCall*> m_pending;     // guarded by m_mutex
     void* m_lossSignal = nullptr; // guarded by m_mutex; given under it, so a detached signal

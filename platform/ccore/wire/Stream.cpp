@@ -17,8 +17,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace ccore {
@@ -46,6 +49,17 @@ bool WaitForSocket(int fd, short events, const ConnectLimit* limit)
             return false;
         if (limit != nullptr && (limit->IsCancelled() || limit->IsExpired()))
             return false;
+    }
+}
+
+// True when a read on the socket would not block, or on an error that the read will show.
+bool PollReadable(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, timeoutMs);
+        if (n >= 0 || errno != EINTR)
+            return n != 0;
     }
 }
 
@@ -95,20 +109,35 @@ public:
         return true;
     }
 
+    // A short read takes what the socket has into the buffer, so that a frame's header and a
+    // small body come in one system call; a long one goes straight into `data`.
     bool ReadAll(void* data, std::size_t size) override
     {
         char* p = static_cast<char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::recv(m_fd, p, size, 0);
-            if (n < 0 && errno == EINTR)
+        for (;;) {
+            const std::size_t taken = std::min(size, m_bufferEnd - m_bufferBegin);
+            std::memcpy(p, m_buffer.data() + m_bufferBegin, taken);
+            m_bufferBegin += taken;
+            p += taken;
+            size -= taken;
+            if (size == 0)
+                return true;
+            if (size < m_buffer.size()) {
+                if (!Receive(m_buffer.data(), m_buffer.size(), m_bufferEnd))
+                    return false;
+                m_bufferBegin = 0;
                 continue;
-            if (n <= 0)
+            }
+            std::size_t received = 0;
+            if (!Receive(p, size, received))
                 return false;
-            p += n;
-            size -= static_cast<std::size_t>(n);
+            p += received;
+            size -= received;
         }
-        return true;
     }
+
+    bool WaitReadable(int timeoutMs) override { return PollReadable(m_fd, timeoutMs); }
+    bool HasBufferedBytes() override { return m_bufferBegin < m_bufferEnd; }
 
     void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
 
@@ -126,7 +155,24 @@ private:
         }
     }
 
+    // One recv into `at`; false at the end of the stream or on an error.
+    bool Receive(char* at, std::size_t size, std::size_t& received)
+    {
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, at, size, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            received = static_cast<std::size_t>(n);
+            return true;
+        }
+    }
+
     const int m_fd;
+    std::array<char, 4096> m_buffer{}; // read ahead; m_bufferBegin..m_bufferEnd not yet taken
+    std::size_t m_bufferBegin = 0;
+    std::size_t m_bufferEnd = 0;
 };
 
 // TLS on a non-blocking socket: the SSL object is used under m_mutex, and waiting for the
@@ -151,6 +197,18 @@ public:
     {
         return Transfer(static_cast<char*>(data), size,
                         [this](char* at, int n) { return SSL_read(m_ssl, at, n); });
+    }
+
+    bool WaitReadable(int timeoutMs) override
+    {
+        return m_shutdown || PollReadable(m_fd, timeoutMs);
+    }
+
+    // Bytes already decrypted wait in the SSL object.
+    bool HasBufferedBytes() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return SSL_pending(m_ssl) > 0;
     }
 
     void Shutdown() override

@@ -26,6 +26,17 @@ public:
     // Writes the parts one after the other, as if they were one block (no copy into one).
     virtual bool WriteParts(const StreamPart* parts, std::size_t count);
     virtual bool ReadAll(void* data, std::size_t size) = 0;
+    // Waits up to `timeoutMs` (-1: without end) until the socket has bytes for a read or has
+    // ended; bytes the stream already holds do not count. Safe from any thread; a stream that
+    // cannot tell says true.
+    virtual bool WaitReadable(int timeoutMs)
+    {
+        (void)timeoutMs;
+        return true;
+    }
+    // Whether bytes taken off the socket wait in the stream for a read, where WaitReadable does
+    // not see them. For the reading thread.
+    virtual bool HasBufferedBytes() { return false; }
     // Makes a blocked read or write return false; safe from any thread.
     virtual void Shutdown() = 0;
     // Bounds every wait for the socket by `limit` (not owned) until called with null; a wait
