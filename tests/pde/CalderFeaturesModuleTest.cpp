@@ -28,6 +28,15 @@ template <typename Function> Function Symbol(const Library& module, const char* 
 
 } // namespace
 
+TEST(CalderFeaturesModule, StaysLoadedWhenTheHostClosesIt)
+{
+    ASSERT_NE(Load(), nullptr) << dlerror();
+    void* kept = dlopen(CALDER_FEATURES_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(kept, nullptr) << "the toolkit's types would point into unmapped code";
+    if (kept != nullptr)
+        dlclose(kept);
+}
+
 TEST(CalderFeaturesModule, LoadsAndAnswersThroughItsFlatFunctions)
 {
     Library module = Load();
