@@ -489,8 +489,10 @@ TEST_F(BookletWizardPageTest, ASingleInputTypeLeavesCoversWithoutContentControls
 
 TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
 {
-    OpenPages({{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {Tray, L"Tray2"}, {InType, L"MultiPageNoSpine"},
-               {L"*QnBookFrCover", L"Side1"}, {L"*QnBookBkCover", L"Both"}});
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {Tray, L"Tray2"},
+               {InType, L"MultiPageNoSpine"}});
     std::vector<std::pair<BmGroupControlBase*, std::string>> pages = {
         {AddTypePage(), "booklet-wizard-type"},
         {AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L"")), "booklet-wizard-cover"},
@@ -503,6 +505,9 @@ TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
         {AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media")),
          "booklet-wizard-cover-media"},
     };
+    // The type control wrote the covers' defaults while the pages were built.
+    Set(L"*QnBookFrCover", L"Both");
+    Set(L"*QnBookBkCover", L"Blank");
     for (auto& [page, name] : pages) {
         for (auto& other : pages)
             other.first->Show(other.first == page);
@@ -511,4 +516,11 @@ TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
         PumpEvents();
         EXPECT_TRUE(SaveScreenshot(*page, name)) << name;
     }
+    // Cover content as a spread: "Content for" in the front cell, no back row.
+    auto* content = dynamic_cast<BmCoverContentGroupControl*>(pages[4].first);
+    for (auto& other : pages)
+        other.first->Show(other.first == content);
+    Choose(content, L"CoverInput", "As spread");
+    Show(content);
+    EXPECT_TRUE(SaveScreenshot(*content, "booklet-wizard-cover-content-spread"));
 }
