@@ -39,8 +39,7 @@ TEST(BookletPagePictures, TypeAndCoverPagesShowTheirCellsPictures)
         {4, 12, 13, 86}, // nested saddle, top
         {8, 20, 21, 87}, // perfect, right
         {9, 16, 17, 85}, // perfect with cover, left: shows the perfect pictures
-        {10, 18, 19, 86},
-        {11, 20, 21, 87},
+        {10, 18, 19, 86}, {11, 20, 21, 87},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.optionCell);
@@ -63,8 +62,8 @@ TEST(BookletPagePictures, ArrowsStandOnTheBoundEdgeOfEachPicture)
         int y;
     };
     const Case cases[] = {
-        {2, 6, 30}, {6, -6, 32}, {7, -4, 24}, {8, 6, 32},
-        {0, 0, 30}, {1, 0, 30},  {3, 0, 30},  {4, 0, 30}, {5, 0, 30},
+        {2, 6, 30}, {6, -6, 32}, {7, -4, 24}, {8, 6, 32}, {0, 0, 30},
+        {1, 0, 30}, {3, 0, 30},  {4, 0, 30},  {5, 0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -131,14 +130,14 @@ TEST(BookletPagePictures, CoverPicturesCombineBindingSideAndContent)
         {false, false, true, L"Both", 64},   {false, false, true, L"Blank", 65},
         {false, true, true, L"Blank", 73},   {false, true, false, L"Side1", 66},
         {true, false, false, L"Both", 76},   {true, false, true, L"Blank", 81},
-        {true, true, false, L"Side1", 74},   // top wins over right
-        {false, false, true, L"None", 62},   // anything else: the first side's picture
+        {true, true, false, L"Side1", 74}, // top wins over right
+        {false, false, true, L"None", 62}, // anything else: the first side's picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.top << c.right << c.back << wxString(c.content));
-        EXPECT_EQ(Pictures::CoverPicture(Pictures::BindingOffset(c.top, c.right), c.back,
-                                         c.content),
-                  c.picture);
+        EXPECT_EQ(
+            Pictures::CoverPicture(Pictures::BindingOffset(c.top, c.right), c.back, c.content),
+            c.picture);
     }
 }
 
@@ -160,16 +159,51 @@ TEST(BookletSheetLayout, PagesShareTheSheetByBindingAndACoverGetsOne)
         int dividerTo;
     };
     const Case cases[] = {
-        {"left", false, Sheet::LeftBinding, 72, 100, 160, 108,
-         {{22, 4, 4}, {23, 84, 4}}, false, 79, 107},
-        {"right: the second page in front", false, Sheet::RightBinding, 72, 100, 160, 108,
-         {{23, 4, 4}, {22, 84, 4}}, false, 79, 107},
-        {"top: lying pages one above the other", false, Sheet::TopBinding, 100, 72, 108, 160,
-         {{24, 4, 4}, {25, 4, 84}}, true, 79, 107},
-        {"left with cover", true, Sheet::LeftBinding, 72, 100, 80, 108, {{22, 4, 4}}, false, 0,
+        {"left",
+         false,
+         Sheet::LeftBinding,
+         72,
+         100,
+         160,
+         108,
+         {{22, 4, 4}, {23, 84, 4}},
+         false,
+         79,
+         107},
+        {"right: the second page in front",
+         false,
+         Sheet::RightBinding,
+         72,
+         100,
+         160,
+         108,
+         {{23, 4, 4}, {22, 84, 4}},
+         false,
+         79,
+         107},
+        {"top: lying pages one above the other",
+         false,
+         Sheet::TopBinding,
+         100,
+         72,
+         108,
+         160,
+         {{24, 4, 4}, {25, 4, 84}},
+         true,
+         79,
+         107},
+        {"left with cover", true, Sheet::LeftBinding, 72, 100, 80, 108, {{22, 4, 4}}, false, 0, 0},
+        {"right with cover",
+         true,
+         Sheet::RightBinding,
+         72,
+         100,
+         80,
+         108,
+         {{22, 4, 4}},
+         false,
+         0,
          0},
-        {"right with cover", true, Sheet::RightBinding, 72, 100, 80, 108, {{22, 4, 4}}, false,
-         0, 0},
         {"top with cover", true, Sheet::TopBinding, 100, 72, 108, 80, {{24, 4, 4}}, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -248,20 +282,41 @@ TEST(PageAlignPictures, PicturesStandByTheirOptionWithTheirGuides)
         std::vector<Align::GuideKind> kinds;
     };
     const Case cases[] = {
-        {"cover case", Align::ChooseCase(true, true, 2), true, {28, 29}, {false, true},
+        {"cover case",
+         Align::ChooseCase(true, true, 2),
+         true,
+         {28, 29},
+         {false, true},
          {Align::CentreGuide, Align::SpineGuide}},
-        {"cover case, spine option first: swapped with captions", Align::ChooseCase(true, true, 2),
-         false, {29, 28}, {true, false}, {Align::SpineGuide, Align::CentreGuide}},
-        {"gutter, turned: the centre picture's gutter line", Align::ChooseCase(false, false, 1),
-         true, {26, 27}, {false, true}, {Align::GutterGuide, Align::NoGuide}},
-        {"gutter, turned, swapped", Align::ChooseCase(false, false, 1), false, {27, 26},
-         {true, false}, {Align::NoGuide, Align::GutterGuide}},
-        {"gutter, upright: no guides", Align::ChooseCase(false, false, 0), true, {26, 27},
-         {false, true}, {Align::NoGuide, Align::NoGuide}},
+        {"cover case, spine option first: swapped with captions",
+         Align::ChooseCase(true, true, 2),
+         false,
+         {29, 28},
+         {true, false},
+         {Align::SpineGuide, Align::CentreGuide}},
+        {"gutter, turned: the centre picture's gutter line",
+         Align::ChooseCase(false, false, 1),
+         true,
+         {26, 27},
+         {false, true},
+         {Align::GutterGuide, Align::NoGuide}},
+        {"gutter, turned, swapped",
+         Align::ChooseCase(false, false, 1),
+         false,
+         {27, 26},
+         {true, false},
+         {Align::NoGuide, Align::GutterGuide}},
+        {"gutter, upright: no guides",
+         Align::ChooseCase(false, false, 0),
+         true,
+         {26, 27},
+         {false, true},
+         {Align::NoGuide, Align::NoGuide}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Align::AlignPicture> arranged = Align::Arrange(c.alignCase, c.firstIsMiddle);
+        const std::vector<Align::AlignPicture> arranged =
+            Align::Arrange(c.alignCase, c.firstIsMiddle);
         ASSERT_EQ(arranged.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(arranged[i].picture, c.pictures[i]) << i;
@@ -297,8 +352,7 @@ TEST(PageAlignPictures, AnnotatedPicturesAreAtLeast130WideAndWidenForTheirCaptio
         {"below, a wider caption widens it", 128, 80, 150, 0xD00, Align::NoGuide, 150, 94, 0, 80},
         {"below, narrow picture", 65, 72, 50, 0x400, Align::CentreGuide, 130, 96, 0, 82},
         {"below, right-aligned", 65, 72, 50, 0x600, Align::SpineGuide, 130, 96, 15, 82},
-        {"below, right-aligned, wider caption", 65, 72, 80, 0x600, Align::NoGuide, 130, 86, 0,
-         72},
+        {"below, right-aligned, wider caption", 65, 72, 80, 0x600, Align::NoGuide, 130, 86, 0, 72},
         {"right", 72, 65, 50, 0x20, Align::CentreGuide, 136, 65, 86, 0},
         {"right, centred", 128, 80, 40, 0x920, Align::GutterGuide, 182, 80, 132, 33},
         {"no placement", 65, 72, 50, 0, Align::NoGuide, 130, 72, 0, 0},

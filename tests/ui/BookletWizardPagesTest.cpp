@@ -124,8 +124,8 @@ protected:
     }
     BmTypeGroupControl* AddTypePage()
     {
-        return AddPage(new BmTypeGroupControl(
-            Id(), &Frame(), L"Select a booklet type you would like to create."));
+        return AddPage(new BmTypeGroupControl(Id(), &Frame(),
+                                              L"Select a booklet type you would like to create."));
     }
     static void Click(CNBitmapButton* button)
     {
@@ -147,11 +147,14 @@ TEST_F(BookletWizardPageTest, TheTypeGridFollowsWhatThePrinterOffers)
         std::vector<bool> buttons; // per cell, row-major
     };
     const Case cases[] = {
-        {"booklet-cover-trays.ppd", "perfect with cover but no perfect: two rows",
+        {"booklet-cover-trays.ppd",
+         "perfect with cover but no perfect: two rows",
          {false, false, false, true, false, false}},
-        {"booklet-small.ppd", "neither perfect: an empty third row; no top: empty middle column",
+        {"booklet-small.ppd",
+         "neither perfect: an empty third row; no top: empty middle column",
          {true, false, true, true, false, true, false, false, false}},
-        {"booklet-no-nested-saddle.ppd", "no nested saddle: an empty middle row",
+        {"booklet-no-nested-saddle.ppd",
+         "no nested saddle: an empty middle row",
          {true, true, true, false, false, false, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -181,8 +184,8 @@ TEST_F(BookletWizardPageTest, AClickWritesTheKeyAndACancelledConflictKeepsTheOld
     Click(page->GetButtons()[4]);
     EXPECT_EQ(Current(Booklet), L"NestSaddleT");
     EXPECT_EQ(CheckedButton(page), 4);
-    EXPECT_TRUE(SameImage(page->GetButtons()[4]->GetShownBitmap(),
-                          page->GetButtons()[4]->m_bmpPressed));
+    EXPECT_TRUE(
+        SameImage(page->GetButtons()[4]->GetShownBitmap(), page->GetButtons()[4]->m_bmpPressed));
 
     // Gloss media rule out the left saddle: the user cancels the conflict.
     Set(L"*MediaType", L"Gloss");
@@ -228,6 +231,20 @@ TEST_F(BookletWizardPageTest, CoverNotPreparedStoresFalseAndRedrawsBothButtons)
     EXPECT_TRUE(ShowsPicture(buttons[1]->m_bmpNormal, 5)) << "the plain selected picture";
 }
 
+TEST_F(BookletWizardPageTest, TheCoverPageRedrawsItsButtonsWhenItLoadsTheModel)
+{
+    OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}, {CoverOn, L"True"}});
+    auto* page = AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L""));
+    const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
+    EXPECT_TRUE(RestsSelected(buttons[0]));
+    Set(CoverOn, L"False"); // changed elsewhere, on the advanced page
+    Set(Booklet, L"TwoUpTop");
+    page->SetUISettings();
+    EXPECT_FALSE(RestsSelected(buttons[0]));
+    EXPECT_TRUE(RestsSelected(buttons[1]));
+    EXPECT_TRUE(ShowsPicture(buttons[1]->m_bmpNormal, 7)) << "the top saddle's selected picture";
+}
+
 TEST_F(BookletWizardPageTest, ARefusedCoverSwitchOpensTheConflictDialogAndRedrawsFromTheModel)
 {
     for (const bool accept : {false, true}) {
@@ -267,7 +284,8 @@ TEST_F(BookletWizardPageTest, TheSizePageNamesTheSubsetSizeOnlyForNestedSaddle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString(c.type));
-        OpenPages({{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
+        OpenPages(
+            {{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
         auto* page = AddPage(new BmSizeGroupControl(
             Id(), &Frame(), L"Select the size of the paper to print your document."));
         EXPECT_EQ(page->GetPageTitle(), c.title);
@@ -296,7 +314,8 @@ TEST_F(BookletWizardPageTest, PageAlignmentPicturesFollowTheBindingAndTheCover)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString(c.type));
-        OpenPages({{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
+        OpenPages(
+            {{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
         auto* page = AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align"));
         for (wxStaticBitmap* slot : {page->GetFirstBitmap(), page->GetSecondBitmap()}) {
             const wxBitmap shown = slot->GetBitmap();
@@ -308,6 +327,19 @@ TEST_F(BookletWizardPageTest, PageAlignmentPicturesFollowTheBindingAndTheCover)
         }
         page->Destroy();
     }
+}
+
+TEST_F(BookletWizardPageTest, PicturesTurnCounterClockwiseAndAnUnconvertibleOneStays)
+{
+    wxImage image(3, 2);
+    image.SetRGB(wxRect(0, 0, 3, 2), 255, 255, 255);
+    image.SetRGB(2, 0, 255, 0, 0); // top right
+    const wxImage turned =
+        BmPageAlignGroupControl::RotateBitmap90(wxBitmap(image)).ConvertToImage();
+    ASSERT_EQ(turned.GetSize(), wxSize(2, 3));
+    EXPECT_EQ(turned.GetRed(0, 0), 255) << "the top right corner comes to the top left";
+    EXPECT_EQ(turned.GetGreen(0, 0), 0);
+    EXPECT_FALSE(BmPageAlignGroupControl::RotateBitmap90(wxNullBitmap).IsOk());
 }
 
 // --- Cover media page ---
@@ -333,7 +365,9 @@ TEST_F(BookletWizardPageTest, TheCoverMediaPageShowsWhatTypeAndInputTypeCallFor)
          false,
          true},
         {"perfect, separate pages",
-         {{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {Tray, L"Tray2"},
+         {{Booklet, L"WrapCoverBookL"},
+          {CoverOn, L"True"},
+          {Tray, L"Tray2"},
           {InType, L"MultiPageNoSpine"}},
          L"Cover Spine And Media",
          L"Define cover spine and media for your cover.",
@@ -364,9 +398,25 @@ TEST_F(BookletWizardPageTest, TheCoverMediaPageShowsWhatTypeAndInputTypeCallFor)
     }
 }
 
+TEST_F(BookletWizardPageTest, TheCoverMediaPageReadsItsControlsOnlyWhenItLoadsTheModel)
+{
+    OpenPages({{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}});
+    auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+    auto* tray = Find<JPUIComboBox>(page, Tray);
+    ASSERT_NE(tray, nullptr);
+    const std::string before = Selected(*tray->GetComboBoxHandle());
+    Set(Tray, L"Tray2");
+    page->UpdateUIs();
+    EXPECT_EQ(Selected(*tray->GetComboBoxHandle()), before) << "titles and visibility only";
+    page->SetUISettings();
+    EXPECT_NE(Selected(*tray->GetComboBoxHandle()), before);
+}
+
 TEST_F(BookletWizardPageTest, TheCoverTrayListsOnlyTraysTheInputTypeAllows)
 {
-    OpenPages({{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"},
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {InType, L"SinglePageSpread"},
                {Tray, L"Tray2"}});
     auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
     auto* tray = Find<JPUIComboBox>(page, L"*QnBookCoverTray");
@@ -392,7 +442,10 @@ TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
     {
         ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
         ASSERT_TRUE(german.IsLoaded());
-        OpenPages({{Booklet, L"PerfectTop"}, {CoverOn, L"True"}, {Tray, L"Tray2"}, {InType, L"MultiPageNoSpine"}});
+        OpenPages({{Booklet, L"PerfectTop"},
+                   {CoverOn, L"True"},
+                   {Tray, L"Tray2"},
+                   {InType, L"MultiPageNoSpine"}});
         auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
         const wxString title = page->GetPageTitle();
         EXPECT_EQ(title, wxString(L"Umschlag Rücken und Medium"));
@@ -408,7 +461,10 @@ TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
 
 TEST_F(BookletWizardPageTest, TheCoverContentGridSwapsItsFrontCellByInputType)
 {
-    OpenPages({{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {Tray, L"Tray2"}, {InType, L"MultiPageNoSpine"}});
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {Tray, L"Tray2"},
+               {InType, L"MultiPageNoSpine"}});
     auto* page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
     UIBase* front = Find(page, L"*QnBookFrCover");
     UIBase* back = Find(page, L"*QnBookBkCover");
@@ -461,8 +517,8 @@ TEST_F(BookletWizardPageTest, CoverPicturesShowBindingSideAndContent)
     JPUIBase* back = Find(page, L"*QnBookBkCover");
     back->SetUIFromControl();
     page->UpdateUI(back, /*userChange=*/true);
-    EXPECT_TRUE(SameImage(page->GetBackPicture()->GetBitmap(),
-                          GetGlobalData()->GetBookletBitmap(73)));
+    EXPECT_TRUE(
+        SameImage(page->GetBackPicture()->GetBitmap(), GetGlobalData()->GetBookletBitmap(73)));
     page->Destroy();
 
     OpenPages({{Booklet, L"WrapCoverBookT"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}});
@@ -470,8 +526,8 @@ TEST_F(BookletWizardPageTest, CoverPicturesShowBindingSideAndContent)
     JPUIBase* coverFor = Find(page, L"CoverFor");
     coverFor->SetUISelection(1L); // "Both sides of the cover"
     page->UpdateUI(coverFor, /*userChange=*/false);
-    EXPECT_TRUE(SameImage(page->GetFrontPicture()->GetBitmap(),
-                          GetGlobalData()->GetBookletBitmap(76)));
+    EXPECT_TRUE(
+        SameImage(page->GetFrontPicture()->GetBitmap(), GetGlobalData()->GetBookletBitmap(76)));
 }
 
 TEST_F(BookletWizardPageTest, ASingleInputTypeLeavesCoversWithoutContentControls)
@@ -496,8 +552,8 @@ TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
     std::vector<std::pair<BmGroupControlBase*, std::string>> pages = {
         {AddTypePage(), "booklet-wizard-type"},
         {AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L"")), "booklet-wizard-cover"},
-        {AddPage(new BmSizeGroupControl(
-             Id(), &Frame(), L"Select the size of the paper to print your document.")),
+        {AddPage(new BmSizeGroupControl(Id(), &Frame(),
+                                        L"Select the size of the paper to print your document.")),
          "booklet-wizard-size"},
         {AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align")),
          "booklet-wizard-page-align"},

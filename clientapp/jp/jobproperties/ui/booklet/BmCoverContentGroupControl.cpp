@@ -5,8 +5,8 @@
 #include "JPUIBMMaker.h"
 
 #include "JPCtrlData.h"
-#include "UIUpdateInfo.h"
 #include "UILanguageManager.h"
+#include "UIUpdateInfo.h"
 
 #include "QnControlInfo.h"
 
@@ -28,9 +28,9 @@ BmCoverContentGroupControl::BmCoverContentGroupControl(long session, wxWindow* p
     : BmGroupControlBase(session, parent, CStdStr<wchar_t>(), *wxWHITE)
 {
     if (IsCoverContentAvailable()) {
-        SetPageTitle((UILanguageManager::Localize1("Cover") + " " +
-                      UILanguageManager::Localize1("Content"))
-                         .ToStdWstring());
+        SetPageTitle(
+            (UILanguageManager::Localize1("Cover") + " " + UILanguageManager::Localize1("Content"))
+                .ToStdWstring());
         m_subtitle = UILanguageManager::Localize1(
                          "Select how the content for the cover is prepared in your document and "
                          "\nwhere it should be printed.")
@@ -74,7 +74,8 @@ void BmCoverContentGroupControl::AddCoverUIs(wxSizer* sizer, int first)
         sizer->AddSpacer(0);
         sizer->Add(GetUI(i++, /*enabledOnly=*/false));
     }
-    const wxBitmap& blank = GetGlobalData()->GetBookletBitmap(BookletPagePictures::CoverPictureFirst);
+    const wxBitmap& blank =
+        GetGlobalData()->GetBookletBitmap(BookletPagePictures::CoverPictureFirst);
     if (i < GetUICount()) {
         m_frontPicture = new wxStaticBitmap(this, wxID_ANY, blank);
         sizer->Add(m_frontPicture);

@@ -40,8 +40,8 @@ public:
 private:
     void SwapFrontCell(bool multiPage);
 
-    UIBase* m_reserve = nullptr;               // child window, hidden, out of the grid
-    wxFlexGridSizer* m_coverGrid = nullptr;    // in the sizer tree
-    wxStaticBitmap* m_frontPicture = nullptr;  // child window
-    wxStaticBitmap* m_backPicture = nullptr;   // child window
+    UIBase* m_reserve = nullptr;              // child window, hidden, out of the grid
+    wxFlexGridSizer* m_coverGrid = nullptr;   // in the sizer tree
+    wxStaticBitmap* m_frontPicture = nullptr; // child window
+    wxStaticBitmap* m_backPicture = nullptr;  // child window
 };

@@ -59,10 +59,9 @@ void BmPageAlignGroupControl::SetUISettings()
     SetCompensateCreepSettings();
     const bool marginCase = IsPerfectType() && IsCoverDefined();
     const wxString subtitle =
-        marginCase
-            ? UILanguageManager::Localize1("Adjust margin from the spine to position pages.")
-            : UILanguageManager::Localize1(
-                  "Adjust the gutter and creep(optional) to position pages.");
+        marginCase ? UILanguageManager::Localize1("Adjust margin from the spine to position pages.")
+                   : UILanguageManager::Localize1(
+                         "Adjust the gutter and creep(optional) to position pages.");
     m_subtitle = subtitle.ToStdWstring();
     UpdateSubTitle(CStdStr<wchar_t>());
     UpdateUINames(m_typeControl);
@@ -106,10 +105,9 @@ void BmPageAlignGroupControl::UpdateBitmaps()
     const wxString caption = UILanguageManager::Localize1(alignCase.caption);
     wxStaticBitmap* slots[] = {m_firstBitmap, m_secondBitmap};
     for (std::size_t i = 0; i < arranged.size(); ++i) {
-        slots[i]->SetBitmap(GetFinalBitmap(pictures[i],
-                                           arranged[i].zeroCaption ? caption + "=0" : caption,
-                                           alignCase.flags, arranged[i].kind,
-                                           GetBackgroundColour()));
+        slots[i]->SetBitmap(
+            GetFinalBitmap(pictures[i], arranged[i].zeroCaption ? caption + "=0" : caption,
+                           alignCase.flags, arranged[i].kind, GetBackgroundColour()));
     }
     GetSizer()->Layout();
 }
@@ -124,9 +122,8 @@ wxBitmap BmPageAlignGroupControl::GetFinalBitmap(const wxBitmap& picture, const 
     wxMemoryDC dc;
     dc.SetFont(font);
     const wxSize text = dc.GetTextExtent(caption);
-    const PageAlignPictures::FinalLayout layout =
-        PageAlignPictures::PlanFinal(picture.GetWidth(), picture.GetHeight(), text.GetWidth(),
-                                     text.GetHeight(), flags, kind);
+    const PageAlignPictures::FinalLayout layout = PageAlignPictures::PlanFinal(
+        picture.GetWidth(), picture.GetHeight(), text.GetWidth(), text.GetHeight(), flags, kind);
     wxBitmap annotated(layout.width, layout.height);
     dc.SelectObject(annotated);
     dc.SetBackground(wxBrush(background));

@@ -39,8 +39,8 @@ void BmPerfectCoverGroupControl::CreateUIs(long session)
         GetControlData(static_cast<int32_t>(session))->KeyToDisplayString(spineKey, label);
         m_spineBox = new wxStaticBoxSizer(wxVERTICAL, this, wxString(label));
     }
-    m_coverMediaBox = new wxStaticBoxSizer(wxHORIZONTAL, this,
-                                           UILanguageManager::Localize1("Cover Media"));
+    m_coverMediaBox =
+        new wxStaticBoxSizer(wxHORIZONTAL, this, UILanguageManager::Localize1("Cover Media"));
     const int first = GetUICount();
     CreatePerfectCoverUIs(session, this, /*wizard=*/true);
     if (GetUICount() > first)
@@ -70,15 +70,14 @@ void BmPerfectCoverGroupControl::PlaceControls(int first)
 void BmPerfectCoverGroupControl::UpdateUIs()
 {
     const bool perfect = IsPerfectType();
-    const wxString title =
-        perfect ? UILanguageManager::Localize1("Cover") + " " +
-                      UILanguageManager::Localize1("Spine And Media")
-                : UILanguageManager::Localize1("Cover Media");
+    const wxString title = perfect ? UILanguageManager::Localize1("Cover") + " " +
+                                         UILanguageManager::Localize1("Spine And Media")
+                                   : UILanguageManager::Localize1("Cover Media");
     SetPageTitle(title.ToStdWstring());
     // Lower-cased by the process's locale, as the toolkit does it.
-    m_subtitle = wxString::Format(UILanguageManager::Localize1("Define %s for your cover."),
-                                  title.Lower())
-                     .ToStdWstring();
+    m_subtitle =
+        wxString::Format(UILanguageManager::Localize1("Define %s for your cover."), title.Lower())
+            .ToStdWstring();
     UpdateSubTitle(CStdStr<wchar_t>());
 
     if (m_spineBox != nullptr) {

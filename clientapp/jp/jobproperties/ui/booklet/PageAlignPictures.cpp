@@ -67,8 +67,8 @@ void SqueezedSize(int firstWidth, int firstHeight, int& width, int& height)
     height = static_cast<int>(firstHeight * 0.8);
 }
 
-FinalLayout PlanFinal(int pictureWidth, int pictureHeight, int textWidth, int textHeight,
-                      int flags, GuideKind kind)
+FinalLayout PlanFinal(int pictureWidth, int pictureHeight, int textWidth, int textHeight, int flags,
+                      GuideKind kind)
 {
     const int gap = kind != NoGuide ? GuideGap : 0;
     FinalLayout layout;

@@ -26,12 +26,12 @@ enum GuideKind : int
 
 struct AlignCase
 {
-    const char* caption;  // untranslated: "Margin" or "Gutter"
-    int pictureBase;      // the centre picture; the spine picture is one further
-    int flags;            // caption placement
-    int turns;            // quarter turns counter-clockwise: 0, 1 or 2
-    bool squeezed;        // after turning: scaled to the first picture's width, 0.8 of its height
-    bool coverCase;       // perfect binding with a cover
+    const char* caption; // untranslated: "Margin" or "Gutter"
+    int pictureBase;     // the centre picture; the spine picture is one further
+    int flags;           // caption placement
+    int turns;           // quarter turns counter-clockwise: 0, 1 or 2
+    bool squeezed;       // after turning: scaled to the first picture's width, 0.8 of its height
+    bool coverCase;      // perfect binding with a cover
 };
 
 // binding: 0 left, 1 top, 2 right.
@@ -39,8 +39,8 @@ AlignCase ChooseCase(bool perfect, bool coverDefined, int binding);
 
 struct AlignPicture
 {
-    int picture;       // booklet picture row
-    bool zeroCaption;  // the caption followed by "=0"
+    int picture;      // booklet picture row
+    bool zeroCaption; // the caption followed by "=0"
     GuideKind kind;
 };
 
@@ -72,7 +72,7 @@ struct FinalLayout
 };
 
 // For a picture of pictureWidth x pictureHeight and a caption of textWidth x textHeight.
-FinalLayout PlanFinal(int pictureWidth, int pictureHeight, int textWidth, int textHeight,
-                      int flags, GuideKind kind);
+FinalLayout PlanFinal(int pictureWidth, int pictureHeight, int textWidth, int textHeight, int flags,
+                      GuideKind kind);
 
 } // namespace PageAlignPictures
