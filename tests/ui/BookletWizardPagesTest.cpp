@@ -29,16 +29,6 @@ const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
 const wchar_t* const InType = L"*QnBookCoverInType";
 const wchar_t* const Tray = L"*QnBookCoverTray";
 
-bool SameImage(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const wxImage left = a.ConvertToImage();
-    const wxImage right = b.ConvertToImage();
-    const std::size_t bytes = static_cast<std::size_t>(left.GetWidth()) * left.GetHeight() * 3;
-    return std::equal(left.GetData(), left.GetData() + bytes, right.GetData());
-}
-
 // The booklet picture drawn on white, as a page draws it.
 wxImage OnWhite(int picture)
 {
@@ -87,12 +77,6 @@ int CheckedButton(const BmTypeGroupControl* page)
     return -1;
 }
 
-// Whether the button rests in its selected look: its normal bitmap is the pressed one.
-bool RestsSelected(const CNBitmapButton* button)
-{
-    return SameImage(button->m_bmpNormal, button->m_bmpPressed);
-}
-
 } // namespace
 
 class BookletWizardPageTest : public BookletPageTest
@@ -126,6 +110,11 @@ protected:
     {
         return AddPage(new BmTypeGroupControl(Id(), &Frame(),
                                               L"Select a booklet type you would like to create."));
+    }
+    // Whether the button rests in its selected look: its normal bitmap is the pressed one.
+    static bool RestsSelected(const CNBitmapButton* button)
+    {
+        return SameImage(button->m_bmpNormal, button->m_bmpPressed);
     }
     static void Click(CNBitmapButton* button)
     {
