@@ -18,16 +18,6 @@ const wchar_t* const InType = L"*QnBookCoverInType";
 const wchar_t* const Booklet = L"*QnRIPBooklet";
 const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
 
-bool SameImage(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const wxImage left = a.ConvertToImage();
-    const wxImage right = b.ConvertToImage();
-    const std::size_t bytes = static_cast<std::size_t>(left.GetWidth()) * left.GetHeight() * 3;
-    return std::equal(left.GetData(), left.GetData() + bytes, right.GetData());
-}
-
 // The icon a page placed right of the control: the next-to-last item of its sizer.
 wxStaticBitmap* IconOf(JPUIBase* control)
 {

@@ -7,7 +7,11 @@
 
 #include "BmUIAdvanced.h"
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/window.h>
+
+#include <algorithm>
 
 class BookletPageTest : public BookletControlTest
 {
@@ -44,6 +48,16 @@ protected:
     static Item* Find(BmGroupControlBase* page, const wchar_t* key)
     {
         return dynamic_cast<Item*>(page->GetUIBaseFromKeyword(CStdStr<wchar_t>(key)));
+    }
+    // Whether the two bitmaps show the same pixels.
+    static bool SameImage(const wxBitmap& a, const wxBitmap& b)
+    {
+        if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+            return false;
+        const wxImage left = a.ConvertToImage();
+        const wxImage right = b.ConvertToImage();
+        const std::size_t bytes = static_cast<std::size_t>(left.GetWidth()) * left.GetHeight() * 3;
+        return std::equal(left.GetData(), left.GetData() + bytes, right.GetData());
     }
     static bool IsShown(BmGroupControlBase* page, const wchar_t* key)
     {

@@ -4,7 +4,7 @@ import re
 
 import option_pictures as icons
 from primitives import (ACCENT, CYAN, INK, MAGENTA, PAGE_LINES, PAGE_MARK, PAGE_MASKED, PAGE_TEXT,
-                        PAPER, SHADE, TAB_STOCK, YELLOW, arrow, circle, content_lines,
+                        PAPER, SHADE, SPOT, TAB_STOCK, YELLOW, arrow, circle, content_lines,
                         curved_arrow, fold_line, line, page, path, Picture, polygon, polyline,
                         rect, sheet, stack, staple, text)
 
@@ -239,12 +239,18 @@ def selected_frame(p, selected):
         rect(p, 1, 1, p.width - 2, p.height - 2, stroke=ACCENT, width=2, radius=3)
 
 
+# The type page writes a caption into the bottom of each type picture: the booklet keeps clear of
+# that band.
+CAPTION_BAND = 24
+
+
 def booklet_layout(kind, binding, selected, width=127, height=108):
     """A booklet shown open on its binding: saddle stitched, nested saddles or perfect bound."""
     p = Picture(width, height)
     selected_frame(p, selected)
-    s = min(width / 40, height / 40) * 0.9
-    ox, oy = (width - 40 * s) / 2, (height - 40 * s) / 2
+    drawn = height - CAPTION_BAND
+    s = min(width / 40, drawn / 40) * 0.95
+    ox, oy = (width - 40 * s) / 2, (drawn - 40 * s) / 2 + 2
     p.begin(f'translate({ox:.2f} {oy:.2f}) scale({s:.3f})')
     if binding == 'top':
         p.begin('rotate(90 20 20)')
@@ -425,14 +431,17 @@ def cover_content(spread, perfect=False):
 
 
 def cover_arrow(binding, width, height):
+    """The cover wrapping round the booklet's bound edge, drawn over the booklet's picture in a
+    colour of its own."""
     p = Picture(width, height)
     cx, cy = width / 2, height / 2
+    r = cy - 4
     if binding == 'left':
-        arrow(p, width - 3, cy, 3, cy, width=2, head=5)
+        curved_arrow(p, width - 4, cy, r, 270, 90, stroke=SPOT, width=2.5, head=5)
     elif binding == 'right':
-        arrow(p, 3, cy, width - 3, cy, width=2, head=5)
+        curved_arrow(p, 4, cy, r, -90, 90, stroke=SPOT, width=2.5, head=5)
     else:
-        arrow(p, cx, height - 3, cx, 3, width=2, head=5)
+        arrow(p, cx, height - 3, cx, 4, stroke=SPOT, width=2.5, head=5, filled=True)
     return p
 
 

@@ -1,0 +1,199 @@
+#include "BmTypeGroupControl.h"
+
+#include "BookletPagePictures.h"
+#include "JPUIBMMaker.h"
+
+#include "CNBitmapButton.h"
+
+#include "JPCtrlData.h"
+#include "UILanguageManager.h"
+
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+
+namespace {
+
+constexpr int PictureOffset = 4; // picture indexes count from the first type picture
+constexpr int CanvasExtra = 5;
+constexpr int OneLineBottom = 11;
+constexpr int LinesBottom = 5;
+constexpr int CaptionPointsLess = 2;
+constexpr int GridGap = 4;
+
+} // namespace
+
+BmTypeGroupControl::BmTypeGroupControl(long session, wxWindow* parent,
+                                       const CStdStr<wchar_t>& subtitle)
+    : BmGroupControlBase(session, parent, subtitle, *wxWHITE)
+{
+    SetPageTitle(UILanguageManager::Localize1("Booklet Type").ToStdWstring());
+    Bind(wxEVT_BUTTON, &BmTypeGroupControl::OnButton, this);
+}
+
+// --- Building ---
+
+void BmTypeGroupControl::CreateUIs(long)
+{
+    if (m_typeControl == nullptr)
+        return;
+    std::vector<CStdStr<wchar_t>> types;
+    std::vector<CStdStr<wchar_t>> bindings;
+    m_typeControl->GetTypeTable().GetTypeAndBindingNames(types, bindings, /*withKeys=*/true);
+    wxSizer* grid = CreateButtons(types, bindings);
+    GetSizer()->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+}
+
+wxSizer* BmTypeGroupControl::CreateButtons(const std::vector<CStdStr<wchar_t>>& types,
+                                           const std::vector<CStdStr<wchar_t>>& bindings)
+{
+    auto* grid = new wxGridSizer(BookletPagePictures::GridColumns, GridGap, GridGap);
+    for (int cell : BookletPagePictures::TypeGridCells(types, bindings)) {
+        if (cell < 0) {
+            grid->AddSpacer(0);
+            m_buttons.push_back(nullptr);
+            continue;
+        }
+        const auto row = static_cast<std::size_t>(cell / BookletPagePictures::GridColumns);
+        const auto column = static_cast<std::size_t>(cell % BookletPagePictures::GridColumns);
+        CNBitmapButton* button = CreateBitmapButton(2 * cell, types[row], bindings[column]);
+        grid->Add(button);
+        m_buttons.push_back(button);
+    }
+    return grid;
+}
+
+CNBitmapButton* BmTypeGroupControl::CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
+                                                       const CStdStr<wchar_t>& binding)
+{
+    wxString caption = UILanguageManager::Localize1(wxString(type));
+    if (!binding.empty())
+        caption += "(" + UILanguageManager::Localize1(wxString(binding)) + ")";
+    const wxBitmap normal = GetBitmap(picture, nullptr, caption, /*underlined=*/false);
+    auto* button = new CNBitmapButton(this, wxID_ANY, normal, normal.GetSize());
+    button->m_bmpPressed = GetBitmap(picture + 1, button, caption, /*underlined=*/false);
+    button->m_bmpHover = GetBitmap(picture, button, caption, /*underlined=*/true);
+    return button;
+}
+
+// --- Captioned pictures ---
+
+wxBitmap BmTypeGroupControl::GetBitmap(int picture, CNBitmapButton*, const wxString& caption,
+                                       bool underlined)
+{
+    const wxBitmap& source = GetGlobalData()->GetBookletBitmap(picture + PictureOffset);
+    wxMemoryDC dc;
+    wxBitmap canvas = DrawTypeBitmap(source, dc, CanvasExtra);
+    if (caption.empty())
+        return canvas;
+    return DrawBitmapAndTextForMac(canvas, dc, caption, underlined);
+}
+
+wxBitmap BmTypeGroupControl::DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra)
+{
+    wxBitmap canvas(source.GetWidth() + extra, source.GetHeight() + extra);
+    dc.SelectObject(canvas);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.DrawBitmap(source, extra / 2, extra / 2, /*useMask=*/true);
+    dc.SelectObject(wxNullBitmap);
+    return canvas;
+}
+
+wxBitmap BmTypeGroupControl::DrawBitmapAndTextForMac(const wxBitmap& source, wxMemoryDC& dc,
+                                                     const wxString& caption, bool underlined)
+{
+    wxBitmap canvas = source;
+    const int width = canvas.GetWidth();
+    const int height = canvas.GetHeight();
+    wxString text = caption;
+    const bool broken = UIBase::SetTwoLines(this, text, width, /*fillLeft=*/false);
+
+    wxFont font = GetFont();
+    font.SetPointSize(font.GetPointSize() - CaptionPointsLess);
+    font.SetUnderlined(underlined);
+    dc.SelectObject(canvas);
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    if (!broken) {
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, (width - extent.GetWidth()) / 2,
+                    height - extent.GetHeight() - OneLineBottom);
+    } else {
+        const wxArrayString lines = wxSplit(text, '\n', '\0');
+        const int count = GetLineCount(text);
+        for (int i = 0; i < count && static_cast<std::size_t>(i) < lines.size(); ++i) {
+            const wxSize extent = dc.GetTextExtent(lines[static_cast<std::size_t>(i)]);
+            dc.DrawText(lines[static_cast<std::size_t>(i)], (width - extent.GetWidth()) / 2,
+                        height - (count - i) * extent.GetHeight() - LinesBottom);
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return canvas;
+}
+
+int BmTypeGroupControl::GetLineCount(const wxString& text)
+{
+    return 1 + static_cast<int>(text.Freq('\n'));
+}
+
+// --- Selection ---
+
+int BmTypeGroupControl::GetBitmapButtonIndex(const wxObject* button) const
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i] != nullptr && m_buttons[i] == button)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void BmTypeGroupControl::SelectBitmapButton(int index)
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        CNBitmapButton* button = m_buttons[i];
+        if (button == nullptr)
+            continue;
+        button->m_bChecked = static_cast<int>(i) == index;
+        button->RestoreBitmap();
+        button->Refresh();
+    }
+}
+
+int BmTypeGroupControl::GetUISelection()
+{
+    if (GetUICount() == 0 || m_typeControl == nullptr)
+        return -1;
+    CStdStr<wchar_t> setting;
+    m_typeControl->GetControlSetting(setting);
+    int index = m_typeControl->GetIndexFromOptionKey(setting);
+    // A "Perfect With Cover" cell lies past the grid: it shows as "Perfect".
+    if (index >= static_cast<int>(m_buttons.size()))
+        index -= BookletPagePictures::GridColumns;
+    return index;
+}
+
+bool BmTypeGroupControl::SetUISelection(int index)
+{
+    if (index == -1 || m_typeControl == nullptr)
+        return false;
+    const CStdStr<wchar_t> key = m_typeControl->GetOptionKeyFromUI(index);
+    if (key.empty())
+        return false;
+    return SetControlSetting(m_typeControl, key);
+}
+
+void BmTypeGroupControl::UpdateUIs()
+{
+    SelectBitmapButton(GetUISelection());
+}
+
+void BmTypeGroupControl::OnButton(wxCommandEvent& event)
+{
+    const int index = GetBitmapButtonIndex(event.GetEventObject());
+    if (index < 0) {
+        event.Skip();
+        return;
+    }
+    if (SetUISelection(index))
+        SelectBitmapButton(index);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "BmGroupControlBase.h"
+
+#include <vector>
+
+class CNBitmapButton;
+class wxCommandEvent;
+class wxMemoryDC;
+
+// The booklet maker wizard's type page: a grid of captioned picture buttons, one row per booklet
+// type ("Saddle", "Nested Saddle", "Perfect"), one column per binding (left, top, right). A click
+// writes the cell's option key through the wizard's type control; the button of the current
+// setting shows its selected picture. The buttons are child windows; the page keeps only the
+// list, one entry per grid cell in row-major order, null for an empty cell. GUI thread only.
+class BmTypeGroupControl : public BmGroupControlBase
+{
+public:
+    BmTypeGroupControl(long session, wxWindow* parent, const CStdStr<wchar_t>& subtitle);
+
+    // The cell of the current setting ("Perfect With Cover" shows as "Perfect"); -1 when the
+    // page holds no items.
+    virtual int GetUISelection();
+    // Writes the cell's option key through the type control; false for -1, a cell without a key,
+    // or a refused or cancelled write.
+    virtual bool SetUISelection(int index);
+
+    wxSizer* CreateButtons(const std::vector<CStdStr<wchar_t>>& types,
+                           const std::vector<CStdStr<wchar_t>>& bindings);
+    // picture: 2 x cell (the pictures' index from the first type picture).
+    CNBitmapButton* CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
+                                       const CStdStr<wchar_t>& binding);
+    // The booklet picture picture + 4 on a canvas 5 pixels larger, the caption drawn in near its
+    // bottom (broken into lines when it is wider than the canvas).
+    wxBitmap GetBitmap(int picture, CNBitmapButton* button, const wxString& caption,
+                       bool underlined);
+    wxBitmap DrawBitmapAndTextForMac(const wxBitmap& source, wxMemoryDC& dc,
+                                     const wxString& caption, bool underlined);
+    wxBitmap DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra);
+    static int GetLineCount(const wxString& text);
+    int GetBitmapButtonIndex(const wxObject* button) const;
+    void SelectBitmapButton(int index);
+    const std::vector<CNBitmapButton*>& GetButtons() const { return m_buttons; }
+
+    // --- BmGroupControlBase ---
+
+    void CreateUIs(long session) override;
+    // Only the selected look: the type page has no controls of its own.
+    void UpdateUIs() override;
+
+protected:
+    void OnButton(wxCommandEvent& event);
+
+    std::vector<CNBitmapButton*> m_buttons; // child windows; null for an empty cell
+};

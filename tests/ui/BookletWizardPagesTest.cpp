@@ -1,0 +1,571 @@
+// The booklet maker wizard's pages as the wizard drives them: the type grid by the printer's
+// offer, clicks on type and cover buttons (conflicts included), the size page's title and sheet,
+// the page-alignment pictures, the cover media page by type and input type, the cover content
+// page's grid by input type, and pictures of all six pages.
+#include "BookletPages.h"
+#include "Screenshot.h"
+#include "StringTables.h"
+
+#include "BmCoverContentGroupControl.h"
+#include "BmPageAlignGroupControl.h"
+#include "BmPerfectCoverGroupControl.h"
+#include "BmSizeGroupControl.h"
+#include "BmWrapTypeCoverGroupControl.h"
+#include "JPUIBMMaker.h"
+
+#include "CNBitmapButton.h"
+
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+const wchar_t* const Booklet = L"*QnRIPBooklet";
+const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
+const wchar_t* const InType = L"*QnBookCoverInType";
+const wchar_t* const Tray = L"*QnBookCoverTray";
+
+// The booklet picture drawn on white, as a page draws it.
+wxImage OnWhite(int picture)
+{
+    const wxBitmap& source = GetGlobalData()->GetBookletBitmap(picture);
+    wxBitmap canvas(source.GetWidth(), source.GetHeight());
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.DrawBitmap(source, 0, 0, /*useMask=*/true);
+    }
+    return canvas.ConvertToImage();
+}
+
+// Whether the button's bitmap shows the picture at (2, 2) in its upper half, above the caption.
+bool ShowsPicture(const wxBitmap& shown, int picture)
+{
+    const wxImage expected = OnWhite(picture);
+    const wxImage image = shown.ConvertToImage();
+    for (int y = 0; y < expected.GetHeight() / 2; ++y) {
+        for (int x = 0; x < expected.GetWidth(); ++x) {
+            if (image.GetRed(x + 2, y + 2) != expected.GetRed(x, y) ||
+                image.GetGreen(x + 2, y + 2) != expected.GetGreen(x, y) ||
+                image.GetBlue(x + 2, y + 2) != expected.GetBlue(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<bool> Present(const std::vector<CNBitmapButton*>& buttons)
+{
+    std::vector<bool> present;
+    for (const CNBitmapButton* button : buttons)
+        present.push_back(button != nullptr);
+    return present;
+}
+
+int CheckedButton(const BmTypeGroupControl* page)
+{
+    const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i] != nullptr && buttons[i]->m_bChecked)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+class BookletWizardPageTest : public BookletPageTest
+{
+protected:
+    // A session on another booklet fixture, as OpenPages opens booklet-pages.ppd.
+    void OpenFixture(const std::string& fixture, const std::vector<KeyValue>& settings = {})
+    {
+        OpenBooklet(fixture);
+        Container()->Hide();
+        for (const KeyValue& setting : settings)
+            Set(setting.key, setting.value);
+    }
+    // The page as the wizard builds and shows it: the advanced page's type control handed over,
+    // built, then loaded from the model and refreshed.
+    template <typename Page> Page* AddPage(Page* page)
+    {
+        m_advanced = AddAdvanced();
+        m_advanced->Hide();
+        page->SetTypeControl(m_advanced->GetTypeControl());
+        page->CreateUIs(Id());
+        if (dynamic_cast<BmWrapTypeCoverGroupControl*>(page) == nullptr &&
+            dynamic_cast<BmTypeGroupControl*>(page) != nullptr) {
+            page->AddUIBase(m_advanced->GetUIBaseFromKeyword(page->GetPaperSizeKey()),
+                            /*inDialog=*/false);
+        }
+        Show(page);
+        return page;
+    }
+    BmTypeGroupControl* AddTypePage()
+    {
+        return AddPage(new BmTypeGroupControl(Id(), &Frame(),
+                                              L"Select a booklet type you would like to create."));
+    }
+    // Whether the button rests in its selected look: its normal bitmap is the pressed one.
+    static bool RestsSelected(const CNBitmapButton* button)
+    {
+        return SameImage(button->m_bmpNormal, button->m_bmpPressed);
+    }
+    static void Click(CNBitmapButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        button->ButtonClicked();
+    }
+
+    BmUIAdvanced* m_advanced = nullptr; // a child window of the frame, hidden
+};
+
+// --- Type page ---
+
+TEST_F(BookletWizardPageTest, TheTypeGridFollowsWhatThePrinterOffers)
+{
+    struct Case
+    {
+        const char* fixture;
+        const char* shows;
+        std::vector<bool> buttons; // per cell, row-major
+    };
+    const Case cases[] = {
+        {"booklet-cover-trays.ppd",
+         "perfect with cover but no perfect: two rows",
+         {false, false, false, true, false, false}},
+        {"booklet-small.ppd",
+         "neither perfect: an empty third row; no top: empty middle column",
+         {true, false, true, true, false, true, false, false, false}},
+        {"booklet-no-nested-saddle.ppd",
+         "no nested saddle: an empty middle row",
+         {true, true, true, false, false, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        OpenFixture(c.fixture);
+        BmTypeGroupControl* page = AddTypePage();
+        EXPECT_EQ(Present(page->GetButtons()), c.buttons);
+        page->Destroy();
+    }
+    // Without nested saddle the perfect buttons still show the perfect pictures 16 to 21.
+    OpenFixture("booklet-no-nested-saddle.ppd");
+    BmTypeGroupControl* page = AddTypePage();
+    for (int cell = 6; cell < 9; ++cell) {
+        SCOPED_TRACE(cell);
+        const CNBitmapButton* button = page->GetButtons()[static_cast<std::size_t>(cell)];
+        EXPECT_TRUE(ShowsPicture(button->m_bmpNormal, 4 + 2 * cell));
+        EXPECT_TRUE(ShowsPicture(button->m_bmpPressed, 5 + 2 * cell));
+    }
+}
+
+TEST_F(BookletWizardPageTest, AClickWritesTheKeyAndACancelledConflictKeepsTheOldSelection)
+{
+    OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUpRight"}});
+    BmTypeGroupControl* page = AddTypePage();
+    EXPECT_EQ(CheckedButton(page), 2);
+
+    Click(page->GetButtons()[4]);
+    EXPECT_EQ(Current(Booklet), L"NestSaddleT");
+    EXPECT_EQ(CheckedButton(page), 4);
+    EXPECT_TRUE(
+        SameImage(page->GetButtons()[4]->GetShownBitmap(), page->GetButtons()[4]->m_bmpPressed));
+
+    // Gloss media rule out the left saddle: the user cancels the conflict.
+    Set(L"*MediaType", L"Gloss");
+    m_dialogs.Then(ScriptedConstraintDialogs::Cancel);
+    Click(page->GetButtons()[0]);
+    EXPECT_EQ(m_dialogs.m_opened.size(), 1u);
+    EXPECT_EQ(Current(Booklet), L"NestSaddleT");
+    EXPECT_EQ(CheckedButton(page), 4) << "the clicked button does not take the selected look";
+}
+
+TEST_F(BookletWizardPageTest, APerfectWithCoverSettingSelectsThePerfectButtonOfItsBinding)
+{
+    OpenPages({{InType, L"PrePrinted"}, {Booklet, L"WrapCoverBookR"}});
+    BmTypeGroupControl* page = AddTypePage();
+    EXPECT_EQ(page->GetUISelection(), 8);
+    EXPECT_EQ(CheckedButton(page), 8);
+
+    auto* cover = AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L""));
+    ASSERT_EQ(cover->GetButtons().size(), 2u);
+    EXPECT_TRUE(ShowsPicture(cover->GetButtons()[1]->m_bmpPressed, 21))
+        << "the cover page shows the perfect pictures";
+}
+
+// --- Cover page ---
+
+TEST_F(BookletWizardPageTest, CoverNotPreparedStoresFalseAndRedrawsBothButtons)
+{
+    OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}, {CoverOn, L"True"}});
+    auto* page = AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L""));
+    const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(CheckedButton(page), 0);
+    EXPECT_TRUE(RestsSelected(buttons[0]));
+    EXPECT_FALSE(RestsSelected(buttons[1]));
+    const wxBitmap preparedBefore = buttons[0]->m_bmpNormal;
+
+    Click(buttons[1]);
+    EXPECT_EQ(Current(CoverOn), L"False");
+    EXPECT_EQ(CheckedButton(page), 1);
+    EXPECT_FALSE(RestsSelected(buttons[0]));
+    EXPECT_TRUE(RestsSelected(buttons[1]));
+    EXPECT_FALSE(SameImage(buttons[0]->m_bmpNormal, preparedBefore)) << "redrawn";
+    EXPECT_TRUE(ShowsPicture(buttons[1]->m_bmpNormal, 5)) << "the plain selected picture";
+}
+
+TEST_F(BookletWizardPageTest, TheCoverPageRedrawsItsButtonsWhenItLoadsTheModel)
+{
+    OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}, {CoverOn, L"True"}});
+    auto* page = AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L""));
+    const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
+    EXPECT_TRUE(RestsSelected(buttons[0]));
+    Set(CoverOn, L"False"); // changed elsewhere, on the advanced page
+    Set(Booklet, L"TwoUpTop");
+    page->SetUISettings();
+    EXPECT_FALSE(RestsSelected(buttons[0]));
+    EXPECT_TRUE(RestsSelected(buttons[1]));
+    EXPECT_TRUE(ShowsPicture(buttons[1]->m_bmpNormal, 7)) << "the top saddle's selected picture";
+}
+
+TEST_F(BookletWizardPageTest, ARefusedCoverSwitchOpensTheConflictDialogAndRedrawsFromTheModel)
+{
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        OpenFixture("booklet-cover-refused.ppd", {{L"*MediaType", L"Transparency"}});
+        auto* page = AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L""));
+        const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
+        m_dialogs.Then(accept ? ScriptedConstraintDialogs::OK : ScriptedConstraintDialogs::Cancel,
+                       {{L"*MediaType", L"Plain"}, {CoverOn, L"True"}});
+        Click(buttons[0]);
+        EXPECT_EQ(m_dialogs.m_opened.size(), 1u);
+        EXPECT_EQ(Current(CoverOn), accept ? L"True" : L"False");
+        EXPECT_EQ(RestsSelected(buttons[0]), accept);
+        EXPECT_EQ(RestsSelected(buttons[1]), !accept);
+        EXPECT_EQ(CheckedButton(page), accept ? 0 : 1);
+        m_dialogs.m_opened.clear();
+        page->Destroy();
+    }
+}
+
+// --- Size and page-alignment pages ---
+
+TEST_F(BookletWizardPageTest, TheSizePageNamesTheSubsetSizeOnlyForNestedSaddle)
+{
+    struct Case
+    {
+        const wchar_t* type;
+        bool cover;
+        const wchar_t* title;
+        wxSize sheet;
+    };
+    const Case cases[] = {
+        {L"NestSaddleR", false, L"Paper Size & Subset Size", {160, 108}},
+        {L"TwoUpTop", false, L"Paper Size", {108, 160}},
+        {L"Perfect", false, L"Paper Size", {160, 108}},
+        {L"PerfectRight", true, L"Paper Size", {80, 108}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.type));
+        OpenPages(
+            {{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
+        auto* page = AddPage(new BmSizeGroupControl(
+            Id(), &Frame(), L"Select the size of the paper to print your document."));
+        EXPECT_EQ(page->GetPageTitle(), c.title);
+        const bool nested = std::wstring(c.type).rfind(L"NestSaddle", 0) == 0;
+        EXPECT_EQ(page->GetSizer()->IsShown(page->GetSubsetSizer()), nested);
+        EXPECT_EQ(page->GetFirstBitmap()->GetBitmap().GetSize(), c.sheet);
+        page->Destroy();
+    }
+}
+
+TEST_F(BookletWizardPageTest, PageAlignmentPicturesFollowTheBindingAndTheCover)
+{
+    struct Case
+    {
+        const wchar_t* type;
+        bool cover;
+        int pictureHeight; // as turned (and squeezed)
+        bool captionBelow; // else beside the picture
+    };
+    const Case cases[] = {
+        {L"TwoUp", false, 80, true},
+        {L"TwoUpTop", false, 102, false}, // turned, then 0.8 of the turned height
+        {L"Perfect", true, 72, true},     // a half turn
+        {L"PerfectRight", true, 72, true},
+        {L"PerfectTop", true, 65, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.type));
+        OpenPages(
+            {{InType, L"PrePrinted"}, {Booklet, c.type}, {CoverOn, c.cover ? L"True" : L"False"}});
+        auto* page = AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align"));
+        for (wxStaticBitmap* slot : {page->GetFirstBitmap(), page->GetSecondBitmap()}) {
+            const wxBitmap shown = slot->GetBitmap();
+            EXPECT_GE(shown.GetWidth(), 130);
+            if (c.captionBelow)
+                EXPECT_GT(shown.GetHeight(), c.pictureHeight);
+            else
+                EXPECT_EQ(shown.GetHeight(), c.pictureHeight);
+        }
+        page->Destroy();
+    }
+}
+
+TEST_F(BookletWizardPageTest, PicturesTurnCounterClockwiseAndAnUnconvertibleOneStays)
+{
+    wxImage image(3, 2);
+    image.SetRGB(wxRect(0, 0, 3, 2), 255, 255, 255);
+    image.SetRGB(2, 0, 255, 0, 0); // top right
+    const wxImage turned =
+        BmPageAlignGroupControl::RotateBitmap90(wxBitmap(image)).ConvertToImage();
+    ASSERT_EQ(turned.GetSize(), wxSize(2, 3));
+    EXPECT_EQ(turned.GetRed(0, 0), 255) << "the top right corner comes to the top left";
+    EXPECT_EQ(turned.GetGreen(0, 0), 0);
+    EXPECT_FALSE(BmPageAlignGroupControl::RotateBitmap90(wxNullBitmap).IsOk());
+}
+
+// --- Cover media page ---
+
+TEST_F(BookletWizardPageTest, TheCoverMediaPageShowsWhatTypeAndInputTypeCallFor)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<KeyValue> settings;
+        const wchar_t* title;
+        const wchar_t* subtitle;
+        bool spine;
+        bool coverSize;
+        bool coverMedia;
+    };
+    const Case cases[] = {
+        {"saddle",
+         {{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}, {CoverOn, L"True"}},
+         L"Cover Media",
+         L"Define cover media for your cover.",
+         false,
+         false,
+         true},
+        {"perfect, separate pages",
+         {{Booklet, L"WrapCoverBookL"},
+          {CoverOn, L"True"},
+          {Tray, L"Tray2"},
+          {InType, L"MultiPageNoSpine"}},
+         L"Cover Spine And Media",
+         L"Define cover spine and media for your cover.",
+         true,
+         true,
+         false},
+        {"perfect, spread",
+         {{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}},
+         L"Cover Spine And Media",
+         L"Define cover spine and media for your cover.",
+         false,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPages(c.settings);
+        auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+        EXPECT_EQ(page->GetPageTitle(), c.title);
+        wxWindow* subtitle = page->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow();
+        EXPECT_EQ(subtitle->GetLabel(), c.subtitle);
+        ASSERT_NE(page->GetSpineBox(), nullptr);
+        EXPECT_EQ(page->GetSizer()->IsShown(page->GetSpineBox()), c.spine);
+        EXPECT_EQ(IsShown(page, L"*QnBookCoverSize"), c.coverSize);
+        EXPECT_EQ(IsShown(page, L"*QnCoverSizePCMID"), c.coverMedia);
+        EXPECT_TRUE(IsShown(page, Tray));
+        page->Destroy();
+    }
+}
+
+TEST_F(BookletWizardPageTest, TheCoverMediaPageReadsItsControlsOnlyWhenItLoadsTheModel)
+{
+    OpenPages({{Booklet, L"WrapCoverBookL"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}});
+    auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+    auto* tray = Find<JPUIComboBox>(page, Tray);
+    ASSERT_NE(tray, nullptr);
+    const std::string before = Selected(*tray->GetComboBoxHandle());
+    Set(Tray, L"Tray2");
+    page->UpdateUIs();
+    EXPECT_EQ(Selected(*tray->GetComboBoxHandle()), before) << "titles and visibility only";
+    page->SetUISettings();
+    EXPECT_NE(Selected(*tray->GetComboBoxHandle()), before);
+}
+
+TEST_F(BookletWizardPageTest, TheCoverTrayListsOnlyTraysTheInputTypeAllows)
+{
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {InType, L"SinglePageSpread"},
+               {Tray, L"Tray2"}});
+    auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+    auto* tray = Find<JPUIComboBox>(page, L"*QnBookCoverTray");
+    ASSERT_NE(tray, nullptr);
+    const std::vector<std::string> all = Entries(*tray->GetComboBoxHandle());
+    ASSERT_FALSE(all.empty());
+    const std::string tray1 = all.front();
+
+    Set(InType, L"MultiPageNoSpine"); // rules out Tray1
+    page->SetUISettings();
+    const std::vector<std::string> allowed = Entries(*tray->GetComboBoxHandle());
+    EXPECT_EQ(allowed.size() + 1, all.size());
+    EXPECT_EQ(std::find(allowed.begin(), allowed.end(), tray1), allowed.end()) << tray1;
+    EXPECT_EQ(Current(L"*QnBookCoverTray"), L"Tray2");
+}
+
+TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    {
+        ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
+        ASSERT_TRUE(german.IsLoaded());
+        OpenPages({{Booklet, L"PerfectTop"},
+                   {CoverOn, L"True"},
+                   {Tray, L"Tray2"},
+                   {InType, L"MultiPageNoSpine"}});
+        auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+        const wxString title = page->GetPageTitle();
+        EXPECT_EQ(title, wxString(L"Umschlag Rücken und Medium"));
+        wxWindow* subtitle = page->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow();
+        EXPECT_EQ(subtitle->GetLabel(),
+                  wxString(L"Legen Sie umschlag rücken und medium für den Umschlag fest."));
+        EXPECT_TRUE(SaveScreenshot(*page, "booklet-wizard-cover-media-de"));
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// --- Cover content page ---
+
+TEST_F(BookletWizardPageTest, TheCoverContentGridSwapsItsFrontCellByInputType)
+{
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {Tray, L"Tray2"},
+               {InType, L"MultiPageNoSpine"}});
+    auto* page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+    UIBase* front = Find(page, L"*QnBookFrCover");
+    UIBase* back = Find(page, L"*QnBookBkCover");
+    UIBase* coverFor = Find(page, L"CoverFor");
+    ASSERT_TRUE(front != nullptr && back != nullptr && coverFor != nullptr);
+    wxFlexGridSizer* grid = page->GetCoverGrid();
+    const auto frontCell = [grid] { return grid->GetItem(static_cast<size_t>(1))->GetWindow(); };
+    EXPECT_EQ(frontCell(), front) << "first layout: separate pages";
+    EXPECT_EQ(page->GetReserveControl(), coverFor);
+
+    struct Step
+    {
+        const char* entry;
+        UIBase* cell;
+        UIBase* reserve;
+        bool backShown;
+        bool gridShown;
+    };
+    const Step steps[] = {
+        {"As spread", coverFor, front, false, true},
+        {"As spread", coverFor, front, false, true}, // the same kind again swaps nothing
+        {"As separate pages", front, coverFor, true, true},
+        {"As spread", coverFor, front, false, true},
+        {"As separate pages", front, coverFor, true, true},
+        {"None(use insert)", front, coverFor, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.entry);
+        Choose(page, L"CoverInput", step.entry);
+        EXPECT_EQ(frontCell(), step.cell);
+        EXPECT_EQ(page->GetReserveControl(), step.reserve);
+        EXPECT_FALSE(step.reserve->IsShown());
+        if (step.gridShown) {
+            EXPECT_TRUE(step.cell->IsShown());
+            EXPECT_EQ(back->IsShown(), step.backShown);
+            EXPECT_EQ(page->GetBackPicture()->IsShown(), step.backShown);
+        }
+        EXPECT_EQ(page->GetFrontPicture()->IsShown(), step.gridShown);
+    }
+}
+
+TEST_F(BookletWizardPageTest, CoverPicturesShowBindingSideAndContent)
+{
+    OpenPages({{Booklet, L"WrapCoverBookR"},
+               {CoverOn, L"True"},
+               {Tray, L"Tray2"},
+               {InType, L"MultiPageNoSpine"}});
+    auto* page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+    Set(L"*QnBookBkCover", L"Blank");
+    JPUIBase* back = Find(page, L"*QnBookBkCover");
+    back->SetUIFromControl();
+    page->UpdateUI(back, /*userChange=*/true);
+    EXPECT_TRUE(
+        SameImage(page->GetBackPicture()->GetBitmap(), GetGlobalData()->GetBookletBitmap(73)));
+    page->Destroy();
+
+    OpenPages({{Booklet, L"WrapCoverBookT"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}});
+    page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+    JPUIBase* coverFor = Find(page, L"CoverFor");
+    coverFor->SetUISelection(1L); // "Both sides of the cover"
+    page->UpdateUI(coverFor, /*userChange=*/false);
+    EXPECT_TRUE(
+        SameImage(page->GetFrontPicture()->GetBitmap(), GetGlobalData()->GetBookletBitmap(76)));
+}
+
+TEST_F(BookletWizardPageTest, ASingleInputTypeLeavesCoversWithoutContentControls)
+{
+    OpenFixture("booklet-one-cover-input.ppd");
+    auto* page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+    EXPECT_EQ(page->GetPageTitle(), L"Covers");
+    EXPECT_EQ(Find(page, L"CoverInput"), nullptr);
+    EXPECT_EQ(Find(page, L"CoverFor"), nullptr);
+    EXPECT_EQ(page->GetReserveControl(), nullptr);
+    EXPECT_NE(page->GetCoverGrid(), nullptr);
+}
+
+// --- Pictures ---
+
+TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
+{
+    OpenPages({{Booklet, L"WrapCoverBookL"},
+               {CoverOn, L"True"},
+               {Tray, L"Tray2"},
+               {InType, L"MultiPageNoSpine"}});
+    std::vector<std::pair<BmGroupControlBase*, std::string>> pages = {
+        {AddTypePage(), "booklet-wizard-type"},
+        {AddPage(new BmWrapTypeCoverGroupControl(Id(), &Frame(), L"")), "booklet-wizard-cover"},
+        {AddPage(new BmSizeGroupControl(Id(), &Frame(),
+                                        L"Select the size of the paper to print your document.")),
+         "booklet-wizard-size"},
+        {AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align")),
+         "booklet-wizard-page-align"},
+        {AddPage(new BmCoverContentGroupControl(Id(), &Frame())), "booklet-wizard-cover-content"},
+        {AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media")),
+         "booklet-wizard-cover-media"},
+    };
+    // The type control wrote the covers' defaults while the pages were built.
+    Set(L"*QnBookFrCover", L"Both");
+    Set(L"*QnBookBkCover", L"Blank");
+    for (auto& [page, name] : pages) {
+        for (auto& other : pages)
+            other.first->Show(other.first == page);
+        Show(page);
+        page->Refresh();
+        PumpEvents();
+        EXPECT_TRUE(SaveScreenshot(*page, name)) << name;
+    }
+    // Cover content as a spread: "Content for" in the front cell, no back row.
+    auto* content = dynamic_cast<BmCoverContentGroupControl*>(pages[4].first);
+    for (auto& other : pages)
+        other.first->Show(other.first == content);
+    Choose(content, L"CoverInput", "As spread");
+    Show(content);
+    EXPECT_TRUE(SaveScreenshot(*content, "booklet-wizard-cover-content-spread"));
+}
