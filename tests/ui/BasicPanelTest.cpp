@@ -40,7 +40,11 @@ protected:
     JPFrame& Open(const wchar_t* device = L"basic-panel.ppd", JPUIScope scope = 1,
                   const Keys& stored = {})
     {
-        Begin(ThreeJobs(), scope == 3 ? L"Driver" : L"KRD", UIFixture(wxString(device).ToStdString()));
+        // Each job carries its page size, which the server's defaults leave out.
+        std::vector<HostJob> jobs = ThreeJobs();
+        for (HostJob& job : jobs)
+            job.attributes.emplace_back(L"PageSize", L"A4");
+        Begin(jobs, scope == 3 ? L"Driver" : L"KRD", UIFixture(wxString(device).ToStdString()));
         JPFrame& frame = Build(scope, [&](JPUISession&) {
             GetJPUIConfig(m_id)->m_vecBasicKeys = stored;
             GetJPUIConfig(m_id)->m_nActivePanel = 0;
@@ -225,7 +229,10 @@ TEST_F(BasicPanel, CustomizedKeysRebuildThePanelInOrderAndReachUIConfigXml)
     frame.SelectGroupPanel(0);
     JPBasicPanel& panel = *Basic(frame);
     JPGroupControlBase* before = panel.GetControlContainer();
-    ASSERT_TRUE(Model().SetControlCurrentSetting(L"*QnStaple", L"One") == 0);
+    JPGroupControlBase& finishing = *frame.GetGroupContainer()->GetGroupPanels().at(
+        static_cast<std::size_t>(frame.GetGroupContainer()->GetGroupIndex(L"FPFinishing")))
+                                         ->GetControlContainer();
+    ASSERT_TRUE(finishing.SetControlSetting(finishing.GetUIBaseFromKeyword(L"*QnStaple"), L"One"));
     int code = 0;
     wxTEST_DIALOG(
         panel.OnButtonCommand(JPBasicPanel::CustomizeLabel()),
@@ -246,7 +253,10 @@ TEST_F(BasicPanel, CustomizedKeysRebuildThePanelInOrderAndReachUIConfigXml)
     JPGroupControlBase* after = panel.GetControlContainer();
     EXPECT_NE(after, before);
     EXPECT_EQ(ControlKeys(panel), stored);
-    EXPECT_EQ(Shown(*after->GetUIBaseFromKeyword(L"*QnStaple")), L"One");
+    JPUIBase* staple = after->GetUIBaseFromKeyword(L"*QnStaple");
+    EXPECT_EQ(Shown(*staple), L"One");
+    EXPECT_TRUE(staple->IsEnabled());
+    EXPECT_EQ(staple->IsEnabled(), frame.GetUIBaseFromKeyword(L"*QnStaple")->IsEnabled());
     EXPECT_EQ(frame.GetJobOverview()->GetSettingsView()->GetCurrentContainer(), after);
     // Ids of the rebuilt controls come from the window's source, the dialogs' source is back.
     EXPECT_LT(after->GetUIBaseFromKeyword(L"*QnStaple")->GetUIId(),
