@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
