@@ -80,6 +80,7 @@ JPDlgBasicView::JPDlgBasicView(long session, wxWindow* parent)
     InitKeys();
     InitUI(JPBasicControls::GetCurrentBasicKeys(m_nSession));
     GetSizer()->SetSizeHints(this);
+    CentreOnParent(); // the base centred the dialog before it had its size
     Bind(wxEVT_LISTBOX, &JPDlgBasicView::OnListBox, this);
 }
 
