@@ -23,24 +23,9 @@ constexpr int GroupCount = 10;
 constexpr int OptionsPerGroup = 30;
 constexpr int JobCount = 50;
 
-// A description file of GroupCount groups of OptionsPerGroup pick lists of three choices.
 std::string WriteDevice()
 {
-    const std::string path = NewDevicePath("job-window-bench");
-    std::ofstream out(path);
-    WriteDeviceOpening(out, GroupCount);
-    for (int g = 0; g < GroupCount; ++g) {
-        for (int o = 0; o < OptionsPerGroup; ++o) {
-            const std::string key = "Opt" + std::to_string(g) + "x" + std::to_string(o);
-            out << "*%QuarnFlags *" << key << ": Command\n*%QuarnGroup *" << key << ": Group" << g
-                << "/Group " << g << "\n*OpenUI *" << key << "/Option " << key
-                << ": PickOne\n*Default" << key << ": A\n";
-            for (const char* choice : {"A", "B", "C"})
-                out << "*" << key << " " << choice << "/" << choice << ": \"\"\n";
-            out << "*CloseUI: *" << key << "\n";
-        }
-    }
-    return path;
+    return WritePickListDevice("job-window-bench", GroupCount, OptionsPerGroup);
 }
 
 void BM_OpenUIToFirstIdle(benchmark::State& state)

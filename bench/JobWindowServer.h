@@ -42,6 +42,28 @@ inline void WriteDeviceOpening(std::ofstream& out, int groupCount)
         out << "*%QuarnGroupName Group" << g << "/Group " << g << ": \"\"\n";
 }
 
+// A new description file of `groupCount` groups of `optionsPerGroup` pick lists of three
+// choices "A", "B", "C" (default "A"), keyed "*Opt<group>x<option>"; its path.
+inline std::string WritePickListDevice(const std::string& stem, int groupCount,
+                                       int optionsPerGroup)
+{
+    const std::string path = NewDevicePath(stem);
+    std::ofstream out(path);
+    WriteDeviceOpening(out, groupCount);
+    for (int g = 0; g < groupCount; ++g) {
+        for (int o = 0; o < optionsPerGroup; ++o) {
+            const std::string key = "Opt" + std::to_string(g) + "x" + std::to_string(o);
+            out << "*%QuarnFlags *" << key << ": Command\n*%QuarnGroup *" << key << ": Group" << g
+                << "/Group " << g << "\n*OpenUI *" << key << "/Option " << key
+                << ": PickOne\n*Default" << key << ": A\n";
+            for (const char* choice : {"A", "B", "C"})
+                out << "*" << key << " " << choice << "/" << choice << ": \"\"\n";
+            out << "*CloseUI: *" << key << "\n";
+        }
+    }
+    return path;
+}
+
 // The session removes the description file at its end.
 class JobWindowServer
 {

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "StringTables.h"
 
+#include "JPBasicPanel.h"
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupControls.h"
@@ -155,11 +156,12 @@ protected:
 
 } // namespace
 
-TEST_F(FeaturePanels, TheColourGroupGetsTheColourPanelAndEveryOtherGroupTheOrdinaryOne)
+TEST_F(FeaturePanels, TheBasicAndColourGroupsGetTheirPanelsAndEveryOtherGroupTheOrdinaryOne)
 {
     // Booklet maker 20 and 29, no watermark information in this scope: layout and stamping get
     // the ordinary panel, as do the groups without a row and the one without an icon; the
-    // colour group (icon 2504) gets the colour panel, an ordinary panel of its own class.
+    // basic group (icon 2500) gets the basic panel and the colour group (icon 2504) the colour
+    // panel, each an ordinary panel of its own class.
     for (const int32_t version : {20, 29}) {
         SCOPED_TRACE(version);
         JPFrame& frame = Open(1, [&](JPUISession& session) {
@@ -174,6 +176,8 @@ TEST_F(FeaturePanels, TheColourGroupGetsTheColourPanelAndEveryOtherGroupTheOrdin
             EXPECT_NE(dynamic_cast<JPGroupPanel*>(panel), nullptr);
             EXPECT_EQ(dynamic_cast<JPTintwellPanel*>(panel) != nullptr,
                       panel->GetGroup().key == L"FPColor");
+            EXPECT_EQ(dynamic_cast<JPBasicPanel*>(panel) != nullptr,
+                      panel->GetGroup().key == L"FPBasic");
             EXPECT_NE(dynamic_cast<JPGroupControls*>(panel->GetControlContainer()), nullptr);
             EXPECT_STREQ(panel->GetClassInfo()->GetClassName(), L"JPGroupPanelBase");
         }

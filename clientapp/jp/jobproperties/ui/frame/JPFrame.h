@@ -105,6 +105,8 @@ public:
     void UpdateJobViewMixedMediaView();
     // The job overview shows the current panel's options again.
     void UpdateBasicViewControlUI();
+    // The details panel's summary of the basic group follows a rebuilt basic panel.
+    void UpdateSummaryBasicView();
     void UpdateCmdPanel();
     bool ShowReripMessage() const;
     void UpdateReripMessage();

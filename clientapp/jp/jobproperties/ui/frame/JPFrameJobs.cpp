@@ -195,6 +195,12 @@ void JPFrame::UpdateBasicViewControlUI()
         m_jobOverview->SetCurrentGroupUI(panel->GetControlContainer());
 }
 
+void JPFrame::UpdateSummaryBasicView()
+{
+    if (m_groupContainer != nullptr)
+        m_groupContainer->UpdateSummaryBasicView();
+}
+
 void JPFrame::UpdateCmdPanel()
 {
     if (m_cmdPanel == nullptr)

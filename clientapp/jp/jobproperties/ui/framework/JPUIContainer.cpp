@@ -129,7 +129,11 @@ bool JPUIContainer::SetControlFromUI(int id)
 
 void JPUIContainer::UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source)
 {
-    JPUIBase* item = GetUIBaseFromKeyword(key);
+    RefreshItem(GetUIBaseFromKeyword(key), source);
+}
+
+void JPUIContainer::RefreshItem(JPUIBase* item, wxWindow* source)
+{
     if (item == nullptr || !item->CanUpdate(source))
         return;
     item->UpdateUIFromControl();

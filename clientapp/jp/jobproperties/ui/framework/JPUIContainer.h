@@ -153,6 +153,8 @@ public:
 protected:
     // Every item, as JPUIBase where it is one, taken when a walk starts.
     std::vector<JPUIBase*> Items() const;
+    // The item shows the model's value again, unless `source` is the window that changed it.
+    void RefreshItem(JPUIBase* item, wxWindow* source);
 
     JPPanelHeader* m_pSubHeader = nullptr; // not owned: a child window of the feature panel
     bool m_bOpen = true;

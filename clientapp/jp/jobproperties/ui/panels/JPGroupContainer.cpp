@@ -1,5 +1,6 @@
 #include "JPGroupContainer.h"
 
+#include "JPBasicPanel.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
 #include "JPTintwellPanel.h"
@@ -49,6 +50,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
     (void)model.GetGroupIconId(group.key, iconId);
     // Each special panel adds its case here with its class.
     switch (ChooseGroupPanel(iconId, model.GetBookletVersion(), model.HasWatermarkInfo())) {
+    case GroupPanelKind::Basic:
+        return new JPBasicPanel(m_nSession, parent, group);
     case GroupPanelKind::Tintwell:
         return new JPTintwellPanel(m_nSession, parent, group);
     default:
@@ -90,6 +93,11 @@ JPLayoutControls* JPGroupContainer::GetLayoutUI() const
             return controls;
     }
     return nullptr;
+}
+
+void JPGroupContainer::UpdateSummaryBasicView()
+{
+    // Only a details panel summarises the basic group; this window has none to refresh.
 }
 
 void JPGroupContainer::JobsLoaded()

@@ -42,6 +42,8 @@ public:
     JPUIMixedMedia* GetMixedMediaUI() const;
     JPWorkflowControls* GetWorkflowUI() const;
     JPLayoutControls* GetLayoutUI() const;
+    // The details panel's summary of the basic group follows the basic panel's controls.
+    void UpdateSummaryBasicView();
     // Every control container learns that the window's jobs were loaded.
     void JobsLoaded();
 };
