@@ -3,6 +3,7 @@
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
 #include "JPTintwellPanel.h"
+#include "JPWorkflowPanel.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -51,6 +52,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
     switch (ChooseGroupPanel(iconId, model.GetBookletVersion(), model.HasWatermarkInfo())) {
     case GroupPanelKind::Tintwell:
         return new JPTintwellPanel(m_nSession, parent, group);
+    case GroupPanelKind::Workflow:
+        return new JPWorkflowPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }
