@@ -84,8 +84,7 @@ extern "C" int32_t MRCloseSession(MRSession session)
     return MROk;
 }
 
-extern "C" int32_t MREnumNetworkPrinters(MRSession session, MREnumCallback callback,
-                                         void* context)
+extern "C" int32_t MREnumNetworkPrinters(MRSession session, MREnumCallback callback, void* context)
 {
     Log(std::string("enum context=") + (context != nullptr ? "given" : "null"));
     if (session == nullptr || callback == nullptr)
@@ -113,7 +112,8 @@ extern "C" int32_t MRGetModulesForWorkflow_DIME(MRSession session, const char* w
     if (session == nullptr || workflow == nullptr || path == nullptr)
         return BadArgument;
     const auto& own = *static_cast<Session*>(session);
-    return Fails(own, "modules") ? Failed : WriteExchangeFile(own, "workflow " + Text(workflow), path);
+    return Fails(own, "modules") ? Failed
+                                 : WriteExchangeFile(own, "workflow " + Text(workflow), path);
 }
 
 extern "C" int32_t MRGetWorkflowDataForJob_DIME(MRSession session, const char* jobId,

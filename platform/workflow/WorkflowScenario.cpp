@@ -22,15 +22,17 @@ void ReadLine(const std::vector<std::string>& fields, WorkflowScenario& scenario
 {
     const std::string& kind = fields[0];
     if (kind == "workflow" && fields.size() == 5) {
-        scenario.records.push_back({static_cast<uint32_t>(std::strtoul(fields[1].c_str(), nullptr, 10)),
-                                    fields[2], fields[3], fields[4]});
+        scenario.records.push_back(
+            {static_cast<uint32_t>(std::strtoul(fields[1].c_str(), nullptr, 10)), fields[2],
+             fields[3], fields[4]});
     } else if (kind == "login" && fields.size() == 2 && fields[1] == "refused") {
         scenario.loginRefused = true;
     } else if (kind == "fail" && fields.size() == 2) {
         scenario.failingCalls.insert(fields[1]);
     } else if (kind == "create-id" || kind == "duplicate-id") {
         const std::string call = kind.substr(0, kind.find('-'));
-        scenario.ids[call] = fields.size() >= 2 ? std::optional<std::string>(fields[1]) : std::nullopt;
+        scenario.ids[call] =
+            fields.size() >= 2 ? std::optional<std::string>(fields[1]) : std::nullopt;
     } else if (kind == "data" && fields.size() == 2) {
         scenario.data.push_back(fields[1]);
     }

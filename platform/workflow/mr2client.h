@@ -17,7 +17,8 @@ typedef void* MRSession;
 enum
 {
     MROk = 0,
-    /* Bytes of the job id buffers MRCreateNewJobEx and MRDuplicateJob fill (with the terminator). */
+    /* Bytes of the job id buffers MRCreateNewJobEx and MRDuplicateJob fill (with the terminator).
+     */
     MRJobIdBytes = 256
 };
 

@@ -199,16 +199,19 @@ protected:
 
 TEST_F(ExchangeFolder, EveryStemNamesOneFileInsideThePrivateFolder)
 {
-    const std::optional<WorkflowExchangeFolder> folder = WorkflowExchangeFolder::Open(m_data.Path());
+    const std::optional<WorkflowExchangeFolder> folder =
+        WorkflowExchangeFolder::Open(m_data.Path());
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->Path(), m_runtime.Path() + "/propdeck-workflow");
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat(folder->Path().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
-    const std::string stems[] = {"../../escape", "/etc/passwd", "..", ".", "",
-                                 "two words", "\"quoted\" 'both'", "$(rm -rf ~);`x`",
-                                 "Ärger 流程 ©", "100%2F", "line\nbreak"};
+    const std::string stems[] = {
+        "../../escape",      "/etc/passwd",     "..",           ".",      "",           "two words",
+        "\"quoted\" 'both'", "$(rm -rf ~);`x`", "Ärger 流程 ©", "100%2F", "line\nbreak"};
     for (const std::string& stem : stems) {
         SCOPED_TRACE(stem);
         const fs::path xml = folder->XmlPath(stem);
@@ -232,7 +235,8 @@ TEST_F(ExchangeFolder, EveryStemNamesOneFileInsideThePrivateFolder)
 
 TEST_F(ExchangeFolder, FilesAreReadRemovedAndMovedWithoutFollowingLinks)
 {
-    const std::optional<WorkflowExchangeFolder> folder = WorkflowExchangeFolder::Open(m_data.Path());
+    const std::optional<WorkflowExchangeFolder> folder =
+        WorkflowExchangeFolder::Open(m_data.Path());
     ASSERT_TRUE(folder);
     const std::string target = m_data.Path() + "/precious";
     std::ofstream(target) << "keep";
@@ -265,7 +269,8 @@ TEST_F(ExchangeFolder, AFolderThatIsNotPrivatelyOursIsRefused)
 TEST_F(ExchangeFolder, WithoutARuntimeFolderTheDataFolderHoldsIt)
 {
     unsetenv("XDG_RUNTIME_DIR");
-    const std::optional<WorkflowExchangeFolder> folder = WorkflowExchangeFolder::Open(m_data.Path());
+    const std::optional<WorkflowExchangeFolder> folder =
+        WorkflowExchangeFolder::Open(m_data.Path());
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->Path(), m_data.Path() + "/Workflow");
 }
@@ -288,7 +293,8 @@ TEST(WorkflowActionOnOK, FollowsTheFirstRowThatHolds)
     const Case cases[] = {
         {"row 1: a first workflow", L"None", L"Flow", false, false, L"SendPDL", U::CreateJob},
         {"row 2: workflow removed", L"Flow", L"None", false, false, L"Delete", U::DeleteJob},
-        {"row 2: empty stored name, None kept", L"", L"None", false, false, L"Delete", U::DeleteJob},
+        {"row 2: empty stored name, None kept", L"", L"None", false, false, L"Delete",
+         U::DeleteJob},
         {"row 3: empty stored name", L"", L"Flow", false, false, L"SendPDL", U::CreateJob},
         {"row 3: jobs differ", unknown, L"Flow", false, false, L"SendPDL", U::CreateJob},
         {"row 4: kept, not edited", L"Flow", L"Flow", false, false, nullptr, U::Nothing},
@@ -302,7 +308,8 @@ TEST(WorkflowActionOnOK, FollowsTheFirstRowThatHolds)
         SCOPED_TRACE(c.name);
         const WorkflowAction action =
             ChooseWorkflowAction(c.stored, c.selected, L"None", c.withoutServer, c.edited);
-        EXPECT_EQ(action.jobAction.value_or(L"(kept)"), c.jobAction != nullptr ? c.jobAction : L"(kept)");
+        EXPECT_EQ(action.jobAction.value_or(L"(kept)"),
+                  c.jobAction != nullptr ? c.jobAction : L"(kept)");
         EXPECT_EQ(action.upload, c.upload);
     }
 }

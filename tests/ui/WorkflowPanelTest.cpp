@@ -4,8 +4,8 @@
 #include "WorkflowStandIn.h"
 
 #include "EventPump.h"
-#include "JobWindow.h"
 #include "GuiTest.h"
+#include "JobWindow.h"
 #include "ModalTesting.h"
 #include "ModuleUISession.h"
 #include "OptionItems.h"
@@ -140,7 +140,8 @@ protected:
             Set(key, value);
         for (const auto& entry : stored)
             Set(entry.first, entry.second);
-        m_panel = new JPWorkflowPanel(m_session->Id(), &Frame(), KeyValue(L"FPWorkflow", L"Workflow"));
+        m_panel =
+            new JPWorkflowPanel(m_session->Id(), &Frame(), KeyValue(L"FPWorkflow", L"Workflow"));
         m_panel->CreateControlUI(m_session->Id());
         m_panel->GetControlContainer()->UpdateUISettings(); // as the window does once built
         m_panel->SetSize(Frame().GetClientSize());
@@ -263,8 +264,10 @@ TEST_F(WorkflowPanel, SelectingAnEntryStoresItsFolderAndOffersEditOnlyForANumber
         bool editEnabled;
     };
     const Case cases[] = {
-        {"Flow A", 1, L"Hot/A", true},   {"Flow B", 1, L"Hot/B", false}, // number 0
-        {"None", 1, L"", false},         {"Flow C", 4, L"Hot/C", false}, // UI type 3
+        {"Flow A", 1, L"Hot/A", true},
+        {"Flow B", 1, L"Hot/B", false}, // number 0
+        {"None", 1, L"", false},
+        {"Flow C", 4, L"Hot/C", false}, // UI type 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -305,24 +308,70 @@ TEST_F(WorkflowPanel, OKActsOnTheServerByTheFirstRowThatHolds)
         std::string calls; // after the login
     };
     const Case cases[] = {
-        {"row 1: create", {{L"*QnWorkflowName", L"None"}}, "Flow A", false, {"create-id\tMR-9"},
-         L"SendPDL", L"MR-9", L"MR-9", "create folder=Hot/A job=Job file=@/Flow A.xml\n"},
-        {"row 1: a create that writes no id keeps the former one",
-         {{L"*QnWorkflowName", L"None"}, {L"*QnMillraceJobId", L"MR-3"}}, "Flow A", false,
-         {"create-id"}, L"SendPDL", L"MR-3", L"MR-3",
+        {"row 1: create",
+         {{L"*QnWorkflowName", L"None"}},
+         "Flow A",
+         false,
+         {"create-id\tMR-9"},
+         L"SendPDL",
+         L"MR-9",
+         L"MR-9",
          "create folder=Hot/A job=Job file=@/Flow A.xml\n"},
-        {"row 2: delete", {{L"*QnWorkflowName", L"Flow A"}, {L"*QnMillraceJobId", L"MR-3"}},
-         "None", false, {}, L"Delete", L"", L"MR-3", "delete job=MR-3\n"},
-        {"row 2: an empty stored name with None kept", {}, "None", false, {}, L"Delete", L"",
-         L"", "delete job=\n"},
-        {"row 3: an empty stored name", {}, "Flow C", false, {"create-id\tMR-5"}, L"SendPDL",
-         L"MR-5", L"MR-5", "create folder=Hot/C job=Job file=@/Flow C.xml\n"},
+        {"row 1: a create that writes no id keeps the former one",
+         {{L"*QnWorkflowName", L"None"}, {L"*QnMillraceJobId", L"MR-3"}},
+         "Flow A",
+         false,
+         {"create-id"},
+         L"SendPDL",
+         L"MR-3",
+         L"MR-3",
+         "create folder=Hot/A job=Job file=@/Flow A.xml\n"},
+        {"row 2: delete",
+         {{L"*QnWorkflowName", L"Flow A"}, {L"*QnMillraceJobId", L"MR-3"}},
+         "None",
+         false,
+         {},
+         L"Delete",
+         L"",
+         L"MR-3",
+         "delete job=MR-3\n"},
+        {"row 2: an empty stored name with None kept",
+         {},
+         "None",
+         false,
+         {},
+         L"Delete",
+         L"",
+         L"",
+         "delete job=\n"},
+        {"row 3: an empty stored name",
+         {},
+         "Flow C",
+         false,
+         {"create-id\tMR-5"},
+         L"SendPDL",
+         L"MR-5",
+         L"MR-5",
+         "create folder=Hot/C job=Job file=@/Flow C.xml\n"},
         {"row 4: kept and edited",
-         {{L"*QnWorkflowName", L"Flow A"}, {L"*QnMillraceJobId", L"MR-3"},
+         {{L"*QnWorkflowName", L"Flow A"},
+          {L"*QnMillraceJobId", L"MR-3"},
           {L"*QnMRJobAction", L"SendPDL"}},
-         "Flow A", true, {}, L"SendPDL", L"", L"MR-3", "update job=MR-3 file=@/Flow A.xml\n"},
-        {"row 5: change", {{L"*QnWorkflowName", L"Flow A"}, {L"*QnMillraceJobId", L"MR-3"}},
-         "Flow C", false, {"duplicate-id\tMR-8"}, L"Change", L"MR-8", L"MR-3",
+         "Flow A",
+         true,
+         {},
+         L"SendPDL",
+         L"",
+         L"MR-3",
+         "update job=MR-3 file=@/Flow A.xml\n"},
+        {"row 5: change",
+         {{L"*QnWorkflowName", L"Flow A"}, {L"*QnMillraceJobId", L"MR-3"}},
+         "Flow C",
+         false,
+         {"duplicate-id\tMR-8"},
+         L"Change",
+         L"MR-8",
+         L"MR-3",
          "duplicate job=MR-3 folder=Hot/C file=@/Flow C.xml flags=1\n"},
     };
     for (const Case& c : cases) {
@@ -371,7 +420,7 @@ TEST_F(WorkflowPanel, WithoutAServerWithSeveralJobsOrBeforeTheMouseEnteredNothin
         bool entered;
         const char* chosen;
         const wchar_t* storedName; // "*QnWorkflowName" after OK
-        const wchar_t* action;  // "*QnMRJobAction" after OK
+        const wchar_t* action;     // "*QnMRJobAction" after OK
     };
     const Case cases[] = {
         {"UI type 1, None", 3, 1, true, "None", L"None", L"Off"},
@@ -488,8 +537,8 @@ TEST_F(WorkflowPanel, TheJobsOwnWorkflowIsFetchedByItsJobIdAndNoneIsNeverEdited)
     m_standIn->ClearCalls();
     Press(controls, controls.GetEditWorkflowButton());
     const std::string xml = ExchangeFile("flowA.xml");
-    EXPECT_EQ(Calls(), OpenCall + "jobdata job=MR-3 file=" + xml + " flags=0\nclose\n" +
-                           "edit " + xml + " " + ExchangeFile("flowA.out") + "\n");
+    EXPECT_EQ(Calls(), OpenCall + "jobdata job=MR-3 file=" + xml + " flags=0\nclose\n" + "edit " +
+                           xml + " " + ExchangeFile("flowA.out") + "\n");
 
     Choose(controls, "None");
     m_standIn->ClearCalls();
@@ -517,7 +566,8 @@ TEST_F(WorkflowPanel, StemsFromTheServerMakeFilesOnlyInsideThePrivateFolder)
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected = {"propdeck-workflow"};
     for (const std::string& workflow : workflows)
-        expected.push_back("propdeck-workflow/" + WorkflowExchangeFolder::FileStem(workflow) + ".xml");
+        expected.push_back("propdeck-workflow/" + WorkflowExchangeFolder::FileStem(workflow) +
+                           ".xml");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(fs::exists(LibraryDir() + "/escape.xml"));
@@ -581,9 +631,11 @@ TEST_F(WorkflowWindow, OKRunsTheWorkflowStepAfterValidationAndAFailedValidationR
                                      "/propdeck-workflow/Flow A.xml\nclose\n");
     // What the host reads back: the changed keys, without their "*".
     const std::vector<std::pair<std::wstring, std::wstring>> values = HostValues(0);
-    for (const auto& expected : std::vector<std::pair<std::wstring, std::wstring>>{
-             {L"QnWorkflowName", L"Flow A"}, {L"QnMRJobAction", L"SendPDL"},
-             {L"QnMillraceJobId", L"MR-1"}, {L"QnWorkflowFolder", L"Hot/A"}})
+    for (const auto& expected :
+         std::vector<std::pair<std::wstring, std::wstring>>{{L"QnWorkflowName", L"Flow A"},
+                                                            {L"QnMRJobAction", L"SendPDL"},
+                                                            {L"QnMillraceJobId", L"MR-1"},
+                                                            {L"QnWorkflowFolder", L"Hot/A"}})
         EXPECT_NE(std::find(values.begin(), values.end(), expected), values.end())
             << wxString(expected.first);
 }

@@ -103,10 +103,12 @@ void JPWorkflowControls::AddControls(const std::vector<CStdStr<wchar_t>>& keys)
             AddUIBase(control, /*inDialog=*/false);
             setupBox->Add(control, 0, wxLEFT | wxRIGHT | wxBOTTOM, ControlBorderPx);
         }
-        m_RetrieveWorkflowsId = GetControlData(static_cast<int32_t>(m_nSession))->GetResources().GetNewId();
+        m_RetrieveWorkflowsId =
+            GetControlData(static_cast<int32_t>(m_nSession))->GetResources().GetNewId();
         // The label is the same in every language.
-        m_pRetrieveWorkflowsButton = new JPUIBase(m_nSession, this, static_cast<int>(m_RetrieveWorkflowsId),
-                                                  wxString("Retrieve Workflows"));
+        m_pRetrieveWorkflowsButton =
+            new JPUIBase(m_nSession, this, static_cast<int>(m_RetrieveWorkflowsId),
+                         wxString("Retrieve Workflows"));
         m_pRetrieveWorkflowsButton->EnableUI(true);
         AddUIBase(m_pRetrieveWorkflowsButton, /*inDialog=*/false);
         setupBox->Add(m_pRetrieveWorkflowsButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, ControlBorderPx);
@@ -126,9 +128,9 @@ wxSizer* JPWorkflowControls::CreateUIs()
     JPResourceManager& resources = GetControlData(static_cast<int32_t>(m_nSession))->GetResources();
     wxArrayString names;
     names.Add(wxString(m_workflows.At(0)->name));
-    m_WorkflowCombo = new wxComboBox(this, resources.GetNewId(), names[0], wxDefaultPosition,
-                                     wxSize(ComboWidthPx, -1), names,
-                                     wxCB_READONLY | wxCB_DROPDOWN);
+    m_WorkflowCombo =
+        new wxComboBox(this, resources.GetNewId(), names[0], wxDefaultPosition,
+                       wxSize(ComboWidthPx, -1), names, wxCB_READONLY | wxCB_DROPDOWN);
     m_WorkflowCombo->SetSelection(0);
     if (!IsSingleJob())
         m_WorkflowCombo->Disable();
@@ -161,7 +163,8 @@ void JPWorkflowControls::FillCombo(int selection)
 
 bool JPWorkflowControls::CanEditSelection(int selection) const
 {
-    const WorkflowInfo* record = selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
+    const WorkflowInfo* record =
+        selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
     return record != nullptr && record->number != 0 &&
            GetControlData(static_cast<int32_t>(m_nSession))->GetUIType() != WithoutEditing;
 }
@@ -173,8 +176,10 @@ void JPWorkflowControls::OnCombo(wxCommandEvent& event)
         return;
     const int selection = m_WorkflowCombo->GetSelection();
     m_pEditWorkflowButton->EnableUI(CanEditSelection(selection) && IsSingleJob());
-    const WorkflowInfo* record = selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
-    Store(L"*QnWorkflowFolder", record != nullptr ? CStdStr<wchar_t>(record->folder) : CStdStr<wchar_t>());
+    const WorkflowInfo* record =
+        selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
+    Store(L"*QnWorkflowFolder",
+          record != nullptr ? CStdStr<wchar_t>(record->folder) : CStdStr<wchar_t>());
 }
 
 void JPWorkflowControls::EnableUIs(bool enable)
@@ -226,7 +231,8 @@ std::string JPWorkflowControls::JobValue(const wchar_t* key) const
 std::optional<CStdStr<wchar_t>> JPWorkflowControls::Current(const wchar_t* key) const
 {
     CStdStr<wchar_t> value;
-    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+    const QnControlInfo& model =
+        *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     if (model.GetControlCurrentSetting(key, value) < 0)
         return std::nullopt;
     return value;
@@ -234,7 +240,9 @@ std::optional<CStdStr<wchar_t>> JPWorkflowControls::Current(const wchar_t* key) 
 
 void JPWorkflowControls::Store(const wchar_t* key, const CStdStr<wchar_t>& value)
 {
-    (void)GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo()->SetControlSetting(key, value);
+    (void)GetControlData(static_cast<int32_t>(m_nSession))
+        ->GetControlInfo()
+        ->SetControlSetting(key, value);
 }
 
 std::wstring JPWorkflowControls::NoneName() const

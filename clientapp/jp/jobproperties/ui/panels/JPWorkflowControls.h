@@ -101,12 +101,12 @@ private:
     long m_RetrieveWorkflowsId = -1;
     JPUIBase* m_pEditWorkflowButton = nullptr;      // child window
     JPUIBase* m_pRetrieveWorkflowsButton = nullptr; // child window
-    bool m_bWorkflowsRetrieved = false; // the mouse entered once and the list was fetched
+    bool m_bWorkflowsRetrieved = false;    // the mouse entered once and the list was fetched
     wxComboBox* m_WorkflowCombo = nullptr; // child window
     WorkflowTable m_workflows;
 };
 
 // The workflow library's list callback: hands each record to the workflow controls that are
 // fetching the list; returns 0. The context and the last number are not used.
-int32_t MillraceEnumCallback(const _t_HotFolderNPRecord* record, void* context,
-                             unsigned long index, unsigned long reserved);
+int32_t MillraceEnumCallback(const _t_HotFolderNPRecord* record, void* context, unsigned long index,
+                             unsigned long reserved);

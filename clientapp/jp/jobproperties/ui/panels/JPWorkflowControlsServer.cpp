@@ -45,7 +45,8 @@ std::wstring RecordText(const char* text)
 {
     if (text == nullptr)
         return {};
-    std::wstring wide = LocalToWide(std::string_view(text, strnlen(text, RecordTextChars * MaxCharBytes)));
+    std::wstring wide =
+        LocalToWide(std::string_view(text, strnlen(text, RecordTextChars * MaxCharBytes)));
     if (wide.size() > RecordTextChars)
         wide.resize(RecordTextChars);
     return wide;
@@ -113,7 +114,8 @@ int32_t JPWorkflowControls::GetMillraceProfiles()
     FillCombo(0);
     const wxString stored(Current(L"*QnWorkflowName").value_or(CStdStr<wchar_t>()));
     const wxString none(NoneName());
-    const bool editable = GetControlData(static_cast<int32_t>(m_nSession))->GetUIType() != JPUITypeHotFolder;
+    const bool editable =
+        GetControlData(static_cast<int32_t>(m_nSession))->GetUIType() != JPUITypeHotFolder;
     for (unsigned int i = 0; i < m_WorkflowCombo->GetCount(); ++i) {
         if (m_WorkflowCombo->GetString(i) != stored)
             continue;
@@ -134,7 +136,8 @@ void JPWorkflowControls::EditSelectedWorkflow()
     if (selected == wxString(NoneName()) || !folder)
         return;
     const int selection = m_WorkflowCombo->GetSelection();
-    if (WorkflowInfo* record = selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr)
+    if (WorkflowInfo* record =
+            selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr)
         record->edited = true;
     (void)GetMillraceXMLFiles(stem);
     // The window waits while the editor runs.
@@ -167,8 +170,9 @@ int32_t JPWorkflowControls::GetMillraceXMLFiles(const std::string& stem)
 
 int32_t JPWorkflowControls::UploadMillraceXMLFiles(int action)
 {
-    return Upload(static_cast<WorkflowUpload>(action)) == UploadResult::NoLibrary ? WorkflowLibraryMissing
-                                                                                : 0;
+    return Upload(static_cast<WorkflowUpload>(action)) == UploadResult::NoLibrary
+               ? WorkflowLibraryMissing
+               : 0;
 }
 
 JPWorkflowControls::UploadResult JPWorkflowControls::Upload(WorkflowUpload action)
@@ -180,7 +184,8 @@ JPWorkflowControls::UploadResult JPWorkflowControls::Upload(WorkflowUpload actio
     const WorkflowLogin login = ReadLogin();
     std::string jobId = JobValue(L"*QnMillraceJobId");
     const std::optional<WorkflowExchangeFolder> exchange = ExchangeFolder();
-    const std::string path = exchange ? exchange->XmlPath(JobValue(L"*QnWorkflowName")) : std::string();
+    const std::string path =
+        exchange ? exchange->XmlPath(JobValue(L"*QnWorkflowName")) : std::string();
     if (!client->OpenSession(login))
         return UploadResult::LoginRefused;
     const std::string folder = JobValue(L"*QnWorkflowFolder");
@@ -229,11 +234,11 @@ void JPWorkflowControls::OnOKPrint()
     Store(L"*QnWorkflowName", selected);
     const JP_UI_TYPE type = GetControlData(static_cast<int32_t>(m_nSession))->GetUIType();
     const int selection = m_WorkflowCombo->GetSelection();
-    const WorkflowInfo* record = selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
-    const WorkflowAction action =
-        ChooseWorkflowAction(stored, selected, NoneName(),
-                             type == JPUITypeDriver || type == JPUITypeHotFolder,
-                             record != nullptr && record->edited);
+    const WorkflowInfo* record =
+        selection >= 0 ? m_workflows.At(static_cast<std::size_t>(selection)) : nullptr;
+    const WorkflowAction action = ChooseWorkflowAction(
+        stored, selected, NoneName(), type == JPUITypeDriver || type == JPUITypeHotFolder,
+        record != nullptr && record->edited);
     if (action.jobAction)
         Store(L"*QnMRJobAction", *action.jobAction);
     if (action.upload == WorkflowUpload::Nothing)

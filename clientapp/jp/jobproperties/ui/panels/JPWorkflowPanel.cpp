@@ -4,8 +4,7 @@
 
 JPWorkflowPanel::JPWorkflowPanel(long session, wxWindow* parent, const KeyValue& group)
     : JPGroupPanel(session, parent, group)
-{
-}
+{}
 
 JPWorkflowPanel::~JPWorkflowPanel() = default;
 

@@ -21,6 +21,7 @@ WorkflowAction ChooseWorkflowAction(const std::wstring& stored, const std::wstri
     if (IsUnknownSetting(stored) || stored.empty())
         return {SendPDL, WorkflowUpload::CreateJob};
     if (stored == selected)
-        return {std::nullopt, selectedEdited ? WorkflowUpload::SendWorkflowData : WorkflowUpload::Nothing};
+        return {std::nullopt,
+                selectedEdited ? WorkflowUpload::SendWorkflowData : WorkflowUpload::Nothing};
     return {L"Change", WorkflowUpload::DuplicateJob};
 }

@@ -15,8 +15,7 @@ struct CloseLibrary
 };
 using LibraryHandle = std::unique_ptr<void, CloseLibrary>;
 
-template <typename Function>
-bool LookUp(void* handle, const char* name, Function& function)
+template <typename Function> bool LookUp(void* handle, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     return function != nullptr;
@@ -58,7 +57,8 @@ struct WorkflowClient::Library
             return LookUp(h, "MRGetModulesForWorkflow_DIME", fetchWorkflow) &&
                    LookUp(h, "MRGetWorkflowDataForJob_DIME", fetchJobWorkflow);
         case Operation::Upload:
-            return LookUp(h, "MRCreateNewJobEx", create) && LookUp(h, "MRDuplicateJob", duplicate) &&
+            return LookUp(h, "MRCreateNewJobEx", create) &&
+                   LookUp(h, "MRDuplicateJob", duplicate) &&
                    LookUp(h, "MRSetWorkflowDataForJob_DIME", sendJobWorkflow) &&
                    LookUp(h, "MRDeleteJob", remove);
         }

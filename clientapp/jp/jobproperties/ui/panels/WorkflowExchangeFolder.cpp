@@ -26,7 +26,9 @@ std::string BaseFolder(const std::string& dataFolder)
 
 bool IsPrivateFolderOfOurs(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
            status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -74,7 +76,9 @@ bool WorkflowExchangeFolder::HasXml(const std::string& stem) const
     const int file = open(XmlPath(stem).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return false;
-    struct stat status{};
+    struct stat status
+    {
+    };
     const bool isFile = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
     close(file);
     return isFile;

@@ -9,11 +9,11 @@
 // One workflow of the drop-down list; the None entry has number 0 and an empty folder.
 struct WorkflowInfo
 {
-    uint32_t number = 0;    // the library's record number; editing needs one that is not 0
-    bool edited = false;    // the user opened this workflow in the editor
-    std::wstring folder;    // stored as the job's "*QnWorkflowFolder" when selected
-    std::wstring workflow;  // names the editor's exchange files
-    std::wstring name;      // the display name
+    uint32_t number = 0;   // the library's record number; editing needs one that is not 0
+    bool edited = false;   // the user opened this workflow in the editor
+    std::wstring folder;   // stored as the job's "*QnWorkflowFolder" when selected
+    std::wstring workflow; // names the editor's exchange files
+    std::wstring name;     // the display name
 };
 
 // The workflow list behind the panel's drop-down: slot i is the record of the drop-down's entry
