@@ -25,6 +25,7 @@ class JPSpinButton;
 class JPUIJobOverview;
 class JPUIMixedMedia;
 class JPUISession;
+class JPWorkflowControls;
 class wxPanel;
 class wxSpinEvent;
 class wxTimer;
@@ -149,6 +150,8 @@ public:
     // Puts the paper catalog options of every panel in the remembered sort order.
     void SortPaperCatalogItems() override;
     JPUIMixedMedia* GetMixedMediaUI() const;
+    // The workflow panel's controls; null without the panel.
+    JPWorkflowControls* GetWorkflowUI() const;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);
     void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);

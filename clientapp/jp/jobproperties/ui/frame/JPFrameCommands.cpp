@@ -10,6 +10,7 @@
 #include "JPPresets.h"
 #include "JPSpinButton.h"
 #include "JPUIJobOverview.h"
+#include "JPWorkflowControls.h"
 #include "JPUIMixedMedia.h"
 #include "JPUIContainer.h"
 #include "UIBase.h"
@@ -137,6 +138,8 @@ void JPFrame::ValidateAndEnd(bool print)
         }
     }
     SaveUIConfig();
+    if (JPWorkflowControls* workflow = GetWorkflowUI())
+        workflow->OnOKPrint();
     if (print) {
         m_printed = true;
         OnBtnPrint();

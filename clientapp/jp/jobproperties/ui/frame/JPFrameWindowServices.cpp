@@ -146,6 +146,11 @@ JPUIMixedMedia* JPFrame::GetMixedMediaUI() const
     return m_groupContainer != nullptr ? m_groupContainer->GetMixedMediaUI() : nullptr;
 }
 
+JPWorkflowControls* JPFrame::GetWorkflowUI() const
+{
+    return m_groupContainer != nullptr ? m_groupContainer->GetWorkflowUI() : nullptr;
+}
+
 void JPFrame::UpdateIcons()
 {
     if (m_groupContainer != nullptr)

@@ -4,6 +4,7 @@
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
 #include "JPTintwellPanel.h"
+#include "JPWorkflowPanel.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -54,6 +55,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
         return new JPBasicPanel(m_nSession, parent, group);
     case GroupPanelKind::Tintwell:
         return new JPTintwellPanel(m_nSession, parent, group);
+    case GroupPanelKind::Workflow:
+        return new JPWorkflowPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }
