@@ -2,6 +2,7 @@
 
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
+#include "JPStampingPanel.h"
 #include "JPTintwellPanel.h"
 
 #include "JPCtrlData.h"
@@ -51,6 +52,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
     switch (ChooseGroupPanel(iconId, model.GetBookletVersion(), model.HasWatermarkInfo())) {
     case GroupPanelKind::Tintwell:
         return new JPTintwellPanel(m_nSession, parent, group);
+    case GroupPanelKind::Stamping:
+        return new JPStampingPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }
