@@ -158,13 +158,19 @@ void JPDlgWatermark::CreateUIs(long session)
     EnableOK(false);
 }
 
-void JPDlgWatermark::CreatePreview(long session, wxSizer* topRow, int topRowHeight)
+wxSize JPDlgWatermark::PreviewBoxSize(int topRowHeight, const wxSize& paper)
 {
     const int side = topRowHeight < PreviewSidePx ? PreviewSidePx : topRowHeight - Gap;
-    const wxSize paper = GetPreviewPaperSize(session);
-    wxSize size(static_cast<int>(side * 0.9), side);
     if (paper.y > paper.x)
-        size = JPWMPreview::GetUISize(paper, wxSize(-1, side));
+        return JPWMPreview::GetUISize(paper, wxSize(-1, side));
+    return wxSize(static_cast<int>(side * 0.9), side);
+}
+
+void JPDlgWatermark::CreatePreview(long session, wxSizer* topRow, int topRowHeight)
+{
+    const wxSize paper = GetPreviewPaperSize(session);
+    // An unknown paper is previewed as letter: the box takes its proportions too.
+    const wxSize size = PreviewBoxSize(topRowHeight, WatermarkGeometry::PreviewPaperSize(paper));
     QnControlInfo* model = Model();
     const bool color = model != nullptr && model->IsWatermarkColorSupported();
     const bool position = model != nullptr && model->IsWatermarkPositionSupported();

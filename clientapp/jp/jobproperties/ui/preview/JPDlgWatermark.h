@@ -30,6 +30,9 @@ public:
 
     // The job's current paper in hundredths of a point; 0 x 0 when the model cannot tell.
     static wxSize GetPreviewPaperSize(long session);
+    // The preview's size beside a top row of that height: 180 high, or 10 less than a row of 180
+    // or more; 0.9 times as wide, or as wide as a portrait paper's proportions make it.
+    static wxSize PreviewBoxSize(int topRowHeight, const wxSize& paper);
 
     // --- UIDlgContainer and JPDlgContainer ---
 

@@ -17,12 +17,15 @@
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace G = WatermarkGeometry;
 
 namespace {
 
 constexpr int PagePixelBase = 58;
 constexpr int GreyLevel = 128;
+constexpr double PointsPerInch = 72.0;
 const wchar_t* const MillimetreUnit = L"MM";
 const wchar_t* const PointUnit = L"Point";
 constexpr int MillimetreDivisor = 1;
@@ -114,11 +117,16 @@ wxBitmap JPWMPreview::GetBitmap()
     const double xFactor = GetXFactor();
     const double yFactor = GetYFactor();
     dc.SetUserScale(xFactor, yFactor);
-    // Sized in pixels so that its em is the watermark's size in the scaled units (points).
-    const wxFont font(wxSize(0, m_pWatermark->GetFontSize()), wxFONTFAMILY_DEFAULT, GetFontStyle(),
-                      GetFontWeight(), /*underlined=*/false,
-                      WatermarkTexts::FontFace(wxString(m_pWatermark->GetFontName())),
-                      UIResourceManager::GetUIFontEncoding());
+    // The screen's points are larger than the paper's by its resolution: sized so that the em is
+    // the watermark's size in the scaled units, which are points of paper.
+    wxFont font(wxFontInfo(1.0)
+                    .Family(wxFONTFAMILY_DEFAULT)
+                    .Style(GetFontStyle())
+                    .Weight(GetFontWeight())
+                    .FaceName(WatermarkTexts::FontFace(wxString(m_pWatermark->GetFontName())))
+                    .Encoding(UIResourceManager::GetUIFontEncoding()));
+    font.SetFractionalPointSize(std::max(1, m_pWatermark->GetFontSize()) * PointsPerInch /
+                                dc.GetPPI().y);
     dc.SetFont(font);
     wxCoord width = 0;
     wxCoord height = 0;
