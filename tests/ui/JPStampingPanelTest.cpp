@@ -291,3 +291,18 @@ TEST_F(StampingPanel, ThePreviewFitsALandscapePapersWidthAndAPortraitPapersHeigh
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(panel, "stamping-panel"));
 }
+
+TEST_F(StampingPanel, AFlagTheModelRefusesShowsTheModelsValue)
+{
+    OpenDevice();
+    JPStampingControls& controls = Controls(Build());
+    Add(controls, "DRAFT");
+    Model().GetWatermark(1)->SetFirstPageOnly(true);
+    ASSERT_GE(Model().SetControlSetting(L"*PageSize", L"LedgerWide"), 0);
+    ASSERT_GE(Model().AddConstraint({L"*PageSize", L"LedgerWide"}, {FirstPageOnlyKey, L"True"},
+                                    /*bothWays=*/false, /*autoSolved=*/false),
+              0);
+    controls.UpdateWatermarkUIs();
+    EXPECT_EQ(Current(FirstPageOnlyKey), L"False");
+    EXPECT_EQ(Selection(controls, FirstPageOnlyKey), 0);
+}
