@@ -301,3 +301,46 @@ TEST_F(WatermarkTest, TurningTheTextInThePreviewMovesTheAngleControlAndSlider)
     EXPECT_EQ(Item(dialog, L"FontAngle")->GetUISelection(), 30);
     EXPECT_EQ(dialog.GetAngleSlider()->GetValue(), 120);
 }
+
+TEST_F(WatermarkTest, EveryMoveStepIsToldButATurnOnlyWhenTheAngleChanges)
+{
+    OpenDevice();
+    std::unique_ptr<QnWatermark> watermark = NewWatermark(L"DRAFT");
+    auto* preview = new JPWMPreview(Id(), &Frame(), wxSize(256, 331), /*centerPage=*/false, true,
+                                    true, wxNO_BORDER);
+    preview->m_pWatermark = watermark.get();
+    preview->m_wxPaperSize = wxSize(61200, 79200);
+    preview->SetBitmapSize(/*fitWidth=*/false);
+    preview->UpdatePreview();
+    int moves = 0;
+    int turns = 0;
+    Frame().Bind(wxEVT_COMMAND_WATERMARK_POSITION, [&moves](wxCommandEvent&) { ++moves; });
+    Frame().Bind(wxEVT_COMMAND_WATERMARK_ANGLE, [&turns](wxCommandEvent&) { ++turns; });
+    const auto send = [preview](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        preview->GetEventHandler()->ProcessEvent(event);
+    };
+    const wxRect text = preview->GetTextRect();
+    const wxPoint middle = text.GetPosition() + wxPoint(text.width / 2, text.height / 2);
+    send(wxEVT_LEFT_DOWN, middle);
+    ASSERT_EQ(preview->GetHitCode(), 1);
+    send(wxEVT_MOTION, middle);
+    send(wxEVT_MOTION, middle);
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(watermark->GetXPos(), 0);
+    send(wxEVT_LEFT_UP, middle);
+
+    // The right part, turned beyond the vertical: one event, then none while it stays at 90.
+    const wxPoint right(text.GetRight() - 2, middle.y);
+    send(wxEVT_LEFT_DOWN, right);
+    ASSERT_EQ(preview->GetHitCode(), 3);
+    send(wxEVT_MOTION, middle + wxPoint(-40, -80));
+    send(wxEVT_MOTION, middle + wxPoint(-60, -80));
+    EXPECT_EQ(watermark->GetAngle(), 90);
+    EXPECT_EQ(turns, 1);
+    send(wxEVT_LEFT_UP, middle + wxPoint(-60, -80));
+    // The dialog's preview never builds its tooltip.
+    EXPECT_TRUE(preview->GetTooltipText().empty());
+}
