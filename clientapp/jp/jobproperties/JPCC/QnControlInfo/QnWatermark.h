@@ -9,8 +9,8 @@
 //
 //   x,y,red,green,blue,flag1,firstPageOnly,transparent,angle*10,weight,italic,size,font,text
 //
-// Positions are held in the model's default unit multiplied by the position factor (100 while
-// the unit is inches, else 1) and written divided by it. The list that holds a watermark
+// Positions are held in points multiplied by the position factor (100 while the model's unit is
+// inches, else 1) and written divided by it. The list that holds a watermark
 // (QnWatermarkInfo) owns it; the watermark dialog edits a copy. GUI thread only.
 class QnWatermark
 {

@@ -3,6 +3,7 @@
 #include "JPBasicPanel.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
+#include "JPStampingPanel.h"
 #include "JPTintwellPanel.h"
 #include "JPWorkflowPanel.h"
 
@@ -57,6 +58,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
         return new JPTintwellPanel(m_nSession, parent, group);
     case GroupPanelKind::Workflow:
         return new JPWorkflowPanel(m_nSession, parent, group);
+    case GroupPanelKind::Stamping:
+        return new JPStampingPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }

@@ -7,6 +7,7 @@
 #include "JPUIBaseControl.h"
 #include "JPUIControlRecipes.h"
 #include "JPUIMixedMedia.h"
+#include "JPStampingControls.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -183,7 +184,7 @@ JPUIBase* JPGroupControls::CreateUIBase(wxWindow* parent, const CStdStr<wchar_t>
     return CreateOptionControl(m_nSession, parent, key, type, JPUIFactoryLevel::Groups);
 }
 
-void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
+void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
                                     const KeyValue& subGroup)
 {
     const wxString title = UILanguageManager::Localize1(wxString(subGroup.value));
@@ -192,7 +193,9 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
                                 : wxNullBitmap;
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
-    JPUIContainer* container = BuildSubGroupContainer(kind, title, header);
+    JPUIContainer* container = kind == WatermarksKind
+                                   ? AddWatermarkUI(groupKey, subGroup)
+                                   : BuildSubGroupContainer(kind, title, header);
     if (container == nullptr) {
         header->Destroy();
         return;
@@ -204,8 +207,8 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
 JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString& title,
                                                        JPPanelHeader* header)
 {
-    // The image-shift, booklet and watermark containers each add their kind here with their
-    // classes; until then those kinds build nothing.
+    // The image-shift and booklet containers each add their kind here with their classes; until
+    // then those kinds build nothing. Watermarks: AddWatermarkUI.
     if (kind != MixedMediaKind)
         return nullptr;
     JPUIMixedMedia* control = AddMixedMediaUI(title);
@@ -219,6 +222,19 @@ JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString&
     }
     SetMixedMediaUI(control);
     return control;
+}
+
+JPUIContainer* JPGroupControls::AddWatermarkUI(const CStdStr<wchar_t>& groupKey,
+                                               const KeyValue& subGroup)
+{
+    std::vector<CStdStr<wchar_t>> keys;
+    (void)ModelOf(m_nSession).GetSubGroupControls(groupKey, subGroup.key, keys);
+    if (keys.empty())
+        return nullptr;
+    auto* controls = new JPStampingControls(m_nSession, this, subGroup);
+    controls->AddControls(keys);
+    GetLayoutSizer()->Add(controls, wxSizerFlags().Expand());
+    return controls;
 }
 
 JPUIMixedMedia* JPGroupControls::AddMixedMediaUI(const wxString& title)

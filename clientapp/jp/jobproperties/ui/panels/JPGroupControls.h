@@ -43,6 +43,9 @@ public:
     // A special sub-group under its header; a kind without a container class yet, or one whose
     // build fails, leaves only a 14-pixel gap.
     void AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind, const KeyValue& subGroup);
+    // The watermark controls of the sub-group appended to this container's sizer; null when the
+    // sub-group has no options.
+    JPUIContainer* AddWatermarkUI(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup);
     // A mixed-media control appended to this container's sizer.
     JPUIMixedMedia* AddMixedMediaUI(const wxString& title);
     // Stores the mixed-media control; a control the container lists is never deleted here.
