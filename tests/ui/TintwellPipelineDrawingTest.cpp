@@ -242,6 +242,29 @@ TEST_F(PipelineDrawing, AHiddenSimulationSpeedLeavesItsPipeAcrossTheItemWithoutA
     });
 }
 
+TEST_F(PipelineDrawing, OnlyTheRGBRowIsLabelledWhenOutputSpotAndPureBlackAreHidden)
+{
+    const long id = Open();
+    for (const wchar_t* key : {L"*QnOutProfile", SpotColors, PureBlack})
+        Model().SetControlHidden(key, true);
+    TintwellExpertDlg dialog(id, &Frame(), Expert());
+    ASSERT_EQ(dialog.GetRowLabels(), (std::vector<CStdStr<wchar_t>>{L"RGB"}));
+    const int h = dialog.GetRowBitmapHeight();
+    const wxImage painted = Paint(dialog).Image();
+    // The labels stand left of the bitmaps, each beside its own row.
+    const auto inked = [&](int top) {
+        for (int y = top; y < top + h; ++y) {
+            for (int x = 0; x < 35; ++x) {
+                if (painted.GetRed(x, y) < 128)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(40)) << "RGB";
+    EXPECT_FALSE(inked(40 + h + 40)) << "no CMYK row";
+}
+
 TEST_F(PipelineDrawing, TheArrowMapIsBuiltOnceAndKeptWhenItemsHideLater)
 {
     TintwellSetup setup;
