@@ -1,7 +1,9 @@
 // The expert colour dialog opened to its first idle (built, backed up, shown, first painted) on
 // a server model with every expert colour item, beside a bare wxDialog holding the same items
 // as plain widgets: 13 labelled options (9 wxChoice, 3 wxCheckBox, one group of 3
-// wxRadioButton), 4 buttons, and 4 bitmaps. Needs a display: run it under xvfb-run.
+// wxRadioButton), 4 buttons, and 4 bitmaps. And one paint of the dialog's colour pipeline into a
+// memory bitmap, beside the same nine point lists drawn with plain wxDC::DrawLines and
+// wxDC::DrawPolygon calls. Needs a display: run it under xvfb-run.
 #include "ModuleUISession.h"
 
 #include "JPUIConfigFactory.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -23,6 +26,7 @@
 #include <wx/stattext.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -124,5 +128,87 @@ void BM_BareDialogToFirstIdle(benchmark::State& state)
     frame->Destroy();
 }
 BENCHMARK(BM_BareDialogToFirstIdle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A dialog with every item, painted once: its arrow map exists.
+struct PaintedDialog
+{
+    explicit PaintedDialog(ExpertSession& expert)
+        : dialog(expert.session.Id(), expert.frame,
+                 expert.session.Session().GetControlInfo()->GetTintwellExpertInfo()),
+          bitmap(dialog.GetClientSize().x, dialog.GetClientSize().y, 24), dc(bitmap)
+    {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dialog.PaintPipeline(dc);
+    }
+
+    TintwellExpertDlg dialog;
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+};
+
+void BM_PipelinePaint(benchmark::State& state)
+{
+    ExpertSession expert;
+    PaintedDialog painted(expert);
+    for (auto _ : state)
+        painted.dialog.PaintPipeline(painted.dc);
+    const int builds = painted.dialog.GetArrowMapBuildCount();
+    if (builds != 1)
+        state.SkipWithError("the arrow map was built more than once");
+    state.counters["arrowMapBuilds"] = builds;
+}
+BENCHMARK(BM_PipelinePaint)->Unit(benchmark::kMicrosecond);
+
+// One polyline per run of segments and one triangle per arrowhead.
+struct PlainPipe
+{
+    std::vector<std::vector<wxPoint>> lines;
+    std::vector<std::vector<wxPoint>> arrows;
+};
+
+PlainPipe ToPlainPipe(const TintwellPipeline::PointList& list)
+{
+    PlainPipe pipe;
+    TintwellPipeline::WalkPointList(
+        list,
+        [&pipe](const TintwellPipeline::xyPoint& from, const TintwellPipeline::xyPoint& to) {
+            pipe.lines.push_back({wxPoint(from.x, from.y), wxPoint(to.x, to.y)});
+            if (to.kind >= 1 && to.kind <= 4)
+                pipe.arrows.push_back({wxPoint(to.x, to.y - 5), wxPoint(to.x + 5, to.y),
+                                       wxPoint(to.x, to.y + 5)});
+        },
+        [](int) {});
+    return pipe;
+}
+
+void BM_PipelinePlainReference(benchmark::State& state)
+{
+    ExpertSession expert;
+    PaintedDialog painted(expert);
+    const TintwellPipeline::ArrowMap& map = painted.dialog.GetArrowMap();
+    std::vector<PlainPipe> pipes;
+    for (const TintwellPipeline::PointList* list :
+         {&map.mainPipe, &map.rgbRenderingPipe, &map.simSpeedPipe, &map.rgbSourceNoneBridge,
+          &map.deviceLinkPipe, &map.rgbSeparationPipe, &map.spotPipe, &map.pureBlackPipe,
+          &map.blackOverprintPipe})
+        pipes.push_back(ToPlainPipe(*list));
+    const wxPen line(*wxBLUE, 5);
+    const wxPen arrow(*wxBLUE, 1);
+    const wxBrush fill(*wxBLUE);
+    wxMemoryDC& dc = painted.dc;
+    for (auto _ : state) {
+        for (const PlainPipe& pipe : pipes) {
+            dc.SetPen(line);
+            for (const std::vector<wxPoint>& points : pipe.lines)
+                dc.DrawLines(static_cast<int>(points.size()), points.data());
+            dc.SetPen(arrow);
+            dc.SetBrush(fill);
+            for (const std::vector<wxPoint>& points : pipe.arrows)
+                dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+        }
+    }
+}
+BENCHMARK(BM_PipelinePlainReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

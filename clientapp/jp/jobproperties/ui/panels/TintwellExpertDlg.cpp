@@ -16,7 +16,6 @@
 #include "QnTintwellExpertInfo.h"
 #include "UILanguageManager.h"
 
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -433,22 +432,4 @@ bool TintwellExpertDlg::OnUIEvents(int id)
         }
     }
     return JPDlgContainer::OnUIEvents(id);
-}
-
-// --- Painting ---
-
-void TintwellExpertDlg::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    PrepareArrowMap();
-}
-
-void TintwellExpertDlg::PrepareArrowMap()
-{
-    if (m_arrowMapCreated)
-        return;
-    m_arrowMapCreated = true;
-    UpdateCMYKSimulationMethod();
-    UpdateDeviceLink(/*rgb=*/true, /*show=*/true);
-    UpdateDeviceLink(/*rgb=*/false, /*show=*/true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JPDlgContainer.h"
+#include "TintwellArrowMap.h"
 
 #include "CStdString.h"
 #include "KeyValue.h"
@@ -9,6 +10,7 @@
 
 class JPTinwellDlgContainer;
 class JPUIBase;
+class fillPanel;
 class QnTintwellExpertInfo;
 class UIBase;
 class wxBoxSizer;
@@ -24,7 +26,8 @@ class wxStaticText;
 //
 // Built and run modally by JPUIColorMode::OpenClrExpertDialog; the items, buttons and
 // container are child windows. Construction and layout are in TintwellExpertDlg.cpp, the option
-// logic in TintwellExpertDlgOptions.cpp. GUI thread only.
+// logic in TintwellExpertDlgOptions.cpp, the drawn colour pipeline behind the items in
+// TintwellExpertDlgPipeline.cpp (its geometry in TintwellArrowMap). GUI thread only.
 class TintwellExpertDlg : public JPDlgContainer
 {
 public:
@@ -61,9 +64,6 @@ public:
     void InitLocks(bool record);
     void RestoreLocks() override;
     bool OnUIEvents(int id) override;
-    // The first paint's preparation: the arrow map counts as created, the simulation method is
-    // settled and both device links are looked up. Nothing after the first call.
-    void PrepareArrowMap();
 
     // --- Option logic (TintwellExpertDlgOptions.cpp) ---
 
@@ -94,6 +94,46 @@ public:
     // 0 for the separation "SEPSIM", else 1 (also without the item).
     int GetRGBSeparationValue();
 
+    // --- The colour pipeline (TintwellExpertDlgPipeline.cpp) ---
+
+    // The first paint's preparation: the pipeline's geometry is computed from the items' places
+    // and its fillers are created, the simulation method is settled and both device links are
+    // looked up. Nothing after the first call.
+    void PrepareArrowMap();
+    // The items' places as the geometry reads them.
+    TintwellPipeline::ArrowMapInput GetArrowMapInput();
+    void CreateArrowMap();
+    // What a paint draws on the dialog itself (the fillers paint themselves): the row labels
+    // and the pipes by the current option states; the first call prepares the arrow map.
+    void PaintPipeline(wxDC& dc);
+    void DrawVerticalText(wxDC& dc);
+    void DrawPipelines(wxDC& dc);
+    void DrawDeviceLinkUI(wxDC& dc, bool rgb, bool cmyk);
+    void DrawRGBSeparations(wxDC& dc);
+    void DrawCMYKSimSpeedPipe(wxDC& dc);
+    void DrawRGBSourceRenderingNone(wxDC& dc);
+    void DrawSpotColorMatchingNone(wxDC& dc);
+    void DrawPureBlackTextGraphics(wxDC& dc);
+    void DrawBlackOverprint(wxDC& dc);
+    // The segments of the list with the context's pen; each filler reference shows (with that
+    // pen) or hides its filler. A filler reference in the last place is never reached.
+    void DrawLines(wxDC& dc, const TintwellPipeline::PointList& list, bool showFillers);
+    // The arrowhead each segment's second point names.
+    void DrawArrows(wxDC& dc, const TintwellPipeline::PointList& list);
+    // Nothing for an index outside the fillers.
+    void DrawFiller(wxDC& dc, int index, bool show);
+    // In the context's pen colour; nothing for a kind that is no direction.
+    static void DrawSolidArrow(wxDC& dc, int x, int y, int direction);
+    // The UI font at 10 points.
+    static wxFont GetTextFont();
+
+    const TintwellPipeline::ArrowMap& GetArrowMap() const { return m_arrowMap; }
+    const std::vector<fillPanel*>& GetFillers() const { return m_fillers; }
+    int GetArrowMapBuildCount() const { return m_arrowMapBuilds; }
+    const wxString& GetToolTipText() const { return m_toolTipText; }
+    const wxRect& GetRGBLinkTextRect() const { return m_rgbLinkTextRect; }
+    const wxRect& GetCMYKLinkTextRect() const { return m_cmykLinkTextRect; }
+
     bool IsArrowMapCreated() const { return m_arrowMapCreated; }
     bool IsDeviceLinkSupported() const { return m_deviceLinkSupported; }
     const CStdStr<wchar_t>& GetRGBDeviceLinkProfile() const { return m_rgbLinkProfile; }
@@ -105,6 +145,13 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event) override;
+    // Over a shortened profile name its full name is the tooltip; elsewhere there is none.
+    void OnMouseMove(wxMouseEvent& event) override;
+    void DrawLinkCaption(wxDC& dc, const wxPoint& at, const CStdStr<wchar_t>& profile,
+                         wxRect& nameRect, int charHeight);
+    // Hides the list's fillers and draws nothing.
+    void HideFillers(wxDC& dc, const TintwellPipeline::PointList& list);
+    void DrawPath(wxDC& dc, const TintwellPipeline::PointList& list, const wxColour& colour);
     // The dialog's item of the key (index 0) as an option item; null when there is none.
     JPUIBase* Item(const CStdStr<wchar_t>& key);
     // The item registered, its column's top border given.
@@ -125,10 +172,18 @@ private:
 
     int m_rowBitmapWidth = 0;
     int m_rowBitmapHeight = 0; // the row pitch of the layout, H
+    TintwellPipeline::ArrowMap m_arrowMap; // built once, at the first paint
+    std::vector<fillPanel*> m_fillers;     // child windows, in the arrow map's order
+    fillPanel* m_pureBlackFiller = nullptr;
+    fillPanel* m_blackOverprintFiller = nullptr;
+    int m_arrowMapBuilds = 0;
     bool m_arrowMapCreated = false;
     bool m_deviceLinkSupported = false;
     CStdStr<wchar_t> m_rgbLinkProfile;  // empty: no RGB device link
     CStdStr<wchar_t> m_cmykLinkProfile; // empty: no CMYK device link
+    wxString m_toolTipText;             // the tooltip set now
+    wxRect m_rgbLinkTextRect;           // a shortened RGB profile name; empty: none
+    wxRect m_cmykLinkTextRect;
     std::vector<int> m_savedLocks;      // per item, in item order (nonzero: locked)
     std::vector<CStdStr<wchar_t>> m_rowLabels;
     QnTintwellExpertInfo* m_pExpertInfo;                 // not owned: the model's
