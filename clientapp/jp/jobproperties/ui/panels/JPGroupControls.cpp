@@ -6,6 +6,8 @@
 #include "JPUIConfig.h"
 #include "JPUIBaseControl.h"
 #include "JPUIControlRecipes.h"
+#include "JPUIBooklet.h"
+#include "JPUIImageShift.h"
 #include "JPUIMixedMedia.h"
 
 #include "JPCtrlData.h"
@@ -192,7 +194,7 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
                                 : wxNullBitmap;
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
-    JPUIContainer* container = BuildSubGroupContainer(kind, title, header);
+    JPUIContainer* container = BuildSubGroupContainer(kind, subGroup, title, header);
     if (container == nullptr) {
         header->Destroy();
         return;
@@ -201,11 +203,15 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>&, int kind,
     SetSubGroup(container);
 }
 
-JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString& title,
+JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const KeyValue& subGroup,
+                                                       const wxString& title,
                                                        JPPanelHeader* header)
 {
-    // The image-shift, booklet and watermark containers each add their kind here with their
-    // classes; until then those kinds build nothing.
+    if (kind == ImageShiftKind)
+        return AddImageShiftUI(subGroup, ImageShiftKeys());
+    if (kind == BookletMakerKind)
+        return AddBookletUI(subGroup);
+    // The watermark container adds its kind here with its class; until then it builds nothing.
     if (kind != MixedMediaKind)
         return nullptr;
     JPUIMixedMedia* control = AddMixedMediaUI(title);
@@ -218,6 +224,38 @@ JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString&
         }
     }
     SetMixedMediaUI(control);
+    return control;
+}
+
+std::vector<CStdStr<wchar_t>> JPGroupControls::ImageShiftKeys() const
+{
+    const QnControlInfo& model = ModelOf(m_nSession);
+    std::vector<CStdStr<wchar_t>> keys;
+    model.GetImageShiftKeys(keys);
+    for (CStdStr<wchar_t>& key : keys) {
+        if (!key.empty() && model.FindQnControlFromKeyword(key) == nullptr)
+            key.clear();
+    }
+    return keys;
+}
+
+JPUIImageShift* JPGroupControls::AddImageShiftUI(const KeyValue& subGroup,
+                                                 const std::vector<CStdStr<wchar_t>>& keys)
+{
+    auto* control = new JPUIImageShift(m_nSession, this, subGroup, keys);
+    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
+    return control;
+}
+
+JPUIBooklet* JPGroupControls::AddBookletUI(const KeyValue& subGroup)
+{
+    std::vector<CStdStr<wchar_t>> keys;
+    (void)ModelOf(m_nSession).GetSubGroupControls(m_groupKey, subGroup.key, keys);
+    if (keys.empty())
+        return nullptr;
+    auto* control = new JPUIBooklet(m_nSession, this, subGroup, keys);
+    control->AddControls(keys);
+    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
     return control;
 }
 
