@@ -101,6 +101,7 @@ TEST_F(BookletSubGroup, ThePanelBuildsTheSubGroupFromTheModelsKeys)
 {
     const long session = OpenJobs(L"TwoUp", L"None");
     auto* panel = new JPGroupControls(session, &Frame(), KeyValue(L"FPLayout", L"Layout"), 0);
+    panel->SetSize(Frame().GetClientSize());
     panel->AddGroupControls();
     JPUIBooklet* booklet = nullptr;
     for (JPUIContainer* subGroup : panel->GetSubGroups()) {

@@ -256,6 +256,7 @@ TEST_F(ImageShift, ThePanelBuildsTheSubGroupWithTheModelsKeys)
     const long session = OpenOn("image-shift.ppd", 1, 1);
     ASSERT_EQ(Model().RemoveControl(Align), 0);
     auto* panel = new JPGroupControls(session, &Frame(), KeyValue(L"FPLayout", L"Layout"), 0);
+    panel->SetSize(Frame().GetClientSize());
     panel->AddGroupControls();
     ASSERT_EQ(panel->GetSubGroups().size(), 1u);
     auto* shift = dynamic_cast<JPUIImageShift*>(panel->GetSubGroups()[0]);

@@ -12,6 +12,7 @@
 #include "JPUIPageRange.h"
 #include "JPUIPopup.h"
 #include "JPUIRadioButton.h"
+#include "JPUIUnitSize.h"
 
 #include "CNBitmapButton.h"
 #include "CNListBox.h"
@@ -341,4 +342,29 @@ TEST(PopupUnitKeys, BecomeTheirUnitsAndOtherKeysStay)
     const std::vector<CStdStr<wchar_t>> expected = {L"Inch", L"Point", L"Millimeters",
                                                     L"MM",   L"Inch",  L"Pica"};
     EXPECT_EQ(keys, expected);
+}
+
+TEST_F(PopupChooser, AnOffsetFieldShowsTheJobsUnitMillimetresIncluded)
+{
+    struct Case
+    {
+        const wchar_t* unit;
+        const wchar_t* shown;
+    };
+    for (const Case& c :
+         {Case{L"Inches", L"Inch"}, Case{L"Millimeters", L"MM"}, Case{L"Points", L"Point"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.unit)));
+        const long session = OpenOn("image-shift.ppd", 1, 1);
+        ASSERT_EQ(Model().SetJobControlSetting(0, KeyValue(L"*QnImageUnit", c.unit)), 0);
+        auto* popup = new JPUIPopup(session, &Frame(), L"*QnImageBackY");
+        ASSERT_TRUE(popup->IsImageShiftSizeControl());
+        popup->InitUISetting(0);
+        auto* field = dynamic_cast<JPUIUnitSize*>(popup->GetEditor());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetDisplayUnit(), c.shown);
+        EXPECT_EQ(field->m_units, (std::vector<CStdStr<wchar_t>>{L"Inch", L"Point", L"MM"}))
+            << "a key of neither inches nor points stands for millimetres";
+        EXPECT_EQ(field->GetFormat(), L"%.02f");
+        popup->Destroy();
+    }
 }

@@ -380,6 +380,12 @@ void JPUIPopup::InitImageShiftSizeKey(long session, JPUIUnitSize* control)
     std::vector<CStdStr<wchar_t>> units;
     (void)ModelOf(session).GetControlOptionKeys(ImageUnitKey, units);
     ConvertUnitKeyList(units);
+    // A unit key naming neither inches nor points means millimetres, as the job's unit is read
+    // (UpdateSizeControlUnit); left as it is, the field could never show millimetres.
+    for (CStdStr<wchar_t>& unit : units) {
+        if (unit != L"Inch" && unit != L"Point")
+            unit = L"MM";
+    }
     control->m_units = units;
     control->SetFormat(L"%.02f");
 }

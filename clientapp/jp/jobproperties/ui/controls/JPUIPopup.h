@@ -82,7 +82,8 @@ public:
 
     // --- Offset fields of the image shift ---
 
-    // The units of "*QnImageUnit" (ConvertUnitKeyList) and two decimals.
+    // The units of "*QnImageUnit" (ConvertUnitKeyList, a key of neither inches nor points
+    // becoming "MM") and two decimals.
     static void InitImageShiftSizeKey(long session, JPUIUnitSize* control);
     // "Inch" for a key containing "Inch", else "Point" for one containing "Point", else "MM" for
     // one containing "MM"; any other key is left as it is.
