@@ -1,10 +1,9 @@
 // The popup edit dialogs run for real over option-items.ppd: the chooser's close ends them with
 // its code, keys held at activation wait for their release, Escape leaves the model alone, and
 // a close from elsewhere keeps them polling. Keys are scripted (PolledInput).
-#include "DateTimeTesting.h"
 #include "ModalTesting.h"
-#include "OptionContainers.h"
 #include "Screenshot.h"
+#include "ScriptedPopupInput.h"
 
 #include "JPDlgPopup.h"
 #include "JPDlgPopupSummary.h"
@@ -20,32 +19,24 @@ namespace {
 
 const wchar_t* const MediaType = L"*MediaType";
 
-class PopupDialog : public ShownContainerTest
+class PopupDialog : public ScriptedInputTest
 {
 protected:
-    void SetUp() override
-    {
-        ShownContainerTest::SetUp();
-        PolledInput::Install(&m_input);
-    }
-    void TearDown() override
-    {
-        PolledInput::Install(nullptr);
-        ShownContainerTest::TearDown();
-    }
     long Open()
     {
         const long session = OpenOn("option-items.ppd", 1, 1);
         m_wasSimple = Config().m_bSimpleUI;
         return session;
     }
-    // The dialog filled with the chooser of the key, placed at the point, loaded with the
-    // model's value: the openers' order.
-    static void Fill(JPDlgPopup& dialog, long session, const wxString& key, wxPoint at)
+    // The dialog filled with the chooser of the media type, placed in the frame, loaded with
+    // the model's value: the openers' order. The pointer rests on the chooser.
+    void Fill(JPDlgPopup& dialog, long session)
     {
-        dialog.CreateUI(session, key);
+        wxPoint at = Frame().ClientToScreen(wxPoint(20, 20));
+        dialog.CreateUI(session, MediaType);
         dialog.SetBestSize(at, 20);
         dialog.GetPopup()->InitUISetting(0);
+        m_input.pointer = dialog.GetPopup()->GetScreenPosition() + wxPoint(2, 2);
     }
     // The keys held from now on.
     void Hold(std::set<int> keys) { m_input.keys = std::move(keys); }
@@ -69,7 +60,6 @@ protected:
         event.Skip();
     }
 
-    ScriptedInput m_input;
     bool m_wasSimple = false;
     int m_ticks = 0;
 };
@@ -80,8 +70,7 @@ TEST_F(PopupDialog, AReturnHeldAtActivationWaitsForItsReleaseAndEscapeCancels)
 {
     const long session = Open();
     JPDlgPopup dialog(&Frame());
-    Fill(dialog, session, MediaType, Frame().ClientToScreen(wxPoint(20, 20)));
-    m_input.pointer = dialog.GetPopup()->GetScreenPosition() + wxPoint(2, 2);
+    Fill(dialog, session);
     bool stayed = false;
     const int code = RunModal(dialog, [&] {
         Hold({WXK_RETURN});
@@ -103,8 +92,7 @@ TEST_F(PopupDialog, EscapeAppliesNothingAndASummaryNobodyChangedNamesNoJob)
     CStdStr<wchar_t> before;
     ASSERT_EQ(Model().GetControlCurrentSetting(MediaType, before), 0);
     JPDlgPopupSummary dialog(&Frame());
-    Fill(dialog, session, MediaType, Frame().ClientToScreen(wxPoint(20, 20)));
-    m_input.pointer = dialog.GetPopup()->GetScreenPosition() + wxPoint(2, 2);
+    Fill(dialog, session);
     const int code = RunModal(dialog, [&] {
         dialog.GetPopup()->SetUISelection(2);
         Hold({WXK_ESCAPE});
@@ -122,8 +110,7 @@ TEST_F(PopupDialog, OKWritesThePickedValueThroughTheOpener)
 {
     const long session = Open();
     JPDlgPopup dialog(&Frame());
-    Fill(dialog, session, MediaType, Frame().ClientToScreen(wxPoint(20, 20)));
-    m_input.pointer = dialog.GetPopup()->GetScreenPosition() + wxPoint(2, 2);
+    Fill(dialog, session);
     const int code = RunModal(dialog, [&] {
         LetPoll(*dialog.GetPopup()); // the button is seen released
         auto* list = dynamic_cast<JPUIListBox*>(dialog.GetPopup()->GetEditor());
@@ -145,8 +132,7 @@ TEST_F(PopupDialog, ACloseFromAnotherWindowKeepsTheDialogPolling)
 {
     const long session = Open();
     JPDlgPopup dialog(&Frame());
-    Fill(dialog, session, MediaType, Frame().ClientToScreen(wxPoint(20, 20)));
-    m_input.pointer = dialog.GetPopup()->GetScreenPosition() + wxPoint(2, 2);
+    Fill(dialog, session);
     bool stayed = false;
     const int code = RunModal(dialog, [&] {
         wxCommandEvent stray(wxEVT_COMMAND_DROPDOWN_CLOSED, wxID_OK);

@@ -1,11 +1,9 @@
 // The drop-down chooser over option editors of several test devices: which change closes it,
 // what a close refuses or puts back, the picture row, the booklet list, the unit keys, and the
 // simple-UI flag. Keys and the button are scripted (PolledInput); polls are ticked by hand.
-#include "DateTimeTesting.h"
 #include "MixedMediaJob.h"
 #include "ModalTesting.h"
-#include "OptionContainers.h"
-#include "Screenshot.h"
+#include "ScriptedPopupInput.h"
 
 #include "JPUIListBox.h"
 #include "JPUIMixedMedia.h"
@@ -29,20 +27,9 @@
 
 namespace {
 
-class PopupChooser : public ShownContainerTest
+class PopupChooser : public ScriptedInputTest
 {
 protected:
-    void SetUp() override
-    {
-        ShownContainerTest::SetUp();
-        PolledInput::Install(&m_input);
-    }
-    void TearDown() override
-    {
-        PolledInput::Install(nullptr);
-        ShownContainerTest::TearDown();
-    }
-
     // A chooser of the key in an owner that records its closes, shown, loaded and polling, the
     // button seen released once (so that the next command may close it).
     template <typename... Extra>
@@ -100,7 +87,6 @@ protected:
         return closes;
     }
 
-    ScriptedInput m_input;
     wxTimer m_tickSource; // never started: what a manual tick names as its timer
     wxPanel* m_owner = nullptr;
     JPUIPopup* m_popup = nullptr;
