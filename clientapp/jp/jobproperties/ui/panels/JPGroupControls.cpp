@@ -6,6 +6,8 @@
 #include "JPUIConfig.h"
 #include "JPUIBaseControl.h"
 #include "JPUIControlRecipes.h"
+#include "JPUIBooklet.h"
+#include "JPUIImageShift.h"
 #include "JPUIMixedMedia.h"
 #include "JPStampingControls.h"
 
@@ -193,9 +195,7 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
                                 : wxNullBitmap;
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
-    JPUIContainer* container = kind == WatermarksKind
-                                   ? AddWatermarkUI(groupKey, subGroup)
-                                   : BuildSubGroupContainer(kind, title, header);
+    JPUIContainer* container = BuildSubGroupContainer(kind, subGroup, title, header);
     if (container == nullptr) {
         header->Destroy();
         return;
@@ -204,11 +204,16 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
     SetSubGroup(container);
 }
 
-JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const wxString& title,
+JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const KeyValue& subGroup,
+                                                       const wxString& title,
                                                        JPPanelHeader* header)
 {
-    // The image-shift and booklet containers each add their kind here with their classes; until
-    // then those kinds build nothing. Watermarks: AddWatermarkUI.
+    if (kind == ImageShiftKind)
+        return AddImageShiftUI(subGroup, ImageShiftKeys());
+    if (kind == BookletMakerKind)
+        return AddBookletUI(subGroup);
+    if (kind == WatermarksKind)
+        return AddWatermarkUI(m_groupKey, subGroup);
     if (kind != MixedMediaKind)
         return nullptr;
     JPUIMixedMedia* control = AddMixedMediaUI(title);
@@ -235,6 +240,38 @@ JPUIContainer* JPGroupControls::AddWatermarkUI(const CStdStr<wchar_t>& groupKey,
     controls->AddControls(keys);
     GetLayoutSizer()->Add(controls, wxSizerFlags().Expand());
     return controls;
+}
+
+std::vector<CStdStr<wchar_t>> JPGroupControls::ImageShiftKeys() const
+{
+    const QnControlInfo& model = ModelOf(m_nSession);
+    std::vector<CStdStr<wchar_t>> keys;
+    model.GetImageShiftKeys(keys);
+    for (CStdStr<wchar_t>& key : keys) {
+        if (!key.empty() && model.FindQnControlFromKeyword(key) == nullptr)
+            key.clear();
+    }
+    return keys;
+}
+
+JPUIImageShift* JPGroupControls::AddImageShiftUI(const KeyValue& subGroup,
+                                                 const std::vector<CStdStr<wchar_t>>& keys)
+{
+    auto* control = new JPUIImageShift(m_nSession, this, subGroup, keys);
+    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
+    return control;
+}
+
+JPUIBooklet* JPGroupControls::AddBookletUI(const KeyValue& subGroup)
+{
+    std::vector<CStdStr<wchar_t>> keys;
+    (void)ModelOf(m_nSession).GetSubGroupControls(m_groupKey, subGroup.key, keys);
+    if (keys.empty())
+        return nullptr;
+    auto* control = new JPUIBooklet(m_nSession, this, subGroup, keys);
+    control->AddControls(keys);
+    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
+    return control;
 }
 
 JPUIMixedMedia* JPGroupControls::AddMixedMediaUI(const wxString& title)

@@ -5,6 +5,8 @@
 #include <vector>
 
 class JPPanelHeader;
+class JPUIBooklet;
+class JPUIImageShift;
 class JPUIMixedMedia;
 class wxStaticBoxSizer;
 
@@ -46,6 +48,9 @@ public:
     // The watermark controls of the sub-group appended to this container's sizer; null when the
     // sub-group has no options.
     JPUIContainer* AddWatermarkUI(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup);
+    // An image-shift control of the keys appended to this container's sizer.
+    JPUIImageShift* AddImageShiftUI(const KeyValue& subGroup,
+                                    const std::vector<CStdStr<wchar_t>>& keys);
     // A mixed-media control appended to this container's sizer.
     JPUIMixedMedia* AddMixedMediaUI(const wxString& title);
     // Stores the mixed-media control; a control the container lists is never deleted here.
@@ -64,6 +69,11 @@ protected:
 
 private:
     // The container of a special kind under its header; null when none is built.
-    JPUIContainer* BuildSubGroupContainer(int kind, const wxString& title, JPPanelHeader* header);
+    JPUIContainer* BuildSubGroupContainer(int kind, const KeyValue& subGroup, const wxString& title,
+                                          JPPanelHeader* header);
+    // The model's image-shift keys, each the model has no control for emptied in its place.
+    std::vector<CStdStr<wchar_t>> ImageShiftKeys() const;
+    // The booklet container of the sub-group's keys; null when it has none.
+    JPUIBooklet* AddBookletUI(const KeyValue& subGroup);
     void DeletePendingBoxes();
 };

@@ -1,0 +1,3 @@
+#include "JPDlgPopupSummary.h"
+
+JPDlgPopupSummary::JPDlgPopupSummary(wxWindow* parent) : JPDlgPopup(parent) {}
