@@ -34,6 +34,8 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const StackerKey = L"*QnOutputBin";
@@ -297,6 +299,33 @@ TEST_F(MixedMediaControl, ATabRowShowsTheTabSetsPropertiesAndMissingOnesReadNotA
             EXPECT_EQ(List(control).GetColumnItemText(row, media), "Gloss");
         }
     }
+}
+
+// The model keeps a custom size's value right behind its page-size entry; a definition that ends
+// on the page-size entry shows the job's custom size and nothing is read past its properties.
+TEST_F(MixedMediaControl, ACustomSizeShowsItsValueAlsoWhenTheValueIsMissing)
+{
+    Open();
+    QnMixedMediaSettings& settings = Feature().GetSettings();
+    Pairs properties = PropertiesOf(settings, MMSettingPageRange, {{L"*QnMediaType", L"Gloss"}});
+    properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                    [](const KeyValue& p) { return p.key == L"*PageSize"; }),
+                     properties.end());
+    properties.emplace_back(L"*PageSize", L"CustomPageSize0");
+    ASSERT_GE(Feature().AddPageSetting(MMSettingPageRange, properties, L"3-4", false), 0);
+
+    JPUIMixedMedia& control = Standalone();
+    const wxArrayString keys = control.GetListCtrlHeaders(15, false);
+    const int pageSize = keys.Index("*PageSize");
+    ASSERT_NE(pageSize, wxNOT_FOUND);
+    ASSERT_EQ(List(control).GetItemCount(), 1);
+    EXPECT_EQ(List(control).GetColumnItemText(0, pageSize), "612.00 x 792.00 Point");
+
+    wxArrayString cells;
+    control.MakeListCtrlSetting(keys, properties, cells);
+    ASSERT_EQ(cells.size(), keys.size());
+    EXPECT_EQ(cells[static_cast<std::size_t>(pageSize)], "612.00 x 792.00 Point")
+        << "the job's own custom size";
 }
 
 TEST_F(MixedMediaControl, DeletingRowsOneAndThreeOfFiveSelectsTheRowsThatMovedUp)

@@ -195,7 +195,7 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
                                 : wxNullBitmap;
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
-    JPUIContainer* container = BuildSubGroupContainer(kind, subGroup, title, header);
+    JPUIContainer* container = BuildSubGroupContainer(groupKey, kind, subGroup, title, header);
     if (container == nullptr) {
         header->Destroy();
         return;
@@ -204,7 +204,8 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
     SetSubGroup(container);
 }
 
-JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const KeyValue& subGroup,
+JPUIContainer* JPGroupControls::BuildSubGroupContainer(const CStdStr<wchar_t>& groupKey, int kind,
+                                                       const KeyValue& subGroup,
                                                        const wxString& title,
                                                        JPPanelHeader* header)
 {
@@ -213,7 +214,7 @@ JPUIContainer* JPGroupControls::BuildSubGroupContainer(int kind, const KeyValue&
     if (kind == BookletMakerKind)
         return AddBookletUI(subGroup);
     if (kind == WatermarksKind)
-        return AddWatermarkUI(m_groupKey, subGroup);
+        return AddWatermarkUI(groupKey, subGroup);
     if (kind != MixedMediaKind)
         return nullptr;
     JPUIMixedMedia* control = AddMixedMediaUI(title);

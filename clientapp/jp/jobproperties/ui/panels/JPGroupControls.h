@@ -69,7 +69,8 @@ protected:
 
 private:
     // The container of a special kind under its header; null when none is built.
-    JPUIContainer* BuildSubGroupContainer(int kind, const KeyValue& subGroup, const wxString& title,
+    JPUIContainer* BuildSubGroupContainer(const CStdStr<wchar_t>& groupKey, int kind,
+                                          const KeyValue& subGroup, const wxString& title,
                                           JPPanelHeader* header);
     // The model's image-shift keys, each the model has no control for emptied in its place.
     std::vector<CStdStr<wchar_t>> ImageShiftKeys() const;
