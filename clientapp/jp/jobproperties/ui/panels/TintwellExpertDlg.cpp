@@ -10,6 +10,7 @@
 #include "JPCtrlData.h"
 #include "JPRuntimeTypes.h"
 #include "JPServer.h"
+#include "JPUIControlType.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
@@ -156,32 +157,53 @@ void TintwellExpertDlg::AddItem(wxBoxSizer* column, JPUIBase* item, int flag, in
 
 // --- Layout ---
 
-wxBoxSizer* TintwellExpertDlg::CreateStaticBitmaps(long)
+void TintwellExpertDlg::ReadPipelineRows()
 {
     const QnControlInfo& model = *Model();
-    auto* column = new wxBoxSizer(wxVERTICAL);
     for (const PipelineRow& row : PipelineRows) {
         if (row.hiddenWith != nullptr && model.IsControlHidden(row.hiddenWith))
             continue;
         m_rowLabels.push_back(UILanguageManager::Localize1(row.label).ToStdWstring());
-        const wxBitmap bitmap = JPCtrlData::LoadJPBitmap(row.bitmapId);
+        m_rowBitmapIds.push_back(row.bitmapId);
+    }
+    if (m_rowBitmapIds.empty())
+        return;
+    const wxBitmap bitmap = JPCtrlData::LoadJPBitmap(m_rowBitmapIds.front());
+    m_rowBitmapWidth = bitmap.GetWidth();
+    m_rowBitmapHeight = bitmap.GetHeight();
+}
+
+void TintwellExpertDlg::FitRowPitchTo(int dropDownHeight)
+{
+    // The RGB row holds two drop-downs above the CMYK row's top, and the CMYK row two drop-downs
+    // and a check box above the Spot row's middle: rows grow with the toolkit's drop-downs, so
+    // every item stays beside its row's picture.
+    m_rowBitmapHeight = std::max(m_rowBitmapHeight, 2 * dropDownHeight - 24);
+}
+
+wxBoxSizer* TintwellExpertDlg::CreateStaticBitmaps()
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (const int32_t id : m_rowBitmapIds) {
+        const wxBitmap bitmap = JPCtrlData::LoadJPBitmap(id);
         auto* picture =
             new wxStaticBitmap(this, wxID_ANY, bitmap, wxDefaultPosition, wxDefaultSize, 0);
         picture->Disable();
-        column->Add(picture, 1, wxALL, RowBitmapBorderPx);
-        if (m_rowBitmapHeight == 0) {
-            m_rowBitmapWidth = bitmap.GetWidth();
-            m_rowBitmapHeight = bitmap.GetHeight();
-        }
+        const int room = std::max(0, m_rowBitmapHeight - bitmap.GetHeight());
+        column->Add(0, RowBitmapBorderPx + room / 2);
+        column->Add(picture, 0, wxLEFT | wxRIGHT, RowBitmapBorderPx);
+        column->Add(0, RowBitmapBorderPx + room - room / 2);
     }
     return column;
 }
 
 void TintwellExpertDlg::CreateUI(long session)
 {
+    ReadPipelineRows();
+    wxBoxSizer* source = CreateSourceColumn(); // settles the row pitch
     auto* columns = new wxFlexGridSizer(4, 5, 5);
-    columns->Add(CreateStaticBitmaps(session), 0, wxLEFT, 20);
-    columns->Add(CreateSourceColumn(), 0, wxLEFT, 20);
+    columns->Add(CreateStaticBitmaps(), 0, wxLEFT, 20);
+    columns->Add(source, 0, wxLEFT, 20);
     int left = 0;
     int right = 0;
     wxBoxSizer* processing = CreateProcessingColumn(left, right);
@@ -207,16 +229,18 @@ void TintwellExpertDlg::CreateUI(long session)
 
 wxBoxSizer* TintwellExpertDlg::CreateSourceColumn()
 {
-    const int rowHeight = m_rowBitmapHeight;
     auto* column = new wxBoxSizer(wxVERTICAL);
     int y = 0;
     if (JPUIBase* item = CreateOptionUI(Keys::RGBOverride)) {
         AddUIBase(item);
         AddItem(column, item, wxTOP, 20);
         y = item->GetUIHeight() + 20;
+        if (item->GetUIType() == JPUIControlType::ComboBox)
+            FitRowPitchTo(item->GetUIHeight());
         item->AddUpdateUIInfo(RgbSourceRule, -1);
         item->AddUpdateUIInfo(RgbLinkRule, -1);
     }
+    const int rowHeight = m_rowBitmapHeight;
     if (JPUIBase* item = CreateOptionUI(Keys::KOnlyGrayRGB)) {
         AddUIBase(item);
         AddItem(column, item, wxTOP, 6);

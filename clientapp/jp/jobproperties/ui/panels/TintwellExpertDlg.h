@@ -54,8 +54,12 @@ public:
     // --- Construction and layout (TintwellExpertDlg.cpp) ---
 
     void CreateUI(long session);
-    // The row bitmaps of the colour data kinds the model has, top to bottom.
-    wxBoxSizer* CreateStaticBitmaps(long session);
+    // The labels and pictures of the colour data kinds the model has, top to bottom.
+    void ReadPipelineRows();
+    // Makes the row pitch room enough for drop-downs of that height.
+    void FitRowPitchTo(int dropDownHeight);
+    // The row pictures, each in the middle of its row.
+    wxBoxSizer* CreateStaticBitmaps();
     JPUIBase* CreateComboBoxUI(const CStdStr<wchar_t>& key);
     // Whether every option key is one of "True", "False", "ON", "OFF" (true without options).
     bool IsCheckBoxUI(const CStdStr<wchar_t>& key) const;
@@ -170,8 +174,9 @@ private:
     JPTinwellDlgContainer* Container() const;
     bool IsServerModel() const;
 
+    std::vector<int32_t> m_rowBitmapIds;
     int m_rowBitmapWidth = 0;
-    int m_rowBitmapHeight = 0; // the row pitch of the layout, H
+    int m_rowBitmapHeight = 0; // the row pitch of the layout, H: the pictures' height or more
     TintwellPipeline::ArrowMap m_arrowMap; // built once, at the first paint
     std::vector<fillPanel*> m_fillers;     // child windows, in the arrow map's order
     fillPanel* m_pureBlackFiller = nullptr;
