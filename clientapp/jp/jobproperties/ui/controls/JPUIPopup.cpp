@@ -233,10 +233,10 @@ long JPUIPopup::GetUISelection() const
     return m_pUI != nullptr ? m_pUI->GetUISelection() : -1;
 }
 
-void JPUIPopup::SetUISelection(int index)
+void JPUIPopup::SetUISelection(long index)
 {
     if (m_pUI != nullptr)
-        m_pUI->SetUISelection(static_cast<long>(index));
+        m_pUI->SetUISelection(index);
 }
 
 void JPUIPopup::SetUIName(const wxString& name)

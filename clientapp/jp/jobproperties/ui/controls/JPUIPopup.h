@@ -67,7 +67,7 @@ public:
     // Whether the chooser closed on a Return that its editor's text field did not see: then it
     // is to stay open. Clears what it read.
     bool IsEndedByReturnKey();
-    void SetUISelection(int index);
+    void SetUISelection(long index) override;
     void SetUIName(const wxString& name);
     void CloseUp(int code);
     // Starts the poll; the simple-UI flag is on again while it runs.
