@@ -168,6 +168,10 @@ TEST_F(PopupDialog, ScreenshotOfAChooserOpenOverACell)
     bool saved = false;
     RunModal(dialog, [&] {
         PumpEvents();
+        auto* list = dynamic_cast<JPUIListBox*>(dialog.GetPopup()->GetEditor());
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetListBox()->GetSize().x, dialog.GetClientSize().x - 1)
+            << "the list fills the chooser, leaving no strip beside it";
         const wxRect area = Frame().GetScreenRect().Union(dialog.GetScreenRect());
         saved = SaveScreenshot(area, "popup-over-cell");
         Hold({WXK_ESCAPE});

@@ -77,7 +77,10 @@ void JPUIListBox::SetBestSize(wxPoint& position, wxSize& size, int limit)
     const int besides = size.GetHeight();
     list->GetBestSize(position, size, limit);
     size.SetHeight(size.GetHeight() - besides);
-    list->SetSize(size.GetWidth() - 1, size.GetHeight());
+    // As the minimum too, so laying the item out again keeps the list this wide.
+    const wxSize listSize(size.GetWidth() - 1, size.GetHeight());
+    list->SetMinSize(listSize);
+    list->SetSize(listSize);
 }
 
 void JPUIListBox::ResetItems()
