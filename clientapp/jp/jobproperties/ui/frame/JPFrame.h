@@ -154,7 +154,8 @@ public:
     JPWorkflowControls* GetWorkflowUI() const;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);
-    void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);
+    void UpdateUIOptions(const CStdStr<wchar_t>& key,
+                         const std::vector<CStdStr<wchar_t>>& options) override;
     void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
     void ResetUIOptions(const CStdStr<wchar_t>& key);
     int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) override;
