@@ -475,4 +475,5 @@ void JPFrame::CleanUp()
     m_groupContainer.reset();
     m_presets.reset();
     m_exitTimer.reset();
+    m_htmlPrinter.reset();
 }
