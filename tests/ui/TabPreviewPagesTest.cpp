@@ -1,11 +1,20 @@
 #include "TabPreviewPages.h"
 
 #include "PageControl.h"
+
+#include "ModuleUISession.h"
+
+#include "JPResourceManager.h"
+#include "JPUISession.h"
+#include "QnControlInfo.h"
 #include "QnMMSetting.h"
+#include "QnMixedMediaInfo.h"
+#include "QnMixedMediaSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +273,43 @@ TEST(TabPreviewPages, AnAbsurdThumbnailCountIsBounded)
     PreviewList none;
     EXPECT_TRUE(TabPreviewPages::Build(none, Job(-4)).empty());
     EXPECT_TRUE(none.GetPages().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TabPreviewJobOfASession, ReadsPaperThumbnailCountFilesAndMixedMedia)
+{
+    ModuleUISession session({UIFixture("tab-preview.ppd")}, 1, L"KRD", 1, false, {}, {}, {},
+                            [](FakeHost::Scenario& scenario) { scenario.previewPages = 4; });
+    QnControlInfo& model = *session.Session().GetControlInfo();
+    ASSERT_GE(model.SetJobControlSetting(0, KeyValue(L"*PageSize", L"A4")), 0);
+    std::vector<KeyValue> tab;
+    model.GetMixedMediaInfo()->GetSettings().GetTabPageSetting(tab);
+    ASSERT_GE(model.GetMixedMediaInfo()->AddPageSetting(MMSettingTab, tab, L"2", false), 0);
+    model.GetMixedMediaInfo()->GetSettings().SortSettingsByPageOrder();
+    const std::string file =
+        session.Session().GetResources().GetJobTempPath(session.Id(), L"1") + "/0.jpg";
+    std::ofstream(file) << "page";
+
+    const TabPreviewJob job = TabPreviewPages::ReadJob(session.Id(), L"1", false, false);
+    EXPECT_EQ(job.pageCount, 4);
+    EXPECT_EQ(job.paperSize, SizeInfo(59500, 84200));
+    EXPECT_EQ(job.fileNames, std::vector<std::string>{file});
+    ASSERT_EQ(job.entries.size(), 1u);
+    EXPECT_EQ(job.entries[0].kind, MMSettingTab);
+    EXPECT_EQ(job.entries[0].range, L"2^");
+
+    EXPECT_TRUE(TabPreviewPages::ReadJob(session.Id(), L"1", true, true).entries.empty())
+        << "a master's mixed media is not read";
+}
+
+TEST(TabPreviewJobOfASession, AModelWithoutPageSizesGivesLetter)
+{
+    ModuleUISession session({UIFixture("tintwell-expert.ppd")}, 1, L"KRD", 1);
+    EXPECT_EQ(TabPreviewPages::ReadJob(session.Id(), L"1", false, false).paperSize,
+              SizeInfo(61200, 79200));
 }
 
 } // namespace
