@@ -11,6 +11,7 @@
 #include "Screenshot.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
 
 #include <chrono>
 #include <condition_variable>

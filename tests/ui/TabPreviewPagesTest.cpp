@@ -168,6 +168,13 @@ TEST(TabPreviewPages, ProcessedJobMarksTheSheetsAmongItsThumbnails)
     EXPECT_EQ(pages.Paper(6), TabPaper);
     EXPECT_EQ(pages.File(0), L"/t/0.jpg");
     EXPECT_EQ(missing, Numbers(1, 6)) << "a processed job's thumbnails are fetched by position";
+
+    // Two sheets of one entry: the second's place counts the first sheet once.
+    PreviewList two;
+    TabPreviewJob twoSheets = Job(6, {}, {{MMSettingBlankInsert, L"1^,3^", Letter}});
+    twoSheets.processed = true;
+    TabPreviewPages::Build(two, twoSheets);
+    EXPECT_EQ(two.Kinds(), "PBPPBP");
 }
 
 TEST(TabPreviewPages, ProcessedJobWithMoreSheetsThanThumbnailsMarksWhatThereIs)

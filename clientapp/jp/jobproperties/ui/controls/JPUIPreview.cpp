@@ -9,7 +9,6 @@
 #include "QnControlInfo.h"
 #include "UILanguageManager.h"
 
-#include <wx/button.h>
 
 namespace {
 
