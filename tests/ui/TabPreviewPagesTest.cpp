@@ -2,6 +2,7 @@
 
 #include "PageControl.h"
 
+#include "FakeToolkit.h"
 #include "ModuleUISession.h"
 
 #include "JPResourceManager.h"
@@ -288,6 +289,7 @@ namespace {
 
 TEST(TabPreviewJobOfASession, ReadsPaperThumbnailCountFilesAndMixedMedia)
 {
+    FakeToolkit toolkit; // the console test program has no GUI application to yield to
     ModuleUISession session({UIFixture("tab-preview.ppd")}, 1, L"KRD", 1, false, {}, {}, {},
                             [](FakeHost::Scenario& scenario) { scenario.previewPages = 4; });
     QnControlInfo& model = *session.Session().GetControlInfo();
@@ -314,6 +316,7 @@ TEST(TabPreviewJobOfASession, ReadsPaperThumbnailCountFilesAndMixedMedia)
 
 TEST(TabPreviewJobOfASession, AModelWithoutPageSizesGivesLetter)
 {
+    FakeToolkit toolkit;
     ModuleUISession session({UIFixture("tintwell-expert.ppd")}, 1, L"KRD", 1);
     EXPECT_EQ(TabPreviewPages::ReadJob(session.Id(), L"1", false, false).paperSize,
               SizeInfo(61200, 79200));
