@@ -38,6 +38,7 @@ TEST(ControlRecipes, BuildEachNumberWithItsClassStyleAndArguments)
         {14, false, C::PaperCatalog, 257, 0, nullptr, L::Groups},
         {17, false, C::PageSize, 257, 0, nullptr, L::Base},
         {18, false, C::ColorMode, 0, 0, nullptr, L::Groups},
+        {19, true, C::Preview, 257, 0, nullptr, L::Groups},
         {20, false, C::Margin, 257, 1, nullptr, L::Groups},
         {22, false, C::Scale, 0, 0, nullptr, L::Base},
         {24, false, C::NUp, 257, 0, nullptr, L::Base},

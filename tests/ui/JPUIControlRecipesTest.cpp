@@ -18,6 +18,7 @@
 #include "JPUIPageRange.h"
 #include "JPUIPageSize.h"
 #include "JPUIPaperCatalog.h"
+#include "JPUIPreview.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUISimplexCheckBox.h"
@@ -80,6 +81,7 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
         {"range-controls.ppd", L"*QnMailboxNum", 6, Is<JPUIMailBoxNum>, 6},
         {"range-controls.ppd", L"*QnPageRange", 16, Is<JPUIPageRange>, 16},
         {"range-controls.ppd", L"*QnNUpOption", 24, Is<JPUINUp>, 24},
+        {"tab-preview.ppd", L"*QnUseMaster", 19, Is<JPUIPreview>, 19},
     };
     std::string open;
     for (const Case& c : cases) {
@@ -98,7 +100,6 @@ TEST_F(ControlFactory, BuildsEachNumbersClassWhichReportsItsKind)
 TEST_F(ControlFactory, TheBaseLevelLeavesTheContainersNumbersAlone)
 {
     Open();
-    // 19, the page preview, has no class at either level yet.
     for (int32_t number : {6, 14, 15, 16, 18, 19, 20}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(Create(L"*QnPageRange", number, JPUIFactoryLevel::Base), nullptr);

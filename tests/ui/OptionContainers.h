@@ -248,7 +248,8 @@ protected:
     // The session's index; scope 4 allows the unknown value, scope 3 gives UI type 1, scope 2
     // UI type 7 (see OptionItems.h).
     long OpenOn(const std::string& fixture, int jobs, JPUIScope scope,
-                const std::map<std::wstring, std::optional<std::wstring>>& features = {})
+                const std::map<std::wstring, std::optional<std::wstring>>& features = {},
+                const std::wstring& serverData = {})
     {
         // The controls of an earlier session must not outlive it.
         if (m_container != nullptr)
@@ -259,7 +260,7 @@ protected:
         m_session = std::make_unique<ModuleUISession>(
             std::vector<std::wstring>{UIFixture(fixture)}, scope, L"KRD", jobs,
             /*processedJobs=*/false, std::map<int32_t, FakeHost::Scenario::PreviewPage>{},
-            features);
+            features, serverData);
         Session().GetUIManager().CreateUIs(m_session->Id(), nullptr, nullptr, wxLANGUAGE_ENGLISH);
         m_window.m_calls.clear();
         m_container = new RecordingContainer(m_session->Id(), &Frame());

@@ -92,7 +92,7 @@ public:
     {
         Record("Summary " + Narrow(key));
     }
-    void PreviewJob(const CStdStr<wchar_t>&) override {}
+    void PreviewJob(const CStdStr<wchar_t>& job) override { Record("Preview " + Narrow(job)); }
 
     // JPFrameServices
     void UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindow* source) override
@@ -109,6 +109,11 @@ public:
     JPUIBase* GetUIBaseFromKeyword(const CStdStr<wchar_t>&) override { return nullptr; }
     void SelectGroupPanel(wxWindow*) override {}
     void SortPaperCatalogItems() override { Record("SortPaperCatalogItems"); }
+    void UpdateUIOptions(const CStdStr<wchar_t>& key,
+                         const std::vector<CStdStr<wchar_t>>& options) override
+    {
+        Record("Options " + Narrow(key) + " " + std::to_string(options.size()));
+    }
 
 private:
     static std::string Narrow(const std::wstring& text)

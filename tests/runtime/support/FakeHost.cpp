@@ -322,6 +322,8 @@ int32_t FakeHost::GetThumbnail(void* handle, const wchar_t* jobID, int32_t page,
         return 1;
     const Scenario::PreviewPage& preview = found->second;
     std::this_thread::sleep_for(preview.delay);
+    if (preview.during)
+        preview.during();
     if (preview.fails)
         return 1;
     *value = preview.rotation;

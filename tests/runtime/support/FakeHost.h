@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,9 @@ public:
             // The angle (0, 90, 180, 270) by which the written image must be turned clockwise:
             // the file holds the upright page turned that far counter-clockwise.
             int32_t rotation = 0;
+            // Runs on the fetching thread before the slot answers (a server fetch whose result
+            // the server-data layer hands to the GUI thread first).
+            std::function<void()> during = nullptr;
         };
         std::map<int32_t, PreviewPage> previewImages;
     };

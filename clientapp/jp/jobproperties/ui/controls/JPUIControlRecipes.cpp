@@ -14,6 +14,7 @@
 #include "JPUIPageRange.h"
 #include "JPUIPageSize.h"
 #include "JPUIPaperCatalog.h"
+#include "JPUIPreview.h"
 #include "JPUIRadioButton.h"
 #include "JPUIScale.h"
 #include "JPUIUnitSize.h"
@@ -60,6 +61,7 @@ const std::vector<JPUIControlRecipe> Recipes = {
     {Kind::PageSize, Mode::Any, Level::Base, Class::PageSize, RowStyle, 0, nullptr},
     {Kind::PaperCatalog, Mode::Any, Level::Groups, Class::PaperCatalog, RowStyle, 0, nullptr},
     {Kind::ColorMode, Mode::Any, Level::Groups, Class::ColorMode, 0, 0, nullptr},
+    {Kind::Preview, Mode::Any, Level::Groups, Class::Preview, RowStyle, 0, nullptr},
     {Kind::Margin, Mode::Any, Level::Groups, Class::Margin, RowStyle, 1, nullptr},
     {Kind::Scale, Mode::Any, Level::Base, Class::Scale, 0, 0, nullptr},
     {Kind::NUp, Mode::Any, Level::Base, Class::NUp, RowStyle, 0, nullptr},
@@ -114,6 +116,8 @@ JPUIBase* Build(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
         return new JPUIPaperCatalog(session, parent, key, style);
     case Class::ColorMode:
         return new JPUIColorMode(session, parent, key);
+    case Class::Preview:
+        return new JPUIPreview(session, parent, key, style);
     case Class::Margin:
         return new JPUIMargin(session, parent, key, style, recipe.argument != 0);
     case Class::Scale: {

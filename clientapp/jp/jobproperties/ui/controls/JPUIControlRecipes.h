@@ -26,6 +26,7 @@ enum class JPUIControlClass
     PageSize,
     PaperCatalog,
     ColorMode,
+    Preview,
     Margin,
     Scale,
     NUp,

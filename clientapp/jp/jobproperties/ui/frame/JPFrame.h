@@ -1,6 +1,8 @@
 #pragma once
 
 #include "JPFrameServices.h"
+#include "JobPropertiesReport.h"
+#include "ReportPrinter.h"
 
 #include "JPRuntimeTypes.h"
 #include "JPUIWindow.h"
@@ -88,6 +90,19 @@ public:
     // every tick. Replaceable for tests.
     static std::function<wxWindow*()> s_frontWindow;
 
+    // --- Printout of the job properties and the desktop opener (JPFramePrintout.cpp) ---
+
+    // Prints every job's settings as an HTML report; nothing without jobs or a group container.
+    void OnBtnPrintProperties();
+    // Opens a file or a web address with the desktop's opener (DesktopOpener).
+    void LaunchHTMLFile(const wxString& path);
+    // The booklet maker's help page in the module's library folder.
+    wxString GetBookletMarkHelpFile() const;
+    void ShowBookletMakerHelps();
+    // Replace the group containers' rows of each job, and the printer (tests render instead).
+    void SetReportRows(JobPropertiesReport::RowWriter rows) { m_reportRows = std::move(rows); }
+    void SetReportPrinter(std::unique_ptr<ReportPrinter> printer);
+
     // --- Jobs, titles and the reprocessing note (JPFrameJobs.cpp) ---
 
     bool SetJobs();
@@ -154,7 +169,8 @@ public:
     JPWorkflowControls* GetWorkflowUI() const;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);
-    void UpdateUIOptions(const CStdStr<wchar_t>& key, const std::vector<CStdStr<wchar_t>>& options);
+    void UpdateUIOptions(const CStdStr<wchar_t>& key,
+                         const std::vector<CStdStr<wchar_t>>& options) override;
     void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
     void ResetUIOptions(const CStdStr<wchar_t>& key);
     int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) override;
@@ -216,6 +232,8 @@ protected:
     std::unique_ptr<wxTimer> m_exitTimer;
     wxWindow* m_reripText = nullptr;
     std::unique_ptr<JPPresets> m_presets; // null for the driver's window
+    std::unique_ptr<ReportPrinter> m_htmlPrinter; // made on the first printout
+    JobPropertiesReport::RowWriter m_reportRows;
 
 private:
     void BindEvents();

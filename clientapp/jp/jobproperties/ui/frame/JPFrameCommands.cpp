@@ -4,6 +4,7 @@
 
 #include "JPUIMixedMedia.h"
 
+#include "JPDlgTabPreview.h"
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
@@ -217,7 +218,12 @@ void JPFrame::LockAll(bool lock)
     UpdateIcons();
 }
 
-void JPFrame::PreviewJob(wxWindow*, const CStdStr<wchar_t>&, bool, bool) {}
+void JPFrame::PreviewJob(wxWindow* parent, const CStdStr<wchar_t>& jobID, bool processed,
+                         bool master)
+{
+    JPDlgTabPreview dialog(m_sessionId, parent, jobID, processed, master);
+    dialog.ShowModal();
+}
 
 int JPFrame::GetGroupHotKey(const CStdStr<wchar_t>& group)
 {
@@ -469,4 +475,5 @@ void JPFrame::CleanUp()
     m_groupContainer.reset();
     m_presets.reset();
     m_exitTimer.reset();
+    m_htmlPrinter.reset();
 }

@@ -61,3 +61,7 @@ bool JPFrameServices::GetMixedMediaUIName(const CStdStr<wchar_t>&, CStdStr<wchar
 {
     return false;
 }
+
+void JPFrameServices::UpdateUIOptions(const CStdStr<wchar_t>&, const std::vector<CStdStr<wchar_t>>&)
+{
+}

@@ -3,6 +3,7 @@
 #include "CStdString.h"
 
 #include <cstdint>
+#include <vector>
 
 enum enumMMSettingType : int32_t;
 class JPUIBase;
@@ -67,6 +68,10 @@ public:
     // The name the mixed-media control gives a mixed-media key; false, `name` untouched,
     // without that control or name. A window without a mixed-media control need not override it.
     virtual bool GetMixedMediaUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name);
+    // Every control of the key lists these options. A window without panels of its own need not
+    // override it.
+    virtual void UpdateUIOptions(const CStdStr<wchar_t>& key,
+                                 const std::vector<CStdStr<wchar_t>>& options);
 };
 
 // The main window's services to the items of a UI session; null without a window, or with a
