@@ -12,9 +12,14 @@
 
 namespace {
 
-CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
+// The key with a leading '*': the key itself when it has one, else `buffer` made so.
+const CStdStr<wchar_t>& WithStar(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& buffer)
 {
-    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
+    if (!key.empty() && key[0] == L'*')
+        return key;
+    buffer.assign(1, L'*');
+    buffer.append(key);
+    return buffer;
 }
 
 bool IsStoredJobKey(const CStdStr<wchar_t>& key)
@@ -65,9 +70,15 @@ struct JobManager::ServerDefaults
     // start has none (a key appended twice keeps its first place).
     std::vector<KeyValue> With(const std::vector<KeyValue>& values) const;
 
+    // The position in `start` of the key of a job's pair at `position`, or none.
+    const std::size_t* FirstOf(std::size_t position, const std::wstring& key) const;
+
     const std::vector<KeyValue>& given; // as the server holds them
     std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
     std::unordered_map<std::wstring, std::size_t> first;
+    // FirstOf's answers by the position of the job's pair: the jobs of a session list their keys
+    // in the same order, so a key is hashed once for all of them.
+    mutable std::vector<std::pair<std::wstring, const std::size_t*>> firstAt;
 };
 
 JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
@@ -83,14 +94,28 @@ JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, J
         first.try_emplace(start[index].key, index);
 }
 
+const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
+                                                      const std::wstring& key) const
+{
+    if (position >= firstAt.size())
+        firstAt.resize(position + 1);
+    auto& [knownKey, index] = firstAt[position];
+    if (index == nullptr || knownKey != key) {
+        auto known = first.find(key);
+        knownKey = key;
+        index = known != first.end() ? &known->second : nullptr;
+    }
+    return index;
+}
+
 std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValue>& values) const
 {
     std::vector<KeyValue> settings = start;
     std::unordered_map<std::wstring, std::size_t> appended;
-    for (const KeyValue& pair : values) {
-        auto known = first.find(pair.key);
-        if (known != first.end()) {
-            settings[known->second].value = pair.value;
+    for (std::size_t position = 0; position < values.size(); ++position) {
+        const KeyValue& pair = values[position];
+        if (const std::size_t* known = FirstOf(position, pair.key)) {
+            settings[*known].value = pair.value;
             continue;
         }
         auto [added, isNew] = appended.try_emplace(pair.key, settings.size());
@@ -364,9 +389,11 @@ void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) cons
 {
     const std::vector<KeyValue>& attributes = job.m_settings;
     reduced.clear();
-    for (const KeyValue& pair : attributes) {
-        const CStdStr<wchar_t> starred = WithStar(pair.key);
-        if (m_pControlInfo->FindQnControlFromKeyword(starred) != nullptr ||
+    reduced.reserve(attributes.size());
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        const KeyValue& pair = attributes[index];
+        const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
+        if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
             starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
             reduced.emplace_back(starred, pair.value);
             continue;

@@ -2,6 +2,7 @@
 
 #include "QnGroup.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,9 @@ public:
     // this store's.
     int32_t ReplaceControl(QnControl* oldControl, std::unique_ptr<QnControl> replacement);
     QnControl* FindControl(const std::wstring& keyword) const;
+    // Changes whenever a control is added, replaced or taken out: what FindControl gave under
+    // one version it gives again under the same version.
+    uint64_t GetVersion() const { return m_version; }
     int32_t GetControlGroup(const std::wstring& keyword, KeyValue& group) const;
     int32_t GetControlGroup(const QnControl* control) const;
     // Every control of every group, groups in panel order.
@@ -114,6 +118,7 @@ private:
     // The controls of m_controls by keyword, for FindControl; each key views its map node's key
     // and leaves before the node does.
     std::unordered_map<std::wstring_view, QnControl*> m_byKeyword;
+    uint64_t m_version = 0; // see GetVersion
     bool m_subGroupsDefined = false;
     bool m_convert;
     std::vector<KeyValue> m_groupRenames; // (new group key, old group key)
