@@ -66,9 +66,9 @@ struct JobManager::ServerDefaults
 {
     ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType);
 
-    // The start with each pair of `values` over the first pair of its key, or appended when the
-    // start has none (a key appended twice keeps its first place).
-    std::vector<KeyValue> With(const std::vector<KeyValue>& values) const;
+    // `settings` becomes the start with each pair of `values` over the first pair of its key, or
+    // appended when the start has none (a key appended twice keeps its first place).
+    void With(const std::vector<KeyValue>& values, std::vector<KeyValue>& settings) const;
 
     // The position in `start` of the key of a job's pair at `position`, or none.
     const std::size_t* FirstOf(std::size_t position, const std::wstring& key) const;
@@ -108,9 +108,10 @@ const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
     return index;
 }
 
-std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValue>& values) const
+void JobManager::ServerDefaults::With(const std::vector<KeyValue>& values,
+                                      std::vector<KeyValue>& settings) const
 {
-    std::vector<KeyValue> settings = start;
+    settings.assign(start.begin(), start.end()); // over the strings `settings` holds
     std::unordered_map<std::wstring, std::size_t> appended;
     for (std::size_t position = 0; position < values.size(); ++position) {
         const KeyValue& pair = values[position];
@@ -124,7 +125,6 @@ std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValu
         else
             settings[added->second].value = pair.value;
     }
-    return settings;
 }
 
 JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
@@ -320,6 +320,7 @@ void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index, const ServerDef
     } else if (m_uiType == JPUITypeVirtualPrinter) {
         m_pControlInfo->SetControlsLocks(job.m_lockedKeys, /*locked=*/true, /*alsoDefault=*/true);
     }
+    m_spareList = std::move(settings);
 }
 
 void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
@@ -336,7 +337,7 @@ void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
 {
     if (job == nullptr)
         return;
-    std::vector<KeyValue> stored;
+    std::vector<KeyValue> stored = std::move(m_spareList);
     GetJobSettingsFromUIType(job, stored, defaults);
     m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
                                              /*fixRange=*/m_uiType == JPUITypeMixedMedia);
@@ -354,7 +355,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 {
     if (job == nullptr)
         return;
-    std::vector<KeyValue> reduced;
+    std::vector<KeyValue>& reduced = m_reducedList;
     GetJobSettings(*job, reduced);
 
     const bool ownList = m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
@@ -377,7 +378,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
         return;
     }
 
-    settings = defaults.With(reduced);
+    defaults.With(reduced, settings);
     if (m_uiType == JPUITypeMixedMedia || m_uiType == JPUITypeImpose) {
         KeyValue* duplex = FindPair(settings, L"*QnDuplex");
         if (duplex != nullptr && duplex->value != L"False")
@@ -388,20 +389,30 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) const
 {
     const std::vector<KeyValue>& attributes = job.m_settings;
-    reduced.clear();
-    reduced.reserve(attributes.size());
+    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
+    const auto put = [&reduced, &count](const CStdStr<wchar_t>& key,
+                                        const CStdStr<wchar_t>& value) {
+        if (count < reduced.size()) {
+            reduced[count].key = key;
+            reduced[count].value = value;
+        } else {
+            reduced.emplace_back(key, value);
+        }
+        ++count;
+    };
     for (std::size_t index = 0; index < attributes.size(); ++index) {
         const KeyValue& pair = attributes[index];
         const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
         if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
             starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
-            reduced.emplace_back(starred, pair.value);
+            put(starred, pair.value);
             continue;
         }
         const CStdStr<wchar_t> bare = starred.substr(1);
         if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
-            reduced.emplace_back(bare, pair.value);
+            put(bare, pair.value);
     }
+    reduced.erase(reduced.begin() + static_cast<std::ptrdiff_t>(count), reduced.end());
 
     if (m_pControlInfo->FindQnControlFromKeyword(L"*QnPrintSize") != nullptr) {
         const CStdStr<wchar_t> printSize = StrUtl::GetValue(attributes, L"QnPrintSize");

@@ -118,5 +118,8 @@ private:
     // GetJobSettings' look-ups: the controls of the jobs' keys, and a key with its '*'.
     mutable QnControlSlots m_keySlots;
     mutable CStdStr<wchar_t> m_starred;
+    // Lists whose strings' room the next job's lists reuse.
+    std::vector<KeyValue> m_reducedList;
+    std::vector<KeyValue> m_spareList;
     JobList m_jobs;
 };
