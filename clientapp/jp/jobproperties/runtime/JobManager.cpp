@@ -8,6 +8,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -76,9 +77,9 @@ struct JobManager::ServerDefaults
     const std::vector<KeyValue>& given; // as the server holds them
     std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
     std::unordered_map<std::wstring, std::size_t> first;
-    // FirstOf's answers by the position of the job's pair: the jobs of a session list their keys
-    // in the same order, so a key is hashed once for all of them.
-    mutable std::vector<std::pair<std::wstring, const std::size_t*>> firstAt;
+    // FirstOf's answers by the position of the job's pair, viewing the keys of `first`: the jobs
+    // of a session list their keys in the same order, so a key is hashed once for all of them.
+    mutable std::vector<std::pair<std::wstring_view, const std::size_t*>> firstAt;
 };
 
 JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
@@ -97,15 +98,18 @@ JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, J
 const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
                                                       const std::wstring& key) const
 {
+    if (position < firstAt.size()) {
+        const auto& [knownKey, index] = firstAt[position];
+        if (index != nullptr && knownKey == key)
+            return index;
+    }
+    auto known = first.find(key);
+    if (known == first.end())
+        return nullptr;
     if (position >= firstAt.size())
         firstAt.resize(position + 1);
-    auto& [knownKey, index] = firstAt[position];
-    if (index == nullptr || knownKey != key) {
-        auto known = first.find(key);
-        knownKey = key;
-        index = known != first.end() ? &known->second : nullptr;
-    }
-    return index;
+    firstAt[position] = {known->first, &known->second};
+    return &known->second;
 }
 
 void JobManager::ServerDefaults::With(const std::vector<KeyValue>& values,

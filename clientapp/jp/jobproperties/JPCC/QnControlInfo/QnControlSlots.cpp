@@ -9,13 +9,16 @@ QnControl* QnControlSlots::Find(const QnGroupControl& store, std::size_t positio
         m_slots.clear();
         m_storeVersion = store.GetVersion();
     }
-    if (position >= m_slots.size())
-        m_slots.resize(position + 1);
-    Slot& slot = m_slots[position];
-    if (!slot.isKnown || slot.keyword != keyword) {
-        slot.keyword = keyword;
-        slot.control = store.FindControl(keyword);
-        slot.isKnown = true;
+    if (position < m_slots.size()) {
+        const Slot& slot = m_slots[position];
+        if (slot.control != nullptr && slot.keyword == keyword)
+            return slot.control;
     }
-    return slot.control;
+    const auto [stored, control] = store.FindEntry(keyword);
+    if (control != nullptr) {
+        if (position >= m_slots.size())
+            m_slots.resize(position + 1);
+        m_slots[position] = {stored, control};
+    }
+    return control;
 }

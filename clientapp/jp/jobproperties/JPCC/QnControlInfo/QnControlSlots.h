@@ -3,15 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QnControl;
 class QnGroupControl;
 
 // Controls looked up by position in lists that name the same keywords in the same order time
-// after time (every job of a UI session): a position that holds the keyword it held last time
+// after time (every job of a UI session): a position that holds the keyword found there last time
 // gives back the control found then, without hashing the keyword again, until the store's set of
-// controls changes. Owned by its caller, who passes the same store every time; one thread.
+// controls changes. A keyword without a control is looked up every time. Owned by its caller,
+// who passes the same store every time; one thread.
 class QnControlSlots
 {
 public:
@@ -22,9 +24,8 @@ public:
 private:
     struct Slot
     {
-        std::wstring keyword;
+        std::wstring_view keyword;    // the store's copy: no copy of ours for each list
         QnControl* control = nullptr; // not owned: the store's
-        bool isKnown = false;
     };
 
     std::vector<Slot> m_slots;

@@ -394,6 +394,15 @@ QnControl* QnGroupControl::FindControl(const std::wstring& keyword) const
     return it == m_byKeyword.end() ? nullptr : it->second;
 }
 
+std::pair<std::wstring_view, QnControl*> QnGroupControl::FindEntry(
+    const std::wstring& keyword) const
+{
+    auto it = m_byKeyword.find(keyword);
+    if (it == m_byKeyword.end())
+        return {};
+    return {it->first, it->second};
+}
+
 int32_t QnGroupControl::GetControlGroup(const std::wstring& keyword, KeyValue& group) const
 {
     const QnControl* control = FindControl(keyword);

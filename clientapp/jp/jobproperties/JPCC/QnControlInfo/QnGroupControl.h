@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QnControl;
@@ -69,6 +70,9 @@ public:
     // this store's.
     int32_t ReplaceControl(QnControl* oldControl, std::unique_ptr<QnControl> replacement);
     QnControl* FindControl(const std::wstring& keyword) const;
+    // FindControl's control with the store's own copy of its keyword (valid while GetVersion
+    // stays the same); a null control and an empty keyword when there is none.
+    std::pair<std::wstring_view, QnControl*> FindEntry(const std::wstring& keyword) const;
     // Changes whenever a control is added, replaced or taken out: what FindControl gave under
     // one version it gives again under the same version.
     uint64_t GetVersion() const { return m_version; }
