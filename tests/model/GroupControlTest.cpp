@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "QnControlSlots.h"
 #include "QnGroupControl.h"
 
 namespace {
@@ -234,6 +235,38 @@ TEST_F(Groups, ReplacingAControlKeepsItsPlace)
               kModelResultOk);
     EXPECT_EQ(model.FindQnControlFromKeyword(L"*D")->GetDisplayName(), L"New");
     EXPECT_EQ(store.ReplaceControl(nullptr, nullptr), kModelResultFailed);
+}
+
+// A slot answers for the keyword its position holds now, and forgets what it found once a
+// control is added, replaced or taken out (a kept pointer would dangle or miss the newcomer).
+TEST_F(Groups, SlotsFindWhatTheStoreFindsNow)
+{
+    model.CreateGroup(KeyValue(L"FPMedia", L""), false);
+    QnControl* a = Add(L"FPMedia", L"*A");
+    QnControl* b = Add(L"FPMedia", L"*B");
+    QnControlSlots slots;
+    const auto find = [&](std::size_t position, const wchar_t* keyword) {
+        return slots.Find(store, position, keyword);
+    };
+    EXPECT_EQ(find(0, L"*A"), a);
+    EXPECT_EQ(find(1, L"*B"), b);
+    EXPECT_EQ(find(2, L"*C"), nullptr);
+    EXPECT_EQ(find(0, L"*B"), b) << "another keyword at a known position";
+    EXPECT_EQ(find(1, L"*A"), a);
+    EXPECT_EQ(find(5, L"*A"), a) << "a position past the known ones";
+
+    QnControl* c = Add(L"FPMedia", L"*C");
+    EXPECT_EQ(find(2, L"*C"), c);
+
+    auto replacement =
+        std::make_unique<QnControl>(&model, L"FPMedia", KeyValue(L"*A", L"New"), UITypeNone, L"");
+    QnControl* fresh = replacement.get();
+    ASSERT_EQ(store.ReplaceControl(a, std::move(replacement)), kModelResultOk);
+    EXPECT_EQ(find(1, L"*A"), fresh);
+
+    ASSERT_EQ(store.RemoveControl(L"*C"), kModelResultOk);
+    EXPECT_EQ(find(2, L"*C"), nullptr);
+    EXPECT_EQ(find(0, L"*B"), b);
 }
 
 TEST_F(Groups, ImageShiftKeysNameTheFlagOnlyWhenItExists)

@@ -109,6 +109,38 @@ TEST_F(MultiJobInfoTest, JobsAreNumberedInTheOrderTheyAreMade)
     EXPECT_NE(model->GetMixedMediaInfo()->GetSettings().GetSettingData(2), nullptr);
 }
 
+// Jobs whose lists name the same keys in other orders, or other keys at the same places, each
+// keep their own values; a control made between two jobs takes its key from then on.
+TEST_F(MultiJobInfoTest, JobsListingKeysInOtherOrdersKeepTheirOwnValues)
+{
+    QnMultiJobInfo& jobs = Jobs(4, /*withMixedMedia=*/false);
+    const std::vector<Pairs> lists = {
+        {{L"*Collate", L"True"}, {L"*Duplex", L"DuplexNoTumble"}, {L"*Staple", L"On"}},
+        {{L"*Duplex", L"None"}, {L"*Collate", L"False"}},
+        {{L"*Staple", L"On"}, {L"*Collate", L"True"}, {L"*Duplex", L"None"}},
+        {{L"*Collate", L"False"}, {L"*Duplex", L"DuplexNoTumble"}, {L"*Staple", L"Off"}},
+    };
+    for (int32_t job = 0; job < 3; ++job)
+        ASSERT_EQ(jobs.SetJobSettings(job, lists[job], {}, false), kModelResultOk);
+    AddFlagged(L"*Staple", L"", {L"Off", L"On"});
+    (void)model->FindSettingControl(L"*Staple")->CreateJobs(4);
+    ASSERT_EQ(jobs.SetJobSettings(3, lists[3], {}, false), kModelResultOk);
+
+    const auto setting = [&](int32_t job, const wchar_t* key) {
+        KeyValue pair(key, L"");
+        EXPECT_EQ(model->GetJobControlSetting(job, pair), kModelResultOk);
+        return std::wstring(pair.value);
+    };
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> expected = {
+        {L"True", L"DuplexNoTumble"}, {L"False", L"None"}, {L"True", L"None"},
+        {L"False", L"DuplexNoTumble"}};
+    for (int32_t job = 0; job < 4; ++job) {
+        EXPECT_EQ(setting(job, L"*Collate"), expected[job].first) << "job " << job;
+        EXPECT_EQ(setting(job, L"*Duplex"), expected[job].second) << "job " << job;
+    }
+    EXPECT_EQ(setting(3, L"*Staple"), L"Off");
+}
+
 TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)
 {
     struct Case

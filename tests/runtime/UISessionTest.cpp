@@ -148,6 +148,35 @@ TEST_F(UISession, StartsEachUITypeFromItsList)
     }
 }
 
+// One manager reads job after job (as a session does) over lists it keeps between jobs: a job
+// listing fewer keys, or its keys in another order, reads as a fresh manager reads it.
+TEST_F(UISession, ReadsEachJobAsAFreshManagerDoes)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    const std::vector<KeyValue> defaults =
+        List({{L"*PageSize", L"A4"}, {L"*Duplex", L"DuplexNoTumble"}, {L"*QnDuplex", L"True"}});
+    const std::vector<std::vector<KeyValue>> lists = {
+        List({{L"ID", L"1"}, {L"PageSize", L"Letter"}, {L"Duplex", L"None"},
+              {L"Chapters", L"1,5"}, {L"QnPriority", L"High"}}),
+        List({{L"Duplex", L"DuplexTumble"}}),
+        List({{L"QnPriority", L"Normal"}, {L"Duplex", L"None"}, {L"PageSize", L"Letter"}}),
+    };
+    for (JP_UI_TYPE type : {JPUITypeKRD, JPUITypeHotFolder, JPUITypeImpose}) {
+        SCOPED_TRACE(type);
+        JobManager reused(&model, type);
+        for (const std::vector<KeyValue>& list : lists) {
+            JPJob job(0, L"1", L"t", L"pdf", 0);
+            job.m_settings = list;
+            std::vector<KeyValue> settings, mixedMedia, fresh, freshMixedMedia;
+            reused.GetJobUISettings(&job, settings, mixedMedia, defaults);
+            JobManager(&model, type).GetJobUISettings(&job, fresh, freshMixedMedia, defaults);
+            EXPECT_EQ(Pairs(settings), Pairs(fresh));
+            EXPECT_EQ(Pairs(mixedMedia), Pairs(freshMixedMedia));
+        }
+    }
+}
+
 TEST_F(UISession, AnswersForTheSelectedJobsDocumentSize)
 {
     JPServer& server = Begin(HostOf({Device(L"lx6000")}));

@@ -8,13 +8,19 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
-CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
+// The key with a leading '*': the key itself when it has one, else `buffer` made so.
+const CStdStr<wchar_t>& WithStar(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& buffer)
 {
-    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
+    if (!key.empty() && key[0] == L'*')
+        return key;
+    buffer.assign(1, L'*');
+    buffer.append(key);
+    return buffer;
 }
 
 bool IsStoredJobKey(const CStdStr<wchar_t>& key)
@@ -61,13 +67,19 @@ struct JobManager::ServerDefaults
 {
     ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType);
 
-    // The start with each pair of `values` over the first pair of its key, or appended when the
-    // start has none (a key appended twice keeps its first place).
-    std::vector<KeyValue> With(const std::vector<KeyValue>& values) const;
+    // `settings` becomes the start with each pair of `values` over the first pair of its key, or
+    // appended when the start has none (a key appended twice keeps its first place).
+    void With(const std::vector<KeyValue>& values, std::vector<KeyValue>& settings) const;
+
+    // The position in `start` of the key of a job's pair at `position`, or none.
+    const std::size_t* FirstOf(std::size_t position, const std::wstring& key) const;
 
     const std::vector<KeyValue>& given; // as the server holds them
     std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
     std::unordered_map<std::wstring, std::size_t> first;
+    // FirstOf's answers by the position of the job's pair, viewing the keys of `first`: the jobs
+    // of a session list their keys in the same order, so a key is hashed once for all of them.
+    mutable std::vector<std::pair<std::wstring_view, const std::size_t*>> firstAt;
 };
 
 JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
@@ -83,14 +95,32 @@ JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, J
         first.try_emplace(start[index].key, index);
 }
 
-std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValue>& values) const
+const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
+                                                      const std::wstring& key) const
 {
-    std::vector<KeyValue> settings = start;
+    if (position < firstAt.size()) {
+        const auto& [knownKey, index] = firstAt[position];
+        if (index != nullptr && knownKey == key)
+            return index;
+    }
+    auto known = first.find(key);
+    if (known == first.end())
+        return nullptr;
+    if (position >= firstAt.size())
+        firstAt.resize(position + 1);
+    firstAt[position] = {known->first, &known->second};
+    return &known->second;
+}
+
+void JobManager::ServerDefaults::With(const std::vector<KeyValue>& values,
+                                      std::vector<KeyValue>& settings) const
+{
+    settings.assign(start.begin(), start.end()); // over the strings `settings` holds
     std::unordered_map<std::wstring, std::size_t> appended;
-    for (const KeyValue& pair : values) {
-        auto known = first.find(pair.key);
-        if (known != first.end()) {
-            settings[known->second].value = pair.value;
+    for (std::size_t position = 0; position < values.size(); ++position) {
+        const KeyValue& pair = values[position];
+        if (const std::size_t* known = FirstOf(position, pair.key)) {
+            settings[*known].value = pair.value;
             continue;
         }
         auto [added, isNew] = appended.try_emplace(pair.key, settings.size());
@@ -99,7 +129,6 @@ std::vector<KeyValue> JobManager::ServerDefaults::With(const std::vector<KeyValu
         else
             settings[added->second].value = pair.value;
     }
-    return settings;
 }
 
 JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
@@ -295,6 +324,7 @@ void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index, const ServerDef
     } else if (m_uiType == JPUITypeVirtualPrinter) {
         m_pControlInfo->SetControlsLocks(job.m_lockedKeys, /*locked=*/true, /*alsoDefault=*/true);
     }
+    m_spareList = std::move(settings);
 }
 
 void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
@@ -311,7 +341,7 @@ void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
 {
     if (job == nullptr)
         return;
-    std::vector<KeyValue> stored;
+    std::vector<KeyValue> stored = std::move(m_spareList);
     GetJobSettingsFromUIType(job, stored, defaults);
     m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
                                              /*fixRange=*/m_uiType == JPUITypeMixedMedia);
@@ -329,7 +359,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 {
     if (job == nullptr)
         return;
-    std::vector<KeyValue> reduced;
+    std::vector<KeyValue>& reduced = m_reducedList;
     GetJobSettings(*job, reduced);
 
     const bool ownList = m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
@@ -352,7 +382,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
         return;
     }
 
-    settings = defaults.With(reduced);
+    defaults.With(reduced, settings);
     if (m_uiType == JPUITypeMixedMedia || m_uiType == JPUITypeImpose) {
         KeyValue* duplex = FindPair(settings, L"*QnDuplex");
         if (duplex != nullptr && duplex->value != L"False")
@@ -363,18 +393,30 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) const
 {
     const std::vector<KeyValue>& attributes = job.m_settings;
-    reduced.clear();
-    for (const KeyValue& pair : attributes) {
-        const CStdStr<wchar_t> starred = WithStar(pair.key);
-        if (m_pControlInfo->FindQnControlFromKeyword(starred) != nullptr ||
+    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
+    const auto put = [&reduced, &count](const CStdStr<wchar_t>& key,
+                                        const CStdStr<wchar_t>& value) {
+        if (count < reduced.size()) {
+            reduced[count].key = key;
+            reduced[count].value = value;
+        } else {
+            reduced.emplace_back(key, value);
+        }
+        ++count;
+    };
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        const KeyValue& pair = attributes[index];
+        const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
+        if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
             starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
-            reduced.emplace_back(starred, pair.value);
+            put(starred, pair.value);
             continue;
         }
         const CStdStr<wchar_t> bare = starred.substr(1);
         if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
-            reduced.emplace_back(bare, pair.value);
+            put(bare, pair.value);
     }
+    reduced.erase(reduced.begin() + static_cast<std::ptrdiff_t>(count), reduced.end());
 
     if (m_pControlInfo->FindQnControlFromKeyword(L"*QnPrintSize") != nullptr) {
         const CStdStr<wchar_t> printSize = StrUtl::GetValue(attributes, L"QnPrintSize");

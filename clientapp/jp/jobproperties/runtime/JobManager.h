@@ -4,6 +4,7 @@
 
 #include "CStdString.h"
 #include "KeyValue.h"
+#include "QnControlSlots.h"
 
 #include <cstdint>
 #include <memory>
@@ -114,5 +115,11 @@ private:
     QnControlInfo* m_pControlInfo; // the session's model; not owned
     JP_UI_TYPE m_uiType;
     std::vector<int32_t> m_jobIndexes; // the jobs the enable lists are built for
+    // GetJobSettings' look-ups: the controls of the jobs' keys, and a key with its '*'.
+    mutable QnControlSlots m_keySlots;
+    mutable CStdStr<wchar_t> m_starred;
+    // Lists whose strings' room the next job's lists reuse.
+    std::vector<KeyValue> m_reducedList;
+    std::vector<KeyValue> m_spareList;
     JobList m_jobs;
 };

@@ -2,6 +2,7 @@
 
 #include "CStdString.h"
 #include "KeyValue.h"
+#include "QnControlSlots.h"
 #include "QnLentConstraints.h"
 #include "QnModelTypes.h"
 
@@ -923,6 +924,7 @@ private:
     bool m_looseleafNamesChanged = false;
     int32_t m_bookletVersion = 0;
     std::unique_ptr<QnGroupControl> m_groupControl; // owns every control
+    QnControlSlots m_convertSlots;                  // the keys ConvertSettingsToUI meets
     CStdStr<wchar_t> m_manufacturer;
     bool m_destroying = false; // set by the destructor: controls then need not unlink
 

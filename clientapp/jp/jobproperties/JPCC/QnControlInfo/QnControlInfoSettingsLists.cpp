@@ -3,6 +3,7 @@
 #include "QnControlInfo.h"
 
 #include "QnCustomPageSizeInfo.h"
+#include "QnGroupControl.h"
 #include "QnMixedMediaInfo.h"
 #include "QnSettingControl.h"
 #include "QnTintwellExpertInfo.h"
@@ -45,7 +46,8 @@ void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings)
         KeyValue& pair = settings[index];
         if (pair.key.empty() || pair.key[0] != L'*')
             pair.key.insert(pair.key.begin(), L'*');
-        QnSettingControl* control = FindSettingControl(pair.key);
+        QnSettingControl* control =
+            ToSettingControl(m_convertSlots.Find(*m_groupControl, index, pair.key));
         if (m_hasServer && IsInstallableInfoControl(control))
             settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(index));
         else if (control != nullptr)

@@ -349,6 +349,7 @@ QnControl* QnGroupControl::AddControl(std::unique_ptr<QnControl> control, bool a
     QnControl* registered = control.get();
     auto entry = m_controls.emplace(keyword, std::move(control)).first;
     m_byKeyword.emplace(entry->first, registered);
+    ++m_version;
     AddControlToGroup(registered, atFront);
     return registered;
 }
@@ -382,6 +383,7 @@ int32_t QnGroupControl::ReplaceControl(QnControl* oldControl,
     std::unique_ptr<QnControl> old = std::move(entry->second);
     entry->second = std::move(replacement);
     m_byKeyword[entry->first] = newControl;
+    ++m_version;
     DestroyControl(std::move(old));
     return kModelResultOk;
 }
@@ -390,6 +392,15 @@ QnControl* QnGroupControl::FindControl(const std::wstring& keyword) const
 {
     auto it = m_byKeyword.find(keyword);
     return it == m_byKeyword.end() ? nullptr : it->second;
+}
+
+std::pair<std::wstring_view, QnControl*> QnGroupControl::FindEntry(
+    const std::wstring& keyword) const
+{
+    auto it = m_byKeyword.find(keyword);
+    if (it == m_byKeyword.end())
+        return {};
+    return {it->first, it->second};
 }
 
 int32_t QnGroupControl::GetControlGroup(const std::wstring& keyword, KeyValue& group) const
@@ -587,5 +598,6 @@ std::unique_ptr<QnControl> QnGroupControl::TakeControl(const std::wstring& keywo
     std::unique_ptr<QnControl> control = std::move(it->second);
     m_byKeyword.erase(it->first);
     m_controls.erase(it);
+    ++m_version;
     return control;
 }

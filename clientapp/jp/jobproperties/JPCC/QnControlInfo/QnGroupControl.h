@@ -2,11 +2,13 @@
 
 #include "QnGroup.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QnControl;
@@ -68,6 +70,12 @@ public:
     // this store's.
     int32_t ReplaceControl(QnControl* oldControl, std::unique_ptr<QnControl> replacement);
     QnControl* FindControl(const std::wstring& keyword) const;
+    // FindControl's control with the store's own copy of its keyword (valid while GetVersion
+    // stays the same); a null control and an empty keyword when there is none.
+    std::pair<std::wstring_view, QnControl*> FindEntry(const std::wstring& keyword) const;
+    // Changes whenever a control is added, replaced or taken out: what FindControl gave under
+    // one version it gives again under the same version.
+    uint64_t GetVersion() const { return m_version; }
     int32_t GetControlGroup(const std::wstring& keyword, KeyValue& group) const;
     int32_t GetControlGroup(const QnControl* control) const;
     // Every control of every group, groups in panel order.
@@ -114,6 +122,7 @@ private:
     // The controls of m_controls by keyword, for FindControl; each key views its map node's key
     // and leaves before the node does.
     std::unordered_map<std::wstring_view, QnControl*> m_byKeyword;
+    uint64_t m_version = 0; // see GetVersion
     bool m_subGroupsDefined = false;
     bool m_convert;
     std::vector<KeyValue> m_groupRenames; // (new group key, old group key)

@@ -77,8 +77,10 @@ int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>&
 {
     if (!CheckJobIndex(job))
         return kModelResultFailed;
-    for (const KeyValue& pair : settings) {
-        QnSettingControl* control = m_pModel->FindSettingControl(pair.key);
+    for (std::size_t index = 0; index < settings.size(); ++index) {
+        const KeyValue& pair = settings[index];
+        QnSettingControl* control = QnControlInfo::ToSettingControl(
+            m_settingSlots.Find(m_pModel->GetGroupControl(), index, pair.key));
         if (control == nullptr)
             continue;
         (void)control->SetJobSetting(job, pair.value);

@@ -2,6 +2,7 @@
 
 #include "CStdString.h"
 #include "KeyValue.h"
+#include "QnControlSlots.h"
 
 #include <cstdint>
 #include <vector>
@@ -105,4 +106,5 @@ private:
     int32_t m_nJobs = 0;
     QnControlInfo* m_pModel;             // not owned: the model owns this object
     QnMixedMediaInfo* m_pMixedMediaInfo; // not owned: the model's feature; null without mixed media
+    QnControlSlots m_settingSlots;       // SetJobSettings' keywords
 };

@@ -26,8 +26,9 @@ bool Contains(const std::vector<CStdStr<wchar_t>>& list, const std::wstring& tex
 
 int StrUtl::FindKey(const std::vector<KeyValue>& list, const wchar_t* text, bool byValue)
 {
+    const std::wstring_view wanted(text); // measured once, not once a pair
     const auto found = std::find_if(list.begin(), list.end(), [&](const KeyValue& pair) {
-        return (byValue ? pair.value : pair.key) == text;
+        return std::wstring_view(byValue ? pair.value : pair.key) == wanted;
     });
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
@@ -40,7 +41,10 @@ CStdStr<wchar_t> StrUtl::GetValue(const std::vector<KeyValue>& list, const wchar
 
 int StrUtl::FindString(const std::vector<CStdStr<wchar_t>>& list, const wchar_t* text)
 {
-    const auto found = std::find(list.begin(), list.end(), text);
+    const std::wstring_view wanted(text);
+    const auto found = std::find_if(list.begin(), list.end(), [wanted](const auto& string) {
+        return std::wstring_view(string) == wanted;
+    });
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
