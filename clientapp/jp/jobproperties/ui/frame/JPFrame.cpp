@@ -1,4 +1,5 @@
 #include "JPFrame.h"
+#include "JPMixedMediaJob.h"
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"

@@ -20,6 +20,7 @@ class CNNotebook;
 class CNNotebookEvent;
 class JPGroupContainer;
 class JPGroupPanelBase;
+class JPMixedMediaJob;
 class JPPresets;
 class JPSpinButton;
 class JPUIJobOverview;
@@ -216,6 +217,7 @@ protected:
     std::unique_ptr<wxTimer> m_exitTimer;
     wxWindow* m_reripText = nullptr;
     std::unique_ptr<JPPresets> m_presets; // null for the driver's window
+    std::unique_ptr<JPMixedMediaJob> m_mixedMediaJob; // UI types 4 and 5 only
 
 private:
     void BindEvents();

@@ -5,6 +5,8 @@
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
+#include "JPMixedMediaJob.h"
+#include "JPUIMixedMedia.h"
 #include "JPSpinButton.h"
 #include "JPUIConfig.h"
 #include "JPUIJobOverview.h"
@@ -320,12 +322,25 @@ void JPFrame::ApplyServerDefaults()
     model.ResetMixedMedia(-1);
 }
 
-int JPFrame::CreateMixedMediaJob(wxWindow*, bool)
+int JPFrame::CreateMixedMediaJob(wxWindow* parent, bool runDialog)
 {
     DeleteMixedMediaJob();
-    return CommandCancel;
+    m_mixedMediaJob = std::make_unique<JPMixedMediaJob>(m_sessionId, parent, runDialog);
+    if (!runDialog && GetSizer() != nullptr) {
+        GetSizer()->Add(m_mixedMediaJob->GetMixedMediaUI(),
+                        wxSizerFlags(1).Expand().Border(wxALL, 10));
+        Layout();
+    }
+    return m_mixedMediaJob->GetResultCode();
 }
 
-void JPFrame::DeleteMixedMediaJob() {}
+void JPFrame::DeleteMixedMediaJob()
+{
+    m_mixedMediaJob.reset();
+}
 
-void JPFrame::SetMixedMediaUISettings() {}
+void JPFrame::SetMixedMediaUISettings()
+{
+    if (m_mixedMediaJob != nullptr)
+        m_mixedMediaJob->GetMixedMediaUI()->SetUISettings();
+}
