@@ -406,8 +406,8 @@ TEST_F(MixedMediaRangeDialog, Screenshots)
     AddRange(L"3-4");
     Owner();
     auto range = RangeDialog();
-    range->Show();
     Type(*range, "12-14");
+    range->Show();
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(*range, "mixed-media-page-range"));
     range->Hide();
