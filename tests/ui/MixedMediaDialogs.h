@@ -32,7 +32,8 @@ protected:
         JobWindowTest::TearDown();
     }
 
-    JPFrame& Open(int jobs = 1)
+    // The server session with the jobs, no window yet.
+    void Connect(int jobs = 1)
     {
         std::vector<HostJob> list;
         for (int job = 0; job < jobs; ++job)
@@ -41,6 +42,11 @@ protected:
             host.serverData.insert(host.serverData.rfind(L"</SDMData>"),
                                    paper_catalogs::CatalogData());
         });
+    }
+
+    JPFrame& Open(int jobs = 1)
+    {
+        Connect(jobs);
         JPFrame& frame = Build(1, [this](JPUISession&) {
             JPUIConfig& config = *GetJPUIConfig(m_id);
             config.m_nMMCoverDlgX = config.m_nMMCoverDlgY = -1;

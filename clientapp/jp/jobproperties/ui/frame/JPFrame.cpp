@@ -32,6 +32,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 // Caption, system menu, close box, maximise box, resizable border, floating over the parent.
@@ -226,7 +228,8 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
 
     UIBase::SetAllWindowsFont(this, UIResourceManager::GetUIFont());
     EmboldenNotes(this);
-    SetSizeHints(std::max(MinWidthPx, m_topPanelMinWidth), MinHeightPx);
+    SetSizeHints(std::max({MinWidthPx, m_topPanelMinWidth, GetMixedMediaMinWidth()}),
+                 MinHeightPx);
     if (config != nullptr) {
         const int width = config->m_nFrameWidth;
         const int height = config->m_nFrameHeight;

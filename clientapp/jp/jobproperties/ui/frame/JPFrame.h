@@ -118,6 +118,8 @@ public:
     int CreateMixedMediaJob(wxWindow* parent, bool runDialog);
     void DeleteMixedMediaJob();
     void SetMixedMediaUISettings();
+    // The window width the job's mixed-media control needs; 0 without one.
+    int GetMixedMediaMinWidth() const;
 
     // --- Window services (JPFrameWindowServices.cpp) ---
 

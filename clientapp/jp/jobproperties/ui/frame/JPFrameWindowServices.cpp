@@ -211,5 +211,8 @@ void JPFrame::OnBtnPrint()
 
 void JPFrame::BringToFront()
 {
-    Raise();
+    // Raising a hidden window would show it: the job-wide mixed-media window never shows, and
+    // the others come to the front when their modal run shows them.
+    if (IsShown())
+        Raise();
 }

@@ -21,7 +21,8 @@ JPMixedMediaJob::JPMixedMediaJob(long session, wxWindow* parent, bool jobWide)
     const wxString name = UILanguageManager::Localize1("Mixed Media");
     m_pMixedMedia = new JPUIMixedMedia(session, parent, name.ToStdWstring(), /*standalone=*/true);
     m_pMixedMedia->SetScrollbars(ScrollUnitPx, ScrollUnitPx, 0, 0, 0, 0, true);
-    if (!jobWide)
+    // A device without mixed media has no definition to edit.
+    if (!jobWide || m_pMixedMedia->GetMixedMediaInfo() == nullptr)
         return;
     // The dialog loads and replaces the job's existing definition; the flag stays set.
     m_pMixedMedia->SetEditing(true);
