@@ -333,7 +333,7 @@ int JPFrame::CreateMixedMediaJob(wxWindow* parent, bool runDialog)
 {
     DeleteMixedMediaJob();
     m_mixedMediaJob = std::make_unique<JPMixedMediaJob>(m_sessionId, parent, runDialog);
-    if (!runDialog && GetSizer() != nullptr) {
+    if (!runDialog && GetSizer() != nullptr && m_mixedMediaJob->GetMixedMediaUI() != nullptr) {
         GetSizer()->Add(m_mixedMediaJob->GetMixedMediaUI(),
                         wxSizerFlags(1).Expand().Border(wxALL, MixedMediaBorderPx));
         Layout();
@@ -360,6 +360,6 @@ void JPFrame::DeleteMixedMediaJob()
 
 void JPFrame::SetMixedMediaUISettings()
 {
-    if (m_mixedMediaJob != nullptr)
+    if (m_mixedMediaJob != nullptr && m_mixedMediaJob->GetMixedMediaUI() != nullptr)
         m_mixedMediaJob->GetMixedMediaUI()->SetUISettings();
 }

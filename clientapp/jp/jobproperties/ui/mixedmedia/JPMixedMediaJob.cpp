@@ -3,6 +3,9 @@
 #include "JPDlgMMPageRange.h"
 #include "JPUIMixedMedia.h"
 
+#include "JPCtrlData.h"
+#include "JPUISession.h"
+#include "QnControlInfo.h"
 #include "UILanguageManager.h"
 
 #include <wx/defs.h>
@@ -16,13 +19,16 @@ constexpr int ScrollUnitPx = 10;
 } // namespace
 
 JPMixedMediaJob::JPMixedMediaJob(long session, wxWindow* parent, bool jobWide)
-    : m_nResultCode(wxID_CANCEL)
+    : m_nResultCode(wxID_CANCEL), m_pMixedMedia(nullptr)
 {
+    // A device without mixed media has no control and no definition to edit.
+    const JPUISession* owner = GetControlData(static_cast<int32_t>(session));
+    if (owner == nullptr || owner->GetControlInfo()->GetMixedMediaInfo() == nullptr)
+        return;
     const wxString name = UILanguageManager::Localize1("Mixed Media");
     m_pMixedMedia = new JPUIMixedMedia(session, parent, name.ToStdWstring(), /*standalone=*/true);
     m_pMixedMedia->SetScrollbars(ScrollUnitPx, ScrollUnitPx, 0, 0, 0, 0, true);
-    // A device without mixed media has no definition to edit.
-    if (!jobWide || m_pMixedMedia->GetMixedMediaInfo() == nullptr)
+    if (!jobWide)
         return;
     // The dialog loads and replaces the job's existing definition; the flag stays set.
     m_pMixedMedia->SetEditing(true);

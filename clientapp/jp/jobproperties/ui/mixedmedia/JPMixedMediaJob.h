@@ -19,9 +19,10 @@ public:
 
     // wxID_OK (5100) when the job-wide dialog stored the job's media, else wxID_CANCEL (5101).
     int GetResultCode() const { return m_nResultCode; }
+    // Null for a device without mixed media.
     JPUIMixedMedia* GetMixedMediaUI() const { return m_pMixedMedia; }
 
 private:
     int m_nResultCode;
-    JPUIMixedMedia* m_pMixedMedia; // child window of the parent
+    JPUIMixedMedia* m_pMixedMedia; // child window of the parent; null without mixed media
 };
