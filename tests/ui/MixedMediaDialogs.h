@@ -20,6 +20,10 @@
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <functional>
 #include <memory>
 
 class MixedMediaDialogsTest : public JobWindowTest

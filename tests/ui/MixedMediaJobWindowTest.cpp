@@ -113,3 +113,15 @@ TEST_F(MixedMediaJobWindow, TheJobRunsTheDialogOnlyJobWideAndLeavesTheEditingFla
     EXPECT_TRUE(jobWide.GetMixedMediaUI()->IsEditing());
     EXPECT_EQ(At(0).range, JPDlgMMPageRange::AllPages);
 }
+
+TEST_F(MixedMediaJobWindow, ADeviceWithoutMixedMediaGetsNoControlAndNoDialog)
+{
+    Begin({{L"501", L"Job", {}}}); // job-window.ppd has no mixed media
+    Build(1).Hide();
+    ASSERT_EQ(Model().GetMixedMediaInfo(), nullptr);
+    for (const bool jobWide : {true, false}) {
+        JPMixedMediaJob job(m_id, &Frame(), jobWide);
+        EXPECT_EQ(job.GetResultCode(), wxID_CANCEL);
+        EXPECT_EQ(job.GetMixedMediaUI(), nullptr);
+    }
+}

@@ -257,7 +257,7 @@ TEST_F(MixedMediaRangeDialog, ModifyKeepsAnUnchangedRangeAndStoresTheNewProperti
     AddRange(L"3-4");
     AddRange(L"9-10");
     Owner().SetUISettings();
-    WhenShown<JPDlgMMPageRange> act([this](JPDlgMMPageRange& dialog) {
+    WhenShown<JPDlgMMPageRange> act([](JPDlgMMPageRange& dialog) {
         EXPECT_EQ(ButtonLabel(dialog, dialog.GetActionButtonId()), "Modify");
         EXPECT_EQ(Shown(dialog.GetUIBaseFromKeyword(L"PageRange", 0)), "3-4");
         Pick(dialog, dialog.GetPropertyUI(L"*InputSlot", false), "Tray 2");

@@ -29,7 +29,7 @@ const wchar_t* const ImposeFlag = L"Impose";
 const wchar_t* const OpenEndedAllPages = L"1-";
 constexpr int BorderPx = 10;
 constexpr int HintIndentPx = 14;
-constexpr int RangeFieldStyle = 0x10000;
+constexpr int RangeFieldStyle = 0x10000 | JPStyleNameBeside;
 
 wxString Localized(const char* text)
 {
