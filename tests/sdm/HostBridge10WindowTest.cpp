@@ -17,6 +17,7 @@ namespace {
 
 constexpr int32_t Accepted = 5100;
 constexpr uint32_t NormalWindow = 0;
+constexpr uint32_t JobWideMixedMedia = 6; // the mixed-media window of kind true
 
 // The server, a window titled `caption` and both jobs of the scenario.
 std::wstring Document(const BridgeTestHost& host, const std::wstring& caption)
@@ -55,6 +56,12 @@ TEST(HostBridge10Window, RunsTheToolkitAndTheWindowsItStarted)
     ASSERT_NE(wxTheApp, nullptr);
     EXPECT_EQ(OpenAndAccept(api, session, NormalWindow, "bridge-1.0-window"),
               BridgeGolden("accepted-changes.xml"));
+    // The job-wide mixed-media window on a device without mixed media: nothing to edit, no
+    // window, and the host hears that nothing was accepted.
+    int32_t result = Accepted;
+    const wchar_t* changes = nullptr;
+    EXPECT_EQ(api.openUI10(nullptr, session, nullptr, JobWideMixedMedia, &result, &changes), 0);
+    EXPECT_NE(result, Accepted);
     EXPECT_EQ(api.endSession10(nullptr, session), 0);
     EXPECT_EQ(wxTheApp, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Screenshot.h"
 #include "StringTables.h"
 
+#include "JPDlgMMPageRange.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupControls.h"
 #include "JPJobMediaView.h"
@@ -81,6 +82,24 @@ protected:
 
 private:
     bool m_cancel;
+};
+
+// Cancels a page-range dialog, recording the range it shows.
+class CancelRangeDialog : public wxExpectModalBase<JPDlgMMPageRange, CancelRangeDialog>
+{
+public:
+    explicit CancelRangeDialog(wxString& range) : m_range(&range) {}
+
+protected:
+    int OnInvoked(JPDlgMMPageRange* dialog) const override
+    {
+        if (UIBase* field = dialog->GetUIBaseFromKeyword(L"PageRange", 0))
+            field->GetUISelection(*m_range);
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_range;
 };
 
 // A control whose range button opens a StoringDialog.
@@ -648,7 +667,11 @@ TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThrou
     control->GetList()->GetSelectedItems(selected);
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(List(*control).GetItemText(selected[0]), "3-4");
-    frame.EditMixedMediaSetting(rangeIndex); // no dialog of that kind yet: nothing opens
+    // The page-range dialog opens on the definition, in range mode, and is gone afterwards.
+    wxString range;
+    wxTEST_DIALOG(frame.EditMixedMediaSetting(rangeIndex), CancelRangeDialog(range));
+    EXPECT_EQ(range, "3-4");
+    EXPECT_FALSE(control->IsEditing()) << "the editing flag goes with the dialog";
     EXPECT_FALSE(control->IsDialogOn());
 }
 

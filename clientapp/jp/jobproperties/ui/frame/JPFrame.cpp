@@ -1,4 +1,5 @@
 #include "JPFrame.h"
+#include "JPMixedMediaJob.h"
 
 #include "JPGroupContainer.h"
 #include "JPGroupPanelBase.h"
@@ -30,6 +31,8 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -225,7 +228,8 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
 
     UIBase::SetAllWindowsFont(this, UIResourceManager::GetUIFont());
     EmboldenNotes(this);
-    SetSizeHints(std::max(MinWidthPx, m_topPanelMinWidth), MinHeightPx);
+    SetSizeHints(std::max({MinWidthPx, m_topPanelMinWidth, GetMixedMediaMinWidth()}),
+                 MinHeightPx);
     if (config != nullptr) {
         const int width = config->m_nFrameWidth;
         const int height = config->m_nFrameHeight;

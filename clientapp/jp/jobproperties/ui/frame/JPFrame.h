@@ -22,6 +22,7 @@ class CNNotebook;
 class CNNotebookEvent;
 class JPGroupContainer;
 class JPGroupPanelBase;
+class JPMixedMediaJob;
 class JPPresets;
 class JPSpinButton;
 class JPUIJobOverview;
@@ -132,6 +133,8 @@ public:
     int CreateMixedMediaJob(wxWindow* parent, bool runDialog);
     void DeleteMixedMediaJob();
     void SetMixedMediaUISettings();
+    // The window width the job's mixed-media control needs; 0 without one.
+    int GetMixedMediaMinWidth() const;
 
     // --- Window services (JPFrameWindowServices.cpp) ---
 
@@ -234,6 +237,7 @@ protected:
     std::unique_ptr<JPPresets> m_presets; // null for the driver's window
     std::unique_ptr<ReportPrinter> m_htmlPrinter; // made on the first printout
     JobPropertiesReport::RowWriter m_reportRows;
+    std::unique_ptr<JPMixedMediaJob> m_mixedMediaJob; // UI types 4 and 5 only
 
 private:
     void BindEvents();

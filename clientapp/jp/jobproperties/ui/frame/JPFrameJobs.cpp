@@ -5,6 +5,8 @@
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
+#include "JPMixedMediaJob.h"
+#include "JPUIMixedMedia.h"
 #include "JPSpinButton.h"
 #include "JPUIConfig.h"
 #include "JPUIJobOverview.h"
@@ -21,10 +23,17 @@
 #include "UILanguageManager.h"
 
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+namespace {
+
+constexpr int MixedMediaBorderPx = 10;
+
+} // namespace
 
 bool JPFrame::SetJobs()
 {
@@ -320,12 +329,37 @@ void JPFrame::ApplyServerDefaults()
     model.ResetMixedMedia(-1);
 }
 
-int JPFrame::CreateMixedMediaJob(wxWindow*, bool)
+int JPFrame::CreateMixedMediaJob(wxWindow* parent, bool runDialog)
 {
     DeleteMixedMediaJob();
-    return CommandCancel;
+    m_mixedMediaJob = std::make_unique<JPMixedMediaJob>(m_sessionId, parent, runDialog);
+    if (!runDialog && GetSizer() != nullptr && m_mixedMediaJob->GetMixedMediaUI() != nullptr) {
+        GetSizer()->Add(m_mixedMediaJob->GetMixedMediaUI(),
+                        wxSizerFlags(1).Expand().Border(wxALL, MixedMediaBorderPx));
+        Layout();
+    }
+    return m_mixedMediaJob->GetResultCode();
 }
 
-void JPFrame::DeleteMixedMediaJob() {}
+int JPFrame::GetMixedMediaMinWidth() const
+{
+    JPUIMixedMedia* control =
+        m_mixedMediaJob != nullptr ? m_mixedMediaJob->GetMixedMediaUI() : nullptr;
+    wxSizer* content = control != nullptr ? control->GetSizer() : nullptr;
+    if (content == nullptr)
+        return 0;
+    // The control scrolls: the window must be wide enough for its button row.
+    return content->GetMinSize().x + 2 * MixedMediaBorderPx +
+           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + GetSize().x - GetClientSize().x;
+}
 
-void JPFrame::SetMixedMediaUISettings() {}
+void JPFrame::DeleteMixedMediaJob()
+{
+    m_mixedMediaJob.reset();
+}
+
+void JPFrame::SetMixedMediaUISettings()
+{
+    if (m_mixedMediaJob != nullptr && m_mixedMediaJob->GetMixedMediaUI() != nullptr)
+        m_mixedMediaJob->GetMixedMediaUI()->SetUISettings();
+}

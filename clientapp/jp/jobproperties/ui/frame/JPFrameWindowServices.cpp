@@ -7,6 +7,7 @@
 #include "JPUIJobOverview.h"
 #include "JPUIPageRange.h"
 #include "JPUIContainer.h"
+#include "JPMixedMediaJob.h"
 #include "JPUIMixedMedia.h"
 
 #include "JPUISession.h"
@@ -143,7 +144,9 @@ int32_t JPFrame::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
 
 JPUIMixedMedia* JPFrame::GetMixedMediaUI() const
 {
-    return m_groupContainer != nullptr ? m_groupContainer->GetMixedMediaUI() : nullptr;
+    if (m_groupContainer != nullptr)
+        return m_groupContainer->GetMixedMediaUI();
+    return m_mixedMediaJob != nullptr ? m_mixedMediaJob->GetMixedMediaUI() : nullptr;
 }
 
 JPWorkflowControls* JPFrame::GetWorkflowUI() const
@@ -208,5 +211,8 @@ void JPFrame::OnBtnPrint()
 
 void JPFrame::BringToFront()
 {
-    Raise();
+    // Raising a hidden window would show it: the job-wide mixed-media window never shows, and
+    // the others come to the front when their modal run shows them.
+    if (IsShown())
+        Raise();
 }

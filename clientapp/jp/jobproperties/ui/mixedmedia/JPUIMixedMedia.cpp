@@ -2,6 +2,9 @@
 #include "JPUIMixedMedia.h"
 
 #include "CNTextCtrl.h"
+#include "JPDlgMMBlank.h"
+#include "JPDlgMMCover.h"
+#include "JPDlgMMPageRange.h"
 #include "JPFrameServices.h"
 #include "JPUICheckBox.h"
 #include "JPUIConfig.h"
@@ -438,10 +441,19 @@ bool JPUIMixedMedia::HandleButtons(enumMMSettingType kind, wxWindow* parent)
     return true;
 }
 
-std::unique_ptr<wxDialog> JPUIMixedMedia::GetDlgPtr(enumMMSettingType, wxWindow*)
+std::unique_ptr<wxDialog> JPUIMixedMedia::GetDlgPtr(enumMMSettingType kind, wxWindow* parent)
 {
-    // No kind has an edit dialog of its own yet.
-    return nullptr;
+    switch (kind) {
+    case MMSettingFrontCover:
+    case MMSettingBackCover:
+        return std::make_unique<JPDlgMMCover>(m_nSession, parent, this);
+    case MMSettingPageRange:
+        return std::make_unique<JPDlgMMPageRange>(m_nSession, parent, this, /*jobWide=*/false);
+    case MMSettingBlankInsert:
+        return std::make_unique<JPDlgMMBlank>(m_nSession, parent, this);
+    default:
+        return nullptr;
+    }
 }
 
 bool JPUIMixedMedia::CheckConstraint(const enumMMSettingType& kind)
