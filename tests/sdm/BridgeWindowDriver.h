@@ -28,8 +28,8 @@ public:
 
     // Presses the window's button `id` through the X server.
     static Action Press(int id);
-    // Presses the window's button labelled `label` (mnemonic included) through the X server,
-    // for a button whose id the module makes up.
+    // Presses the window's button labelled `label` (as GetLabel() gives it, without the
+    // mnemonic) through the X server, for a button whose id the module makes up.
     static Action PressLabelled(const wxString& label);
 
 private:

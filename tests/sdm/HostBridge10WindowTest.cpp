@@ -10,7 +10,6 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -112,7 +111,7 @@ TEST(HostBridge10Window, DISABLED_AcceptsTheJobWideMixedMediaWindow)
                 chosen.SetInt(mediaType->GetSelection());
                 mediaType->ProcessWindowEvent(chosen);
             }
-            BridgeWindowDriver::PressLabelled("&OK")(window);
+            BridgeWindowDriver::PressLabelled("OK")(window);
         },
         "bridge-1.0-mixed-media");
     ok.Start();
@@ -124,7 +123,7 @@ TEST(HostBridge10Window, DISABLED_AcceptsTheJobWideMixedMediaWindow)
     EXPECT_EQ(result, Accepted);
     ASSERT_NE(changes, nullptr);
     const std::string text = Utf8Of(changes);
-    std::printf("%s\n", text.c_str());
+    EXPECT_FALSE(text.empty());
     EXPECT_EQ(api.endSession10(nullptr, session), 0);
 }
 
