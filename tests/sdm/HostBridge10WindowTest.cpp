@@ -4,6 +4,7 @@
 #include "BridgeDocuments.h"
 #include "BridgeTestHost.h"
 #include "BridgeWindowDriver.h"
+#include "UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 using namespace bridge_documents;
 
@@ -88,7 +90,7 @@ const Job MixedMediaJob(L"1062", {{L"ID", L"1062"}, {L"device index", L"2"}});
 
 // On the scenario's mixed-media device the job-wide window is the page-range dialog: OK
 // accepts it and the host gets the job's new mixed-media definition.
-TEST(HostBridge10Window, DISABLED_AcceptsTheJobWideMixedMediaWindow)
+TEST(HostBridge10Window, AcceptsTheJobWideMixedMediaWindow)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs a display";
@@ -100,17 +102,15 @@ TEST(HostBridge10Window, DISABLED_AcceptsTheJobWideMixedMediaWindow)
     ASSERT_EQ(api.beginSession10(nullptr, Document(host, L"Bridge 1.0", {MixedMediaJob}).c_str(),
                                  &session),
               0);
-    // OK stays disabled until a property leaves "Document Setting".
+    // OK is enabled once a property the job-wide window leaves open (the paper type) is set.
     BridgeWindowDriver ok(
         L"Sheet/Sheet Range Media",
         [](wxWindow& window) {
-            if (wxChoice* mediaType = FindChoiceHolding(window, "Gloss")) {
-                mediaType->SetStringSelection("Gloss");
-                wxCommandEvent chosen(wxEVT_CHOICE, mediaType->GetId());
-                chosen.SetEventObject(mediaType);
-                chosen.SetInt(mediaType->GetSelection());
-                mediaType->ProcessWindowEvent(chosen);
-            }
+            wxChoice* mediaType = FindChoiceHolding(window, "Gloss");
+            if (mediaType == nullptr)
+                ADD_FAILURE() << "no paper type to choose";
+            else
+                EXPECT_TRUE(ChooseItem(*mediaType, "Gloss"));
             BridgeWindowDriver::PressLabelled("OK")(window);
         },
         "bridge-1.0-mixed-media");
@@ -123,7 +123,11 @@ TEST(HostBridge10Window, DISABLED_AcceptsTheJobWideMixedMediaWindow)
     EXPECT_EQ(result, Accepted);
     ASSERT_NE(changes, nullptr);
     const std::string text = Utf8Of(changes);
-    EXPECT_FALSE(text.empty());
+    // The job-wide definition covers every page from the first on.
+    EXPECT_NE(text.find("<KeyValue key=\"RangeNum0\" value=\"1-\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<KeyValue key=\"RangeProp0_0\" value=\"MediaType:Gloss\"/>"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(api.endSession10(nullptr, session), 0);
 }
 

@@ -28,7 +28,7 @@ public:
                                     m_folder / "printserver.xml", error);
         for (const char* name : {"QuarnLX6000.ppd", "QuarnLX6000.pdd", "QuarnLX8000.ppd"})
             copied = copied && fs::copy_file(samples / name, m_folder / name, error);
-        copied = copied && fs::copy_file(FixturesDir() + "/ui/mixed-media-control.ppd",
+        copied = copied && fs::copy_file(FixturesDir() + "/ui/mixed-media-dialogs.ppd",
                                          m_folder / "QuarnMM.ppd", error);
         if (copied)
             m_scenario = (m_folder / "printserver.xml").string();
