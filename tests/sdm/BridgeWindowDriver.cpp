@@ -21,6 +21,14 @@ BridgeWindowDriver::Action BridgeWindowDriver::Press(int id)
     };
 }
 
+BridgeWindowDriver::Action BridgeWindowDriver::PressLabelled(const wxString& label)
+{
+    return [label](wxWindow& window) {
+        if (wxWindow* button = wxWindow::FindWindowByLabel(label, &window))
+            ClickOn(*button);
+    };
+}
+
 wxWindow* BridgeWindowDriver::FindWindow() const
 {
     for (wxWindow* window : wxTopLevelWindows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/string.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
 
     // Presses the window's button `id` through the X server.
     static Action Press(int id);
+    // Presses the window's button labelled `label` (as GetLabel() gives it, without the
+    // mnemonic) through the X server, for a button whose id the module makes up.
+    static Action PressLabelled(const wxString& label);
 
 private:
     void Notify() override;

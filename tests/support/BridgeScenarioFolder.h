@@ -8,9 +8,10 @@
 #include <string>
 #include <system_error>
 
-// A folder of its own holding the host-bridge scenario (fixtures/bridge/printserver.xml) and
-// the sample description files it serves, which a scenario reads only from below its own
-// folder. Removed with the object; Scenario() is empty when the folder could not be made.
+// A folder of its own holding the host-bridge scenario (fixtures/bridge/printserver.xml), the
+// sample description files it serves and the mixed-media device's file (as "QuarnMM.ppd"),
+// which a scenario reads only from below its own folder. Removed with the object; Scenario()
+// is empty when the folder could not be made.
 class BridgeScenarioFolder
 {
 public:
@@ -27,6 +28,8 @@ public:
                                     m_folder / "printserver.xml", error);
         for (const char* name : {"QuarnLX6000.ppd", "QuarnLX6000.pdd", "QuarnLX8000.ppd"})
             copied = copied && fs::copy_file(samples / name, m_folder / name, error);
+        copied = copied && fs::copy_file(FixturesDir() + "/ui/mixed-media-dialogs.ppd",
+                                         m_folder / "QuarnMM.ppd", error);
         if (copied)
             m_scenario = (m_folder / "printserver.xml").string();
     }

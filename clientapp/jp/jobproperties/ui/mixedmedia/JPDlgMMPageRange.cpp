@@ -199,7 +199,9 @@ void JPDlgMMPageRange::EnableButtons(UIBase* changed)
     if (button == nullptr)
         return;
     bool enable = true;
-    if (GetUIBaseFromKeyword(RangeFieldKey, 0) != nullptr && GetPageRange().empty()) {
+    // The job-wide definition covers all pages: its disabled range field stays empty.
+    if (!m_bJobWide && GetUIBaseFromKeyword(RangeFieldKey, 0) != nullptr &&
+        GetPageRange().empty()) {
         enable = false;
         button->AddDisabledKey(RangeFieldKey);
     }
