@@ -359,6 +359,9 @@ TEST_F(MixedMediaRangeDialog, JobWideOKGivesAJobWithoutSettingsItsAllPagesRange)
     EXPECT_EQ(Shown(dialog->GetUIBaseFromKeyword(L"PageRange", 0)), "");
     const int result = RunModal(*dialog, [&] {
         Pick(*dialog, dialog->GetPropertyUI(L"*InputSlot", false), "Tray 2");
+        const wxWindow* ok = dialog->FindWindow(dialog->GetActionButtonId());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->IsEnabled()) << "the all-pages definition needs no range";
         ClickButton(*dialog, dialog->GetActionButtonId());
     });
     EXPECT_EQ(result, wxID_OK);
