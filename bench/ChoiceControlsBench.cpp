@@ -3,6 +3,7 @@
 // them are forbidden by two-sided printing. Counts the model's constraint questions. Needs a
 // display: run it under xvfb-run.
 #include "ChoiceControls.h"
+#include "MediaTypeListDescription.h"
 
 #include "CNComboBox.h"
 #include "JPUIComboBox.h"
@@ -25,18 +26,8 @@ long g_questions = 0; // constraint questions the control asked the model
 // `Constraints` of them.
 std::string LongListDescription()
 {
-    std::string text = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                       "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-                       "*Manufacturer: \"Quarn\"\n*ModelName: \"Quarn Long List\"\n"
-                       "*NickName: \"Quarn Long List\"\n"
-                       "*%QuarnGroupName FPMedia/Media: \"\"\n"
-                       "*%QuarnFlags *MediaType Command\n"
-                       "*%QuarnGroup: *MediaType FPMedia/Media \"\"\n"
-                       "*OpenUI *MediaType/Media Type: PickOne\n*DefaultMediaType: M1\n";
-    for (int i = 0; i < MediaTypes; ++i)
-        text += "*MediaType M" + std::to_string(i) + "/Media " + std::to_string(i) + ": \"\"\n";
-    text += "*CloseUI: *MediaType\n"
-            "*%QuarnFlags *QnDuplex Command\n"
+    std::string text = MediaTypeListDescription(MediaTypes);
+    text += "*%QuarnFlags *QnDuplex Command\n"
             "*%QuarnGroup: *QnDuplex FPMedia/Media \"\"\n"
             "*OpenUI *QnDuplex/Two-Sided: PickOne\n*DefaultQnDuplex: False\n"
             "*QnDuplex False/Off: \"\"\n*QnDuplex TopBinding/Top Binding: \"\"\n"

@@ -2,6 +2,7 @@
 // polling, closed with cancel, destroyed), beside the toolkit's own transient popup holding a
 // wxChoice of the same 200 texts shown and hidden the same way. Needs a display: run it under
 // xvfb-run.
+#include "MediaTypeListDescription.h"
 #include "OptionContainers.h"
 
 #include "JPUIPopup.h"
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr int Values = 200;
-
-std::string LongListDescription()
-{
-    std::string text = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                       "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-                       "*Manufacturer: \"Quarn\"\n*ModelName: \"Quarn Long List\"\n"
-                       "*NickName: \"Quarn Long List\"\n"
-                       "*%QuarnGroupName FPMedia/Media: \"\"\n"
-                       "*%QuarnFlags *MediaType Command\n"
-                       "*%QuarnGroup: *MediaType FPMedia/Media \"\"\n"
-                       "*OpenUI *MediaType/Media Type: PickOne\n*DefaultMediaType: M1\n";
-    for (int i = 0; i < Values; ++i)
-        text += "*MediaType M" + std::to_string(i) + "/Media " + std::to_string(i) + ": \"\"\n";
-    return text + "*CloseUI: *MediaType\n";
-}
 
 // A session on the long-list device with UI state and a shown frame to open over.
 class LongList
@@ -59,7 +45,7 @@ private:
     static wxString WriteDescription()
     {
         const wxString path = wxFileName::CreateTempFileName("popup-list") + ".ppd";
-        std::ofstream(path.ToStdString()) << LongListDescription();
+        std::ofstream(path.ToStdString()) << MediaTypeListDescription(Values);
         return path;
     }
 
