@@ -31,7 +31,7 @@ JPTabTextContainer::JPTabTextContainer(long session, wxWindow* parent,
     m_pTable = new JPUITabText(session, this, titles, rowsHeight, wxTAB_TRAVERSAL);
     sizer->Add(m_pTable, 1, wxEXPAND);
     auto* scroll = new UIScroll(this, wxDefaultPosition, wxDefaultSize, wxVERTICAL);
-    sizer->Add(scroll, 0, wxALIGN_RIGHT | wxTOP, TabTextGeometry::HeaderHeight);
+    sizer->Add(scroll, 0, wxTOP, TabTextGeometry::HeaderHeight);
     scroll->m_pScrollTarget = m_pTable;
     m_pTable->m_pScroll = scroll;
     scroll->Hide();

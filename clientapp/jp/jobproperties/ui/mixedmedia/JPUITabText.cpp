@@ -225,7 +225,7 @@ void JPUITabText::PositionUIs(int pixels)
             panel->Hide();
             continue;
         }
-        panel->Move(0, start.top + static_cast<int>(j) * rowHeight);
+        panel->Move(0, start.top + static_cast<int>(j) * rowHeight, wxSIZE_ALLOW_MINUS_ONE);
         panel->Show();
         panel->Refresh();
     }
