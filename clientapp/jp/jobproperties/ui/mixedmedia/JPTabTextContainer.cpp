@@ -10,11 +10,17 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RowsVisible = 12;
 constexpr int RowsPaddingPx = 60;
 constexpr int ContainerMarginPx = 24;
+// Labels, values, drop-down marks and the 52-pixel preview of the attribute column.
+constexpr int AttributeChars = 24;
+constexpr int AttributeExtraPx = 80;
+constexpr int MinTableWidthPx = 330;
 
 } // namespace
 
@@ -25,11 +31,17 @@ JPTabTextContainer::JPTabTextContainer(long session, wxWindow* parent,
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
-    InitAttributesWidth(session, parent);
+    if (parent != nullptr)
+        InitAttributesWidth(session, parent);
     const int rowsHeight = RowsVisible * UIBase::GetUICharHeight(this) + RowsPaddingPx +
                            wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y);
     m_pTable = new JPUITabText(session, this, titles, rowsHeight, wxTAB_TRAVERSAL);
     sizer->Add(m_pTable, 1, wxEXPAND);
+    wxArrayInt widths;
+    m_pTable->GetColumnWidth(widths);
+    // The dialog opens wide enough to show every column beside the scroll bar.
+    const int columns = JPUITabText::TotalCols(widths) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 2;
+    m_pTable->SetMinSize(wxSize(std::max(MinTableWidthPx, columns), m_pTable->GetMinSize().y));
     auto* scroll = new UIScroll(this, wxDefaultPosition, wxDefaultSize, wxVERTICAL);
     sizer->Add(scroll, 0, wxTOP, TabTextGeometry::HeaderHeight);
     scroll->m_pScrollTarget = m_pTable;
@@ -44,7 +56,10 @@ void JPTabTextContainer::InitAttributesWidth(long session, wxWindow* dialog)
         return;
     const int dialogWidth =
         dialog != nullptr && dialog->GetSizer() != nullptr ? dialog->GetSizer()->GetMinSize().x : 0;
-    config->m_nMMTabTextAttrWidth = dialogWidth - ContainerMarginPx -
-                                    wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) -
-                                    config->m_nMMTabPageWidth - config->m_nMMTabTextWidth;
+    const int room = dialogWidth - ContainerMarginPx -
+                     wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) - config->m_nMMTabPageWidth -
+                     config->m_nMMTabTextWidth;
+    // A narrow dialog would cut the attributes off; the column keeps room for them.
+    const int needed = AttributeChars * UIBase::GetUICharWidth(dialog) + AttributeExtraPx;
+    config->m_nMMTabTextAttrWidth = std::max(room, needed);
 }

@@ -259,9 +259,11 @@ int JPUITabText::PanelOf(int record) const
 
 void JPUITabText::OnScroll(wxScrollWinEvent& event)
 {
-    if (m_pScroll != nullptr && event.GetEventObject() == m_pScroll &&
-        event.GetOrientation() == wxVERTICAL)
+    // The bar has moved itself: the table's own scrolling must not move its content again.
+    if (m_pScroll != nullptr && event.GetEventObject() == m_pScroll) {
         PositionUIs(m_pScroll->GetViewStart().y * TabTextGeometry::ScrollUnit);
+        return;
+    }
     event.Skip();
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int ArrowDirectionDown = 4;
 constexpr int ArrowSizePx = 4;
+constexpr int ArrowLines = 2; // a 2- and a 4-pixel line fill the 4 x 4 box
 constexpr int TabWidthPx = 12;
 constexpr int TabHeightPx = 26;
 constexpr const char* RotationSample = "AB";
@@ -103,7 +104,7 @@ void JPUITabText::DrawArrows(wxDC& dc, int x)
     const int ch = dc.GetCharHeight();
     dc.SetPen(wxPen(wxColour(170, 170, 170), 1, wxPENSTYLE_SOLID));
     for (int i = 0; i < 4; ++i)
-        CNArrowBitmap::DrawArrow(dc, ArrowDirectionDown, wxSize(ArrowSizePx, ArrowSizePx), 0,
+        CNArrowBitmap::DrawArrow(dc, ArrowDirectionDown, wxSize(ArrowSizePx, ArrowSizePx), ArrowLines,
                                  wxPoint(x, 10 + i * (ch + 4)), false);
 }
 
