@@ -10,7 +10,11 @@
 
 #include "CNListCtrl.h"
 #include "CNTextCtrl.h"
+#include "JPDlgPopup.h"
+#include "JPMMListCtrl.h"
 #include "JPResourceManager.h"
+#include "JPUIMixedMediaListCtl.h"
+#include "JPUIPopup.h"
 #include "UIScroll.h"
 
 #include <wx/checkbox.h>
@@ -339,6 +343,55 @@ TEST_F(TabDialog, AFontChosenForTheFirstRowWithSameTickedGoesToEveryRecord)
         EXPECT_EQ(Value(tab.properties, L"*Font"), L"Times");
 }
 
+TEST_F(TabDialog, AFontPickedInTheFirstRowsPopupResetsColoursAndClearsThePreset)
+{
+    OpenTabs();
+    Model().InitTemplateInfo();
+    Model().CreateJobTemplate(L"Red", L"1", {{L"*Font", L"Helvetica"}, {L"*Color", L"Red"},
+                                             {L"*CSpace", L"RGB"}},
+                              TemplatePreset);
+    ASSERT_EQ(Model().SaveJobTemplates(PresetsFile().ToStdWstring()), kModelResultOk);
+    Model().RestoreTemplateInfo();
+    auto dialog = Dialog();
+    JPUITabText& table = *dialog->GetTabText();
+    table.m_fontNames.Add("Helvetica");
+    table.m_fontNames.Add("Times");
+    wxChoice* choice = dialog->GetPresets()->m_choice;
+    int current = -2;
+    RunModal(*dialog, [&] {
+        Insert(*dialog, 3);
+        ToggleSame(*dialog, true);
+        choice->SetSelection(2);
+        dialog->OnPresetsSel(2);
+        ASSERT_EQ(table.GetRecords().At(2).attributes.color, L"Red");
+        ASSERT_EQ(choice->GetSelection(), 2);
+        table.SetUIStart(0);
+        UITabText* row = table.GetPanels()[0];
+        wxArrayInt widths;
+        table.GetColumnWidth(widths);
+        const int lineHeight = UIBase::GetUICharHeight(&table);
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.SetPosition(wxPoint(widths[0] + widths[1] + table.GetLabelWidth() + 10,
+                                  4 + lineHeight / 2));
+        click.SetEventObject(row);
+        MixedMediaDialogsTest::WhenShown<JPDlgPopup> pick([&](JPDlgPopup& popup) {
+            current = static_cast<int>(popup.GetPopup()->GetUISelection());
+            popup.GetPopup()->SetUISelection(1L);
+            popup.EndModal(wxID_OK);
+        });
+        row->GetEventHandler()->ProcessEvent(click);
+        ClickButton(*dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(current, 0) << "the popup opened on the row's font";
+    for (int i = 0; i < table.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.GetRecords().At(i).attributes.font, L"Times");
+        EXPECT_TRUE(table.GetRecords().At(i).attributes.color.empty());
+        EXPECT_TRUE(table.GetRecords().At(i).attributes.colorSpace.empty());
+    }
+    EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND) << "the shown preset is cleared";
+}
+
 TEST_F(TabDialog, RowsInsertedWithSameTickedShowOnlyTheFirstRowsAttributes)
 {
     OpenTabs();
@@ -503,4 +556,67 @@ TEST_F(TabDialog, TheOwnerOpensTheTabDialogForTabsAndTabSets)
         EXPECT_TRUE(Owner().HandleButtons(static_cast<enumMMSettingType>(kind), &Frame()));
     }
     EXPECT_EQ(opened, 2);
+}
+
+TEST_F(TabDialog, OKWithTheTabStockUnchangedLeavesTheTabSetAndListsTheNewTabs)
+{
+    OpenTabs();
+    {
+        auto first = Dialog();
+        RunModal(*first, [&] {
+            EXPECT_TRUE(first->SaveProperties(m_id)) << "the job had no tab set yet";
+            ClickButton(*first, wxID_CANCEL);
+        });
+    }
+    Pairs tabSet;
+    Feature().GetTabSetting(tabSet, -1);
+    ASSERT_FALSE(tabSet.empty());
+    const std::size_t before = Current().GetSettingList().size();
+    auto dialog = Dialog();
+    RunModal(*dialog, [&] {
+        Insert(*dialog, 2);
+        EXPECT_FALSE(dialog->SaveProperties(m_id)) << "nothing changed: the owner is told so";
+        ClickButton(*dialog, wxID_OK);
+    });
+    Pairs after;
+    Feature().GetTabSetting(after, -1);
+    EXPECT_EQ(Text(after), Text(tabSet));
+    EXPECT_EQ(Current().GetSettingList().size(), before + 2);
+    EXPECT_EQ(Owner().GetList()->GetListCtrl()->GetItemCount(), 2) << "the new tabs are listed";
+}
+
+TEST_F(TabDialog, ARowWithoutItsOwnAttributesReportsNone)
+{
+    OpenTabs();
+    auto dialog = Dialog();
+    UITabText row(dialog->GetTabText()->GetRowsPanel());
+    row.SetSettings(3, L"4", true, L"Text", L"Times", L"14", 1, 2);
+    row.SetShowAttributes(false);
+    row.SetSettings(5, L"6", false, L"Other", L"Courier", L"8", 0, 0);
+    int number = 0;
+    CStdStr<wchar_t> page;
+    bool before = true;
+    CStdStr<wchar_t> text;
+    CStdStr<wchar_t> font = L"unset";
+    CStdStr<wchar_t> size = L"unset";
+    int rotation = -1;
+    int alignment = -1;
+    row.GetSettings(number, page, before, text, font, size, rotation, alignment);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(page, L"6");
+    EXPECT_FALSE(before);
+    EXPECT_EQ(text, L"Other");
+    EXPECT_EQ(font, L"unset");
+    EXPECT_EQ(rotation, -1);
+    EXPECT_EQ(row.GetFontName(), "Times") << "the hidden attributes stay as they were";
+    wxArrayInt widths;
+    widths.Add(40);
+    widths.Add(160);
+    widths.Add(200);
+    row.ReSize(widths);
+    EXPECT_EQ(row.GetPageField()->GetSize().x, 34);
+    widths[0] = 70;
+    row.ReSize(widths);
+    EXPECT_EQ(row.GetPageField()->GetSize().x, 60);
+    EXPECT_EQ(row.GetSize(), wxSize(430, TabTextGeometry::RowHeight(row.GetLineHeight())));
 }
