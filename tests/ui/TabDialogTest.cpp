@@ -428,10 +428,16 @@ TEST_F(TabDialog, TheTotalIsPaintedPaddedBesideItsLabel)
         EXPECT_EQ(dialog->GetPaintedTotalPlace().y + dialog->GetCharHeight(),
                   area.GetBottom() + 1);
         Insert(*dialog, 2);
+        JPUITabText& table = *dialog->GetTabText();
+        table.SetUIStart(0);
+        const wxString texts[] = {"Introduction", "Chapter 1\nMethods", "Appendix"};
+        for (int i = 0; i < 3; ++i)
+            table.GetPanels()[static_cast<std::size_t>(i)]->GetTextField()->ChangeValue(texts[i]);
+        table.SetTextAttrSelection(table.GetPanels()[1], JPUITabText::RotationAttr, 2);
+        table.SetTextAttrSelection(table.GetPanels()[2], JPUITabText::AlignmentAttr, 0);
+        table.SetTextAttrSelection(table.GetPanels()[2], JPUITabText::RotationAttr, 1);
         dialog->Refresh();
         dialog->Update();
-        for (int i = 0; i < 5; ++i)
-            dialog->GetTabText()->GetPanels()[0]->Refresh();
         EXPECT_TRUE(SaveScreenshot(*dialog, "TabDialog"));
         ClickButton(*dialog, wxID_CANCEL);
     });
@@ -583,6 +589,26 @@ TEST_F(TabDialog, OKWithTheTabStockUnchangedLeavesTheTabSetAndListsTheNewTabs)
     EXPECT_EQ(Text(after), Text(tabSet));
     EXPECT_EQ(Current().GetSettingList().size(), before + 2);
     EXPECT_EQ(Owner().GetList()->GetListCtrl()->GetItemCount(), 2) << "the new tabs are listed";
+}
+
+TEST_F(TabDialog, TheTableLoadsItsAlignmentAndPreviewPicturesAtTheirSizes)
+{
+    OpenTabs();
+    auto dialog = Dialog();
+    JPUITabText& table = *dialog->GetTabText();
+    for (int alignment = 0; alignment < 3; ++alignment) {
+        SCOPED_TRACE(alignment);
+        EXPECT_EQ(table.GetTextAlignmentBitmap(alignment).GetSize(), wxSize(14, 11));
+    }
+    EXPECT_FALSE(table.GetTextAlignmentBitmap(3).IsOk());
+    UITabText row(table.GetRowsPanel());
+    for (int rotation = 0; rotation < 3; ++rotation) {
+        for (int alignment = 0; alignment < 3; ++alignment) {
+            SCOPED_TRACE(rotation * 3 + alignment);
+            row.SetTextAttr(L"Helvetica", L"12", rotation, alignment);
+            EXPECT_EQ(table.GetPreviewBitmap(&row).GetSize(), wxSize(52, 101));
+        }
+    }
 }
 
 TEST_F(TabDialog, ARowWithoutItsOwnAttributesReportsNone)

@@ -32,6 +32,7 @@ constexpr int PopupResult = wxID_OK;
 constexpr int AlignmentBitmapIds[] = {10145, 10146, 10147};
 constexpr int FirstPreviewBitmapId = 10150;
 constexpr int PreviewBitmapCount = 9;
+constexpr int BeforeBoxExtraPx = 36; // the box, its gap and the column's 6-pixel margin
 
 int HorizontalBarHeight()
 {
@@ -118,7 +119,13 @@ void JPUITabText::CreateListCtrl(int id, const wxArrayString& titles, int defaul
 {
     m_pHeader = new CNListCtrl(this, id, wxPoint(0, 0),
                                wxSize(HeaderWidthPx, TabTextGeometry::HeaderHeight), style);
-    m_pHeader->CreateListCtrlHeaders(titles, StoredColumnWidths(m_nSession), defaultWidth);
+    wxArrayInt stored = StoredColumnWidths(m_nSession);
+    // The page column shows the "Before" box with its label under the page field.
+    const int beforeWidth =
+        UIBase::GetStringSize(UILanguageManager::Localize1("Before"), this).x + BeforeBoxExtraPx;
+    if (!stored.empty() && stored[0] < beforeWidth)
+        stored[0] = beforeWidth;
+    m_pHeader->CreateListCtrlHeaders(titles, stored, defaultWidth);
     m_pHeader->SetBackgroundColour(GetBackgroundColour());
     m_pHeader->m_notifyPaint = true;
     GetColumnWidth(m_columnWidths);
