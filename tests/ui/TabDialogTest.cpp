@@ -474,8 +474,12 @@ TEST_F(TabDialog, ASavedPresetAppliedInALaterDialogGivesTheSameSettings)
         ASSERT_EQ(choice->GetCount(), 3u);
         EXPECT_EQ(choice->GetString(2), "Seven");
         Insert(*dialog, 2);
+        dialog->GetTabText()->SetUIStart(0);
+        dialog->GetTabText()->GetPanels()[1]->GetTextField()->ChangeValue("Kept");
         choice->SetSelection(2);
         dialog->OnPresetsSel(2);
+        EXPECT_EQ(dialog->GetTabText()->GetPanels()[1]->GetTextField()->GetValue(), "Kept")
+            << "a text typed before the preset is applied stays";
         EXPECT_EQ(dialog->GetNumCuts(), 7);
         EXPECT_EQ(dialog->GetTabText()->GetNumCuts(), 7);
         std::vector<KeyValue> applied;

@@ -223,6 +223,8 @@ void JPUITabText::PositionUIs(int pixels)
         return;
     }
     const TabTextGeometry::ViewStart start = TabTextGeometry::FirstShown(pixels, rowHeight);
+    // A panel that only moves is repainted by the move; a rebound one needs its picture again.
+    const bool rebound = start.record != m_nFirstShown;
     UpdateUISettings(start.record, m_nFirstShown);
     m_nFirstShown = start.record;
     for (std::size_t j = 0; j < m_panels.size(); ++j) {
@@ -234,7 +236,8 @@ void JPUITabText::PositionUIs(int pixels)
         }
         panel->Move(0, start.top + static_cast<int>(j) * rowHeight, wxSIZE_ALLOW_MINUS_ONE);
         panel->Show();
-        panel->Refresh();
+        if (rebound)
+            panel->Refresh();
     }
 }
 

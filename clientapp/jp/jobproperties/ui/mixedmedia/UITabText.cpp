@@ -41,6 +41,14 @@ UITabText::UITabText(wxWindow* rowsPanel)
     m_pText->m_bMultiLine = true;
 }
 
+// Rebinding while scrolling sets the same texts again more often than not.
+void UITabText::SetFieldText(CNTextCtrl* field, const CStdStr<wchar_t>& text)
+{
+    const wxString value(text.c_str());
+    if (field->GetValue() != value)
+        field->ChangeValue(value);
+}
+
 wxWindow* UITabText::Table() const
 {
     return GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
@@ -65,8 +73,8 @@ void UITabText::SetSettings(int tabNumber, const CStdStr<wchar_t>& page, bool be
                             const CStdStr<wchar_t>& size, int rotation, int alignment)
 {
     m_nTabNumber = tabNumber;
-    m_pPage->ChangeValue(wxString(page.c_str()));
-    m_pText->ChangeValue(wxString(text.c_str()));
+    SetFieldText(m_pPage, page);
+    SetFieldText(m_pText, text);
     m_pBefore->SetValue(before);
     if (m_bShowAttributes)
         SetTextAttr(font, size, rotation, alignment);
@@ -87,11 +95,15 @@ void UITabText::GetSettings(int& tabNumber, CStdStr<wchar_t>& page, bool& before
 void UITabText::SetTextAttr(const CStdStr<wchar_t>& font, const CStdStr<wchar_t>& size,
                             int rotation, int alignment)
 {
-    m_font = wxString(font.c_str());
-    m_size = wxString(size.c_str());
+    const wxString newFont(font.c_str());
+    const wxString newSize(size.c_str());
+    const bool remeasure = newFont != m_font || newSize != m_size || m_nValueWidth == 0;
+    m_font = newFont;
+    m_size = newSize;
     m_nRotation = rotation;
     m_nAlignment = alignment;
-    SetMaxWidth();
+    if (remeasure)
+        SetMaxWidth();
 }
 
 void UITabText::GetTextAttr(CStdStr<wchar_t>& font, CStdStr<wchar_t>& size, int& rotation,
@@ -105,9 +117,7 @@ void UITabText::GetTextAttr(CStdStr<wchar_t>& font, CStdStr<wchar_t>& size, int&
 
 void UITabText::SetMaxWidth()
 {
-    wxClientDC dc(this);
-    dc.SetFont(wxWindow::GetFont());
-    m_nValueWidth = std::max(dc.GetTextExtent(m_font).x, dc.GetTextExtent(m_size).x);
+    m_nValueWidth = std::max(GetTextExtent(m_font).x, GetTextExtent(m_size).x);
 }
 
 void UITabText::OnPaint(wxPaintEvent&)

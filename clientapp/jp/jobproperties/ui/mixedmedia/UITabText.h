@@ -52,6 +52,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnLButtonDown(wxMouseEvent& event);
     void OnDClick(wxMouseEvent& event);
+    static void SetFieldText(CNTextCtrl* field, const CStdStr<wchar_t>& text);
     // The table: the rows panel's parent; null before the panel is placed.
     wxWindow* Table() const;
 
