@@ -19,6 +19,7 @@
 #include "StrUtl.h"
 #include "UILanguageManager.h"
 
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>

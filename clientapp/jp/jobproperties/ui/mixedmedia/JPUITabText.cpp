@@ -251,12 +251,12 @@ void JPUITabText::SetUIStart(int record)
 
 void JPUITabText::MakeVisible(int record)
 {
-    if (IsShown(record))
+    if (IsRecordShown(record))
         return;
     SetUIStart(record);
 }
 
-bool JPUITabText::IsShown(int record) const
+bool JPUITabText::IsRecordShown(int record) const
 {
     return record >= m_nFirstShown &&
            record <= m_nFirstShown + static_cast<int>(m_panels.size()) - 1;
@@ -264,7 +264,7 @@ bool JPUITabText::IsShown(int record) const
 
 int JPUITabText::PanelOf(int record) const
 {
-    return IsShown(record) && m_records.Has(record) ? record - m_nFirstShown : -1;
+    return IsRecordShown(record) && m_records.Has(record) ? record - m_nFirstShown : -1;
 }
 
 void JPUITabText::OnScroll(wxScrollWinEvent& event)

@@ -142,7 +142,7 @@ public:
     JPTabPresets* m_pPresets = nullptr;   // not owned: the dialog's chooser, null without one
 
 private:
-    bool IsShown(int record) const;
+    bool IsRecordShown(int record) const;
     int PanelOf(int record) const;
     void LoadBitmaps();
     bool HasHorizontalBar();
