@@ -566,6 +566,10 @@ TEST_F(TabDialog, TheOwnerOpensTheTabDialogForTabsAndTabSets)
         EXPECT_TRUE(Owner().HandleButtons(static_cast<enumMMSettingType>(kind), &Frame()));
     }
     EXPECT_EQ(opened, 2);
+    const JPUIConfig& config = *GetJPUIConfig(m_id);
+    EXPECT_GT(config.m_nMMTabTextAttrWidth, 0) << "computed once, then kept";
+    EXPECT_GE(config.m_nMMTabPageWidth, 70);
+    EXPECT_EQ(config.m_nMMTabTextWidth, 160);
 }
 
 TEST_F(TabDialog, OKWithTheTabStockUnchangedLeavesTheTabSetAndListsTheNewTabs)

@@ -402,8 +402,10 @@ void JPUITabText::SetAllTextAttr(const std::vector<KeyValue>& settings)
 void JPUITabText::OnLButtonDown(wxMouseEvent& event)
 {
     auto* row = dynamic_cast<UITabText*>(event.GetEventObject());
-    if (row == nullptr || m_columnWidths.size() < 2)
+    if (row == nullptr || m_columnWidths.size() < 2) {
+        event.Skip();
         return;
+    }
     const int x0 = m_columnWidths[0] + m_columnWidths[1] + m_nLabelWidth + 8;
     const int lineHeight = UIBase::GetUICharHeight(this);
     const wxPoint at = event.GetPosition();
