@@ -155,10 +155,12 @@ def tab_preview(index):
             stroke=INK, fill=TAB_STOCK)
     content_lines(p, 5, 8, 30, 86, rows=20, stroke=SHADE, width=0.8)
     cy = {0: 38, 1: 51, 2: 64}[alignment]
-    if rotation == 0:
+    # Rotation codes as the tab-text rows draw them: 0 reads downwards (270 degrees), 1 upwards
+    # (90 degrees), 2 across.
+    if rotation == 2:
         text(p, 46, cy - 3, 'Aa', size=5, stroke=INK, anchor='middle', width=0.9)
     else:
-        angle = 90 if rotation == 1 else 270
+        angle = 90 if rotation == 0 else 270
         p.begin(f'rotate({angle} 46 {cy})')
         text(p, 46, cy - 2.5, 'Aa', size=5, stroke=INK, anchor='middle', width=0.9)
         p.end()

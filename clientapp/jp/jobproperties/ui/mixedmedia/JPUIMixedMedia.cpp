@@ -5,6 +5,7 @@
 #include "JPDlgMMBlank.h"
 #include "JPDlgMMCover.h"
 #include "JPDlgMMPageRange.h"
+#include "JPDlgMMTab.h"
 #include "JPFrameServices.h"
 #include "JPUICheckBox.h"
 #include "JPUIConfig.h"
@@ -451,6 +452,15 @@ std::unique_ptr<wxDialog> JPUIMixedMedia::GetDlgPtr(enumMMSettingType kind, wxWi
         return std::make_unique<JPDlgMMPageRange>(m_nSession, parent, this, /*jobWide=*/false);
     case MMSettingBlankInsert:
         return std::make_unique<JPDlgMMBlank>(m_nSession, parent, this);
+    case MMSettingTab:
+        if (!CheckConstraint(kind))
+            return nullptr;
+        return std::make_unique<JPDlgMMTab>(m_nSession, parent, this,
+                                            GetControlData(static_cast<int32_t>(m_nSession))
+                                                ->GetResources()
+                                                .GetTabPresetsFileName());
+    case MMSettingTabSet:
+        return std::make_unique<JPDlgMMTab>(m_nSession, parent, this, CStdStr<wchar_t>());
     default:
         return nullptr;
     }
