@@ -97,8 +97,10 @@ void BmDlgBookletMaker::Init()
         for (const CStdStr<wchar_t>& key : mediaKeys)
             BackupSetting(key);
     }
-    for (const wchar_t* key :
-         {L"*QnPCMID", L"*QnBookletReduce", L"*QnBookCoverEnabled", L"*QnBookCoverInType"})
+    // The booklet key first: the advanced page writes "TwoUp" while it is built when the jobs
+    // name no common booklet type, and Cancel must give each job its own type back.
+    for (const wchar_t* key : {L"*QnRIPBooklet", L"*QnPCMID", L"*QnBookletReduce",
+                               L"*QnBookCoverEnabled", L"*QnBookCoverInType"})
         BackupSetting(CStdStr<wchar_t>(key));
     m_otherOptions = {L"False", L"Speed", L"Double"};
     SetOtherKeyConstraints(false);
@@ -256,7 +258,7 @@ void BmDlgBookletMaker::CreateButtonUIs()
     m_growableColumn = m_help != nullptr ? 1 : 0;
     m_buttonRow->AddGrowableCol(static_cast<size_t>(m_growableColumn));
 
-    m_ok = dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(wxID_OK));
+    m_ok = GetUIBaseFromUIId(wxID_OK);
     if (auto* okButton = dynamic_cast<wxButton*>(FindWindow(wxID_OK))) {
         okButton->SetDefault();
         SetDefaultItem(okButton);

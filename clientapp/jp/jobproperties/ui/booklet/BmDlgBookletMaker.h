@@ -70,7 +70,7 @@ public:
     JPUIBase* GetHelpButton() const { return m_help; }
     JPUIBase* GetBackButton() const { return m_back; }
     JPUIBase* GetNextButton() const { return m_next; }
-    JPUIBase* GetOKItem() const { return m_ok; }
+    UIBase* GetOKItem() const { return m_ok; }
     const std::vector<JPUIContainer*>& GetWizardPages() const { return m_pages; }
 
     // --- JPDlgContainer ---
@@ -103,7 +103,7 @@ private:
     JPUIBase* m_help = nullptr;           // null without a help file
     JPUIBase* m_back = nullptr;
     JPUIBase* m_next = nullptr;
-    JPUIBase* m_ok = nullptr;             // the dialog's item of id 5100
+    UIBase* m_ok = nullptr;               // the dialog's item of id 5100
     wxFlexGridSizer* m_buttonRow = nullptr;
     int m_growableColumn = -1;
     std::vector<CStdStr<wchar_t>> m_otherOptions; // "False", "Speed", "Double"

@@ -132,6 +132,10 @@ void BmSummaryGroupControl::GetSettings(Lines& lines, Fonts& fonts)
         BmGroupControlBase* page = Page(index);
         if (page == nullptr)
             continue;
+        // The page as the wizard shows it: its items, titles and what is hidden follow the
+        // model, also when it was last shown before a change on the advanced page.
+        page->SetUISettings();
+        page->UpdateUIs();
         if (index == CoverMediaPage)
             GetCoverMediaSettings(lines, fonts, page);
         else if (index == CoverContentPage)
