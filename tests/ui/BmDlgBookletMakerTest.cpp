@@ -317,3 +317,22 @@ TEST_F(BookletMakerTest, DeletingAnUnshownDialogStillEnablesTheOptions)
     }
     EXPECT_TRUE(IsOptionEnabled(Booklet, L"Double"));
 }
+
+TEST_F(BookletMakerTest, Screenshots)
+{
+    OpenDialogs({{Booklet, L"TwoUp"}, {CoverOn, L"True"}});
+    SetDocumentSizes({L"Letter"});
+    BmDlgBookletMaker dialog(Id(), &Frame());
+    RunModal(dialog, [&] {
+        EXPECT_TRUE(SaveScreenshot(dialog, "booklet-maker-type-page"));
+        Press(dialog, dialog.GetNextButton());
+        Press(dialog, dialog.GetNextButton());
+        EXPECT_TRUE(SaveScreenshot(dialog, "booklet-maker-size-page"));
+        while (ShownPage(dialog) != 6)
+            Press(dialog, dialog.GetNextButton());
+        EXPECT_TRUE(SaveScreenshot(dialog, "booklet-maker-summary-page"));
+        dialog.GetNotebook()->SetSelection(1);
+        EXPECT_TRUE(SaveScreenshot(dialog, "booklet-maker-advanced-page"));
+        ClickButton(dialog, wxID_CANCEL);
+    });
+}

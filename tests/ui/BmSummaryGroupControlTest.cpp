@@ -39,7 +39,7 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
                                            "",
                                            "Page Alignment",
                                            "Page Alignment: Centre",
-                                           "Increase gutter by: 0.000 Point",
+                                           "Increase gutter by: 0.000 Inch",
                                            "Compensate creep: Off"};
     std::vector<std::string> withCover = head;
     for (const char* line : {"", "Cover", "Content input: None(use insert)",
@@ -55,7 +55,7 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
                                              "",
                                              "Page Alignment",
                                              "Page Alignment: Centre",
-                                             "Increase gutter by: 0.000 Point",
+                                             "Increase gutter by: 0.000 Inch",
                                              "Compensate creep: Off"};
     struct Case
     {

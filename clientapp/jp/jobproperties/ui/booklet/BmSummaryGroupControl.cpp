@@ -4,6 +4,7 @@
 #include "DocumentSizeText.h"
 #include "JPUIBMMaker.h"
 #include "JPUIBMPaperSize.h"
+#include "JPUIMargin.h"
 
 #include "CNText.h"
 
@@ -241,12 +242,14 @@ void BmSummaryGroupControl::GetUISetting(UIBase* item, wxString& name, wxString&
         value = wxString(text);
     else
         control->GetUISelection(value);
-    if (type == JPUIControlType::Margin) {
-        const CStdStr<wchar_t> unitKey = Model().GetCustomPageSizeUnitKey();
-        CStdStr<wchar_t> unit;
+    // The margin's value reads in the unit the control shows.
+    if (auto* margin = dynamic_cast<JPUIMargin*>(control);
+        margin != nullptr && type == JPUIControlType::Margin) {
+        const CStdStr<wchar_t> unit = margin->IsMMSelected() ? L"MM" : L"Inch";
         CStdStr<wchar_t> unitName;
-        Model().GetControlCurrentSetting(unitKey, unit);
-        Model().GetControlOptionName(unitKey, unit, unitName);
+        if (Model().GetControlOptionName(Model().GetCustomPageSizeUnitKey(), unit, unitName) < 0 ||
+            unitName.empty())
+            unitName = Translated(wxString(unit)).ToStdWstring();
         value += " " + wxString(unitName);
     }
 }
