@@ -4,12 +4,10 @@
 #include "BookletDialogs.h"
 #include "Screenshot.h"
 
-#include "BmSummaryGroupControl.h"
 #include "BmTypeGroupControl.h"
 #include "BmUIAdvanced.h"
 #include "JPUIBMRadios.h"
 
-#include "CNText.h"
 #include "JPUIConfig.h"
 #include "QnUnknownSetting.h"
 
