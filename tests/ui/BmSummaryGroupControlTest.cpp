@@ -5,6 +5,8 @@
 
 #include "CNText.h"
 
+#include <wx/statbmp.h>
+
 namespace {
 
 const wchar_t* const Booklet = L"*QnRIPBooklet";

@@ -77,6 +77,7 @@ public:
 
     // Back, Next and Help are the wizard's; every other event goes to the base.
     void OnCommandEvent(wxCommandEvent& event) override;
+    using JPDlgContainer::GetMaxSize; // the window's; the wizard's own sizes its pages
 
 private:
     void Init();
@@ -87,6 +88,7 @@ private:
     void CreateWizardUIs(long session, wxWindow* page, JPUIBMMaker* typeControl);
     JPUIContainer* CreateWizardPage(int index, long session, wxWindow* parent);
     void CreateButtonUIs();
+    // The advanced page and the wizard pages sized for the largest page beside the left column.
     void GetMaxSize(int leftWidth);
     void InitNoteBookPage();
     BookletWizardSteps::CoverState GetCoverState() const;
