@@ -193,6 +193,26 @@ TEST_F(GangupPrintTest, OKWritesTheTypeFromTheRadioButtons)
     }
 }
 
+// The type written on OK is refused by the model (A4 paper rules out "Double"): the dialog closes
+// with OK all the same, nothing is asked, and the model keeps its type.
+TEST_F(GangupPrintTest, ARefusedTypeOnOKIsNotReported)
+{
+    OpenGangup(L"Speed", /*customDefined=*/false);
+    Set(L"*PageSize", L"A4");
+    BmDlgGangupPrint dialog(Id(), &Frame(), L"Gang-up Print");
+    const int result = RunModal(dialog, [&] {
+        auto* types = dynamic_cast<JPUIBase*>(dialog.GetUIBaseFromKeyword(Booklet, 0));
+        ASSERT_NE(types, nullptr);
+        // Checked without its event: only OK writes it.
+        JPUIRadioButton::GetRadioButton(types, types->GetUIId(), 2, "Gang-up Double")
+            ->SetValue(true);
+        ClickButton(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(m_dialogs.m_opened.empty()) << "no constraint dialog";
+    EXPECT_EQ(Current(Booklet), L"Speed");
+}
+
 TEST_F(GangupPrintTest, CancelRestoresTheCatalogEntryAndEachJobsPaperSize)
 {
     OpenGangup(L"Double", /*customDefined=*/false, /*jobs=*/2);
