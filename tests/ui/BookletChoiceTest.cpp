@@ -404,6 +404,32 @@ TEST_F(BookletChoiceTest, ADefaultTheJobsCannotTakeIsSetAloneAndFreesTheOutputTr
     EXPECT_EQ(Jobs(L"*QnBookCreep"), (Texts{L"True", L"True"}));
 }
 
+TEST_F(BookletChoiceTest, OneJobWithItsCoverFromOutputBin12TakesTheOutputTrayAway)
+{
+    struct Case
+    {
+        Texts trays;
+        Texts covers;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {{L"Tray1", L"Outbin12"}, {L"True", L"True"}, true},
+        {{L"Outbin12", L"Tray2"}, {L"True", L"False"}, true},
+        {{L"Outbin12", L"Outbin12"}, {L"False", L"False"}, false},
+        {{L"Tray1", L"Tray2"}, {L"True", L"True"}, false},
+    };
+    Open(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.trays) + testing::PrintToString(c.covers));
+        Model().SetJobSelected({0, 1});
+        SetJobs(L"*QnBookCoverTray", c.trays);
+        SetJobs(L"*QnBookCoverEnabled", c.covers);
+        EXPECT_EQ(BookletChoice::IsOutputTrayBlocked(Id()), c.blocked);
+    }
+    Model().SetJobSelected({});
+    EXPECT_FALSE(BookletChoice::IsOutputTrayBlocked(Id()));
+}
+
 TEST_F(BookletChoiceTest, TheGangupSummaryShowsAnAmpersandLiterally)
 {
     Open(1);

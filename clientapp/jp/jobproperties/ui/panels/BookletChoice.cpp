@@ -110,6 +110,19 @@ wxString BookletChoice::GetBookletUISettingName(long session, int job)
     }
 }
 
+bool BookletChoice::IsOutputTrayBlocked(long session)
+{
+    const QnControlInfo& model = ModelOf(session);
+    const std::vector<int32_t> jobs = SelectedJobs(model);
+    return std::any_of(jobs.begin(), jobs.end(), [&](int32_t job) {
+        KeyValue tray(L"*QnBookCoverTray", L"");
+        KeyValue cover(L"*QnBookCoverEnabled", L"");
+        model.GetJobControlSetting(job, tray);
+        model.GetJobControlSetting(job, cover);
+        return tray.value == L"Outbin12" && cover.value == L"True";
+    });
+}
+
 // --- The memories ---
 
 CStdStr<wchar_t> BookletChoice::GetBMSetting(const JPSettingsBackup& memory) const

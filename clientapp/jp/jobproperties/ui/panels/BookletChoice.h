@@ -56,6 +56,9 @@ public:
     // translated.
     static wxString GetBookletUISettingName(long session, int job);
 
+    // A selected job whose booklet cover comes from "Outbin12" takes the output tray away.
+    static bool IsOutputTrayBlocked(long session);
+
     // --- The memories ---
 
     // The selected jobs' common remembered value; the unknown-setting marker when they differ,
