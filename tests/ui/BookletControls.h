@@ -84,9 +84,9 @@ class BookletControlTest : public OptionContainerTest
 protected:
     // The session's index; `catalog` puts the paper catalog into the server's data.
     long OpenBooklet(const std::string& fixture = "booklet-maker.ppd", int jobs = 1,
-                     bool catalog = true)
+                     bool catalog = true, const std::wstring& controlScope = L"KRD")
     {
-        m_id = Open(jobs, 1, fixture, L"KRD",
+        m_id = Open(jobs, 1, fixture, controlScope,
                     catalog ? paper_catalogs::CatalogData() : std::wstring());
         m_container = AddContainer(m_id);
         m_container->SetSize(Frame().GetClientSize());

@@ -1,0 +1,108 @@
+// The booklet maker's summary page in the wizard: its lines and fonts by type and cover.
+#include "BookletDialogs.h"
+
+#include "BmSummaryGroupControl.h"
+
+#include "CNText.h"
+
+namespace {
+
+const wchar_t* const Booklet = L"*QnRIPBooklet";
+const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
+
+} // namespace
+
+class BookletSummaryTest : public BookletDialogTest
+{
+protected:
+    // The summary's lines as the wizard shows them.
+    std::vector<std::string> SummaryLines(BmDlgBookletMaker& dialog)
+    {
+        auto* summary = static_cast<BmSummaryGroupControl*>(dialog.GetWizardPages()[6]);
+        int current = -1;
+        dialog.SelectBasicGroup(6, dialog.GetCurrentBasicUI(current));
+        std::vector<std::string> lines;
+        for (const wxString& line : summary->GetTextView()->m_lines)
+            lines.push_back(line.ToStdString());
+        return lines;
+    }
+};
+
+TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
+{
+    const std::vector<std::string> head = {"Saddle Booklet",
+                                           "Binding: Left Binding",
+                                           "",
+                                           "Paper Size",
+                                           "Paper Size for 2-up: Letter",
+                                           "Document size: Letter",
+                                           "",
+                                           "Page Alignment",
+                                           "Page Alignment: Centre",
+                                           "Increase gutter by: 0.000 Inch",
+                                           "Compensate creep: Off"};
+    std::vector<std::string> withCover = head;
+    for (const char* line : {"", "Cover", "Content input: None(use insert)",
+                             "Cover Media: Same as body", "Cover Tray: Tray 1"})
+        withCover.push_back(line);
+    const std::vector<std::string> nested = {"Nested Saddle Booklet",
+                                             "Binding: Right Binding",
+                                             "",
+                                             "Paper Size & Subset Size",
+                                             "Paper Size for 2-up: Letter",
+                                             "Document size: Letter",
+                                             "Sheets per Subset: 2",
+                                             "",
+                                             "Page Alignment",
+                                             "Page Alignment: Centre",
+                                             "Increase gutter by: 0.000 Inch",
+                                             "Compensate creep: Off"};
+    struct Case
+    {
+        const char* name;
+        std::vector<KeyValue> settings;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"saddle, left binding, no cover", {{Booklet, L"TwoUp"}}, head},
+        {"saddle, left binding, cover media -1", {{Booklet, L"TwoUp"}, {CoverOn, L"True"}},
+         withCover},
+        {"nested saddle: the subset size shows", {{Booklet, L"NestSaddleR"}}, nested},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDialogs(c.settings);
+        SetDocumentSizes({L"Letter"});
+        BmDlgBookletMaker dialog(Id(), &Frame());
+        EXPECT_EQ(SummaryLines(dialog), c.lines);
+    }
+}
+
+TEST_F(BookletSummaryTest, TypeAndTitlesHaveTheirOwnFonts)
+{
+    OpenDialogs({{Booklet, L"TwoUp"}});
+    BmDlgBookletMaker dialog(Id(), &Frame());
+    SummaryLines(dialog);
+    auto* summary = static_cast<BmSummaryGroupControl*>(dialog.GetWizardPages()[6]);
+    const std::map<int, wxFont>& fonts = summary->GetTextView()->m_lineFonts;
+    ASSERT_EQ(fonts.count(0), 1u);
+    EXPECT_EQ(fonts.at(0).GetPointSize(), 14) << "the type line";
+    EXPECT_EQ(fonts.at(0).GetWeight(), wxFONTWEIGHT_NORMAL);
+    for (int title : {3, 7}) {
+        ASSERT_EQ(fonts.count(title), 1u) << title;
+        EXPECT_EQ(fonts.at(title).GetPointSize(), 12) << title;
+        EXPECT_EQ(fonts.at(title).GetWeight(), wxFONTWEIGHT_BOLD) << title;
+        ASSERT_EQ(fonts.count(title + 1), 1u) << "the group's lines return to the UI font";
+        EXPECT_EQ(fonts.at(title + 1).GetWeight(), wxFONTWEIGHT_NORMAL);
+    }
+}
+
+TEST_F(BookletSummaryTest, ThePictureIsTheBookletOfTheCurrentType)
+{
+    OpenDialogs({{Booklet, L"NestSaddleT"}});
+    BmDlgBookletMaker dialog(Id(), &Frame());
+    SummaryLines(dialog);
+    auto* summary = static_cast<BmSummaryGroupControl*>(dialog.GetWizardPages()[6]);
+    EXPECT_TRUE(SameImage(summary->GetFirstBitmap()->GetBitmap(),
+                          GetGlobalData()->GetBookletBitmap(35)));
+}
