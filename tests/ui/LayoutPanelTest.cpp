@@ -215,6 +215,19 @@ TEST_F(LayoutPanelTest, OKInTheDialogsRefreshesTheMemoryAndSummariesAndCancelCha
     EXPECT_FALSE(controls.GetChoice().IsDialogOpen());
 }
 
+TEST_F(LayoutPanelTest, ControlEventsAreSwallowedWhileADialogIsOpen)
+{
+    JPLayoutControls& controls = Open();
+    controls.GetChoice().SetDialogOpen(true);
+    EXPECT_TRUE(controls.OnUIEvents(controls.GetRadioUIId(1)));
+    EXPECT_TRUE(controls.OnUIEvents(controls.GetButtonUIId(0)));
+    CStdStr<wchar_t> value;
+    Model().GetControlCurrentSetting(L"*QnRIPBooklet", value);
+    EXPECT_EQ(value, L"False");
+    EXPECT_EQ(controls.GetChoice().GetShownChoice(), 0);
+    controls.GetChoice().SetDialogOpen(false);
+}
+
 TEST_F(LayoutPanelTest, ResetForgetsBothMemories)
 {
     JPLayoutControls& controls = Open();
