@@ -28,6 +28,7 @@ class JPSpinButton;
 class JPUIJobOverview;
 class JPUIMixedMedia;
 class JPUISession;
+class JPLayoutControls;
 class JPWorkflowControls;
 class wxPanel;
 class wxSpinEvent;
@@ -170,6 +171,8 @@ public:
     JPUIMixedMedia* GetMixedMediaUI() const;
     // The workflow panel's controls; null without the panel.
     JPWorkflowControls* GetWorkflowUI() const;
+    // The layout panel's controls; null without the panel.
+    JPLayoutControls* GetLayoutUI() const;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);
     void UpdateUIOptions(const CStdStr<wchar_t>& key,

@@ -154,6 +154,11 @@ JPWorkflowControls* JPFrame::GetWorkflowUI() const
     return m_groupContainer != nullptr ? m_groupContainer->GetWorkflowUI() : nullptr;
 }
 
+JPLayoutControls* JPFrame::GetLayoutUI() const
+{
+    return m_groupContainer != nullptr ? m_groupContainer->GetLayoutUI() : nullptr;
+}
+
 void JPFrame::UpdateIcons()
 {
     if (m_groupContainer != nullptr)

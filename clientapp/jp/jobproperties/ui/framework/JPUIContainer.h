@@ -9,6 +9,7 @@
 #include <wx/bitmap.h>
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +120,7 @@ public:
 
     // Adds the key's values, one per selected job or the current setting, unless it is empty or
     // already backed up.
-    void BackupSetting(long session, const CStdStr<wchar_t>& key, JPSettingsBackup& backup);
+    static void BackupSetting(long session, const CStdStr<wchar_t>& key, JPSettingsBackup& backup);
     // BackupSetting for the key of every item with a UI type.
     void BackupSettings(long session, JPSettingsBackup& backup);
     static void GetBackupKeys(std::vector<CStdStr<wchar_t>>& keys, const JPSettingsBackup& backup);
@@ -129,8 +130,14 @@ public:
     // dialog was cancelled (the later keys then stay). Every backed-up key is reloaded and
     // refreshed in any case.
     bool RestoreControlsSettings(long session, const JPSettingsBackup& backup);
+    // The writing part of RestoreControlsSettings without a window: a conflict is answered by
+    // `resolve` (false stops the restore and is the result); the keys are reloaded, nothing is
+    // refreshed.
+    static bool WriteBackupSettings(long session, const JPSettingsBackup& backup,
+                                    const std::function<bool()>& resolve);
     // Each key takes its PPD default; nothing is refreshed.
     void RestorePPDDefaults(const std::vector<CStdStr<wchar_t>>& keys);
+    static void RestorePPDDefaults(long session, const std::vector<CStdStr<wchar_t>>& keys);
     // The job's value of the key becomes the job's default; the model's answer.
     long RestoreControlDefaultSetting(long session, const CStdStr<wchar_t>& key, int job);
     // The job's mixed media back to its defaults; false when a constraint dialog was cancelled.
@@ -166,9 +173,10 @@ private:
     void IndexNewItems();
     // The values of the key that a backup holds for the session's selection now.
     static std::vector<CStdStr<wchar_t>> CurrentValues(long session, const CStdStr<wchar_t>& key);
-    bool RestoreBackedUpKey(long session, const std::vector<int32_t>& jobs,
-                            const CStdStr<wchar_t>& key,
-                            const std::vector<CStdStr<wchar_t>>& values);
+    static bool RestoreBackedUpKey(long session, const std::vector<int32_t>& jobs,
+                                   const CStdStr<wchar_t>& key,
+                                   const std::vector<CStdStr<wchar_t>>& values,
+                                   const std::function<bool()>& resolve);
     bool UndoJobReset(long session, int job, const std::vector<KeyValue>& undo);
 
     std::unordered_map<std::wstring, JPUIBase*> m_itemsByKey; // first item of each key

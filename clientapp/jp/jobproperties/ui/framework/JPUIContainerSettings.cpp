@@ -93,7 +93,8 @@ void JPUIContainer::UpdateBackupSettings(const JPSettingsBackup& from, JPSetting
 
 bool JPUIContainer::RestoreBackedUpKey(long session, const std::vector<int32_t>& jobs,
                                        const CStdStr<wchar_t>& key,
-                                       const std::vector<CStdStr<wchar_t>>& values)
+                                       const std::vector<CStdStr<wchar_t>>& values,
+                                       const std::function<bool()>& resolve)
 {
     QnControlInfo& model = ModelOf(session);
     long code = kModelResultOk;
@@ -106,10 +107,11 @@ bool JPUIContainer::RestoreBackedUpKey(long session, const std::vector<int32_t>&
         for (std::size_t i = 0; i < count; ++i)
             code = model.SetJobControlSetting(jobs[i], KeyValue(key, values[i]));
     }
-    return !IsConflict(code) || OpenConstraintDlg(session, this, /*attach=*/false);
+    return !IsConflict(code) || resolve();
 }
 
-bool JPUIContainer::RestoreControlsSettings(long session, const JPSettingsBackup& backup)
+bool JPUIContainer::WriteBackupSettings(long session, const JPSettingsBackup& backup,
+                                        const std::function<bool()>& resolve)
 {
     QnControlInfo& model = ModelOf(session);
     std::vector<CStdStr<wchar_t>> keys;
@@ -120,13 +122,22 @@ bool JPUIContainer::RestoreControlsSettings(long session, const JPSettingsBackup
         std::vector<int32_t> jobs;
         model.GetJobSelected(jobs);
         for (const auto& entry : backup) {
-            if (!RestoreBackedUpKey(session, jobs, entry.first, entry.second)) {
+            if (!RestoreBackedUpKey(session, jobs, entry.first, entry.second, resolve)) {
                 completed = false;
                 break;
             }
         }
     }
     model.LoadSelectedJobsControls(keys);
+    return completed;
+}
+
+bool JPUIContainer::RestoreControlsSettings(long session, const JPSettingsBackup& backup)
+{
+    const bool completed = WriteBackupSettings(
+        session, backup, [&] { return OpenConstraintDlg(session, this, /*attach=*/false); });
+    std::vector<CStdStr<wchar_t>> keys;
+    GetBackupKeys(keys, backup);
     UpdateControls(session, keys);
     return completed;
 }
@@ -135,7 +146,12 @@ bool JPUIContainer::RestoreControlsSettings(long session, const JPSettingsBackup
 
 void JPUIContainer::RestorePPDDefaults(const std::vector<CStdStr<wchar_t>>& keys)
 {
-    QnControlInfo& model = ModelOf(m_nSession);
+    RestorePPDDefaults(m_nSession, keys);
+}
+
+void JPUIContainer::RestorePPDDefaults(long session, const std::vector<CStdStr<wchar_t>>& keys)
+{
+    QnControlInfo& model = ModelOf(session);
     for (const CStdStr<wchar_t>& key : keys) {
         CStdStr<wchar_t> value;
         model.GetControlPPDDefault(key, value);

@@ -3,6 +3,7 @@
 #include "JPBasicPanel.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
+#include "JPLayoutPanel.h"
 #include "JPStampingPanel.h"
 #include "JPTintwellPanel.h"
 #include "JPWorkflowPanel.h"
@@ -54,6 +55,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
     switch (ChooseGroupPanel(iconId, model.GetBookletVersion(), model.HasWatermarkInfo())) {
     case GroupPanelKind::Basic:
         return new JPBasicPanel(m_nSession, parent, group);
+    case GroupPanelKind::Layout:
+        return new JPLayoutPanel(m_nSession, parent, group);
     case GroupPanelKind::Tintwell:
         return new JPTintwellPanel(m_nSession, parent, group);
     case GroupPanelKind::Workflow:

@@ -103,7 +103,7 @@ void JPGroupPanelBase::SetControlUI(JPGroupControlBase* controls)
     m_pControls = controls;
     if (controls == nullptr)
         return;
-    controls->GetLayoutSizer()->Add(0, ContainerTopGapPx);
+    controls->GetSizer()->Add(0, ContainerTopGapPx);
     controls->AddGroupControls();
     GetSizer()->Add(controls, 1, wxEXPAND, 0);
 }
