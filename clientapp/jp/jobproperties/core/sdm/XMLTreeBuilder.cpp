@@ -16,13 +16,25 @@ constexpr std::size_t MinArenaBytes = 4096;
 
 constexpr std::size_t MinNameSlots = 64; // a power of two
 
-// FNV-1a over the characters, its high half folded into the low bits the table uses.
-std::size_t NameHash(std::wstring_view name)
+// FNV-1a over the characters, its high half folded into the low bits the table uses. An ASCII
+// name hashes alike as bytes and as wide characters.
+template <typename Char> std::size_t NameHash(std::basic_string_view<Char> name)
 {
     uint64_t hash = 0xCBF29CE484222325u;
-    for (const wchar_t c : name)
+    for (const Char c : name)
         hash = (hash ^ static_cast<uint32_t>(c)) * 0x100000001B3u;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+bool SameName(std::wstring_view known, std::wstring_view name)
+{
+    return known == name;
+}
+
+bool SameName(std::wstring_view known, std::string_view ascii)
+{
+    return std::equal(known.begin(), known.end(), ascii.begin(), ascii.end(),
+                      [](wchar_t k, char c) { return k == static_cast<wchar_t>(c); });
 }
 
 bool IsAscii(char byte)
@@ -60,6 +72,17 @@ XMLTag* XMLTreeBuilder::NewTag()
 
 std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
 {
+    return InternName(name);
+}
+
+std::wstring_view XMLTreeBuilder::AsciiName(std::string_view name)
+{
+    return InternName(name);
+}
+
+template <typename Char>
+std::wstring_view XMLTreeBuilder::InternName(std::basic_string_view<Char> name)
+{
     if (m_nameCount * 2 >= m_names.size())
         GrowNames();
     const std::size_t mask = m_names.size() - 1;
@@ -70,7 +93,7 @@ std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
             ++m_nameCount;
             return known;
         }
-        if (known == name)
+        if (SameName(known, name))
             return known;
     }
 }

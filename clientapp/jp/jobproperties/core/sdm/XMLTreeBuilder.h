@@ -30,6 +30,8 @@ public:
     XMLTag* NewTag();
     // The arena's NUL-terminated copy of a name: one per distinct name.
     std::wstring_view Name(std::wstring_view name);
+    // The same for a name all of whose bytes are ASCII, without widening it first.
+    std::wstring_view AsciiName(std::string_view name);
     // The arena's NUL-terminated copy of `text`, from wide text or from well-formed UTF-8.
     std::wstring_view Text(std::wstring_view text);
     std::wstring_view Text(std::string_view utf8);
@@ -44,6 +46,7 @@ public:
     void AddChild(XMLTag& tag, XMLTag* child);
 
 private:
+    template <typename Char> std::wstring_view InternName(std::basic_string_view<Char> name);
     wchar_t* AllocateText(std::size_t length);
     void GrowNames();
 
