@@ -223,7 +223,9 @@ void CSDMDataXMLReader::ReadMedium(const XMLTag& tag)
     }
     if (!mediaID)
         return;
-    const auto filed = m_data->m_media.emplace(std::move(*mediaID), std::move(medium)).first;
+    // Documents list the media in id order: each goes after the last as a rule.
+    const auto filed =
+        m_data->m_media.try_emplace(m_data->m_media.end(), std::move(*mediaID), std::move(medium));
     m_currentMedium = filed->second.get();
 }
 
@@ -244,14 +246,16 @@ void CSDMDataXMLReader::ReadMaster(const XMLTag& tag)
     m_data->m_masters.emplace(std::move(jobID), std::move(master));
 }
 
-// The first value of a column wins.
+// The first value of a column wins. Documents list a medium's columns in key order: each goes
+// after the last as a rule.
 void CSDMDataXMLReader::ReadColumnValue(const XMLTag& tag)
 {
     if (m_currentMedium == nullptr)
         return;
     KeyValue pair = PairOf(tag, L"key", L"value");
+    auto& columns = m_currentMedium->m_columnValues;
     if (!pair.key.empty())
-        m_currentMedium->m_columnValues.try_emplace(pair.key, std::move(pair));
+        columns.try_emplace(columns.end(), pair.key, std::move(pair));
 }
 
 void CSDMDataXMLReader::ReadMediumKeyValue(const XMLTag& tag)

@@ -26,15 +26,16 @@ template <typename Char> std::size_t NameHash(std::basic_string_view<Char> name)
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-bool SameName(std::wstring_view known, std::wstring_view name)
+// Compared in line: names are short, and most lookups find theirs.
+template <typename Char> bool SameName(std::wstring_view known, std::basic_string_view<Char> name)
 {
-    return known == name;
-}
-
-bool SameName(std::wstring_view known, std::string_view ascii)
-{
-    return std::equal(known.begin(), known.end(), ascii.begin(), ascii.end(),
-                      [](wchar_t k, char c) { return k == static_cast<wchar_t>(c); });
+    if (known.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (known[i] != static_cast<wchar_t>(name[i]))
+            return false;
+    }
+    return true;
 }
 
 bool IsAscii(char byte)
