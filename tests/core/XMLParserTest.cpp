@@ -307,6 +307,22 @@ TEST(XMLParser, JoinsTheTokenBeforeCharacterDataWithIt)
         ExpectParses(c, /*decodeEntities=*/true);
 }
 
+// Names alike in length and end characters stay apart, and a name met in one text is found
+// again in the next one's arena, not in the last text's.
+TEST(XMLParser, KeepsNamesApartAndOwnedByTheirText)
+{
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(L"<abc axc='1' abc='2'><axc/><abc/></abc>", true), kXMLParseOk);
+    EXPECT_EQ(Describe(*parser.GetRoot()), L"abc[axc=\"1\" abc=\"2\"](axc)(abc)");
+    // The name stood far into the last text's arena, where this text's long value goes.
+    const std::wstring far = L"<r v='" + std::wstring(200, L'y') + L"'><abc/></r>";
+    ASSERT_EQ(parser.Translate(far.c_str(), true), kXMLParseOk);
+    const std::string value(400, 'z');
+    ASSERT_EQ(parser.Translate("<abc v='" + value + "'/>", true), kXMLParseOk);
+    EXPECT_EQ(Describe(*parser.GetRoot()),
+              L"abc[v=\"" + std::wstring(value.begin(), value.end()) + L"\"]");
+}
+
 // A parser reused for a larger text, then a smaller one, builds each tree whole.
 TEST(XMLParser, ReadsTextAfterTextWithOneParser)
 {

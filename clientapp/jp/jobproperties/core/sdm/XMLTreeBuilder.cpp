@@ -54,6 +54,7 @@ void XMLTreeBuilder::Start(std::size_t textLength)
 {
     m_names.clear();
     m_nameCount = 0;
+    m_recentNames.fill(std::wstring_view());
     m_heldAttributes.clear();
     m_arena.reset();
     const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCodeUnit);
@@ -84,6 +85,16 @@ std::wstring_view XMLTreeBuilder::AsciiName(std::string_view name)
 template <typename Char>
 std::wstring_view XMLTreeBuilder::InternName(std::basic_string_view<Char> name)
 {
+    std::wstring_view& recent = m_recentNames[RecentSlot(name)];
+    if (SameName(recent, name))
+        return recent;
+    recent = FindOrAddName(name);
+    return recent;
+}
+
+template <typename Char>
+std::wstring_view XMLTreeBuilder::FindOrAddName(std::basic_string_view<Char> name)
+{
     if (m_nameCount * 2 >= m_names.size())
         GrowNames();
     const std::size_t mask = m_names.size() - 1;
@@ -97,6 +108,15 @@ std::wstring_view XMLTreeBuilder::InternName(std::basic_string_view<Char> name)
         if (SameName(known, name))
             return known;
     }
+}
+
+template <typename Char> std::size_t XMLTreeBuilder::RecentSlot(std::basic_string_view<Char> name)
+{
+    if (name.empty())
+        return 0;
+    const auto first = static_cast<std::size_t>(name.front());
+    const auto last = static_cast<std::size_t>(name.back());
+    return (name.size() * 7 + first * 3 + last) % RecentNameSlots;
 }
 
 void XMLTreeBuilder::GrowNames()

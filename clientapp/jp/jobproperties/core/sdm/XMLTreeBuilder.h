@@ -3,6 +3,7 @@
 #include "XMLArenaBlock.h"
 #include "XMLAttribute.h"
 
+#include <array>
 #include <cstddef>
 #include <memory_resource>
 #include <optional>
@@ -47,6 +48,9 @@ public:
 
 private:
     template <typename Char> std::wstring_view InternName(std::basic_string_view<Char> name);
+    template <typename Char> std::wstring_view FindOrAddName(std::basic_string_view<Char> name);
+    // Where a name is kept among the recent ones: by its length and end characters.
+    template <typename Char> static std::size_t RecentSlot(std::basic_string_view<Char> name);
     wchar_t* AllocateText(std::size_t length);
     void GrowNames();
 
@@ -57,5 +61,8 @@ private:
     // half of them used; a free slot holds a view without data.
     std::vector<std::wstring_view> m_names;
     std::size_t m_nameCount = 0;
+    // The names met last, looked at before the table: documents repeat the same few names.
+    static constexpr std::size_t RecentNameSlots = 61;
+    std::array<std::wstring_view, RecentNameSlots> m_recentNames{};
     std::vector<XMLAttribute> m_heldAttributes;
 };
