@@ -3,6 +3,7 @@
 #include "CSDMDataXMLWriter.h"
 #include "SDMDataSections.h"
 #include "SDMDocumentResults.h"
+#include "StrFmt.h"
 #include "XMLParser.h"
 
 #include "KeyValueTesting.h"
@@ -322,4 +323,67 @@ TEST(SDMDocumentReader, DecodesEntityReferencesInValues)
          data);
     EXPECT_EQ(data.m_server, L"a&b<c>\"'");
     EXPECT_EQ(data.m_userName, L"&lt;");
+}
+
+// The medium-level elements add to the medium filed last: those of a medium without an id go
+// to the one before it, those before any medium are dropped, and a second document read by the
+// same reader starts without a current medium.
+TEST(SDMDocumentReader, MediumLevelElementsAddToTheLastFiledMedium)
+{
+    const wchar_t* const text =
+        L"<SDMData><PaperCatalog>"
+        L"<Early><ColumnValue key=\"a\" value=\"early\"/><PCPPDKeyValue key=\"*E\" value=\"1\"/>"
+        L"</Early>"
+        L"<PCMedia mid=\"m1\"><ColumnValue key=\"a\" value=\"1\"/></PCMedia>"
+        L"<PCMedia name=\"no id\"><ColumnValue key=\"b\" value=\"\"/>"
+        L"<ColumnValue key=\"b\" value=\"later\"/><ColumnValue value=\"no key\"/>"
+        L"<PCPPDKeyValue key=\"*PageSize\" value=\"A4\"/></PCMedia>"
+        L"</PaperCatalog></SDMData>";
+    CSDMData data;
+    CSDMDataXMLReader reader(&data);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(reader.ReadXML(text), kSDMDocumentOk);
+        ASSERT_EQ(data.m_media.size(), 1u);
+        const CPCData& medium = *data.m_media.at(L"m1");
+        EXPECT_EQ(medium.m_columnValues.size(), 2u);
+        EXPECT_EQ(medium.m_columnValues.at(L"a").value, L"1");
+        EXPECT_EQ(medium.m_columnValues.at(L"b").value, L"") << "the first value of a key stays";
+        EXPECT_EQ(medium.m_ppdKeyValues, (std::vector<KeyValue>{{L"*PageSize", L"A4"}}));
+    }
+}
+
+// The UTF-8 entry fills the set the decoded text fills, on documents at the edges: bytes that
+// are no UTF-8, references, empty and missing columns, media without ids, names and values
+// outside ASCII, character data beside the elements.
+TEST(SDMDocumentReader, ReadsEdgeDocumentsFromUtf8AsFromTheirDecodedText)
+{
+    const std::string documents[] = {
+        "<SDMData><PaperCatalog><PCColumn value=\"\" displayvalue=\"x\"/>"
+        "<PCColumn value=\"c\" displayvalue=\"\"/><PCColumn value=\"d\" displayvalue=\"D\"/>"
+        "<PCMedia mid=\"m\"><ColumnValue key=\"\" value=\"\"/><ColumnValue key=\"d\"/>"
+        "<ColumnValue key=\"c\" value=\"&lt;&amp;&gt;\"/></PCMedia></PaperCatalog></SDMData>",
+        "<SDMData><PaperCatalog><PCMedia mid=\"m\xC3\xA9\" name=\"\xE2\x82\xAC &quot;x&quot;\">"
+        "<ColumnValue k\xC3\xA9y=\"a\" key=\"\xF0\x9F\x96\xA8\" value=\"&amp;amp;\"/></PCMedia>"
+        "<PCMedia name=\"bare\"><ColumnValue key=\"late\" value=\"1\"/></PCMedia>"
+        "</PaperCatalog></SDMData>",
+        "<SDMData> text <Configuration server=\"s\"/>\"quoted\" tail <![CDATA[<x>]]>"
+        "<Device deviceID=\"7\"><PPDDefaults>x=y<DefaultKeyValue key=\"*D\" value=\"&apos;\"/>"
+        "</PPDDefaults></Device></SDMData>",
+        "<SDMData><PaperCatalog><PCMedia mid=\"m\"><ColumnValue key=\"a\" value=\"\xC3\"/>"
+        "</PCMedia></PaperCatalog></SDMData>",
+        "<SDMData><PaperCatalog><PCMedia mid=\"m\"/></PaperCatalog></SDMData>\xED\xA0\x80",
+        "<SDMData><PaperCatalog><PCMedia mid=\"m\"></PaperCatalog>",
+    };
+    for (const std::string& bytes : documents) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        CSDMData fromBytes;
+        fromBytes.m_server = L"kept";
+        CSDMData fromText;
+        fromText.m_server = L"kept";
+        EXPECT_EQ(CSDMDataXMLReader(&fromBytes).ReadXMLFromUtf8(bytes),
+                  CSDMDataXMLReader(&fromText).ReadXML(StrFmt::string2String(bytes)));
+        EXPECT_EQ(Write(fromBytes, kSDMFullDocument, kSDMAllDevices),
+                  Write(fromText, kSDMFullDocument, kSDMAllDevices));
+    }
 }

@@ -118,7 +118,7 @@ TEST(XMLLexan, CountsColumnsInCharactersOverUtf8)
     do {
         lexer.NextToken(token);
         after.emplace_back(lexer.LineNumber(), lexer.ColNumber());
-        texts.push_back(token.text);
+        texts.emplace_back(token.text);
     } while (token.kind != BasicXMLToken<char>::EndOfInput);
     const std::vector<std::pair<int, int>> expectedAfter = {{1, 2},  {1, 3},  {1, 5}, {1, 6},
                                                             {1, 11}, {1, 12}, {2, 4}, {2, 4}};

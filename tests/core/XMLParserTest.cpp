@@ -264,6 +264,11 @@ TEST(XMLParser, ReadsUtf8AsTheDecodedWideText)
         "<a><![CDATA[\xC3\xA9<\xE2\x82\xAC>]]>\xF0\x9F\x98\x80</a>",
         "<\xC3\xA9",
         "",
+        // Tokens joined to the character data after them.
+        "<a>\xC3\xA9>\xE2\x82\xAC</a>",
+        "<a> '\xC3\xA9' \xC3\xA9<b/>\"x\"y</a>",
+        "<a><![CDATA[\xC3\xA9&]]>\xE2\x82\xAC<![CDATA[]]> x</a>",
+        "<a \xC3\xA9=\xE2\x82\xAC b\xC3\xA9='&amp;\xC3\xA9'>\xC3\xA9x</a>",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
@@ -277,6 +282,45 @@ TEST(XMLParser, ReadsUtf8AsTheDecodedWideText)
             EXPECT_EQ(Describe(*utf8.GetRoot()), Describe(*wide.GetRoot()));
         }
     }
+}
+
+// Character data starts with the token read before the parser knew it was character data: the
+// token's text without the white space before it or the quotes around it, joined to what
+// follows up to the next '<'.
+TEST(XMLParser, JoinsTheTokenBeforeCharacterDataWithIt)
+{
+    const Case cases[] = {
+        {L"<a>x>y</a>", kXMLParseOk, L"a{x>y}"},
+        {L"<a> > y</a>", kXMLParseOk, L"a{> y}"},
+        {L"<a>=b = c</a>", kXMLParseOk, L"a{=b = c}"},
+        {L"<a>  'q'  r</a>", kXMLParseOk, L"a{q  r}"},
+        {L"<a>\"q\"r<b/>s</a>", kXMLParseOk, L"a{qr}{s}(b)"},
+        {L"<a>\"q\"r<b/>\"s</a>", kXMLParseFailed, L"a{qr}{s</a>}(b)"},
+        {L"<a>/]x[</a>", kXMLParseOk, L"a{/]x[}"},
+        {L"<a>name<b/>rest</a>", kXMLParseOk, L"a{name}{rest}(b)"},
+        {L"<a><![CDATA[c]]>d<![CDATA[e&]]></a>", kXMLParseOk, L"a{cd}{e&amp;}"},
+        {L"<a><![CDATA[]]>  d</a>", kXMLParseOk, L"a{  d}"},
+        {L"<a>x", kXMLParseFailed, L"a{x}"},
+        {L"<a>\"x", kXMLParseFailed, L"a{x}"},
+    };
+    for (const Case& c : cases)
+        ExpectParses(c, /*decodeEntities=*/true);
+}
+
+// Names alike in length and end characters stay apart, and a name met in one text is found
+// again in the next one's arena, not in the last text's.
+TEST(XMLParser, KeepsNamesApartAndOwnedByTheirText)
+{
+    XMLParser parser;
+    ASSERT_EQ(parser.Translate(L"<abc axc='1' abc='2'><axc/><abc/></abc>", true), kXMLParseOk);
+    EXPECT_EQ(Describe(*parser.GetRoot()), L"abc[axc=\"1\" abc=\"2\"](axc)(abc)");
+    // The name stood far into the last text's arena, where this text's long value goes.
+    const std::wstring far = L"<r v='" + std::wstring(200, L'y') + L"'><abc/></r>";
+    ASSERT_EQ(parser.Translate(far.c_str(), true), kXMLParseOk);
+    const std::string value(400, 'z');
+    ASSERT_EQ(parser.Translate("<abc v='" + value + "'/>", true), kXMLParseOk);
+    EXPECT_EQ(Describe(*parser.GetRoot()),
+              L"abc[v=\"" + std::wstring(value.begin(), value.end()) + L"\"]");
 }
 
 // A parser reused for a larger text, then a smaller one, builds each tree whole.

@@ -179,7 +179,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.erase(callId);
-        WakeIdleReader();
+        HandOnTurn();
         return -9;
     }
     const int32_t status = WaitForReply(pending, callId, request);
@@ -205,7 +205,7 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
             abandonedWith = -103;
         if (abandonedWith != 0) {
             m_pending.erase(callId);
-            WakeIdleReader();
+            HandOnTurn();
             return abandonedWith;
         }
         // A caller that finds nobody reading reads the stream itself until its reply is in,
@@ -217,7 +217,7 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
                 wait = std::clamp(std::chrono::ceil<milliseconds>(deadline - Clock::now()),
                                   milliseconds(1), wait);
             lock.unlock();
-            ReadTurn(static_cast<int>(wait.count()));
+            ReadTurn(static_cast<int>(wait.count()), Reader::Caller);
             lock.lock();
             continue;
         }
@@ -228,45 +228,37 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
 // The reader thread reads while no call waits for its reply; the callers read meanwhile.
 void Connection::ReadLoop()
 {
-    // While calls follow one another the reader looks again after a while instead of being
-    // woken at the end of each; a longer call wakes it when the last caller goes.
-    constexpr auto lookAgain = std::chrono::milliseconds(1);
+    // While calls come and go the reader looks now and then whether the connection has fallen
+    // idle, so that no call has to wake it on its way out. Events that come in the meantime
+    // wait at most this long.
+    constexpr auto lookAgain = std::chrono::milliseconds(10);
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            bool looked = false;
-            while (!m_ended && (m_reading || !m_pending.empty())) {
-                if (!looked) {
-                    m_readerWake.wait_for(lock, lookAgain);
-                    looked = true;
-                    continue;
-                }
-                m_readerAsleep = true;
-                m_readerWake.wait(lock);
-                m_readerAsleep = false;
-            }
+            while (!m_ended && (m_reading || !m_pending.empty()))
+                m_readerWake.wait_for(lock, lookAgain);
             if (m_ended)
                 return;
         }
         // Waiting here takes no turn, so a caller that comes meanwhile reads its own reply.
         m_stream->WaitReadable(-1);
-        if (!ReadTurn(0))
+        if (!ReadTurn(0, Reader::IdleThread))
             return;
     }
 }
 
-bool Connection::ReadTurn(int timeoutMs)
+bool Connection::ReadTurn(int timeoutMs, Reader reader)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_reading || m_ended)
+        if (m_reading || m_ended || (reader == Reader::IdleThread && !m_pending.empty()))
             return !m_ended;
         m_reading = true;
     }
     // Frames the stream already holds are read before the turn goes: nobody's wait for the
     // socket would see them.
     bool alive = true;
-    if (m_stream->HasBufferedBytes() || m_stream->WaitReadable(timeoutMs)) {
+    if (m_stream->FillWithin(timeoutMs)) {
         do
             alive = ReadOneFrame();
         while (alive && m_stream->HasBufferedBytes());
@@ -274,20 +266,17 @@ bool Connection::ReadTurn(int timeoutMs)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reading = false;
-        // A caller still waiting takes the turn next.
-        if (!m_pending.empty())
-            m_pending.begin()->second->arrived.notify_one();
-        WakeIdleReader();
+        HandOnTurn();
     }
     if (!alive)
         EndOfStream();
     return alive;
 }
 
-void Connection::WakeIdleReader()
+void Connection::HandOnTurn()
 {
-    if (m_readerAsleep && m_pending.empty() && !m_reading)
-        m_readerWake.notify_one();
+    if (!m_reading && !m_pending.empty())
+        m_pending.begin()->second->arrived.notify_one();
 }
 
 bool Connection::ReadOneFrame()
@@ -369,8 +358,9 @@ bool Connection::QueueEvent(const Frame& frame)
 void Connection::FailAllPending()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const int32_t status = m_lost ? -9 : CONCORD_CORE_TRANSPORT_CLOSED;
     for (auto& entry : m_pending) {
-        entry.second->status = -9;
+        entry.second->status = status;
         entry.second->done = true;
         entry.second->arrived.notify_one();
     }

@@ -33,8 +33,9 @@ struct CallRequest
 
 // One client connection to a server. A caller waiting for its reply reads the stream itself
 // while no other thread does; otherwise it sleeps until the reader hands the reply over. A
-// reader thread reads while no call waits for its reply, and an event thread runs the connection
-// callbacks, so a callback may itself make calls. Both threads end in Close().
+// reader thread reads while no call waits for its reply (it never needs waking when calls end),
+// and an event thread runs the connection callbacks, so a callback may itself make calls. Both
+// threads end in Close().
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
@@ -82,20 +83,25 @@ private:
     Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId);
     void Start();
     void ReadLoop();
+    enum class Reader
+    {
+        Caller,
+        IdleThread, // reads only while no call waits: the callers read their own replies
+    };
     // Takes the turn to read when nobody has it and, once the stream has bytes within
     // `timeoutMs`, reads frames until it holds none. False once the stream has ended.
-    bool ReadTurn(int timeoutMs);
+    bool ReadTurn(int timeoutMs, Reader reader);
     // Reads a frame and hands it on; false at the end of the stream or on a broken frame.
     bool ReadOneFrame();
-    // Wakes the reader thread from its long wait once no call waits and nobody reads. Under
-    // m_mutex.
-    void WakeIdleReader();
+    // Wakes a waiting call to take the turn when nobody reads. Under m_mutex.
+    void HandOnTurn();
     // Fails the waiting calls and ends both threads' loops; the first call only counts.
     void EndOfStream();
     void EventLoop();
     void DeliverReply(uint32_t callId, const ReplyBody& reply);
     // False when the event breaks the protocol so that the connection must end.
     bool QueueEvent(const Frame& frame);
+    // Fails the waiting calls as the connection's loss, or as closed here by Close().
     void FailAllPending();
     int32_t WaitForReply(PendingCall& pending, uint32_t callId, const CallRequest& request);
 
@@ -109,7 +115,6 @@ private:
     bool m_ended = false;   // guarded by m_mutex; the stream can no longer be read
     bool m_reading = false; // guarded by m_mutex; a thread has the turn to read m_stream
     std::condition_variable m_readerWake; // the reader thread's wait while calls read
-    bool m_readerAsleep = false; // guarded by m_mutex; the reader waits for WakeIdleReader
     Frame m_readFrame; // used by the thread that has the turn; keeps its capacity
     uint32_t m_nextCallId = 1;                                // guarded by m_mutex
     std::unordered_map<uint32_t, PendingCall*> m_pending;     // guarded by m_mutex

@@ -139,6 +139,33 @@ public:
     bool WaitReadable(int timeoutMs) override { return PollReadable(m_fd, timeoutMs); }
     bool HasBufferedBytes() override { return m_bufferBegin < m_bufferEnd; }
 
+    // The wait is the socket's receive time-out, set when it changes; from then on a read that
+    // runs into it mid-frame reads on.
+    bool FillWithin(int timeoutMs) override
+    {
+        if (HasBufferedBytes())
+            return true;
+        if (timeoutMs > 0 && timeoutMs != m_receiveTimeoutMs) {
+            const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+            if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0)
+                return PollReadable(m_fd, timeoutMs);
+            m_receiveTimeoutMs = timeoutMs;
+        }
+        for (;;) {
+            const ssize_t n =
+                ::recv(m_fd, m_buffer.data(), m_buffer.size(), timeoutMs > 0 ? 0 : MSG_DONTWAIT);
+            if (n > 0) {
+                m_bufferBegin = 0;
+                m_bufferEnd = static_cast<std::size_t>(n);
+                return true;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            // The end of the stream or an error shows in the next read.
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+
     void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
 
 private:
@@ -160,7 +187,7 @@ private:
     {
         for (;;) {
             const ssize_t n = ::recv(m_fd, at, size, 0);
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && (errno == EINTR || (m_receiveTimeoutMs > 0 && errno == EAGAIN)))
                 continue;
             if (n <= 0)
                 return false;
@@ -173,6 +200,7 @@ private:
     std::array<char, 4096> m_buffer{}; // read ahead; m_bufferBegin..m_bufferEnd not yet taken
     std::size_t m_bufferBegin = 0;
     std::size_t m_bufferEnd = 0;
+    int m_receiveTimeoutMs = 0; // set by FillWithin; 0 while the socket's own holds
 };
 
 // TLS on a non-blocking socket: the SSL object is used under m_mutex, and waiting for the

@@ -37,6 +37,10 @@ public:
     // Whether bytes taken off the socket wait in the stream for a read, where WaitReadable does
     // not see them. For the reading thread.
     virtual bool HasBufferedBytes() { return false; }
+    // Waits up to `timeoutMs` (0: not at all) until a read would not block, and may take the
+    // socket's bytes into the stream while at it (one system call where a wait and a read
+    // would take two). For the reading thread.
+    virtual bool FillWithin(int timeoutMs) { return HasBufferedBytes() || WaitReadable(timeoutMs); }
     // Makes a blocked read or write return false; safe from any thread.
     virtual void Shutdown() = 0;
     // Bounds every wait for the socket by `limit` (not owned) until called with null; a wait

@@ -107,6 +107,7 @@ int CSDMDataXMLReader::Fill(const XMLParser& parser, int parseResult)
     if (parseResult != kXMLParseOk)
         return kSDMDocumentParseError;
     m_data->Clear();
+    m_currentMedium = nullptr;
     ReadNodeInfo(*parser.GetRoot(), 0);
     return kSDMDocumentOk;
 }
@@ -222,8 +223,10 @@ void CSDMDataXMLReader::ReadMedium(const XMLTag& tag)
     }
     if (!mediaID)
         return;
-    m_currentMediaID = *mediaID;
-    m_data->m_media.emplace(std::move(*mediaID), std::move(medium));
+    // Documents list the media in id order: each goes after the last as a rule.
+    const auto filed =
+        m_data->m_media.try_emplace(m_data->m_media.end(), std::move(*mediaID), std::move(medium));
+    m_currentMedium = filed->second.get();
 }
 
 void CSDMDataXMLReader::ReadMaster(const XMLTag& tag)
@@ -243,21 +246,22 @@ void CSDMDataXMLReader::ReadMaster(const XMLTag& tag)
     m_data->m_masters.emplace(std::move(jobID), std::move(master));
 }
 
+// The first value of a column wins. Documents list a medium's columns in key order: each goes
+// after the last as a rule.
 void CSDMDataXMLReader::ReadColumnValue(const XMLTag& tag)
 {
-    const auto medium = m_data->m_media.find(m_currentMediaID);
-    KeyValue pair = PairOf(tag, L"key", L"value");
-    if (pair.key.empty() || medium == m_data->m_media.end() || !medium->second)
+    if (m_currentMedium == nullptr)
         return;
-    CStdStr<wchar_t> column = pair.key;
-    medium->second->m_columnValues.emplace(std::move(column), std::move(pair));
+    KeyValue pair = PairOf(tag, L"key", L"value");
+    auto& columns = m_currentMedium->m_columnValues;
+    if (!pair.key.empty())
+        columns.try_emplace(columns.end(), pair.key, std::move(pair));
 }
 
 void CSDMDataXMLReader::ReadMediumKeyValue(const XMLTag& tag)
 {
-    const auto medium = m_data->m_media.find(m_currentMediaID);
-    if (medium != m_data->m_media.end() && medium->second)
-        medium->second->m_ppdKeyValues.push_back(PairOf(tag, L"key", L"value"));
+    if (m_currentMedium != nullptr)
+        m_currentMedium->m_ppdKeyValues.push_back(PairOf(tag, L"key", L"value"));
 }
 
 void CSDMDataXMLReader::ReadInstalledOption(const XMLTag& tag)

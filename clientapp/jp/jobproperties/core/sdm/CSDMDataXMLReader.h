@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CSDMData;
+struct CPCData;
 struct SDMDeviceData;
 class XMLParser;
 class XMLTag;
@@ -42,7 +43,7 @@ private:
     SDMDeviceData* CurrentDevice() const;
 
     CSDMData* m_data;
-    CStdStr<wchar_t> m_currentMediaID;
+    CPCData* m_currentMedium = nullptr; // the filed record the medium-level elements add to
     CStdStr<wchar_t> m_currentKeyword;
     int m_currentDevice = -1; // index of the device the device-level elements belong to
 };

@@ -37,6 +37,9 @@ public:
     // The unread code units; empty at or past the end.
     View Rest() const { return Rest(m_position); }
 
+    // The last `count` code units read, which must all lie within the text.
+    View Before(std::size_t count) const { return m_text.substr(m_position - count, count); }
+
     // Moves past `count` code units of Rest().
     void Skip(std::size_t count) { m_position += count; }
 

@@ -30,14 +30,6 @@ std::array<bool, 128> MakeAsciiNameChars()
 
 const std::array<bool, 128> AsciiNameChars = MakeAsciiNameChars();
 
-template <typename Char>
-void SetToken(BasicXMLToken<Char>& token, typename BasicXMLToken<Char>::TokenType kind,
-              const char* ascii)
-{
-    token.kind = kind;
-    token.text.assign(ascii, ascii + std::strlen(ascii));
-}
-
 template <typename Char> bool EqualsAscii(std::basic_string_view<Char> text, const char* ascii)
 {
     return std::equal(text.begin(), text.end(), ascii, ascii + std::strlen(ascii),
@@ -113,7 +105,7 @@ const typename BasicXMLLexan<Char>::TextPosition& BasicXMLLexan<Char>::Position(
 template <typename Char> BasicXMLToken<Char>& BasicXMLLexan<Char>::NextToken(Token& token)
 {
     token.kind = Token::None;
-    token.text.clear();
+    token.text = {};
     int c = m_input.get();
     while (IsWhiteSpace(c))
         c = m_input.get();
@@ -130,25 +122,32 @@ template <typename Char> BasicXMLToken<Char>& BasicXMLLexan<Char>::NextToken(Tok
         GetMarkup(token);
         break;
     case '>':
-        SetToken(token, Token::TagClose, ">");
+        SetToken(token, Token::TagClose, 1);
         break;
     case '=':
-        SetToken(token, Token::Equals, "=");
+        SetToken(token, Token::Equals, 1);
         break;
     case '[':
-        SetToken(token, Token::OpenBracket, "[");
+        SetToken(token, Token::OpenBracket, 1);
         break;
     case ']':
-        SetToken(token, Token::CloseBracket, "]");
+        SetToken(token, Token::CloseBracket, 1);
         break;
     case '/':
-        SetToken(token, Token::Slash, "/");
+        SetToken(token, Token::Slash, 1);
         break;
     default:
         GetName(token, c);
         break;
     }
     return token;
+}
+
+template <typename Char>
+void BasicXMLLexan<Char>::SetToken(Token& token, typename Token::TokenType kind, std::size_t units)
+{
+    token.kind = kind;
+    token.text = m_input.Before(units);
 }
 
 // A character that is no name character gives an empty name and stays unread, so that the next
@@ -167,7 +166,7 @@ template <typename Char> void BasicXMLLexan<Char>::GetName(Token& token, int fir
             length += units;
         }
     }
-    token.text.assign(rest.data(), length);
+    token.text = rest.substr(0, length);
     m_input.Skip(length);
 }
 
@@ -178,7 +177,7 @@ template <typename Char> void BasicXMLLexan<Char>::GetQuotedString(Token& token,
     const std::basic_string_view<Char> rest = m_input.Rest();
     const std::size_t end = rest.find(static_cast<Char>(quote));
     const std::size_t length = end == std::basic_string_view<Char>::npos ? rest.size() : end;
-    token.text.assign(rest.data(), length);
+    token.text = rest.substr(0, length);
     m_input.Skip(length);
     m_input.get(); // the closing quote, or the end
 }
@@ -188,14 +187,14 @@ template <typename Char> void BasicXMLLexan<Char>::GetMarkup(Token& token)
 {
     const int c = m_input.get();
     if (c == '/') {
-        SetToken(token, Token::EndTagOpen, "</");
+        SetToken(token, Token::EndTagOpen, 2);
     } else if (c == '!') {
         GetDeclaration(token);
     } else if (c == '?') {
         GetInstruction(token);
     } else {
         m_input.putback();
-        SetToken(token, Token::TagOpen, "<");
+        SetToken(token, Token::TagOpen, 1);
     }
 }
 
@@ -233,7 +232,8 @@ template <typename Char> void BasicXMLLexan<Char>::GetDeclarationKeyword(Token& 
          {std::pair{"DOCTYPE", Token::DocType}, std::pair{"ELEMENT", Token::ElementDecl},
           std::pair{"ATTLIST", Token::AttListDecl}}) {
         if (EqualsAscii(word, keyword)) {
-            SetToken(token, kind, keyword);
+            token.kind = kind;
+            token.text = word;
             return;
         }
     }
@@ -264,14 +264,16 @@ template <typename Char> void BasicXMLLexan<Char>::GetCData(Token& token)
         return;
     }
     token.kind = Token::CharData;
-    token.text.reserve(section.text.size());
+    m_built.clear();
+    m_built.reserve(section.text.size());
     for (const Char c : section.text) {
         const char* reference = MarkupReference(c);
         if (reference != nullptr)
-            token.text.append(reference, reference + std::strlen(reference));
+            m_built.append(reference, reference + std::strlen(reference));
         else
-            token.text.push_back(c);
+            m_built.push_back(c);
     }
+    token.text = m_built;
 }
 
 // Sets the token's text to the characters before the next `terminator` and reads past it.
@@ -281,11 +283,11 @@ template <typename Char> bool BasicXMLLexan<Char>::ReadUpTo(Token& token, const 
     const std::basic_string_view<Char> rest = m_input.Rest();
     const std::size_t end = FindAscii(rest, terminator);
     if (end == std::basic_string_view<Char>::npos) {
-        token.text.assign(rest);
+        token.text = rest;
         m_input.Skip(rest.size());
         return false;
     }
-    token.text.assign(rest.data(), end);
+    token.text = rest.substr(0, end);
     m_input.Skip(end + std::strlen(terminator));
     return true;
 }
@@ -299,7 +301,17 @@ template <typename Char> void BasicXMLLexan<Char>::GetCharData(Token& token)
         token.kind = Token::EndOfInput;
         return;
     }
-    token.text.append(rest.data(), end);
+    const std::basic_string_view<Char> data = rest.substr(0, end);
+    if (token.text.empty()) {
+        token.text = data;
+    } else if (token.text.data() + token.text.size() == data.data()) {
+        token.text = {token.text.data(), token.text.size() + data.size()};
+    } else {
+        if (token.text.data() != m_built.data())
+            m_built.assign(token.text);
+        m_built.append(data);
+        token.text = m_built;
+    }
     m_input.Skip(end);
     token.kind = Token::CharData;
 }

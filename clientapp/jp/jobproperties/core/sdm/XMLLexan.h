@@ -4,6 +4,7 @@
 #include "XMLToken.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The lexer of the module's XML parser: reads tokens from a wide text, or from a well-formed
@@ -46,6 +47,8 @@ private:
     };
 
     const TextPosition& Position() const;
+    // A token whose text is the last `units` code units read.
+    void SetToken(Token& token, typename Token::TokenType kind, std::size_t units);
     void GetName(Token& token, int first);
     void GetQuotedString(Token& token, int quote);
     void GetMarkup(Token& token);
@@ -57,6 +60,7 @@ private:
     [[nodiscard]] bool ReadUpTo(Token& token, const char* terminator);
 
     XMLInputStream<Char> m_input;
+    std::basic_string<Char> m_built; // the text of a token made here; reused, so rarely grown
     mutable TextPosition m_position; // asking again counts only what was read since
 };
 

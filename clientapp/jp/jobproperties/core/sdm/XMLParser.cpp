@@ -136,7 +136,7 @@ template <typename Char> bool XMLParser::TagName(Reading<Char>& in, XMLTag& tag)
     using Token = BasicXMLToken<Char>;
     if (!in.IsAt(Token::Name))
         return false;
-    m_builder.SetName(tag, m_builder.Name(WideText(in.token.text)));
+    m_builder.SetName(tag, Name(in.token.text));
     Advance(in);
     return true;
 }
@@ -156,7 +156,7 @@ template <typename Char> bool XMLParser::AttributeList(Reading<Char>& in)
 template <typename Char> bool XMLParser::Attribute(Reading<Char>& in)
 {
     using Token = BasicXMLToken<Char>;
-    const std::wstring_view name = m_builder.Name(WideText(in.token.text));
+    const std::wstring_view name = Name(in.token.text);
     Advance(in);
     if (!Match(in, Token::Equals))
         return false;
@@ -191,8 +191,7 @@ template <typename Char> bool XMLParser::Content(Reading<Char>& in, XMLTag& tag,
         default:
             in.lexer.GetCharData(in.token);
             if (!in.token.text.empty())
-                m_builder.AddContent(tag,
-                                     m_builder.Text(std::basic_string_view<Char>(in.token.text)));
+                m_builder.AddContent(tag, m_builder.Text(in.token.text));
             Advance(in);
             break;
         }
@@ -209,10 +208,19 @@ template <typename Char> bool XMLParser::EndTag(Reading<Char>& in)
     return Match(in, Token::TagClose);
 }
 
-std::wstring_view XMLParser::WideText(const std::string& utf8)
+namespace {
+
+bool IsAscii(std::string_view utf8)
 {
-    if (std::all_of(utf8.begin(), utf8.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+} // namespace
+
+std::wstring_view XMLParser::WideText(std::string_view utf8)
+{
+    if (IsAscii(utf8)) {
         m_wideText.assign(utf8.begin(), utf8.end());
         return m_wideText;
     }
@@ -221,10 +229,15 @@ std::wstring_view XMLParser::WideText(const std::string& utf8)
     return m_wideText;
 }
 
-template <typename Char>
-std::wstring_view XMLParser::AttributeValue(const std::basic_string<Char>& text)
+std::wstring_view XMLParser::Name(std::string_view utf8)
 {
-    if (!m_decodeEntities || text.find(Char{'&'}) == std::basic_string<Char>::npos)
-        return m_builder.Text(std::basic_string_view<Char>(text));
+    return IsAscii(utf8) ? m_builder.AsciiName(utf8) : m_builder.Name(WideText(utf8));
+}
+
+template <typename Char>
+std::wstring_view XMLParser::AttributeValue(std::basic_string_view<Char> text)
+{
+    if (!m_decodeEntities || text.find(Char{'&'}) == std::basic_string_view<Char>::npos)
+        return m_builder.Text(text);
     return m_builder.Text(StrUtl::ConvertFromXML(CStdStr<wchar_t>(WideText(text))));
 }

@@ -70,9 +70,12 @@ private:
     int Eof() const { return kXMLParseFailed; }
 
     // The current token's text as wide text: the token's own, or decoded into m_wideText.
-    std::wstring_view WideText(const std::wstring& text) const { return text; }
-    std::wstring_view WideText(const std::string& utf8);
-    template <typename Char> std::wstring_view AttributeValue(const std::basic_string<Char>& text);
+    std::wstring_view WideText(std::wstring_view text) const { return text; }
+    std::wstring_view WideText(std::string_view utf8);
+    // The arena's copy of a name, found without decoding when it is ASCII.
+    std::wstring_view Name(std::wstring_view text) { return m_builder.Name(text); }
+    std::wstring_view Name(std::string_view utf8);
+    template <typename Char> std::wstring_view AttributeValue(std::basic_string_view<Char> text);
 
     XMLTreeBuilder m_builder;
     XMLTag* m_root = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 // One token of the XML lexer: its kind and the text it carries, in the code units of the text
 // being read (UTF-32 or UTF-8). The text is empty for kinds that carry none; it is never absent.
@@ -36,8 +36,10 @@ template <typename Char> struct BasicXMLToken
     bool operator!=(const BasicXMLToken& other) const { return kind != other.kind; }
 
     TokenType kind = None;
-    // Reused from token to token, so reading allocates only to grow it.
-    std::basic_string<Char> text;
+    // A view into the text being read, or into the lexer's own where it makes the text (a
+    // CDATA section's references, character data joined to a token that did not end where it
+    // begins). Valid until the lexer reads the next token.
+    std::basic_string_view<Char> text;
 };
 
 using XMLToken = BasicXMLToken<wchar_t>;

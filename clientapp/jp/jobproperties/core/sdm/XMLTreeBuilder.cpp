@@ -16,13 +16,26 @@ constexpr std::size_t MinArenaBytes = 4096;
 
 constexpr std::size_t MinNameSlots = 64; // a power of two
 
-// FNV-1a over the characters, its high half folded into the low bits the table uses.
-std::size_t NameHash(std::wstring_view name)
+// FNV-1a over the characters, its high half folded into the low bits the table uses. An ASCII
+// name hashes alike as bytes and as wide characters.
+template <typename Char> std::size_t NameHash(std::basic_string_view<Char> name)
 {
     uint64_t hash = 0xCBF29CE484222325u;
-    for (const wchar_t c : name)
+    for (const Char c : name)
         hash = (hash ^ static_cast<uint32_t>(c)) * 0x100000001B3u;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+// Compared in line: names are short, and most lookups find theirs.
+template <typename Char> bool SameName(std::wstring_view known, std::basic_string_view<Char> name)
+{
+    if (known.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (known[i] != static_cast<wchar_t>(name[i]))
+            return false;
+    }
+    return true;
 }
 
 bool IsAscii(char byte)
@@ -41,6 +54,7 @@ void XMLTreeBuilder::Start(std::size_t textLength)
 {
     m_names.clear();
     m_nameCount = 0;
+    m_recentNames.fill(std::wstring_view());
     m_heldAttributes.clear();
     m_arena.reset();
     const std::size_t wanted = std::max(MinArenaBytes, textLength * ArenaBytesPerCodeUnit);
@@ -60,6 +74,27 @@ XMLTag* XMLTreeBuilder::NewTag()
 
 std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
 {
+    return InternName(name);
+}
+
+std::wstring_view XMLTreeBuilder::AsciiName(std::string_view name)
+{
+    return InternName(name);
+}
+
+template <typename Char>
+std::wstring_view XMLTreeBuilder::InternName(std::basic_string_view<Char> name)
+{
+    std::wstring_view& recent = m_recentNames[RecentSlot(name)];
+    if (SameName(recent, name))
+        return recent;
+    recent = FindOrAddName(name);
+    return recent;
+}
+
+template <typename Char>
+std::wstring_view XMLTreeBuilder::FindOrAddName(std::basic_string_view<Char> name)
+{
     if (m_nameCount * 2 >= m_names.size())
         GrowNames();
     const std::size_t mask = m_names.size() - 1;
@@ -70,9 +105,18 @@ std::wstring_view XMLTreeBuilder::Name(std::wstring_view name)
             ++m_nameCount;
             return known;
         }
-        if (known == name)
+        if (SameName(known, name))
             return known;
     }
+}
+
+template <typename Char> std::size_t XMLTreeBuilder::RecentSlot(std::basic_string_view<Char> name)
+{
+    if (name.empty())
+        return 0;
+    const auto first = static_cast<std::size_t>(name.front());
+    const auto last = static_cast<std::size_t>(name.back());
+    return (name.size() * 7 + first * 3 + last) % RecentNameSlots;
 }
 
 void XMLTreeBuilder::GrowNames()

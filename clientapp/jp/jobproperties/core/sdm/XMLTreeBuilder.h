@@ -3,6 +3,7 @@
 #include "XMLArenaBlock.h"
 #include "XMLAttribute.h"
 
+#include <array>
 #include <cstddef>
 #include <memory_resource>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     XMLTag* NewTag();
     // The arena's NUL-terminated copy of a name: one per distinct name.
     std::wstring_view Name(std::wstring_view name);
+    // The same for a name all of whose bytes are ASCII, without widening it first.
+    std::wstring_view AsciiName(std::string_view name);
     // The arena's NUL-terminated copy of `text`, from wide text or from well-formed UTF-8.
     std::wstring_view Text(std::wstring_view text);
     std::wstring_view Text(std::string_view utf8);
@@ -44,6 +47,10 @@ public:
     void AddChild(XMLTag& tag, XMLTag* child);
 
 private:
+    template <typename Char> std::wstring_view InternName(std::basic_string_view<Char> name);
+    template <typename Char> std::wstring_view FindOrAddName(std::basic_string_view<Char> name);
+    // Where a name is kept among the recent ones: by its length and end characters.
+    template <typename Char> static std::size_t RecentSlot(std::basic_string_view<Char> name);
     wchar_t* AllocateText(std::size_t length);
     void GrowNames();
 
@@ -54,5 +61,8 @@ private:
     // half of them used; a free slot holds a view without data.
     std::vector<std::wstring_view> m_names;
     std::size_t m_nameCount = 0;
+    // The names met last, looked at before the table: documents repeat the same few names.
+    static constexpr std::size_t RecentNameSlots = 61;
+    std::array<std::wstring_view, RecentNameSlots> m_recentNames{};
     std::vector<XMLAttribute> m_heldAttributes;
 };

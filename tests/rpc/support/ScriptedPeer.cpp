@@ -1,0 +1,120 @@
+#include "ScriptedPeer.h"
+
+#include <ccore/ccore.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Collects what the frame writers write.
+class ByteSink : public ccore::Stream
+{
+public:
+    explicit ByteSink(std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool WriteAll(const void* data, std::size_t size) override
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        m_bytes.insert(m_bytes.end(), p, p + size);
+        return true;
+    }
+    bool ReadAll(void*, std::size_t) override { return false; }
+    void Shutdown() override {}
+
+private:
+    std::vector<uint8_t>& m_bytes;
+};
+
+uint16_t PortOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+ScriptedPeer::ScriptedPeer()
+{
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 1) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+    }
+}
+
+ScriptedPeer::~ScriptedPeer()
+{
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
+}
+
+int32_t ScriptedPeer::Connect()
+{
+    if (m_listenFd < 0)
+        return -9;
+    m_acceptThread = std::thread([this] {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto stream = ccore::MakePlainStream(fd);
+        ccore::Frame hello;
+        ccore::HelloFrame asked;
+        if (!ccore::ReadFrame(*stream, hello) || !ccore::DecodeHello(hello, asked))
+            return;
+        ccore::HelloFrame agreed;
+        agreed.level = asked.level < 0 ? 16 : asked.level;
+        agreed.processId = static_cast<int32_t>(::getpid());
+        if (ccore::WriteFrame(*stream, ccore::FrameKind::HelloReply, 0, ccore::EncodeHello(agreed)))
+            m_stream = std::move(stream);
+    });
+    int32_t level = -1;
+    const int32_t transport =
+        concord_trpc_io_initialize("127.0.0.1", PortOf(m_listenFd), &level, 5, 0, 0);
+    m_acceptThread.join();
+    return transport;
+}
+
+ScriptedPeer::Call ScriptedPeer::ReadCall()
+{
+    ccore::Frame frame;
+    ccore::CallFrame call;
+    if (m_stream == nullptr || !ccore::ReadFrame(*m_stream, frame) ||
+        frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, call))
+        return Call{};
+    return Call{frame.callId, call.name};
+}
+
+ScriptedPeer::Batch& ScriptedPeer::Batch::Reply(uint32_t callId, int32_t status)
+{
+    ByteSink sink(m_bytes);
+    ccore::WriteReplyFrame(sink, callId, status, nullptr, 0, false);
+    return *this;
+}
+
+ScriptedPeer::Batch& ScriptedPeer::Batch::Event(int32_t code, int32_t argument)
+{
+    ByteSink sink(m_bytes);
+    ccore::WriteFrame(sink, ccore::FrameKind::Event, 0,
+                      ccore::EncodeEvent(code, argument, nullptr, 0));
+    return *this;
+}
+
+bool ScriptedPeer::Send(const Batch& batch)
+{
+    return m_stream != nullptr && m_stream->WriteAll(batch.Bytes().data(), batch.Bytes().size());
+}
+
+void ScriptedPeer::Close()
+{
+    m_stream.reset();
+}
