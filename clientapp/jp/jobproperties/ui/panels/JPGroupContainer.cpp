@@ -1,8 +1,10 @@
 #include "JPGroupContainer.h"
 
+#include "JPAboutPanel.h"
 #include "JPBasicPanel.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
+#include "JPPrinterPanel.h"
 #include "JPStampingPanel.h"
 #include "JPTintwellPanel.h"
 #include "JPUIScale.h"
@@ -64,6 +66,10 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
         return new JPWorkflowPanel(m_nSession, parent, group);
     case GroupPanelKind::Stamping:
         return new JPStampingPanel(m_nSession, parent, group);
+    case GroupPanelKind::Printer:
+        return new JPPrinterPanel(m_nSession, parent, group);
+    case GroupPanelKind::About:
+        return new JPAboutPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }
