@@ -6,9 +6,9 @@
 #include "JPServer.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
+#include "UIBase.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
-#include "UIBase.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -16,6 +16,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -44,6 +45,18 @@ enum ServerInfoKind : JPSERVERINFO
     PsSupport = 14,
     TintwellSupport = 15,
     MemoryPresent = 16,
+};
+
+// A label in bold, whatever font the window later gives all its texts.
+class BoldText : public wxStaticText
+{
+public:
+    BoldText(wxWindow* parent, const wxString& text)
+        : wxStaticText(parent, wxID_ANY, wxControl::EscapeMnemonics(text))
+    {
+        SetFont(GetFont());
+    }
+    bool SetFont(const wxFont& font) override { return wxStaticText::SetFont(font.Bold()); }
 };
 
 const JPServer* ServerOf(long session)
@@ -223,15 +236,13 @@ wxFlexGridSizer* JPAboutControls::CreateServerInfoUI()
 void JPAboutControls::AddServerRow(wxFlexGridSizer* grid, const wxString& label,
                                    const wxString& value, bool bold)
 {
-    wxStaticText* name = UIBase::CreateStaticUI(this, UILanguageManager::Localize1(label), false);
-    wxStaticText* text = UIBase::CreateStaticUI(this, value, false);
-    if (bold) {
-        const wxFont font = name->GetFont().Bold();
-        name->SetFont(font);
-        text->SetFont(font);
-    }
-    grid->Add(name, 0, wxLEFT, TextIndent);
-    grid->Add(text, 0, wxLEFT, TextIndent);
+    const wxString name = UILanguageManager::Localize1(label);
+    wxStaticText* nameText =
+        bold ? new BoldText(this, name) : UIBase::CreateStaticUI(this, name, false);
+    wxStaticText* valueText =
+        bold ? new BoldText(this, value) : UIBase::CreateStaticUI(this, value, false);
+    grid->Add(nameText, 0, wxLEFT, TextIndent);
+    grid->Add(valueText, 0, wxLEFT, TextIndent);
 }
 
 wxStaticBitmap* JPAboutControls::CreatePictureUI()

@@ -17,10 +17,13 @@ wxEND_EVENT_TABLE()
 JPHyperTextCtrl::JPHyperTextCtrl(wxWindow* parent, long session, const wxString& label)
     : wxStaticText(parent, wxID_ANY, label), m_nSession(session)
 {
-    wxFont font = GetFont();
-    font.SetUnderlined(true);
-    SetFont(font);
+    SetFont(GetFont());
     SetForegroundColour(*wxBLUE);
+}
+
+bool JPHyperTextCtrl::SetFont(const wxFont& font)
+{
+    return wxStaticText::SetFont(font.Underlined());
 }
 
 JPHyperTextCtrl::~JPHyperTextCtrl() = default;

@@ -5,8 +5,8 @@
 #include "JPCtrlData.h"
 #include "JPServer.h"
 #include "JPUISession.h"
-#include "UILanguageManager.h"
 #include "UIBase.h"
+#include "UILanguageManager.h"
 #include "UITrayInfo.h"
 
 #include <wx/dcclient.h>
