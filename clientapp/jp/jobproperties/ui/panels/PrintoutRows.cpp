@@ -4,31 +4,32 @@
 
 namespace {
 
-const char* const GroupRowStart = "<tr bgcolor='#EAEAEA'>\n";
-const char* const GroupCellStart =
-    "<td width='100%' nowrap><font color='#333366' size='2'><strong>\n";
-const char* const GroupCellEnd = "</strong></font></td>\n";
-const char* const GroupRowEnd = "</tr>\n";
-const char* const SubHeaderRowStart = "<tr bgcolor='#FFFFFF'>\n";
-const char* const SubHeaderCellStart =
-    "<td nowrap valign='top' bgcolor='#EAEAEA' ><font size='2'><strong><font color='#333366' "
-    "size='2'></font><font size='2'><strong>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</strong>"
-    "</font><font color='#333366'>\n";
-const char* const SubHeaderCellEnd = "</font></strong></font></td>\n";
-const char* const RowEnd = "</tr>";
-const char* const RowStart = "<tr>\n";
-const char* const DeepCellStart =
-    "<td nowrap bgcolor='#FFFFFF' ><font size='2'><strong><span ><strong></strong></span>"
-    "</strong></font><font color='#333366' size='2'>&nbsp;</font><font size='2'><strong>"
-    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n";
-const char* const FlatCellStart =
-    "<td nowrap bgcolor='#FFFFFF' ><font color='#333366' size='2'>&nbsp;</font><font size='2'>"
-    "<strong>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n";
-const char* const NameEnd = "</strong> ";
-const char* const SmallStart = "<font size='1'>\n";
-const char* const SmallEnd = "</font>\n";
-const char* const CellEnd = "</font></td>\n";
-const char* const Separator = "-----------------------------------------";
+// Wide, so that appending them converts nothing.
+const wchar_t* const GroupRowStart = L"<tr bgcolor='#EAEAEA'>\n";
+const wchar_t* const GroupCellStart =
+    L"<td width='100%' nowrap><font color='#333366' size='2'><strong>\n";
+const wchar_t* const GroupCellEnd = L"</strong></font></td>\n";
+const wchar_t* const GroupRowEnd = L"</tr>\n";
+const wchar_t* const SubHeaderRowStart = L"<tr bgcolor='#FFFFFF'>\n";
+const wchar_t* const SubHeaderCellStart =
+    L"<td nowrap valign='top' bgcolor='#EAEAEA' ><font size='2'><strong><font color='#333366' "
+    L"size='2'></font><font size='2'><strong>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</strong>"
+    L"</font><font color='#333366'>\n";
+const wchar_t* const SubHeaderCellEnd = L"</font></strong></font></td>\n";
+const wchar_t* const RowEnd = L"</tr>";
+const wchar_t* const RowStart = L"<tr>\n";
+const wchar_t* const DeepCellStart =
+    L"<td nowrap bgcolor='#FFFFFF' ><font size='2'><strong><span ><strong></strong></span>"
+    L"</strong></font><font color='#333366' size='2'>&nbsp;</font><font size='2'><strong>"
+    L"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n";
+const wchar_t* const FlatCellStart =
+    L"<td nowrap bgcolor='#FFFFFF' ><font color='#333366' size='2'>&nbsp;</font><font size='2'>"
+    L"<strong>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n";
+const wchar_t* const NameEnd = L"</strong> ";
+const wchar_t* const SmallStart = L"<font size='1'>\n";
+const wchar_t* const SmallEnd = L"</font>\n";
+const wchar_t* const CellEnd = L"</font></td>\n";
+const wchar_t* const Separator = L"-----------------------------------------";
 
 } // namespace
 
