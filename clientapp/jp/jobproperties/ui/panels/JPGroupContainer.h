@@ -2,6 +2,8 @@
 
 #include "JPGroupContainerBase.h"
 
+#include <wx/string.h>
+
 class JPLayoutControls;
 class JPUIMixedMedia;
 class JPWorkflowControls;

@@ -51,14 +51,12 @@ void JPGroupContainer::AppendPanelRows(wxString& html, const JPGroupPanelBase& p
 void JPGroupContainer::AppendOptionRow(wxString& html, const CStdStr<wchar_t>& key, int32_t job,
                                        bool deep)
 {
-    const JPUISession* owner = GetControlData(static_cast<int32_t>(m_nSession));
-    const QnControlInfo& model = *owner->GetControlInfo();
+    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     KeyValue setting(key, L"");
     if (model.GetJobControlSetting(job, setting) < 0)
         return;
     CStdStr<wchar_t> name;
-    if (GetControlUIName(key, name) < 0)
-        (void)owner->KeyToDisplayString(key, name);
+    (void)GetControlUIName(key, name); // the model's display text when no control names it
     CStdStr<wchar_t> text;
     const bool customSize =
         model.GetCustomPageSizeDisplayString(setting, text, CStdStr<wchar_t>(), job);
