@@ -2,6 +2,7 @@
 // share with the job views, over tests/fixtures/ui/printout.ppd.
 #include "JobWindow.h"
 
+#include "JPGroupPanel.h"
 #include "PrintoutRows.h"
 
 #include "JPUIUnitSize.h"
@@ -43,6 +44,26 @@ std::vector<wxString> MixedMediaLines(const wxString& html)
     }
     return lines;
 }
+
+// The container with the "Summary" group shown by a details panel.
+class DetailsPanel : public JPGroupPanel
+{
+public:
+    using JPGroupPanel::JPGroupPanel;
+    bool IsDetailsPanel() const override { return true; }
+};
+
+class ContainerWithDetails : public JPGroupContainer
+{
+public:
+    using JPGroupContainer::JPGroupContainer;
+    JPGroupPanelBase* CreateGroupPanel(wxWindow* parent, const KeyValue& group) override
+    {
+        if (group.value == L"Summary")
+            return new DetailsPanel(m_nSession, parent, group);
+        return JPGroupContainer::CreateGroupPanel(parent, group);
+    }
+};
 
 class JobSettingsRows : public JobWindowTest
 {
@@ -179,6 +200,20 @@ TEST_F(JobSettingsRows, MixedMediaItemsArePartedAndACustomSizeTakesItsCompanionA
         "Page Size: 612.00 x 792.00 Point", "Media Type: Gloss"};
     EXPECT_EQ(MixedMediaLines(Rows(frame, 0)), expected)
         << "no separator before the first entry or the finishing subset";
+}
+
+TEST_F(JobSettingsRows, TheDetailsPanelIsNeverPrinted)
+{
+    JPFrame& frame = Open();
+    auto* parent = new wxPanel(&frame);
+    ContainerWithDetails panels(m_id);
+    panels.BuildGroupPanels(parent, JPUITypeKRD);
+    ASSERT_NE(panels.GetDetailsPanel(), nullptr);
+    wxString html;
+    panels.BuildHTML(html, 0);
+    EXPECT_NE(html.find("Job Info</strong>"), wxString::npos);
+    EXPECT_EQ(html.find("Summary"), wxString::npos);
+    parent->Destroy();
 }
 
 } // namespace
