@@ -80,7 +80,12 @@ void BM_BuildHTML(benchmark::State& state)
         state.counters["chars"] = static_cast<double>(html.length());
     }
 }
-BENCHMARK(BM_BuildHTML)->Arg(0)->Arg(1)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildHTML)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OneFormatPerRow(benchmark::State& state)
 {
@@ -103,6 +108,11 @@ void BM_OneFormatPerRow(benchmark::State& state)
     }
     state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_OneFormatPerRow)->Arg(0)->Arg(1)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneFormatPerRow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

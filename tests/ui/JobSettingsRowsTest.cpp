@@ -19,14 +19,16 @@ using Text = CStdStr<wchar_t>;
 // its note; the page size is left to the document.
 std::vector<HostJob> TwoJobs()
 {
-    return {{L"101", L"Annual report",
+    return {{L"101",
+             L"Annual report",
              {{L"QnJobPassword", L"secret"},
               {L"QnNotes1", L"Keep flat"},
               {L"QnMediaType", L"Gloss"},
               {L"QnSlipColour", L"Blue"},
               {L"QnImageUnit", L"Millimeters"},
               {L"QnImageFrontX", L"7200"}}},
-            {L"102", L"Flyer",
+            {L"102",
+             L"Flyer",
              {{L"QnNotes1", L"Paper <A4> & co"},
               {L"QnImageUnit", L"Inches"},
               {L"QnImageFrontX", L"7200"}}}};
@@ -81,8 +83,8 @@ protected:
     }
     // The rows a job of the fixture prints, but for its notes and image shift.
     static wxString Expected(const wxString& password, const wxString& notes,
-                             const wxString& mediaType, const wxString& slip,
-                             const wxString& unit, const wxString& frontX)
+                             const wxString& mediaType, const wxString& slip, const wxString& unit,
+                             const wxString& frontX)
     {
         wxString html;
         PrintoutRows::AppendGroup(html, "Basic");
@@ -118,9 +120,9 @@ TEST_F(JobSettingsRows, EachJobPrintsItsPanelsOptionsAndSubHeadersInPanelOrder)
 
     wxString html = "kept";
     frame.GetGroupContainer()->BuildHTML(html, 0);
-    EXPECT_EQ(html.utf8_string(), ("kept" + Expected("********", "Keep flat", "Gloss", "Blue",
-                                                     "Millimeters", "25.40"))
-                                      .utf8_string());
+    EXPECT_EQ(html.utf8_string(),
+              ("kept" + Expected("********", "Keep flat", "Gloss", "Blue", "Millimeters", "25.40"))
+                  .utf8_string());
     const wxString second = Rows(frame, 1);
     EXPECT_EQ(second.utf8_string(),
               Expected("", "Paper <A4> & co", "Plain", "White", "Inches", "1.00").utf8_string())
@@ -157,18 +159,14 @@ TEST_F(JobSettingsRows, DisplayTextsComeFromTheControlElseTheModel)
         int32_t job;
         wxString text;
     } cases[] = {
-        {L"*QnMediaType", L"Gloss", 0, "Gloss"},
-        {L"*QnImageFrontX", L"7200", 0, "25.40"},
-        {L"*QnImageFrontX", L"7200", 1, "1.00"},
-        {L"*QnImageFrontX", L"7200", -1, "25.40"},
-        {L"*QnFitToPrint", L"True", 0, "On"},
-        {L"*QnScale", L"150", 0, "150"},
+        {L"*QnMediaType", L"Gloss", 0, "Gloss"},        {L"*QnImageFrontX", L"7200", 0, "25.40"},
+        {L"*QnImageFrontX", L"7200", 1, "1.00"},        {L"*QnImageFrontX", L"7200", -1, "25.40"},
+        {L"*QnFitToPrint", L"True", 0, "On"},           {L"*QnScale", L"150", 0, "150"},
         {L"*QuarnPrintTime", L"1700000000", 0, moment},
     };
     for (const auto& c : cases) {
         Text text = L"stale";
-        EXPECT_EQ(panels.OptionKeyToDisplayStringUIFormat(c.key, c.value, text, c.job), 0)
-            << c.key;
+        EXPECT_EQ(panels.OptionKeyToDisplayStringUIFormat(c.key, c.value, text, c.job), 0) << c.key;
         EXPECT_EQ(wxString(text), c.text) << c.key << " of job " << c.job;
     }
     Text text;
@@ -192,12 +190,16 @@ TEST_F(JobSettingsRows, MixedMediaItemsArePartedAndACustomSizeTakesItsCompanionA
     ASSERT_EQ(feature.AddPageSetting(MMSettingPageRange, properties, L"6", false), 0);
 
     const wxString separator = "-----------------------------------------";
-    const std::vector<wxString> expected = {
-        "Chapters: ",         "Define Each Chapter As A Separate Finishing Set: ",
-        separator + " ",      "Page Range: 3-4",
-        "Page Size: 612.00 x 792.00 Point", "Media Type: Gloss",
-        separator + " ",      "Page Range: 6",
-        "Page Size: 612.00 x 792.00 Point", "Media Type: Gloss"};
+    const std::vector<wxString> expected = {"Chapters: ",
+                                            "Define Each Chapter As A Separate Finishing Set: ",
+                                            separator + " ",
+                                            "Page Range: 3-4",
+                                            "Page Size: 612.00 x 792.00 Point",
+                                            "Media Type: Gloss",
+                                            separator + " ",
+                                            "Page Range: 6",
+                                            "Page Size: 612.00 x 792.00 Point",
+                                            "Media Type: Gloss"};
     EXPECT_EQ(MixedMediaLines(Rows(frame, 0)), expected)
         << "no separator before the first entry or the finishing subset";
 }

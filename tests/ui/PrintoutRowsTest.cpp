@@ -75,8 +75,11 @@ TEST(PrintoutRows, InsertedTextsAreEscapedAndAColonIsAddedOnlyWhenNoneIsThere)
     {
         const char* name;
         const char* expected;
-    } names[] = {{"Copies", "Copies:"}, {"Copies:", "Copies:"}, {"Time: start", "Time: start"},
-                 {":x", ":x"},          {"", ":"}};
+    } names[] = {{"Copies", "Copies:"},
+                 {"Copies:", "Copies:"},
+                 {"Time: start", "Time: start"},
+                 {":x", ":x"},
+                 {"", ":"}};
     for (const auto& n : names)
         EXPECT_EQ(PrintoutRows::WithColon(n.name), n.expected) << n.name;
 }

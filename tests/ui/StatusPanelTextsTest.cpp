@@ -13,8 +13,8 @@ TEST(PrinterLevels, TraySheetsAndTonerFillFollowTheLevel)
     {
         int32_t level;
         int sheets;
-    } trays[] = {{25, 2}, {26, 3}, {50, 3}, {51, 3}, {75, 3}, {76, 4}, {100, 4},
-                 {1, 2},  {-1, 2}, {0, 0}};
+    } trays[] = {{25, 2}, {26, 3},  {50, 3}, {51, 3}, {75, 3},
+                 {76, 4}, {100, 4}, {1, 2},  {-1, 2}, {0, 0}};
     for (const auto& t : trays)
         EXPECT_EQ(PrinterLevels::SheetCount(t.level), t.sheets) << "level " << t.level;
 
@@ -40,9 +40,9 @@ TEST(PrinterLevels, TrayLabelsNameReadyUnknownAndWarnOnlyOfAnEmptyTray)
         int drawnSheets;
         bool warns;
     } cases[] = {
-        {0, true, "Ready", 3, false},   {0, false, "0%", 0, true},
+        {0, true, "Ready", 3, false},     {0, false, "0%", 0, true},
         {-2, false, "Unknown", 0, false}, {-2, true, "Unknown", 0, false},
-        {-1, false, "", 2, false},      {50, false, "50%", 3, false},
+        {-1, false, "", 2, false},        {50, false, "50%", 3, false},
         {50, true, "50%", 3, false},
     };
     for (const auto& c : cases) {
@@ -67,9 +67,14 @@ TEST(AboutTexts, NumbersReadAs32BitValuesAndShiftIntoGigaAndMegabytes)
     {
         const char* text;
         int32_t number;
-    } numbers[] = {{"1048576", 1048576},       {"  42 bytes", 42},    {"-7", -7},
-                   {"", 0},                    {"n/a", 0},            {"2147483647", 2147483647},
-                   {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
+    } numbers[] = {{"1048576", 1048576},
+                   {"  42 bytes", 42},
+                   {"-7", -7},
+                   {"", 0},
+                   {"n/a", 0},
+                   {"2147483647", 2147483647},
+                   {"2147483648", 2147483647},
+                   {"99999999999999999999", 2147483647},
                    {"-3000000000", INT32_MIN}};
     for (const auto& n : numbers)
         EXPECT_EQ(JPAboutControls::ReadNumber(n.text), n.number) << n.text;

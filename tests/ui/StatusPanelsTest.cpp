@@ -69,8 +69,7 @@ wxBitmap Picture(wxFlexGridSizer* grid, int cell)
     return picture != nullptr ? picture->GetBitmap() : wxBitmap();
 }
 
-template <typename Panel>
-Panel* FindPanel(JPFrame& frame)
+template <typename Panel> Panel* FindPanel(JPFrame& frame)
 {
     for (JPGroupPanelBase* panel : frame.GetGroupContainer()->GetGroupPanels()) {
         if (auto* found = dynamic_cast<Panel*>(panel))
@@ -128,7 +127,8 @@ protected:
     static void ClickUpdate(JPPrinterPanel& panel)
     {
         for (wxWindow* child : panel.GetHeader()->GetChildren()) {
-            if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabelText() == "Update") {
+            if (auto* button = dynamic_cast<wxButton*>(child);
+                button && button->GetLabelText() == "Update") {
                 ClickButton(*panel.GetHeader(), button->GetId());
                 PumpEvents();
                 return;
@@ -140,16 +140,14 @@ protected:
 
 TEST_F(StatusPanels, TraysAndTonersShowTheirLevelsAndFollowAnUpdate)
 {
-    JPFrame& frame = Open({{L"Tray 1", L"A4", 25, 100, false},
-                           {L"Tray 2", L"Letter", -2, 100, false},
-                           {L"Bypass", L"Plain", 0, 100, true},
-                           {L"Tray 4", L"A3", 0, 100, false},
-                           {L"Tray 5", L"A5", 76, 100, false},
-                           {L"Tray 6", L"Tabloid", 40, 0, false}},
-                          {{L"toner6", 100, 100},
-                           {L"toner7", 30, 0},
-                           {L"toner8", 1, 100},
-                           {L"toner9", 0, 100}});
+    JPFrame& frame =
+        Open({{L"Tray 1", L"A4", 25, 100, false},
+              {L"Tray 2", L"Letter", -2, 100, false},
+              {L"Bypass", L"Plain", 0, 100, true},
+              {L"Tray 4", L"A3", 0, 100, false},
+              {L"Tray 5", L"A5", 76, 100, false},
+              {L"Tray 6", L"Tabloid", 40, 0, false}},
+             {{L"toner6", 100, 100}, {L"toner7", 30, 0}, {L"toner8", 1, 100}, {L"toner9", 0, 100}});
     JPPrinterPanel* panel = FindPanel<JPPrinterPanel>(frame);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->GetShowOverview());
@@ -164,9 +162,10 @@ TEST_F(StatusPanels, TraysAndTonersShowTheirLevelsAndFollowAnUpdate)
         const char* level;
         int sheets;
         bool red;
-    } expected[] = {{"Tray 1, ", "A4", "25%", 2, false},   {"Tray 2, ", "Letter", "Unknown", 0, false},
-                    {"Bypass, ", "Plain", "Ready", 3, false}, {"Tray 4, ", "A3", "0%", 0, true},
-                    {"Tray 5, ", "A5", "76%", 4, false},   {"Tray 6, ", "Tabloid", "", 2, false}};
+    } expected[] = {
+        {"Tray 1, ", "A4", "25%", 2, false},      {"Tray 2, ", "Letter", "Unknown", 0, false},
+        {"Bypass, ", "Plain", "Ready", 3, false}, {"Tray 4, ", "A3", "0%", 0, true},
+        {"Tray 5, ", "A5", "76%", 4, false},      {"Tray 6, ", "Tabloid", "", 2, false}};
     for (int i = 0; i < 6; ++i) {
         const auto& e = expected[i];
         EXPECT_EQ(Text(trays, 4 * i), e.name);
@@ -257,16 +256,34 @@ TEST_F(StatusPanels, AboutPageWithANamedServerShowsItsFactsAndTheLinkOpensItsPag
         else if (auto* label = dynamic_cast<wxStaticText*>(child))
             texts.push_back(label->GetLabel());
         if (auto* label = dynamic_cast<wxStaticText*>(child)) {
-            const bool serverRow = label->GetLabel() == "Server" || label->GetLabel() == "Calder One";
+            const bool serverRow =
+                label->GetLabel() == "Server" || label->GetLabel() == "Calder One";
             EXPECT_EQ(label->GetFont().GetWeight() == wxFONTWEIGHT_BOLD, serverRow)
                 << label->GetLabel();
         }
     }
     const std::vector<wxString> expected = {
-        "Version: 1.1.0.132", "Files: JOBWIN.PPD", "Server", "Calder One", "Server Version",
-        "7.2", "Product Family", "Calder", "Server OS", "Linux", "PCL Support", "Yes",
-        "PS Support", "No", "Tintwell", "No", "Disk Space", "2047 / 1024 GB", "Memory",
-        "524288 MB", "Check Calder Status, Download or upgrade useful tools."};
+        "Version: 1.1.0.132",
+        "Files: JOBWIN.PPD",
+        "Server",
+        "Calder One",
+        "Server Version",
+        "7.2",
+        "Product Family",
+        "Calder",
+        "Server OS",
+        "Linux",
+        "PCL Support",
+        "Yes",
+        "PS Support",
+        "No",
+        "Tintwell",
+        "No",
+        "Disk Space",
+        "2047 / 1024 GB",
+        "Memory",
+        "524288 MB",
+        "Check Calder Status, Download or upgrade useful tools."};
     EXPECT_EQ(texts, expected);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetLabel(), "Click here to access Calder Utilities");
@@ -321,14 +338,15 @@ TEST_F(StatusPanels, OnlyOrvanExactlyGetsItsOwnLogo)
     const wxImage other = GetGlobalData()->GetCommonBitmap(44).ConvertToImage();
     ASSERT_TRUE(orvan.IsOk() && other.IsOk());
     ASSERT_FALSE(orvan.GetSize() == other.GetSize() &&
-                 std::equal(orvan.GetData(), orvan.GetData() + orvan.GetWidth() * orvan.GetHeight() * 3,
+                 std::equal(orvan.GetData(),
+                            orvan.GetData() + orvan.GetWidth() * orvan.GetHeight() * 3,
                             other.GetData()))
         << "the two logos must differ for this test";
     std::map<std::string, wxImage> logos;
     for (const char* manufacturer : {"Orvan", "orvan", "ORVAN", "Orvan Inc", "Quarn"}) {
         JPFrame& frame = Open({}, {}, DeviceOf(manufacturer, true));
-        auto& controls = dynamic_cast<JPAboutControls&>(
-            *FindPanel<JPAboutPanel>(frame)->GetControlContainer());
+        auto& controls =
+            dynamic_cast<JPAboutControls&>(*FindPanel<JPAboutPanel>(frame)->GetControlContainer());
         logos[manufacturer] = controls.GetLogo()->GetBitmap().ConvertToImage();
         TearDown();
     }
@@ -348,8 +366,8 @@ TEST_F(StatusPanels, AnEmptyOrBrokenAboutPictureGivesAnEmptyBitmapWithoutAMessag
     for (const char* content : {"", "\x89PNG\r\n\x1a\nbroken"}) {
         std::ofstream(path) << content;
         JPFrame& frame = Open({}, {});
-        auto& controls = dynamic_cast<JPAboutControls&>(
-            *FindPanel<JPAboutPanel>(frame)->GetControlContainer());
+        auto& controls =
+            dynamic_cast<JPAboutControls&>(*FindPanel<JPAboutPanel>(frame)->GetControlContainer());
         EXPECT_FALSE(controls.GetPicture()->GetBitmap().IsOk());
         EXPECT_NE(controls.GetLogo(), nullptr) << "the page is built all the same";
         TearDown();

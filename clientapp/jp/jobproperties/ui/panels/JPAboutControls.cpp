@@ -93,7 +93,7 @@ void JPAboutControls::AddGroupControls()
 wxString JPAboutControls::ConvertServerYesNo(const wxString& text)
 {
     return text.IsSameAs("yes", /*caseSensitive=*/false) ? wxGetTranslation("Yes")
-                                                          : wxGetTranslation("No");
+                                                         : wxGetTranslation("No");
 }
 
 int32_t JPAboutControls::ReadNumber(const wxString& text)
@@ -133,12 +133,12 @@ void JPAboutControls::CreateUIs()
     text->Add(m_logo, 0, wxLEFT, TextIndent);
     text->AddSpacer(10);
     text->Add(UIBase::CreateStaticUI(this, UILanguageManager::Localize1("Version") + ": " + Version,
-                             false),
+                                     false),
               0, wxLEFT, TextIndent);
     text->Add(UIBase::CreateStaticUI(this,
-                             UILanguageManager::Localize1("Files") + ": " +
-                                 wxString(model.GetPCFileName()),
-                             false),
+                                     UILanguageManager::Localize1("Files") + ": " +
+                                         wxString(model.GetPCFileName()),
+                                     false),
               0, wxLEFT, TextIndent);
     if (model.HasServer()) {
         text->AddSpacer(10);
@@ -147,16 +147,17 @@ void JPAboutControls::CreateUIs()
     text->AddSpacer(30);
     if (model.HasServer()) {
         text->AddSpacer(30);
-        text->Add(new JPHyperTextCtrl(this, m_nSession,
-                                      UILanguageManager::Localize1(
-                                          "Click here to access Calder Utilities")),
+        text->Add(new JPHyperTextCtrl(
+                      this, m_nSession,
+                      UILanguageManager::Localize1("Click here to access Calder Utilities")),
                   0, wxLEFT, TextIndent);
         text->AddSpacer(4);
-        text->Add(UIBase::CreateStaticUI(this,
-                                 UILanguageManager::Localize1(
-                                     "Check Calder Status, Download or upgrade useful tools."),
-                                 false),
-                  0, wxLEFT, TextIndent);
+        text->Add(
+            UIBase::CreateStaticUI(this,
+                                   UILanguageManager::Localize1(
+                                       "Check Calder Status, Download or upgrade useful tools."),
+                                   false),
+            0, wxLEFT, TextIndent);
     }
     m_picture = CreatePictureUI();
     columns[1]->Add(m_picture);
@@ -210,9 +211,8 @@ wxFlexGridSizer* JPAboutControls::CreateServerInfoUI()
     {
         const char* label;
         ServerInfoKind kind;
-    } yesNoRows[] = {{"PCL Support", PclSupport},
-                     {"PS Support", PsSupport},
-                     {"Tintwell", TintwellSupport}};
+    } yesNoRows[] = {
+        {"PCL Support", PclSupport}, {"PS Support", PsSupport}, {"Tintwell", TintwellSupport}};
     for (const auto& row : yesNoRows) {
         // A server that does not answer gives the empty text, which reads as "No".
         AddServerRow(grid, row.label,
@@ -226,8 +226,8 @@ wxFlexGridSizer* JPAboutControls::CreateServerInfoUI()
     wxString memory;
     const JPServer* server = ServerOf(m_nSession);
     CStdStr<wchar_t> bytes;
-    const bool read = !present.empty() && server != nullptr &&
-                      server->GetServerInfo(MemoryBytes, bytes);
+    const bool read =
+        !present.empty() && server != nullptr && server->GetServerInfo(MemoryBytes, bytes);
     const wxString bytesText(bytes);
     AddServerRow(grid, "Memory", GetMemoryText(present, read ? &bytesText : nullptr), false);
     return grid;

@@ -4,8 +4,7 @@
 
 JPAboutPanel::JPAboutPanel(long session, wxWindow* parent, const KeyValue& group)
     : JPGroupPanel(session, parent, group)
-{
-}
+{}
 
 JPAboutPanel::~JPAboutPanel() = default;
 

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t LastBookletMakerWithoutLayoutPanel = 29;
+const wchar_t* const ImageUnitKey = L"*QnImageUnit";
 
 struct IconPanel
 {
@@ -33,6 +34,18 @@ const IconPanel IconPanels[] = {
     {2509, GroupPanelKind::Details},  {2510, GroupPanelKind::Workflow},
     {2514, GroupPanelKind::Printer},  {2515, GroupPanelKind::About},
 };
+
+// The display unit of a length named by the image-unit option's value; empty stays empty.
+CStdStr<wchar_t> NormalisedUnit(const CStdStr<wchar_t>& unit)
+{
+    if (unit.empty())
+        return unit;
+    if (unit.find(L"Inch") != CStdStr<wchar_t>::npos)
+        return L"Inch";
+    if (unit.find(L"Point") != CStdStr<wchar_t>::npos)
+        return L"Point";
+    return L"MM";
+}
 
 } // namespace
 
@@ -124,24 +137,6 @@ void JPGroupContainer::JobsLoaded()
     }
 }
 
-namespace {
-
-const wchar_t* const ImageUnitKey = L"*QnImageUnit";
-
-// The display unit of a length named by the image-unit option's value; empty stays empty.
-CStdStr<wchar_t> NormalisedUnit(const CStdStr<wchar_t>& unit)
-{
-    if (unit.empty())
-        return unit;
-    if (unit.find(L"Inch") != CStdStr<wchar_t>::npos)
-        return L"Inch";
-    if (unit.find(L"Point") != CStdStr<wchar_t>::npos)
-        return L"Point";
-    return L"MM";
-}
-
-} // namespace
-
 bool JPGroupContainer::LengthToDisplayString(JPUIBase& control, const CStdStr<wchar_t>& key,
                                              const CStdStr<wchar_t>& value,
                                              CStdStr<wchar_t>& text, int32_t job) const
@@ -151,7 +146,8 @@ bool JPGroupContainer::LengthToDisplayString(JPUIBase& control, const CStdStr<wc
         return control.OptionKeyToDisplayString(value, text);
     CStdStr<wchar_t> unit;
     if (QnControlInfo::IsImageShiftSizeKey(key)) {
-        const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+        const QnControlInfo& model =
+            *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
         if (job == -1) {
             (void)model.GetControlCurrentSetting(ImageUnitKey, unit);
         } else {

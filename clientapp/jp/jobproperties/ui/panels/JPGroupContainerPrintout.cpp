@@ -51,7 +51,8 @@ void JPGroupContainer::AppendPanelRows(wxString& html, const JPGroupPanelBase& p
 void JPGroupContainer::AppendOptionRow(wxString& html, const CStdStr<wchar_t>& key, int32_t job,
                                        bool deep)
 {
-    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+    const QnControlInfo& model =
+        *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     KeyValue setting(key, L"");
     if (model.GetJobControlSetting(job, setting) < 0)
         return;
@@ -73,7 +74,8 @@ void JPGroupContainer::AppendOptionRow(wxString& html, const CStdStr<wchar_t>& k
 
 void JPGroupContainer::AppendMixedMediaRows(wxString& html, int32_t job) const
 {
-    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+    const QnControlInfo& model =
+        *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     std::vector<KeyValue> entries;
     (void)model.GetJobMixedMediaSettings(job, entries);
     if (entries.empty()) {

@@ -2,9 +2,9 @@
 
 #include <wx/stattext.h>
 
-// A link text, underlined in blue under a hand cursor (whatever font the window sets): a click opens the web page of the UI
-// session's server ("http://" and the server name) through the job-properties window, without
-// a shell. GUI thread only.
+// A link text, underlined in blue under a hand cursor (whatever font the window sets): a click
+// opens the web page of the UI session's server ("http://" and the server name) through the
+// job-properties window, without a shell. GUI thread only.
 class JPHyperTextCtrl : public wxStaticText
 {
 public:

@@ -54,8 +54,7 @@ bool ReadToners(long session, CStdStr<wchar_t>& colorants, std::vector<int32_t>&
 
 JPPrinterControls::JPPrinterControls(long session, wxWindow* parent, const KeyValue& group)
     : JPGroupControls(session, parent, group, 0)
-{
-}
+{}
 
 JPPrinterControls::~JPPrinterControls() = default;
 
@@ -116,8 +115,8 @@ wxStaticBoxSizer* JPPrinterControls::CreateTonerUI()
     m_tonerGrid = new wxFlexGridSizer(2, read ? shown : 1, 4, 6);
     box->Add(m_tonerGrid, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT, 10);
     if (!read) {
-        m_tonerGrid->Add(UIBase::CreateStaticUI(this, UILanguageManager::Localize1("n/a"), false), 0,
-                         wxALIGN_CENTER);
+        m_tonerGrid->Add(UIBase::CreateStaticUI(this, UILanguageManager::Localize1("n/a"), false),
+                         0, wxALIGN_CENTER);
         return box;
     }
     for (std::size_t i = 0; i < levels.size(); ++i) {

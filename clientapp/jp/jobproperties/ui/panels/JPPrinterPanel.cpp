@@ -7,8 +7,7 @@
 
 JPPrinterPanel::JPPrinterPanel(long session, wxWindow* parent, const KeyValue& group)
     : JPGroupPanel(session, parent, group)
-{
-}
+{}
 
 JPPrinterPanel::~JPPrinterPanel() = default;
 

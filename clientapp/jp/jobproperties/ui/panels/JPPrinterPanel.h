@@ -10,8 +10,8 @@ public:
     JPPrinterPanel(long session, wxWindow* parent, const KeyValue& group);
     ~JPPrinterPanel() override;
 
-    bool GetShowOverview() const override; // false
-    void AddButtons(JP_UI_TYPE type) override; // "&Update" only
+    bool GetShowOverview() const override;       // false
+    void AddButtons(JP_UI_TYPE type) override;   // "&Update" only
     void CreateControlUI(long session) override; // a JPPrinterControls
     // Any header button reads the trays and toners again.
     bool OnButtonCommand(const wxString& label) override;

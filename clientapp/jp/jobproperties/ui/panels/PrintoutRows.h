@@ -14,8 +14,8 @@ public:
     static void AppendSubHeader(wxString& html, const wxString& name);
     // One option: its name and value text, indented deeper below a sub-header (`deep`); a small
     // value is printed in the small font.
-    static void AppendOption(wxString& html, const wxString& name, const wxString& value,
-                             bool deep, bool small);
+    static void AppendOption(wxString& html, const wxString& name, const wxString& value, bool deep,
+                             bool small);
     // The row of a job without mixed-media entries (translated), closed by "</tr>" only.
     static void AppendNoneDefined(wxString& html);
     // The line that parts two mixed-media items.
