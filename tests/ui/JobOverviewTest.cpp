@@ -236,6 +236,8 @@ TEST_F(JobOverviewTest, AnAllEmptyColumnIsAsWideAsItsTitleOrAnItalicBlank)
 {
     StandInFrame& frame =
         BuildWithOptions(2, {{L"*PageSize", L"Page Size"}, {L"*QnMediaType", L""}});
+    // A title falls back to the model's name of the option: neither may name this one.
+    ASSERT_EQ(Model().SetControlName(L"*QnMediaType", L""), 0);
     frame.emptyKeys = {L"*PageSize", L"*QnMediaType"};
     Overview(frame).UpdateJobViewJobSettings();
     wxClientDC dc(&Settings(frame));

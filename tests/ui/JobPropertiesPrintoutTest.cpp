@@ -40,12 +40,6 @@ public:
     int m_prints = 0;
 };
 
-void FixedRows(int job, wxString& html)
-{
-    html << "<tr><td>Copies</td><td>" << (job + 1) << "</td></tr>\n"
-         << "<tr><td>Paper</td><td>Letter</td></tr>\n";
-}
-
 // The words the toolkit's HTML layout places inside the page width, in document order.
 void CollectWords(const wxHtmlCell* cell, int width, std::vector<wxString>& words)
 {
@@ -109,14 +103,14 @@ protected:
         auto printer = std::make_unique<CapturingPrinter>();
         CapturingPrinter& captured = *printer;
         frame.SetReportPrinter(std::move(printer));
-        frame.SetReportRows(FixedRows);
         return captured;
     }
 };
 
 TEST_F(JobPropertiesPrintout, EveryJobsSectionShowsOnThePrintedPage)
 {
-    Begin({{L"101", L"Annual report", {}}, {L"102", L"Flyer <A5> & co", {}}});
+    Begin({{L"101", L"Annual report", {}},
+           {L"102", L"Flyer <A5> & co", {{L"num copies", L"3"}, {L"QnSlipColour", L"Blue"}}}});
     JPFrame& frame = Build(1);
     CapturingPrinter& printer = UsePrinter(frame);
     frame.OnBtnPrintProperties();
@@ -126,15 +120,43 @@ TEST_F(JobPropertiesPrintout, EveryJobsSectionShowsOnThePrintedPage)
     const std::vector<wxString> words = LaidOutWords(printer.m_body);
     std::vector<wxString> sections;
     for (size_t i = 0; i + 1 < words.size(); ++i) {
-        if (words[i] == "Job:" || words[i] == "Copies")
+        if (words[i] == "Job:" || words[i] == "Copies:" || words[i] == "Colour:")
             sections.push_back(words[i] + " " + words[i + 1]);
     }
-    EXPECT_EQ(sections, (std::vector<wxString>{"Job: Annual", "Copies 1", "Job: Flyer", "Copies 2"}));
+    EXPECT_EQ(sections, (std::vector<wxString>{"Job: Annual", "Copies: 1", "Colour: White",
+                                               "Job: Flyer", "Copies: 3", "Colour: Blue"}));
     EXPECT_NE(std::find(words.begin(), words.end(), "<A5>"), words.end())
         << "the escaped name shows as written";
 
     const wxImage page = RenderFirstPage(printer.m_body, printer.m_footer);
     EXPECT_TRUE(SaveScreenshot(page, "job-properties-printout"));
+}
+
+// What xmllint's HTML parser complains of in the document, one message a line.
+std::string HtmlComplaints(const wxString& html, const std::string& name)
+{
+    const std::string path = ArtifactsDir() + "/" + name;
+    std::ofstream(path) << html.utf8_string();
+    const std::string messages = path + ".xmllint";
+    const std::string command = "xmllint --html --noout '" + path + "' 2> '" + messages + "'";
+    EXPECT_NE(std::system(command.c_str()), -1);
+    std::stringstream text;
+    text << std::ifstream(messages).rdbuf();
+    return text.str();
+}
+
+TEST_F(JobPropertiesPrintout, TheSettingsOfTwoJobsMakeADocumentAnHtmlParserReads)
+{
+    Begin({{L"101", L"Annual report", {{L"QnNotes1", L"<b>bold</b> & more"}}},
+           {L"102", L"Flyer", {{L"QnJobPassword", L"secret"}}}},
+          L"KRD", UIFixture("printout.ppd"));
+    JPFrame& frame = Build(1);
+    CapturingPrinter& printer = UsePrinter(frame);
+    frame.OnBtnPrintProperties();
+    ASSERT_EQ(printer.m_prints, 1);
+    EXPECT_EQ(HtmlComplaints(printer.m_body, "job-properties-printout.html"), "");
+    EXPECT_EQ(printer.m_body.find("secret"), wxString::npos);
+    EXPECT_EQ(printer.m_body.find("<b>"), wxString::npos);
 }
 
 TEST_F(JobPropertiesPrintout, NothingIsPrintedWithoutJobs)
@@ -153,9 +175,10 @@ TEST_F(JobPropertiesPrintout, ImposeFlagIsEachJobsWhileItsRowsAreWrittenAndResto
     UsePrinter(frame);
     JPUIManager& manager = Session().GetUIManager();
     std::vector<bool> seen;
-    frame.SetReportRows([&](int job, wxString&) {
+    frame.SetReportRows([&](int job, wxString& html) {
         seen.push_back(manager.IsImpose());
         EXPECT_EQ(manager.IsImpose(), Session().GetJobManager().GetJobsImposeFlag({job}));
+        frame.GetGroupContainer()->BuildHTML(html, job);
     });
     manager.SetImpose(true);
     frame.OnBtnPrintProperties();

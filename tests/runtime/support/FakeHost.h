@@ -108,6 +108,14 @@ public:
     // What slot 15 received, one line per call: the job id, then "key=value" per entry.
     std::vector<std::string> SavedJobs() const;
 
+    // What slots 20 and 21 report from now on. Call it on the thread that reads them (the GUI
+    // thread), never while a slot runs.
+    void SetTraysAndToners(std::vector<Scenario::Tray> trays, std::vector<Scenario::Toner> toners)
+    {
+        m_scenario.trays = std::move(trays);
+        m_scenario.toners = std::move(toners);
+    }
+
 private:
     static FakeHost& Of(void* handle) { return *static_cast<FakeHost*>(handle); }
     static int32_t GetServerData(void* handle, wchar_t** text);
@@ -139,7 +147,7 @@ private:
     void* HandOutBlock(std::size_t bytes, sdmMemType type);
     static wchar_t* NestedText(const std::wstring& text);
 
-    const Scenario m_scenario;
+    Scenario m_scenario; // changed only by SetTraysAndToners
     SDMFuncList m_table{};
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -18,6 +18,7 @@ public:
 
     void SetFitKey();
     void RestoreKey();
+    bool IsFitKey(const wxString& key) const { return key == m_fitKey; }
     // Enables or greys the field as the radio buttons and the model say.
     void UpdateScale();
     // Position 0 is the scale button, 1 the fit button; null for any other.

@@ -101,7 +101,8 @@ public:
     // The booklet maker's help page in the module's library folder.
     wxString GetBookletMarkHelpFile() const;
     void ShowBookletMakerHelps();
-    // Replace the group containers' rows of each job, and the printer (tests render instead).
+    // Replace the feature panels' rows of each job (null: JPGroupContainer::BuildHTML), and the
+    // printer (tests render instead).
     void SetReportRows(JobPropertiesReport::RowWriter rows) { m_reportRows = std::move(rows); }
     void SetReportPrinter(std::unique_ptr<ReportPrinter> printer);
 

@@ -48,6 +48,8 @@ void JPFrame::OnBtnPrintProperties()
             manager.SetImpose(jobs.GetJobsImposeFlag({job}));
             if (m_reportRows)
                 m_reportRows(job, html);
+            else
+                m_groupContainer->BuildHTML(html, job);
         });
     m_htmlPrinter->Print(body, JobPropertiesReport::BuildFooter(printedAt));
     manager.SetImpose(impose);

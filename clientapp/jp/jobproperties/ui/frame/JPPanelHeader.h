@@ -9,6 +9,7 @@
 #include <wx/font.h>
 
 class CNBitmapButton;
+class wxButton;
 
 // The owner-drawn title bar above a feature panel, a collapsible sub-group or the job overview:
 // a title in its own font and colour, an optional picture (stretched as background, or an icon

@@ -2,6 +2,8 @@
 
 #include "JPGroupContainerBase.h"
 
+#include <wx/string.h>
+
 class JPLayoutControls;
 class JPUIMixedMedia;
 class JPWorkflowControls;
@@ -35,6 +37,19 @@ public:
     // The panel class of the group's kind; a kind whose class is not built yet gets a
     // JPGroupPanel.
     JPGroupPanelBase* CreateGroupPanel(wxWindow* parent, const KeyValue& group) override;
+    // The text of a value as the printout shows it: a length in the job's image unit for an
+    // image-shift size, the scale row converting for the key printed, a date and time in the
+    // local format without a control, else the model's option name. kModelResultOk, or
+    // kModelResultFailed when there is no text.
+    int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
+                                             const CStdStr<wchar_t>& value,
+                                             CStdStr<wchar_t>& text, int32_t job) override;
+
+    // Appends the printout's table rows of the job (model index): per panel but the details
+    // panel, its header, its options with the job's values (passwords masked), its sub-headers
+    // and, below the "Mixed Media" sub-header, the job's mixed-media entries. The texts are
+    // escaped; options the job has no value of get no row.
+    void BuildHTML(wxString& html, int32_t job);
 
     // The first panel that is the details panel; null when none.
     JPGroupPanelBase* GetDetailsPanel() const;
@@ -46,4 +61,14 @@ public:
     void UpdateSummaryBasicView();
     // Every control container learns that the window's jobs were loaded.
     void JobsLoaded();
+
+private:
+    void AppendPanelRows(wxString& html, const JPGroupPanelBase& panel, int32_t job);
+    void AppendOptionRow(wxString& html, const CStdStr<wchar_t>& key, int32_t job,
+                         bool deep);
+    void AppendMixedMediaRows(wxString& html, int32_t job) const;
+    // The value text of a length control in the display unit, back to its own unit afterwards.
+    bool LengthToDisplayString(JPUIBase& control, const CStdStr<wchar_t>& key,
+                               const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text,
+                               int32_t job) const;
 };

@@ -120,11 +120,17 @@ CStdStr<wchar_t> JPGroupContainerBase::GetSelectedPanelTitle() const
 int32_t JPGroupContainerBase::GetControlUIName(const CStdStr<wchar_t>& key,
                                                CStdStr<wchar_t>& name) const
 {
-    const JPUIBase* control = GetUIBaseFromKeyword(key);
-    if (control == nullptr)
+    if (const JPUIBase* control = GetUIBaseFromKeyword(key)) {
+        const wxString controlName = control->GetUIName(wxString(key));
+        if (!controlName.empty()) {
+            name = controlName.ToStdWstring();
+            return kModelResultOk;
+        }
+    }
+    const JPUISession* owner = GetControlData(static_cast<int32_t>(m_nSession));
+    if (owner == nullptr)
         return kModelResultFailed;
-    name = control->GetUIName(wxString(key)).ToStdWstring();
-    return 0;
+    return owner->KeyToDisplayString(key, name);
 }
 
 bool JPGroupContainerBase::ValidateSettings(wxWindow** failing)

@@ -59,7 +59,8 @@ public:
     void GetUIGroups(std::vector<KeyValue>& groups) const;
     // The current panel's header title; empty without one.
     CStdStr<wchar_t> GetSelectedPanelTitle() const;
-    // The display name of the key's control; kModelResultFailed when no panel has one.
+    // The display name of the key's control; without a control or a name from it, the model's
+    // display text of the key, translated (JPUISession::KeyToDisplayString, with its answer).
     int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) const;
     // False, with the first panel whose controls refuse their values; later panels are not
     // asked. `failing` stays as it was on success.
