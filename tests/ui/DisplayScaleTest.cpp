@@ -5,6 +5,7 @@
 
 #include "Screenshot.h"
 
+#include "BmSizeGroupControl.h"
 #include "CNNotebook.h"
 #include "JPIconStore.h"
 #include "JPIconTables.h"
@@ -134,6 +135,18 @@ TEST_F(DisplayScale, AComposedPictureIsComposedOncePerScale)
     EXPECT_EQ(composed, 2);
     EXPECT_FALSE(JPPictureCache::Composed(wxSize(0, 6), {}).IsOk());
     EXPECT_FALSE(JPPictureCache::Bundle(nullptr).IsOk());
+}
+
+TEST_F(DisplayScale, TheBookletSheetIsDrawnInLogicalUnitsOntoThePixelsOfEachScale)
+{
+    const wxBitmap once = BmSizeGroupControl::GetBitmap(/*cover=*/false, /*binding=*/0);
+    const wxBitmap twice = BmSizeGroupControl::GetBitmap(false, 0, 2.0);
+    ASSERT_TRUE(once.IsOk());
+    EXPECT_EQ(once.GetSize(), wxSize(160, 108));
+    EXPECT_EQ(twice.GetLogicalSize(), once.GetSize());
+    EXPECT_EQ(twice.GetSize(), once.GetSize() * 2);
+    EXPECT_EQ(BmSizeGroupControl::GetBundle(false, 0).GetDefaultSize(), once.GetSize());
+    EXPECT_TRUE(SaveScreenshot(twice.ConvertToImage(), "booklet-sheet-2x"));
 }
 
 TEST_F(DisplayScaleWindow, TheJobWindowShowsEveryPictureForTheDisplaysScale)
