@@ -108,18 +108,22 @@ TEST_F(JobWindowContents, AGroupWithoutIconGetsTheBuiltInTabImage)
 {
     Begin(ThreeJobs());
     JPFrame& frame = Build(1);
-    wxImageList* list = frame.GetNotebook()->GetImageList();
-    ASSERT_NE(list, nullptr);
-    // Tab images are drawn at the tabs' room from the pictures, not scaled down from 40 pixels.
-    int width = 0, height = 0;
-    list->GetSize(0, width, height);
-    EXPECT_EQ(wxSize(width, height), wxSize(22, 22));
-    const auto drawn = [&](const SvgPicture* picture) {
-        return JPPictureCache::RenderSvg(*picture, wxSize(width, height));
+    CNNotebook& notebook = *frame.GetNotebook();
+    ASSERT_TRUE(notebook.HasImages());
+    const auto image = [&](const wchar_t* group) {
+        return notebook.GetPageImage(static_cast<size_t>(PageOf(frame, group)));
     };
-    EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"Extras")),
+    // Tab images are drawn at the tabs' room from the pictures, not scaled down from 40 pixels,
+    // and at the display's scale in pixels.
+    const wxSize room(22, 22);
+    EXPECT_EQ(notebook.GetImageLogicalSize(&notebook, image(L"Extras")), room);
+    const wxSize pixels = ScaledSize(room, notebook.GetDPIScaleFactor());
+    const auto drawn = [&](const SvgPicture* picture) {
+        return JPPictureCache::RenderSvg(*picture, pixels);
+    };
+    EXPECT_TRUE(SamePixels(notebook.GetImageBitmapFor(&notebook, image(L"Extras")),
                            drawn(JPCtrlData::GetXPMName(3050))));
-    EXPECT_TRUE(SamePixels(list->GetBitmap(PageOf(frame, L"FPMedia")),
+    EXPECT_TRUE(SamePixels(notebook.GetImageBitmapFor(&notebook, image(L"FPMedia")),
                            drawn(JPIconStore::CommonPicture(2502 - 2499))));
 }
 

@@ -141,3 +141,27 @@ TEST_F(BuiltInPictures, NoPictureGivesTheNullBitmap)
     EXPECT_FALSE(cache.Bitmap(FindOptionIconImage(3050), 0).IsOk());
     EXPECT_EQ(cache.Count(), 0u);
 }
+
+TEST_F(BuiltInPictures, ABundleRendersEachPixelSizeOnceThroughTheCache)
+{
+    const SvgPicture* staple = FindOptionIconImage(4027);
+    const wxBitmapBundle bundle = JPPictureCache::Bundle(staple);
+    ASSERT_TRUE(bundle.IsOk());
+    EXPECT_EQ(bundle.GetDefaultSize(), wxSize(40, 40));
+    EXPECT_EQ(bundle.GetPreferredBitmapSizeAtScale(2), wxSize(80, 80));
+    Pictures().Clear();
+    const wxBitmap twice = bundle.GetBitmap(wxSize(80, 80));
+    EXPECT_EQ(twice.GetSize(), wxSize(80, 80));
+    EXPECT_EQ(twice.GetScaleFactor(), 2.0);
+    EXPECT_EQ(twice.GetLogicalSize(), wxSize(40, 40));
+    EXPECT_NE(twice.GetMask(), nullptr);
+    bundle.GetBitmap(wxSize(80, 80));
+    JPPictureCache::Bundle(staple).GetBitmap(wxSize(80, 80));
+    EXPECT_EQ(Pictures().Count(), 1u) << "one rendering for every bundle of the picture";
+
+    // Shown smaller than its table size: marked for that logical size.
+    const wxBitmap small = JPPictureCache::Bundle(staple, wxSize(22, 22)).GetBitmap(wxSize(44, 44));
+    EXPECT_EQ(small.GetLogicalSize(), wxSize(22, 22));
+    EXPECT_EQ(small.GetSize(), wxSize(44, 44));
+    EXPECT_FALSE(JPPictureCache::Bundle(staple, wxSize(0, 22)).IsOk());
+}

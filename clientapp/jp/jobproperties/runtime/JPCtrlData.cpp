@@ -406,6 +406,23 @@ const wxBitmap& JPCtrlData::GetReripBitmap(bool triangle)
     return GetCommonBitmap(triangle ? ReripTriangleEntry : ReripEntry);
 }
 
+const wxBitmap& JPCtrlData::GetLockBitmap(bool locked, bool focused, double scale)
+{
+    const int32_t entry = locked ? (focused ? LockedFocusEntry : LockedEntry)
+                                 : (focused ? UnlockedFocusEntry : UnlockedEntry);
+    return Pictures().Bitmap(JPIconStore::CommonPicture(entry), scale);
+}
+
+wxBitmapBundle JPCtrlData::LoadJPBundle(int32_t id)
+{
+    return JPPictureCache::Bundle(GetXPMName(id));
+}
+
+wxBitmapBundle JPCtrlData::GetReripBundle(bool triangle)
+{
+    return GetCommonBundle(triangle ? ReripTriangleEntry : ReripEntry);
+}
+
 void JPCtrlData::LoadBitmaps(JPServer* server)
 {
     if (server != nullptr)

@@ -121,6 +121,13 @@ public:
     const wxBitmap& GetLockedBitmap(bool focused);
     const wxBitmap& GetUnlockedBitmap(bool focused);
     const wxBitmap& GetReripBitmap(bool triangle);
+    // A lock's picture at a display scale, marked with it.
+    static const wxBitmap& GetLockBitmap(bool locked, bool focused, double scale);
+    // The same pictures for controls that take a bundle, crisp at every display scale.
+    static wxBitmapBundle LoadJPBundle(int32_t id);
+    wxBitmapBundle GetCommonBundle(int32_t entry) { return m_icons.GetCommonBundle(entry); }
+    wxBitmapBundle GetBookletBundle(int32_t entry) { return m_icons.GetBookletBundle(entry); }
+    wxBitmapBundle GetReripBundle(bool triangle);
     // A loader thread's work after its server is ready: the common pictures once per process,
     // the booklet pictures for servers with booklet maker 3.0. Stops when the server is aborted.
     void LoadBitmaps(JPServer* server);

@@ -60,6 +60,11 @@ const SvgPicture* JPIconStore::CommonPicture(int32_t entry)
     return CommonImage(entry);
 }
 
+const SvgPicture* JPIconStore::BookletPicture(int32_t entry)
+{
+    return BookletImage(entry);
+}
+
 bool JPIconStore::HasCommonImage(int32_t entry) const
 {
     return HasImage(m_common, entry);
@@ -108,15 +113,30 @@ const wxBitmap& JPIconStore::GetBitmap(std::vector<Entry>& entries, std::vector<
     if (!InRange(bitmaps, entry))
         return wxNullBitmap;
     wxBitmap& bitmap = bitmaps[static_cast<std::size_t>(entry)];
-    if (bitmap.IsOk())
-        return bitmap;
-    const SvgPicture* picture = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Entry& slot = entries[static_cast<std::size_t>(entry)];
-        picture = slot.state == State::Decoded ? slot.picture : source(entry);
-        slot.state = State::Converted;
-    }
-    bitmap = Pictures().Bitmap(picture);
+    if (!bitmap.IsOk())
+        bitmap = Pictures().Bitmap(TakePicture(entries, source, entry));
     return bitmap;
+}
+
+const SvgPicture* JPIconStore::TakePicture(std::vector<Entry>& entries, ImageSource source,
+                                           int32_t entry)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (entry < 0 || static_cast<std::size_t>(entry) >= entries.size())
+        return nullptr;
+    Entry& slot = entries[static_cast<std::size_t>(entry)];
+    const SvgPicture* picture = slot.state == State::Empty ? source(entry) : slot.picture;
+    slot.picture = picture;
+    slot.state = State::Converted;
+    return picture;
+}
+
+wxBitmapBundle JPIconStore::GetCommonBundle(int32_t entry)
+{
+    return JPPictureCache::Bundle(TakePicture(m_common, CommonImage, entry));
+}
+
+wxBitmapBundle JPIconStore::GetBookletBundle(int32_t entry)
+{
+    return JPPictureCache::Bundle(TakePicture(m_booklet, BookletImage, entry));
 }

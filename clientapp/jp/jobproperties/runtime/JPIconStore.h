@@ -3,6 +3,7 @@
 #include "SvgPicture.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,15 @@ public:
     // The picture of a common entry, for a caller that draws it at a size of its own; null
     // outside the table.
     static const SvgPicture* CommonPicture(int32_t entry);
+    static const SvgPicture* BookletPicture(int32_t entry);
 
     // GUI thread: the bitmap of an entry, made on first use; the null bitmap outside the table.
     const wxBitmap& GetCommonBitmap(int32_t entry);
     const wxBitmap& GetBookletBitmap(int32_t entry);
+    // GUI thread: the entry's picture for a control that takes a bundle (crisp at every display
+    // scale); the empty bundle outside the table.
+    wxBitmapBundle GetCommonBundle(int32_t entry);
+    wxBitmapBundle GetBookletBundle(int32_t entry);
 
 private:
     enum class State : uint8_t
@@ -59,6 +65,8 @@ private:
     void LoadImages(std::vector<Entry>& entries, ImageSource source, std::size_t first,
                     std::size_t end, const std::function<bool()>& aborted);
     bool HasImage(const std::vector<Entry>& entries, int32_t entry) const;
+    // The entry's picture, looked up now if it was not yet; marks it converted.
+    const SvgPicture* TakePicture(std::vector<Entry>& entries, ImageSource source, int32_t entry);
     const wxBitmap& GetBitmap(std::vector<Entry>& entries, std::vector<wxBitmap>& bitmaps,
                               ImageSource source, int32_t entry);
 

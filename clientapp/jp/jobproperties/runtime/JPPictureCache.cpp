@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,75 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// A built-in picture at any size, rendered through the process-wide cache.
+class PictureBundleImpl : public wxBitmapBundleImpl
+{
+public:
+    PictureBundleImpl(const SvgPicture& picture, const wxSize& logical)
+        : m_picture(picture), m_logical(logical)
+    {
+    }
+
+    wxSize GetDefaultSize() const override { return m_logical; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override
+    {
+        return ScaledSize(m_logical, scale);
+    }
+    wxBitmap GetBitmap(const wxSize& size) override
+    {
+        wxBitmap bitmap = Pictures().BitmapOfSize(&m_picture, size);
+        // Marked for the logical size it is shown at, which may differ from the table's.
+        const double scale = double(size.GetHeight()) / m_logical.GetHeight();
+        if (bitmap.IsOk() && bitmap.GetScaleFactor() != scale)
+            bitmap.SetScaleFactor(scale);
+        return bitmap;
+    }
+
+private:
+    const SvgPicture& m_picture; // static
+    wxSize m_logical;
+};
+
+// A composed picture, kept once per pixel size.
+class ComposedBundleImpl : public wxBitmapBundleImpl
+{
+public:
+    ComposedBundleImpl(const wxSize& logical, JPPictureCache::Composer compose)
+        : m_logical(logical), m_compose(std::move(compose))
+    {
+    }
+
+    wxSize GetDefaultSize() const override { return m_logical; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override
+    {
+        return ScaledSize(m_logical, scale);
+    }
+    wxBitmap GetBitmap(const wxSize& size) override
+    {
+        const auto key = std::make_pair(size.GetWidth(), size.GetHeight());
+        auto found = m_bitmaps.find(key);
+        if (found == m_bitmaps.end()) {
+            const double scale = m_logical.GetHeight() > 0
+                                     ? double(size.GetHeight()) / m_logical.GetHeight()
+                                     : 1.0;
+            found = m_bitmaps.emplace(key, m_compose(scale)).first;
+        }
+        return found->second;
+    }
+
+private:
+    wxSize m_logical;
+    JPPictureCache::Composer m_compose;
+    std::map<std::pair<int, int>, wxBitmap> m_bitmaps;
+};
+
 } // namespace
+
+wxSize ScaledSize(const wxSize& logical, double scale)
+{
+    return wxSize(static_cast<int>(std::lround(logical.GetWidth() * scale)),
+                  static_cast<int>(std::lround(logical.GetHeight() * scale)));
+}
 
 std::string JPPictureCache::ThemedSvg(const char* svg)
 {
@@ -45,18 +114,38 @@ std::string JPPictureCache::ThemedSvg(const char* svg)
     return themed;
 }
 
-wxBitmapBundle JPPictureCache::Bundle(const SvgPicture& picture)
+wxBitmapBundle JPPictureCache::Bundle(const SvgPicture* picture)
 {
-    return wxBitmapBundle::FromSVG(ThemedSvg(picture.svg).c_str(),
-                                   wxSize(picture.width, picture.height));
+    if (picture == nullptr)
+        return wxBitmapBundle();
+    return Bundle(picture, wxSize(picture->width, picture->height));
+}
+
+wxBitmapBundle JPPictureCache::Bundle(const SvgPicture* picture, const wxSize& logical)
+{
+    if (picture == nullptr || logical.GetWidth() <= 0 || logical.GetHeight() <= 0)
+        return wxBitmapBundle();
+    return wxBitmapBundle::FromImpl(new PictureBundleImpl(*picture, logical));
+}
+
+wxBitmapBundle JPPictureCache::Composed(const wxSize& logical, Composer compose)
+{
+    if (logical.GetWidth() <= 0 || logical.GetHeight() <= 0)
+        return wxBitmapBundle();
+    return wxBitmapBundle::FromImpl(new ComposedBundleImpl(logical, std::move(compose)));
 }
 
 const wxBitmap& JPPictureCache::Bitmap(const SvgPicture* picture, double scale)
 {
     if (picture == nullptr || !(scale > 0))
         return wxNullBitmap;
-    const wxSize size(static_cast<int>(std::lround(picture->width * scale)),
-                      static_cast<int>(std::lround(picture->height * scale)));
+    return BitmapOfSize(picture, ScaledSize(wxSize(picture->width, picture->height), scale));
+}
+
+const wxBitmap& JPPictureCache::BitmapOfSize(const SvgPicture* picture, const wxSize& size)
+{
+    if (picture == nullptr || size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return wxNullBitmap;
     const Key key{picture->svg, size.GetWidth(), size.GetHeight()};
     auto found = m_bitmaps.find(key);
     if (found != m_bitmaps.end())
@@ -66,7 +155,9 @@ const wxBitmap& JPPictureCache::Bitmap(const SvgPicture* picture, double scale)
 
 wxBitmap JPPictureCache::RenderSvg(const SvgPicture& picture, const wxSize& size)
 {
-    const wxBitmapBundle bundle = Bundle(picture);
+    // Rendered from the picture's own size, so the bitmap is marked with the scale it stands for.
+    const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(ThemedSvg(picture.svg).c_str(),
+                                                          wxSize(picture.width, picture.height));
     if (!bundle.IsOk())
         return wxNullBitmap;
     const wxBitmap rendered = bundle.GetBitmap(size);

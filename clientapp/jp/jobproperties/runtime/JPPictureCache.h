@@ -6,6 +6,7 @@
 #include <wx/bmpbndl.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -19,8 +20,19 @@ public:
     // The picture rendered at `scale` times its size (marked with that scale factor), masked where
     // it is transparent; the null bitmap for no picture or for text the renderer cannot read.
     const wxBitmap& Bitmap(const SvgPicture* picture, double scale = 1.0);
-    // The picture at every size, for the controls that pick the size for their display.
-    static wxBitmapBundle Bundle(const SvgPicture& picture);
+    // The same at a size in pixels, marked with the scale factor that size stands for.
+    const wxBitmap& BitmapOfSize(const SvgPicture* picture, const wxSize& pixels);
+
+    // The picture for the controls that take a bundle: its default (logical) size is the
+    // picture's, and each pixel size a control asks for (2x on a 2x display) is rendered by the
+    // process-wide cache, masked as Bitmap's; the empty bundle for no picture.
+    static wxBitmapBundle Bundle(const SvgPicture* picture);
+    // The same at a logical size of its own (a picture shown smaller than its table size).
+    static wxBitmapBundle Bundle(const SvgPicture* picture, const wxSize& logical);
+    // A bundle of a picture composed at run time: `compose` draws it at a scale factor, into a
+    // bitmap of `logical` times that scale marked with it. Each size is composed once.
+    using Composer = std::function<wxBitmap(double scale)>;
+    static wxBitmapBundle Composed(const wxSize& logical, Composer compose);
     // The SVG text of a picture in the current theme's colours.
     static std::string ThemedSvg(const char* svg);
 
@@ -43,3 +55,6 @@ private:
 
 // The process-wide cache.
 JPPictureCache& Pictures();
+
+// A logical size times a scale factor, in whole pixels.
+wxSize ScaledSize(const wxSize& logical, double scale);

@@ -18,6 +18,7 @@ class JPResourceManager;
 class JPServer;
 class JPUIManager;
 class JPUIState;
+struct SvgPicture;
 class QnControlInfo;
 
 // How one tab record of a job's page previews is filled.
@@ -105,6 +106,10 @@ public:
     bool IsUnknownSettingAllowed(const CStdStr<wchar_t>& key) const;
     wxBitmap GetControlOptionBitmap(const CStdStr<wchar_t>& key,
                                     const CStdStr<wchar_t>& option) const;
+    // The picture behind GetControlOptionBitmap, for a caller that renders it at a display's
+    // scale; null when the option has no icon.
+    const SvgPicture* GetControlOptionPicture(const CStdStr<wchar_t>& key,
+                                              const CStdStr<wchar_t>& option) const;
     // The option keys a group shows: the window's, else the model's with a control class;
     // with `addMixedMedia`, the mixed-media group also shows the mixed-media key.
     void GetUIGroupControlKeys(const CStdStr<wchar_t>& group, std::vector<CStdStr<wchar_t>>& keys,

@@ -2,6 +2,7 @@
 #include "JPUISession.h"
 
 #include "JPCtrlData.h"
+#include "JPPictureCache.h"
 #include "JPJob.h"
 #include "JPServer.h"
 #include "JPUIControlType.h"
@@ -150,9 +151,15 @@ bool JPUISession::IsUnknownSettingAllowed(const CStdStr<wchar_t>& key) const
 wxBitmap JPUISession::GetControlOptionBitmap(const CStdStr<wchar_t>& key,
                                              const CStdStr<wchar_t>& option) const
 {
+    return Pictures().Bitmap(GetControlOptionPicture(key, option));
+}
+
+const SvgPicture* JPUISession::GetControlOptionPicture(const CStdStr<wchar_t>& key,
+                                                       const CStdStr<wchar_t>& option) const
+{
     int32_t iconId = -1;
     m_pControlInfo->GetControlOptionIconId(key, option, iconId);
-    return iconId != -1 ? JPCtrlData::LoadJPBitmap(iconId) : wxNullBitmap;
+    return iconId != -1 ? JPCtrlData::GetXPMName(iconId) : nullptr;
 }
 
 void JPUISession::GetUIGroupControlKeys(const CStdStr<wchar_t>& group,

@@ -74,8 +74,8 @@ void BmCoverContentGroupControl::AddCoverUIs(wxSizer* sizer, int first)
         sizer->AddSpacer(0);
         sizer->Add(GetUI(i++, /*enabledOnly=*/false));
     }
-    const wxBitmap& blank =
-        GetGlobalData()->GetBookletBitmap(BookletPagePictures::CoverPictureFirst);
+    const wxBitmapBundle blank =
+        GetGlobalData()->GetBookletBundle(BookletPagePictures::CoverPictureFirst);
     if (i < GetUICount()) {
         m_frontPicture = new wxStaticBitmap(this, wxID_ANY, blank);
         sizer->Add(m_frontPicture);
@@ -171,7 +171,7 @@ void BmCoverContentGroupControl::UpdateInputBitmaps(UIBase* control)
     if (target == nullptr)
         return;
     target->SetBitmap(
-        GetGlobalData()->GetBookletBitmap(BookletPagePictures::CoverPictureFirst + index));
+        GetGlobalData()->GetBookletBundle(BookletPagePictures::CoverPictureFirst + index));
     target->Refresh(/*eraseBackground=*/true);
 }
 

@@ -205,7 +205,7 @@ void BmGroupControlBase::PositionIcon(JPUIBase* control)
     SetIconRight(control, icon, wxLEFT, 0);
 }
 
-void BmGroupControlBase::UpdateIcon(UIBase* control, const wxBitmap& bitmap)
+void BmGroupControlBase::UpdateIcon(UIBase* control, const wxBitmapBundle& bitmap)
 {
     wxSizer* sizer = control->GetSizer();
     if (sizer == nullptr || sizer->GetItemCount() < 2)
@@ -234,7 +234,7 @@ void BmGroupControlBase::UpdateCenteringIcon()
                                    iconId);
     if (m_typeControl != nullptr && m_typeControl->IsCurrentTopBinding())
         iconId += 2;
-    UpdateIcon(control, JPCtrlData::LoadJPBitmap(iconId));
+    UpdateIcon(control, JPCtrlData::LoadJPBundle(iconId));
 }
 
 // --- Reactions ---

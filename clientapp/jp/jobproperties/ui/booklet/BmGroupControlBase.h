@@ -8,6 +8,7 @@
 #include "KeyValue.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/colour.h>
 
 #include <memory>
@@ -110,7 +111,7 @@ public:
     // Moves the control's option icon to its right; nothing for a control without one.
     static void PositionIcon(JPUIBase* control);
     // The null bitmap hides the icon; any other shows it.
-    static void UpdateIcon(UIBase* control, const wxBitmap& bitmap);
+    static void UpdateIcon(UIBase* control, const wxBitmapBundle& bitmap);
     // The centring control's icon: its value's icon, two further under top binding.
     void UpdateCenteringIcon();
 

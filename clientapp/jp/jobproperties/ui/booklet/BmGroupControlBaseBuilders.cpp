@@ -69,7 +69,7 @@ wxSizer* BmGroupControlBase::CreateCreepUI(long session, wxWindow* parent, bool 
                 "adjustment."),
             /*useUIFace=*/true));
         row->Add(
-            new wxStaticBitmap(parent, wxID_ANY, GetGlobalData()->GetBookletBitmap(CreepPicture)),
+            new wxStaticBitmap(parent, wxID_ANY, GetGlobalData()->GetBookletBundle(CreepPicture)),
             0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
         m_creepSizer->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     } else {

@@ -235,7 +235,7 @@ void BmGroupControlBase::UpdateBaseCoverContent(UIBase* item)
         m_typeControl != nullptr && m_typeControl->IsCurrentPerfectCoverType() &&
         spineContent != nullptr && ShownSetting(spineContent) == SpineContentDocPage;
     const int picture = m_coverRules->GetCoverContentPicture(shown.ToStdWstring(), docPageSpine);
-    UpdateIcon(item, picture < 0 ? wxNullBitmap : GetGlobalData()->GetBookletBitmap(picture));
+    UpdateIcon(item, picture < 0 ? wxBitmapBundle() : GetGlobalData()->GetBookletBundle(picture));
     if (wxSizer* sizer = item->GetSizer())
         sizer->Fit(item);
 }

@@ -4,6 +4,8 @@
 #include "JPUIBMMaker.h"
 
 #include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "UILanguageManager.h"
 
 #include <wx/dcmemory.h>
@@ -13,6 +15,13 @@
 namespace {
 
 constexpr int FirstOutline = 22;
+
+BookletSheetLayout SheetLayout(bool cover, int binding)
+{
+    const wxBitmap& first =
+        GetGlobalData()->GetBookletBitmap(BookletSheetLayout::FirstPicture(binding));
+    return BookletSheetLayout(cover, binding, first.GetLogicalWidth(), first.GetLogicalHeight());
+}
 
 } // namespace
 
@@ -26,7 +35,7 @@ void BmSizeGroupControl::CreateUIs(long session)
     auto* grid = new wxGridSizer(2, 0, 0);
     GetSizer()->Add(grid, 0, wxTOP | wxBOTTOM | wxRIGHT, 16);
     m_firstBitmap =
-        new wxStaticBitmap(this, wxID_ANY, GetGlobalData()->GetBookletBitmap(FirstOutline));
+        new wxStaticBitmap(this, wxID_ANY, GetGlobalData()->GetBookletBundle(FirstOutline));
     grid->Add(m_firstBitmap, 0, wxALIGN_CENTER | wxTOP, 10);
     grid->Add(CreatePaperSizeUI(session, this, /*wizard=*/true, /*dialog=*/false));
     m_subsetSizer = CreateSubSetSizeUI(session, this, /*boxed=*/false);
@@ -56,16 +65,25 @@ void BmSizeGroupControl::UpdateBitmaps(UIBase*)
         binding = BookletSheetLayout::TopBinding;
     else if (m_typeControl->IsCurrentRightBinding())
         binding = BookletSheetLayout::RightBinding;
-    m_firstBitmap->SetBitmap(GetBitmap(cover, binding));
+    m_firstBitmap->SetBitmap(GetBundle(cover, binding));
     Refresh();
 }
 
-wxBitmap BmSizeGroupControl::GetBitmap(bool cover, int binding)
+wxBitmapBundle BmSizeGroupControl::GetBundle(bool cover, int binding)
 {
-    JPCtrlData* data = GetGlobalData();
-    const wxBitmap& first = data->GetBookletBitmap(BookletSheetLayout::FirstPicture(binding));
-    const BookletSheetLayout layout(cover, binding, first.GetWidth(), first.GetHeight());
-    wxBitmap sheet(layout.Width(), layout.Height());
+    const BookletSheetLayout layout = SheetLayout(cover, binding);
+    return JPPictureCache::Composed(wxSize(layout.Width(), layout.Height()),
+                                    [cover, binding](double scale) {
+                                        return GetBitmap(cover, binding, scale);
+                                    });
+}
+
+wxBitmap BmSizeGroupControl::GetBitmap(bool cover, int binding, double scale)
+{
+    const BookletSheetLayout layout = SheetLayout(cover, binding);
+    // Drawn in logical units onto pixels of the scale, with the pictures at that scale.
+    wxBitmap sheet;
+    sheet.CreateWithDIPSize(wxSize(layout.Width(), layout.Height()), scale);
     wxMemoryDC dc(sheet);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -73,8 +91,8 @@ wxBitmap BmSizeGroupControl::GetBitmap(bool cover, int binding)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(0, 0, layout.Width(), layout.Height());
     for (const BookletSheetLayout::Outline& outline : layout.Outlines())
-        dc.DrawBitmap(data->GetBookletBitmap(outline.picture), outline.x, outline.y,
-                      /*useMask=*/true);
+        dc.DrawBitmap(Pictures().Bitmap(JPIconStore::BookletPicture(outline.picture), scale),
+                      outline.x, outline.y, /*useMask=*/true);
     if (layout.HasDivider()) {
         DrawDottedLine(dc, layout.DividerFrom(), layout.DividerTo(), layout.DividerAt(),
                        layout.IsDividerHorizontal() ? wxHORIZONTAL : wxVERTICAL);

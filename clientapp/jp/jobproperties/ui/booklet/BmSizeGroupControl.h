@@ -13,8 +13,10 @@ public:
 
     // "Paper Size", with " & Subset Size" and the subset block shown for nested saddle.
     void UpdateTitle();
-    // binding: 0 left, 1 top, 2 right.
-    wxBitmap GetBitmap(bool cover, int binding);
+    // binding: 0 left, 1 top, 2 right. The drawing at a display scale, marked with it.
+    static wxBitmap GetBitmap(bool cover, int binding, double scale = 1.0);
+    // The drawing for the page's static bitmap, drawn anew for each display scale.
+    static wxBitmapBundle GetBundle(bool cover, int binding);
     // Sets every other pixel along the run in the DC's pen colour.
     static void DrawDottedLine(wxDC& dc, int from, int to, int position, int orientation);
     wxSizer* GetSubsetSizer() const { return m_subsetSizer; }

@@ -3,6 +3,7 @@
 #include "BmUpdateType.h"
 #include "JPUIBMMaker.h"
 
+#include "JPCtrlData.h"
 #include "JPUIControlType.h"
 #include "UILanguageManager.h"
 
@@ -250,7 +251,8 @@ void BmUIAdvanced::UpdateBitmaps(UIBase* item)
 {
     JPUIBMMaker* typeControl = AsTypeControl(item);
     if (typeControl != nullptr && m_firstBitmap != nullptr)
-        m_firstBitmap->SetBitmap(typeControl->GetCurrentBitmap());
+        m_firstBitmap->SetBitmap(
+            GetGlobalData()->GetBookletBundle(typeControl->GetCurrentBitmapIndex()));
 }
 
 void BmUIAdvanced::BmAddUIBase(UIBase* item)

@@ -61,15 +61,15 @@ int JPUIColorMode::GetUIType() const
 
 // --- Building ---
 
-std::vector<wxBitmap> JPUIColorMode::ValueIcons(std::size_t count)
+std::vector<wxBitmapBundle> JPUIColorMode::ValueIcons(std::size_t count)
 {
     JPCtrlData& control = *GetGlobalData();
     switch (count) {
     case 3:
-        return {JPCtrlData::LoadJPBitmap(StandardColorPicture),
-                control.GetCommonBitmap(CMYKPicture), control.GetCommonBitmap(GreyscalePicture)};
+        return {JPCtrlData::LoadJPBundle(StandardColorPicture),
+                control.GetCommonBundle(CMYKPicture), control.GetCommonBundle(GreyscalePicture)};
     case 2:
-        return {control.GetCommonBitmap(CMYKPicture), control.GetCommonBitmap(GreyscalePicture)};
+        return {control.GetCommonBundle(CMYKPicture), control.GetCommonBundle(GreyscalePicture)};
     default:
         return {};
     }
@@ -82,7 +82,7 @@ wxBoxSizer* JPUIColorMode::AddIcons(long, int& firstHeight)
     auto* column = new wxBoxSizer(wxVERTICAL);
     const wxSize size = GetControlIconSize();
     firstHeight = 0;
-    for (const wxBitmap& icon : ValueIcons(names.size())) {
+    for (const wxBitmapBundle& icon : ValueIcons(names.size())) {
         auto* picture =
             new wxStaticBitmap(this, wxID_ANY, wxBitmap(size.GetWidth() + 2, size.GetHeight() + 2),
                                wxDefaultPosition, wxDefaultSize, 0);

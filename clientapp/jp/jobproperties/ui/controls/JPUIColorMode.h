@@ -39,7 +39,7 @@ public:
 
 private:
     // The icon of each value, by the number of values; empty for counts without icons.
-    static std::vector<wxBitmap> ValueIcons(std::size_t count);
+    static std::vector<wxBitmapBundle> ValueIcons(std::size_t count);
     // Puts the radio buttons `pitch` pixels apart, measured from the top of one to the next.
     static void SetRadioPitch(wxBoxSizer* radios, int pitch);
     // Whether the value is the printer-default mode: the key without "*", then "DEF".

@@ -467,9 +467,9 @@ bool JPUIImageShift::IsSwitchOff()
     return IsUIDefined(SwitchSlot) && GetUISetting(GetSlotId(SwitchSlot)) == 0;
 }
 
-wxBitmap JPUIImageShift::GetImageBitmap() const
+wxBitmapBundle JPUIImageShift::GetImageBitmap() const
 {
-    return GetGlobalData()->GetCommonBitmap(PagePicture);
+    return GetGlobalData()->GetCommonBundle(PagePicture);
 }
 
 QnControlInfo& JPUIImageShift::Model() const

@@ -3,6 +3,7 @@
 #include "JPGroupControls.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dynarray.h>
 
 #include <vector>
@@ -90,7 +91,7 @@ private:
     void SetSameSetting(JPUIBase* front, JPUIBase* back);
     bool IsSwitchOff();
     QnControlInfo& Model() const;
-    wxBitmap GetImageBitmap() const;
+    wxBitmapBundle GetImageBitmap() const;
 
     std::vector<int> m_slots; // window id per slot position, -1 for an empty slot
 };

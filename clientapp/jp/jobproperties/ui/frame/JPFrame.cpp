@@ -51,15 +51,15 @@ const char* const BoldTextName = "JPFrameNote";
 constexpr int TabIconMaxPx = 22;
 
 // The group's icon (the built-in one without), drawn at the height of a tab's icon room.
-wxBitmap TabImage(int32_t iconId)
+wxBitmapBundle TabImage(int32_t iconId)
 {
     const SvgPicture* picture = iconId < 0 ? JPCtrlData::GetXPMName(NoIconImage)
                                            : JPIconStore::CommonPicture(iconId - FirstIconId);
     if (picture == nullptr || picture->height <= 0)
-        return wxNullBitmap;
+        return wxBitmapBundle();
     const double scale = std::min(1.0, double(TabIconMaxPx) / picture->height);
-    // Rendered at the smaller size, but a tab's image is a plain bitmap of that size.
-    return wxBitmap(Pictures().Bitmap(picture, scale).ConvertToImage());
+    return JPPictureCache::Bundle(picture,
+                                  ScaledSize(wxSize(picture->width, picture->height), scale));
 }
 
 wxString Tr(const wchar_t* english)
@@ -307,7 +307,7 @@ void JPFrame::CreateCmdPanel(JP_UI_TYPE type)
         const wxSizerFlags edge = wxSizerFlags(0).Border(wxLEFT | wxTOP | wxBOTTOM, 10);
         auto* preview = new wxButton(m_cmdPanel, IdPreview, Tr(L"Previe&w"));
         auto* rerip = new wxStaticBitmap(m_cmdPanel, IdRerip,
-                                         GetGlobalData()->GetReripBitmap(/*triangle=*/true));
+                                         GetGlobalData()->GetReripBundle(/*triangle=*/true));
         m_reripText = BoldText(m_cmdPanel, L"Job will be processed again before printing.");
         left->Add(preview, edge);
         left->Add(rerip, edge);
@@ -324,7 +324,7 @@ void JPFrame::CreateCmdPanel(JP_UI_TYPE type)
     } else if (type == JPUITypeVirtualPrinter) {
         // Both centred on the row, so the note stays level with the picture.
         left->Add(new wxStaticBitmap(m_cmdPanel, wxID_ANY,
-                                     GetGlobalData()->GetCommonBitmap(LockNoteBitmap)),
+                                     GetGlobalData()->GetCommonBundle(LockNoteBitmap)),
                   wxSizerFlags(0).CenterVertical().Border(wxALL, 10));
         left->Add(BoldText(m_cmdPanel, L"Locking prevents users from changing values."),
                   wxSizerFlags(0).CenterVertical());
@@ -347,7 +347,6 @@ void JPFrame::CreateNavigationBar()
     m_notebook = new CNNotebook();
     m_notebook->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, CNNotebookIconTabs,
                        "CNnotebook");
-    m_notebook->SetImageList(&m_imageList);
 }
 
 void JPFrame::CreateGroupContainer()
@@ -367,15 +366,22 @@ void JPFrame::BuildNotebookPages()
         return;
     const std::vector<JPGroupPanelBase*> panels = m_groupContainer->GetGroupPanels();
     QnControlInfo& model = *Session().GetControlInfo();
+    // The tabs' pictures as bundles, so the notebook draws them crisp at the display's scale.
+    wxWithImages::Images images;
+    std::vector<int> imageOfPage;
+    for (const JPGroupPanelBase* panel : panels) {
+        int32_t iconId = -1;
+        model.GetGroupIconId(panel->GetGroup().key, iconId);
+        wxBitmapBundle image = TabImage(iconId);
+        imageOfPage.push_back(image.IsOk() ? static_cast<int>(images.size())
+                                           : wxWithImages::NO_IMAGE);
+        if (image.IsOk())
+            images.push_back(std::move(image));
+    }
+    m_notebook->SetImages(images);
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const KeyValue& group = panels[i]->GetGroup();
-        int32_t iconId = -1;
-        model.GetGroupIconId(group.key, iconId);
-        const wxBitmap image = TabImage(iconId);
-        if (i == 0)
-            m_imageList.Create(image.GetWidth(), image.GetHeight(), /*mask=*/true, 8);
-        m_imageList.Add(image);
-        m_notebook->AddPage(panels[i], wxString(group.value), false, static_cast<int>(i));
+        m_notebook->AddPage(panels[i], wxString(group.value), false, imageOfPage[i]);
         m_notebook->SetHotKey(i, GetGroupHotKey(group.key));
     }
     UpdateHotKeyAccelerators();

@@ -11,7 +11,6 @@
 #include "KeyValue.h"
 
 #include <wx/dialog.h>
-#include <wx/imaglist.h>
 
 #include <functional>
 #include <memory>
@@ -224,7 +223,6 @@ protected:
     JP_UI_TYPE UIType() const;
 
     CNNotebook* m_notebook = nullptr;
-    wxImageList m_imageList;
     CNChoice* m_jobChoice = nullptr;
     JPSpinButton* m_spinButton = nullptr;
     int m_selectedJob = -1;

@@ -22,16 +22,19 @@ const wxSize MinimumSize(20, 24);
 } // namespace
 
 JPPanelHeader::JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title,
-                             const wxBitmap& picture, const wxFont& font, const wxColour& colour,
+                             const wxBitmapBundle& picture, const wxFont& font,
+                             const wxColour& colour,
                              int style)
     : UIBase(parent, wxEmptyString, wxID_ANY, wxDefaultPosition, wxDefaultSize,
              style | wxTAB_TRAVERSAL),
-      m_title(title), m_picture(picture), m_font(font), m_colour(colour)
+      m_title(title), m_pictures(picture),
+      m_picture(picture.IsOk() ? picture.GetBitmap(wxDefaultSize) : wxNullBitmap), m_font(font),
+      m_colour(colour)
 {
     // A small icon must not make the header lower than its title.
     wxSize minimum = MinimumSize;
     if (m_picture.IsOk())
-        minimum.IncTo(m_picture.GetSize());
+        minimum.IncTo(m_picture.GetLogicalSize());
     SetMinSize(minimum);
     m_bgColour = GetBackgroundColour();
     // Member pointers to virtual functions: overrides receive the events.
@@ -114,10 +117,12 @@ void JPPanelHeader::DrawBackground(wxDC& dc, int& x)
     if (!m_picture.IsOk())
         return;
     if (HasStatusline()) {
-        // Centred: 0 when the header is as high as the icon.
-        const int top = (GetClientSize().GetHeight() - m_picture.GetHeight()) / 2;
-        dc.DrawBitmap(m_picture, x - 2, std::max(top, 0), /*useMask=*/true);
-        x += m_picture.GetWidth();
+        // Centred: 0 when the header is as high as the icon. Drawn at its logical size from
+        // the pixels of the display's scale.
+        const wxBitmap icon = m_pictures.GetBitmapFor(this);
+        const int top = (GetClientSize().GetHeight() - icon.GetLogicalHeight()) / 2;
+        dc.DrawBitmap(icon, x - 2, std::max(top, 0), /*useMask=*/true);
+        x += icon.GetLogicalWidth();
         return;
     }
     const int width = GetClientSize().GetWidth();

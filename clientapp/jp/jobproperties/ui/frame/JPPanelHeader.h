@@ -5,6 +5,7 @@
 #include "CStdString.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 
@@ -22,8 +23,8 @@ class wxButton;
 class JPPanelHeader : public UIBase
 {
 public:
-    // The header is at least 20 x 24 pixels and at least as large as its picture.
-    JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title, const wxBitmap& picture,
+    // The header is at least 20 x 24 pixels and at least as large as its picture (logical).
+    JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title, const wxBitmapBundle& picture,
                   const wxFont& font, const wxColour& colour, int style);
 
     // The open/close arrow button, once: down when open, else right.
@@ -37,6 +38,7 @@ public:
     // The caller repaints the header.
     void SetTitle(const CStdStr<wchar_t>& title) { m_title = title; }
     CNBitmapButton* GetArrowButton() const { return m_pArrowButton; }
+    // The picture at scale 1.
     const wxBitmap& GetPicture() const { return m_picture; }
 
     // --- Overridable ---
@@ -68,7 +70,8 @@ protected:
     void ToggleParent();
 
     CStdStr<wchar_t> m_title;
-    wxBitmap m_picture;
+    wxBitmapBundle m_pictures; // the icon drawn beside a status line, at the display's scale
+    wxBitmap m_picture;        // scale 1: the background stretched across the header
     wxFont m_font;
     wxColour m_colour;
     wxColour m_bgColour; // the window's own background, the arrow button's too

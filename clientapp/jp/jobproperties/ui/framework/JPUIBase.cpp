@@ -187,9 +187,10 @@ CNBitmapButton* JPUIBase::CreateLockedUI(long)
 {
     if (m_pLockButton != nullptr)
         return m_pLockButton;
-    const wxBitmap unlocked = GetLockedBitmap(false, false);
-    m_pLockButton = new CNBitmapButton(this, wxID_ANY, unlocked, unlocked.GetSize());
-    m_pLockButton->m_bmpHover = GetLockedBitmap(false, true);
+    const double scale = GetDPIScaleFactor();
+    const wxBitmap unlocked = GetLockedBitmap(false, false, scale);
+    m_pLockButton = new CNBitmapButton(this, wxID_ANY, unlocked, unlocked.GetLogicalSize());
+    m_pLockButton->m_bmpHover = GetLockedBitmap(false, true, scale);
     m_pLockButton->m_bmpPressed = unlocked;
     return m_pLockButton;
 }
@@ -295,10 +296,9 @@ bool JPUIBase::IsLockUINeeded(long session) const
     }
 }
 
-wxBitmap JPUIBase::GetLockedBitmap(bool locked, bool highlighted)
+wxBitmap JPUIBase::GetLockedBitmap(bool locked, bool highlighted, double scale)
 {
-    JPCtrlData& control = *GetGlobalData();
-    return locked ? control.GetLockedBitmap(highlighted) : control.GetUnlockedBitmap(highlighted);
+    return JPCtrlData::GetLockBitmap(locked, highlighted, scale);
 }
 
 wxSize JPUIBase::GetControlIconSize()
@@ -342,7 +342,8 @@ void JPUIBase::DisplayLockedIcon()
     if (m_pLockButton == nullptr)
         return;
     const bool locked = GetControlLocked();
-    m_pLockButton->m_bmpNormal = GetLockedBitmap(locked, false);
+    const double scale = GetDPIScaleFactor();
+    m_pLockButton->m_bmpNormal = GetLockedBitmap(locked, false, scale);
     m_pLockButton->m_bAcceptsFocus = true;
     m_pLockButton->RestoreBitmap();
     wxString tip;
@@ -351,7 +352,7 @@ void JPUIBase::DisplayLockedIcon()
     else
         tip = locked ? "This value is locked." : "This value is unlocked.";
     m_pLockButton->SetToolTip(UILanguageManager::Localize1(tip));
-    m_pLockButton->m_bmpHover = GetLockedBitmap(locked, true);
+    m_pLockButton->m_bmpHover = GetLockedBitmap(locked, true, scale);
     m_pLockButton->Refresh();
 }
 
@@ -564,7 +565,7 @@ void JPUIBase::PopulatePaperCatalog() {}
 
 void JPUIBase::SetUIUnit(const CStdStr<wchar_t>&) {}
 
-wxBitmap JPUIBase::GetUIIconBitmap(wxStaticBitmap*) const
+wxBitmapBundle JPUIBase::GetUIIconBitmap(wxStaticBitmap*) const
 {
-    return wxNullBitmap;
+    return wxBitmapBundle();
 }

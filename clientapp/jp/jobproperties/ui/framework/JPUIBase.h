@@ -6,6 +6,7 @@
 #include "KeyValue.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 #include <vector>
 
@@ -102,7 +103,8 @@ public:
     virtual void UpdateButton();                                   // [nothing]
     virtual void ResetMMItems(const std::vector<KeyValue>& items); // [nothing]
     virtual bool IsLockedUI(wxObject* object) const;
-    virtual wxBitmap GetUIIconBitmap(wxStaticBitmap* iconWindow) const; // [null bitmap]
+    // The icon for the icon window, at every display scale. [empty bundle]
+    virtual wxBitmapBundle GetUIIconBitmap(wxStaticBitmap* iconWindow) const;
     // Shows the lock state in the indicator: image, hover image and tooltip.
     virtual void DisplayLockedIcon();
     // The paper-catalog selector (UI type 14) applies its chosen entry. [nothing]
@@ -140,7 +142,8 @@ public:
     // --- Lock and icons ---
 
     bool IsLockUINeeded(long session) const;
-    static wxBitmap GetLockedBitmap(bool locked, bool highlighted);
+    // At a display scale, marked with it (the lock button draws it at its logical size).
+    static wxBitmap GetLockedBitmap(bool locked, bool highlighted, double scale = 1.0);
     // The icon window's size: the option icon's and 2 pixels (42 x 42).
     static wxSize GetControlIconSize();
     bool IsSimpleUI() const;

@@ -5,6 +5,8 @@
 #include "JPUIConfig.h"
 
 #include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "JPUIWindow.h"
@@ -268,21 +270,26 @@ bool JPUIBaseControl::HasIcon() const
     return m_bHasIcon;
 }
 
-wxBitmap JPUIBaseControl::GetUIIconBitmap(wxStaticBitmap* iconWindow) const
+wxBitmapBundle JPUIBaseControl::GetUIIconBitmap(wxStaticBitmap* iconWindow) const
 {
-    const wxSize size = iconWindow->GetSize();
-    const wxBitmap plain = CNBitmapButton::GetBitmapOnClearGround(size, wxNullBitmap, wxNullBitmap);
-    JPCtrlData& control = *GetGlobalData();
+    const SvgPicture* frame = JPIconStore::CommonPicture(0);
+    const SvgPicture* picture = nullptr;
     if (IsSettingUnknown()) {
         const JPUIConfig* config = Config();
         if (config != nullptr && config->m_bUnknownFrame && HasIcon())
-            return control.GetCommonBitmap(0);
-        return plain;
+            return GetGlobalData()->GetCommonBundle(0);
+        frame = nullptr;
+    } else if (HasIcon()) {
+        CStdStr<wchar_t> value;
+        GetControlSetting(value);
+        picture = Session().GetControlOptionPicture(Key(), value);
+    } else {
+        frame = nullptr;
     }
-    if (!HasIcon())
-        return plain;
-    CStdStr<wchar_t> value;
-    GetControlSetting(value);
-    const wxBitmap image = Session().GetControlOptionBitmap(Key(), value);
-    return CNBitmapButton::GetBitmapOnClearGround(size, image, control.GetCommonBitmap(0));
+    // Composed at each display scale from the pictures at that scale, so it stays crisp.
+    const wxSize size = iconWindow->GetSize();
+    return JPPictureCache::Composed(size, [size, picture, frame](double scale) {
+        return CNBitmapButton::GetBitmapOnClearGround(size, Pictures().Bitmap(picture, scale),
+                                                      Pictures().Bitmap(frame, scale), scale);
+    });
 }

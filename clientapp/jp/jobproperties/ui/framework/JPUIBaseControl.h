@@ -38,7 +38,7 @@ public:
                                   CStdStr<wchar_t>& key) const override;
     bool OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
                                   CStdStr<wchar_t>& text) const override;
-    wxBitmap GetUIIconBitmap(wxStaticBitmap* iconWindow) const override;
+    wxBitmapBundle GetUIIconBitmap(wxStaticBitmap* iconWindow) const override;
 
     // --- Added operations ---
 

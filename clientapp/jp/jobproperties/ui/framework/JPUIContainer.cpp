@@ -258,7 +258,7 @@ JPUIMixedMedia* JPUIContainer::GetMixedMediaUI()
 void JPUIContainer::BackupSetting(const CStdStr<wchar_t>&) {}
 
 JPPanelHeader* JPUIContainer::AddSubHeader(const CStdStr<wchar_t>& title, bool open,
-                                           const wxBitmap& bitmap)
+                                           const wxBitmapBundle& bitmap)
 {
     const wxFont font(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
                       /*underlined=*/false, UIResourceManager::GetUIFontName(),

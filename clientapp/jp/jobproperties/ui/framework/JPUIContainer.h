@@ -7,6 +7,7 @@
 #include "KeyValue.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 #include <cstddef>
 #include <functional>
@@ -75,7 +76,7 @@ public:
     // A sub-group header with an open/close arrow in the state `open`, appended to the layout
     // sizer; not stored as this container's sub-header.
     virtual JPPanelHeader* AddSubHeader(const CStdStr<wchar_t>& title, bool open,
-                                        const wxBitmap& bitmap);
+                                        const wxBitmapBundle& bitmap);
     virtual wxSizer* GetLayoutSizer(); // [the window's sizer]
     // [false] True when the container resolved a constrained change of the item itself.
     virtual bool HandleSpecialConstraint(JPUIBase* item);

@@ -102,7 +102,7 @@ void JPUIMixedMedia::CreateUI()
 void JPUIMixedMedia::CreateHeader(wxSizer* sizer)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, wxID_ANY, GetGlobalData()->GetCommonBitmap(HeaderBitmap)),
+    row->Add(new wxStaticBitmap(this, wxID_ANY, GetGlobalData()->GetCommonBundle(HeaderBitmap)),
              wxSizerFlags().CentreVertical());
     auto* title = new wxStaticText(this, wxID_ANY, Localized("Mixed Media"));
     title->SetFont(wxFont(HeaderFontPt, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,

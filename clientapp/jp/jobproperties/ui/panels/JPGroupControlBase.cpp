@@ -89,7 +89,7 @@ bool JPGroupControlBase::CreateSubGroupUI(const CStdStr<wchar_t>& groupKey,
     if (keys.empty())
         return false;
     const wxString title = UILanguageManager::Localize1(wxString(subGroup.value));
-    JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, wxNullBitmap);
+    JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, wxBitmapBundle());
     CreateSubGroupControlUI(header, subGroup, keys);
     return true;
 }

@@ -190,9 +190,9 @@ void JPGroupControls::AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind,
                                     const KeyValue& subGroup)
 {
     const wxString title = UILanguageManager::Localize1(wxString(subGroup.value));
-    const wxBitmap bitmap = kind == MixedMediaKind
-                                ? GetGlobalData()->GetCommonBitmap(MixedMediaBitmap)
-                                : wxNullBitmap;
+    const wxBitmapBundle bitmap = kind == MixedMediaKind
+                                      ? GetGlobalData()->GetCommonBundle(MixedMediaBitmap)
+                                      : wxBitmapBundle();
     JPPanelHeader* header = AddSubHeader(title.ToStdWstring(), /*open=*/true, bitmap);
     GetLayoutSizer()->Add(0, SubHeaderGapPx);
     JPUIContainer* container = BuildSubGroupContainer(groupKey, kind, subGroup, title, header);

@@ -185,11 +185,11 @@ wxBoxSizer* TintwellExpertDlg::CreateStaticBitmaps()
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (const int32_t id : m_rowBitmapIds) {
-        const wxBitmap bitmap = JPCtrlData::LoadJPBitmap(id);
+        const wxBitmapBundle bitmap = JPCtrlData::LoadJPBundle(id);
         auto* picture =
             new wxStaticBitmap(this, wxID_ANY, bitmap, wxDefaultPosition, wxDefaultSize, 0);
         picture->Disable();
-        const int room = std::max(0, m_rowBitmapHeight - bitmap.GetHeight());
+        const int room = std::max(0, m_rowBitmapHeight - bitmap.GetDefaultSize().GetHeight());
         column->Add(0, RowBitmapBorderPx + room / 2);
         column->Add(picture, 0, wxLEFT | wxRIGHT, RowBitmapBorderPx);
         column->Add(0, RowBitmapBorderPx + room - room / 2);

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -153,13 +154,14 @@ bool CNBitmapButton::AcceptsFocus() const
 
 wxSize CNBitmapButton::DoGetBestSize() const
 {
-    return m_shown.IsOk() ? m_shown.GetSize() : wxControl::DoGetBestSize();
+    // A bitmap made for a 2x display covers its logical size.
+    return m_shown.IsOk() ? m_shown.GetLogicalSize() : wxControl::DoGetBestSize();
 }
 
 void CNBitmapButton::ShowBitmap(const wxBitmap& bitmap)
 {
     m_shown = bitmap;
-    if (bitmap.IsOk() && bitmap.GetSize() != GetSize()) {
+    if (bitmap.IsOk() && bitmap.GetLogicalSize() != GetSize()) {
         InvalidateBestSize();
         SetSize(GetBestSize());
     }
@@ -246,7 +248,7 @@ void CNBitmapButton::OnPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     if (m_shown.IsOk()) {
-        const wxSize free = GetClientSize() - m_shown.GetSize();
+        const wxSize free = GetClientSize() - m_shown.GetLogicalSize();
         dc.DrawBitmap(m_shown, free.GetWidth() / 2, free.GetHeight() / 2, /*useMask=*/true);
     }
 }
@@ -275,9 +277,12 @@ wxColour CNBitmapButton::GetRoundFrameColour(const wxColour& background)
                     lowered(background.Blue()));
 }
 
-wxBitmap CNBitmapButton::GetBitmapOnClearGround(const wxSize& size, const wxBitmap& centre,
-                                                const wxBitmap& corner)
+wxBitmap CNBitmapButton::GetBitmapOnClearGround(const wxSize& logical, const wxBitmap& centre,
+                                                const wxBitmap& corner, double scale)
 {
+    const wxSize size(static_cast<int>(std::lround(logical.GetWidth() * scale)),
+                      static_cast<int>(std::lround(logical.GetHeight() * scale)));
+    const int inset = static_cast<int>(std::lround(CornerInsetPx * scale));
     wxImage composed(size);
     composed.SetAlpha();
     std::fill_n(composed.GetAlpha(), static_cast<std::size_t>(size.GetWidth()) * size.GetHeight(),
@@ -289,11 +294,11 @@ wxBitmap CNBitmapButton::GetBitmapOnClearGround(const wxSize& size, const wxBitm
         composed.Paste(image, at.x, at.y, wxIMAGE_ALPHA_BLEND_COMPOSE);
     };
     if (corner.IsOk())
-        paste(corner, wxPoint(size.GetWidth() - corner.GetWidth() - CornerInsetPx, CornerInsetPx));
+        paste(corner, wxPoint(size.GetWidth() - corner.GetWidth() - inset, inset));
     if (centre.IsOk())
         paste(centre, wxPoint((size.GetWidth() - centre.GetWidth()) / 2,
                               (size.GetHeight() - centre.GetHeight()) / 2));
-    return wxBitmap(composed);
+    return wxBitmap(composed, -1, scale);
 }
 
 wxBitmap CNBitmapButton::GetBitmapWithRect(const wxSize& size, const wxColour& background,

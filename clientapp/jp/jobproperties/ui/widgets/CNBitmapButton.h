@@ -62,8 +62,10 @@ public:
     // The same bitmap without frame on a transparent ground, for a picture beside a themed
     // background: GTK paints a window's background from its theme, which need not be the
     // colour the window reports.
+    // `size` is logical; at a `scale` other than 1 the pictures are that scale's (as the
+    // bitmap's pixels are) and the result is marked with it.
     static wxBitmap GetBitmapOnClearGround(const wxSize& size, const wxBitmap& centre,
-                                           const wxBitmap& corner);
+                                           const wxBitmap& corner, double scale = 1.0);
     // The colour of a RECT_ROUND frame on `background`: each channel lowered by a step that grows
     // with the red channel, wrapping below 0.
     static wxColour GetRoundFrameColour(const wxColour& background);

@@ -171,8 +171,7 @@ int CNNotebook::GetPageImage(size_t n) const
 
 bool CNNotebook::SetPageImage(size_t n, int image)
 {
-    const wxImageList* images = GetImageList();
-    if (n >= GetPageCount() || images == nullptr || image >= images->GetImageCount())
+    if (n >= GetPageCount() || !HasImages() || image >= GetImageCount())
         return false;
     const int old = m_arrImages[n];
     if (old == image)
@@ -369,11 +368,10 @@ wxSize CNNotebook::CalcTabSize(size_t n) const
     wxClientDC dc(const_cast<CNNotebook*>(this));
     dc.SetFont(GetFont());
     wxSize size = dc.GetTextExtent(m_arrTexts[n]);
-    const wxImageList* images = GetImageList();
-    if (images != nullptr && m_arrImages[n] != NO_IMAGE) {
-        int iconWidth = 0;
-        int iconHeight = 0;
-        images->GetSize(m_arrImages[n], iconWidth, iconHeight);
+    if (HasTabImage(n)) {
+        const wxSize icon = GetImageLogicalSize(this, m_arrImages[n]);
+        const int iconWidth = icon.GetWidth();
+        const int iconHeight = icon.GetHeight();
         if (m_nType == CNNotebookIconTabs) {
             size.x = std::max(size.x, iconWidth);
             size.y += iconHeight + IconGapPx;

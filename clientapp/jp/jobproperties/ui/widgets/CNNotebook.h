@@ -150,6 +150,10 @@ private:
     void DrawIconTab(wxDC& dc, const wxRect& rect, size_t n);
     void DrawImageTab(wxDC& dc, const wxRect& rect, size_t n);
     wxRect GetTextRect(const wxRect& tab, size_t n) const;
+    // Whether page n shows an image of the notebook's images (a list or bundles).
+    bool HasTabImage(size_t n) const;
+    // Draws page n's image with its top left at `at`, at its logical size.
+    void DrawTabImage(wxDC& dc, size_t n, const wxPoint& at) const;
 
     wxArrayString m_arrTexts;
     int m_nSelection = -1;

@@ -117,13 +117,9 @@ void CNNotebook::DrawIconTab(wxDC& dc, const wxRect& rect, size_t n)
     } else {
         Line(dc, x - 1, y + m_nTabHeight - 1, x + w, y + m_nTabHeight - 1, grey);
     }
-    wxImageList* images = GetImageList();
-    if (images != nullptr && m_arrImages[n] != NO_IMAGE) {
-        int iconWidth = 0;
-        int iconHeight = 0;
-        images->GetSize(m_arrImages[n], iconWidth, iconHeight);
-        images->Draw(m_arrImages[n], dc, x + (w - iconWidth) / 2, y + IconTopPx,
-                     wxIMAGELIST_DRAW_TRANSPARENT);
+    if (HasTabImage(n)) {
+        const wxSize icon = GetImageLogicalSize(this, m_arrImages[n]);
+        DrawTabImage(dc, n, wxPoint(x + (w - icon.GetWidth()) / 2, y + IconTopPx));
     }
     const wxFont font = dc.GetFont();
     const wxRect label(x, LabelTopPx, w, dc.GetTextExtent(m_arrTexts[n]).GetHeight());
@@ -161,14 +157,10 @@ void CNNotebook::DrawImageTab(wxDC& dc, const wxRect& rect, size_t n)
         colour = isDocument ? GetForegroundColour() : *wxWHITE;
 
     int x = rect.x + LabelLeftPx;
-    wxImageList* images = GetImageList();
-    if (images != nullptr && m_arrImages[n] != NO_IMAGE) {
-        int iconWidth = 0;
-        int iconHeight = 0;
-        images->GetSize(m_arrImages[n], iconWidth, iconHeight);
-        images->Draw(m_arrImages[n], dc, x, rect.y + (rect.height - iconHeight) / 2,
-                     wxIMAGELIST_DRAW_TRANSPARENT);
-        x += iconWidth + IconLabelGapPx;
+    if (HasTabImage(n)) {
+        const wxSize icon = GetImageLogicalSize(this, m_arrImages[n]);
+        DrawTabImage(dc, n, wxPoint(x, rect.y + (rect.height - icon.GetHeight()) / 2));
+        x += icon.GetWidth() + IconLabelGapPx;
     }
     const wxFont font = dc.GetFont();
     CUPaintDC::DrawText(&dc, m_arrTexts[n], wxRect(x, rect.y, rect.width, rect.height),
@@ -178,12 +170,9 @@ void CNNotebook::DrawImageTab(wxDC& dc, const wxRect& rect, size_t n)
 wxRect CNNotebook::GetTextRect(const wxRect& tab, size_t n) const
 {
     int nextIconWidth = 0;
-    const wxImageList* images = GetImageList();
     const int next = m_arrImages[n] + 1;
-    if (images != nullptr && m_arrImages[n] != NO_IMAGE && next < images->GetImageCount()) {
-        int height = 0;
-        images->GetSize(next, nextIconWidth, height);
-    }
+    if (HasTabImage(n) && next < GetImageCount())
+        nextIconWidth = GetImageLogicalSize(this, next).GetWidth();
     wxClientDC dc(const_cast<CNNotebook*>(this));
     dc.SetFont(GetFont());
     const wxSize text = dc.GetTextExtent(m_arrTexts[n]);
@@ -191,4 +180,18 @@ wxRect CNNotebook::GetTextRect(const wxRect& tab, size_t n) const
                 tab.y + 2 + (m_nTabHeight - text.GetHeight()) / 2, text.GetWidth(),
                 text.GetHeight());
     return rect.Inflate(2, 0);
+}
+
+bool CNNotebook::HasTabImage(size_t n) const
+{
+    return n < m_arrImages.GetCount() && m_arrImages[n] != NO_IMAGE &&
+           m_arrImages[n] < GetImageCount();
+}
+
+void CNNotebook::DrawTabImage(wxDC& dc, size_t n, const wxPoint& at) const
+{
+    // The bitmap for the window's scale, marked with it, so it covers its logical size.
+    const wxBitmap image = GetImageBitmapFor(this, m_arrImages[n]);
+    if (image.IsOk())
+        dc.DrawBitmap(image, at, /*useMask=*/true);
 }
