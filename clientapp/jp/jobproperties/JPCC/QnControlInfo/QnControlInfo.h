@@ -675,6 +675,12 @@ public:
     // The same, taking the host list over where no mixed media is to be split off.
     void ConvertJobPropertiesToUI(std::vector<KeyValue>&& host, std::vector<KeyValue>& ui,
                                   std::vector<KeyValue>& mixedMedia, bool fixRange);
+    // Whether ConvertJobPropertiesToUI gives the keyword's pairs from those pairs alone, the
+    // same whatever else the list holds, and changes no option on the way: false for the page,
+    // print and custom sizes with the custom size's parts, the expert colour settings, and for
+    // every keyword while the driver's print-size control is there (its conversion adds options
+    // to the page sizes).
+    bool IsSettingConvertedAlone(const std::wstring& keyword) const;
     // In place, UI form to host form: each value converted by its control, the paper catalog
     // entry's name after each entry id, the mixed media into `mixedMedia`; with `fixRange`, the
     // page range "1-999999" (all pages) as the host writes it, "1-".
