@@ -542,6 +542,10 @@ public:
     // available on it.
     int32_t IsControlOptionConstrainedByOption(const KeyValue& constrained,
                                                const KeyValue& constraining, bool& result) const;
+    // The same for options in hand, each the one its control finds for its key.
+    bool IsOptionConstrainedByOption(const QnOption& constrained,
+                                     const QnOptionControl& constrainingControl,
+                                     const QnOption& constraining) const;
     // The (keyword, option key) pairs of the option's constraints.
     int32_t GetControlOptionConstrainingControls(const KeyValue& pair,
                                                  std::vector<KeyValue>& pairs) const;
