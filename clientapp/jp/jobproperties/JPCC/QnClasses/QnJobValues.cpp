@@ -32,15 +32,10 @@ bool QnJobValues::IsHeld(const CStdStr<wchar_t>& value) const
 
 uint32_t QnJobValues::Intern(const CStdStr<wchar_t>& value)
 {
-    if (m_lastInterned < m_pool.size() && m_pool[m_lastInterned] == value)
-        return m_lastInterned;
     const std::size_t found = Find(value);
-    if (found < m_pool.size()) {
-        m_lastInterned = static_cast<uint32_t>(found);
-        return m_lastInterned;
-    }
+    if (found < m_pool.size())
+        return static_cast<uint32_t>(found);
     const auto index = static_cast<uint32_t>(m_pool.size());
-    m_lastInterned = index;
     m_pool.push_back(value);
     if (m_pool.size() == MaxScannedValues + 1) {
         for (uint32_t known = 0; known < m_pool.size(); ++known)

@@ -36,5 +36,4 @@ private:
     std::vector<uint32_t> m_indexes;     // per job, into m_pool
     std::deque<CStdStr<wchar_t>> m_pool; // a deque: its strings stay where they are as it grows
     std::unordered_map<std::wstring, uint32_t> m_byValue; // once the pool outgrows the scan
-    uint32_t m_lastInterned = 0; // jobs given one value in a row find it here first
 };
