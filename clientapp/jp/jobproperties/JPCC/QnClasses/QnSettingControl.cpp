@@ -28,8 +28,8 @@ void QnSettingControl::Reset()
 {
     QnControl::Reset();
     m_jobEnabled.clear();
-    m_jobSettings.Clear();
-    m_jobDefaultSettings.Clear();
+    m_jobSettings.clear();
+    m_jobDefaultSettings.clear();
     SettingsChanged();
     m_locked = false;
     m_defaultLocked = false;
@@ -136,9 +136,7 @@ int32_t QnSettingControl::StoreJobSetting(int32_t job, const CStdStr<wchar_t>& s
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    m_validSetting = m_jobSettings[job];
-    SetValidSetting(setting, m_validSetting);
-    m_jobSettings.Set(job, m_validSetting);
+    SetValidSetting(setting, m_jobSettings[job]);
     SettingsChanged();
     return kModelResultOk;
 }
@@ -147,9 +145,7 @@ int32_t QnSettingControl::SetJobDefaultSetting(int32_t job, const CStdStr<wchar_
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    m_validSetting = m_jobDefaultSettings[job];
-    SetValidSetting(setting, m_validSetting);
-    m_jobDefaultSettings.Set(job, m_validSetting);
+    SetValidSetting(setting, m_jobDefaultSettings[job]);
     return kModelResultOk;
 }
 
@@ -191,10 +187,10 @@ int32_t QnSettingControl::CreateJobs(int32_t count)
         return kModelResultOk;
     CStdStr<wchar_t> setting = GetUnknownSetting();
     (void)GetDefaultSetting(setting);
-    const std::size_t jobs = m_jobSettings.Size() + static_cast<std::size_t>(count);
+    const std::size_t jobs = m_jobSettings.size() + static_cast<std::size_t>(count);
     m_jobEnabled.resize(jobs, IsEnabledField());
-    m_jobSettings.Resize(jobs, setting);
-    m_jobDefaultSettings.Resize(jobs, setting);
+    m_jobSettings.resize(jobs, setting);
+    m_jobDefaultSettings.resize(jobs, setting);
     SettingsChanged();
     return kModelResultOk;
 }
@@ -204,8 +200,8 @@ int32_t QnSettingControl::DeleteJob(int32_t job)
     if (!CheckJob(job))
         return kModelResultFailed;
     m_jobEnabled.erase(m_jobEnabled.begin() + job);
-    m_jobSettings.Erase(static_cast<std::size_t>(job));
-    m_jobDefaultSettings.Erase(static_cast<std::size_t>(job));
+    m_jobSettings.erase(m_jobSettings.begin() + job);
+    m_jobDefaultSettings.erase(m_jobDefaultSettings.begin() + job);
     SettingsChanged();
     return kModelResultOk;
 }
@@ -242,10 +238,10 @@ int32_t QnSettingControl::GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& se
 int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
 {
     changed = false;
-    if (!CheckJob(job))
+    CStdStr<wchar_t> setting;
+    CStdStr<wchar_t> defaultSetting;
+    if (GetJobSetting(job, setting) < 0 || GetJobDefaultSetting(job, defaultSetting) < 0)
         return kModelResultFailed;
-    const CStdStr<wchar_t>& setting = m_jobSettings[static_cast<std::size_t>(job)];
-    const CStdStr<wchar_t>& defaultSetting = m_jobDefaultSettings[static_cast<std::size_t>(job)];
     if (!IsUnknownSetting(setting) && !IsSameSetting(setting, defaultSetting)) {
         changed = true;
         return kModelResultOk;
@@ -305,7 +301,15 @@ bool QnSettingControl::GetMultipleJobsEnabled(const std::vector<int32_t>& jobs) 
 
 bool QnSettingControl::IsJobOption(const CStdStr<wchar_t>& setting) const
 {
-    return m_jobSettings.IsHeld(setting) || m_jobDefaultSettings.IsHeld(setting);
+    for (const CStdStr<wchar_t>& jobSetting : m_jobSettings) {
+        if (jobSetting == setting)
+            return true;
+    }
+    for (const CStdStr<wchar_t>& jobDefault : m_jobDefaultSettings) {
+        if (jobDefault == setting)
+            return true;
+    }
+    return false;
 }
 
 int32_t QnSettingControl::GetPPDDefault(KeyValue& keyAndName) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "QnControl.h"
-#include "QnJobValues.h"
 
 // A control that holds a setting: the description file's default option, the lock flags, the
 // option icons, and one setting, one default setting and one enabled bit per job of the model.
@@ -53,7 +52,7 @@ public:
     int32_t CreateJobs(int32_t count);
     int32_t DeleteJob(int32_t job);
     bool CheckJob(int32_t job) const;
-    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.Size()); }
+    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.size()); }
     // The job's bit is set only while the control itself is enabled.
     int32_t SetJobEnabled(int32_t job, bool enabled);
     int32_t GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const;
@@ -114,9 +113,8 @@ private:
     std::vector<bool> m_jobEnabled;
     CStdStr<wchar_t> m_ppdDefaultKey;
     CStdStr<wchar_t> m_ppdDefaultName;
-    QnJobValues m_jobSettings;
-    QnJobValues m_jobDefaultSettings;
-    CStdStr<wchar_t> m_validSetting; // a job's value on its way in; kept for its room
+    std::vector<CStdStr<wchar_t>> m_jobSettings;
+    std::vector<CStdStr<wchar_t>> m_jobDefaultSettings;
     std::vector<KeyValue> m_disablingConditions;
     std::vector<KeyValue> m_updateKeyValues;
     uint64_t m_settingsVersion = 0;
