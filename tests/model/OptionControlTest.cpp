@@ -351,3 +351,29 @@ TEST_F(OptionControl, SetOptionOrderNeverLosesAnOption)
 }
 
 } // namespace
+
+// The option in hand stands for the one its key finds: the first with that key, also after
+// options with the same key came or went once the key index was built.
+TEST_F(OptionControl, KeyedOptionIsTheOneItsKeyFinds)
+{
+    QnOptionControl* tray = AddOptions(L"*InputSlot", {});
+    tray->CreateOptions({KeyValue(L"Upper", L"Upper"), KeyValue(L"Lower", L"Lower")});
+    const auto expectKeyLookups = [tray](const char* what) {
+        SCOPED_TRACE(what);
+        for (const auto& option : tray->GetOptions()) {
+            SCOPED_TRACE(testing::PrintToString(option->GetKey()));
+            EXPECT_EQ(tray->GetKeyedOption(option.get()),
+                      tray->GetOptionByOptionKeyword(option->GetKey()));
+        }
+    };
+    expectKeyLookups("keys of their own");
+    tray->AddOption(KeyValue(L"Upper", L"Second upper"), /*atFront=*/false);
+    expectKeyLookups("a repeated key added last");
+    tray->AddOption(KeyValue(L"Lower", L"Front lower"), /*atFront=*/true);
+    expectKeyLookups("a repeated key added in front");
+    tray->DeleteOption(0, /*removeConstraints=*/true);
+    expectKeyLookups("the front one deleted");
+    tray->DeleteOption(2, /*removeConstraints=*/true);
+    expectKeyLookups("the repeated key deleted");
+    EXPECT_EQ(tray->GetKeyedOption(nullptr), nullptr);
+}

@@ -4,11 +4,18 @@
 #include "HostList.h"
 #include "RuntimeFixture.h"
 
+#include "JPJob.h"
+#include "JobManager.h"
+#include "ModelDump.h"
 #include "QnControlInfo.h"
+#include "QnNewJobConstraintCheck.h"
+#include "QnOption.h"
+#include "QnOptionControl.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -160,5 +167,166 @@ TEST_F(ConstraintQuestion, SeesMixedMediaInUseThroughTheJobsSetting)
         EXPECT_EQ(Ask(server, L"QnOutputBin", L"Outbin3"), c.constrained);
         ExpectReset(*server.GetModel(0));
         control.DeleteServer(m_handle);
+    }
+}
+
+namespace {
+
+// The answer from the job's whole list, every pair converted, and the model reset after it:
+// what the question's look-up of the constraining controls' pairs alone must give.
+bool AnswerFromTheWholeList(JPServer& server, JP_UI_TYPE type, const KeyValue& asked)
+{
+    QnControlInfo& model = *server.GetModel(0);
+    JobManager jobs(&model, type);
+    std::vector<KeyValue> settings, mixedMedia;
+    jobs.GetJobUISettings(server.GetJob(0), settings, mixedMedia, server.GetServerDefaults(0));
+    const bool constrained = QnNewJobConstraintCheck(model).IsConstrained(asked, settings);
+    model.ResetControls();
+    return constrained;
+}
+
+// Every option of every control of the first model: the question's answer, and the model left
+// as ResetControls leaves it.
+void ExpectSameAnswersAsTheWholeList(JPServer& server, JPUIScope scope, JP_UI_TYPE type)
+{
+    std::vector<CStdStr<wchar_t>> keywords;
+    server.GetModel(0)->GetSettingControls(keywords);
+    for (const CStdStr<wchar_t>& keyword : keywords) {
+        std::vector<CStdStr<wchar_t>> options;
+        if (server.GetModel(0)->GetControlOptionKeys(keyword, options) < 0)
+            continue;
+        for (const CStdStr<wchar_t>& option : options) {
+            SCOPED_TRACE(testing::PrintToString(keyword + L" " + option));
+            const SDMKeyValue pair{const_cast<wchar_t*>(keyword.c_str()),
+                                   const_cast<wchar_t*>(option.c_str())};
+            const bool asked = server.IsKeyValueConstrained(scope, pair, 0);
+            const std::string left = DumpModel(*server.GetModel(0));
+            server.GetModel(0)->ResetControls();
+            EXPECT_EQ(left, DumpModel(*server.GetModel(0))) << "the model was not left reset";
+            EXPECT_EQ(asked, AnswerFromTheWholeList(server, type, KeyValue(keyword, option)));
+        }
+    }
+}
+
+} // namespace
+
+// The question reads only the pairs of the controls the asked option's constraints name; for
+// every option its answer is the one the job's whole list gives, and the model is left reset,
+// also after the job, the constraints or the model changed since the last question (the first
+// question finds the model fresh from its file).
+TEST_F(ConstraintQuestion, AnswersAsTheJobsWholeListDoes)
+{
+    struct Case
+    {
+        const char* what;
+        PairList defaults;
+        PairList job;
+    };
+    const Case cases[] = {
+        {"no settings", {}, {}},
+        {"the job's settings", {}, {{L"InputSlot", L"Tray2"}, {L"QnFold", L"HalfFold"}}},
+        {"defaults under the job's",
+         {{L"InputSlot", L"Tray2"}, {L"QnFold", L"HalfFold"}},
+         {{L"*InputSlot", L"Tray1"}}},
+        {"repeated keys with and without '*'",
+         {},
+         {{L"InputSlot", L"Tray2"},
+          {L"*InputSlot", L"Tray1"},
+          {L"InputSlot", L"Tray2"},
+          {L"QnFold", L"None"},
+          {L"*QnFold", L"HalfFold"}}},
+        {"mixed media in use, with ranges",
+         {},
+         {{L"QnMMInUse", L"True"},
+          {L"RangeNum1", L"1-2"},
+          {L"RangeProp1_0", L"InputSlot:Tray2"},
+          {L"Chapters", L"1"}}},
+        {"keys without a control, values that are no option",
+         {{L"Stapling", L"On"}},
+         {{L"Stapling", L"Off"}, {L"InputSlot", L"Tray9"}, {L"QnOutputBin", L""}}},
+    };
+    const std::pair<JPUIScope, JP_UI_TYPE> scopes[] = {
+        {1, JPUITypeKRD}, {3, JPUITypeDriver}, {4, JPUITypeHotFolder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = BeginWith(c.defaults);
+        AddJob(server, c.job);
+        for (const auto& [scope, type] : scopes) {
+            SCOPED_TRACE(scope);
+            ExpectSameAnswersAsTheWholeList(server, scope, type);
+        }
+
+        SCOPED_TRACE("the job's setting changed");
+        server.GetJob(0)->SetSetting(KeyValue(L"InputSlot", L"Tray2"));
+        ExpectSameAnswersAsTheWholeList(server, 1, JPUITypeKRD);
+
+        SCOPED_TRACE("a constraint added");
+        QnControlInfo& model = *server.GetModel(0);
+        model.HandleConstraints(
+            {KeyValue(L"*Duplex", L"DuplexNoTumble"), KeyValue(L"*InputSlot", L"Tray1")});
+        ExpectSameAnswersAsTheWholeList(server, 1, JPUITypeKRD);
+
+        SCOPED_TRACE("constraints removed");
+        QnOptionControl* slot = model.FindOptionControl(L"*InputSlot");
+        ASSERT_NE(slot, nullptr);
+        slot->GetOptionByOptionKeyword(L"Tray3")->RemoveConstraints(L"*QnFinisher");
+        model.FindOptionControl(L"*QnOutputBin")
+            ->GetOptionByOptionKeyword(L"Outbin2")
+            ->RemoveConstraints(L"*InputSlot");
+        ExpectSameAnswersAsTheWholeList(server, 1, JPUITypeKRD);
+
+        SCOPED_TRACE("after a UI session");
+        const int32_t id = control.CreateUISession(m_handle, 1);
+        const JPUIInfo info{};
+        control.BeginUISession(id, &info);
+        server.GetModel(0)->SetControlSetting(L"*QnFold", L"HalfFold");
+        control.DeleteUISession(id);
+        ExpectSameAnswersAsTheWholeList(server, 1, JPUITypeKRD);
+        control.DeleteServer(m_handle);
+    }
+}
+
+// The pairs of the listed keywords, looked up alone, are those of the whole list's conversion,
+// in the same order, for each way a UI type starts a job's list.
+TEST_F(ConstraintQuestion, LooksUpTheListedKeywordsAsTheWholeListGivesThem)
+{
+    JPServer& server =
+        BeginWith({{L"InputSlot", L"Tray2"}, {L"*QnFold", L"HalfFold"}, {L"Duplex", L"None"}});
+    AddJob(server, {{L"InputSlot", L"Tray3"},
+                    {L"*Duplex", L"DuplexTumble"},
+                    {L"Duplex", L"None"},
+                    {L"QnOutputBin", L"Outbin2"},
+                    {L"QnMMInUse", L"True"},
+                    {L"RangeNum1", L"1-2"},
+                    {L"RangeProp1_0", L"QnFold:HalfFold"},
+                    {L"QnFinisher", L"Stapler"},
+                    {L"Stapling", L"On"}});
+    const std::vector<std::vector<CStdStr<wchar_t>>> keywordSets = {
+        {L"*InputSlot"},
+        {L"*Duplex", L"*QnFold"},
+        {L"*QnOutputBin", L"*QnMMInUse", L"*QnFinisher", L"*InputSlot", L"*Duplex"},
+        {L"*Stapling"},
+        {},
+    };
+    QnControlInfo& model = *server.GetModel(0);
+    for (JP_UI_TYPE type :
+         {JPUITypeKRD, JPUITypeDriver, JPUITypeHotFolder, JPUITypeMixedMedia, JPUITypeImpose}) {
+        for (const auto& keywords : keywordSets) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << ", " << keywords.size() << " keywords");
+            JobManager jobs(&model, type);
+            std::vector<KeyValue> whole, mixedMedia, alone;
+            jobs.GetJobUISettings(server.GetJob(0), whole, mixedMedia, server.GetServerDefaults(0));
+            whole.erase(std::remove_if(whole.begin(), whole.end(),
+                                       [&keywords](const KeyValue& pair) {
+                                           return std::find(keywords.begin(), keywords.end(),
+                                                            pair.key) == keywords.end();
+                                       }),
+                        whole.end());
+            jobs.GetJobUISettingsOf(*server.GetJob(0), keywords, server.GetServerDefaults(0),
+                                    alone);
+            EXPECT_EQ(Pairs(alone), Pairs(whole));
+            model.ResetControls();
+        }
     }
 }

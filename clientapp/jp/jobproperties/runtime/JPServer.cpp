@@ -402,6 +402,8 @@ QnControlInfo* JPServer::StartUISession(int32_t device)
             m_perSessionModel[index] = false;
             m_sharedModelInUse[index] = true;
         }
+        if (shared == GetModel(0))
+            m_firstModelAtRest = false;
         return shared;
     }
     // Sessions that shared one model would reset each other's settings when one ends.
@@ -423,6 +425,8 @@ void JPServer::EndUISession(QnControlInfo* model)
             m_perSessionModel[device] = false;
             m_sharedModelInUse[device] = false;
             model->ResetControls();
+            if (device == 0)
+                m_firstModelAtRest = true;
         }
     }
     auto own =
@@ -434,6 +438,7 @@ void JPServer::EndUISession(QnControlInfo* model)
 
 void JPServer::DeleteControllers()
 {
+    m_firstModelAtRest = false;
     m_models.clear();
     m_perSessionModel.clear();
     m_sharedModelInUse.clear();
@@ -447,8 +452,10 @@ void JPServer::DeleteJobs()
 void JPServer::ResetJobs()
 {
     DeleteJobs();
-    if (!m_models.empty() && m_models.front() != nullptr)
+    if (!m_models.empty() && m_models.front() != nullptr) {
         m_models.front()->ResetControls();
+        m_firstModelAtRest = true;
+    }
 }
 
 // --- Server data the host pushes ---

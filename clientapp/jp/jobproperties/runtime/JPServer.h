@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CJobData.h"
+#include "JPRuntimeTypes.h"
 #include "JPThread.h"
 #include "JobInfo.h"
 #include "UITrayInfo.h"
@@ -95,6 +96,8 @@ public:
     bool IsPreviewSupported() const;
     bool IsBookletMaker30() const;
     std::size_t GetModelCount() const { return m_models.size(); }
+    // Outside a UI session, changes to the first model go through this session's operations,
+    // which know whether it is at rest.
     QnControlInfo* GetModel(int32_t device) const;
 
     // The model a new UI session of a device works on: the device's shared model, unless the
@@ -248,6 +251,12 @@ private:
     friend class JPThread;
 
     void ReleaseHostBlock(void* block) const;
+    // IsKeyValueConstrained for a job the first model holds no entry of, which it leaves reset:
+    // the settings of the controls the asked option's constraints name, converted alone where
+    // the model allows it (the model reset only when it was not at rest), else the job's whole
+    // list.
+    bool IsConstrainedForNewJob(QnControlInfo& model, JP_UI_TYPE type, JPJob& job,
+                                const KeyValue& asked);
     // Reads a document the host handed out into a fresh data set; false when it does not read.
     static bool ReadFreshData(const wchar_t* text, CSDMData& fresh);
     // The loader's steps around InitInfo, run on its thread.
@@ -266,6 +275,9 @@ private:
     std::vector<std::unique_ptr<QnControlInfo>> m_models; // shared models, by device index
     std::vector<bool> m_perSessionModel;                  // per device index
     std::vector<bool> m_sharedModelInUse;                 // per device index
+    // The first model is as ResetControls leaves it: reset since the last change. A change to
+    // it outside a UI session clears the flag.
+    bool m_firstModelAtRest = false;
     // A model that one UI session has for itself, and its device.
     struct SessionModel
     {

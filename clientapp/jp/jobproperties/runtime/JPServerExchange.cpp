@@ -256,13 +256,8 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     model->GetJobSelected(selected);
     const bool borrowJobEntry = selected.empty();
     const JP_UI_TYPE type = JPUIManager(scope).GetUIType();
-    if (borrowJobEntry && QnNewJobConstraintCheck(*model).CanAnswer(asked)) {
-        std::vector<KeyValue> settings, mixedMedia;
-        JobManager(model, type).GetJobUISettings(job, settings, mixedMedia, GetServerDefaults(0));
-        const bool constrained = QnNewJobConstraintCheck(*model).IsConstrained(asked, settings);
-        model->ResetControls();
-        return constrained;
-    }
+    if (borrowJobEntry && QnNewJobConstraintCheck(*model).CanAnswer(asked))
+        return IsConstrainedForNewJob(*model, type, *job, asked);
     std::vector<int32_t> selection{index};
     if (borrowJobEntry) {
         model->CreateJob();
@@ -283,6 +278,32 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     } else {
         model->SetSelectedJobs(loaded); // a UI session works on the model
     }
+    return constrained;
+}
+
+bool JPServer::IsConstrainedForNewJob(QnControlInfo& model, JP_UI_TYPE type, JPJob& job,
+                                      const KeyValue& asked)
+{
+    const QnNewJobConstraintCheck check(model);
+    const std::vector<CStdStr<wchar_t>> keywords = check.ConstrainingKeywords(asked);
+    const bool alone =
+        model.IsSettingConvertedAlone(asked.key) &&
+        std::all_of(keywords.begin(), keywords.end(), [&model](const CStdStr<wchar_t>& keyword) {
+            return model.IsSettingConvertedAlone(keyword);
+        });
+    JobManager jobs(&model, type);
+    std::vector<KeyValue> settings;
+    if (alone) {
+        jobs.GetJobUISettingsOf(job, keywords, GetServerDefaults(0), settings);
+    } else {
+        std::vector<KeyValue> mixedMedia;
+        jobs.GetJobUISettings(&job, settings, mixedMedia, GetServerDefaults(0));
+    }
+    const bool constrained = check.IsConstrained(asked, settings);
+    const bool inUse = !m_sharedModelInUse.empty() && m_sharedModelInUse.front();
+    if (!alone || !m_firstModelAtRest || inUse)
+        model.ResetControls();
+    m_firstModelAtRest = !inUse;
     return constrained;
 }
 

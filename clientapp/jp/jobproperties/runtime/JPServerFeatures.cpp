@@ -103,6 +103,7 @@ int32_t JPServer::GetServerBookletMakerVersion() const
 
 void JPServer::SetServerDefaults(QnControlInfo& model, int32_t index)
 {
+    m_firstModelAtRest = false;
     if (m_pData->m_devices.empty())
         return;
     const int32_t device = GetValidDevIndex(index);
@@ -162,6 +163,7 @@ void JPServer::SetServerDefaults(QnControlInfo& model, int32_t index)
 
 bool JPServer::InitController(QnControlInfo& model, int32_t index)
 {
+    m_firstModelAtRest = false;
     if (!model.HasServer() || model.GetPdl() == PdlPcl)
         return true;
     if (IsAborted() || m_pData->m_devices.empty())

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -130,6 +131,54 @@ void JobManager::ServerDefaults::With(const std::vector<KeyValue>& values,
             settings[added->second].value = pair.value;
     }
 }
+
+// Keywords a key matches with or without its '*'. A key whose length no keyword has is turned
+// away without hashing it.
+class JobManager::KeywordSet
+{
+public:
+    explicit KeywordSet(const std::vector<CStdStr<wchar_t>>& keywords)
+    {
+        for (const CStdStr<wchar_t>& keyword : keywords) {
+            const std::wstring_view bare = Bare(keyword);
+            m_names.insert(bare);
+            m_lengths |= LengthBit(bare.size());
+        }
+    }
+
+    bool Holds(const std::wstring& key) const
+    {
+        const std::wstring_view bare = Bare(key);
+        return (m_lengths & LengthBit(bare.size())) != 0 && m_names.count(bare) != 0;
+    }
+
+    // The pairs of `pairs` whose keys it holds, in their order.
+    std::vector<KeyValue> Of(const std::vector<KeyValue>& pairs) const
+    {
+        std::vector<KeyValue> held;
+        for (const KeyValue& pair : pairs) {
+            if (Holds(pair.key))
+                held.push_back(pair);
+        }
+        return held;
+    }
+
+private:
+    static std::wstring_view Bare(const std::wstring& key)
+    {
+        std::wstring_view bare(key);
+        if (!bare.empty() && bare.front() == L'*')
+            bare.remove_prefix(1);
+        return bare;
+    }
+    static uint64_t LengthBit(std::size_t length)
+    {
+        return uint64_t{1} << std::min<std::size_t>(length, 63);
+    }
+
+    std::unordered_set<std::wstring_view> m_names; // views of the keywords the caller holds
+    uint64_t m_lengths = 0;                        // bit n: a name of n characters (63: longer)
+};
 
 JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
     : m_pControlInfo(model), m_uiType(uiType)
@@ -354,14 +403,34 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
         GetJobSettingsFromUIType(job, settings, ServerDefaults(serverDefaults, m_uiType));
 }
 
+void JobManager::GetJobUISettingsOf(const JPJob& job, const std::vector<CStdStr<wchar_t>>& keywords,
+                                    const std::vector<KeyValue>& serverDefaults,
+                                    std::vector<KeyValue>& settings)
+{
+    const KeywordSet only(keywords);
+    std::vector<KeyValue> reduced;
+    ReduceSettings(only.Of(job.m_settings), reduced);
+    const std::vector<KeyValue> heldDefaults = only.Of(serverDefaults);
+    std::vector<KeyValue> stored;
+    StartFromUIType(reduced, stored, ServerDefaults(heldDefaults, m_uiType), &only);
+    std::vector<KeyValue> mixedMedia;
+    m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
+                                             /*fixRange=*/m_uiType == JPUITypeMixedMedia);
+}
+
 void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
                                           const ServerDefaults& defaults)
 {
     if (job == nullptr)
         return;
-    std::vector<KeyValue>& reduced = m_reducedList;
-    GetJobSettings(*job, reduced);
+    GetJobSettings(*job, m_reducedList);
+    StartFromUIType(m_reducedList, settings, defaults, nullptr);
+}
 
+void JobManager::StartFromUIType(const std::vector<KeyValue>& reduced,
+                                 std::vector<KeyValue>& settings, const ServerDefaults& defaults,
+                                 const KeywordSet* only)
+{
     const bool ownList = m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
                          (m_uiType == JPUITypeDriver && !m_pControlInfo->HasServer());
     if (ownList) {
@@ -372,7 +441,8 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
             std::vector<CStdStr<wchar_t>> keys;
             m_pControlInfo->GetGroupControls(group, keys, false);
             for (const CStdStr<wchar_t>& key : keys) {
-                if (StrUtl::FindKey(settings, key.c_str(), false) >= 0)
+                if ((only != nullptr && !only->Holds(key)) ||
+                    StrUtl::FindKey(settings, key.c_str(), false) >= 0)
                     continue;
                 CStdStr<wchar_t> ppdDefault;
                 m_pControlInfo->GetControlPPDDefault(key, ppdDefault);
@@ -393,30 +463,7 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) const
 {
     const std::vector<KeyValue>& attributes = job.m_settings;
-    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
-    const auto put = [&reduced, &count](const CStdStr<wchar_t>& key,
-                                        const CStdStr<wchar_t>& value) {
-        if (count < reduced.size()) {
-            reduced[count].key = key;
-            reduced[count].value = value;
-        } else {
-            reduced.emplace_back(key, value);
-        }
-        ++count;
-    };
-    for (std::size_t index = 0; index < attributes.size(); ++index) {
-        const KeyValue& pair = attributes[index];
-        const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
-        if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
-            starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
-            put(starred, pair.value);
-            continue;
-        }
-        const CStdStr<wchar_t> bare = starred.substr(1);
-        if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
-            put(bare, pair.value);
-    }
-    reduced.erase(reduced.begin() + static_cast<std::ptrdiff_t>(count), reduced.end());
+    ReduceSettings(attributes, reduced);
 
     if (m_pControlInfo->FindQnControlFromKeyword(L"*QnPrintSize") != nullptr) {
         const CStdStr<wchar_t> printSize = StrUtl::GetValue(attributes, L"QnPrintSize");
@@ -443,6 +490,35 @@ void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) cons
 
     const CStdStr<wchar_t> documentSize = DocumentSizeOf(attributes);
     job.SetDocumentSize(documentSize.empty() ? GetUnknownSetting() : documentSize, L"*PageSize");
+}
+
+void JobManager::ReduceSettings(const std::vector<KeyValue>& attributes,
+                                std::vector<KeyValue>& reduced) const
+{
+    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
+    const auto put = [&reduced, &count](const CStdStr<wchar_t>& key,
+                                        const CStdStr<wchar_t>& value) {
+        if (count < reduced.size()) {
+            reduced[count].key = key;
+            reduced[count].value = value;
+        } else {
+            reduced.emplace_back(key, value);
+        }
+        ++count;
+    };
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        const KeyValue& pair = attributes[index];
+        const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
+        if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
+            starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
+            put(starred, pair.value);
+            continue;
+        }
+        const CStdStr<wchar_t> bare = starred.substr(1);
+        if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
+            put(bare, pair.value);
+    }
+    reduced.erase(reduced.begin() + static_cast<std::ptrdiff_t>(count), reduced.end());
 }
 
 void JobManager::SetJobsControlsEnabled()

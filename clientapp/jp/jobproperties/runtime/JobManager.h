@@ -82,6 +82,13 @@ public:
     void GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
                           std::vector<KeyValue>& mixedMedia,
                           const std::vector<KeyValue>& serverDefaults);
+    // The pairs of GetJobUISettings' settings whose keys are among `keywords` (each with its
+    // '*'), in the same order, found without converting the job's other pairs; the job's
+    // document size stays as it is. Each keyword must be one the model converts alone
+    // (QnControlInfo::IsSettingConvertedAlone).
+    void GetJobUISettingsOf(const JPJob& job, const std::vector<CStdStr<wchar_t>>& keywords,
+                            const std::vector<KeyValue>& serverDefaults,
+                            std::vector<KeyValue>& settings);
     // The list the model starts from for the UI type: the job's own reduced list, or the
     // server's defaults with the job's values on top.
     void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
@@ -103,6 +110,7 @@ public:
 
 private:
     struct ServerDefaults;
+    class KeywordSet;
 
     template <typename Flag> void GetJobsFlags(std::vector<bool>& flags, Flag flag) const;
     // As the public forms, over defaults indexed once for every job.
@@ -111,6 +119,12 @@ private:
                           std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults);
     void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
                                   const ServerDefaults& defaults);
+    // The UI type's start from a reduced list; with `only`, for its keywords alone.
+    void StartFromUIType(const std::vector<KeyValue>& reduced, std::vector<KeyValue>& settings,
+                         const ServerDefaults& defaults, const KeywordSet* only);
+    // GetJobSettings' pairs of the keys the model knows, in their stored form.
+    void ReduceSettings(const std::vector<KeyValue>& attributes,
+                        std::vector<KeyValue>& reduced) const;
 
     QnControlInfo* m_pControlInfo; // the session's model; not owned
     JP_UI_TYPE m_uiType;

@@ -29,6 +29,9 @@ QnConstraintHandler::QnConstraintHandler(QnControlInfo* model, const QnConstrain
                                          QnConstraint* cause)
     : m_change(change), m_model(model)
 {
+    m_changeControl = m_model->FindOptionControl(change->GetControlKeyword());
+    if (m_changeControl != nullptr)
+        m_changeOption = m_changeControl->GetOptionByOptionKeyword(change->GetOptionKeyword());
     // A control in conflict with itself has nothing to change but the attempted value.
     if (change->GetControl() == cause->GetControl())
         return;
@@ -86,14 +89,6 @@ bool QnConstraintHandler::GenerateConstrainingList(QnControl* control, QnOption*
     return autoSolvable;
 }
 
-bool QnConstraintHandler::GenerateConstrainingList(const KeyValue& pair,
-                                                   std::vector<KeyValue>& list) const
-{
-    QnOptionControl* control = m_model->FindOptionControl(pair.key);
-    QnOption* option = control != nullptr ? control->GetOptionByOptionKeyword(pair.value) : nullptr;
-    return GenerateConstrainingList(control, option, list);
-}
-
 int32_t QnConstraintHandler::AddConstraintToConstrainingList(const QnConstraint& constraint,
                                                              std::vector<KeyValue>& list)
 {
@@ -110,31 +105,32 @@ int32_t QnConstraintHandler::AddConstraintToConstrainingList(const KeyValue& pai
     return kModelResultOk;
 }
 
-void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair,
-                                             std::vector<CStdStr<wchar_t>>& options,
+void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair, Level& level,
                                              bool firstPass) const
 {
-    const QnOptionControl* control = m_model->FindOptionControl(pair.key);
+    QnOptionControl* control = m_model->FindOptionControl(pair.key);
     if (control == nullptr || (firstPass && !control->Enabled()))
         return;
-    const KeyValue change = ChangePair();
-    std::vector<CStdStr<wchar_t>> forbidden;
-    std::vector<CStdStr<wchar_t>> installable;
-    for (const auto& option : control->GetOptions()) {
-        if (firstPass && !option->IsEnabled())
+    level.control = control;
+    m_forbidden.clear();
+    m_installable.clear();
+    for (const auto& listed : control->GetOptions()) {
+        if (firstPass && !listed->IsEnabled())
             continue;
-        const KeyValue candidate(pair.key, option->GetKey());
-        if (option->GetKey() == pair.value || IsControlOptionConstrainedByOption(candidate, change))
+        if (listed->GetKey() == pair.value)
             continue;
-        if (option->IsConstrainedByInstallableOptions())
-            installable.push_back(option->GetKey());
-        else if (IsControlOptionConstrained(candidate))
-            forbidden.push_back(option->GetKey());
+        QnOption* option = control->GetKeyedOption(listed.get());
+        if (IsForbiddenByTheChange(*option))
+            continue;
+        if (listed->IsConstrainedByInstallableOptions())
+            m_installable.push_back(option);
+        else if (control->IsOptionConstrained(*option))
+            m_forbidden.push_back(option);
         else
-            options.push_back(option->GetKey());
+            level.candidates.push_back(option);
     }
-    options.insert(options.end(), forbidden.begin(), forbidden.end());
-    options.insert(options.end(), installable.begin(), installable.end());
+    level.candidates.insert(level.candidates.end(), m_forbidden.begin(), m_forbidden.end());
+    level.candidates.insert(level.candidates.end(), m_installable.begin(), m_installable.end());
 }
 
 void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
@@ -142,7 +138,7 @@ void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
 {
     for (const KeyValue& pair : pairs) {
         Level level;
-        GetEligibleOptions(pair, level.candidates, firstPass);
+        GetEligibleOptions(pair, level, firstPass);
         if (level.candidates.empty())
             continue; // nothing to offer: the control keeps its setting
         level.keyword = pair.key;
@@ -150,20 +146,23 @@ void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
     }
 }
 
-bool QnConstraintHandler::AddChangesList(const KeyValue& candidate)
+bool QnConstraintHandler::IsForbiddenByTheChange(const QnOption& option) const
 {
-    const QnOptionControl* control = m_model->FindOptionControl(candidate.key);
-    const QnOption* option =
-        control != nullptr ? control->GetOptionByOptionKeyword(candidate.value) : nullptr;
-    if (option != nullptr && IsForbiddenByAChange(candidate, *control, *option))
+    return m_changeOption != nullptr &&
+           m_model->IsOptionConstrainedByOption(option, *m_changeControl, *m_changeOption);
+}
+
+bool QnConstraintHandler::AddChangesList(const KeyValue& candidate, const QnOptionControl& control,
+                                         const QnOption& option)
+{
+    if (IsForbiddenByAChange(candidate, control, option))
         return false;
-    const auto [at, added] = m_changeAt.emplace(candidate.key, m_changes.size());
+    const auto [at, added] = m_changeAt.emplace(&control, m_changes.size());
     if (added)
         m_changes.push_back(candidate);
     else
         m_changes[at->second].value = candidate.value;
-    if (option != nullptr)
-        IndexForbidden(at->second, *option);
+    IndexForbidden(at->second, option);
     return true;
 }
 
@@ -230,17 +229,18 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
                 ClearChanges();
                 return false;
             }
-            const auto entry = m_changeAt.find(levels[i].keyword);
+            const auto entry = m_changeAt.find(levels[i].control);
             if (entry != m_changeAt.end())
                 m_changes[entry->second].value.clear();
             --i;
             continue;
         }
-        const KeyValue candidate(levels[i].keyword, levels[i].Current());
-        if (!AddChangesList(candidate))
+        QnOptionControl& control = *levels[i].control;
+        QnOption& option = *levels[i].Current();
+        if (!AddChangesList(KeyValue(levels[i].keyword, option.GetKey()), control, option))
             continue;
-        if (IsControlOptionConstrained(candidate)) {
-            JoinConstrainingControls(candidate, levels, firstPass);
+        if (control.IsOptionConstrained(option)) {
+            JoinConstrainingControls(control, option, levels, firstPass); // levels may grow
             count = m_constraining.size();
         }
         ++i;
@@ -250,11 +250,11 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
     return true;
 }
 
-void QnConstraintHandler::JoinConstrainingControls(const KeyValue& candidate,
+void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnOption& option,
                                                    std::vector<Level>& levels, bool firstPass)
 {
     std::vector<KeyValue> joining;
-    if (!GenerateConstrainingList(candidate, joining))
+    if (!GenerateConstrainingList(&control, &option, joining))
         m_autoSolve = false;
     const CStdStr<wchar_t> changeKeyword = m_change->GetControlKeyword();
     auto own = FindKeyword(joining, changeKeyword);
@@ -298,12 +298,6 @@ void QnConstraintHandler::RestoreControlsConstraintEnabled()
     for (const KeyValue& pair : m_constraining)
         keywords.push_back(pair.key);
     m_model->RestoreControlsConstraintEnabled(keywords, m_savedSwitches);
-}
-
-bool QnConstraintHandler::IsControlOptionConstrained(const KeyValue& pair) const
-{
-    bool constrained = false;
-    return m_model->IsControlOptionConstrained(pair, constrained) == kModelResultOk && constrained;
 }
 
 bool QnConstraintHandler::IsControlOptionConstrainedByOption(const KeyValue& constrained,

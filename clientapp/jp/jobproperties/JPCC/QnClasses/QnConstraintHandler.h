@@ -39,12 +39,14 @@ public:
     bool GetConstraintInfo(std::vector<KeyValue>& conflicts, std::vector<KeyValue>& changes) const;
 
 private:
-    // One control of the constraining list during the search: its candidate option keys and the
-    // one tried now. The position only moves forward; once past the end it stays there.
+    // One control of the constraining list during the search: its candidate options (each the
+    // one the control finds for its key) and the one tried now. The position only moves forward;
+    // once past the end it stays there.
     struct Level
     {
         CStdStr<wchar_t> keyword;
-        std::vector<CStdStr<wchar_t>> candidates;
+        QnOptionControl* control = nullptr; // the model's; never null once the level is listed
+        std::vector<QnOption*> candidates;
         std::size_t next = 0; // candidates taken so far
 
         bool Advance()
@@ -53,22 +55,23 @@ private:
                 return false;
             return ++next <= candidates.size();
         }
-        const CStdStr<wchar_t>& Current() const { return candidates[next - 1]; }
+        QnOption* Current() const { return candidates[next - 1]; }
     };
 
     bool GenerateConstrainingList(QnControl* control, QnOption* option,
                                   std::vector<KeyValue>& list) const;
-    bool GenerateConstrainingList(const KeyValue& pair, std::vector<KeyValue>& list) const;
     static int32_t AddConstraintToConstrainingList(const QnConstraint& constraint,
                                                    std::vector<KeyValue>& list);
     static int32_t AddConstraintToConstrainingList(const KeyValue& pair,
                                                    std::vector<KeyValue>& list);
-    void GetEligibleOptions(const KeyValue& pair, std::vector<CStdStr<wchar_t>>& options,
-                            bool firstPass) const;
+    void GetEligibleOptions(const KeyValue& pair, Level& level, bool firstPass) const;
     void InitOptionList(const std::vector<KeyValue>& pairs, std::vector<Level>& levels,
                         bool firstPass) const;
+    // Whether the attempted option forbids the option, as IsControlOptionConstrainedByOption.
+    bool IsForbiddenByTheChange(const QnOption& option) const;
     // A change the accepted ones' options forbid is refused.
-    bool AddChangesList(const KeyValue& candidate);
+    bool AddChangesList(const KeyValue& candidate, const QnOptionControl& control,
+                        const QnOption& option);
     // Whether the option of an accepted change of another control is forbidden by `option`.
     bool IsForbiddenByAChange(const KeyValue& candidate, const QnOptionControl& control,
                               const QnOption& option) const;
@@ -78,19 +81,23 @@ private:
     bool HandleConstrainingList(bool firstPass);
     // A candidate a setting in force forbids brings the controls of those settings into the
     // constraining list, each with a level of its own.
-    void JoinConstrainingControls(const KeyValue& candidate, std::vector<Level>& levels,
-                                  bool firstPass);
+    void JoinConstrainingControls(QnOptionControl& control, QnOption& option,
+                                  std::vector<Level>& levels, bool firstPass);
     void SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs);
     void RestoreControlsConstraintEnabled();
 
-    bool IsControlOptionConstrained(const KeyValue& pair) const;
     bool IsControlOptionConstrainedByOption(const KeyValue& constrained,
                                             const KeyValue& constraining) const;
     KeyValue ChangePair() const;
 
     const QnConstraint* m_change; // not owned: the record's entry 0
+    // The control and option the model finds for the change's keyword and option key; null
+    // when it finds none.
+    const QnOptionControl* m_changeControl = nullptr;
+    const QnOption* m_changeOption = nullptr;
     std::vector<KeyValue> m_changes;
-    std::unordered_map<std::wstring, std::size_t> m_changeAt; // index in m_changes by keyword
+    // Index in m_changes by the change's control: one change per control (its keyword).
+    std::unordered_map<const QnOptionControl*, std::size_t> m_changeAt;
     // A change's option and its index in m_changes; it counts while the change still has it.
     struct Forbidding
     {
@@ -106,4 +113,7 @@ private:
     QnControlInfo* m_model; // not owned; never null
     bool m_autoSolve = false;
     std::vector<bool> m_savedSwitches;
+    // GetEligibleOptions' lists of options that come last, kept for their room.
+    mutable std::vector<QnOption*> m_forbidden;
+    mutable std::vector<QnOption*> m_installable;
 };

@@ -195,6 +195,13 @@ QnOption* QnOptionControl::GetOptionByOptionKeyword(const std::wstring& key) con
     return found != byKey.end() ? found->second : nullptr;
 }
 
+QnOption* QnOptionControl::GetKeyedOption(QnOption* option) const
+{
+    if (option == nullptr || OptionsByKey().size() == m_options.size())
+        return option; // every key is its option's own
+    return GetOptionByOptionKeyword(option->GetKey());
+}
+
 const std::unordered_map<std::wstring_view, QnOption*>& QnOptionControl::OptionsByKey() const
 {
     if (m_byKeyValid)
@@ -496,12 +503,14 @@ int32_t QnOptionControl::IsOptionBlocked(const std::wstring& key, bool& blocked)
     const QnOption* option = GetOptionByOptionKeyword(key);
     if (option == nullptr)
         return kModelResultFailed;
-    blocked = false;
-    int32_t printerIndex = 0;
-    if (m_owner->GetPrinterIndex(printerIndex) < 0)
-        return kModelResultOk;
-    blocked = option->IsBlockedOnPrinter(printerIndex);
+    blocked = IsOptionBlocked(*option);
     return kModelResultOk;
+}
+
+bool QnOptionControl::IsOptionBlocked(const QnOption& option) const
+{
+    int32_t printerIndex = 0;
+    return m_owner->GetPrinterIndex(printerIndex) >= 0 && option.IsBlockedOnPrinter(printerIndex);
 }
 
 int32_t QnOptionControl::IsOptionConstrained(const std::wstring& key, bool& constrained,
@@ -510,13 +519,14 @@ int32_t QnOptionControl::IsOptionConstrained(const std::wstring& key, bool& cons
     QnOption* option = GetOptionByOptionKeyword(key);
     if (option == nullptr)
         return kModelResultFailed;
-    constrained = false;
-    if (option->IsOptionConstrained(this, m_owner->GetMixedMediaInfo(), found)) {
-        constrained = true;
-        return kModelResultOk;
-    }
-    (void)IsOptionBlocked(key, constrained);
+    constrained = IsOptionConstrained(*option, found);
     return kModelResultOk;
+}
+
+bool QnOptionControl::IsOptionConstrained(QnOption& option, QnConstraint** found)
+{
+    return option.IsOptionConstrained(this, m_owner->GetMixedMediaInfo(), found) ||
+           IsOptionBlocked(option);
 }
 
 int32_t QnOptionControl::DisableConstraints(const std::wstring& keyword, bool disable)

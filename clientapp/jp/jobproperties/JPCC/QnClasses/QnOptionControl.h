@@ -54,6 +54,9 @@ public:
 
     const std::vector<std::unique_ptr<QnOption>>& GetOptions() const { return m_options; }
     QnOption* GetOptionByOptionKeyword(const std::wstring& key) const;
+    // The option GetOptionByOptionKeyword gives for the key of one of this control's options:
+    // the first with that key, which is the option itself unless two options share their key.
+    QnOption* GetKeyedOption(QnOption* option) const;
     QnOption* GetOptionByOptionName(const std::wstring& name) const;
     // The first option whose key contains the text anywhere.
     QnOption* GetOptionByOptionKeywordHead(const std::wstring& text) const;
@@ -103,9 +106,12 @@ public:
                                  const std::wstring& otherKey);
     // Whether the option is unavailable on the model's preferred printer.
     int32_t IsOptionBlocked(const std::wstring& key, bool& blocked) const;
+    bool IsOptionBlocked(const QnOption& option) const;
     // Whether the option is forbidden now; `found` receives the cause (see QnOption).
     int32_t IsOptionConstrained(const std::wstring& key, bool& constrained,
                                 QnConstraint** found = nullptr);
+    // The same for one of this control's options in hand.
+    bool IsOptionConstrained(QnOption& option, QnConstraint** found = nullptr);
 
     int32_t DisableConstraints(const std::wstring& keyword, bool disable);
     int32_t GetOptionConstraints(std::vector<QnOptionConstraints>& entries) const;

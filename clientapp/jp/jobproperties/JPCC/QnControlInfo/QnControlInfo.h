@@ -542,6 +542,10 @@ public:
     // available on it.
     int32_t IsControlOptionConstrainedByOption(const KeyValue& constrained,
                                                const KeyValue& constraining, bool& result) const;
+    // The same for options in hand, each the one its control finds for its key.
+    bool IsOptionConstrainedByOption(const QnOption& constrained,
+                                     const QnOptionControl& constrainingControl,
+                                     const QnOption& constraining) const;
     // The (keyword, option key) pairs of the option's constraints.
     int32_t GetControlOptionConstrainingControls(const KeyValue& pair,
                                                  std::vector<KeyValue>& pairs) const;
@@ -675,6 +679,12 @@ public:
     // The same, taking the host list over where no mixed media is to be split off.
     void ConvertJobPropertiesToUI(std::vector<KeyValue>&& host, std::vector<KeyValue>& ui,
                                   std::vector<KeyValue>& mixedMedia, bool fixRange);
+    // Whether ConvertJobPropertiesToUI gives the keyword's pairs from those pairs alone, the
+    // same whatever else the list holds, and changes no option on the way: false for the page,
+    // print and custom sizes with the custom size's parts, the expert colour settings, and for
+    // every keyword while the driver's print-size control is there (its conversion adds options
+    // to the page sizes).
+    bool IsSettingConvertedAlone(const std::wstring& keyword) const;
     // In place, UI form to host form: each value converted by its control, the paper catalog
     // entry's name after each entry id, the mixed media into `mixedMedia`; with `fixRange`, the
     // page range "1-999999" (all pages) as the host writes it, "1-".

@@ -157,18 +157,26 @@ int32_t QnControlInfo::IsControlOptionConstrainedByOption(const KeyValue& constr
     const QnOptionControl* control = FindOptionControl(constrained.key);
     if (control == nullptr || constrainingOption == nullptr)
         return kModelResultFailed;
-    const int32_t status =
-        control->IsOptionConstrainedByOption(constrained.value, constrainingOption, result);
-    if (result || constrainingControl->GetKeyword() != PreferredPrinterKeyword)
-        return status;
+    const QnOption* option = control->GetOptionByOptionKeyword(constrained.value);
+    if (option == nullptr)
+        return kModelResultFailed;
+    result = IsOptionConstrainedByOption(*option, *constrainingControl, *constrainingOption);
+    return kModelResultOk;
+}
+
+bool QnControlInfo::IsOptionConstrainedByOption(const QnOption& constrained,
+                                                const QnOptionControl& constrainingControl,
+                                                const QnOption& constraining) const
+{
+    if (constrained.IsOptionConstrainedByOption(&constraining))
+        return true;
+    if (constrainingControl.GetKeyword() != PreferredPrinterKeyword)
+        return false;
     // Option k of the preferred printer stands for printer k: an option that printer lacks
     // counts as constrained by it.
-    const QnOption* option = control->GetOptionByOptionKeyword(constrained.value);
     int32_t printer = -1;
-    if (option != nullptr &&
-        constrainingControl->GetOptionIndex(constrainingOption, printer) == kModelResultOk)
-        result = option->IsBlockedOnPrinter(printer);
-    return status;
+    return constrainingControl.GetOptionIndex(&constraining, printer) == kModelResultOk &&
+           constrained.IsBlockedOnPrinter(printer);
 }
 
 int32_t QnControlInfo::GetControlOptionConstrainingControls(const KeyValue& pair,

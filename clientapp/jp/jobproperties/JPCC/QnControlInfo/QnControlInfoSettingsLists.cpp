@@ -21,6 +21,8 @@ const wchar_t* const BookletCoverSizeKeyword = L"*QnBookCoverSize";
 const wchar_t* const CatalogKeyword = L"*QnPCMID";
 const wchar_t* const CoverCatalogKeyword = L"*QnCoverSizePCMID";
 const wchar_t* const CoverCatalogNameKeyword = L"*QnCoverSizePCName";
+const wchar_t* const CustomPrintSizeKeyword = L"*CustomPrintSize";
+const wchar_t* const ColorModeKeyword = L"*QnColorMode";
 const wchar_t* const AllPagesHost = L"1-";
 const wchar_t* const AllPagesUI = L"1-999999";
 
@@ -81,6 +83,24 @@ void QnControlInfo::ConvertJobPropertiesToUI(std::vector<KeyValue>&& host,
             pageRange->value = AllPagesUI;
     }
     ConvertSettingsToUI(ui);
+}
+
+bool QnControlInfo::IsSettingConvertedAlone(const std::wstring& keyword) const
+{
+    if (m_scope == ScopeDriver && FindQnControlFromKeyword(PrintSizeKeyword) != nullptr)
+        return false;
+    if (keyword == PageSizeKeyword || keyword == GetCustomPageSizeKey() ||
+        keyword == PrintSizeKeyword || keyword == CustomPrintSizeKeyword)
+        return false;
+    if (m_customPageSizeInfo != nullptr) {
+        std::vector<CStdStr<wchar_t>> parts;
+        m_customPageSizeInfo->GetKeys(parts);
+        if (std::find(parts.begin(), parts.end(), keyword) != parts.end())
+            return false;
+    }
+    return m_tintwellExpertInfo == nullptr ||
+           (keyword != ColorModeKeyword &&
+            m_tintwellExpertInfo->ConfirmPropertyKey(keyword) != kModelResultOk);
 }
 
 void QnControlInfo::ConvertCustomSizeToUI(std::vector<KeyValue>& settings)

@@ -69,6 +69,25 @@ bool QnNewJobConstraintCheck::IsConstrained(const KeyValue& pair,
     return blocked;
 }
 
+std::vector<CStdStr<wchar_t>>
+QnNewJobConstraintCheck::ConstrainingKeywords(const KeyValue& pair) const
+{
+    std::vector<CStdStr<wchar_t>> keywords;
+    const QnOptionControl* control = m_model.FindOptionControl(pair.key);
+    const QnOption* option =
+        control != nullptr ? control->GetOptionByOptionKeyword(pair.value) : nullptr;
+    if (option == nullptr)
+        return keywords;
+    for (const QnConstraint* constraint : option->GetConstraintList()) {
+        if (constraint->GetControl() == nullptr || !constraint->IsEnabled())
+            continue;
+        keywords.push_back(constraint->GetControlKeyword());
+    }
+    std::sort(keywords.begin(), keywords.end());
+    keywords.erase(std::unique(keywords.begin(), keywords.end()), keywords.end());
+    return keywords;
+}
+
 bool QnNewJobConstraintCheck::IsFilledFromTheWholeJob(const CStdStr<wchar_t>& keyword) const
 {
     if (keyword == m_model.GetPageRangeKey() || keyword == MixedMediaInUseKeyword)

@@ -29,6 +29,9 @@ public:
     // `settings` in the controls' form (as SetJobProperties takes them). False for a pair that
     // names no option.
     bool IsConstrained(const KeyValue& pair, const std::vector<KeyValue>& settings) const;
+    // The keywords of the controls whose settings IsConstrained reads for the pair, each once,
+    // sorted; empty for a pair that names no option.
+    std::vector<CStdStr<wchar_t>> ConstrainingKeywords(const KeyValue& pair) const;
 
 private:
     bool IsFilledFromTheWholeJob(const CStdStr<wchar_t>& keyword) const;
