@@ -91,6 +91,7 @@ void ServeInitiate(ServiceRegistry& registry)
             scan.jobs.back().pages = 0;
             scan.sessions[sessionId].scanning = number;
             scan.sessions[sessionId].suspended = false;
+            scan.announced.emplace_back(ScanInitiatedEvent, number);
             call.Reply("%n%0n", 0, &number);
             return 0;
         });
@@ -137,6 +138,7 @@ void EndScan(ScanScenario& scan, ScanSessionEntry& session, bool keepJob, int32_
         job->pages = pages;
     if (job != nullptr && !keepJob)
         scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+    scan.announced.emplace_back(keepJob ? ScanCreatedEvent : ScanCanceledEvent, *session.scanning);
     session.scanning.reset();
     session.suspended = false;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printsim {
@@ -83,6 +84,9 @@ struct ScanScenario
 
     std::map<int32_t, ScanSessionEntry> sessions;        // open scan sessions by id
     std::vector<std::optional<std::string>> lastStrings; // of the last request, in order
+    // The scan events (code, job number) the current call's changes make, in order; the call's
+    // WithSession announces them (StreamChanges.h).
+    std::vector<std::pair<int32_t, int32_t>> announced;
 
     MailboxContents contents; // what the mailboxes hold
 };
