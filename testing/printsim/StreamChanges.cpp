@@ -37,6 +37,7 @@ const char* ScanMeaning(int32_t code)
     case ScanDeletedEvent: return "deleted";
     case ScanCanceledEvent: return "canceled";
     case ScanInitiatedEvent: return "initiated";
+    case ScanConfigChangedEvent: return "configuration changed";
     default: return "scan";
     }
 }
@@ -87,11 +88,18 @@ void SetRipping(const ServerData& data, Job& job, int32_t page)
 
 } // namespace
 
-void AnnounceScanJob(ServerData& data, int32_t code, int32_t jobNumber)
+void AnnounceScanEvent(ServerData& data, const ScanAnnouncement& event)
 {
-    Queue(data, code, jobNumber, {});
-    Log(data, "scan event " + std::to_string(code) + " (" + ScanMeaning(code) +
-                  "): scan job " + std::to_string(jobNumber));
+    Queue(data, event.code, event.jobNumber,
+          std::vector<uint8_t>(event.data.begin(), event.data.end()));
+    std::string subject = "scan job " + std::to_string(event.jobNumber);
+    if (event.code == ScanConfigChangedEvent) {
+        subject = event.data;
+        std::replace(subject.begin(), subject.end(), '\0', ' ');
+        subject.pop_back();
+    }
+    Log(data, "scan event " + std::to_string(event.code) + " (" + ScanMeaning(event.code) +
+                  "): " + subject);
 }
 
 bool AddScanJob(ServerData& data, const std::string& mailbox, const std::string& name,
@@ -105,7 +113,7 @@ bool AddScanJob(ServerData& data, const std::string& mailbox, const std::string&
     scan.jobs.back().text1 = name;
     Log(data, "scan job " + std::to_string(number) + " \"" + name + "\" arrives in mailbox " +
                   mailbox);
-    AnnounceScanJob(data, ScanCreatedEvent, number);
+    AnnounceScanEvent(data, {ScanCreatedEvent, number});
     return true;
 }
 
@@ -116,7 +124,7 @@ bool RemoveScanJob(ServerData& data, int32_t jobNumber)
     if (job == nullptr)
         return false;
     scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
-    AnnounceScanJob(data, ScanDeletedEvent, jobNumber);
+    AnnounceScanEvent(data, {ScanDeletedEvent, jobNumber});
     return true;
 }
 

@@ -19,6 +19,8 @@ constexpr int32_t ScanCreatedEvent = 68797;
 constexpr int32_t ScanDeletedEvent = 68798;
 constexpr int32_t ScanCanceledEvent = 68799;
 constexpr int32_t ScanInitiatedEvent = 68801;
+// The scan configuration changed: its data are the "KEY=", "OLD_VALUE=" and "NEW_VALUE=" texts.
+constexpr int32_t ScanConfigChangedEvent = 68806;
 // The KT setup event: its data are a text, "CLASS SUBCLASS=VALUE".
 constexpr int32_t SetupEvent = 75000;
 // The mail event: its data are the number of mails waiting, a little-endian int32.
@@ -28,9 +30,8 @@ constexpr int32_t PoolEvent = 6000;
 // A job event that also carries the job's page just printed.
 constexpr int32_t JobPagePrintedEvent = 5;
 
-// A scan event of the job's number, made by a change of the scan service's own (a call or the
-// timeline).
-void AnnounceScanJob(ServerData& data, int32_t code, int32_t jobNumber);
+// A scan event made by a change of the scan service's own (a call or the timeline).
+void AnnounceScanEvent(ServerData& data, const ScanAnnouncement& event);
 // A scan job of `pages` pages named `name` arrives in the mailbox (a created event); false for
 // a mailbox the scan service lacks.
 bool AddScanJob(ServerData& data, const std::string& mailbox, const std::string& name,

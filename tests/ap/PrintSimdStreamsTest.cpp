@@ -1,5 +1,6 @@
 // The streams beside jobs and devices, fed by printsimd as a process of its own: the scan
-// events its mailbox changes and scan calls make reach the module's scan event in order; a
+// events its mailbox changes and scan calls make (jobs, the configuration) reach the module's
+// scan event in order; a
 // job's stages reach the module's job summary in order; the setup, mail and pool events of its
 // timeline and of the calls that change that state reach their subscribers in order.
 #include "C10Connection.h"
@@ -96,15 +97,24 @@ protected:
     C10Connection connection{port};
 };
 
-// The module's scan event, as each server scan event leaves it: "<type> <subject>".
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// The module's scan event, as each server scan event leaves it: "<type> <subject>", then its
+// update data (" KEY=a" ...).
 Seen* g_scanSeen = nullptr;
 void OnScan(ConcordScanEventEx* event)
 {
     static CScanEvent model;
     model.UpdateFromConcordEvent(event);
-    const std::wstring subject = model.GetSubjectID();
-    g_scanSeen->Add(std::to_string(model.GetScanEventType()) + " " +
-                    std::string(subject.begin(), subject.end()));
+    std::string text =
+        std::to_string(model.GetScanEventType()) + " " + Narrow(model.GetSubjectID());
+    for (const auto& entry : model.GetUpdateData())
+        text += entry.m_eOperation == entry.kAddKey ? " " + Narrow(entry.m_strKey)
+                                                    : "=" + Narrow(entry.m_strValue);
+    g_scanSeen->Add(text);
 }
 
 TEST_F(Streams, ScanJobsArrivingAndLeavingReachTheModulesScanEventInOrder)
@@ -124,10 +134,16 @@ TEST_F(Streams, ScanJobsArrivingAndLeavingReachTheModulesScanEventInOrder)
     ASSERT_EQ(SCAN_initiateScan(&session, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(SCAN_cancelScan(&session, 0, 0, nullptr), 0);
     ASSERT_EQ(SCAN_deleteJob(&session, 1002, nullptr), 0);
-    // Initiated and created 1002, initiated and canceled 1003, deleted 1002.
-    EXPECT_EQ(seen.Until("1 1002"),
+    ASSERT_EQ(SCAN_setServerAttribute(&session, "resolution", "600", nullptr), 0);
+    ASSERT_EQ(SCAN_setServerAttribute(&session, "resolution", "300", nullptr), 0);
+    // Initiated and created 1002, initiated and canceled 1003, deleted 1002, the
+    // configuration changed twice.
+    const std::string changedAgain = "7 0 KEY=resolution OLD_VALUE=600 NEW_VALUE=300";
+    EXPECT_EQ(seen.Until(changedAgain),
               (std::vector<std::string>{"0 1001", "1 1000", "5 1002", "0 1002", "5 1003",
-                                        "2 1003", "1 1002"}));
+                                        "2 1003", "1 1002",
+                                        "7 0 KEY=resolution OLD_VALUE= NEW_VALUE=600",
+                                        changedAgain}));
     SCAN_closeSession(&session, nullptr);
     NB_cancel_block_destroy(&ticket);
     g_scanSeen = nullptr;

@@ -31,8 +31,8 @@ int32_t WithSession(ServerState& state, int32_t sessionId,
             scan.lastStrings.push_back(text != nullptr ? std::optional<std::string>(text)
                                                        : std::nullopt);
         const int32_t result = body(scan, scan.IsOpen(sessionId));
-        for (const auto& [code, jobNumber] : std::exchange(scan.announced, {}))
-            AnnounceScanJob(data, code, jobNumber);
+        for (const ScanAnnouncement& event : std::exchange(scan.announced, {}))
+            AnnounceScanEvent(data, event);
         return result;
     });
 }
@@ -42,7 +42,7 @@ template <typename Picks> void DeleteScanJobs(ScanScenario& scan, Picks&& picks)
 {
     for (const ScanJobEntry& job : scan.jobs)
         if (picks(job))
-            scan.announced.emplace_back(ScanDeletedEvent, job.number);
+            scan.announced.push_back({ScanDeletedEvent, job.number});
     scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(), picks), scan.jobs.end());
 }
 
