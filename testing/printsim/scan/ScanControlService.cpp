@@ -21,6 +21,16 @@ std::vector<Attribute>::iterator FindAttribute(ScanScenario& scan, const char* k
                         [key](const Attribute& attribute) { return attribute.first == key; });
 }
 
+// A configuration change as its event carries it: "KEY=", "OLD_VALUE=" and "NEW_VALUE=" texts,
+// each ended by a NUL.
+std::string ConfigChange(const std::string& key, const std::string& old, const std::string& now)
+{
+    std::string data;
+    for (const std::string& text : {"KEY=" + key, "OLD_VALUE=" + old, "NEW_VALUE=" + now})
+        data += text + '\0';
+    return data;
+}
+
 void ServeServerAttributes(ServiceRegistry& registry)
 {
     ServerState& state = registry.State();
@@ -74,16 +84,6 @@ void ServeServerAttributes(ServiceRegistry& registry)
             return ReplyResult(call, 0);
         });
     });
-}
-
-// A configuration change as its event carries it: "KEY=", "OLD_VALUE=" and "NEW_VALUE=" texts,
-// each ended by a NUL.
-std::string ConfigChange(const std::string& key, const std::string& old, const std::string& now)
-{
-    std::string data;
-    for (const std::string& text : {"KEY=" + key, "OLD_VALUE=" + old, "NEW_VALUE=" + now})
-        data += text + '\0';
-    return data;
 }
 
 void ServeInitiate(ServiceRegistry& registry)
