@@ -263,7 +263,8 @@ int32_t StepNumber(const Element& element, TimelineAction action)
 {
     switch (action) {
     case TimelineAction::Restart: return NonNegative(element, "downMs");
-    case TimelineAction::AddScanJob: return element.Int("pages", 1);
+    case TimelineAction::AddScanJob:
+        return element.Attr("pages") ? NonNegative(element, "pages") : 1;
     case TimelineAction::RemoveScanJob: return element.Int("scanJob", 0);
     case TimelineAction::SetJobStage: return NonNegative(element, "page");
     default: return element.Int("code", 0);

@@ -311,6 +311,7 @@ TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
         {R"(<at ms="1" do="restart"/>)", "needs the attribute downMs"},
         {R"(<step ms="1"/>)", "<step> does not belong in <timeline>"},
         {R"(<at ms="1" do="addScanJob" name="Scan"/>)", "needs the attribute mailbox"},
+        {R"(<at ms="1" do="addScanJob" mailbox="Desk" pages="-1"/>)", "pages is negative"},
         {R"(<at ms="1" do="setFeatureClass" class="TRAPPING" value="YES"/>)",
          "needs the attribute subclass"},
         {R"(<at ms="1" do="queueMail"/>)", "needs the attribute text"},
