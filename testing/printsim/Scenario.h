@@ -131,6 +131,12 @@ enum class TimelineAction
     ServerEvent,     // number: the server event's type
     DropConnections, // every connection closes; clients may connect again at once
     Restart,         // number: how long the server stays away, in ms
+    AddScanJob,      // mailbox, value: the job's name, number: its pages
+    RemoveScanJob,   // number: the scan job's number
+    SetFeatureClass, // name: the KT feature class, subclass, value
+    QueueMail,       // value: the mail's first text
+    ChangePool,      // value: the change, as the pool event names it
+    SetJobStage,     // jobId, value: "spooling", "ripping" or "printing", number: the page
 };
 
 struct TimelineStep
@@ -143,6 +149,8 @@ struct TimelineStep
     std::string name{};
     std::string value{};
     std::vector<Attribute> attributes{};
+    std::string mailbox{};
+    std::string subclass{};
 };
 
 struct Timeline

@@ -1,6 +1,7 @@
 #include "printsim/ScenarioFile.h"
 
 #include "printsim/FileStore.h"
+#include "printsim/StreamChanges.h"
 
 #include "XMLParser.h"
 
@@ -248,10 +249,48 @@ constexpr TimelineActionName TimelineActions[] = {
     {"serverEvent", TimelineAction::ServerEvent, "code"},
     {"dropConnections", TimelineAction::DropConnections, nullptr},
     {"restart", TimelineAction::Restart, "downMs"},
+    {"addScanJob", TimelineAction::AddScanJob, "mailbox"},
+    {"removeScanJob", TimelineAction::RemoveScanJob, "scanJob"},
+    {"setFeatureClass", TimelineAction::SetFeatureClass, "class"},
+    {"queueMail", TimelineAction::QueueMail, "text"},
+    {"changePool", TimelineAction::ChangePool, "value"},
+    {"jobStage", TimelineAction::SetJobStage, "stage"},
 };
 
+// The number a step's action reads: a restart's downMs, a scan job's pages or number, a job
+// stage's page, else a job action's or server event's code.
+int32_t StepNumber(const Element& element, TimelineAction action)
+{
+    switch (action) {
+    case TimelineAction::Restart: return NonNegative(element, "downMs");
+    case TimelineAction::AddScanJob:
+        return element.Attr("pages") ? NonNegative(element, "pages") : 1;
+    case TimelineAction::RemoveScanJob: return element.Int("scanJob", 0);
+    case TimelineAction::SetJobStage: return NonNegative(element, "page");
+    default: return element.Int("code", 0);
+    }
+}
+
+// The text a step's action reads as its value.
+std::string StepValue(const Element& element, TimelineAction action)
+{
+    switch (action) {
+    case TimelineAction::AddScanJob: return element.Attr("name").value_or("Scan");
+    case TimelineAction::QueueMail: return element.Required("text");
+    case TimelineAction::SetJobStage: {
+        const std::string stage = element.Required("stage");
+        if (!JobStageNamed(stage))
+            throw Refusal("<at> stage=\"" + stage + "\" is none of spooling, ripping, printing");
+        return stage;
+    }
+    default: return element.Attr("value").value_or("");
+    }
+}
+
 // <at ms="..." do="..."> with the attributes of its action: job, device, code (a job action's
-// or server event's number), downMs, name, value; an added job's <attribute> children.
+// or server event's number), downMs, name, value; an added job's <attribute> children; a scan
+// job's mailbox, name and pages (or scanJob: its number); a feature class's class, subclass
+// and value; a mail's text; a job stage's stage and page.
 TimelineStep ReadTimelineStep(const Element& element)
 {
     const std::string actionName = element.Required("do");
@@ -267,11 +306,15 @@ TimelineStep ReadTimelineStep(const Element& element)
     step.action = found->action;
     step.jobId = element.Attr("job").value_or("");
     step.deviceIndex = element.Int("device", 0);
-    step.number = step.action == TimelineAction::Restart ? NonNegative(element, "downMs")
-                                                         : element.Int("code", 0);
-    step.name = element.Attr("name").value_or("");
-    step.value = element.Attr("value").value_or("");
+    step.number = StepNumber(element, step.action);
+    step.name = step.action == TimelineAction::SetFeatureClass
+                    ? element.Required("class")
+                    : element.Attr("name").value_or("");
+    step.value = StepValue(element, step.action);
     step.attributes = ReadAttributes(element);
+    step.mailbox = element.Attr("mailbox").value_or("");
+    if (step.action == TimelineAction::SetFeatureClass)
+        step.subclass = element.Required("subclass");
     return step;
 }
 

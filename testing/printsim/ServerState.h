@@ -69,6 +69,9 @@ struct MailData
     std::vector<std::optional<std::string>> loopBackTexts; // MAIL_loopBackTest
 };
 
+// The KT setup service's feature classes: the values of each class and subclass.
+using FeatureClasses = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
+
 struct ServerData
 {
     Scenario scenario;
@@ -79,6 +82,10 @@ struct ServerData
     std::map<std::string, std::vector<int32_t>> preflightActions; // by job id
     std::vector<FileRequest> fileRequests;
     MailData mail;
+    FeatureClasses featureClasses{
+        {{"CONTROLBAR", "ENABLED"}, {"YES"}},
+        {{"TRAPPING", "ENABLED"}, {"NO"}},
+    };
     SendToServerData sendToServer;
     GlobalObjectData globalObjects;
     LayoutData layout;

@@ -11,26 +11,6 @@ namespace printsim {
 
 namespace {
 
-Job* FindJob(ServerData& data, const std::string& jobId)
-{
-    for (Job& job : data.scenario.jobs)
-        if (job.id == jobId)
-            return &job;
-    return nullptr;
-}
-
-void SetAttribute(std::vector<Attribute>& attributes, const std::string& name,
-                  const std::string& value)
-{
-    for (Attribute& attribute : attributes) {
-        if (attribute.name == name) {
-            attribute.value = value;
-            return;
-        }
-    }
-    attributes.push_back(Attribute{name, value, {}, 0});
-}
-
 void Queue(ServerData& data, int32_t code, std::vector<uint8_t> payload)
 {
     data.outbox.events.push_back(OutgoingEvent{code, 0, std::move(payload)});
@@ -65,6 +45,26 @@ std::string StatusOf(const Job& job)
 }
 
 } // namespace
+
+Job* FindJob(ServerData& data, const std::string& jobId)
+{
+    for (Job& job : data.scenario.jobs)
+        if (job.id == jobId)
+            return &job;
+    return nullptr;
+}
+
+void SetAttribute(std::vector<Attribute>& attributes, const std::string& name,
+                  const std::string& value)
+{
+    for (Attribute& attribute : attributes) {
+        if (attribute.name == name) {
+            attribute.value = value;
+            return;
+        }
+    }
+    attributes.push_back(Attribute{name, value, {}, 0});
+}
 
 void Log(ServerData& data, std::string line)
 {

@@ -26,6 +26,11 @@ constexpr int32_t DevicePaused = 1;
 constexpr int32_t DeviceInError = 2;
 
 void Log(ServerData& data, std::string line);
+// The job of the id, or null.
+Job* FindJob(ServerData& data, const std::string& jobId);
+// Sets the attribute's value, or adds it last.
+void SetAttribute(std::vector<Attribute>& attributes, const std::string& name,
+                  const std::string& value);
 
 // A job of a known id changes in place (a changed event); a new one is added (an added event).
 void AddJob(ServerData& data, Job job);

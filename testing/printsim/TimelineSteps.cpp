@@ -1,6 +1,8 @@
 #include "printsim/TimelineSteps.h"
 
 #include "printsim/StateChanges.h"
+#include "printsim/StreamChanges.h"
+#include "printsim/mail/MailRecords.h"
 
 namespace printsim {
 
@@ -9,7 +11,34 @@ namespace {
 void Changed(ServerData& data, bool known, const TimelineStep& step)
 {
     if (!known)
-        Log(data, "timeline step at " + std::to_string(step.atMs) + " ms: no such job or device");
+        Log(data, "timeline step at " + std::to_string(step.atMs) +
+                      " ms: no such job, device, mailbox or scan job");
+}
+
+// The steps of the streams beside jobs and devices (StreamChanges.h).
+void PlayStreamStep(ServerData& data, const TimelineStep& step)
+{
+    switch (step.action) {
+    case TimelineAction::AddScanJob:
+        return Changed(data, AddScanJob(data, step.mailbox, step.value, step.number), step);
+    case TimelineAction::RemoveScanJob:
+        return Changed(data, RemoveScanJob(data, step.number), step);
+    case TimelineAction::SetFeatureClass:
+        SetFeatureClass(data, step.name, step.subclass, step.value);
+        return;
+    case TimelineAction::QueueMail:
+        QueueMail(data, MailWithText(step.value));
+        return;
+    case TimelineAction::ChangePool:
+        ChangePool(data, step.value);
+        return;
+    case TimelineAction::SetJobStage: {
+        const std::optional<JobStage> stage = JobStageNamed(step.value);
+        return Changed(data, stage && SetJobStage(data, step.jobId, *stage, step.number), step);
+    }
+    default:
+        return;
+    }
 }
 
 } // namespace
@@ -52,6 +81,8 @@ void PlayStep(ServerData& data, const TimelineStep& step)
         QueueServerEvent(data, StopPollingEvent);
         data.outbox.restartDownMs = step.number;
         return;
+    default:
+        return PlayStreamStep(data, step);
     }
 }
 

@@ -310,6 +310,14 @@ TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
         {R"(<at ms="-1" do="dropConnections"/>)", "ms is negative"},
         {R"(<at ms="1" do="restart"/>)", "needs the attribute downMs"},
         {R"(<step ms="1"/>)", "<step> does not belong in <timeline>"},
+        {R"(<at ms="1" do="addScanJob" name="Scan"/>)", "needs the attribute mailbox"},
+        {R"(<at ms="1" do="addScanJob" mailbox="Desk" pages="-1"/>)", "pages is negative"},
+        {R"(<at ms="1" do="setFeatureClass" class="TRAPPING" value="YES"/>)",
+         "needs the attribute subclass"},
+        {R"(<at ms="1" do="queueMail"/>)", "needs the attribute text"},
+        {R"(<at ms="1" do="jobStage" job="1" stage="folding"/>)",
+         "stage=\"folding\" is none of spooling, ripping, printing"},
+        {R"(<at ms="1" do="jobStage" job="1" stage="printing" page="-2"/>)", "page is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

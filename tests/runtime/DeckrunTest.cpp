@@ -286,6 +286,23 @@ TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
     EXPECT_FALSE(Contains(run.output, ScenarioPassword)) << run.output;
 }
 
+TEST(DeckrunServerRoad, TheWorkingDayShowsAnEventOfEveryStream)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::size_t day = run.output.find("What the server did and sent (printsimd's log):\n");
+    ASSERT_NE(day, std::string::npos) << run.output;
+    for (const char* line :
+         {"  job event 1 (added): 2001\n", "  device event 51: LX8000_2 Paused\n",
+          "  server event 8\n", "  job log record 3: 2001\n",
+          "  scan event 68797 (created): scan job 1002\n",
+          "  scan event 68798 (deleted): scan job 1000\n",
+          "  setup event 75000: TRAPPING ENABLED=YES\n", "  mail event 68814: mails waiting 1\n",
+          "  pool event 6000: put 1\n", "  job event 3 (ripping page 2): 1041\n",
+          "  thumbnail event 68510: 1041 page 2\n", "  job event 5 (printing page 1): 1041\n"})
+        EXPECT_NE(run.output.find(line, day), std::string::npos) << line << "in:\n" << run.output;
+}
+
 TEST(DeckrunServerRoad, LeavesNoDownloadBehind)
 {
     const DeckrunResult run = RunServerRoad(BundledScenario());

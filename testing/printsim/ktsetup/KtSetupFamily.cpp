@@ -1,16 +1,18 @@
 // The KT setup family: cktsetup's KTSETUP interface. Sessions open with a user of the scenario;
-// the feature classes start with "CONTROLBAR" and "TRAPPING", each with the subclass "ENABLED"
-// ("YES" and "NO"); control bars keep the EPS bytes of their finished uploads. A refused call
-// answers with its code as the call's status.
+// the feature classes are the state's (ServerData::featureClasses), and setting one sends the
+// setup event (StreamChanges.h); control bars keep the EPS bytes of their finished uploads. A
+// refused call answers with its code as the call's status.
 #include "printsim/CommonServices.h"
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
+#include "printsim/StreamChanges.h"
 
 #include "cktsetup_fingerprints.h"
 
 #include <map>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +27,6 @@ constexpr int32_t InvalidHandle = -12;
 constexpr int32_t UnknownDevice = -16;
 constexpr int32_t KeyNotFound = -18;
 
-using FeatureKey = std::pair<std::string, std::string>; // class, subclass
-
 struct EpsUpload
 {
     std::string controlBar;
@@ -40,10 +40,6 @@ struct KtSetupData
 
     CredentialSessions sessions;
     std::mutex mutex;
-    std::map<FeatureKey, std::vector<std::string>> features{
-        {{"CONTROLBAR", "ENABLED"}, {"YES"}},
-        {{"TRAPPING", "ENABLED"}, {"NO"}},
-    };                                               // guarded by mutex
     std::map<std::string, std::string> controlBars;  // EPS by name, guarded by mutex
     std::map<int32_t, EpsUpload> uploads;            // by write number, guarded by mutex
     int32_t nextUpload = 1;                          // guarded by mutex
@@ -130,7 +126,8 @@ void ServeSessions(ServiceRegistry& registry, const Data& data)
 
 void ServeFeatures(ServiceRegistry& registry, const Data& data)
 {
-    registry.Serve("KT_getFeatureClasses", [data](loopback::ServerCall& call) {
+    ServerState& state = registry.State();
+    registry.Serve("KT_getFeatureClasses", [data, &state](loopback::ServerCall& call) {
         char* text = nullptr;
         int32_t id = 0;
         if (call.Read("%O%O%08s%n", nullptr, nullptr, nullptr, nullptr, &text, &id) != 0)
@@ -138,15 +135,14 @@ void ServeFeatures(ServiceRegistry& registry, const Data& data)
         if (!data->sessions.IsOpen(id))
             return InvalidHandle;
         std::vector<std::string> classes;
-        {
-            std::lock_guard<std::mutex> lock(data->mutex);
-            for (const auto& [key, values] : data->features)
+        state.With([&classes](ServerData& server) {
+            for (const auto& [key, values] : server.featureClasses)
                 if (classes.empty() || classes.back() != key.first)
                     classes.push_back(key.first);
-        }
+        });
         return ReplyTexts(call, classes);
     });
-    registry.Serve("KT_getFeatureSubclasses", [data](loopback::ServerCall& call) {
+    registry.Serve("KT_getFeatureSubclasses", [data, &state](loopback::ServerCall& call) {
         char* second = nullptr;
         char* featureClass = nullptr;
         int32_t id = 0;
@@ -158,15 +154,14 @@ void ServeFeatures(ServiceRegistry& registry, const Data& data)
         if (featureClass == nullptr)
             return BadParam;
         std::vector<std::string> subclasses;
-        {
-            std::lock_guard<std::mutex> lock(data->mutex);
-            for (const auto& [key, values] : data->features)
+        state.With([&](ServerData& server) {
+            for (const auto& [key, values] : server.featureClasses)
                 if (key.first == featureClass)
                     subclasses.push_back(key.second);
-        }
+        });
         return subclasses.empty() ? KeyNotFound : ReplyTexts(call, subclasses);
     });
-    registry.Serve("KT_getFeatureClassValue", [data](loopback::ServerCall& call) {
+    registry.Serve("KT_getFeatureClassValue", [data, &state](loopback::ServerCall& call) {
         char* subclass = nullptr;
         char* featureClass = nullptr;
         int32_t id = 0;
@@ -177,17 +172,16 @@ void ServeFeatures(ServiceRegistry& registry, const Data& data)
             return InvalidHandle;
         if (featureClass == nullptr || subclass == nullptr)
             return BadParam;
-        std::vector<std::string> values;
-        {
-            std::lock_guard<std::mutex> lock(data->mutex);
-            const auto found = data->features.find({featureClass, subclass});
-            if (found == data->features.end())
-                return KeyNotFound;
-            values = found->second;
-        }
-        return ReplyTexts(call, values);
+        const std::optional<std::vector<std::string>> values =
+            state.With([&](ServerData& server) -> std::optional<std::vector<std::string>> {
+                const auto found = server.featureClasses.find({featureClass, subclass});
+                if (found == server.featureClasses.end())
+                    return std::nullopt;
+                return found->second;
+            });
+        return values ? ReplyTexts(call, *values) : KeyNotFound;
     });
-    registry.Serve("KT_setFeatureClass", [data](loopback::ServerCall& call) {
+    registry.Serve("KT_setFeatureClass", [data, &state](loopback::ServerCall& call) {
         char* value = nullptr;
         char* subclass = nullptr;
         char* featureClass = nullptr;
@@ -198,8 +192,9 @@ void ServeFeatures(ServiceRegistry& registry, const Data& data)
             return InvalidHandle;
         if (featureClass == nullptr || subclass == nullptr || value == nullptr)
             return BadParam;
-        std::lock_guard<std::mutex> lock(data->mutex);
-        data->features[{featureClass, subclass}] = {value};
+        state.With([&](ServerData& server) {
+            SetFeatureClass(server, featureClass, subclass, value);
+        });
         call.Reply("%n", 0);
         return 0;
     });

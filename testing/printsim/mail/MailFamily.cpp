@@ -1,11 +1,15 @@
 // cquarn's mail and colour-pool interfaces. The mail service keeps what clients send: an
 // incoming mail waits (marshalled) until MAIL_getOutgoingMail hands it out as an outgoing one,
-// oldest first, with the number of mails still waiting as the integer; log messages, loop-back
-// texts and send results are kept in order. cpool_action answers the item it was sent (null
-// for none) with the action as its result. A request that does not read with the operation's
-// format is refused with -10 as the call's status.
+// oldest first, with the number of mails still waiting as the integer; each change of that
+// number sends the mail event. Log messages, loop-back texts and send results are kept in
+// order. cpool_action answers the item it was sent (null for none) with the action as its
+// result; a put (2) or a delete (5) of an item changes the pool and sends the pool event
+// ("put 7", "del 7": the action and the item's number). A request that does not read with the
+// operation's format is refused with -10 as the call's status.
 #include "printsim/Families.h"
 #include "printsim/ServiceRegistry.h"
+#include "printsim/StreamChanges.h"
+#include "printsim/mail/MailRecords.h"
 
 #include "cquarn.h"
 #include "cquarn_fingerprints.h"
@@ -23,17 +27,6 @@ constexpr int32_t Level = 16;
 std::optional<std::string> TextOf(const char* text)
 {
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
-}
-
-// The mail as the wire carries it; empty when it cannot be marshalled.
-std::string Marshalled(mailsvc_mail* mail)
-{
-    char* block = nullptr;
-    const int32_t length = trpc_client_trpc_sprintf(Level, 0, nullptr, &block, "%0*{", mail,
-                                                    g_mailsvc_mail_fmt, g_mailsvc_mail_offsets);
-    std::string bytes = length >= 0 ? std::string(block, static_cast<std::size_t>(length)) : "";
-    concord_core_free(block);
-    return bytes;
 }
 
 // Replies with a kept mail (read back into allocations released after the reply) or none.
@@ -59,9 +52,9 @@ void ServeMails(ServiceRegistry& registry)
         mailsvc_mail* mail = nullptr;
         if (call.Read("%08*{", &mail, g_mailsvc_mail_fmt, g_mailsvc_mail_offsets) != 0)
             return ProtocolError;
-        const std::string bytes = Marshalled(mail);
+        std::string bytes = MarshalledMail(mail);
         if (mail != nullptr && !bytes.empty())
-            state.With([&](ServerData& data) { data.mail.waitingMails.push_back(bytes); });
+            state.With([&](ServerData& data) { QueueMail(data, std::move(bytes)); });
         call.Reply("%n", 0);
         return 0;
     });
@@ -74,6 +67,7 @@ void ServeMails(ServiceRegistry& registry)
             if (!data.mail.waitingMails.empty()) {
                 kept = std::move(data.mail.waitingMails.front());
                 data.mail.waitingMails.pop_front();
+                AnnounceWaitingMails(data);
             }
             return static_cast<int32_t>(data.mail.waitingMails.size());
         });
@@ -111,15 +105,29 @@ void ServeReports(ServiceRegistry& registry)
     });
 }
 
+// The pool actions that change the pool, as the pool event names them; null for the others.
+const char* PoolChangeOf(int32_t action)
+{
+    constexpr int32_t Put = 2;
+    constexpr int32_t Delete = 5;
+    return action == Put ? "put" : action == Delete ? "del" : nullptr;
+}
+
 void ServePool(ServiceRegistry& registry)
 {
-    registry.Serve("cpool_action", [](loopback::ServerCall& call) {
+    ServerState& state = registry.State();
+    registry.Serve("cpool_action", [&state](loopback::ServerCall& call) {
         cpool_item* item = nullptr;
         int32_t action = 0;
         if (call.Read("%O%08*{%n", nullptr, nullptr, &item, g_cpool_item_fmt, g_cpool_item_offsets,
                       &action) != 0)
             return ProtocolError;
         call.Reply("%n%08*{", action, item, g_cpool_item_fmt, g_cpool_item_offsets);
+        const char* change = PoolChangeOf(action);
+        if (item != nullptr && change != nullptr)
+            state.With([&](ServerData& data) {
+                ChangePool(data, std::string(change) + " " + std::to_string(item->number));
+            });
         return 0;
     });
 }

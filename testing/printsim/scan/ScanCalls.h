@@ -3,20 +3,23 @@
 // strings of the last request kept for tests.
 
 #include "printsim/ServerState.h"
+#include "printsim/StreamChanges.h"
 #include "printsim/scan/ScanScenario.h"
 #include "printsim/scan/ScanServices.h"
 #include "printsim/scan/ScanWire.h"
 
 #include "loopback/ServerCall.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace printsim::scan {
 
 // Runs body(ScanScenario&, bool sessionIsOpen) under the state's lock, after keeping the
-// request's strings (in argument order) for tests.
+// request's strings (in argument order) for tests; then announces the scan events it noted.
 template <typename Body>
 int32_t WithSession(ServerState& state, int32_t sessionId,
                     std::initializer_list<const char*> strings, Body&& body)
@@ -27,8 +30,20 @@ int32_t WithSession(ServerState& state, int32_t sessionId,
         for (const char* text : strings)
             scan.lastStrings.push_back(text != nullptr ? std::optional<std::string>(text)
                                                        : std::nullopt);
-        return body(scan, scan.IsOpen(sessionId));
+        const int32_t result = body(scan, scan.IsOpen(sessionId));
+        for (const ScanAnnouncement& event : std::exchange(scan.announced, {}))
+            AnnounceScanEvent(data, event);
+        return result;
     });
+}
+
+// Removes the jobs the predicate picks, each noted as deleted.
+template <typename Picks> void DeleteScanJobs(ScanScenario& scan, Picks&& picks)
+{
+    for (const ScanJobEntry& job : scan.jobs)
+        if (picks(job))
+            scan.announced.push_back({ScanDeletedEvent, job.number});
+    scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(), picks), scan.jobs.end());
 }
 
 // WithSession for a call whose first two strings are a mailbox and its password: body(scan,

@@ -6,6 +6,8 @@
 #include "printsim/scan/ScanWire.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace printsim::scan {
 
@@ -17,6 +19,16 @@ std::vector<Attribute>::iterator FindAttribute(ScanScenario& scan, const char* k
 {
     return std::find_if(scan.serverAttributes.begin(), scan.serverAttributes.end(),
                         [key](const Attribute& attribute) { return attribute.first == key; });
+}
+
+// A configuration change as its event carries it: "KEY=", "OLD_VALUE=" and "NEW_VALUE=" texts,
+// each ended by a NUL.
+std::string ConfigChange(const std::string& key, const std::string& old, const std::string& now)
+{
+    std::string data;
+    for (const std::string& text : {"KEY=" + key, "OLD_VALUE=" + old, "NEW_VALUE=" + now})
+        data += text + '\0';
+    return data;
 }
 
 void ServeServerAttributes(ServiceRegistry& registry)
@@ -63,10 +75,12 @@ void ServeServerAttributes(ServiceRegistry& registry)
             if (!open || key == nullptr || value == nullptr)
                 return ReplyResult(call, open ? BadParam : InvalidHandle);
             auto found = FindAttribute(scan, key);
+            std::string old;
             if (found == scan.serverAttributes.end())
                 scan.serverAttributes.emplace_back(key, value);
             else
-                found->second = value;
+                old = std::exchange(found->second, value);
+            scan.announced.push_back({ScanConfigChangedEvent, 0, ConfigChange(key, old, value)});
             return ReplyResult(call, 0);
         });
     });
@@ -91,6 +105,7 @@ void ServeInitiate(ServiceRegistry& registry)
             scan.jobs.back().pages = 0;
             scan.sessions[sessionId].scanning = number;
             scan.sessions[sessionId].suspended = false;
+            scan.announced.push_back({ScanInitiatedEvent, number});
             call.Reply("%n%0n", 0, &number);
             return 0;
         });
@@ -137,6 +152,7 @@ void EndScan(ScanScenario& scan, ScanSessionEntry& session, bool keepJob, int32_
         job->pages = pages;
     if (job != nullptr && !keepJob)
         scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+    scan.announced.push_back({keepJob ? ScanCreatedEvent : ScanCanceledEvent, *session.scanning});
     session.scanning.reset();
     session.suspended = false;
 }

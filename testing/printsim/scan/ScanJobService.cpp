@@ -169,7 +169,9 @@ void ServeDeletion(ServiceRegistry& registry)
             const ScanJobEntry* job = scan.FindJob(jobNumber);
             if (!open || job == nullptr || !IsServiceJob(*job))
                 return ReplyResult(call, open ? JobNotFound : InvalidHandle);
-            scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+            DeleteScanJobs(scan, [jobNumber](const ScanJobEntry& entry) {
+                return entry.number == jobNumber;
+            });
             return ReplyResult(call, 0);
         });
     });
@@ -179,8 +181,7 @@ void ServeDeletion(ServiceRegistry& registry)
             return ProtocolError;
         return WithSession(state, sessionId, {}, [&](ScanScenario& scan, bool open) {
             if (open)
-                scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(), IsServiceJob),
-                                scan.jobs.end());
+                DeleteScanJobs(scan, IsServiceJob);
             return ReplyResult(call, open ? 0 : InvalidHandle);
         });
     });
@@ -196,7 +197,9 @@ void ServeDeletion(ServiceRegistry& registry)
                                const ScanJobEntry* job = scan.FindJob(jobNumber);
                                if (checked != 0 || job == nullptr || job->mailbox != mailbox)
                                    return ReplyResult(call, checked != 0 ? checked : ItemNotFound);
-                               scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
+                               DeleteScanJobs(scan, [jobNumber](const ScanJobEntry& entry) {
+                                   return entry.number == jobNumber;
+                               });
                                return ReplyResult(call, 0);
                            });
     });
@@ -209,11 +212,9 @@ void ServeDeletion(ServiceRegistry& registry)
         return WithMailbox(
             state, sessionId, {mailbox, password}, [&](ScanScenario& scan, int32_t checked) {
                 if (checked == 0)
-                    scan.jobs.erase(std::remove_if(scan.jobs.begin(), scan.jobs.end(),
-                                                   [mailbox](const ScanJobEntry& job) {
-                                                       return job.mailbox == mailbox;
-                                                   }),
-                                    scan.jobs.end());
+                    DeleteScanJobs(scan, [mailbox](const ScanJobEntry& job) {
+                        return job.mailbox == mailbox;
+                    });
                 return ReplyResult(call, checked);
             });
     });

@@ -53,6 +53,14 @@ struct ScanSessionEntry
     bool suspended = false;
 };
 
+// A scan event: its code, its argument (a job's number, or 0) and its data.
+struct ScanAnnouncement
+{
+    int32_t code = 0;
+    int32_t jobNumber = 0;
+    std::string data{};
+};
+
 struct ScanScenario
 {
     ScanScenario& AddJob(int32_t number, std::size_t dataBytes, std::vector<ScanPair> attributes);
@@ -83,6 +91,9 @@ struct ScanScenario
 
     std::map<int32_t, ScanSessionEntry> sessions;        // open scan sessions by id
     std::vector<std::optional<std::string>> lastStrings; // of the last request, in order
+    // The scan events the current call's changes make, in order; the call's WithSession
+    // announces them (StreamChanges.h).
+    std::vector<ScanAnnouncement> announced;
 
     MailboxContents contents; // what the mailboxes hold
 };
