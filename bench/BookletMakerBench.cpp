@@ -3,6 +3,7 @@
 // pictures) and warm, beside a bare wxDialog holding a wxNotebook of two pages with seven wizard
 // panels, the nine type picture buttons as plain wxBitmapButtons and four buttons. Needs a
 // display: run it under xvfb-run. The cold measure must run first, once.
+#include "DialogToFirstIdle.h"
 #include "ModuleUISession.h"
 
 #include "BmDlgBookletMaker.h"
@@ -30,18 +31,6 @@ namespace {
 constexpr int WizardPages = 7;
 constexpr int TypeButtons = 9;
 constexpr int FirstTypePicture = 4;
-
-// Shows the dialog modally and ends it at its first idle; the time from `start` to that idle.
-double RunToFirstIdle(wxDialog& dialog, std::chrono::steady_clock::time_point start)
-{
-    std::chrono::steady_clock::time_point idle;
-    wxTheApp->CallAfter([&] {
-        idle = std::chrono::steady_clock::now();
-        dialog.EndModal(wxID_CANCEL);
-    });
-    dialog.ShowModal();
-    return std::chrono::duration<double>(idle - start).count();
-}
 
 struct BookletSession
 {

@@ -4,6 +4,7 @@
 // wxRadioButton), 4 buttons, and 4 bitmaps. And one paint of the dialog's colour pipeline into a
 // memory bitmap, beside the same nine point lists drawn with plain wxDC::DrawLines and
 // wxDC::DrawPolygon calls. Needs a display: run it under xvfb-run.
+#include "DialogToFirstIdle.h"
 #include "ModuleUISession.h"
 
 #include "JPUIConfigFactory.h"
@@ -29,18 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Shows the dialog modally and ends it at its first idle; the time from `start` to that idle.
-double RunToFirstIdle(wxDialog& dialog, std::chrono::steady_clock::time_point start)
-{
-    std::chrono::steady_clock::time_point idle;
-    wxTheApp->CallAfter([&] {
-        idle = std::chrono::steady_clock::now();
-        dialog.EndModal(wxID_CANCEL);
-    });
-    dialog.ShowModal();
-    return std::chrono::duration<double>(idle - start).count();
-}
 
 struct ExpertSession
 {
