@@ -75,7 +75,7 @@ void BM_TwoStepRequestThroughTheEngine(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_TwoStepRequestThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TwoStepRequestThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_SameCallBlocking(benchmark::State& state)
 {
@@ -84,7 +84,7 @@ void BM_SameCallBlocking(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(JOBM_getNumJobs(connected.JobSession(), &count, nullptr));
 }
-BENCHMARK(BM_SameCallBlocking)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SameCallBlocking)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_SecondThreadWaitsForTheRequestMutex(benchmark::State& state)
 {

@@ -15,7 +15,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -181,14 +180,16 @@ ConcordResult PutFile(ConcordSessionHandle* session, const char* localPath, cons
     const FileDescriptor file(::open(localPath, O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         return ResultCannotAccessLocalPath;
-    std::vector<uint8_t> piece(PieceBytes);
+    // Left uninitialised, as a download's pieces are: only the bytes read are touched.
+    const std::unique_ptr<uint8_t[]> piece(new uint8_t[PieceBytes]);
     int64_t offset = 0;
     for (;;) {
-        const ssize_t length = ReadPiece(file.Get(), piece.data(), piece.size());
+        const ssize_t length =
+            ReadPiece(file.Get(), piece.get(), static_cast<std::size_t>(PieceBytes));
         if (length < 0)
             return ResultCannotAccessLocalPath;
         const ConcordResult result = trpc_blocking_FT_write(
-            session, serverPath, piece.data(), static_cast<int32_t>(length), offset, ticket);
+            session, serverPath, piece.get(), static_cast<int32_t>(length), offset, ticket);
         if (result != 0 || length < PieceBytes)
             return result;
         if (nb_is_canceled(ticket))

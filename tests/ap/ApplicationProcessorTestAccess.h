@@ -77,11 +77,13 @@ struct CRequestProcessorTestAccess
 {
     // What a processor that stops taking work looks like to its users.
     static void MarkDone(CRequestProcessor& processor) { processor.m_bDone = true; }
-    // Makes the request worker sleep until a wake-up, however long: a test that still ends
-    // shows that the event it waits on woke the worker.
+    // Makes both workers sleep until a wake-up, however long: a test that still ends shows that
+    // the event it waits on woke the worker.
     static void SleepOnlyUntilWokenUp(CRequestProcessor& processor)
     {
-        processor.m_nLongestSleepMs = std::chrono::milliseconds(std::chrono::hours(1)).count();
+        const int64_t hour = std::chrono::milliseconds(std::chrono::hours(1)).count();
+        processor.m_nLongestSleepMs = hour;
+        processor.m_nUpdateCycleMs = hour;
     }
 };
 

@@ -286,6 +286,27 @@ TEST(RequestProcessor, KeepsTheUpdateIntervalWithinItsRange)
     }
 }
 
+// A blocking wait sleeps on the request's signal: it is woken when the first step has run and
+// when the request leaves, never by the steps between.
+TEST(RequestProcessor, WakesTheWaitersWhenTheRequestStartsAndWhenItLeaves)
+{
+    StepLog log;
+    log.transaction = LocalSteps(3);
+    log.check = CallEnded;
+    CApplicationProcessor gateway;
+    CRequestProcessor processor(gateway);
+    const CUserRequestPtr request = log.Request(L"A");
+    ASSERT_EQ(processor.AddRequest(request), kApOk);
+    const uint64_t before = request->m_waiters.Count();
+    std::vector<uint64_t> wakes;
+    for (int pass = 0; pass < 4; ++pass) {
+        processor.ProcessRequestQueue();
+        wakes.push_back(request->m_waiters.Count() - before);
+    }
+    EXPECT_EQ(request->m_nProgress, 100);
+    EXPECT_EQ(wakes, (std::vector<uint64_t>{1, 1, 1, 2})) << "first step, two steps, last step";
+}
+
 TEST(RequestProcessor, RunsTheFirstStepWithinAboutOneCycle)
 {
     std::atomic<bool> ran{false};
@@ -337,8 +358,8 @@ TEST(RequestProcessor, RefusesWorkOnceItsEndHasBegun)
     EXPECT_EQ(log.Calls(), Calls{"TA"});
 }
 
-// The worker sleeps only until a wake-up here: each test ends only if the event it names woke
-// the worker.
+// The workers sleep only until a wake-up here: each test ends only if the event it names woke
+// them (a stop wakes the update worker too).
 TEST(RequestProcessorWakeUps, ARequestWhoseStepsNeedNoServerRunsWithoutASleep)
 {
     StepLog log;

@@ -28,7 +28,8 @@ CApplicationProcessor::~CApplicationProcessor()
 void CApplicationProcessor::Cleanup()
 {
     m_threads.SetExitSingnal();
-    CRequestProcessor::Wakeup().Notify(); // a sleeping worker sees the exit at once
+    if (m_pRequestProcessor != nullptr)
+        m_pRequestProcessor->WakeWorkers(); // a sleeping worker sees the exit at once
     m_threads.WaitForThreadsToExit();
     // Joins the workers, so no publication starts after the wait for deliveries below.
     m_pRequestProcessor.reset();

@@ -9,8 +9,6 @@ namespace quarn_ap_internal_framework {
 
 namespace {
 
-// The update worker's publication interval.
-constexpr std::chrono::milliseconds Cycle(100);
 constexpr double MinUpdateIntervalSeconds = 0.01;
 constexpr double MaxUpdateIntervalSeconds = 0.5;
 constexpr int32_t FinishedProgress = 100;
@@ -101,7 +99,7 @@ CRequestProcessor::~CRequestProcessor()
     if (m_pRequestThread != nullptr) {
         m_pRequestThread->RequestStop();
         m_pUpdateThread->RequestStop();
-        Wakeup().Notify();
+        WakeWorkers();
         m_pRequestThread->Join();
         m_pUpdateThread->Join();
     }
@@ -167,6 +165,12 @@ int32_t CRequestProcessor::SetEventUpdateInterval(double seconds)
     return kApOk;
 }
 
+void CRequestProcessor::WakeWorkers()
+{
+    Wakeup().Notify();
+    m_updateWakeup.Notify();
+}
+
 CWakeSignal& CRequestProcessor::Wakeup()
 {
     static CWakeSignal* const wakeup = new CWakeSignal;
@@ -191,16 +195,18 @@ void CRequestProcessor::ProcessRequestQueue()
 }
 
 // A request that leaves restarts the pass from the first request of the list. A request's
-// waiters are woken when a step moved it on, and when it leaves once the queue has let it go.
+// waiters are woken when its first step has run (a wait may stop once the request has started)
+// and when it leaves once the queue has let it go; the steps between wake nobody.
 bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
 {
     bool advanced = false;
     std::size_t next = 0;
     while (next < requests.size()) {
+        const bool starting = requests[next]->m_nState == kRequestStateNew;
         const Look look = StepAndTellIfDone(*requests[next]);
         advanced = advanced || look.stepped || look.leaves;
         if (!look.leaves) {
-            if (look.stepped)
+            if (look.stepped && starting)
                 requests[next]->m_waiters.Notify();
             ++next;
             continue;
@@ -215,10 +221,11 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
 
 void CRequestProcessor::ProcessUpdateQueue()
 {
-    const auto deadline = std::chrono::steady_clock::now() + Cycle;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nUpdateCycleMs.load());
     for (;;) {
-        const uint64_t seen = Wakeup().Count();
-        if (IsUpdateWorkerStopping() || !Wakeup().WaitUntil(seen, deadline))
+        const uint64_t seen = m_updateWakeup.Count();
+        if (IsUpdateWorkerStopping() || !m_updateWakeup.WaitUntil(seen, deadline))
             break;
     }
     if (m_bDone)

@@ -18,8 +18,9 @@ class CApplicationProcessor;
 // request queue, the event queue and their two worker threads. The request worker passes over
 // the queue again at once while a pass advanced a request; otherwise it sleeps until a ticket's
 // call ends, a request is added or cancelled, or the processor stops, at most one cycle (100 ms).
-// The update worker publishes every cycle. Once done it refuses work with kApTerminating and
-// never starts again.
+// The update worker publishes every cycle; only a stop cuts its sleep short, so the request
+// road's wake-ups never wake it. Once done it refuses work with kApTerminating and never starts
+// again.
 //
 // Threads: AddRequest and CancelRequest come from the application processor under its request
 // mutex; AddUpdateEvent from any thread; the cycles run on the workers. The destructor runs on
@@ -54,11 +55,13 @@ public:
     // One cycle of the request worker: unless the last pass advanced a request, a sleep until
     // the wake-up (at most 100 ms); then one pass.
     void ProcessRequestQueue();
-    // One cycle of the update worker: a 100 ms sleep that a stop cuts short, then one
+    // One cycle of the update worker: a 100 ms sleep that only a stop cuts short, then one
     // publication.
     void ProcessUpdateQueue();
     // Marks every queued request cancelled, kind 0 first, and wakes their waiters.
     void RunExitProc();
+    // Wakes both workers, so that a sleeping one sees a stop at once.
+    void WakeWorkers();
 
     // What the request worker sleeps on. Process-wide and never destroyed: the RPC runtime calls
     // it from a ticket's end callback, which may come after every processor has gone.
@@ -81,8 +84,11 @@ private:
     double m_dUpdateInterval = 0.2;  // seconds
     std::unique_ptr<CThreadProcessRequestQueue> m_pRequestThread;
     std::unique_ptr<CThreadProcessUpdateQueue> m_pUpdateThread;
-    // The request worker's longest sleep; tests lengthen it so that only a wake-up can end it.
+    // What the update worker sleeps on between publications.
+    CWakeSignal m_updateWakeup;
+    // The workers' longest sleeps; tests lengthen them so that only a wake-up can end them.
     std::atomic<int64_t> m_nLongestSleepMs{100};
+    std::atomic<int64_t> m_nUpdateCycleMs{100};
     // The request worker's own: the wake-up count read before its last pass, and whether that
     // pass advanced a request.
     uint64_t m_nWakeupsSeen = 0;

@@ -65,8 +65,8 @@ public:
     std::unique_ptr<CDataAction> m_pActionData;
     std::unique_ptr<CDataTransaction> m_pTransData;
     std::atomic<int32_t> m_nResult{0};
-    // Notified when the request leaves the queue, is cancelled or its processor stops: what a
-    // blocking wait for its result sleeps on.
+    // Notified when the request's first step has run, when it leaves the queue, is cancelled or
+    // its processor stops: what a blocking wait for its result sleeps on.
     CWakeSignal m_waiters;
 };
 
