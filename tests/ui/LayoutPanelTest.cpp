@@ -246,6 +246,22 @@ TEST_F(LayoutPanelTest, ResetForgetsBothMemories)
     EXPECT_EQ(creep, L"True");
 }
 
+TEST_F(LayoutPanelTest, TakingBookletMovesAPageRangeIntoTheOutputSheets)
+{
+    JPLayoutControls& controls = Open();
+    ASSERT_GE(Model().SetControlSetting(L"*QnPageRange", L"1-5"), 0);
+    Window().UpdateUIFromControl(L"*QnPageRange");
+    const auto current = [this](const wchar_t* key) {
+        CStdStr<wchar_t> value;
+        Model().GetControlCurrentSetting(key, value);
+        return value;
+    };
+    Choose(controls, 1);
+    EXPECT_EQ(current(L"*QnOutPrintUnits"), L"Sheets");
+    EXPECT_EQ(current(L"*QnOutPrintRange"), L"1-5");
+    EXPECT_EQ(current(L"*QnPageRange"), L"");
+}
+
 TEST_F(LayoutPanelTest, AnOlderBookletMakerGetsAPlainLayoutPanel)
 {
     Begin(ThreeJobs());

@@ -60,10 +60,10 @@ public:
 // A job prints more than one page per sheet, or (where the booklet maker imposes) is a booklet.
 bool IsImposedJob(const QnControlInfo& model, int32_t job)
 {
+    // A device without pages per sheet still imposes its booklets.
     KeyValue setting(NUpKey, L"");
-    if (model.GetJobControlSetting(job, setting) < 0)
-        return false;
-    if (std::wcstol(setting.value.c_str(), nullptr, 10) > 1)
+    if (model.GetJobControlSetting(job, setting) >= 0 &&
+        std::wcstol(setting.value.c_str(), nullptr, 10) > 1)
         return true;
     return model.GetBookletVersion() >= BookletMakerImposes && model.IsBookletJob(job);
 }
