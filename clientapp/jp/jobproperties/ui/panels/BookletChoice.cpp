@@ -21,7 +21,6 @@ const wchar_t BookletKey[] = L"*QnRIPBooklet";
 const wchar_t OutputBinKey[] = L"*QnOutputBin";
 const wchar_t DuplexKey[] = L"*QnDuplex";
 const wchar_t PageSizeKey[] = L"*PageSize";
-const wchar_t ScaleKey[] = L"*QnScale";
 
 QnControlInfo& ModelOf(long session)
 {
