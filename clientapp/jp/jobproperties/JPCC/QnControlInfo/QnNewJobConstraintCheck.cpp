@@ -24,6 +24,12 @@ bool IsInForce(const QnOptionControl& control, const QnOption* option,
     });
 }
 
+// A constraint switched off or naming no control takes no part in the answer.
+bool Applies(const QnConstraint* constraint)
+{
+    return constraint->GetControl() != nullptr && constraint->IsEnabled();
+}
+
 } // namespace
 
 bool QnNewJobConstraintCheck::CanAnswer(const KeyValue& pair) const
@@ -55,7 +61,7 @@ bool QnNewJobConstraintCheck::IsConstrained(const KeyValue& pair,
     if (option == nullptr)
         return false;
     for (const QnConstraint* constraint : option->GetConstraintList()) {
-        if (constraint->GetControl() == nullptr || !constraint->IsEnabled())
+        if (!Applies(constraint))
             continue;
         const QnOptionControl* by = QnControlInfo::ToOptionControl(constraint->GetControl());
         if (by == nullptr)
@@ -79,9 +85,8 @@ QnNewJobConstraintCheck::ConstrainingKeywords(const KeyValue& pair) const
     if (option == nullptr)
         return keywords;
     for (const QnConstraint* constraint : option->GetConstraintList()) {
-        if (constraint->GetControl() == nullptr || !constraint->IsEnabled())
-            continue;
-        keywords.push_back(constraint->GetControlKeyword());
+        if (Applies(constraint))
+            keywords.push_back(constraint->GetControlKeyword());
     }
     std::sort(keywords.begin(), keywords.end());
     keywords.erase(std::unique(keywords.begin(), keywords.end()), keywords.end());
