@@ -303,6 +303,79 @@ TEST_F(SummaryUI, ACellThatMayNotBeEditedShowsNoArrow)
     EXPECT_GT(CountOf(CaptureScreen(MarkArea(summary, 3, 0)), MarkGrey), 0);
 }
 
+TEST_F(SummaryUI, ReplacedRowsComeBackWhenTheirCellsAreSetAgain)
+{
+    JPSummaryUI& summary = *Make(ThreeGroups(), {"Job A", "Job B"});
+    JPSummaryListCtrl& list = *summary.GetListCtrl();
+    const std::vector<KeyValue> rows = {KeyValue(L"*Staple", L"Staple"),
+                                        KeyValue(L"*Punch", L"Punch")};
+    summary.UpdateGroup(0, rows, {false, false}, {1, 2});
+    EXPECT_EQ(list.GetItemCount(), 16 - 10) << "the old rows are gone";
+    EXPECT_TRUE(IsWhite(summary, 1)) << "Finishing's header below Media's";
+    EXPECT_FALSE(summary.IsAllowedToEdit(1, 0));
+
+    for (int column = 0; column < 2; ++column) {
+        summary.SetGroupSettings(0, column, {Cell(column, L"*Staple"), Cell(column, L"*Punch")},
+                                 {false, false});
+        summary.SetGroupAllowEdit(0, column, {true, false});
+    }
+    ASSERT_EQ(list.GetItemCount(), 16 - 10 + 2);
+    for (int column = 0; column < 2; ++column) {
+        EXPECT_EQ(Text(summary, 1, column), Cell(column, L"*Staple"));
+        EXPECT_EQ(Text(summary, 2, column), Cell(column, L"*Punch"));
+    }
+    EXPECT_TRUE(IsWhite(summary, 3));
+    EXPECT_EQ(Text(summary, 5, 1), Cell(1, L"*Colour0")) << "later groups stay in line";
+    EXPECT_EQ(summary.GetItemArrowType(2), 2);
+    EXPECT_FALSE(summary.IsAllowedToEdit(2, 1));
+    EXPECT_EQ(summary.GetSubHeaderKey(0, 1), L"*Punch");
+}
+
+TEST_F(SummaryUI, ALockedCellShowsTheImage)
+{
+    auto* summary = new JPSummaryUI(-1, &Frame(), /*showColumnHeader=*/true, /*image=*/43);
+    const std::vector<KeyValue> rows = Rows(L"Media", 3);
+    summary->AddGroup(KeyValue(L"FPMedia", L"Media"), rows, {false, true, false}, {3, 3, 3},
+                      true);
+    summary->AddSettingHeader(L"Job A");
+    summary->AddGroupSettings(0, 0, {L"Plain", L"Gloss", L"Matte"}, {false, true, false});
+    summary->InitUIs();
+    JPSummaryListCtrl& list = *summary->GetListCtrl();
+    ASSERT_NE(list.GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    EXPECT_EQ(list.GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 1);
+    auto image = [&](long row) {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        list.GetItem(item);
+        return item.GetImage();
+    };
+    EXPECT_EQ(image(1), -1);
+    EXPECT_EQ(image(2), 0);
+    EXPECT_EQ(image(3), -1);
+    summary->UpdateSetting(KeyValue(L"*Media0", L"Heavy"), 0, true);
+    EXPECT_EQ(image(1), 0);
+    EXPECT_EQ(Text(*summary, 1, 0), "Heavy");
+}
+
+TEST_F(SummaryUI, APressOnACellReachesTheParentWithTheList)
+{
+    JPSummaryUI& summary = *Make(ThreeGroups(), {"Job A", "Job B"});
+    JPSummaryListCtrl& list = *summary.GetListCtrl();
+    std::vector<wxPoint> presses;
+    Frame().Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        if (event.GetEventObject() == &list)
+            presses.push_back(event.GetPosition());
+    });
+    wxPoint cell;
+    summary.GetCellPos(4, 1, cell);
+    ClickAtHolding(list.ClientToScreen(cell + wxPoint(10, 5)));
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(summary.SettingHeaderHitTest(presses[0], 0), 4);
+    EXPECT_EQ(summary.GetColumnFromXPos(presses[0].x), 1);
+    EXPECT_EQ(summary.SettingHeaderClientToScreen(presses[0]), list.ClientToScreen(presses[0]));
+}
+
 namespace {
 
 // A host's list for the exported summary functions.

@@ -406,9 +406,7 @@ bool JPSummaryUI::IsKeyUsed() const
 
 int JPSummaryUI::SettingHeaderHitTest(const wxPoint& point, int flags) const
 {
-    // The toolkit's hit test counts from the rows window, below the column headers.
-    const wxPoint inRows = point - m_pListCtrl->GetMainWindow()->GetPosition();
-    const long row = m_pListCtrl->HitTest(inRows, flags);
+    const long row = m_pListCtrl->HitTest(point, flags);
     return row == wxNOT_FOUND ? -1 : static_cast<int>(row);
 }
 
