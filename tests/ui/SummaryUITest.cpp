@@ -376,6 +376,26 @@ TEST_F(SummaryUI, APressOnACellReachesTheParentWithTheList)
     EXPECT_EQ(summary.SettingHeaderClientToScreen(presses[0]), list.ClientToScreen(presses[0]));
 }
 
+TEST_F(SummaryUI, WithoutJobsTheGroupColumnStartsAtTheTop)
+{
+    auto* summary = new JPSummaryUI(-1, &Frame(), /*showColumnHeader=*/false, -1);
+    for (const GroupSpec& spec : ThreeGroups())
+        summary->AddGroup(spec.group, spec.rows, std::vector<bool>(spec.rows.size(), false),
+                          std::vector<int>(spec.rows.size(), 3), spec.open);
+    summary->SetGroupWidth(0);
+    summary->InitUIs();
+    summary->Resize();
+    PumpEvents();
+    EXPECT_EQ(summary->GetListCtrl()->GetItemCount(), 0);
+    EXPECT_EQ(summary->GetYTop(), 0);
+    EXPECT_EQ(summary->GetHeaderCtrl()->m_firstRowY, 0);
+    const int arrowY = summary->GetHeaderCtrl()->m_headers[0].m_button->GetPosition().y;
+    EXPECT_GE(arrowY, 0);
+    EXPECT_LT(arrowY, summary->GetYSpace()) << "the first group's arrow beside its line";
+    EXPECT_EQ(summary->GetNumberSubHeaders(1), 8);
+    EXPECT_FALSE(summary->IsAllowedToEdit(1, 0));
+}
+
 namespace {
 
 // A host's list for the exported summary functions.

@@ -177,9 +177,13 @@ void JPSummaryUI::InitUIs()
 
 void JPSummaryUI::MeasureFirstRow()
 {
+    // Without rows (no job) the first row would start right below the column headers.
+    if (m_pListCtrl->GetItemCount() == 0) {
+        m_nYTop = m_pListCtrl->GetMainWindow()->GetPosition().y;
+        return;
+    }
     wxRect first;
-    if (m_pListCtrl->GetItemCount() == 0 || !m_pListCtrl->GetItemRect(0, first) ||
-        first.GetHeight() <= 0)
+    if (!m_pListCtrl->GetItemRect(0, first) || first.GetHeight() <= 0)
         return;
     // Row 0's rectangle moves up as the list scrolls; the offset is that of the unscrolled list.
     m_nYSpace = first.GetHeight();
