@@ -35,7 +35,8 @@ const std::vector<Group>& Groups()
         std::vector<Group> made;
         for (std::size_t g = 0; g < GroupRows.size(); ++g) {
             Group group;
-            group.header = KeyValue(L"FPGroup" + std::to_wstring(g), L"Group " + std::to_wstring(g));
+            group.header =
+                KeyValue(L"FPGroup" + std::to_wstring(g), L"Group " + std::to_wstring(g));
             for (int r = 0; r < GroupRows[g]; ++r)
                 group.rows.emplace_back(L"*Key" + std::to_wstring(g) + L"_" + std::to_wstring(r),
                                         L"Option " + std::to_wstring(r));
@@ -71,7 +72,8 @@ void SetCells(JPSummaryUI& summary, bool add)
     const std::vector<Group>& groups = Groups();
     for (int c = 0; c < Columns; ++c) {
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            const std::vector<CStdStr<wchar_t>>& texts = groups[g].texts[static_cast<std::size_t>(c)];
+            const std::vector<CStdStr<wchar_t>>& texts =
+                groups[g].texts[static_cast<std::size_t>(c)];
             const std::vector<bool> flags(texts.size(), false);
             const int group = static_cast<int>(g);
             if (add)

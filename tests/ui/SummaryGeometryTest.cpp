@@ -66,10 +66,10 @@ TEST(SummaryGeometry, FlatRowsFollowGroupsAsTheyOpenAndClose)
     };
     const Step steps[] = {
         {-1, {0, 4, 5}, 8},
-        {1, {0, 4, 9}, 12},  // the closed group opens: 4 rows below its header row
-        {0, {0, 1, 6}, 9},   // the first closes
-        {2, {0, 1, 6}, 7},   // the last closes
-        {1, {0, 1, 2}, 3},   // every group closed: header rows only
+        {1, {0, 4, 9}, 12}, // the closed group opens: 4 rows below its header row
+        {0, {0, 1, 6}, 9},  // the first closes
+        {2, {0, 1, 6}, 7},  // the last closes
+        {1, {0, 1, 2}, 3},  // every group closed: header rows only
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.toggle);
@@ -149,8 +149,13 @@ TEST(SummaryGeometry, LaysTheGroupColumnAndTheListSideBySide)
     };
     // Rows of 20 pixels, scroll bars 15 across.
     const Case cases[] = {
-        {"20 closed groups: 21 rows and a scroll bar", {500, 600}, 150, 400, true,
-         {152, 0, 348, 435}, -1},
+        {"20 closed groups: 21 rows and a scroll bar",
+         {500, 600},
+         150,
+         400,
+         true,
+         {152, 0, 348, 435},
+         -1},
         {"content as tall as the control", {500, 400}, 150, 400, true, {152, 0, 348, 400}, -1},
         {"content taller than the control", {500, 300}, 150, 400, true, {152, 0, 348, 300}, -1},
         {"the host's one column", {400, 300}, 100, 60, false, {102, 0, 298, 95}, 279},

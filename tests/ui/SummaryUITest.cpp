@@ -185,7 +185,8 @@ TEST_F(SummaryUI, ADoubleClickOnAHeaderRowTogglesItsGroup)
     wxRect header;
     ASSERT_TRUE(list.GetItemRect(11, header));
     wxUIActionSimulator input;
-    input.MouseMove(list.ClientToScreen(header.GetPosition() + wxPoint(40, header.GetHeight() / 2)));
+    input.MouseMove(
+        list.ClientToScreen(header.GetPosition() + wxPoint(40, header.GetHeight() / 2)));
     PumpEvents();
     input.MouseDblClick();
     ASSERT_TRUE(PumpUntil([&] { return summary.IsGroupOpen(1); }));
@@ -335,8 +336,7 @@ TEST_F(SummaryUI, ALockedCellShowsTheImage)
 {
     auto* summary = new JPSummaryUI(-1, &Frame(), /*showColumnHeader=*/true, /*image=*/43);
     const std::vector<KeyValue> rows = Rows(L"Media", 3);
-    summary->AddGroup(KeyValue(L"FPMedia", L"Media"), rows, {false, true, false}, {3, 3, 3},
-                      true);
+    summary->AddGroup(KeyValue(L"FPMedia", L"Media"), rows, {false, true, false}, {3, 3, 3}, true);
     summary->AddSettingHeader(L"Job A");
     summary->AddGroupSettings(0, 0, {L"Plain", L"Gloss", L"Matte"}, {false, true, false});
     summary->InitUIs();
@@ -448,9 +448,12 @@ protected:
 
 TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheExports)
 {
-    const HostList groups{{L"Paper", L"Paper"},        {L"*PageSize", L"A4"},
-                          {L"*MediaType", L"Plain"},   {L"", L""},
-                          {L"Finishing", L"Finishing"}, {L"*Duplex", L"None"},
+    const HostList groups{{L"Paper", L"Paper"},
+                          {L"*PageSize", L"A4"},
+                          {L"*MediaType", L"Plain"},
+                          {L"", L""},
+                          {L"Finishing", L"Finishing"},
+                          {L"*Duplex", L"None"},
                           {L"", L""}};
     void* window = nullptr;
     ASSERT_EQ(JP1_1CreateSummaryUI(m_handle, &Frame(), nullptr, 1, groups.get(), &window), 0u);
@@ -467,8 +470,9 @@ TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheEx
     EXPECT_EQ(Text(*summary, 1, 0), "A4");
     EXPECT_EQ(Text(*summary, 4, 0), "None");
     EXPECT_EQ(summary->GetGroupWidth(), summary->GetHeaderCtrl()->GetTotalWidth() + 2);
-    EXPECT_EQ(list.GetColumnWidth(0),
-              summary->GetClientSize().GetWidth() - summary->GetGroupWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 6);
+    EXPECT_EQ(list.GetColumnWidth(0), summary->GetClientSize().GetWidth() -
+                                          summary->GetGroupWidth() -
+                                          wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 6);
     EXPECT_TRUE(SaveScreenshot(*summary, "host-summary"));
 
     // Rows keyed by option keys: the host's keys are matched with a star in front.
