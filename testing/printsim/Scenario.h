@@ -140,7 +140,7 @@ enum class TimelineAction
     ChangePool,      // value: the change, as the pool event names it
     SetJobStage,     // jobId, value: "spooling", "ripping" or "printing", number: the page
     ScannerAlert,    // name: the scanner's condition (ScannerConditionNamed), value: its message
-    ClearScannerAlerts, // value: the clearing's message
+    ScannerClear,    // value: the clearing's message
 };
 
 struct TimelineStep

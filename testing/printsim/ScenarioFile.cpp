@@ -256,7 +256,7 @@ constexpr TimelineActionName TimelineActions[] = {
     {"changePool", TimelineAction::ChangePool, "value"},
     {"jobStage", TimelineAction::SetJobStage, "stage"},
     {"scannerAlert", TimelineAction::ScannerAlert, "condition"},
-    {"clearScannerAlerts", TimelineAction::ClearScannerAlerts, nullptr},
+    {"clearScannerAlerts", TimelineAction::ScannerClear, nullptr},
 };
 
 // The number a step's action reads: a restart's downMs, a scan job's pages or number, a job
@@ -280,7 +280,8 @@ std::string StepValue(const Element& element, TimelineAction action)
     case TimelineAction::AddScanJob: return element.Attr("name").value_or("Scan");
     case TimelineAction::QueueMail: return element.Required("text");
     case TimelineAction::ScannerAlert:
-    case TimelineAction::ClearScannerAlerts: return element.Attr("message").value_or("");
+    case TimelineAction::ScannerClear:
+        return element.Attr("message").value_or("");
     case TimelineAction::SetJobStage: {
         const std::string stage = element.Required("stage");
         if (!JobStageNamed(stage))

@@ -41,7 +41,7 @@ void PlayStreamStep(ServerData& data, const TimelineStep& step)
         if (const std::optional<ScannerCondition> condition = ScannerConditionNamed(step.name))
             RaiseScannerAlert(data, *condition, step.value);
         return;
-    case TimelineAction::ClearScannerAlerts:
+    case TimelineAction::ScannerClear:
         ClearScannerAlerts(data, step.value);
         return;
     default:

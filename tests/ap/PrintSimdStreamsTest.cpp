@@ -309,11 +309,11 @@ TEST_F(Scanner, ItsConditionsReachTheAlertSubscriptionInOrderWithTheirMessages)
     // The open cover stood at start, so raising it again sends nothing, nor does clearing
     // twice; the disk fills past 4 pages with the new scan and has room once the old one
     // goes, while the lid stays open: no alert until the lid closes.
-    EXPECT_EQ(seen.Until("5 Lid closed"),
-              (std::vector<std::string>{"5 Cover closed", "1 Original caught at the rollers", "3 -",
-                                        "6 Feeder motor", "7 Reload pages 3 to 5", "5 -",
-                                        "2 Lid open", "4 Scan disk full: 5 of 4 pages",
-                                        "5 Lid closed"}));
+    EXPECT_EQ(
+        seen.Until("5 Lid closed"),
+        (std::vector<std::string>{"5 Cover closed", "1 Original caught at the rollers", "3 -",
+                                  "6 Feeder motor", "7 Reload pages 3 to 5", "5 -", "2 Lid open",
+                                  "4 Scan disk full: 5 of 4 pages", "5 Lid closed"}));
 
     // A scan of the session's own fills the disk again; deleting it makes room.
     ConcordSessionHandle session{};
@@ -322,9 +322,9 @@ TEST_F(Scanner, ItsConditionsReachTheAlertSubscriptionInOrderWithTheirMessages)
     ASSERT_EQ(SCAN_finish(&session, 2, nullptr), 0);
     ASSERT_EQ(SCAN_deleteJob(&session, 1002, nullptr), 0);
     const std::vector<std::string> got = seen.Until("5 Scan disk has room again");
-    EXPECT_EQ(std::vector<std::string>(got.end() - 2, got.end()),
-              (std::vector<std::string>{"4 Scan disk full: 5 of 4 pages",
-                                        "5 Scan disk has room again"}));
+    EXPECT_EQ(
+        std::vector<std::string>(got.end() - 2, got.end()),
+        (std::vector<std::string>{"4 Scan disk full: 5 of 4 pages", "5 Scan disk has room again"}));
     SCAN_closeSession(&session, nullptr);
     NB_cancel_block_destroy(&ticket);
     g_alertsSeen = nullptr;
@@ -342,10 +342,9 @@ TEST_F(Scanner, ItsAlertsReachTheModulesScanEventBetweenTheScanJobsEvents)
     const std::vector<std::string> got = seen.Until("1 0 MESSAGE=Lid closed");
     EXPECT_EQ(got, (std::vector<std::string>{
                        "0 0 MESSAGE=Cover closed", "0 0 MESSAGE=Original caught at the rollers",
-                       "0 0", "0 0 MESSAGE=Feeder motor", "0 0 MESSAGE=Reload pages 3 to 5",
-                       "0 0", "0 0 MESSAGE=Lid open", "0 1001",
-                       "0 0 MESSAGE=Scan disk full: 5 of 4 pages", "1 1000",
-                       "1 0 MESSAGE=Lid closed"}));
+                       "0 0", "0 0 MESSAGE=Feeder motor", "0 0 MESSAGE=Reload pages 3 to 5", "0 0",
+                       "0 0 MESSAGE=Lid open", "0 1001", "0 0 MESSAGE=Scan disk full: 5 of 4 pages",
+                       "1 1000", "1 0 MESSAGE=Lid closed"}));
     NB_cancel_block_destroy(&ticket);
     g_scannerSeen = nullptr;
 }

@@ -8,12 +8,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -352,8 +351,8 @@ TEST(PrintSimStateEvents, ScannersThatDoNotReadAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scanner);
-        const printsim::ScenarioFileResult result =
-            printsim::ParseScenario(std::string("<printserver>") + c.scanner + "</printserver>", ".");
+        const printsim::ScenarioFileResult result = printsim::ParseScenario(
+            std::string("<printserver>") + c.scanner + "</printserver>", ".");
         EXPECT_FALSE(result.scenario.has_value());
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
@@ -364,10 +363,9 @@ TEST(PrintSimStateEvents, ScannersThatDoNotReadAreRefused)
     ASSERT_TRUE(read.scenario.has_value()) << read.message;
     const printsim::ScannerState& scanner = read.scenario->scan.scanner;
     EXPECT_EQ(scanner.diskPages, 40);
-    EXPECT_EQ(scanner.alerts,
-              (std::map<printsim::ScannerCondition, std::string>{
-                  {printsim::ScannerCondition::DiskFull, ""},
-                  {printsim::ScannerCondition::AdfOpen, "Lid"}}));
+    EXPECT_EQ(scanner.alerts, (std::map<printsim::ScannerCondition, std::string>{
+                                  {printsim::ScannerCondition::DiskFull, ""},
+                                  {printsim::ScannerCondition::AdfOpen, "Lid"}}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What the simulated scan service holds: its scan jobs (each with its data, made from the job's
-// number and a byte count), mailboxes, engine boxes, server attributes and scanner, the scan sessions
-// the calls open, and the string items of the last scan request, kept for tests. A test builds
-// it through Scenario::scan; the calls change it under the state's lock.
+// number and a byte count), mailboxes, engine boxes, server attributes and scanner, the scan
+// sessions the calls open, and the string items of the last scan request, kept for tests. A test
+// builds it through Scenario::scan; the calls change it under the state's lock.
 
 #include "printsim/scan/MailboxContents.h"
 #include "printsim/scan/ScanPair.h"

@@ -33,7 +33,7 @@ const char* ScannerConditionMeaning(ScannerCondition condition);
 struct ScannerState
 {
     std::map<ScannerCondition, std::string> alerts; // standing, with their messages
-    int32_t diskPages = 0;                         // pages of scan jobs the disk holds; 0: any
+    int32_t diskPages = 0;                          // pages of scan jobs the disk holds; 0: any
 };
 
 } // namespace printsim

@@ -64,7 +64,8 @@ void Complete(SDMNBTicket* ticket, int32_t result)
 void NameDevices(CSDMData& set, const CDataSourceUserInfo& record)
 {
     for (const quarn_ap_internal_framework::stDevInfo& device : record.m_vDevices) {
-        if (device.m_nIndex < 0 || static_cast<std::size_t>(device.m_nIndex) >= set.m_devices.size())
+        if (device.m_nIndex < 0 ||
+            static_cast<std::size_t>(device.m_nIndex) >= set.m_devices.size())
             continue;
         SDMDeviceData& named = set.m_devices[static_cast<std::size_t>(device.m_nIndex)];
         named.m_deviceName = StrFmt::string2String(device.m_sName);
