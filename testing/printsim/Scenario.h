@@ -11,6 +11,7 @@
 // answers only and are never written anywhere.
 
 #include "printsim/ServerRecords.h"
+#include "printsim/color/ColorData.h"
 #include "printsim/pcat/PaperCatalogData.h"
 #include "printsim/quarnm/ManagerScenario.h"
 #include "printsim/scan/ScanScenario.h"
@@ -85,6 +86,7 @@ struct Device
     std::vector<NamedRecord> fonts{};
     std::map<std::string, AttributeKey> attributeKeys{}; // by key ("QnMixedMedia")
     int32_t messagesStatus = 0; // what DEV_getMessages answers for the device; 0 the messages
+    std::vector<ColorKey> colorKeys{}; // the colour-defaults walk's keys (ColorData::keys)
 };
 
 struct Job
@@ -137,6 +139,8 @@ enum class TimelineAction
     QueueMail,       // value: the mail's first text
     ChangePool,      // value: the change, as the pool event names it
     SetJobStage,     // jobId, value: "spooling", "ripping" or "printing", number: the page
+    ScannerAlert,    // name: the scanner's condition (ScannerConditionNamed), value: its message
+    ScannerClear,    // value: the clearing's message
 };
 
 struct TimelineStep

@@ -255,6 +255,8 @@ constexpr TimelineActionName TimelineActions[] = {
     {"queueMail", TimelineAction::QueueMail, "text"},
     {"changePool", TimelineAction::ChangePool, "value"},
     {"jobStage", TimelineAction::SetJobStage, "stage"},
+    {"scannerAlert", TimelineAction::ScannerAlert, "condition"},
+    {"clearScannerAlerts", TimelineAction::ScannerClear, nullptr},
 };
 
 // The number a step's action reads: a restart's downMs, a scan job's pages or number, a job
@@ -277,6 +279,9 @@ std::string StepValue(const Element& element, TimelineAction action)
     switch (action) {
     case TimelineAction::AddScanJob: return element.Attr("name").value_or("Scan");
     case TimelineAction::QueueMail: return element.Required("text");
+    case TimelineAction::ScannerAlert:
+    case TimelineAction::ScannerClear:
+        return element.Attr("message").value_or("");
     case TimelineAction::SetJobStage: {
         const std::string stage = element.Required("stage");
         if (!JobStageNamed(stage))
@@ -287,10 +292,24 @@ std::string StepValue(const Element& element, TimelineAction action)
     }
 }
 
+// The name a step's action reads: a feature class's class, a scanner condition, else "name".
+std::string StepName(const Element& element, TimelineAction action)
+{
+    if (action == TimelineAction::SetFeatureClass)
+        return element.Required("class");
+    if (action != TimelineAction::ScannerAlert)
+        return element.Attr("name").value_or("");
+    const std::string condition = element.Required("condition");
+    if (!ScannerConditionNamed(condition))
+        throw Refusal("<at> condition=\"" + condition + "\" is no scanner condition");
+    return condition;
+}
+
 // <at ms="..." do="..."> with the attributes of its action: job, device, code (a job action's
 // or server event's number), downMs, name, value; an added job's <attribute> children; a scan
 // job's mailbox, name and pages (or scanJob: its number); a feature class's class, subclass
-// and value; a mail's text; a job stage's stage and page.
+// and value; a mail's text; a job stage's stage and page; a scanner alert's condition and
+// message.
 TimelineStep ReadTimelineStep(const Element& element)
 {
     const std::string actionName = element.Required("do");
@@ -307,9 +326,7 @@ TimelineStep ReadTimelineStep(const Element& element)
     step.jobId = element.Attr("job").value_or("");
     step.deviceIndex = element.Int("device", 0);
     step.number = StepNumber(element, step.action);
-    step.name = step.action == TimelineAction::SetFeatureClass
-                    ? element.Required("class")
-                    : element.Attr("name").value_or("");
+    step.name = StepName(element, step.action);
     step.value = StepValue(element, step.action);
     step.attributes = ReadAttributes(element);
     step.mailbox = element.Attr("mailbox").value_or("");
@@ -334,6 +351,7 @@ private:
     void ReadDeviceChild(Device& device, const Element& child);
     void ReadJob(const Element& element);
     void ReadMailbox(const Element& element);
+    void ReadScanner(const Element& element);
     void ReadTimeline(const Element& element);
     void ReadPaperCatalog(const Element& element);
 
@@ -427,6 +445,7 @@ const std::map<std::string, Reader::Handler>& Reader::TopLevel()
         {"virtualPrinter",
          [](Reader& r, const Element& e) { r.m_scenario.virtualPrinters.push_back(ReadNamed(e)); }},
         {"mailbox", [](Reader& r, const Element& e) { r.ReadMailbox(e); }},
+        {"scanner", [](Reader& r, const Element& e) { r.ReadScanner(e); }},
         {"paper",
          [](Reader& r, const Element& e) { r.m_scenario.paperCatalog.push_back(ReadNamed(e)); }},
         {"colorProfile",
@@ -500,6 +519,12 @@ void Reader::ReadDeviceChild(Device& device, const Element& child)
         device.toners.push_back(ReadNamed(child));
     } else if (name == "font") {
         device.fonts.push_back(ReadNamed(child));
+    } else if (name == "colorKey") {
+        ColorKey key{child.Required("name"), child.Attr("default"), {}};
+        std::istringstream values(child.Attr("values").value_or(""));
+        for (std::string value; values >> value;)
+            key.values.push_back(value);
+        device.colorKeys.push_back(std::move(key));
     } else {
         throw Refusal("<" + name + "> does not belong in <device>");
     }
@@ -601,6 +626,22 @@ void Reader::ReadMailbox(const Element& element)
             .WithPages(child.Int("pages", 1))
             .InMailbox(name);
         scan.jobs.back().text1 = child.Required("name");
+    }
+}
+
+// <scanner diskPages="..."> with the <alert condition message> that stand at start.
+void Reader::ReadScanner(const Element& element)
+{
+    ScannerState& scanner = m_scenario.scan.scanner;
+    scanner.diskPages = NonNegative(element, "diskPages");
+    for (const Element& child : element.Children()) {
+        if (child.Name() != "alert")
+            RefuseChild(element, child);
+        const std::string name = child.Required("condition");
+        const std::optional<ScannerCondition> condition = ScannerConditionNamed(name);
+        if (!condition)
+            throw Refusal("<alert> condition=\"" + name + "\" is no scanner condition");
+        scanner.alerts[*condition] = child.Attr("message").value_or("");
     }
 }
 

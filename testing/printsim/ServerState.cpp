@@ -9,6 +9,9 @@ ServerState::ServerState(Scenario scenario)
 {
     m_data.scenario = std::move(scenario);
     m_data.paperCatalog = m_data.scenario.catalog;
+    for (const Device& device : m_data.scenario.devices)
+        if (!device.colorKeys.empty())
+            m_data.color.keys[device.name] = device.colorKeys;
     for (const Switch& entry : m_data.scenario.switches)
         m_switches[entry.operation] = entry.status;
     m_latenciesMs = m_data.scenario.latenciesMs;

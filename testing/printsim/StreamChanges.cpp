@@ -1,6 +1,7 @@
 #include "printsim/StreamChanges.h"
 
 #include "printsim/EventPayloads.h"
+#include "printsim/ScannerChanges.h"
 #include "printsim/StateChanges.h"
 
 #include "c10_types.h"
@@ -114,6 +115,7 @@ bool AddScanJob(ServerData& data, const std::string& mailbox, const std::string&
     Log(data, "scan job " + std::to_string(number) + " \"" + name + "\" arrives in mailbox " +
                   mailbox);
     AnnounceScanEvent(data, {ScanCreatedEvent, number});
+    CheckScannerDisk(data);
     return true;
 }
 
@@ -125,6 +127,7 @@ bool RemoveScanJob(ServerData& data, int32_t jobNumber)
         return false;
     scan.jobs.erase(scan.jobs.begin() + (job - scan.jobs.data()));
     AnnounceScanEvent(data, {ScanDeletedEvent, jobNumber});
+    CheckScannerDisk(data);
     return true;
 }
 

@@ -32,11 +32,11 @@ constexpr int32_t JobPagePrintedEvent = 5;
 
 // A scan event made by a change of the scan service's own (a call or the timeline).
 void AnnounceScanEvent(ServerData& data, const ScanAnnouncement& event);
-// A scan job of `pages` pages named `name` arrives in the mailbox (a created event); false for
-// a mailbox the scan service lacks.
+// A scan job of `pages` pages named `name` arrives in the mailbox (a created event, and the
+// disk's alert when it fills the scanner's disk); false for a mailbox the scan service lacks.
 bool AddScanJob(ServerData& data, const std::string& mailbox, const std::string& name,
                 int32_t pages);
-// False for a job number the scan service lacks.
+// False for a job number the scan service lacks. Pages leaving may end the disk's alert.
 bool RemoveScanJob(ServerData& data, int32_t jobNumber);
 
 void SetFeatureClass(ServerData& data, const std::string& featureClass,

@@ -1,5 +1,6 @@
 #include "printsim/TimelineSteps.h"
 
+#include "printsim/ScannerChanges.h"
 #include "printsim/StateChanges.h"
 #include "printsim/StreamChanges.h"
 #include "printsim/mail/MailRecords.h"
@@ -36,6 +37,13 @@ void PlayStreamStep(ServerData& data, const TimelineStep& step)
         const std::optional<JobStage> stage = JobStageNamed(step.value);
         return Changed(data, stage && SetJobStage(data, step.jobId, *stage, step.number), step);
     }
+    case TimelineAction::ScannerAlert:
+        if (const std::optional<ScannerCondition> condition = ScannerConditionNamed(step.name))
+            RaiseScannerAlert(data, *condition, step.value);
+        return;
+    case TimelineAction::ScannerClear:
+        ClearScannerAlerts(data, step.value);
+        return;
     default:
         return;
     }

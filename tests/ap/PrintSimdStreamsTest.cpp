@@ -2,7 +2,9 @@
 // events its mailbox changes and scan calls make (jobs, the configuration) reach the module's
 // scan event in order; a
 // job's stages reach the module's job summary in order; the setup, mail and pool events of its
-// timeline and of the calls that change that state reach their subscribers in order.
+// timeline and of the calls that change that state reach their subscribers in order; the
+// scanner's alerts its timeline and its disk make reach the alert subscription and the module's
+// scan event in order, with their messages.
 #include "C10Connection.h"
 #include "HandleCredentials.h"
 #include "PrintSimdProcess.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ using quarn_ap_internal_framework::CDataJobSummary;
 using quarn_ap_internal_framework::CScanEvent;
 
 const std::string Scenario = std::string(DECK_SCENARIO_DIR) + "/streams.xml";
+const std::string ScannerScenario = std::string(DECK_SCENARIO_DIR) + "/scanner.xml";
 constexpr const char* TimelineDone = "printsim: timeline done";
 
 // Texts in the order they arrived, from any thread.
@@ -64,10 +68,12 @@ private:
     std::vector<std::string> m_texts; // guarded by m_mutex
 };
 
-// printsimd on the streams scenario and a connection to it with the operator's credentials.
-class Streams : public testing::Test
+// printsimd on a scenario and a connection to it with the operator's credentials.
+class StreamsOf : public testing::Test
 {
 protected:
+    explicit StreamsOf(const std::string& scenario) : server(PRINTSIMD, scenario) {}
+
     void SetUp() override
     {
         ASSERT_NE(port, 0);
@@ -92,9 +98,21 @@ protected:
         Play();
     }
 
-    PrintSimdProcess server{PRINTSIMD, Scenario};
+    PrintSimdProcess server;
     const uint16_t port = server.Port();
     C10Connection connection{port};
+};
+
+class Streams : public StreamsOf
+{
+protected:
+    Streams() : StreamsOf(Scenario) {}
+};
+
+class Scanner : public StreamsOf
+{
+protected:
+    Scanner() : StreamsOf(ScannerScenario) {}
 };
 
 std::string Narrow(const std::wstring& text)
@@ -104,17 +122,22 @@ std::string Narrow(const std::wstring& text)
 
 // The module's scan event, as each server scan event leaves it: "<type> <subject>", then its
 // update data (" KEY=a" ...).
-Seen* g_scanSeen = nullptr;
-void OnScan(ConcordScanEventEx* event)
+std::string ScanText(CScanEvent& model, ConcordScanEventEx* event)
 {
-    static CScanEvent model;
     model.UpdateFromConcordEvent(event);
     std::string text =
         std::to_string(model.GetScanEventType()) + " " + Narrow(model.GetSubjectID());
     for (const auto& entry : model.GetUpdateData())
         text += entry.m_eOperation == entry.kAddKey ? " " + Narrow(entry.m_strKey)
                                                     : "=" + Narrow(entry.m_strValue);
-    g_scanSeen->Add(text);
+    return text;
+}
+
+Seen* g_scanSeen = nullptr;
+void OnScan(ConcordScanEventEx* event)
+{
+    static CScanEvent model;
+    g_scanSeen->Add(ScanText(model, event));
 }
 
 TEST_F(Streams, ScanJobsArrivingAndLeavingReachTheModulesScanEventInOrder)
@@ -247,3 +270,81 @@ TEST_F(Streams, SetupMailAndPoolChangesReachTheirSubscribersInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Each alert as "<alert id> <message>" ("-" without one), its length when it differs from the
+// message's with its NUL.
+Seen* g_alertsSeen = nullptr;
+void OnAlert(ConcordScanAlert* alert)
+{
+    std::string text = std::to_string(alert->alertId) + " ";
+    if (alert->hasMessage == 0) {
+        text += "-";
+    } else {
+        text += alert->message;
+        if (static_cast<std::size_t>(alert->messageLength) != std::strlen(alert->message) + 1)
+            text += " length " + std::to_string(alert->messageLength);
+    }
+    g_alertsSeen->Add(text);
+}
+
+// The module's scan event of the scanner's day, which no other test moves.
+Seen* g_scannerSeen = nullptr;
+void OnScannerScan(ConcordScanEventEx* event)
+{
+    static CScanEvent model;
+    g_scannerSeen->Add(ScanText(model, event));
+}
+
+} // namespace
+
+TEST_F(Scanner, ItsConditionsReachTheAlertSubscriptionInOrderWithTheirMessages)
+{
+    Seen seen;
+    g_alertsSeen = &seen;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(SCAN_getAlertEvents(connection.handle, OnAlert, &ticket), 0);
+    PlayOnceAsked("events 68857");
+    // The open cover stood at start, so raising it again sends nothing, nor does clearing
+    // twice; the disk fills past 4 pages with the new scan and has room once the old one
+    // goes, while the lid stays open: no alert until the lid closes.
+    EXPECT_EQ(
+        seen.Until("5 Lid closed"),
+        (std::vector<std::string>{"5 Cover closed", "1 Original caught at the rollers", "3 -",
+                                  "6 Feeder motor", "7 Reload pages 3 to 5", "5 -", "2 Lid open",
+                                  "4 Scan disk full: 5 of 4 pages", "5 Lid closed"}));
+
+    // A scan of the session's own fills the disk again; deleting it makes room.
+    ConcordSessionHandle session{};
+    ASSERT_EQ(SCAN_openSession(connection.handle, &session, nullptr), 0);
+    ASSERT_EQ(SCAN_initiateScan(&session, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(SCAN_finish(&session, 2, nullptr), 0);
+    ASSERT_EQ(SCAN_deleteJob(&session, 1002, nullptr), 0);
+    const std::vector<std::string> got = seen.Until("5 Scan disk has room again");
+    EXPECT_EQ(
+        std::vector<std::string>(got.end() - 2, got.end()),
+        (std::vector<std::string>{"4 Scan disk full: 5 of 4 pages", "5 Scan disk has room again"}));
+    SCAN_closeSession(&session, nullptr);
+    NB_cancel_block_destroy(&ticket);
+    g_alertsSeen = nullptr;
+}
+
+TEST_F(Scanner, ItsAlertsReachTheModulesScanEventBetweenTheScanJobsEvents)
+{
+    Seen seen;
+    g_scannerSeen = &seen;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(SCAN_getEventsEx(connection.handle, OnScannerScan, &ticket), 0);
+    PlayOnceAsked("events 68857");
+    // An alert keeps the module's event type (the last scan job event's, 0 at first) and
+    // carries its message as the MESSAGE attribute.
+    const std::vector<std::string> got = seen.Until("1 0 MESSAGE=Lid closed");
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "0 0 MESSAGE=Cover closed", "0 0 MESSAGE=Original caught at the rollers",
+                       "0 0", "0 0 MESSAGE=Feeder motor", "0 0 MESSAGE=Reload pages 3 to 5", "0 0",
+                       "0 0 MESSAGE=Lid open", "0 1001", "0 0 MESSAGE=Scan disk full: 5 of 4 pages",
+                       "1 1000", "1 0 MESSAGE=Lid closed"}));
+    NB_cancel_block_destroy(&ticket);
+    g_scannerSeen = nullptr;
+}

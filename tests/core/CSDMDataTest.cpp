@@ -113,7 +113,8 @@ TEST(CSDMData, InitDeviceDataOnlyGrowsTheDeviceList)
     CSDMData fresh;
     fresh.InitDeviceData(2);
     ASSERT_EQ(fresh.m_devices.size(), 2u);
-    EXPECT_EQ(fresh.m_devices[1].m_deviceID, SDMDeviceData::NoDeviceID);
+    EXPECT_EQ(fresh.m_devices[0].m_deviceID, 0);
+    EXPECT_EQ(fresh.m_devices[1].m_deviceID, 1);
 }
 
 TEST(CSDMData, GetDeviceDataFindsTheFirstDeviceWithTheId)

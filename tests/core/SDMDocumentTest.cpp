@@ -94,7 +94,7 @@ TEST(SDMDocumentWriter, TintwellSectionWritesDefaultsAndDynamicKeywordsOnly)
     data.m_devices[1].m_installedOptions = {{L"*OptFinisher", L"Stapler"}};
     EXPECT_EQ(WrittenTree(data, kSDMSectionTintwell, 1),
               L"SDMData(Configuration[locale=\"en\" encoding=\"\"])"
-              L"(Device[deviceName=\"\" deviceID=\"-1\"](PPDDefaults)"
+              L"(Device[deviceName=\"\" deviceID=\"1\"](PPDDefaults)"
               L"(TintwellDynamic(PPDKeyword[key=\"*QnTintwellProfile\"]"
               L"(PPDKeyValue[key=\"Gloss\" value=\"Gloss coated\"]))))");
 }

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -318,6 +318,9 @@ TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
         {R"(<at ms="1" do="jobStage" job="1" stage="folding"/>)",
          "stage=\"folding\" is none of spooling, ripping, printing"},
         {R"(<at ms="1" do="jobStage" job="1" stage="printing" page="-2"/>)", "page is negative"},
+        {R"(<at ms="1" do="scannerAlert" message="Jam"/>)", "needs the attribute condition"},
+        {R"(<at ms="1" do="scannerAlert" condition="onFire"/>)",
+         "condition=\"onFire\" is no scanner condition"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -329,6 +332,40 @@ TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
     EXPECT_FALSE(printsim::ParseScenario(R"(<printserver><timeline start="noon"/></printserver>)",
                                          ".")
                      .scenario.has_value());
+}
+
+TEST(PrintSimStateEvents, ScannersThatDoNotReadAreRefused)
+{
+    struct Case
+    {
+        const char* scanner;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"(<scanner diskPages="-3"/>)", "diskPages is negative"},
+        {R"(<scanner diskPages="many"/>)", "diskPages=\"many\" is no number"},
+        {R"(<scanner><alert message="Jam"/></scanner>)", "needs the attribute condition"},
+        {R"(<scanner><alert condition="adfjam"/></scanner>)",
+         "condition=\"adfjam\" is no scanner condition"},
+        {R"(<scanner><jam/></scanner>)", "<jam> does not belong in <scanner>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scanner);
+        const printsim::ScenarioFileResult result = printsim::ParseScenario(
+            std::string("<printserver>") + c.scanner + "</printserver>", ".");
+        EXPECT_FALSE(result.scenario.has_value());
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    }
+    const printsim::ScenarioFileResult read = printsim::ParseScenario(
+        R"(<printserver><scanner diskPages="40"><alert condition="adfOpen" message="Lid"/>)"
+        R"(<alert condition="diskFull"/></scanner></printserver>)",
+        ".");
+    ASSERT_TRUE(read.scenario.has_value()) << read.message;
+    const printsim::ScannerState& scanner = read.scenario->scan.scanner;
+    EXPECT_EQ(scanner.diskPages, 40);
+    EXPECT_EQ(scanner.alerts, (std::map<printsim::ScannerCondition, std::string>{
+                                  {printsim::ScannerCondition::DiskFull, ""},
+                                  {printsim::ScannerCondition::AdfOpen, "Lid"}}));
 }
 
 } // namespace

@@ -286,6 +286,53 @@ TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
     EXPECT_FALSE(Contains(run.output, ScenarioPassword)) << run.output;
 }
 
+TEST(DeckrunServerRoad, SummarisesEachDeviceWithItsNameIdAndServerDefaults)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_FALSE(Contains(run.output, "(none) (id -1)")) << run.output;
+    // The names and indexes of the server's devices; the defaults of the Tintwell profile from
+    // the colour-defaults walk and of the control bar and trapping from the feature classes.
+    const char* const devices[] = {
+        "  [0] LX6000_1 (id 0)\n",
+        "    Server defaults: QnControlBar=True QnTintwellProfile=Gloss QnTrapping=False\n"
+        "    Choices of QnTintwellProfile: Gloss=Gloss coated Matte=Matte coated\n",
+        "  [1] LX8000_2 (id 1)\n",
+        "    Server defaults: QnControlBar=True QnTrapping=False\n",
+        "  [2] LX6000_3 (id 2)\n",
+        "    Server defaults: QnControlBar=True QnTintwellProfile=Matte QnTrapping=False\n",
+    };
+    std::size_t at = 0;
+    for (const char* line : devices) {
+        const std::size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\nin:\n"
+                                            << run.output;
+        at = found;
+    }
+}
+
+TEST(DeckrunServerRoad, TheWorkingDayShowsTheScannersAlertsInOrder)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    std::size_t at = run.output.find("What the server did and sent (printsimd's log):\n");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    // The new scan fills the disk, the old one leaving makes room while the jam stands.
+    for (const char* line : {"  scan event 68797 (created): scan job 1002\n",
+                             "  scan alert 68851 (disk full): \"Scan disk full: 6 of 5 pages\"\n",
+                             "  scan alert 68855 (ADF jam): \"Original caught at the rollers\"\n",
+                             "  scan event 68798 (deleted): scan job 1000\n",
+                             "  scanner: disk full ends; 1 other alerts stand\n",
+                             "  scan alert 68852 (all alerts cleared): \"Feeder cleared at the "
+                             "front desk\"\n",
+                             "  scan alert 68857 (feeder empty): \"Load the originals\"\n"}) {
+        const std::size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "in:\n"
+                                            << run.output;
+        at = found;
+    }
+}
+
 TEST(DeckrunServerRoad, TheWorkingDayShowsAnEventOfEveryStream)
 {
     const DeckrunResult run = RunServerRoad(BundledScenario());

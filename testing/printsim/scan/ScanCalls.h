@@ -2,6 +2,7 @@
 // What the scan family's handlers share: the scan part of the state under its lock, and the
 // strings of the last request kept for tests.
 
+#include "printsim/ScannerChanges.h"
 #include "printsim/ServerState.h"
 #include "printsim/StreamChanges.h"
 #include "printsim/scan/ScanScenario.h"
@@ -19,7 +20,8 @@
 namespace printsim::scan {
 
 // Runs body(ScanScenario&, bool sessionIsOpen) under the state's lock, after keeping the
-// request's strings (in argument order) for tests; then announces the scan events it noted.
+// request's strings (in argument order) for tests; then announces the scan events it noted and
+// the scanner alerts its change of the disk makes.
 template <typename Body>
 int32_t WithSession(ServerState& state, int32_t sessionId,
                     std::initializer_list<const char*> strings, Body&& body)
@@ -33,6 +35,7 @@ int32_t WithSession(ServerState& state, int32_t sessionId,
         const int32_t result = body(scan, scan.IsOpen(sessionId));
         for (const ScanAnnouncement& event : std::exchange(scan.announced, {}))
             AnnounceScanEvent(data, event);
+        CheckScannerDisk(data);
         return result;
     });
 }

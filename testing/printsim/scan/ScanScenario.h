@@ -1,11 +1,12 @@
 #pragma once
 // What the simulated scan service holds: its scan jobs (each with its data, made from the job's
-// number and a byte count), mailboxes, engine boxes and server attributes, the scan sessions
-// the calls open, and the string items of the last scan request, kept for tests. A test builds
-// it through Scenario::scan; the calls change it under the state's lock.
+// number and a byte count), mailboxes, engine boxes, server attributes and scanner, the scan
+// sessions the calls open, and the string items of the last scan request, kept for tests. A test
+// builds it through Scenario::scan; the calls change it under the state's lock.
 
 #include "printsim/scan/MailboxContents.h"
 #include "printsim/scan/ScanPair.h"
+#include "printsim/scan/ScannerState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -96,6 +97,7 @@ struct ScanScenario
     std::vector<ScanAnnouncement> announced;
 
     MailboxContents contents; // what the mailboxes hold
+    ScannerState scanner;
 };
 
 // The byte at an offset of a scan job's data.

@@ -10,6 +10,7 @@
 #include "data/CDataSourceUserInfo.h"
 #include "SDMMutex.h"
 #include "gateway/SingletonHolderMod.h"
+#include "StrFmt.h"
 
 #include <cstdio>
 #include <mutex>
@@ -56,6 +57,20 @@ void Complete(SDMNBTicket* ticket, int32_t result)
     if (ticket->pfnCompletion != nullptr)
         ticket->pfnCompletion(ticket);
     Store(ticket->bBusy, 0);
+}
+
+// Each device record of the set takes the name of the server's device of its index, and that
+// index as its id: the server addresses its devices by index.
+void NameDevices(CSDMData& set, const CDataSourceUserInfo& record)
+{
+    for (const quarn_ap_internal_framework::stDevInfo& device : record.m_vDevices) {
+        if (device.m_nIndex < 0 ||
+            static_cast<std::size_t>(device.m_nIndex) >= set.m_devices.size())
+            continue;
+        SDMDeviceData& named = set.m_devices[static_cast<std::size_t>(device.m_nIndex)];
+        named.m_deviceName = StrFmt::string2String(device.m_sName);
+        named.m_deviceID = device.m_nIndex;
+    }
 }
 
 } // namespace
@@ -122,8 +137,11 @@ bool CSDMToAP::RunSteps(Run& run)
     }
     ReportProgress(run.ticket, 20);
     CDataSourceUserInfo record;
-    if (StepFailed(run, Gateway().GetDataSourceInfo(m_strServer, record)) || !Check(run))
+    const int32_t read = Gateway().GetDataSourceInfo(m_strServer, record);
+    if (StepFailed(run, read) || !Check(run))
         return false;
+    if (read == quarn_ap_internal_framework::kApOk)
+        NameDevices(*run.set, record);
     ReportProgress(run.ticket, 30);
     return DataSteps(run);
 }

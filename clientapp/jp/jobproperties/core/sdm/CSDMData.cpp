@@ -94,8 +94,8 @@ void CSDMData::InitDeviceData(int count)
     if (count < 1)
         return;
     const auto size = static_cast<std::size_t>(count);
-    if (m_devices.size() < size)
-        m_devices.resize(size);
+    for (std::size_t index = m_devices.size(); index < size; ++index)
+        m_devices.emplace_back().m_deviceID = static_cast<int32_t>(index);
     m_ppdLocations.resize(size);
     m_pddLocations.resize(size);
 }

@@ -39,7 +39,8 @@ public:
     // Empties the option lists of every device record; the records stay.
     void ClearDeviceData();
     // Sizes the set for `count` devices: `count` empty PPD and PDD locations, and at least
-    // `count` device records (existing records stay, the list only grows).
+    // `count` device records (existing records stay, the list only grows; a new one has its
+    // index as id).
     void InitDeviceData(int count);
     // The server defaults of the first device whose id is `id`; null when there is none.
     std::vector<KeyValue>* GetDeviceData(int id);
