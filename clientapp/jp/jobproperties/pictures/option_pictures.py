@@ -82,6 +82,18 @@ def job_offset(yes):
     return p
 
 
+def output_tray():
+    """Sheets leaving the printer's side onto its output tray."""
+    p = icon()
+    rect(p, 3.5, 7.5, 13, 26, fill=SHADE, stroke=INK)
+    line(p, 16.5, 30.5, 36.5, 30.5, width=1.5)
+    line(p, 36.5, 30.5, 36.5, 25.5, width=1.5)
+    rect(p, 20.5, 24.5, 13, 6, fill=PAPER, stroke=INK)
+    line(p, 20.5, 27.5, 33.5, 27.5)
+    arrow(p, 19, 17.5, 34, 17.5, head=3)
+    return p
+
+
 # --- Punching and binding --------------------------------------------------------------------
 
 EDGE_NAMES = ('left', 'top', 'right', 'bottom')
@@ -1173,6 +1185,7 @@ PATTERNS = [
     (r'raster_(\w+)$', lambda m: raster(m[1])),
     (r'glossadjust_(on|off)$', lambda m: gloss(m[1] == 'on')),
     (r'trayalignment_(true|false)$', lambda m: tray_alignment(m[1] == 'true')),
+    (r'output_tray$', lambda m: output_tray()),
     (r'twcs(blck|cmyk|rgb|spot)$', lambda m: colour_space(m[1])),
 ]
 
