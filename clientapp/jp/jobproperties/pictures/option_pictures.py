@@ -83,14 +83,15 @@ def job_offset(yes):
 
 
 def output_tray():
-    """Sheets leaving the printer's side onto its output tray."""
+    """A stack of sheets on the tray at the printer's side, the way out above it. The stack
+    covers the middle, where the icon frame keeps its question mark."""
     p = icon()
-    rect(p, 3.5, 7.5, 13, 26, fill=SHADE, stroke=INK)
-    line(p, 16.5, 30.5, 36.5, 30.5, width=1.5)
-    line(p, 36.5, 30.5, 36.5, 25.5, width=1.5)
-    rect(p, 20.5, 24.5, 13, 6, fill=PAPER, stroke=INK)
-    line(p, 20.5, 27.5, 33.5, 27.5)
-    arrow(p, 19, 17.5, 34, 17.5, head=3)
+    rect(p, 5.5, 6.5, 8, 27, fill=SHADE, stroke=INK)
+    polyline(p, [(13.5, 31.5), (34.5, 31.5), (34.5, 26.5)], width=1.5)
+    rect(p, 16.5, 15.5, 15, 14, fill=PAPER, stroke=INK)
+    for y in (20.5, 25.5):
+        line(p, 16.5, y, 31.5, y)
+    arrow(p, 15.5, 10.5, 32, 10.5, head=3)
     return p
 
 
