@@ -2,8 +2,10 @@
 
 #include "JPPictureCache.h"
 
+#include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 #include <wx/spinbutt.h>
 
 #include <algorithm>
