@@ -55,6 +55,14 @@ TEST_F(DisplayScaleNUp, ThePageOrderButtonsAreComposedAtTheDisplaysScale)
                                                                  Pictures().Bitmap(picture, scale),
                                                                  wxNullBitmap, RECT_ROUND, scale)));
     }
+    const wxSize cell = buttons[0]->m_bmpNormal.GetSize() + wxSize(4, 4);
+    wxImage row(4 * cell.GetWidth(), cell.GetHeight());
+    row.SetRGB(wxRect(row.GetSize()), 255, 255, 255);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const wxBitmap& shown = i == 2 ? buttons[i]->m_bmpPressed : buttons[i]->m_bmpNormal;
+        row.Paste(shown.ConvertToImage(), 2 + static_cast<int>(i) * cell.GetWidth(), 2);
+    }
+    EXPECT_TRUE(SaveScreenshot(row, scale == 2.0 ? "page-order-2x" : "page-order-1x"));
     // At scale 1 the buttons hold exactly what the 1x composition gives.
     const SvgPicture* first = JPIconStore::CommonPicture(FirstOrderPicture);
     const wxSize size(first->width, first->height);
@@ -114,6 +122,8 @@ TEST_F(DisplayScaleDrawn, APanelHeaderStretchesItsBackgroundFromThePixelsOfTheDi
         EXPECT_EQ(shown.GetRed(0, y), source.GetRed(0, y));
         EXPECT_EQ(shown.GetBlue(0, y), source.GetBlue(0, y));
     }
+    EXPECT_TRUE(SaveScreenshot(stretched.ConvertToImage(),
+                               scale == 2.0 ? "header-background-2x" : "header-background-1x"));
     header->Destroy();
 }
 
