@@ -32,9 +32,9 @@ int32_t IconOf(const std::vector<ICON_INFO>& icons, const std::wstring& optionKe
 TEST(IconTable, HoldsTheBuiltInRecords)
 {
     const std::vector<int32_t> ids = QnIconInfo::GetAllIconIds();
-    EXPECT_EQ(ids.size(), 248u);
+    EXPECT_EQ(ids.size(), 249u);
     EXPECT_EQ(ids.front(), 3000);
-    EXPECT_EQ(ids.back(), 4891);
+    EXPECT_EQ(ids.back(), 4892);
     QnIconInfo table({});
     struct Case
     {
@@ -51,6 +51,8 @@ TEST(IconTable, HoldsTheBuiltInRecords)
         {L"*QnStapler", L"4Right", 4049},
         {L"*QnTrayAlignment", L"True", 4891},
         {L"*QnNUpOption", L"16URV", 4330},
+        // The output tray shows its tray for every bin.
+        {L"*QnOutputBin", L"*", 4892},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.keyword)) + " " +

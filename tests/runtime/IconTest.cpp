@@ -91,7 +91,7 @@ TEST(IconTables, GiveEveryRowAPictureOfItsStatedSize)
 {
     int32_t count = 0;
     const JPIconRow* rows = JPIconTables::IdRows(count);
-    ASSERT_EQ(count, 267);
+    ASSERT_EQ(count, 268);
     std::vector<const JPIconRow*> all;
     for (int32_t i = 0; i < count; ++i)
         all.push_back(&rows[i]);
@@ -117,6 +117,10 @@ TEST(IconTables, LookIdsUpAndFallBackToTheDefaultIcon)
     EXPECT_TRUE(SameImage(JPIconTables::GetXPMName(99999), defaultIcon));
     EXPECT_TRUE(SameImage(JPIconTables::GetXPMName(4853), defaultIcon));
     EXPECT_TRUE(SameImage(JPIconTables::GetXPMName(3214), JPIconTables::FindImage("2holebottom")));
+    // The output tray's own picture, not the default icon.
+    ASSERT_NE(JPIconTables::FindXPMName(4892), nullptr);
+    EXPECT_TRUE(SameImage(JPIconTables::GetXPMName(4892), JPIconTables::FindImage("output_tray")));
+    EXPECT_FALSE(SameImage(JPIconTables::GetXPMName(4892), defaultIcon));
     // The common rows 13 and 14 show the same default icon.
     EXPECT_STREQ(JPIconTables::CommonRow(13)->image, "defaulticon");
     EXPECT_EQ(JPIconTables::CommonRow(14)->id, 2513);

@@ -6,6 +6,7 @@
 #include "BookletControls.h"
 
 #include "BmUIAdvanced.h"
+#include "BmWrapTypeCoverGroupControl.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -42,6 +43,22 @@ protected:
         page->SetSize(size);
         page->Layout();
         PumpEvents();
+    }
+    // The page as the wizard builds and shows it: the advanced page's type control handed over,
+    // built, then loaded from the model and refreshed.
+    template <typename Page> Page* AddPage(Page* page)
+    {
+        m_advanced = AddAdvanced();
+        m_advanced->Hide();
+        page->SetTypeControl(m_advanced->GetTypeControl());
+        page->CreateUIs(Id());
+        if (dynamic_cast<BmWrapTypeCoverGroupControl*>(page) == nullptr &&
+            dynamic_cast<BmTypeGroupControl*>(page) != nullptr) {
+            page->AddUIBase(m_advanced->GetUIBaseFromKeyword(page->GetPaperSizeKey()),
+                            /*inDialog=*/false);
+        }
+        Show(page);
+        return page;
     }
     // The item of the key on the page, as its class.
     template <typename Item = JPUIBase>
@@ -80,4 +97,6 @@ protected:
         ASSERT_NE(box, nullptr);
         Tick(*box, on);
     }
+
+    BmUIAdvanced* m_advanced = nullptr; // a child window of the frame, hidden, after AddPage
 };

@@ -90,22 +90,6 @@ protected:
         for (const KeyValue& setting : settings)
             Set(setting.key, setting.value);
     }
-    // The page as the wizard builds and shows it: the advanced page's type control handed over,
-    // built, then loaded from the model and refreshed.
-    template <typename Page> Page* AddPage(Page* page)
-    {
-        m_advanced = AddAdvanced();
-        m_advanced->Hide();
-        page->SetTypeControl(m_advanced->GetTypeControl());
-        page->CreateUIs(Id());
-        if (dynamic_cast<BmWrapTypeCoverGroupControl*>(page) == nullptr &&
-            dynamic_cast<BmTypeGroupControl*>(page) != nullptr) {
-            page->AddUIBase(m_advanced->GetUIBaseFromKeyword(page->GetPaperSizeKey()),
-                            /*inDialog=*/false);
-        }
-        Show(page);
-        return page;
-    }
     BmTypeGroupControl* AddTypePage()
     {
         return AddPage(new BmTypeGroupControl(Id(), &Frame(),
@@ -121,8 +105,6 @@ protected:
         ASSERT_NE(button, nullptr);
         button->ButtonClicked();
     }
-
-    BmUIAdvanced* m_advanced = nullptr; // a child window of the frame, hidden
 };
 
 // --- Type page ---

@@ -1,6 +1,7 @@
 // The pictures on a display of any scale: controls get bundles and show the bitmap rendered for
 // the display's scale at the picture's logical size. CTest runs this program at scale 1 and, with
 // GDK_SCALE=2, as on a 2x display; the logical sizes asserted are the same in both runs.
+#include "DisplayScale.h"
 #include "JobWindow.h"
 
 #include "Screenshot.h"
@@ -10,6 +11,7 @@
 #include "JPIconStore.h"
 #include "JPIconTables.h"
 #include "JPPictureCache.h"
+#include "JPSpinButton.h"
 #include "QnOptionIconImages.h"
 
 #include <wx/statbmp.h>
@@ -17,30 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int LockNoteEntry = 42;
-
-// The scale the run is meant for: 2 under GDK_SCALE=2, else 1.
-double ExpectedScale()
-{
-    const char* scale = std::getenv("GDK_SCALE");
-    return scale != nullptr && std::strcmp(scale, "2") == 0 ? 2.0 : 1.0;
-}
-
-bool SamePixels(const wxBitmap& a, const wxBitmap& b)
-{
-    const wxImage left = a.ConvertToImage();
-    const wxImage right = b.ConvertToImage();
-    return left.GetSize() == right.GetSize() &&
-           std::equal(left.GetData(), left.GetData() + left.GetWidth() * left.GetHeight() * 3,
-                      right.GetData());
-}
 
 void CollectPictures(wxWindow& window, std::vector<wxStaticBitmap*>& pictures)
 {
@@ -95,7 +79,8 @@ TEST_F(DisplayScale, AControlShowsThePictureRenderedAtTheScaleAtItsLogicalSize)
     JPCtrlData& data = *GetGlobalData();
     const SvgPicture* staple = FindOptionIconImage(4027);
     const Case cases[] = {
-        {"lock note", data.GetCommonBundle(LockNoteEntry), JPIconStore::CommonPicture(LockNoteEntry),
+        {"lock note", data.GetCommonBundle(LockNoteEntry),
+         JPIconStore::CommonPicture(LockNoteEntry),
          wxSize(JPIconStore::CommonPicture(LockNoteEntry)->width,
                 JPIconStore::CommonPicture(LockNoteEntry)->height)},
         {"option icon", JPCtrlData::LoadJPBundle(4027), staple, wxSize(40, 40)},
@@ -114,8 +99,8 @@ TEST_F(DisplayScale, AControlShowsThePictureRenderedAtTheScaleAtItsLogicalSize)
         EXPECT_EQ(shown.GetLogicalSize(), wxSize(c.logical));
         EXPECT_NE(shown.GetMask(), nullptr) << "masked as the bitmaps are";
         // Rendered at that size from the picture, not a smaller bitmap scaled up.
-        EXPECT_TRUE(SamePixels(shown,
-                               Pictures().BitmapOfSize(c.picture, ScaledSize(c.logical, scale))));
+        EXPECT_TRUE(
+            SamePixels(shown, Pictures().BitmapOfSize(c.picture, ScaledSize(c.logical, scale))));
         control->Destroy();
     }
 }
@@ -187,6 +172,11 @@ TEST_F(DisplayScaleWindow, TheJobWindowShowsEveryPictureForTheDisplaysScale)
         EXPECT_EQ(bitmap.GetSize(), ScaledSize(icon->GetSize(), scale));
     }
     EXPECT_GT(icons, 0);
+
+    // The job chooser's spin button, drawn for the display.
+    const JPSpinButton* spin = frame.GetSpinButton();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(AtScale(spin->GetShownBitmap(), wxSize(33, spin->m_height - 2), scale));
 
     CNNotebook& notebook = *frame.GetNotebook();
     ASSERT_GT(notebook.GetImageCount(), 0);

@@ -13,6 +13,7 @@
 #include "UILanguageManager.h"
 
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,28 @@ TEST_F(LayoutPanelTest, TakingBookletMovesAPageRangeIntoTheOutputSheets)
     EXPECT_EQ(current(L"*QnOutPrintUnits"), L"Sheets");
     EXPECT_EQ(current(L"*QnOutPrintRange"), L"1-5");
     EXPECT_EQ(current(L"*QnPageRange"), L"");
+}
+
+TEST_F(LayoutPanelTest, EveryShadedIconOfTheNormalBoxShowsItsPicture)
+{
+    JPLayoutControls& controls = Open();
+    for (const wchar_t* key : {L"*QnDuplex", L"*QnOutputBin"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(key)));
+        JPUIBase* item = controls.GetUIBaseFromKeyword(CStdStr<wchar_t>(key));
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->GetIconId(), -1);
+        auto* icon = dynamic_cast<wxStaticBitmap*>(item->GetUIHandle(item->GetIconId()));
+        ASSERT_NE(icon, nullptr);
+        // The shade shows around the picture, not in place of it.
+        const wxImage shown = icon->GetBitmap().ConvertToImage();
+        ASSERT_TRUE(shown.IsOk());
+        int drawn = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                drawn += !shown.IsTransparent(x, y);
+        }
+        EXPECT_GT(drawn, shown.GetWidth() * shown.GetHeight() / 10);
+    }
 }
 
 TEST_F(LayoutPanelTest, AnOlderBookletMakerGetsAPlainLayoutPanel)

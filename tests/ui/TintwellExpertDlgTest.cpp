@@ -529,6 +529,29 @@ TEST_F(ExpertDialog, ScreenshotWithEveryItem)
     RunModal(dialog, [&] {
         PumpUntil([&] { return dialog.IsArrowMapCreated(); });
         EXPECT_TRUE(SaveScreenshot(dialog, "expert-colour-dialog"));
+        // The pipes into the separation buttons pass beside the caption, not through it.
+        JPUIBase* separation = ItemOf(dialog, L"*QnRGBSep");
+        ASSERT_NE(separation, nullptr);
+        const TintwellPipeline::ArrowMap& map = dialog.GetArrowMap();
+        ASSERT_FALSE(map.fillers.empty());
+        for (wxWindow* child : separation->GetChildren()) {
+            auto* caption = dynamic_cast<wxStaticText*>(child);
+            if (caption == nullptr)
+                continue;
+            // Where the letters are: after the leading blanks.
+            const wxString label = caption->GetLabel();
+            const wxString name = label.Strip(wxString::leading);
+            const int blanks = caption->GetTextExtent(label.Left(label.size() - name.size())).x;
+            const wxRect text(separation->GetPosition() + caption->GetPosition() +
+                                  wxPoint(blanks, 0),
+                              caption->GetTextExtent(name));
+            for (const TintwellPipeline::FillerRequest& filler : map.fillers) {
+                if (filler.key == L"*QnRGBSep") {
+                    EXPECT_FALSE(text.Intersects(filler.place))
+                        << "a pipe crosses the caption at " << filler.position;
+                }
+            }
+        }
         for (int i = 0; i < dialog.GetUISize(); ++i) {
             const wxRect item = dialog.GetUI(i)->GetRect();
             SCOPED_TRACE(dialog.GetUI(i)->GetKey());

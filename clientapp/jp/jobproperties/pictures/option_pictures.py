@@ -82,6 +82,19 @@ def job_offset(yes):
     return p
 
 
+def output_tray():
+    """A stack of sheets on the tray at the printer's side, the way out above it. The stack
+    covers the middle, where the icon frame keeps its question mark."""
+    p = icon()
+    rect(p, 5.5, 6.5, 8, 27, fill=SHADE, stroke=INK)
+    polyline(p, [(13.5, 31.5), (34.5, 31.5), (34.5, 26.5)], width=1.5)
+    rect(p, 16.5, 15.5, 15, 14, fill=PAPER, stroke=INK)
+    for y in (20.5, 25.5):
+        line(p, 16.5, y, 31.5, y)
+    arrow(p, 15.5, 10.5, 32, 10.5, head=3)
+    return p
+
+
 # --- Punching and binding --------------------------------------------------------------------
 
 EDGE_NAMES = ('left', 'top', 'right', 'bottom')
@@ -1173,6 +1186,7 @@ PATTERNS = [
     (r'raster_(\w+)$', lambda m: raster(m[1])),
     (r'glossadjust_(on|off)$', lambda m: gloss(m[1] == 'on')),
     (r'trayalignment_(true|false)$', lambda m: tray_alignment(m[1] == 'true')),
+    (r'output_tray$', lambda m: output_tray()),
     (r'twcs(blck|cmyk|rgb|spot)$', lambda m: colour_space(m[1])),
 ]
 

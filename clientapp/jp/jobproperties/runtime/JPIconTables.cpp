@@ -185,8 +185,8 @@ constexpr JPIconRow IdTable[] = {
     {10156, "tabpre7"}, {10157, "tabpre8"}, {10158, "tabpre9"}, {3243, "ringbind_none"},
     {3244, "ringbind_punchonly"}, {3245, "ringbind_wirecombBind"}, {4881, "ringbindedge_left"},
     {4880, "ringbindedge_none"}, {4882, "ringbindedge_right"}, {4883, "ringbindedge_top"},
-    {4890, "trayalignment_false"}, {4891, "trayalignment_true"},};
-static_assert(std::size(IdTable) == 267, "the id table's rows");
+    {4890, "trayalignment_false"}, {4891, "trayalignment_true"}, {4892, "output_tray"},};
+static_assert(std::size(IdTable) == 268, "the id table's rows");
 
 const SvgPicture* FindOwnImage(const char* name)
 {

@@ -22,7 +22,8 @@ std::string Hex(const wxColour& colour)
 
 wxColour Between(const wxColour& a, const wxColour& b)
 {
-    return wxColour((a.Red() + b.Red()) / 2, (a.Green() + b.Green()) / 2, (a.Blue() + b.Blue()) / 2);
+    return wxColour((a.Red() + b.Red()) / 2, (a.Green() + b.Green()) / 2,
+                    (a.Blue() + b.Blue()) / 2);
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
@@ -38,8 +39,7 @@ class PictureBundleImpl : public wxBitmapBundleImpl
 public:
     PictureBundleImpl(const SvgPicture& picture, const wxSize& logical)
         : m_picture(picture), m_logical(logical)
-    {
-    }
+    {}
 
     wxSize GetDefaultSize() const override { return m_logical; }
     wxSize GetPreferredBitmapSizeAtScale(double scale) const override
@@ -67,8 +67,7 @@ class ComposedBundleImpl : public wxBitmapBundleImpl
 public:
     ComposedBundleImpl(const wxSize& logical, JPPictureCache::Composer compose)
         : m_logical(logical), m_compose(std::move(compose))
-    {
-    }
+    {}
 
     wxSize GetDefaultSize() const override { return m_logical; }
     wxSize GetPreferredBitmapSizeAtScale(double scale) const override
@@ -80,9 +79,8 @@ public:
         const auto key = std::make_pair(size.GetWidth(), size.GetHeight());
         auto found = m_bitmaps.find(key);
         if (found == m_bitmaps.end()) {
-            const double scale = m_logical.GetHeight() > 0
-                                     ? double(size.GetHeight()) / m_logical.GetHeight()
-                                     : 1.0;
+            const double scale =
+                m_logical.GetHeight() > 0 ? double(size.GetHeight()) / m_logical.GetHeight() : 1.0;
             found = m_bitmaps.emplace(key, m_compose(scale)).first;
         }
         return found->second;
@@ -133,6 +131,17 @@ wxBitmapBundle JPPictureCache::Composed(const wxSize& logical, Composer compose)
     if (logical.GetWidth() <= 0 || logical.GetHeight() <= 0)
         return wxBitmapBundle();
     return wxBitmapBundle::FromImpl(new ComposedBundleImpl(logical, std::move(compose)));
+}
+
+wxBitmap JPPictureCache::BitmapAtScale(const wxBitmapBundle& bundle, double scale)
+{
+    if (!bundle.IsOk())
+        return wxNullBitmap;
+    const wxBitmap bitmap = bundle.GetBitmap(ScaledSize(bundle.GetDefaultSize(), scale));
+    if (!bitmap.IsOk() || bitmap.GetScaleFactor() == scale)
+        return bitmap;
+    // A bundle of one bitmap hands out a plain resized copy.
+    return wxBitmap(bitmap.ConvertToImage(), -1, scale);
 }
 
 const wxBitmap& JPPictureCache::Bitmap(const SvgPicture* picture, double scale)

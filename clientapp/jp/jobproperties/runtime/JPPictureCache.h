@@ -33,6 +33,9 @@ public:
     // bitmap of `logical` times that scale marked with it. Each size is composed once.
     using Composer = std::function<wxBitmap(double scale)>;
     static wxBitmapBundle Composed(const wxSize& logical, Composer compose);
+    // A bundle's bitmap at `scale` times its default size, marked with that scale; the null
+    // bitmap for the empty bundle.
+    static wxBitmap BitmapAtScale(const wxBitmapBundle& bundle, double scale);
     // The SVG text of a picture in the current theme's colours.
     static std::string ThemedSvg(const char* svg);
 

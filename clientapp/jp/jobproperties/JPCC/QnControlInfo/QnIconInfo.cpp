@@ -49,6 +49,8 @@ const IconRecord IconRecords[] = {
     {L"*QnOutputOrder", L"Reverse", 3000},
     {L"*QnOutputOrder", L"QnOutputOrderDEF", 3050},
 
+    {L"*QnOutputBin", L"*", 4892},
+
     {L"*QnOutputFeed", L"Forward", 3001},
     {L"*QnOutputFeed", L"Reverse", 3000},
 

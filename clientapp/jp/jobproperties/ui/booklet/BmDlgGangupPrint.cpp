@@ -243,9 +243,9 @@ void BmDlgGangupPrint::UpdateBitmap()
     const bool landscape = session != nullptr && session->IsLandscapeJob();
 
     m_pictureIndex = GangupPrintRules::PictureIndex(otherType, landscape, twoSided, duplexKey);
-    m_picture->SetBitmap(CNBitmapButton::GetBitmapWithRect(
-        m_picture->GetSize(), *wxWHITE, GetGlobalData()->GetBookletBitmap(m_pictureIndex),
-        wxNullBitmap, RECT_NONE));
+    m_picture->SetBitmap(CNBitmapButton::GetBundleWithRect(
+        m_picture->GetSize(), *wxWHITE, GetGlobalData()->GetBookletBundle(m_pictureIndex),
+        RECT_NONE));
     m_picture->Refresh();
 }
 

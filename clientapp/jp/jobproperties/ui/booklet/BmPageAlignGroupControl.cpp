@@ -2,7 +2,8 @@
 
 #include "JPUIBMMaker.h"
 
-#include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
 
@@ -27,12 +28,26 @@ int BindingOf(const JPUIBMMaker& typeControl)
     return typeControl.IsCurrentRightBinding() ? 2 : 0;
 }
 
+// `width` x `height` are logical: the pixels are that times the bitmap's scale.
 wxBitmap Squeezed(const wxBitmap& bitmap, int width, int height)
 {
     wxImage image = bitmap.ConvertToImage();
     if (!image.IsOk() || width <= 0 || height <= 0)
         return bitmap;
-    return wxBitmap(image.Scale(width, height));
+    const double scale = bitmap.GetScaleFactor();
+    const wxSize pixels = ScaledSize(wxSize(width, height), scale);
+    // Averaged, so that the one-pixel lines across the squeezed direction stay.
+    return wxBitmap(image.Scale(pixels.GetWidth(), pixels.GetHeight(), wxIMAGE_QUALITY_HIGH), -1,
+                    scale);
+}
+
+// The booklet picture at `scale`, turned a quarter counter-clockwise `turns` times.
+wxBitmap TurnedPicture(int picture, int turns, double scale)
+{
+    wxBitmap bitmap = Pictures().Bitmap(JPIconStore::BookletPicture(picture), scale);
+    for (int turn = 0; turn < turns; ++turn)
+        bitmap = BmPageAlignGroupControl::RotateBitmap90(bitmap);
+    return bitmap;
 }
 
 } // namespace
@@ -88,26 +103,27 @@ void BmPageAlignGroupControl::UpdateBitmaps()
     const std::vector<AlignPicture> arranged =
         Arrange(alignCase, !options.empty() && options[0] == Middle);
 
-    std::vector<wxBitmap> pictures;
-    for (const AlignPicture& picture : arranged) {
-        wxBitmap bitmap = GetGlobalData()->GetBookletBitmap(picture.picture);
-        for (int turn = 0; turn < alignCase.turns; ++turn)
-            bitmap = RotateBitmap90(bitmap);
-        pictures.push_back(bitmap);
-    }
-    if (alignCase.squeezed) {
-        int width = 0;
-        int height = 0;
-        SqueezedSize(pictures[0].GetWidth(), pictures[0].GetHeight(), width, height);
-        for (wxBitmap& bitmap : pictures)
-            bitmap = Squeezed(bitmap, width, height);
-    }
     const wxString caption = UILanguageManager::Localize1(alignCase.caption);
+    const wxColour background = GetBackgroundColour();
     wxStaticBitmap* slots[] = {m_firstBitmap, m_secondBitmap};
     for (std::size_t i = 0; i < arranged.size(); ++i) {
-        slots[i]->SetBitmap(
-            GetFinalBitmap(pictures[i], arranged[i].zeroCaption ? caption + "=0" : caption,
-                           alignCase.flags, arranged[i].kind, GetBackgroundColour()));
+        const wxString text = arranged[i].zeroCaption ? caption + "=0" : caption;
+        const auto compose = [this, alignCase, arranged, i, text, background](double scale) {
+            wxBitmap picture = TurnedPicture(arranged[i].picture, alignCase.turns, scale);
+            if (alignCase.squeezed) {
+                const wxBitmap first = TurnedPicture(arranged[0].picture, alignCase.turns, scale);
+                int width = 0;
+                int height = 0;
+                SqueezedSize(first.GetLogicalWidth(), first.GetLogicalHeight(), width, height);
+                picture = Squeezed(picture, width, height);
+            }
+            return GetFinalBitmap(picture, text, alignCase.flags, arranged[i].kind, background);
+        };
+        // Composed once at scale 1 for the logical size.
+        const wxBitmap once = compose(1.0);
+        slots[i]->SetBitmap(JPPictureCache::Composed(once.GetSize(), [once, compose](double scale) {
+            return scale == 1.0 ? once : compose(scale);
+        }));
     }
     GetSizer()->Layout();
 }
@@ -122,10 +138,14 @@ wxBitmap BmPageAlignGroupControl::GetFinalBitmap(const wxBitmap& picture, const 
     wxMemoryDC dc;
     dc.SetFont(font);
     const wxSize text = dc.GetTextExtent(caption);
-    const PageAlignPictures::FinalLayout layout = PageAlignPictures::PlanFinal(
-        picture.GetWidth(), picture.GetHeight(), text.GetWidth(), text.GetHeight(), flags, kind);
-    wxBitmap annotated(layout.width, layout.height);
+    const PageAlignPictures::FinalLayout layout =
+        PageAlignPictures::PlanFinal(picture.GetLogicalWidth(), picture.GetLogicalHeight(),
+                                     text.GetWidth(), text.GetHeight(), flags, kind);
+    // Drawn in logical units onto pixels of the picture's scale.
+    wxBitmap annotated;
+    annotated.CreateWithDIPSize(wxSize(layout.width, layout.height), picture.GetScaleFactor());
     dc.SelectObject(annotated);
+    dc.SetFont(font);
     dc.SetBackground(wxBrush(background));
     dc.Clear();
     dc.DrawBitmap(picture, 0, 0, /*useMask=*/true);
@@ -143,5 +163,5 @@ wxBitmap BmPageAlignGroupControl::RotateBitmap90(const wxBitmap& bitmap)
     const wxImage image = bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage();
     if (!image.IsOk())
         return bitmap;
-    return wxBitmap(image.Rotate90(/*clockwise=*/false));
+    return wxBitmap(image.Rotate90(/*clockwise=*/false), -1, bitmap.GetScaleFactor());
 }

@@ -18,7 +18,8 @@ public:
     void UpdateBitmaps();
     wxBitmap GetFinalBitmap(const wxBitmap& picture, const wxString& caption, int flags,
                             PageAlignPictures::GuideKind kind, const wxColour& background);
-    // A quarter turn counter-clockwise; an unchanged copy when the bitmap cannot be turned.
+    // A quarter turn counter-clockwise, at the bitmap's scale; an unchanged copy when the bitmap
+    // cannot be turned.
     static wxBitmap RotateBitmap90(const wxBitmap& bitmap);
 
     // --- BmGroupControlBase ---

@@ -6,6 +6,8 @@
 #include "CNBitmapButton.h"
 
 #include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "UILanguageManager.h"
 
 #include <wx/dcmemory.h>
@@ -68,19 +70,34 @@ CNBitmapButton* BmTypeGroupControl::CreateBitmapButton(int picture, const CStdSt
     wxString caption = UILanguageManager::Localize1(wxString(type));
     if (!binding.empty())
         caption += "(" + UILanguageManager::Localize1(wxString(binding)) + ")";
-    const wxBitmap normal = GetBitmap(picture, nullptr, caption, /*underlined=*/false);
-    auto* button = new CNBitmapButton(this, wxID_ANY, normal, normal.GetSize());
-    button->m_bmpPressed = GetBitmap(picture + 1, button, caption, /*underlined=*/false);
-    button->m_bmpHover = GetBitmap(picture, button, caption, /*underlined=*/true);
+    const wxBitmap normal = GetBundle(picture, caption, /*underlined=*/false).GetBitmapFor(this);
+    auto* button = new CNBitmapButton(this, wxID_ANY, normal, normal.GetLogicalSize());
+    button->m_bmpPressed =
+        GetBundle(picture + 1, caption, /*underlined=*/false).GetBitmapFor(button);
+    button->m_bmpHover = GetBundle(picture, caption, /*underlined=*/true).GetBitmapFor(button);
     return button;
 }
 
 // --- Captioned pictures ---
 
-wxBitmap BmTypeGroupControl::GetBitmap(int picture, CNBitmapButton*, const wxString& caption,
-                                       bool underlined)
+wxBitmapBundle BmTypeGroupControl::GetBundle(int picture, const wxString& caption, bool underlined)
 {
-    const wxBitmap& source = GetGlobalData()->GetBookletBitmap(picture + PictureOffset);
+    const SvgPicture* source = JPIconStore::BookletPicture(picture + PictureOffset);
+    if (source == nullptr)
+        return wxBitmapBundle();
+    const wxSize logical(source->width + CanvasExtra, source->height + CanvasExtra);
+    return JPPictureCache::Composed(logical, [this, picture, caption, underlined](double scale) {
+        return GetBitmap(picture, nullptr, caption, underlined, scale);
+    });
+}
+
+wxBitmap BmTypeGroupControl::GetBitmap(int picture, CNBitmapButton*, const wxString& caption,
+                                       bool underlined, double scale)
+{
+    const wxBitmap& source =
+        scale == 1.0
+            ? GetGlobalData()->GetBookletBitmap(picture + PictureOffset)
+            : Pictures().Bitmap(JPIconStore::BookletPicture(picture + PictureOffset), scale);
     wxMemoryDC dc;
     wxBitmap canvas = DrawTypeBitmap(source, dc, CanvasExtra);
     if (caption.empty())
@@ -90,7 +107,9 @@ wxBitmap BmTypeGroupControl::GetBitmap(int picture, CNBitmapButton*, const wxStr
 
 wxBitmap BmTypeGroupControl::DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra)
 {
-    wxBitmap canvas(source.GetWidth() + extra, source.GetHeight() + extra);
+    wxBitmap canvas;
+    canvas.CreateWithDIPSize(source.GetLogicalSize() + wxSize(extra, extra),
+                             source.GetScaleFactor());
     dc.SelectObject(canvas);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -103,8 +122,8 @@ wxBitmap BmTypeGroupControl::DrawBitmapAndTextForMac(const wxBitmap& source, wxM
                                                      const wxString& caption, bool underlined)
 {
     wxBitmap canvas = source;
-    const int width = canvas.GetWidth();
-    const int height = canvas.GetHeight();
+    const int width = canvas.GetLogicalWidth();
+    const int height = canvas.GetLogicalHeight();
     wxString text = caption;
     const bool broken = UIBase::SetTwoLines(this, text, width, /*fillLeft=*/false);
 

@@ -2,6 +2,8 @@
 
 #include "BmGroupControlBase.h"
 
+#include <wx/bmpbndl.h>
+
 #include <vector>
 
 class CNBitmapButton;
@@ -31,9 +33,12 @@ public:
     CNBitmapButton* CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
                                        const CStdStr<wchar_t>& binding);
     // The booklet picture picture + 4 on a canvas 5 pixels larger, the caption drawn in near its
-    // bottom (broken into lines when it is wider than the canvas).
+    // bottom (broken into lines when it is wider than the canvas). Drawn in logical units onto
+    // pixels of `scale`, with the picture at that scale.
     wxBitmap GetBitmap(int picture, CNBitmapButton* button, const wxString& caption,
-                       bool underlined);
+                       bool underlined, double scale = 1.0);
+    // The same composed once per display scale.
+    wxBitmapBundle GetBundle(int picture, const wxString& caption, bool underlined);
     wxBitmap DrawBitmapAndTextForMac(const wxBitmap& source, wxMemoryDC& dc,
                                      const wxString& caption, bool underlined);
     wxBitmap DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra);

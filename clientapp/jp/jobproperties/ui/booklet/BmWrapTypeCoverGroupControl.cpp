@@ -5,7 +5,8 @@
 
 #include "CNBitmapButton.h"
 
-#include "JPCtrlData.h"
+#include "JPIconStore.h"
+#include "JPPictureCache.h"
 #include "UILanguageManager.h"
 
 #include <wx/dcmemory.h>
@@ -17,12 +18,13 @@ namespace {
 constexpr int PreparedButton = 0;
 constexpr int NotPreparedButton = 1;
 
-void SetBitmaps(CNBitmapButton* button, const wxBitmap& normal, const wxBitmap& selected)
+void SetBitmaps(CNBitmapButton* button, const wxBitmapBundle& normal,
+                const wxBitmapBundle& selected)
 {
-    button->m_bmpNormal = normal;
-    button->m_bmpDisabled = normal;
-    button->m_bmpPressed = selected;
-    button->m_bmpHover = selected;
+    button->m_bmpNormal = normal.GetBitmapFor(button);
+    button->m_bmpDisabled = button->m_bmpNormal;
+    button->m_bmpPressed = selected.GetBitmapFor(button);
+    button->m_bmpHover = button->m_bmpPressed;
     button->RestoreBitmap();
     button->Refresh();
 }
@@ -60,22 +62,33 @@ void BmWrapTypeCoverGroupControl::UpdateButtons()
     m_typeControl->GetControlSetting(setting);
     const int index = m_typeControl->GetIndexFromOptionKey(setting);
     const int cell = BookletPagePictures::PictureCell(index);
-    const wxBitmap plain = GetBitmap(2 * cell, nullptr, wxString(), /*underlined=*/false);
-    const wxBitmap selected = GetBitmap(2 * cell + 1, nullptr, wxString(), /*underlined=*/false);
+    const wxBitmapBundle plain = GetBundle(2 * cell, wxString(), /*underlined=*/false);
+    const wxBitmapBundle selected = GetBundle(2 * cell + 1, wxString(), /*underlined=*/false);
     const bool defined = IsCoverDefined();
-    const wxBitmap selectedArrow = GetArrowBitmap(selected, cell);
-    SetBitmaps(m_buttons[PreparedButton], defined ? selectedArrow : GetArrowBitmap(plain, cell),
+    const wxBitmapBundle selectedArrow = GetArrowBundle(selected, cell);
+    SetBitmaps(m_buttons[PreparedButton], defined ? selectedArrow : GetArrowBundle(plain, cell),
                selectedArrow);
     SetBitmaps(m_buttons[NotPreparedButton], defined ? plain : selected, selected);
 }
 
+wxBitmapBundle BmWrapTypeCoverGroupControl::GetArrowBundle(const wxBitmapBundle& picture, int cell)
+{
+    if (!picture.IsOk())
+        return picture;
+    return JPPictureCache::Composed(picture.GetDefaultSize(), [this, picture, cell](double scale) {
+        return GetArrowBitmap(JPPictureCache::BitmapAtScale(picture, scale), cell);
+    });
+}
+
 wxBitmap BmWrapTypeCoverGroupControl::GetArrowBitmap(const wxBitmap& picture, int cell)
 {
-    const wxBitmap& arrow =
-        GetGlobalData()->GetBookletBitmap(BookletPagePictures::ArrowPicture(cell));
+    const double scale = picture.GetScaleFactor();
+    const wxBitmap& arrow = Pictures().Bitmap(
+        JPIconStore::BookletPicture(BookletPagePictures::ArrowPicture(cell)), scale);
     const BookletPagePictures::ArrowPlace place =
-        BookletPagePictures::PlaceArrow(cell, picture.GetWidth(), arrow.GetWidth());
-    wxBitmap canvas(picture.GetWidth(), picture.GetHeight());
+        BookletPagePictures::PlaceArrow(cell, picture.GetLogicalWidth(), arrow.GetLogicalWidth());
+    wxBitmap canvas;
+    canvas.CreateWithDIPSize(picture.GetLogicalSize(), scale);
     {
         wxMemoryDC dc(canvas);
         dc.SetBackground(*wxWHITE_BRUSH);

@@ -15,8 +15,10 @@ public:
 
     // Both buttons' bitmaps from the current type and cover switch.
     void UpdateButtons();
-    // The picture with the cover arrow of the cell's binding drawn in.
+    // The picture with the cover arrow of the cell's binding drawn in, at the picture's scale.
     wxBitmap GetArrowBitmap(const wxBitmap& picture, int cell);
+    // The same composed once per display scale.
+    wxBitmapBundle GetArrowBundle(const wxBitmapBundle& picture, int cell);
 
     // --- BmTypeGroupControl ---
 

@@ -20,27 +20,36 @@ JPUIBitmapButtons::JPUIBitmapButtons(long session, wxWindow* parent, const CStdS
     : JPUIBaseControl(session, parent, key, label, style)
 {}
 
-void JPUIBitmapButtons::CreateButtons(const std::vector<CStdStr<wchar_t>>& keys,
-                                      const std::vector<wxBitmap>& pictures)
+void JPUIBitmapButtons::CreateBundleButtons(const std::vector<CStdStr<wchar_t>>& keys,
+                                            const std::vector<wxBitmapBundle>& pictures)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const wxBitmap& picture = pictures[i];
-        const wxSize size = picture.GetSize();
-        CNBitmapButton* button = CreateButton(NewId(), size, keys[i], picture);
+        const wxBitmapBundle& picture = pictures[i];
+        const wxSize size = picture.GetDefaultSize();
+        CNBitmapButton* button = CreateButton(NewId(), size, keys[i], picture.GetBitmapFor(this));
         const wxColour background = button->GetBackgroundColour();
-        button->m_bmpNormal =
-            CNBitmapButton::GetBitmapWithRect(size, *wxWHITE, picture, wxNullBitmap, RECT_ROUND);
-        button->m_bmpPressed = CNBitmapButton::GetBitmapWithRect(size, *wxLIGHT_GREY, picture,
-                                                                 wxNullBitmap, RECT_SUNKEN);
-        button->m_bmpHover = CNBitmapButton::GetBitmapWithRect(size, *wxLIGHT_GREY, picture,
-                                                               wxNullBitmap, RECT_ROUND);
-        button->m_bmpDisabled =
-            CNBitmapButton::GetBitmapWithRect(size, background, picture, wxNullBitmap, RECT_ROUND);
+        const auto framed = [&](const wxColour& ground, RECT_TYPE type) {
+            return CNBitmapButton::GetBundleWithRect(size, ground, picture, type)
+                .GetBitmapFor(button);
+        };
+        button->m_bmpNormal = framed(*wxWHITE, RECT_ROUND);
+        button->m_bmpPressed = framed(*wxLIGHT_GREY, RECT_SUNKEN);
+        button->m_bmpHover = framed(*wxLIGHT_GREY, RECT_ROUND);
+        button->m_bmpDisabled = framed(background, RECT_ROUND);
         button->RestoreBitmap();
         row->Add(button, 0, wxRIGHT | wxTOP | wxBOTTOM, 2);
     }
     AddSizer(row, 0, 0);
+}
+
+void JPUIBitmapButtons::CreateButtons(const std::vector<CStdStr<wchar_t>>& keys,
+                                      const std::vector<wxBitmap>& pictures)
+{
+    std::vector<wxBitmapBundle> bundles;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        bundles.push_back(wxBitmapBundle::FromBitmap(pictures[i]));
+    CreateBundleButtons(keys, bundles);
 }
 
 CNBitmapButton* JPUIBitmapButtons::CreateButton(int id, const wxSize& size,

@@ -3,6 +3,7 @@
 #include "JPUIBaseControl.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 #include <vector>
 
@@ -20,7 +21,11 @@ public:
     JPUIBitmapButtons(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                       const CStdStr<wchar_t>& label, int style);
 
-    // One button per key with the picture of the same position (`pictures` covers `keys`).
+    // One button per key with the picture of the same position (`pictures` covers `keys`),
+    // framed for each state and composed at the display's scale.
+    void CreateBundleButtons(const std::vector<CStdStr<wchar_t>>& keys,
+                             const std::vector<wxBitmapBundle>& pictures);
+    // The same from 1x bitmaps.
     void CreateButtons(const std::vector<CStdStr<wchar_t>>& keys,
                        const std::vector<wxBitmap>& pictures);
     CNBitmapButton* CreateButton(int id, const wxSize& size, const CStdStr<wchar_t>& key,

@@ -81,14 +81,14 @@ void JPUINUp::CreatePageOrderBitmaps()
 {
     std::vector<CStdStr<wchar_t>> tokens;
     std::vector<CStdStr<wchar_t>> tips;
-    std::vector<wxBitmap> pictures;
+    std::vector<wxBitmapBundle> pictures;
     JPCtrlData& control = *GetGlobalData();
     for (int order = 0; order < PageOrderCount; ++order) {
         tokens.push_back(GetOptionKeyFromPageOrderIndex(order));
         tips.push_back(Localized(OrderTips[order]));
-        pictures.push_back(control.GetCommonBitmap(FirstOrderBitmap + order));
+        pictures.push_back(control.GetCommonBundle(FirstOrderBitmap + order));
     }
-    m_pPageOrder->CreateButtons(tokens, pictures);
+    m_pPageOrder->CreateBundleButtons(tokens, pictures);
     m_pPageOrder->SetButtonsToolTip(tips);
 }
 

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 
 JPGroupPanelHeader::JPGroupPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title,
-                                       const wxBitmap& picture, const wxFont& font,
+                                       const wxBitmapBundle& picture, const wxFont& font,
                                        const wxColour& colour)
     : JPPanelHeader(parent, title, picture, font, colour, wxNO_BORDER)
 {

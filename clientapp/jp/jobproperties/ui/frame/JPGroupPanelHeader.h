@@ -8,8 +8,8 @@
 class JPGroupPanelHeader : public JPPanelHeader
 {
 public:
-    JPGroupPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title, const wxBitmap& picture,
-                       const wxFont& font, const wxColour& colour);
+    JPGroupPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title,
+                       const wxBitmapBundle& picture, const wxFont& font, const wxColour& colour);
 
     int GetTopBorder() const override; // 0
     void OnButton(wxCommandEvent& event) override;

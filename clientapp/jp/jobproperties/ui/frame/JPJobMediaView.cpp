@@ -2,7 +2,9 @@
 
 #include "JPCtrlData.h"
 #include "JPFrameServices.h"
+#include "JPIconStore.h"
 #include "JPJobPageInfo.h"
+#include "JPPictureCache.h"
 #include "PAGEINFO.h"
 #include "PageSheetGeometry.h"
 #include "PageSidePainter.h"
@@ -74,8 +76,8 @@ void JPJobMediaView::SetMixedMediaViewSize()
     wxSize size(0, 0);
     for (int entry = 1; m_pageInfo->SetMixedMediaPageInfo(entry, /*sizesOnly=*/true); ++entry) {
         const PAGEINFO& page = m_pageInfo->GetMixedMediaPageInfo();
-        const bool repeats = entry > 1 && page.pageSizeName == sizeName &&
-                             page.duplex == duplex && page.mixedMediaKind == kind;
+        const bool repeats = entry > 1 && page.pageSizeName == sizeName && page.duplex == duplex &&
+                             page.mixedMediaKind == kind;
         if (!repeats) {
             size = GetPageBitmapSize(page);
             sizeName = page.pageSizeName;
@@ -144,22 +146,25 @@ int JPJobMediaView::DrawPageOverview(wxDC& dc, const wxSize& client, wxRect& rec
 void JPJobMediaView::DrawPage(wxDC& dc, const wxPoint& origin, const PAGEINFO& page)
 {
     wxPoint position = origin;
-    const wxBitmap front = GetPageBitmap(page, /*back=*/false);
+    // The sides are drawn for the pixels of the window's display.
+    const double scale = dc.GetContentScaleFactor();
+    const wxBitmap front = GetPageBitmap(page, /*back=*/false, scale);
     DrawPageBitmap(dc, front, position);
     if (page.duplex != 0) {
         position.x += PageSheetGeometry::SideGapPx;
-        DrawPageBitmap(dc, GetPageBitmap(page, /*back=*/true), position);
+        DrawPageBitmap(dc, GetPageBitmap(page, /*back=*/true, scale), position);
     }
     if (page.rangeText == NoCaption)
         return;
     PageCaption caption = GetCaption(page);
     const int width = SetStringFitWidth(dc, position.x - origin.x, caption.text);
     const int textX = (origin.x + position.x - width) / 2;
-    dc.DrawText(caption.text, textX, origin.y + front.GetHeight() + PageCaption::TextGapPx);
+    const int bottom = origin.y + front.GetLogicalHeight();
+    dc.DrawText(caption.text, textX, bottom + PageCaption::TextGapPx);
     if (caption.hasMarker)
-        dc.DrawBitmap(GetGlobalData()->GetCommonBitmap(InsertMarker),
-                      caption.GetMarkerX(textX, width),
-                      origin.y + front.GetHeight() + PageCaption::MarkerGapPx, /*useMask=*/false);
+        dc.DrawBitmap(Pictures().Bitmap(JPIconStore::CommonPicture(InsertMarker), scale),
+                      caption.GetMarkerX(textX, width), bottom + PageCaption::MarkerGapPx,
+                      /*useMask=*/false);
 }
 
 PageCaption JPJobMediaView::GetCaption(const PAGEINFO& page) const
@@ -176,27 +181,29 @@ PageCaption JPJobMediaView::GetCaption(const PAGEINFO& page) const
     return PageCaption::Plain(description.c_str());
 }
 
-wxBitmap JPJobMediaView::GetPageBitmap(const PAGEINFO& page, bool back) const
+wxBitmap JPJobMediaView::GetPageBitmap(const PAGEINFO& page, bool back, double scale) const
 {
     const wxSize side = PageSheetGeometry::GetSideSize(page);
     // A paper size the model cannot measure still gets a (one-pixel) picture.
-    wxBitmap bitmap(std::max(side.GetWidth(), 1), std::max(side.GetHeight(), 1), 24);
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(wxSize(std::max(side.GetWidth(), 1), std::max(side.GetHeight(), 1)),
+                             scale, 24);
     {
         wxMemoryDC dc(bitmap);
         // Pixel pictures: GTK's Cairo would blend the corners, slopes and holes into grey.
         if (wxGraphicsContext* context = dc.GetGraphicsContext())
             context->SetAntialiasMode(wxANTIALIAS_NONE);
-        DrawSide(dc, side, page, back);
+        DrawSide(dc, side, page, back, scale);
     }
     return bitmap;
 }
 
-void JPJobMediaView::DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO& page,
-                              bool back) const
+void JPJobMediaView::DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO& page, bool back,
+                              double scale) const
 {
     dc.SetBackground(wxBrush(Background));
     dc.Clear();
-    PageSidePainter painter(dc, side);
+    PageSidePainter painter(dc, side, scale);
     if (PageSheetGeometry::IsTabSheet(page)) {
         dc.SetBrush(wxBrush(TabColour));
         painter.DrawTabBorder(page.duplex, back, PageSheetGeometry::DefaultTabTop);
@@ -207,9 +214,9 @@ void JPJobMediaView::DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO
     painter.DrawBorder(page.duplex, back);
     painter.DrawMediaType(page, back);
     if (!PageSheetGeometry::IsInsertSheet(page)) {
-        const wxRect content =
-            painter.DrawContent(GetGlobalData()->GetCommonBitmap(ContentPicture),
-                                PageSheetGeometry::IsContentTurned(page, back));
+        const wxRect content = painter.DrawContent(
+            Pictures().Bitmap(JPIconStore::CommonPicture(ContentPicture), scale),
+            PageSheetGeometry::IsContentTurned(page, back));
         painter.DrawImageShift(PageSheetGeometry::GetShiftFrame(content),
                                back ? page.backImageShift : page.frontImageShift);
     }
@@ -221,11 +228,11 @@ void JPJobMediaView::DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO
 void JPJobMediaView::DrawPageBitmap(wxDC& dc, const wxBitmap& bitmap, wxPoint& position)
 {
     dc.DrawBitmap(bitmap, position, /*useMask=*/bitmap.GetMask() != nullptr);
-    position.x += bitmap.GetWidth();
+    position.x += bitmap.GetLogicalWidth();
 }
 
 int JPJobMediaView::SetStringFitWidth(wxDC& dc, int maxWidth, wxString& text)
 {
-    return PageCaption::FitWidth([&dc](const wxString& t) { return dc.GetTextExtent(t).GetWidth(); },
-                                 maxWidth, text);
+    return PageCaption::FitWidth(
+        [&dc](const wxString& t) { return dc.GetTextExtent(t).GetWidth(); }, maxWidth, text);
 }

@@ -58,10 +58,10 @@ public:
     int DrawPageOverview(wxDC& dc, const wxSize& client, wxRect& rect);
     // One entry at `origin`: front, back for duplex, and the caption under them.
     void DrawPage(wxDC& dc, const wxPoint& origin, const PAGEINFO& page);
-    // The picture of one side.
-    wxBitmap GetPageBitmap(const PAGEINFO& page, bool back) const;
+    // The picture of one side, drawn in logical units onto pixels of `scale`.
+    wxBitmap GetPageBitmap(const PAGEINFO& page, bool back, double scale = 1.0) const;
     // Draws the bitmap at `position` (through its mask, when it has one) and moves `position`
-    // past it.
+    // past its logical width.
     static void DrawPageBitmap(wxDC& dc, const wxBitmap& bitmap, wxPoint& position);
     // PageCaption::FitWidth in the context's present font.
     static int SetStringFitWidth(wxDC& dc, int maxWidth, wxString& text);
@@ -69,7 +69,8 @@ public:
     PageCaption GetCaption(const PAGEINFO& page) const;
 
 private:
-    void DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO& page, bool back) const;
+    void DrawSide(wxMemoryDC& dc, const wxSize& side, const PAGEINFO& page, bool back,
+                  double scale) const;
 
     JPJobPageInfo* m_pageInfo; // not owned
     long m_session;

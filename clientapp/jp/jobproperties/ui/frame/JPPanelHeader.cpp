@@ -2,6 +2,7 @@
 
 #include "CNArrowBitmap.h"
 #include "CNBitmapButton.h"
+#include "JPPictureCache.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -23,8 +24,7 @@ const wxSize MinimumSize(20, 24);
 
 JPPanelHeader::JPPanelHeader(wxWindow* parent, const CStdStr<wchar_t>& title,
                              const wxBitmapBundle& picture, const wxFont& font,
-                             const wxColour& colour,
-                             int style)
+                             const wxColour& colour, int style)
     : UIBase(parent, wxEmptyString, wxID_ANY, wxDefaultPosition, wxDefaultSize,
              style | wxTAB_TRAVERSAL),
       m_title(title), m_pictures(picture),
@@ -126,12 +126,21 @@ void JPPanelHeader::DrawBackground(wxDC& dc, int& x)
         return;
     }
     const int width = GetClientSize().GetWidth();
-    const wxBitmap stretched(
-        m_picture.ConvertToImage().Scale(std::max(width, 1), m_picture.GetHeight()));
-    dc.DrawBitmap(stretched, 0, 0, /*useMask=*/true);
+    dc.DrawBitmap(GetStretchedPicture(width), 0, 0, /*useMask=*/true);
     dc.SetPen(wxPen(PictureLineColour, 1, wxPENSTYLE_SOLID));
     const int top = GetTopBorder();
     dc.DrawLine(0, top, width, top);
+}
+
+wxBitmap JPPanelHeader::GetStretchedPicture(int width) const
+{
+    const double scale = GetDPIScaleFactor();
+    const wxBitmap source = JPPictureCache::BitmapAtScale(m_pictures, scale);
+    if (!source.IsOk())
+        return source;
+    const wxSize pixels = ScaledSize(wxSize(std::max(width, 1), source.GetLogicalHeight()), scale);
+    return wxBitmap(source.ConvertToImage().Scale(pixels.GetWidth(), pixels.GetHeight()), -1,
+                    scale);
 }
 
 bool JPPanelHeader::HasStatusline() const

@@ -43,6 +43,10 @@ public:
 
     // --- Overridable ---
 
+    // The picture stretched to `width` at its logical height, from the pixels of the display's
+    // scale (marked with it).
+    wxBitmap GetStretchedPicture(int width) const;
+
     // Draws the picture; x is where the title starts and moves past an icon.
     virtual void DrawBackground(wxDC& dc, int& x);
     virtual bool HasStatusline() const; // [false] a grey rule follows the title
@@ -70,8 +74,8 @@ protected:
     void ToggleParent();
 
     CStdStr<wchar_t> m_title;
-    wxBitmapBundle m_pictures; // the icon drawn beside a status line, at the display's scale
-    wxBitmap m_picture;        // scale 1: the background stretched across the header
+    wxBitmapBundle m_pictures; // drawn at the display's scale: icon or stretched background
+    wxBitmap m_picture;        // scale 1
     wxFont m_font;
     wxColour m_colour;
     wxColour m_bgColour; // the window's own background, the arrow button's too

@@ -50,7 +50,7 @@ JPUIJobOverview::JPUIJobOverview(long session, wxWindow* parent, bool pageAreaOp
     grid->AddGrowableCol(0, 1);
     SetSizer(grid);
     m_header = new JPJobOverviewPanelHeader(this, Tr("Job View").ToStdWstring(),
-                                            GetGlobalData()->GetCommonBitmap(HeaderPicture),
+                                            GetGlobalData()->GetCommonBundle(HeaderPicture),
                                             JobViewFonts::JobName(), HeaderTitleColour, 0);
     grid->Add(m_header, wxSizerFlags(1).Expand());
     grid->Add(0, 0);

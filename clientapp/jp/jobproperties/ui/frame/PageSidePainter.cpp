@@ -4,6 +4,7 @@
 #include "CUPaintDC.h"
 #include "ImageShiftMarks.h"
 #include "JPCtrlData.h"
+#include "JPPictureCache.h"
 #include "JPUIBase.h"
 #include "PAGEINFO.h"
 #include "PageSheetGeometry.h"
@@ -78,7 +79,7 @@ wxBitmap PageSidePainter::MaskedPicture(const wxBitmap& picture, bool turned)
     if (turned)
         image = image.Rotate180();
     image.SetMaskColour(MaskColour.Red(), MaskColour.Green(), MaskColour.Blue());
-    return wxBitmap(image);
+    return wxBitmap(image, -1, picture.GetScaleFactor());
 }
 
 void PageSidePainter::DrawTabBorder(int duplex, bool back, int tabTop)
@@ -135,7 +136,7 @@ void PageSidePainter::DrawMediaType(const PAGEINFO& page, bool back)
 
 wxRect PageSidePainter::DrawContent(const wxBitmap& content, bool turned)
 {
-    const wxRect rect = PageSheetGeometry::GetContentRect(m_side, content.GetSize());
+    const wxRect rect = PageSheetGeometry::GetContentRect(m_side, content.GetLogicalSize());
     m_dc.DrawBitmap(MaskedPicture(content, turned), rect.GetTopLeft(), /*useMask=*/true);
     return rect;
 }
@@ -152,7 +153,8 @@ void PageSidePainter::DrawImageShift(const wxRect& frame, int shift)
     for (const PixelLine& side : marks.sides)
         DrawPixelLine(m_dc, side);
     if (marks.cornerPicture != 0) {
-        const wxBitmap corner = JPCtrlData::LoadJPBitmap(marks.cornerPicture);
+        const wxBitmap corner =
+            JPPictureCache::BitmapAtScale(JPCtrlData::LoadJPBundle(marks.cornerPicture), m_scale);
         m_dc.DrawBitmap(MaskedPicture(corner, /*turned=*/false), marks.markerAt, true);
     } else if (marks.arrowDirection != 0) {
         CNArrowBitmap::DrawArrow(m_dc, marks.arrowDirection,

@@ -15,7 +15,10 @@ class wxMemoryDC;
 class PageSidePainter
 {
 public:
-    PageSidePainter(wxMemoryDC& dc, const wxSize& side) : m_dc(dc), m_side(side) {}
+    // `side` is logical; the bitmap's pixels are that times `scale`.
+    PageSidePainter(wxMemoryDC& dc, const wxSize& side, double scale = 1.0)
+        : m_dc(dc), m_side(side), m_scale(scale)
+    {}
 
     // The sheet with its tab, filled with the context's brush, outlined in black; clips to it.
     void DrawTabBorder(int duplex, bool back, int tabTop);
@@ -23,7 +26,8 @@ public:
     void DrawBorder(int duplex, bool back);
     // Stripes, strokes or the colour of the page's media type.
     void DrawMediaType(const PAGEINFO& page, bool back);
-    // The page content centred (upside down when turned), through its mask; its rectangle.
+    // The page content centred (upside down when turned), through its mask; its (logical)
+    // rectangle.
     wxRect DrawContent(const wxBitmap& content, bool turned);
     void DrawImageShift(const wxRect& frame, int shift);
     // Staples and holes in the context's present pen (and brush, for the holes).
@@ -33,7 +37,7 @@ public:
     // A line in the present pen's colour, pixel for pixel where it is level, upright or at 45
     // degrees; its end pixel left out.
     static void DrawPixelLine(wxDC& dc, const PixelLine& line);
-    // The picture with light grey (240, 240, 240) as its transparent colour.
+    // The picture with light grey (240, 240, 240) as its transparent colour, at its scale.
     static wxBitmap MaskedPicture(const wxBitmap& picture, bool turned);
 
 private:
@@ -41,4 +45,5 @@ private:
 
     wxMemoryDC& m_dc;
     wxSize m_side;
+    double m_scale; // of the side's bitmap and the pictures drawn into it
 };

@@ -68,7 +68,7 @@ bool JPGroupPanelBase::GetShowOverview() const
 
 void JPGroupPanelBase::CreateTitle(long)
 {
-    const wxBitmap& bitmap = GetGlobalData()->GetCommonBitmap(HeaderBitmap);
+    const wxBitmapBundle bitmap = GetGlobalData()->GetCommonBundle(HeaderBitmap);
     const wxFont font(HeaderFontPt, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
                       /*underlined=*/false, UIResourceManager::GetUIFontName(),
                       UIResourceManager::GetUIFontEncoding());

@@ -47,9 +47,56 @@ const PipelineRow PipelineRows[] = {
 };
 
 // The tops of the CMYK, Spot and Black rows below the top of the columns, for a row pitch h.
-int CMYKRowTop(int h) { return h + 60; }
-int SpotRowTop(int h) { return 2 * h + 100; }
-int BlackRowTop(int h) { return 3 * h + 140; }
+int CMYKRowTop(int h)
+{
+    return h + 60;
+}
+int SpotRowTop(int h)
+{
+    return 2 * h + 100;
+}
+int BlackRowTop(int h)
+{
+    return 3 * h + 140;
+}
+
+// The pipes into the first two radio buttons come down through the caption's line, each in a
+// filler 12 pixels wide from one pixel right of its button's left edge. The caption's leading
+// blanks are made just enough to put it past the first pipe, and the first button is widened
+// until the caption ends before the second pipe.
+void PlaceCaptionBetweenPipes(JPUIBase& radios)
+{
+    constexpr int PipeEnd = 13 + 3; // the filler's right edge and a gap, from the button's left
+    wxSizer* sizer = radios.GetSizer();
+    wxWindow* first = radios.GetUIHandle(radios.GetUIId());
+    wxWindow* second = radios.GetUIHandle(radios.GetUIId() + 1);
+    wxStaticText* caption = nullptr;
+    for (wxWindow* child : radios.GetChildren()) {
+        if (caption == nullptr)
+            caption = dynamic_cast<wxStaticText*>(child);
+    }
+    if (sizer == nullptr || first == nullptr || second == nullptr || caption == nullptr)
+        return;
+    // Laid out at its own size to find the places; its minimum is left to the dialog's layout.
+    const auto layOut = [&radios, sizer] {
+        radios.InvalidateBestSize();
+        radios.SetSize(sizer->GetMinSize());
+        radios.Layout();
+    };
+    layOut();
+    const wxString name = caption->GetLabel().Strip(wxString::leading);
+    wxString blanks;
+    while (caption->GetPosition().x + caption->GetTextExtent(blanks).GetWidth() <
+           first->GetPosition().x + PipeEnd)
+        blanks += ' ';
+    caption->SetLabel(blanks + name);
+    layOut();
+    const int missing = caption->GetRect().GetRight() + 3 - second->GetPosition().x;
+    if (missing <= 0)
+        return;
+    first->SetMinSize(wxSize(first->GetBestSize().GetWidth() + missing, -1));
+    layOut();
+}
 
 // Sizers take no negative borders: an item that does not fit above its row follows the one
 // before it directly.
@@ -146,8 +193,10 @@ JPUIBase* TintwellExpertDlg::CreateSeparationRadios()
     (void)Model()->GetControlOptionKeys(Keys::RGBSep, options);
     if (options.size() > 1 && options[0] == L"SEPOUT" && names.size() > 1)
         std::swap(names[0], names[1]);
-    return new JPUIRadioButton(m_nSession, this, Keys::RGBSep, L"        " + name, names,
-                               ComboBoxStyle, 0);
+    auto* radios = new JPUIRadioButton(m_nSession, this, Keys::RGBSep, L"        " + name, names,
+                                       ComboBoxStyle, 0);
+    PlaceCaptionBetweenPipes(*radios);
+    return radios;
 }
 
 void TintwellExpertDlg::AddItem(wxBoxSizer* column, JPUIBase* item, int flag, int border)

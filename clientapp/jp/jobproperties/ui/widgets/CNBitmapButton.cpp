@@ -1,6 +1,7 @@
 #include "CNBitmapButton.h"
 
 #include "CNArrowBitmap.h"
+#include "JPPictureCache.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -303,19 +304,20 @@ wxBitmap CNBitmapButton::GetBitmapOnClearGround(const wxSize& logical, const wxB
 
 wxBitmap CNBitmapButton::GetBitmapWithRect(const wxSize& size, const wxColour& background,
                                            const wxBitmap& centre, const wxBitmap& corner,
-                                           RECT_TYPE type)
+                                           RECT_TYPE type, double scale)
 {
-    wxBitmap composed(size);
+    wxBitmap composed;
+    composed.CreateWithDIPSize(size, scale);
     {
         wxMemoryDC dc(composed);
         dc.SetBackground(wxBrush(background));
         dc.Clear();
         if (corner.IsOk())
-            dc.DrawBitmap(corner, size.GetWidth() - corner.GetWidth() - CornerInsetPx,
+            dc.DrawBitmap(corner, size.GetWidth() - corner.GetLogicalWidth() - CornerInsetPx,
                           CornerInsetPx, /*useMask=*/true);
         if (centre.IsOk())
-            dc.DrawBitmap(centre, (size.GetWidth() - centre.GetWidth()) / 2,
-                          (size.GetHeight() - centre.GetHeight()) / 2, /*useMask=*/true);
+            dc.DrawBitmap(centre, (size.GetWidth() - centre.GetLogicalWidth()) / 2,
+                          (size.GetHeight() - centre.GetLogicalHeight()) / 2, /*useMask=*/true);
         if (type == RECT_ROUND) {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.SetPen(wxPen(GetRoundFrameColour(background)));
@@ -327,4 +329,13 @@ wxBitmap CNBitmapButton::GetBitmapWithRect(const wxSize& size, const wxColour& b
         }
     }
     return composed;
+}
+
+wxBitmapBundle CNBitmapButton::GetBundleWithRect(const wxSize& size, const wxColour& background,
+                                                 const wxBitmapBundle& centre, RECT_TYPE type)
+{
+    return JPPictureCache::Composed(size, [=](double scale) {
+        return GetBitmapWithRect(size, background, JPPictureCache::BitmapAtScale(centre, scale),
+                                 wxNullBitmap, type, scale);
+    });
 }

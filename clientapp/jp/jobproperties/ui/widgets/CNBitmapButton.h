@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/control.h>
 #include <wx/timer.h>
 
@@ -55,10 +56,16 @@ public:
     const wxBitmap& GetShownBitmap() const { return m_shown; }
 
     // A bitmap of `size` on `background`: the corner bitmap at the top right (2 pixels in), the
-    // centre bitmap centred, both with their masks, then the frame of `type`.
+    // centre bitmap centred, both with their masks, then the frame of `type`. `size` is logical;
+    // at a `scale` other than 1 the pictures are that scale's and the result is drawn in logical
+    // units onto pixels of that scale, marked with it.
     static wxBitmap GetBitmapWithRect(const wxSize& size, const wxColour& background,
                                       const wxBitmap& centre, const wxBitmap& corner,
-                                      RECT_TYPE type);
+                                      RECT_TYPE type, double scale = 1.0);
+    // The same for a picture given as a bundle: composed once per display scale from the
+    // picture's pixels at that scale.
+    static wxBitmapBundle GetBundleWithRect(const wxSize& size, const wxColour& background,
+                                            const wxBitmapBundle& centre, RECT_TYPE type);
     // The same bitmap without frame on a transparent ground, for a picture beside a themed
     // background: GTK paints a window's background from its theme, which need not be the
     // colour the window reports.
