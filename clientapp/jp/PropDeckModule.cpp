@@ -1,10 +1,12 @@
 // The module's code lives in its layer libraries (see CMakeLists.txt beside this file); this
 // file installs the window layers into the runtime for the module's life: every UI session gets
 // its UI state and, once the toolkit runs on a display, its job-properties window, its
-// constraint dialogs and the custom page size dialog of its page-size controls.
+// constraint dialogs and the custom page size dialog of its page-size controls; a host that embeds
+// a settings summary gets a summary list.
 #include "JPDlgConstraintFactory.h"
 #include "JPFrameFactory.h"
 #include "JPJobMediaDialogs.h"
+#include "JPSummaryUIFactory.h"
 #include "JPUIConfigFactory.h"
 
 namespace {
@@ -13,5 +15,6 @@ JPUIConfigFactory g_uiStateFactory;
 JPFrameFactory g_windowFactory;
 JPDlgConstraintFactory g_constraintDialogs;
 JPJobMediaDialogs g_mediaDialogs;
+JPSummaryUIFactory g_summaryPanels;
 
 } // namespace
