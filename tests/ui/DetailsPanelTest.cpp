@@ -411,7 +411,9 @@ TEST_F(DetailsPanelTest, LeavingAndComingBackKeepsTheScrollPosition)
 
 TEST_F(DetailsPanelTest, ScreenshotWithAnOpenAndAClosedGroup)
 {
-    JPFrame& frame = Open(ThreeNamedJobs());
+    JPFrame& frame = Open({{L"101", L"Annual report", {{L"PageSize", L"A4"}}},
+                           {L"102", L"Brochure", {{L"PageSize", L"Letter"}}},
+                           {L"103", L"Flyer", {}}});
     ShowDetails(frame);
     JPSummaryUI& summary = Summary(frame);
     CNVerticalHeaderCtrl* header = summary.GetHeaderCtrl();
@@ -424,6 +426,8 @@ TEST_F(DetailsPanelTest, ScreenshotWithAnOpenAndAClosedGroup)
     PumpEvents();
     EXPECT_FALSE(summary.IsGroupOpen(1));
     EXPECT_TRUE(summary.IsGroupOpen(2));
+    EXPECT_EQ(Cell(summary, L"*PageSize", 0), "A4");
+    EXPECT_EQ(Cell(summary, L"*PageSize", 2), "") << "a job without the setting";
     EXPECT_TRUE(SaveScreenshot(frame, "details-panel-open-and-closed-group"));
 }
 
