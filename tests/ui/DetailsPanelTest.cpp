@@ -369,6 +369,23 @@ TEST_F(DetailsPanelTest, NoArrowAndNoEditWhereThePermissionIsFalse)
     hook.CheckUnmetExpectations();
 }
 
+// On purpose: a text the model cannot give keeps the cell, but the permission is computed again.
+TEST_F(DetailsPanelTest, CellWithoutAModelValueKeepsItsTextAndLosesItsArrow)
+{
+    JPFrame& frame = Open(ThreeNamedJobs());
+    ShowDetails(frame);
+    JPDetailsControls& details = Details(frame);
+    JPSummaryUI& summary = Summary(frame);
+    const int row = RowOf(summary, L"*QnEdgeMargin");
+    ASSERT_TRUE(summary.IsAllowedToEdit(row, 1));
+    summary.UpdateSetting(KeyValue(L"*QnEdgeMargin", L"kept"), 1, false);
+    ASSERT_GE(Model().RemoveControl(L"*QnEdgeMargin"), 0);
+    details.UpdateJobControl(1, L"*QnEdgeMargin");
+    EXPECT_EQ(summary.GetListCtrl()->GetItemText(row, 1), "kept");
+    EXPECT_FALSE(summary.IsAllowedToEdit(row, 1));
+    EXPECT_TRUE(summary.IsAllowedToEdit(row, 0)) << "only the refreshed job's cell changes";
+}
+
 TEST_F(DetailsPanelTest, JobOverviewShowsTheDetailsTexts)
 {
     JPFrame& frame = Open(ThreeNamedJobs());

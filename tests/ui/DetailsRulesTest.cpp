@@ -371,7 +371,7 @@ TEST(DetailsOffsets, NegatedTextLeavesNonNumbersAlone)
         std::wstring negated;
     };
     const Case cases[] = {
-        {L"12.5", L"-12.5"}, {L"-3", L"3"}, {L"0", L"-0"}, {L"", L""},
+        {L"12.5", L"-12.5"}, {L"-3", L"3"}, {L"0", L"0"}, {L"0.00", L"0.00"}, {L"", L""},
         {std::wstring(GetUnknownSetting()), std::wstring(GetUnknownSetting())},
     };
     for (const Case& c : cases) {
@@ -531,6 +531,46 @@ TEST_F(DetailsRulesTest, OneColumnLeavesTheSelectionAlone)
     Model().GetJobSelected(selected);
     EXPECT_EQ(selected, std::vector<int32_t>{0});
     EXPECT_EQ(window.loads, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The driver window's colour device, whose model offers watermark colour.
+class WatermarkRulesTest : public testing::Test
+{
+protected:
+    QnControlInfo& Model() { return *session.Session().GetControlInfo(); }
+
+    ModuleUISession session{{UIFixture("watermark-color.ppd")}, 3, L"Driver", 2};
+    ScriptedWindow window;
+    DetailsRules rules{session.Id(), window};
+};
+
+TEST_F(WatermarkRulesTest, FirstPageOnlyFollowsTheWatermarkNotItsOwnState)
+{
+    ASSERT_TRUE(Model().IsWatermarkColorSupported());
+    const CStdStr<wchar_t> firstPage = L"*Qn_WATERMARK_FIRSTPAGEONLY";
+    ASSERT_GE(Model().SetJobControlEnabled(1, firstPage, false), 0);
+    struct Case
+    {
+        const wchar_t* what;
+        CStdStr<wchar_t> watermark;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"no watermark", L"0", false},
+        {L"a watermark, the option disabled", L"1", true},
+        {L"jobs differ", GetUnknownSetting(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.what)));
+        ASSERT_GE(Model().SetJobControlSetting(1, KeyValue(L"*Qn_WATERMARK", c.watermark)), 0);
+        EXPECT_EQ(rules.IsAllowedToEdit(firstPage, 1, false), c.allowed);
+    }
+    EXPECT_EQ(rules.GetAllowEditDependents(L"*Qn_WATERMARK"), Keys{firstPage});
+    EXPECT_TRUE(rules.GetAllowEditDependents(L"*PageSize").empty());
 }
 
 } // namespace

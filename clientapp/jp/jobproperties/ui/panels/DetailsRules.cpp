@@ -396,7 +396,7 @@ void DetailsRules::HandleSpecialKeys(const CStdStr<wchar_t>& key, int32_t job,
 
 CStdStr<wchar_t> DetailsRules::NegatedOffset(const CStdStr<wchar_t>& value)
 {
-    if (value.empty() || IsUnknownSetting(value))
+    if (value.empty() || IsUnknownSetting(value) || value.find_first_not_of(L"0.") == value.npos)
         return value;
     if (value[0] == L'-')
         return value.substr(1);

@@ -106,8 +106,8 @@ public:
     // The job's source value becomes the target's, negated for an X offset.
     void SetSameSetting(const CStdStr<wchar_t>& source, const CStdStr<wchar_t>& target,
                         int32_t job);
-    // "12.5" -> "-12.5", "-3" -> "3"; an empty value or the unknown-setting marker, which is no
-    // number, stays as it is.
+    // "12.5" -> "-12.5", "-3" -> "3"; an empty value and the unknown-setting marker, which are
+    // no numbers, and a zero stay as they are.
     static CStdStr<wchar_t> NegatedOffset(const CStdStr<wchar_t>& value);
 
     // --- The job the list works on ---
