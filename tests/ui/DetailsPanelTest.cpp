@@ -19,6 +19,7 @@
 #include "ReportPrinter.h"
 #include "SettingsColumn.h"
 
+#include "CNChoice.h"
 #include "JobManager.h"
 
 #include <wx/button.h>
@@ -405,6 +406,22 @@ TEST_F(DetailsPanelTest, JobOverviewShowsTheDetailsTexts)
             shown = true;
     }
     EXPECT_TRUE(shown) << "no settings column shows the masked password of job 1";
+}
+
+TEST_F(DetailsPanelTest, JobIndexFollowsTheJobChooserWhileThePanelIsShown)
+{
+    JPFrame& frame = Open(ThreeNamedJobs());
+    frame.GetJobChoice()->SetSelection(2);
+    frame.OnJobNames(2);
+    ShowDetails(frame);
+    JPDetailsPanel& panel = *frame.GetDetailsPanel();
+    EXPECT_EQ(panel.GetJobIndex(), 1);
+    frame.GetJobChoice()->SetSelection(3);
+    frame.OnJobNames(3);
+    EXPECT_EQ(panel.GetJobIndex(), -1);
+    EXPECT_EQ(Selected(), std::vector<int32_t>{2});
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+    EXPECT_EQ(panel.GetJobIndex(), -1);
 }
 
 TEST_F(DetailsPanelTest, LeavingAndComingBackKeepsTheScrollPosition)
