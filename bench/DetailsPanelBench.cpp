@@ -44,6 +44,14 @@ struct DetailsWindow
     JPDetailsControls* details = nullptr; // a child window of the window
 };
 
+int RowCount(JPSummaryUI& summary)
+{
+    int rows = 0;
+    for (int group = 0; group < summary.GetGroupCount(); ++group)
+        rows += summary.GetNumberSubHeaders(group);
+    return rows;
+}
+
 int LargestGroup(JPSummaryUI& summary)
 {
     int largest = 0;
@@ -76,8 +84,8 @@ void BM_CreateSummaryUI(benchmark::State& state)
                                               KeyValue(L"FPSummary", L"Summary"));
         details->CreateSummaryUI();
         state.SetIterationTime(SecondsSince(start));
-        cells = static_cast<std::size_t>(details->GetSummaryUI()->GetColumnCount()) *
-                GroupCount * OptionsPerGroup;
+        JPSummaryUI& summary = *details->GetSummaryUI();
+        cells = static_cast<std::size_t>(RowCount(summary) * summary.GetColumnCount());
         parent->Destroy();
         PumpEvents();
     }
@@ -90,7 +98,8 @@ void BM_UpdateUISettings(benchmark::State& state)
     DetailsWindow shown;
     for (auto _ : state)
         shown.details->UpdateUISettings();
-    state.counters["cells"] = JobCount * GroupCount * OptionsPerGroup;
+    JPSummaryUI& summary = *shown.details->GetSummaryUI();
+    state.counters["cells"] = RowCount(summary) * summary.GetColumnCount();
 }
 BENCHMARK(BM_UpdateUISettings)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +109,7 @@ void BM_PermissionRefreshOfOneJob(benchmark::State& state)
     DetailsWindow shown;
     for (auto _ : state)
         shown.details->UpdateAllowEdit(JobCount / 2);
+    state.counters["rows"] = RowCount(*shown.details->GetSummaryUI());
 }
 BENCHMARK(BM_PermissionRefreshOfOneJob)->Unit(benchmark::kMillisecond);
 

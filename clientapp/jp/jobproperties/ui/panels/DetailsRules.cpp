@@ -127,6 +127,15 @@ bool DetailsRules::IsRowShown(const CStdStr<wchar_t>& key) const
     return !Model().IsControlHidden(key);
 }
 
+void DetailsRules::GetShownKeys(const CStdStr<wchar_t>& group,
+                                 std::vector<CStdStr<wchar_t>>& keys) const
+{
+    GetUIGroupControlKeys(group, keys);
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [this](const CStdStr<wchar_t>& key) { return !IsRowShown(key); }),
+               keys.end());
+}
+
 void DetailsRules::GetGroupControls(const CStdStr<wchar_t>& group, std::vector<KeyValue>& rows,
                                     std::vector<bool>& rerip, std::vector<int>& arrows) const
 {
@@ -134,10 +143,8 @@ void DetailsRules::GetGroupControls(const CStdStr<wchar_t>& group, std::vector<K
     rerip.clear();
     arrows.clear();
     std::vector<CStdStr<wchar_t>> keys;
-    GetUIGroupControlKeys(group, keys);
+    GetShownKeys(group, keys);
     for (const CStdStr<wchar_t>& key : keys) {
-        if (!IsRowShown(key))
-            continue;
         rows.emplace_back(key, GetControlUIName(key));
         rerip.push_back(Model().ControlHasFlag(key, L"Rerip"));
         arrows.push_back(GetControlArrowType(key));
@@ -243,10 +250,8 @@ void DetailsRules::GetJobGroupSettings(int32_t job, const CStdStr<wchar_t>& grou
     allowEdit.clear();
     const bool bookletJob = IsBookletJobOfCells();
     std::vector<CStdStr<wchar_t>> keys;
-    GetUIGroupControlKeys(group, keys);
+    GetShownKeys(group, keys);
     for (const CStdStr<wchar_t>& key : keys) {
-        if (!IsRowShown(key))
-            continue;
         CStdStr<wchar_t> text;
         (void)GetJobControlUISetting(job, key, text);
         texts.push_back(text);

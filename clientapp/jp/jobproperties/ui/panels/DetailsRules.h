@@ -69,6 +69,8 @@ public:
     // "*QnRIPBooklet" at the end.
     void GetUIGroupControlKeys(const CStdStr<wchar_t>& group,
                                std::vector<CStdStr<wchar_t>>& keys) const;
+    // The group's keys whose control is not hidden: the keys of its rows, in row order.
+    void GetShownKeys(const CStdStr<wchar_t>& group, std::vector<CStdStr<wchar_t>>& keys) const;
     // One row per key whose control is not hidden, with its reprocessing flag and arrow type.
     void GetGroupControls(const CStdStr<wchar_t>& group, std::vector<KeyValue>& rows,
                           std::vector<bool>& rerip, std::vector<int>& arrows) const;

@@ -307,13 +307,11 @@ void JPDetailsControls::UpdateAllowEdit(int job)
     std::vector<KeyValue> groups;
     m_rules.GetGroups(groups);
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        std::vector<KeyValue> rows;
-        std::vector<bool> rerip;
-        std::vector<int> arrows;
-        m_rules.GetGroupControls(groups[i].key, rows, rerip, arrows);
+        std::vector<CStdStr<wchar_t>> keys;
+        m_rules.GetShownKeys(groups[i].key, keys);
         std::vector<bool> allowed;
-        for (const KeyValue& row : rows)
-            allowed.push_back(m_rules.IsAllowedToEdit(row.key, job, bookletJob));
+        for (const CStdStr<wchar_t>& key : keys)
+            allowed.push_back(m_rules.IsAllowedToEdit(key, job, bookletJob));
         m_pSummaryUI->SetGroupAllowEdit(static_cast<int>(i), job, allowed);
     }
     m_pSummaryUI->DrawItemArrows();
