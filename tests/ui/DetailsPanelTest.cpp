@@ -408,6 +408,28 @@ TEST_F(DetailsPanelTest, JobOverviewShowsTheDetailsTexts)
     EXPECT_TRUE(shown) << "no settings column shows the masked password of job 1";
 }
 
+TEST_F(DetailsPanelTest, ACustomisedBasicPanelRebuildsTheBasicGroupsRows)
+{
+    JPFrame& frame = Open(ThreeNamedJobs());
+    JPSummaryUI& summary = Summary(frame);
+    ASSERT_EQ(summary.GetNumberSubHeaders(0), 0);
+    GetJPUIConfig(m_id)->m_vecBasicKeys = {L"*MediaType", L"*QnDuplex"};
+    ASSERT_GE(Model().SetJobControlSetting(2, KeyValue(L"*QnDuplex", L"LongEdge")), 0);
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPBasic"));
+    JPGroupPanelBase* basic = frame.GetGroupContainer()->GetCurrentPanel();
+    ASSERT_NE(basic, nullptr);
+    basic->CreateControlUI(m_id); // as after the Customize Basic dialog
+    PumpEvents();
+    ASSERT_EQ(summary.GetNumberSubHeaders(0), 2);
+    EXPECT_EQ(std::wstring(summary.GetSubHeaderKey(0, 1)), L"*QnDuplex");
+    CStdStr<wchar_t> text;
+    bool locked = true;
+    summary.GetItemSetting(0, 1, 2, text, locked);
+    EXPECT_EQ(std::wstring(text), L"Long Edge");
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(Cell(summary, L"*QnDuplex", 2), "Long Edge");
+}
+
 TEST_F(DetailsPanelTest, JobIndexFollowsTheJobChooserWhileThePanelIsShown)
 {
     JPFrame& frame = Open(ThreeNamedJobs());

@@ -1,17 +1,13 @@
 #include "JPDetailsControls.h"
 
-#include "JPDlgPopupSummary.h"
 #include "JPFrame.h"
 #include "JPLayoutControls.h"
 #include "JPSummaryListCtrl.h"
 #include "JPSummaryUI.h"
-#include "JPUIColorMode.h"
 #include "JPUIConfig.h"
 #include "JPUIMargin.h"
-#include "JPUIPopup.h"
 
 #include "JPCtrlData.h"
-#include "JPResourceManager.h"
 #include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "JobManager.h"
