@@ -75,14 +75,14 @@ void JPSummaryUI::CreateUIs(int image, bool showColumnHeader)
         m_pImageList = std::make_unique<wxImageList>(ImageSidePx, ImageSidePx, /*mask=*/true);
         wxBitmap bitmap = GetGlobalData()->GetCommonBitmap(image);
         if (bitmap.IsOk() && bitmap.GetSize() != wxSize(ImageSidePx, ImageSidePx))
-            bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(ImageSidePx, ImageSidePx,
-                                                              wxIMAGE_QUALITY_HIGH));
+            bitmap = wxBitmap(
+                bitmap.ConvertToImage().Rescale(ImageSidePx, ImageSidePx, wxIMAGE_QUALITY_HIGH));
         if (bitmap.IsOk())
             m_pImageList->Add(bitmap);
     }
 
-    m_pHeaderCtrl = new CNVerticalHeaderCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                             HeaderStyle);
+    m_pHeaderCtrl =
+        new CNVerticalHeaderCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, HeaderStyle);
     m_pHeaderCtrl->SetSubHeaderFont(HeaderFont(wxFONTWEIGHT_NORMAL));
     m_pHeaderCtrl->m_headerFont = HeaderFont(wxFONTWEIGHT_BOLD);
     m_pHeaderCtrl->m_lineColour = LineGrey;
@@ -177,9 +177,13 @@ void JPSummaryUI::InitUIs()
 
 void JPSummaryUI::MeasureFirstRow()
 {
+    // Without rows (no job) the first row would start right below the column headers.
+    if (m_pListCtrl->GetItemCount() == 0) {
+        m_nYTop = m_pListCtrl->GetMainWindow()->GetPosition().y;
+        return;
+    }
     wxRect first;
-    if (m_pListCtrl->GetItemCount() == 0 || !m_pListCtrl->GetItemRect(0, first) ||
-        first.GetHeight() <= 0)
+    if (!m_pListCtrl->GetItemRect(0, first) || first.GetHeight() <= 0)
         return;
     // Row 0's rectangle moves up as the list scrolls; the offset is that of the unscrolled list.
     m_nYSpace = first.GetHeight();
@@ -406,9 +410,7 @@ bool JPSummaryUI::IsKeyUsed() const
 
 int JPSummaryUI::SettingHeaderHitTest(const wxPoint& point, int flags) const
 {
-    // The toolkit's hit test counts from the rows window, below the column headers.
-    const wxPoint inRows = point - m_pListCtrl->GetMainWindow()->GetPosition();
-    const long row = m_pListCtrl->HitTest(inRows, flags);
+    const long row = m_pListCtrl->HitTest(point, flags);
     return row == wxNOT_FOUND ? -1 : static_cast<int>(row);
 }
 
@@ -431,8 +433,8 @@ wxPoint JPSummaryUI::SettingHeaderClientToScreen(const wxPoint& point) const
 
 void JPSummaryUI::AddGroup(const KeyValue& header, const std::vector<KeyValue>& rows, bool open)
 {
-    AddGroup(header, rows, std::vector<bool>(rows.size(), false),
-             std::vector<int>(rows.size(), 0), open);
+    AddGroup(header, rows, std::vector<bool>(rows.size(), false), std::vector<int>(rows.size(), 0),
+             open);
 }
 
 void JPSummaryUI::AddGroupSettings(int32_t group, int32_t column,
@@ -497,8 +499,8 @@ void JPSummaryUI::OnCloseOpenHeader(int group)
         DeleteGroupUI(group);
     }
     Resize();
-    const CStdStr<wchar_t>& key = m_pHeaderCtrl->m_headers[static_cast<std::size_t>(group)]
-                                      .m_header.key;
+    const CStdStr<wchar_t>& key =
+        m_pHeaderCtrl->m_headers[static_cast<std::size_t>(group)].m_header.key;
     JPUIConfig* config = GetJPUIConfig(m_lSession);
     if (!key.empty() && config != nullptr)
         config->UpdateSummaryHeaderStatus(key, open);
@@ -545,8 +547,8 @@ void JPSummaryUI::OnMouseMove(wxMouseEvent& event)
 void JPSummaryUI::OnLButtonDown(wxMouseEvent& event)
 {
     if (event.GetX() == 0 && FindFloater() == nullptr) {
-        auto* line = new UIFloater(this, UIFLOATER_TRACK, wxDefaultPosition,
-                                   static_cast<int>(m_nFloaterId));
+        auto* line =
+            new UIFloater(this, UIFLOATER_TRACK, wxDefaultPosition, static_cast<int>(m_nFloaterId));
         line->CreateUI(wxVERTICAL, GetSize().GetHeight() - m_nYTop,
                        wxSize(DragMinX, GetSize().GetWidth() - DragRightMarginPx));
         line->Move(m_pListCtrl->GetPosition().x, m_nYTop);

@@ -152,7 +152,7 @@ private:
     void DeleteGroupUI(int group);
     void OnCloseOpenHeader(int group);
     void LayoutParts();
-    // The list's first row: its top and height (20 and 20 while it has none).
+    // The list's first row: its top and height (the height stays 20 while it has no row).
     void MeasureFirstRow();
     UIFloater* FindFloater() const;
     int CellImage(bool locked) const;

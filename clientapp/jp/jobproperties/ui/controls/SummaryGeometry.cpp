@@ -54,7 +54,6 @@ SummaryGeometry::Placement SummaryGeometry::Layout(const wxSize& client, int gro
     place.list = wxRect(groupWidthPx + HeaderXPx, 0, std::max(width - groupWidthPx - HeaderXPx, 0),
                         std::max(listHeight, 0));
     if (!showColumnHeader)
-        place.firstColumnWidth =
-            std::max(width - groupWidthPx - vScrollWidthPx - ColumnSlackPx, 0);
+        place.firstColumnWidth = std::max(width - groupWidthPx - vScrollWidthPx - ColumnSlackPx, 0);
     return place;
 }
