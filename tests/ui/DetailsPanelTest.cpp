@@ -428,6 +428,7 @@ TEST_F(DetailsPanelTest, ACustomisedBasicPanelRebuildsTheBasicGroupsRows)
     EXPECT_EQ(std::wstring(text), L"Long Edge");
     EXPECT_FALSE(locked);
     EXPECT_EQ(Cell(summary, L"*QnDuplex", 2), "Long Edge");
+    GetJPUIConfig(m_id)->m_vecBasicKeys.clear(); // the window stores its state for the next test
 }
 
 TEST_F(DetailsPanelTest, JobIndexFollowsTheJobChooserWhileThePanelIsShown)
