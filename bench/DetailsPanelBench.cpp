@@ -31,8 +31,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 struct DetailsWindow
 {
     DetailsWindow()
-        : server(WritePickListDevice("details-panel-bench", GroupCount, OptionsPerGroup),
-                 JobCount),
+        : server(WritePickListDevice("details-panel-bench", GroupCount, OptionsPerGroup), JobCount),
           window(server)
     {
         window.Frame().SetSize(900, 700);
@@ -77,11 +76,11 @@ void BM_CreateSummaryUI(benchmark::State& state)
     DetailsWindow shown;
     std::size_t cells = 0;
     for (auto _ : state) {
-        auto* parent = new wxPanel(&shown.window.Frame(), wxID_ANY, wxDefaultPosition,
-                                   wxSize(900, 600));
+        auto* parent =
+            new wxPanel(&shown.window.Frame(), wxID_ANY, wxDefaultPosition, wxSize(900, 600));
         const auto start = std::chrono::steady_clock::now();
-        auto* details = new JPDetailsControls(shown.window.Id(), parent,
-                                              KeyValue(L"FPSummary", L"Summary"));
+        auto* details =
+            new JPDetailsControls(shown.window.Id(), parent, KeyValue(L"FPSummary", L"Summary"));
         details->CreateSummaryUI();
         state.SetIterationTime(SecondsSince(start));
         JPSummaryUI& summary = *details->GetSummaryUI();
@@ -131,8 +130,8 @@ void BM_PlainReportListOfTheSameCells(benchmark::State& state)
 {
     DetailsWindow shown;
     for (auto _ : state) {
-        auto* parent = new wxPanel(&shown.window.Frame(), wxID_ANY, wxDefaultPosition,
-                                   wxSize(900, 600));
+        auto* parent =
+            new wxPanel(&shown.window.Frame(), wxID_ANY, wxDefaultPosition, wxSize(900, 600));
         const auto start = std::chrono::steady_clock::now();
         auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(900, 600),
                                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);

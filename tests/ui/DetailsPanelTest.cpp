@@ -226,8 +226,7 @@ TEST_F(DetailsPanelTest, PopupEditChangesOnlyTheEditedJobAndRestoresTheSelection
 
     bool editing = false;
     std::vector<int32_t> during;
-    wxTEST_DIALOG(details.PopupEdit(row, 1),
-                  AnswerPopup(wxID_OK, [&](JPDlgPopupSummary& dialog) {
+    wxTEST_DIALOG(details.PopupEdit(row, 1), AnswerPopup(wxID_OK, [&](JPDlgPopupSummary& dialog) {
                       editing = GetJPUIConfig(m_id)->m_bSummaryPopupEdit;
                       during = Selected();
                       EXPECT_EQ(dialog.m_nJob, 1);
@@ -308,8 +307,7 @@ TEST_F(DetailsPanelTest, ExpertColorCellOpensTheExpertDialog)
     EXPECT_EQ(Cell(summary, L"*QnColorMode", 1), "stale") << "Cancel refreshes nothing";
     EXPECT_FALSE(GetJPUIConfig(m_id)->m_bSummaryPopupEdit);
 
-    wxTEST_DIALOG(details.PopupEdit(row, 1),
-                  AnswerExpertDialog(wxID_OK, [&](TintwellExpertDlg&) {
+    wxTEST_DIALOG(details.PopupEdit(row, 1), AnswerExpertDialog(wxID_OK, [&](TintwellExpertDlg&) {
                       Model().SetControlSetting(L"*QnSimulation", L"Euroscale");
                   }));
     EXPECT_EQ(std::wstring(JobValue(1, L"*QnSimulation")), L"Euroscale");

@@ -50,8 +50,7 @@ public:
             return std::nullopt;
         return value + L" mm";
     }
-    int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>&,
-                                             const CStdStr<wchar_t>& value,
+    int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>&, const CStdStr<wchar_t>& value,
                                              CStdStr<wchar_t>& text, int32_t) override
     {
         text = value.empty() ? value : CStdStr<wchar_t>(L"shown " + value);
@@ -222,8 +221,7 @@ TEST_F(DetailsRulesTest, DisplayTextSteps)
          kModelResultOk},
         {L"unknown-setting marker", 1, L"*MediaType", L"", kModelResultOk},
         {L"margin control's text", 2, L"*QnEdgeMargin", L"36 mm", kModelResultOk},
-        {L"password masked to its length", 0, L"*QnJobPassword", L"*************",
-         kModelResultOk},
+        {L"password masked to its length", 0, L"*QnJobPassword", L"*************", kModelResultOk},
         {L"empty password", 1, L"*QnJobPassword", L"", kModelResultOk},
         {L"display form", 0, L"*MediaType", L"shown Plain", kModelResultOk},
         {L"no such option", 0, L"*QnNothing", L"", kModelResultFailed},
@@ -265,9 +263,9 @@ TEST_F(DetailsRulesTest, BookletNameWithoutLayoutPanelFallsBackToTheDisplayForm)
 
 TEST_F(DetailsRulesTest, GroupsLeaveOutTheDetailsAboutAndPrinterGroups)
 {
-    window.groups = {{L"FPSummary", L"Summary"},   {L"FPMedia", L"Media"},
-                     {L"FPAbout", L"About"},       {L"FPLayout", L"Layout"},
-                     {L"FPSummary", L"Summary"},   {L"FPPrinterStatus", L"Printer"}};
+    window.groups = {{L"FPSummary", L"Summary"}, {L"FPMedia", L"Media"},
+                     {L"FPAbout", L"About"},     {L"FPLayout", L"Layout"},
+                     {L"FPSummary", L"Summary"}, {L"FPPrinterStatus", L"Printer"}};
     std::vector<KeyValue> groups;
     rules.GetGroups(groups);
     ASSERT_EQ(groups.size(), 2u);
@@ -341,7 +339,8 @@ TEST_F(DetailsRulesTest, ImageAlignCopiesFrontOffsetsToTheBackNegatingX)
     EXPECT_EQ(std::wstring(JobValue(1, L"*QnImageBackX")), L"-1250");
     EXPECT_EQ(std::wstring(JobValue(1, L"*QnImageBackY")), L"300");
     EXPECT_EQ(std::wstring(JobValue(0, L"*QnImageBackX")), L"7");
-    EXPECT_EQ(window.refreshed, (std::vector<std::wstring>{L"*QnImageBackX@1", L"*QnImageBackY@1"}));
+    EXPECT_EQ(window.refreshed,
+              (std::vector<std::wstring>{L"*QnImageBackX@1", L"*QnImageBackY@1"}));
 }
 
 TEST_F(DetailsRulesTest, AnOffsetFollowsItsSiblingOnlyWhenBackFollowsFront)
@@ -371,8 +370,9 @@ TEST(DetailsOffsets, NegatedTextLeavesNonNumbersAlone)
         std::wstring negated;
     };
     const Case cases[] = {
-        {L"12.5", L"-12.5"}, {L"-3", L"3"}, {L"0", L"0"}, {L"0.00", L"0.00"}, {L"", L""},
-        {std::wstring(GetUnknownSetting()), std::wstring(GetUnknownSetting())},
+        {L"12.5", L"-12.5"}, {L"-3", L"3"},
+        {L"0", L"0"},        {L"0.00", L"0.00"},
+        {L"", L""},          {std::wstring(GetUnknownSetting()), std::wstring(GetUnknownSetting())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.value));
@@ -384,8 +384,8 @@ TEST_F(DetailsRulesTest, ImageUnitAppendsTheSizeKeysOnce)
 {
     Keys keys = {L"*QnImageUnit", L"*QnImageFrontY"};
     rules.HandleSpecialKeys(L"*QnImageUnit", 0, keys);
-    EXPECT_EQ(keys, (Keys{L"*QnImageUnit", L"*QnImageFrontY", L"*QnImageFrontX",
-                          L"*QnImageBackX", L"*QnImageBackY"}));
+    EXPECT_EQ(keys, (Keys{L"*QnImageUnit", L"*QnImageFrontY", L"*QnImageFrontX", L"*QnImageBackX",
+                          L"*QnImageBackY"}));
 }
 
 TEST_F(DetailsRulesTest, ImageFlagOffRestoresTheDescriptionDefaults)
@@ -417,8 +417,7 @@ TEST_F(DetailsRulesTest, PermissionDependentsOfAChangedOption)
               (Keys{L"*QnImageAlign", L"*QnImageUnit", L"*QnImageFrontX", L"*QnImageFrontY",
                     L"*QnImageBackX", L"*QnImageBackY"}));
     EXPECT_EQ(rules.GetAllowEditDependents(L"*QnImageAlign"),
-              (Keys{L"*QnImageFrontX", L"*QnImageFrontY", L"*QnImageBackX",
-                    L"*QnImageBackY"}));
+              (Keys{L"*QnImageFrontX", L"*QnImageFrontY", L"*QnImageBackX", L"*QnImageBackY"}));
     const Keys booklet = rules.GetAllowEditDependents(L"*QnRIPBooklet");
     EXPECT_EQ(std::count(booklet.begin(), booklet.end(), CStdStr<wchar_t>(L"*QnRIPBooklet")), 0);
     EXPECT_EQ(std::count(booklet.begin(), booklet.end(), CStdStr<wchar_t>(L"*QnBookCreep")), 0);
@@ -473,7 +472,7 @@ TEST_F(DetailsRulesTest, JobIndexFollowsTheChooser)
         int index;
     };
     const Step steps[] = {
-        {false, 0, -1}, {false, 2, 1}, {true, 2, 1}, {true, 3, -1},
+        {false, 0, -1}, {false, 2, 1}, {true, 2, 1},    {true, 3, -1},
         {false, 1, 0},  {true, 0, -1}, {false, -4, -1},
     };
     for (const Step& s : steps) {

@@ -86,11 +86,9 @@ void DetailsRules::RemoveNonSummaryGroups(std::vector<KeyValue>& groups)
 {
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [](const KeyValue& group) {
-                                    return std::any_of(std::begin(NonSummaryGroups),
-                                                       std::end(NonSummaryGroups),
-                                                       [&](const wchar_t* key) {
-                                                           return group.key == key;
-                                                       });
+                                    return std::any_of(
+                                        std::begin(NonSummaryGroups), std::end(NonSummaryGroups),
+                                        [&](const wchar_t* key) { return group.key == key; });
                                 }),
                  groups.end());
 }
@@ -128,7 +126,7 @@ bool DetailsRules::IsRowShown(const CStdStr<wchar_t>& key) const
 }
 
 void DetailsRules::GetShownKeys(const CStdStr<wchar_t>& group,
-                                 std::vector<CStdStr<wchar_t>>& keys) const
+                                std::vector<CStdStr<wchar_t>>& keys) const
 {
     GetUIGroupControlKeys(group, keys);
     keys.erase(std::remove_if(keys.begin(), keys.end(),
@@ -284,8 +282,7 @@ bool DetailsRules::IsInLayoutGroup(const CStdStr<wchar_t>& key) const
            Model().GetGroupIconId(group.key, iconId) >= 0 && iconId == LayoutGroupIconId;
 }
 
-bool DetailsRules::IsAllowedToEdit(const CStdStr<wchar_t>& key, int32_t job,
-                                   bool bookletJob) const
+bool DetailsRules::IsAllowedToEdit(const CStdStr<wchar_t>& key, int32_t job, bool bookletJob) const
 {
     if (bookletJob) {
         const CStdStr<wchar_t> mixedMedia = Model().GetMixedMediaKey();
@@ -337,8 +334,8 @@ std::vector<CStdStr<wchar_t>> DetailsRules::GetBookletDependents() const
     return keys;
 }
 
-std::vector<CStdStr<wchar_t>> DetailsRules::GetAllowEditDependents(
-    const CStdStr<wchar_t>& key) const
+std::vector<CStdStr<wchar_t>>
+DetailsRules::GetAllowEditDependents(const CStdStr<wchar_t>& key) const
 {
     QnControlInfo& model = Model();
     std::vector<CStdStr<wchar_t>> keys;
@@ -358,8 +355,8 @@ std::vector<CStdStr<wchar_t>> DetailsRules::GetAllowEditDependents(
     return keys;
 }
 
-std::vector<std::pair<CStdStr<wchar_t>, bool>> DetailsRules::GetAllowEditAfterChange(
-    const CStdStr<wchar_t>& key, int32_t job) const
+std::vector<std::pair<CStdStr<wchar_t>, bool>>
+DetailsRules::GetAllowEditAfterChange(const CStdStr<wchar_t>& key, int32_t job) const
 {
     const bool bookletJob = IsBookletJobOfJob(job);
     std::vector<std::pair<CStdStr<wchar_t>, bool>> permissions;

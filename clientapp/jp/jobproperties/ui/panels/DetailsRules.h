@@ -97,8 +97,8 @@ public:
     // The options whose permission a change of the key may change.
     std::vector<CStdStr<wchar_t>> GetAllowEditDependents(const CStdStr<wchar_t>& key) const;
     // Their permissions for the job after the change.
-    std::vector<std::pair<CStdStr<wchar_t>, bool>> GetAllowEditAfterChange(
-        const CStdStr<wchar_t>& key, int32_t job) const;
+    std::vector<std::pair<CStdStr<wchar_t>, bool>>
+    GetAllowEditAfterChange(const CStdStr<wchar_t>& key, int32_t job) const;
 
     // --- Follow-up rules of an edit ---
 

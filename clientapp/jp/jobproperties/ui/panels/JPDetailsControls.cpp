@@ -247,7 +247,9 @@ void JPDetailsControls::UpdateUIFromControl(const CStdStr<wchar_t>& key, wxWindo
     UpdateUIFromControlKey(key, job);
     if (key == L"*QnImageUnit") {
         std::vector<CStdStr<wchar_t>> sizes;
-        GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo()->GetImageShiftSizeKeys(sizes);
+        GetControlData(static_cast<int32_t>(m_nSession))
+            ->GetControlInfo()
+            ->GetImageShiftSizeKeys(sizes);
         UpdateUIFromKeys(sizes, job);
     }
 }
@@ -256,7 +258,8 @@ void JPDetailsControls::UpdateUIFromControlKey(const CStdStr<wchar_t>& key, int 
 {
     if (m_pSummaryUI == nullptr)
         return;
-    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+    const QnControlInfo& model =
+        *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     if (m_rules.IsBookletMaker3() && key != DetailsRules::BookletKey && model.IsBookletKey(key))
         return;
     if (job != -1) {

@@ -96,8 +96,8 @@ private:
     std::optional<CStdStr<wchar_t>> GetMarginText(const CStdStr<wchar_t>& key,
                                                   const CStdStr<wchar_t>& value) override;
     int32_t OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
-                                             const CStdStr<wchar_t>& value,
-                                             CStdStr<wchar_t>& text, int32_t job) override;
+                                             const CStdStr<wchar_t>& value, CStdStr<wchar_t>& text,
+                                             int32_t job) override;
     void LoadSelectedJobs() override;
     void RefreshCell(const CStdStr<wchar_t>& key, int32_t job) override;
 
@@ -114,7 +114,7 @@ private:
     void OnLButtonDown(wxMouseEvent& event);
 
     DetailsRules m_rules;
-    JPSummaryUI* m_pSummaryUI = nullptr; // child window; null until CreateSummaryUI
+    JPSummaryUI* m_pSummaryUI = nullptr;        // child window; null until CreateSummaryUI
     std::vector<CStdStr<wchar_t>> m_UpdateKeys; // refreshed when the current edit ends
     int m_nScrollRow = 0;                       // the list's first visible row when left
 };

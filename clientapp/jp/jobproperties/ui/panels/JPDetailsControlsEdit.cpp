@@ -147,7 +147,8 @@ void JPDetailsControls::EndPopup(int result, JPDlgPopupSummary* dialog)
 
 void JPDetailsControls::UpdateTintwellExpertSettings(int job)
 {
-    const QnControlInfo& model = *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
+    const QnControlInfo& model =
+        *GetControlData(static_cast<int32_t>(m_nSession))->GetControlInfo();
     std::vector<CStdStr<wchar_t>> keys;
     model.GetTintwellExpertKeys(keys, /*dynamicOnly=*/false);
     const CStdStr<wchar_t> colorMode = model.GetColorModeKey();
