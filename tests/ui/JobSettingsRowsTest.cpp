@@ -106,8 +106,7 @@ protected:
         PrintoutRows::AppendSubHeader(html, "Image Shift");
         PrintoutRows::AppendOption(html, "Unit:", unit, true, false);
         PrintoutRows::AppendOption(html, "Front X:", frontX, true, false);
-        PrintoutRows::AppendGroup(html, "Summary");
-        return html;
+        return html; // the details panel prints nothing
     }
 };
 

@@ -69,6 +69,9 @@ public:
     bool IsEndedByReturnKey();
     void SetUISelection(long index) override;
     void SetUIName(const wxString& name);
+    // Whether the last close came from the editor's own button (its lock indicator), which
+    // changes no value: the owner handles it as a cancel.
+    bool IsClosedByEditorButton() const { return m_bLockClicked; }
     void CloseUp(int code);
     // Starts the poll; the simple-UI flag is on again while it runs.
     void StartPolling();

@@ -20,6 +20,8 @@ class CNChoice;
 class CNNotebook;
 class CNNotebookEvent;
 class JPGroupContainer;
+class JPDetailsControls;
+class JPDetailsPanel;
 class JPGroupPanelBase;
 class JPMixedMediaJob;
 class JPPresets;
@@ -173,6 +175,13 @@ public:
     JPWorkflowControls* GetWorkflowUI() const;
     // The layout panel's controls; null without the panel.
     JPLayoutControls* GetLayoutUI() const;
+    // The details panel and its control container; null without the panel.
+    JPDetailsPanel* GetDetailsPanel() const;
+    JPDetailsControls* GetSummaryUI() const;
+    // Whether the details panel's summary list exists.
+    bool HasSummaryUI() override;
+    void GetJobControlUISetting(long session, int32_t job, const CStdStr<wchar_t>& key,
+                                CStdStr<wchar_t>& text) override;
     void UpdateIcons();
     void GetUIGroups(std::vector<KeyValue>& groups);
     void UpdateUIOptions(const CStdStr<wchar_t>& key,

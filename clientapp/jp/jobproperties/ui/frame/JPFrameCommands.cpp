@@ -4,6 +4,8 @@
 
 #include "JPUIMixedMedia.h"
 
+#include "JPDetailsControls.h"
+#include "JPDetailsPanel.h"
 #include "JPDlgTabPreview.h"
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
@@ -375,15 +377,33 @@ void JPFrame::UpdateGroupPanel(int index)
         m_jobOverview->UpdateJobViewJobSettings();
 }
 
-void JPFrame::SelectSummaryPanel() {}
+void JPFrame::SelectSummaryPanel()
+{
+    JPDetailsPanel* details = GetDetailsPanel();
+    if (details == nullptr)
+        return;
+    const int selection = m_jobChoice != nullptr ? m_jobChoice->GetSelection() : 0;
+    details->SetJobIndex(IsMultiJobSelected() ? 0 : selection);
+    if (JPDetailsControls* controls = details->GetDetailsControls()) {
+        details->Layout();
+        controls->RestoreScrollRow();
+    }
+}
 
 void JPFrame::DeselectSummaryPanel()
 {
-    if (m_groupContainer == nullptr || m_jobChoice == nullptr ||
-        m_groupContainer->GetDetailsPanel() == nullptr)
+    JPDetailsPanel* details = GetDetailsPanel();
+    if (details == nullptr || m_jobChoice == nullptr)
         return;
+    if (JPDetailsControls* controls = details->GetDetailsControls())
+        controls->SaveScrollRow();
+    const int edited = details->GetJobIndex();
+    details->SetJobIndex(0);
     const int selection = m_jobChoice->GetSelection();
-    if (selection != m_selectedJob) {
+    std::vector<int32_t> chosen;
+    GetJobSelected(chosen, selection);
+    const bool editedAnother = edited != -1 && chosen != std::vector<int32_t>{edited};
+    if (selection != m_selectedJob || editedAnother) {
         m_selectedJob = selection;
         SelectJobs(false);
     }

@@ -2,6 +2,8 @@
 // tooltip, the reprocessing note and the command panel's state, the printer's defaults.
 #include "JPFrame.h"
 
+#include "JPDetailsControls.h"
+#include "JPDetailsPanel.h"
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanelBase.h"
@@ -37,6 +39,8 @@ constexpr int MixedMediaBorderPx = 10;
 
 bool JPFrame::SetJobs()
 {
+    if (JPDetailsControls* details = GetSummaryUI())
+        details->CreateSummaryUI();
     if (m_jobChoice == nullptr) {
         SelectJobs(true);
         return false;
@@ -129,6 +133,8 @@ void JPFrame::OnJobNames(int selection)
     } else if (panel != nullptr) {
         std::vector<int32_t> jobs;
         SetJobSelected(jobs, selection);
+        if (JPDetailsPanel* details = GetDetailsPanel())
+            details->ResetJobIndex(selection);
     }
     UpdateJobNameToolTip();
     UpdateCmdPanel();

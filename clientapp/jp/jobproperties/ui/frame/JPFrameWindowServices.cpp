@@ -1,6 +1,8 @@
 // What the runtime and the option items ask of the job-properties window; each forwards to the
 // group container (or answers as having nothing) and to the session.
 #include "JPFrame.h"
+#include "JPDetailsControls.h"
+#include "JPDetailsPanel.h"
 
 #include "JPDlgPaperCatalog.h"
 #include "JPGroupContainer.h"
@@ -70,7 +72,11 @@ bool JPFrame::GetPageRangeOffers(bool& pages, bool& sheets)
     return true;
 }
 
-void JPFrame::AddSummaryUpdateKey(const CStdStr<wchar_t>&) {}
+void JPFrame::AddSummaryUpdateKey(const CStdStr<wchar_t>& key)
+{
+    if (JPDetailsControls* details = GetSummaryUI())
+        details->AddUpdateKey(key);
+}
 
 void JPFrame::PreviewJob(const CStdStr<wchar_t>& jobID)
 {
@@ -131,7 +137,11 @@ JPUIBase* JPFrame::GetUIBaseFromKeyword(const CStdStr<wchar_t>& key)
     return m_groupContainer != nullptr ? m_groupContainer->GetUIBaseFromKeyword(key) : nullptr;
 }
 
-void JPFrame::UpdateDetailsPanel(const CStdStr<wchar_t>&) {}
+void JPFrame::UpdateDetailsPanel(const CStdStr<wchar_t>& key)
+{
+    if (JPDetailsControls* details = GetSummaryUI())
+        details->UpdateUIFromControl(key, nullptr);
+}
 
 int32_t JPFrame::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_t>& key,
                                                   const CStdStr<wchar_t>& value,
@@ -157,6 +167,33 @@ JPWorkflowControls* JPFrame::GetWorkflowUI() const
 JPLayoutControls* JPFrame::GetLayoutUI() const
 {
     return m_groupContainer != nullptr ? m_groupContainer->GetLayoutUI() : nullptr;
+}
+
+JPDetailsPanel* JPFrame::GetDetailsPanel() const
+{
+    if (m_groupContainer == nullptr)
+        return nullptr;
+    return dynamic_cast<JPDetailsPanel*>(m_groupContainer->GetDetailsPanel());
+}
+
+JPDetailsControls* JPFrame::GetSummaryUI() const
+{
+    const JPDetailsPanel* panel = GetDetailsPanel();
+    return panel != nullptr ? panel->GetDetailsControls() : nullptr;
+}
+
+bool JPFrame::HasSummaryUI()
+{
+    const JPDetailsControls* details = GetSummaryUI();
+    return details != nullptr && details->GetSummaryUI() != nullptr;
+}
+
+void JPFrame::GetJobControlUISetting(long, int32_t job, const CStdStr<wchar_t>& key,
+                                     CStdStr<wchar_t>& text)
+{
+    text.clear();
+    if (JPDetailsControls* details = GetSummaryUI())
+        (void)details->GetJobControlUISetting(job, key, text);
 }
 
 void JPFrame::UpdateIcons()

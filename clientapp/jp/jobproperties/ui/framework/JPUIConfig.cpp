@@ -154,6 +154,7 @@ void JPUIConfig::InitSettings()
     m_bOptionIcons = true;
     m_bNamesBeside = false;
     m_bSimpleUI = false;
+    m_bSummaryPopupEdit = false;
     m_strCustomPageSize.clear();
     m_arrMMHeaderWidths.clear();
     m_vecPCHeaders.clear();

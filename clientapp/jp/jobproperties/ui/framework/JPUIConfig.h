@@ -101,6 +101,7 @@ public:
     int32_t m_nSummaryHeaderWidth = -1;
     bool m_bMMProperties = false;
     bool m_bMultiJobSelected = false; // the window works on several jobs; not stored
+    bool m_bSummaryPopupEdit = false; // the details list's in-place editor is open; not stored
     std::vector<KeyValue> m_keyList; // fixed keys, unknown stored keys, header states, in order
     wxArrayInt m_arrMMHeaderWidths;
     std::vector<CStdStr<wchar_t>> m_vecPCHeaders;

@@ -2,6 +2,7 @@
 
 #include "JPAboutPanel.h"
 #include "JPBasicPanel.h"
+#include "JPDetailsPanel.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
 #include "JPLayoutPanel.h"
@@ -86,6 +87,8 @@ JPGroupPanelBase* JPGroupContainer::CreateGroupPanel(wxWindow* parent, const Key
         return new JPPrinterPanel(m_nSession, parent, group);
     case GroupPanelKind::About:
         return new JPAboutPanel(m_nSession, parent, group);
+    case GroupPanelKind::Details:
+        return new JPDetailsPanel(m_nSession, parent, group);
     default:
         return new JPGroupPanel(m_nSession, parent, group);
     }
@@ -129,7 +132,8 @@ JPLayoutControls* JPGroupContainer::GetLayoutUI() const
 
 void JPGroupContainer::UpdateSummaryBasicView()
 {
-    // Only a details panel summarises the basic group; this window has none to refresh.
+    if (auto* details = dynamic_cast<JPDetailsPanel*>(GetDetailsPanel()))
+        details->UpdateBasicGroup();
 }
 
 void JPGroupContainer::JobsLoaded()
