@@ -24,11 +24,13 @@
 #include "JPCtrlData.h"
 #include "JPUIManager.h"
 #include "JPUISession.h"
-#include "UIResourceManager.h"
 #include "QnControlInfo.h"
+#include "UIResourceManager.h"
 #include "propdeck.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
@@ -175,8 +177,8 @@ private:
         std::vector<std::pair<std::wstring, std::wstring>> pairs = {{L"ID", job.id},
                                                                     {L"title", job.title}};
         pairs.insert(pairs.end(), job.attributes.begin(), job.attributes.end());
-        for (const auto& fallback : {std::make_pair(L"status", L"held"),
-                                     std::make_pair(L"pdl", L"postscript")}) {
+        for (const auto& fallback :
+             {std::make_pair(L"status", L"held"), std::make_pair(L"pdl", L"postscript")}) {
             const bool given = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
                 return pair.first == fallback.first;
             });
@@ -185,7 +187,8 @@ private:
         }
         std::vector<SDMKeyValue> entries;
         for (auto& [key, value] : pairs)
-            entries.push_back({const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
+            entries.push_back(
+                {const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
         const SDMKeyValueList list{entries.data(), static_cast<int32_t>(entries.size())};
         JP1_1SetJobKeyValues(m_handle, &list);
     }
@@ -201,7 +204,9 @@ inline std::vector<HostJob> ThreeJobs()
 {
     return {{L"101", L"Annual report", {}},
             {L"102", L"Brochure", {}},
-            {L"103", L"Quarterly figures of the northern region, final version with the appendix and the notes of the finance department",
+            {L"103",
+             L"Quarterly figures of the northern region, final version with the appendix and the "
+             L"notes of the finance department",
              {}}};
 }
 

@@ -46,8 +46,8 @@ TEST(SummaryGeometry, SpreadsJobColumnsOverTheTotal)
 
 TEST(SummaryGeometry, AGroupWidthBelowOneFitsTheWidestLine)
 {
-    EXPECT_EQ(SummaryGeometry::GroupWidth(0, 150), 152);
-    EXPECT_EQ(SummaryGeometry::GroupWidth(-1, 150), 152);
+    EXPECT_EQ(SummaryGeometry::GroupWidth(0, 150), 158);
+    EXPECT_EQ(SummaryGeometry::GroupWidth(-1, 150), 158);
     EXPECT_EQ(SummaryGeometry::GroupWidth(1, 150), 1);
     EXPECT_EQ(SummaryGeometry::GroupWidth(198, 150), 198);
     EXPECT_EQ(SummaryGeometry::DraggedGroupWidth(200), 198);

@@ -10,12 +10,14 @@
 
 #include "CNBitmapButton.h"
 #include "CNVerticalHeaderCtrl.h"
+#include "HostList.h"
 #include "JPCtrlData.h"
 #include "JPSummaryListCtrl.h"
 #include "JPSummaryUI.h"
 #include "JPSummaryUIFactory.h"
 #include "JPUIConfig.h"
 #include "JPUIConfigFactory.h"
+#include "SummaryGeometry.h"
 #include "UIFloater.h"
 #include "propdeck.h"
 
@@ -249,8 +251,8 @@ TEST_F(SummaryUI, AGroupWidthOfZeroFitsTheWidestLine)
     JPSummaryUI& summary = *Make(ThreeGroups(), {"Job A"}, -1, 0);
     const int widest = summary.GetHeaderCtrl()->GetTotalWidth();
     ASSERT_GT(widest, 0);
-    EXPECT_EQ(summary.GetGroupWidth(), widest + 2);
-    EXPECT_EQ(summary.GetHeaderCtrl()->GetSize().GetWidth(), widest + 2);
+    EXPECT_EQ(summary.GetGroupWidth(), widest + SummaryGeometry::TextGapPx);
+    EXPECT_EQ(summary.GetHeaderCtrl()->GetSize().GetWidth(), widest + SummaryGeometry::TextGapPx);
     EXPECT_EQ(summary.GetListCtrl()->GetPosition().x, widest + 4);
 }
 
@@ -398,23 +400,6 @@ TEST_F(SummaryUI, WithoutJobsTheGroupColumnStartsAtTheTop)
 
 namespace {
 
-// A host's list for the exported summary functions.
-class HostList
-{
-public:
-    HostList(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> pairs)
-    {
-        for (const auto& [key, value] : pairs)
-            m_entries.push_back({const_cast<wchar_t*>(key), const_cast<wchar_t*>(value)});
-        m_list = {m_entries.data(), static_cast<int32_t>(m_entries.size())};
-    }
-    const SDMKeyValueList* get() const { return &m_list; }
-
-private:
-    std::vector<SDMKeyValue> m_entries;
-    SDMKeyValueList m_list{};
-};
-
 class HostSummary : public SummaryUI
 {
 protected:
@@ -456,7 +441,7 @@ TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheEx
                           {L"*Duplex", L"None"},
                           {L"", L""}};
     void* window = nullptr;
-    ASSERT_EQ(JP1_1CreateSummaryUI(m_handle, &Frame(), nullptr, 1, groups.get(), &window), 0u);
+    ASSERT_EQ(JP1_1CreateSummaryUI(m_handle, &Frame(), nullptr, 1, &groups, &window), 0u);
     auto* summary = dynamic_cast<JPSummaryUI*>(static_cast<wxWindow*>(window));
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->GetParent(), &Frame());
@@ -469,7 +454,8 @@ TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheEx
     ASSERT_EQ(list.GetItemCount(), 1 + 2 + 1 + 1);
     EXPECT_EQ(Text(*summary, 1, 0), "A4");
     EXPECT_EQ(Text(*summary, 4, 0), "None");
-    EXPECT_EQ(summary->GetGroupWidth(), summary->GetHeaderCtrl()->GetTotalWidth() + 2);
+    EXPECT_EQ(summary->GetGroupWidth(),
+              summary->GetHeaderCtrl()->GetTotalWidth() + SummaryGeometry::TextGapPx);
     EXPECT_EQ(list.GetColumnWidth(0), summary->GetClientSize().GetWidth() -
                                           summary->GetGroupWidth() -
                                           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 6);
@@ -477,7 +463,7 @@ TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheEx
 
     // Rows keyed by option keys: the host's keys are matched with a star in front.
     const HostList update{{L"PageSize", L"Letter"}, {L"*Duplex", L"Long Edge"}};
-    EXPECT_EQ(JP1_1UpdateSummaryUI(m_handle, window, update.get()), 0u);
+    EXPECT_EQ(JP1_1UpdateSummaryUI(m_handle, window, &update), 0u);
     EXPECT_EQ(Text(*summary, 1, 0), "Letter");
     EXPECT_EQ(Text(*summary, 4, 0), "Long Edge");
 
@@ -489,14 +475,14 @@ TEST_F(HostSummary, IsOneColumnWithoutHeaderOrImageRefreshedAndFreedThroughTheEx
     EXPECT_EQ(JP1_1DeleteSummaryUI(window), 0u);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(Frame().GetChildren().empty());
-    EXPECT_NE(JP1_1UpdateSummaryUI(m_handle, window, update.get()), 0u) << "forgotten";
+    EXPECT_NE(JP1_1UpdateSummaryUI(m_handle, window, &update), 0u) << "forgotten";
 }
 
 TEST_F(HostSummary, APanelTheHostsWindowDestroyedIsForgotten)
 {
     const HostList groups{{L"Paper", L"Paper"}, {L"*PageSize", L"A4"}, {L"", L""}};
     void* window = nullptr;
-    ASSERT_EQ(JP1_1CreateSummaryUI(m_handle, &Frame(), nullptr, 1, groups.get(), &window), 0u);
+    ASSERT_EQ(JP1_1CreateSummaryUI(m_handle, &Frame(), nullptr, 1, &groups, &window), 0u);
     static_cast<wxWindow*>(window)->Destroy();
     EXPECT_EQ(m_panels.FindPanel(window), nullptr);
 }

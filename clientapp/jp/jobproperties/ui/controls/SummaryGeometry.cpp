@@ -18,7 +18,7 @@ std::vector<int> SummaryGeometry::ColumnWidths(const std::vector<int>& titleWidt
 
 int SummaryGeometry::GroupWidth(int widthPx, int widestTextPx)
 {
-    return widthPx < 1 ? widestTextPx + 2 : widthPx;
+    return widthPx < 1 ? widestTextPx + TextGapPx : widthPx;
 }
 
 int SummaryGeometry::SectionTargetRow(int headerRow, int rowCount, int rowsPerPage)

@@ -13,11 +13,12 @@ public:
     static constexpr int MinColumnWidthPx = 120;
     static constexpr int HeaderXPx = 2; // the group column's left; the list starts this far past it
     static constexpr int ColumnSlackPx = 6; // the one column of a summary without column headers
+    static constexpr int TextGapPx = 8;     // between the widest group-column text and the list
 
     // The job columns' widths for titles `titleWidths` wide in a total: each title's width, at
     // least 120, at most what remains of the total, or 120 once less than 120 remains.
     static std::vector<int> ColumnWidths(const std::vector<int>& titleWidths, int totalPx);
-    // The group column's width: `widthPx`, or the widest text plus 2 when below 1.
+    // The group column's width: `widthPx`, or the widest text plus the gap when below 1.
     static int GroupWidth(int widthPx, int widestTextPx);
     // The group column's width after its drag line was let go at x (in the summary).
     static int DraggedGroupWidth(int lineX) { return lineX - HeaderXPx; }
