@@ -1,6 +1,7 @@
 #include "QnToken.h"
 
 #include <cstdint>
+#include <cwchar>
 
 namespace {
 
@@ -49,6 +50,20 @@ private:
     bool m_isAscii = true;
 };
 
+// Where the token read from `at` begins: after blanks and tabs and then delimiters, or at a
+// quotation mark reached among the delimiters.
+wchar_t* SkipSeparator(wchar_t* at, const DelimiterSet& delimiterSet)
+{
+    while (IsBlank(*at))
+        ++at;
+    while (delimiterSet.Contains(*at)) {
+        ++at;
+        if (*at == L'"')
+            break;
+    }
+    return at;
+}
+
 } // namespace
 
 QnToken::QnToken(wchar_t* start, wchar_t* /*end*/)
@@ -59,14 +74,7 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
 {
     PutBackCutCharacter();
     const DelimiterSet delimiterSet(delimiters);
-    wchar_t* at = m_current;
-    while (IsBlank(*at))
-        ++at;
-    while (delimiterSet.Contains(*at)) {
-        ++at;
-        if (*at == L'"')
-            break;
-    }
+    wchar_t* at = SkipSeparator(m_current, delimiterSet);
     if (*at == L'\0') {
         m_current = at;
         m_lastToken = nullptr;
@@ -79,6 +87,7 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     while (*at != L'\0' && !delimiterSet.Contains(*at))
         ++at;
     m_lastToken = token;
+    m_tokenLength = static_cast<std::size_t>(at - token);
     if (*at == L'\0') {
         m_current = at;
         m_endsLine = true;
@@ -104,6 +113,23 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     *at = L'\0';
     m_current = next;
     return token;
+}
+
+wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters)
+{
+    PutBackCutCharacter();
+    const DelimiterSet delimiterSet(delimiters);
+    wchar_t* at = SkipSeparator(m_current, delimiterSet);
+    if (*at != L'\0' && *at != first) {
+        // Every later token begins after a delimiter, the set holding blank and tab.
+        do
+            at = std::wcschr(at + 1, first);
+        while (at != nullptr && !delimiterSet.Contains(at[-1]));
+        if (at == nullptr)
+            at = m_current + std::wcslen(m_current);
+    }
+    m_current = at;
+    return GetNextToken(delimiters);
 }
 
 bool QnToken::QuoteBeforeNewline() const
