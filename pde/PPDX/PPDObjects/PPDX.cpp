@@ -298,6 +298,7 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
 {
     const DelimiterSet delimiterSet(delimiters);
     std::size_t stored = 0;
+    std::size_t firstNul = kLineSizeLimit; // the token's text ends at a NUL character it holds
     char c;
     while (stored < kLineSizeLimit - 1 && stream.GetChar(c)) {
         if (c == '\n') {
@@ -307,7 +308,9 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
         }
         if (c == '\r' && stream.PeekChar() != '\n')
             break;
-        if (c != '\0' && delimiterSet.Contains(c))
+        if (c == '\0')
+            firstNul = std::min(firstNul, stored);
+        else if (delimiterSet.Contains(c))
             break;
         token[stored++] = c;
     }
@@ -315,7 +318,7 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
     if (stored == 0)
         return false;
     if (trim)
-        Trim(token, std::strlen(token));
+        Trim(token, std::min(firstNul, stored));
     return true;
 }
 
