@@ -247,3 +247,15 @@ TEST(QnTokenStartingWith, FindsTheTokenReadingEveryTokenWouldFind)
         }
     }
 }
+
+// A delimiter outside ASCII ends tokens as an ASCII one does; characters above every delimiter
+// of the set never do.
+TEST(QnTokenDelimiters, SplitsOnADelimiterOutsideAscii)
+{
+    Tokenizer tokenizer(L"ab\u00E9cd\u4E00e f\u00E9");
+    const wchar_t* const delimiters = L"\u00E9 ";
+    EXPECT_EQ(tokenizer.Next(delimiters), L"ab");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"cd\u4E00e");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"f");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"(end)");
+}

@@ -1,5 +1,6 @@
 #include "QnToken.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 
@@ -27,12 +28,18 @@ public:
     {
         for (; *set != L'\0'; ++set) {
             const auto code = static_cast<uint32_t>(*set);
-            if (code >= 128) {
+            m_largest = std::max(m_largest, code);
+            if (code >= 128)
                 m_isAscii = false;
-                return;
-            }
-            m_bits[code / 64] |= uint64_t{1} << (code % 64);
+            else
+                m_bits[code / 64] |= uint64_t{1} << (code % 64);
         }
+    }
+
+    // Whether `c` ends a token: NUL or a delimiter. Most text lies above the set's largest code.
+    bool EndsToken(wchar_t c) const
+    {
+        return static_cast<uint32_t>(c) <= m_largest && (c == L'\0' || Contains(c));
     }
 
     // The NUL character is never a delimiter.
@@ -47,6 +54,7 @@ public:
 private:
     const wchar_t* m_set;
     uint64_t m_bits[2] = {0, 0};
+    uint32_t m_largest = 0;
     bool m_isAscii = true;
 };
 
@@ -84,7 +92,7 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     wchar_t* const token = at;
     if (token > m_start)
         m_startsLine = IsNewLineChar(token[-1]);
-    while (*at != L'\0' && !delimiterSet.Contains(*at))
+    while (!delimiterSet.EndsToken(*at))
         ++at;
     m_lastToken = token;
     m_tokenLength = static_cast<std::size_t>(at - token);
