@@ -200,3 +200,62 @@ TEST(QnTokenHelpers, FindCharactersOfASet)
     EXPECT_TRUE(QnToken::IsNewLineChar(L'\r'));
     EXPECT_FALSE(QnToken::IsNewLineChar(L'\t'));
 }
+
+// Passing over the tokens that do not begin with '*' leaves the tokenizer where reading them one
+// by one does: same token, same line flags, same delimiter, from any position a reader left.
+// (After the text's last token the delimiter is the one read before, which a reader never asks.)
+TEST(QnTokenStartingWith, FindsTheTokenReadingEveryTokenWouldFind)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* before; // read with the quote delimiter first, when not null
+    };
+    const Case cases[] = {
+        {L"*A: x\n*B: \"a *c\" d*e\n  *F\t*G:\r\n*H", nullptr},
+        {L"x*y \"q\"*Z *W", QuoteDelimiter},
+        {L"\"abc\"*Q rest\n*R", QuoteDelimiter},
+        {L"no star here\n at all ", nullptr},
+        {L"*", nullptr},
+        {L"", nullptr},
+        {L"a::*b\n\n*c:", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        Tokenizer scanning(c.text);
+        Tokenizer reading(c.text);
+        if (c.before != nullptr) {
+            EXPECT_EQ(scanning.Next(c.before), reading.Next(c.before));
+        }
+        for (;;) {
+            const wchar_t* found = scanning.Token().GetNextTokenStartingWith(L'*', WordDelimiters);
+            const wchar_t* read = reading.Token().GetNextToken(WordDelimiters);
+            while (read != nullptr && *read != L'*')
+                read = reading.Token().GetNextToken(WordDelimiters);
+            ASSERT_EQ(found == nullptr, read == nullptr);
+            if (found == nullptr)
+                break;
+            EXPECT_EQ(found - scanning.Text().data(), read - reading.Text().data());
+            EXPECT_EQ(std::wstring(found), std::wstring(read));
+            EXPECT_EQ(scanning.Token().GetTokenLength(), std::wcslen(found));
+            EXPECT_EQ(scanning.Token().TokenStartsLine(), reading.Token().TokenStartsLine());
+            EXPECT_EQ(scanning.Token().TokenEndsLine(), reading.Token().TokenEndsLine());
+            if (*scanning.Token().GetCurrentPtr() != L'\0') {
+                EXPECT_EQ(scanning.Token().GetReplacedDelimiter(),
+                          reading.Token().GetReplacedDelimiter());
+            }
+        }
+    }
+}
+
+// A delimiter outside ASCII ends tokens as an ASCII one does; characters above every delimiter
+// of the set never do.
+TEST(QnTokenDelimiters, SplitsOnADelimiterOutsideAscii)
+{
+    Tokenizer tokenizer(L"ab\u00E9cd\u4E00e f\u00E9");
+    const wchar_t* const delimiters = L"\u00E9 ";
+    EXPECT_EQ(tokenizer.Next(delimiters), L"ab");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"cd\u4E00e");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"f");
+    EXPECT_EQ(tokenizer.Next(delimiters), L"(end)");
+}

@@ -96,6 +96,31 @@ TEST(NextToken, TakesTextUpToADelimiter)
     }
 }
 
+// A NUL byte stays in the buffer but ends the token's text, which trimming sees up to it.
+TEST(NextToken, TrimsTheTextUpToANulByte)
+{
+    struct Case
+    {
+        std::string line;
+        const char* token;
+    };
+    const Case cases[] = {
+        {std::string("  ab\0cd  :x", 11), "ab"},
+        {std::string("\0 ab :x", 7), ""},
+        {std::string(" a \0:x", 6), "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        PPDStream stream(c.line.data(), c.line.size());
+        char token[kLineSizeLimit];
+        EXPECT_TRUE(PPDX::NextToken(stream, token, kTranslationStringDelimiters, /*trim=*/true));
+        EXPECT_STREQ(token, c.token);
+        char rest[kLineSizeLimit] = {};
+        PPDX::NextToken(stream, rest, nullptr, false);
+        EXPECT_STREQ(rest, "x");
+    }
+}
+
 TEST(NextToken, StoresAt255BytesAndLeavesTheRest)
 {
     const std::string line = std::string(300, 'k') + ":v";

@@ -8,7 +8,6 @@ constexpr std::size_t ReservedEntries = 512;
 
 CStringSoup::CStringSoup()
 {
-    m_texts.reserve(ReservedEntries);
     m_ids.reserve(ReservedEntries);
 }
 
@@ -16,10 +15,13 @@ int64_t CStringSoup::Insert(const char* text)
 {
     if (text == nullptr)
         return -1;
-    const auto [at, added] = m_ids.emplace(text, static_cast<int64_t>(m_texts.size()));
-    if (added)
-        m_texts.emplace_back(text);
-    return at->second;
+    const std::string_view key(text);
+    const auto at = m_ids.find(key);
+    if (at != m_ids.end())
+        return at->second;
+    const auto id = static_cast<int64_t>(m_texts.size());
+    m_ids.emplace(m_texts.emplace_back(key), id);
+    return id;
 }
 
 const char* CStringSoup::Find(int64_t id) const

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
 // The string table of a constraint store: every keyword and option text is kept once, and its
 // id is its position in the order of insertion, from 0. Texts are kept whole.
@@ -13,6 +14,8 @@ class CStringSoup
 public:
     CStringSoup();
     virtual ~CStringSoup() = default;
+    CStringSoup(const CStringSoup&) = delete; // the ids view the texts
+    CStringSoup& operator=(const CStringSoup&) = delete;
 
     // The id of an equal text already present, else the id of the text appended; -1 for null.
     virtual int64_t Insert(const char* text);
@@ -24,6 +27,7 @@ public:
     virtual std::size_t size() const { return m_texts.size(); }
 
 private:
-    std::vector<std::string> m_texts;
-    std::unordered_map<std::string, int64_t> m_ids;
+    // Texts in a deque, which grows without moving them, so the ids' keys can view them.
+    std::deque<std::string> m_texts;
+    std::unordered_map<std::string_view, int64_t> m_ids;
 };

@@ -298,24 +298,30 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
 {
     const DelimiterSet delimiterSet(delimiters);
     std::size_t stored = 0;
+    std::size_t firstNul = kLineSizeLimit; // the token's text ends at a NUL character it holds
+    // A local cursor, which the stores into the token cannot change, so it stays in registers.
+    PPDStream scan(stream);
     char c;
-    while (stored < kLineSizeLimit - 1 && stream.GetChar(c)) {
+    while (stored < kLineSizeLimit - 1 && scan.GetChar(c)) {
         if (c == '\n') {
             if (stored > 0 && token[stored - 1] == '\r')
                 --stored;
             break;
         }
-        if (c == '\r' && stream.PeekChar() != '\n')
+        if (c == '\r' && scan.PeekChar() != '\n')
             break;
-        if (c != '\0' && delimiterSet.Contains(c))
+        if (c == '\0')
+            firstNul = std::min(firstNul, stored);
+        else if (delimiterSet.Contains(c))
             break;
         token[stored++] = c;
     }
+    stream = scan;
     token[stored] = '\0';
     if (stored == 0)
         return false;
     if (trim)
-        Trim(token, std::strlen(token));
+        Trim(token, std::min(firstNul, stored));
     return true;
 }
 

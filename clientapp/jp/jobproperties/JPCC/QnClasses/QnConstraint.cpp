@@ -88,6 +88,18 @@ CStdStr<wchar_t> QnConstraint::GetActiveOptionKeyword() const
     return keyword.empty() ? m_optionText : keyword;
 }
 
+std::wstring_view QnConstraint::ControlKeywordView() const
+{
+    return m_control != nullptr ? std::wstring_view(m_control->GetKeyword()) : std::wstring_view();
+}
+
+std::wstring_view QnConstraint::ActiveOptionKeywordView() const
+{
+    if (m_option != nullptr && !m_option->GetKey().empty())
+        return m_option->GetKey();
+    return m_optionText;
+}
+
 KeyValue QnConstraint::GetKeyValuePair() const
 {
     return KeyValue(GetControlKeyword(), GetOptionKeyword());

@@ -4,6 +4,7 @@
 #include "KeyValue.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class QnControl;
@@ -50,6 +51,10 @@ public:
     // The constraining option's key, else the key IsActive found.
     CStdStr<wchar_t> GetActiveOptionKeyword() const;
     KeyValue GetKeyValuePair() const;
+    // GetControlKeyword and GetActiveOptionKeyword as views, valid while the control, the option
+    // and this constraint stay as they are.
+    std::wstring_view ControlKeywordView() const;
+    std::wstring_view ActiveOptionKeywordView() const;
     // Every option key of the constraining control but "None" and "False", in its order.
     void GetAllConstrainingOptionKeys(std::vector<CStdStr<wchar_t>>& keys) const;
     // (control keyword, option key) for the constraining option, or for each key above.

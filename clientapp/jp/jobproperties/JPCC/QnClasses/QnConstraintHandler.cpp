@@ -12,13 +12,13 @@ namespace {
 const wchar_t* const PreferredPrinterKeyword = L"*QnVVPreference";
 
 std::vector<KeyValue>::const_iterator FindKeyword(const std::vector<KeyValue>& list,
-                                                  const std::wstring& keyword)
+                                                  std::wstring_view keyword)
 {
     return std::find_if(list.begin(), list.end(),
-                        [&keyword](const KeyValue& pair) { return pair.key == keyword; });
+                        [keyword](const KeyValue& pair) { return pair.key == keyword; });
 }
 
-bool HasKeyword(const std::vector<KeyValue>& list, const std::wstring& keyword)
+bool HasKeyword(const std::vector<KeyValue>& list, std::wstring_view keyword)
 {
     return FindKeyword(list, keyword) != list.end();
 }
@@ -92,8 +92,12 @@ bool QnConstraintHandler::GenerateConstrainingList(QnControl* control, QnOption*
 int32_t QnConstraintHandler::AddConstraintToConstrainingList(const QnConstraint& constraint,
                                                              std::vector<KeyValue>& list)
 {
-    return AddConstraintToConstrainingList(
-        KeyValue(constraint.GetControlKeyword(), constraint.GetActiveOptionKeyword()), list);
+    const std::wstring_view keyword = constraint.ControlKeywordView();
+    if (HasKeyword(list, keyword))
+        return kModelResultFailed;
+    list.emplace_back(CStdStr<wchar_t>(keyword),
+                      CStdStr<wchar_t>(constraint.ActiveOptionKeywordView()));
+    return kModelResultOk;
 }
 
 int32_t QnConstraintHandler::AddConstraintToConstrainingList(const KeyValue& pair,
@@ -133,15 +137,15 @@ void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair, Level& level,
     level.candidates.insert(level.candidates.end(), m_installable.begin(), m_installable.end());
 }
 
-void QnConstraintHandler::InitOptionList(const std::vector<KeyValue>& pairs,
-                                         std::vector<Level>& levels, bool firstPass) const
+void QnConstraintHandler::InitOptionList(std::size_t from, std::vector<Level>& levels,
+                                         bool firstPass) const
 {
-    for (const KeyValue& pair : pairs) {
+    for (std::size_t at = from; at < m_constraining.size(); ++at) {
+        const KeyValue& pair = m_constraining[at];
         Level level;
         GetEligibleOptions(pair, level, firstPass);
         if (level.candidates.empty())
             continue; // nothing to offer: the control keeps its setting
-        level.keyword = pair.key;
         levels.push_back(std::move(level));
     }
 }
@@ -152,30 +156,30 @@ bool QnConstraintHandler::IsForbiddenByTheChange(const QnOption& option) const
            m_model->IsOptionConstrainedByOption(option, *m_changeControl, *m_changeOption);
 }
 
-bool QnConstraintHandler::AddChangesList(const KeyValue& candidate, const QnOptionControl& control,
-                                         const QnOption& option)
+bool QnConstraintHandler::AddChangesList(const QnOptionControl& control, const QnOption& option)
 {
-    if (IsForbiddenByAChange(candidate, control, option))
+    if (IsForbiddenByAChange(control, option))
         return false;
     const auto [at, added] = m_changeAt.emplace(&control, m_changes.size());
     if (added)
-        m_changes.push_back(candidate);
+        m_changes.emplace_back(control.GetKeyword(), option.GetKey());
     else
-        m_changes[at->second].value = candidate.value;
+        m_changes[at->second].value = option.GetKey();
     IndexForbidden(at->second, option);
     return true;
 }
 
-bool QnConstraintHandler::IsForbiddenByAChange(const KeyValue& candidate,
-                                               const QnOptionControl& control,
+bool QnConstraintHandler::IsForbiddenByAChange(const QnOptionControl& control,
                                                const QnOption& option) const
 {
-    const auto forbids = [this, &candidate](const Forbidding& entry) {
+    const CStdStr<wchar_t>& keyword = control.GetKeyword();
+    const auto forbids = [this, &keyword](const Forbidding& entry) {
         const KeyValue& change = m_changes[entry.change];
-        return change.key != candidate.key && change.value == entry.option->GetKey();
+        return change.key != keyword && change.value == entry.option->GetKey();
     };
     // The preferred printer's options also forbid what their printer lacks: asked one by one.
-    if (control.GetKeyword() == PreferredPrinterKeyword) {
+    if (keyword == PreferredPrinterKeyword) {
+        const KeyValue candidate(keyword, option.GetKey());
         return std::any_of(m_changes.begin(), m_changes.end(), [&](const KeyValue& change) {
             return !change.value.empty() && change.key != candidate.key &&
                    IsControlOptionConstrainedByOption(change, candidate);
@@ -221,7 +225,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
     if (count == 0)
         return false;
     std::vector<Level> levels;
-    InitOptionList(m_constraining, levels, firstPass);
+    InitOptionList(0, levels, firstPass);
     std::size_t i = 0;
     while (i < levels.size()) {
         if (!levels[i].Advance()) {
@@ -237,7 +241,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
         }
         QnOptionControl& control = *levels[i].control;
         QnOption& option = *levels[i].Current();
-        if (!AddChangesList(KeyValue(levels[i].keyword, option.GetKey()), control, option))
+        if (!AddChangesList(control, option))
             continue;
         if (control.IsOptionConstrained(option)) {
             JoinConstrainingControls(control, option, levels, firstPass); // levels may grow
@@ -256,24 +260,21 @@ void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnO
     std::vector<KeyValue> joining;
     if (!GenerateConstrainingList(&control, &option, joining))
         m_autoSolve = false;
-    const CStdStr<wchar_t> changeKeyword = m_change->GetControlKeyword();
-    auto own = FindKeyword(joining, changeKeyword);
+    auto own = FindKeyword(joining, m_change->ControlKeywordView());
     if (own != joining.end())
         joining.erase(own);
     if (joining.empty())
         return;
     // Only the joining controls' switches go off; their saved values follow the others'.
-    std::vector<KeyValue> added;
-    std::vector<CStdStr<wchar_t>> keywords;
-    for (const KeyValue& pair : joining) {
-        if (m_constrainingKeys.insert(pair.key).second) {
-            m_constraining.push_back(pair);
-            added.push_back(pair);
-            keywords.push_back(pair.key);
-        }
+    const std::size_t from = m_constraining.size();
+    for (KeyValue& pair : joining) {
+        if (m_constrainingKeys.insert(pair.key).second)
+            m_constraining.push_back(std::move(pair));
     }
-    m_model->SetControlsConstraintEnabled(keywords, m_savedSwitches, /*enabled=*/false);
-    InitOptionList(added, levels, firstPass);
+    for (std::size_t at = from; at < m_constraining.size(); ++at)
+        m_savedSwitches.push_back(
+            m_model->SetControlConstraintEnabled(m_constraining[at].key, /*enabled=*/false));
+    InitOptionList(from, levels, firstPass);
 }
 
 void QnConstraintHandler::SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs)

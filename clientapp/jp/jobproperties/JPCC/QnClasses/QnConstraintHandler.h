@@ -4,6 +4,7 @@
 #include "KeyValue.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -44,7 +45,6 @@ private:
     // once past the end it stays there.
     struct Level
     {
-        CStdStr<wchar_t> keyword;
         QnOptionControl* control = nullptr; // the model's; never null once the level is listed
         std::vector<QnOption*> candidates;
         std::size_t next = 0; // candidates taken so far
@@ -65,16 +65,14 @@ private:
     static int32_t AddConstraintToConstrainingList(const KeyValue& pair,
                                                    std::vector<KeyValue>& list);
     void GetEligibleOptions(const KeyValue& pair, Level& level, bool firstPass) const;
-    void InitOptionList(const std::vector<KeyValue>& pairs, std::vector<Level>& levels,
-                        bool firstPass) const;
+    // A level for each control of m_constraining from `from` on that has candidates.
+    void InitOptionList(std::size_t from, std::vector<Level>& levels, bool firstPass) const;
     // Whether the attempted option forbids the option, as IsControlOptionConstrainedByOption.
     bool IsForbiddenByTheChange(const QnOption& option) const;
-    // A change the accepted ones' options forbid is refused.
-    bool AddChangesList(const KeyValue& candidate, const QnOptionControl& control,
-                        const QnOption& option);
+    // Changing the control to the option; refused when the accepted changes' options forbid it.
+    bool AddChangesList(const QnOptionControl& control, const QnOption& option);
     // Whether the option of an accepted change of another control is forbidden by `option`.
-    bool IsForbiddenByAChange(const KeyValue& candidate, const QnOptionControl& control,
-                              const QnOption& option) const;
+    bool IsForbiddenByAChange(const QnOptionControl& control, const QnOption& option) const;
     // Records what the option of change `change` is forbidden by.
     void IndexForbidden(std::size_t change, const QnOption& option);
     void ClearChanges();

@@ -4,6 +4,7 @@
 #include "QnModelResult.h"
 
 #include <cstdint>
+#include <string_view>
 
 // Control scope of a model: which application shows the options.
 enum CTRL_SCOPE : int32_t
@@ -68,6 +69,14 @@ constexpr int32_t kSettingTypeNone = 0;
 constexpr int32_t kSettingTypeOption = 1;
 constexpr int32_t kSettingTypeValue = 2;
 constexpr int32_t kSettingTypeNote = 3;
+
+// One side of a constraint line: a control's keyword and one of its options (empty for the whole
+// control). Views into the text read, or into literals.
+struct QnConstraintSide
+{
+    std::wstring_view keyword;
+    std::wstring_view option;
+};
 
 // One option icon of a control: the option key ("*" matches every option) and the icon id, a key
 // of the module's image table.

@@ -188,7 +188,7 @@ void QnOptionControl::Init()
     SettingsChanged();
 }
 
-QnOption* QnOptionControl::GetOptionByOptionKeyword(const std::wstring& key) const
+QnOption* QnOptionControl::GetOptionByOptionKeyword(std::wstring_view key) const
 {
     const auto& byKey = OptionsByKey();
     auto found = byKey.find(key);

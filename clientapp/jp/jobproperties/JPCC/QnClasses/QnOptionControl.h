@@ -53,7 +53,7 @@ public:
     void Init();
 
     const std::vector<std::unique_ptr<QnOption>>& GetOptions() const { return m_options; }
-    QnOption* GetOptionByOptionKeyword(const std::wstring& key) const;
+    QnOption* GetOptionByOptionKeyword(std::wstring_view key) const;
     // The option GetOptionByOptionKeyword gives for the key of one of this control's options:
     // the first with that key, which is the option itself unless two options share their key.
     QnOption* GetKeyedOption(QnOption* option) const;

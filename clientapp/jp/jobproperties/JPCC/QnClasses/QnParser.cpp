@@ -52,6 +52,7 @@ std::size_t FindConstraintSeparator(std::wstring_view text)
 const wchar_t* const CustomPageSizeWidthKeyword = L"*QnCustomPageSizeWidth";
 const wchar_t* const CustomPageSizeHeightKeyword = L"*QnCustomPageSizeHeight";
 const wchar_t* const CustomSizeGroup = L"FPMedia";
+constexpr std::wstring_view CustomPageSizeKeyword = L"*CustomPageSize";
 
 // The value of a hexadecimal digit, or -1.
 int HexDigitValue(wchar_t c)
@@ -133,11 +134,14 @@ int32_t ReadCustomSizeLimit(const CStdStr<wchar_t>& text)
 // ends: a run of them is one separator.
 std::wstring_view AfterSeparator(std::wstring_view text, std::size_t separator)
 {
-    const std::wstring_view after = text.substr(separator + 1);
-    const std::size_t first = after.find_first_not_of(L" \t");
-    if (first == std::wstring_view::npos)
-        return {};
-    return after.substr(first, after.find_last_not_of(L" \t") - first + 1);
+    const auto isBlank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    std::size_t first = separator + 1;
+    std::size_t end = text.size();
+    while (first < end && isBlank(text[first]))
+        ++first;
+    while (end > first && isBlank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 } // namespace
@@ -167,16 +171,17 @@ int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
     if (result != kModelResultOk)
         return result;
     m_textCharset = file.GetTextCharset();
-    return CreateQnControlsFromBuffer(text.get(), bytesRead);
+    m_text = std::move(text);
+    return CreateQnControlsFromBuffer(m_text.get(), bytesRead);
 }
 
 int32_t QnParser::ParseBytes(const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(QnFile::MaxFileBytes))
         return kModelResultFailed;
-    std::unique_ptr<wchar_t[]> text(new wchar_t[bytes.size() + 1]);
-    m_textCharset = QnFile::DecodeText(bytes, text.get(), bytes.size() + 1);
-    return CreateQnControlsFromBuffer(text.get(), static_cast<int32_t>(bytes.size()));
+    m_text.reset(new wchar_t[bytes.size() + 1]);
+    m_textCharset = QnFile::DecodeText(bytes, m_text.get(), bytes.size() + 1);
+    return CreateQnControlsFromBuffer(m_text.get(), static_cast<int32_t>(bytes.size()));
 }
 
 int32_t QnParser::ParseXMLFile(const CStdStr<wchar_t>& path)
@@ -211,9 +216,10 @@ int32_t QnParser::CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount)
             m_model->m_manufacturer.assign(open + 1, close);
     }
     QnToken tokens(text, text + byteCount);
-    for (const wchar_t* word = tokens.GetNextToken(Word); word != nullptr;
-         word = tokens.GetNextToken(Word))
-        ParseStatement(tokens, word);
+    // Only a word that begins with '*' names a statement.
+    for (const wchar_t* word = tokens.GetNextTokenStartingWith(L'*', Word); word != nullptr;
+         word = tokens.GetNextTokenStartingWith(L'*', Word))
+        ParseStatement(tokens, {word, tokens.GetTokenLength()});
     return kModelResultOk;
 }
 
@@ -403,7 +409,7 @@ void QnParser::ParseUIConstraints(QnToken& tokens)
     const wchar_t* token = tokens.GetNextToken(Line);
     if (token == nullptr)
         return;
-    const std::wstring_view line(token);
+    const std::wstring_view line(token, tokens.GetTokenLength());
     std::size_t separator = FindConstraintSeparator(line);
     if (separator == std::wstring_view::npos)
         return;
@@ -429,28 +435,32 @@ void QnParser::ParseUIConstraints(QnToken& tokens)
             secondOption = AfterSeparator(rest, separator);
         }
     }
-    AddConstraintPair(firstKey, firstOption);
-    AddConstraintPair(secondKey, secondOption);
+    QnConstraintSide first{firstKey, firstOption};
+    QnConstraintSide second{secondKey, secondOption};
     // A custom page size side stands for the custom size option of the page or print size; only
     // the first side is changed when both name it.
-    const std::size_t first = m_pairs.size() - 2;
-    if (m_pairs[first].key == QnControlInfo::GetCustomPageSizeKey())
-        m_pairs[first] = CustomSizeSide();
-    else if (m_pairs[first + 1].key == QnControlInfo::GetCustomPageSizeKey())
-        m_pairs[first + 1] = CustomSizeSide();
+    if (first.keyword == CustomPageSizeKeyword)
+        first = CustomSizeSide();
+    else if (second.keyword == CustomPageSizeKeyword)
+        second = CustomSizeSide();
+    m_constraintSides.push_back(first);
+    m_constraintSides.push_back(second);
 }
 
-void QnParser::AddConstraintPair(std::wstring_view keyword, std::wstring_view option)
+std::vector<KeyValue> QnParser::GetConstraintPairs() const
 {
-    KeyValue& pair = m_pairs.emplace_back();
-    pair.key.assign(keyword);
-    pair.value.assign(option);
+    std::vector<KeyValue> pairs;
+    pairs.reserve(m_constraintSides.size());
+    for (const QnConstraintSide& side : m_constraintSides)
+        pairs.emplace_back(CStdStr<wchar_t>(side.keyword), CStdStr<wchar_t>(side.option));
+    return pairs;
 }
 
-KeyValue QnParser::CustomSizeSide() const
+QnConstraintSide QnParser::CustomSizeSide() const
 {
-    return m_model->GetScope() == ScopeDriver ? KeyValue(L"*QnPrintSize", L"CustomPrintSize")
-                                              : KeyValue(L"*PageSize", L"CustomPageSize0");
+    return m_model->GetScope() == ScopeDriver
+               ? QnConstraintSide{L"*QnPrintSize", L"CustomPrintSize"}
+               : QnConstraintSide{L"*PageSize", L"CustomPageSize0"};
 }
 
 void QnParser::ParseCustomPageSize(QnToken& tokens, std::wstring_view statement)

@@ -5,6 +5,7 @@
 #include "QnModelTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ public:
     int32_t ParseFile(const CStdStr<wchar_t>& path);
     // ParseFile for a file's bytes already in memory; kModelResultFailed for no bytes.
     int32_t ParseBytes(const std::string& bytes);
-    // The statement loop over a NUL-terminated text, which it changes in place; 0.
+    // The statement loop over a NUL-terminated text, which it changes in place; 0. The constraint
+    // sides view the text, which must outlive their use.
     int32_t CreateQnControlsFromBuffer(wchar_t* text, int32_t byteCount);
     // Reads one of the model's XML files (UI settings, presets) through the XML walker, which
     // collects UI settings as pairs and puts presets into the model's template store.
@@ -49,8 +51,11 @@ public:
     // The pairs of a UI-settings file replace `settings`; kModelResultFailed leaves it alone.
     int32_t ParseXMLSettings(const CStdStr<wchar_t>& path, std::vector<KeyValue>& settings);
 
-    // The constraint lines read, two entries each: (keyword, option) forbidding (keyword, option).
-    const std::vector<KeyValue>& GetConstraintPairs() const { return m_pairs; }
+    // The constraint lines read, two sides each: the first forbids the second. Valid while the
+    // parser and the text it read live.
+    const std::vector<QnConstraintSide>& GetConstraintSides() const { return m_constraintSides; }
+    // The same sides as copies: (keyword, option) forbidding (keyword, option).
+    std::vector<KeyValue> GetConstraintPairs() const;
     // Whether a "*%RelayTable" statement was read.
     bool HasRelayTable() const { return m_relayTableSeen; }
 
@@ -81,8 +86,7 @@ private:
     void ParseCloseGroup(QnToken& tokens);
     void ParsePCFileName(QnToken& tokens);
     void ParseUIConstraints(QnToken& tokens);
-    void AddConstraintPair(std::wstring_view keyword, std::wstring_view option);
-    KeyValue CustomSizeSide() const;
+    QnConstraintSide CustomSizeSide() const;
     void ParseCustomPageSize(QnToken& tokens, std::wstring_view keyword);
     void ParsePSFontInformation(QnToken& tokens);
     void ParseFont(QnToken& tokens);
@@ -128,7 +132,9 @@ private:
     void SetRelayData(const std::vector<KeyValue>& keys, const std::vector<CStdStr<wchar_t>>& rows);
 
     QnControlInfo* m_model; // not owned
-    std::vector<KeyValue> m_pairs;
+    std::unique_ptr<wchar_t[]> m_text; // the text ParseFile or ParseBytes read
+    std::vector<QnConstraintSide> m_constraintSides;
+    std::vector<KeyValue> m_pairs; // of a UI-settings file
     std::string m_textCharset = "ISO-8859-1"; // of the bytes the text was decoded from
     bool m_hexConversion;
     bool m_relayTableSeen = false;

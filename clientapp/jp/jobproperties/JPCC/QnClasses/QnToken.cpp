@@ -1,6 +1,8 @@
 #include "QnToken.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 namespace {
 
@@ -26,12 +28,18 @@ public:
     {
         for (; *set != L'\0'; ++set) {
             const auto code = static_cast<uint32_t>(*set);
-            if (code >= 128) {
+            m_largest = std::max(m_largest, code);
+            if (code >= 128)
                 m_isAscii = false;
-                return;
-            }
-            m_bits[code / 64] |= uint64_t{1} << (code % 64);
+            else
+                m_bits[code / 64] |= uint64_t{1} << (code % 64);
         }
+    }
+
+    // Whether `c` ends a token: NUL or a delimiter. Most text lies above the set's largest code.
+    bool EndsToken(wchar_t c) const
+    {
+        return static_cast<uint32_t>(c) <= m_largest && (c == L'\0' || Contains(c));
     }
 
     // The NUL character is never a delimiter.
@@ -46,8 +54,23 @@ public:
 private:
     const wchar_t* m_set;
     uint64_t m_bits[2] = {0, 0};
+    uint32_t m_largest = 0;
     bool m_isAscii = true;
 };
+
+// Where the token read from `at` begins: after blanks and tabs and then delimiters, or at a
+// quotation mark reached among the delimiters.
+wchar_t* SkipSeparator(wchar_t* at, const DelimiterSet& delimiterSet)
+{
+    while (IsBlank(*at))
+        ++at;
+    while (delimiterSet.Contains(*at)) {
+        ++at;
+        if (*at == L'"')
+            break;
+    }
+    return at;
+}
 
 } // namespace
 
@@ -59,14 +82,7 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
 {
     PutBackCutCharacter();
     const DelimiterSet delimiterSet(delimiters);
-    wchar_t* at = m_current;
-    while (IsBlank(*at))
-        ++at;
-    while (delimiterSet.Contains(*at)) {
-        ++at;
-        if (*at == L'"')
-            break;
-    }
+    wchar_t* at = SkipSeparator(m_current, delimiterSet);
     if (*at == L'\0') {
         m_current = at;
         m_lastToken = nullptr;
@@ -76,9 +92,10 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     wchar_t* const token = at;
     if (token > m_start)
         m_startsLine = IsNewLineChar(token[-1]);
-    while (*at != L'\0' && !delimiterSet.Contains(*at))
+    while (!delimiterSet.EndsToken(*at))
         ++at;
     m_lastToken = token;
+    m_tokenLength = static_cast<std::size_t>(at - token);
     if (*at == L'\0') {
         m_current = at;
         m_endsLine = true;
@@ -104,6 +121,23 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     *at = L'\0';
     m_current = next;
     return token;
+}
+
+wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters)
+{
+    PutBackCutCharacter();
+    const DelimiterSet delimiterSet(delimiters);
+    wchar_t* at = SkipSeparator(m_current, delimiterSet);
+    if (*at != L'\0' && *at != first) {
+        // Every later token begins after a delimiter, the set holding blank and tab.
+        do
+            at = std::wcschr(at + 1, first);
+        while (at != nullptr && !delimiterSet.Contains(at[-1]));
+        if (at == nullptr)
+            at = m_current + std::wcslen(m_current);
+    }
+    m_current = at;
+    return GetNextToken(delimiters);
 }
 
 bool QnToken::QuoteBeforeNewline() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The description-file reader's tokenizer. Works in place on a NUL-terminated wide text that the
@@ -19,11 +20,17 @@ public:
     // delimiters begins the token, so with the quote delimiter a quoted text yields what stands
     // between its quotation marks (possibly nothing).
     wchar_t* GetNextToken(const wchar_t* delimiters);
+    // The next token that begins with `first`, as GetNextToken would give it after passing over
+    // the tokens before it, whose text it only scans. `delimiters` holds blank and tab and not
+    // `first`.
+    wchar_t* GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters);
 
     // The character that ended the last token; after a run of blanks and tabs, the character
     // that follows the run. A run and the delimiter that follows it are one separator: the next
     // call begins after both.
     wchar_t GetReplacedDelimiter() const { return m_replacedChar; }
+    // The length of the token the last GetNextToken call returned.
+    std::size_t GetTokenLength() const { return m_tokenLength; }
     // Whether the last token began a line (the first token of the text does).
     bool TokenStartsLine() const { return m_startsLine; }
     // Whether nothing but blanks and tabs follows the last token on its line.
@@ -52,6 +59,7 @@ private:
     wchar_t* m_cutAt = nullptr; // the delimiter now overwritten with NUL, if any
     wchar_t m_cutChar = L'\0';  // its character
     wchar_t m_replacedChar = L'\0';
+    std::size_t m_tokenLength = 0;
     bool m_startsLine = true;
     bool m_endsLine = false;
 };

@@ -342,7 +342,7 @@ public:
 
     // --- Facade: controls ---
 
-    QnControl* FindQnControlFromKeyword(const std::wstring& keyword) const;
+    QnControl* FindQnControlFromKeyword(std::wstring_view keyword) const;
     // The control exists and holds a setting.
     static bool IsSettingControl(const QnControl* control);
     // The control as a setting control or an option control; null when it is none.
@@ -465,14 +465,20 @@ public:
     // While the constraining pair's setting is in force, the constrained pair's option is
     // forbidden (an empty option key: the whole control, "None" and "False" aside); with
     // `bothWays` also the reverse.
-    int32_t AddConstraint(KeyValue constraining, KeyValue constrained, bool bothWays,
+    int32_t AddConstraint(const KeyValue& constraining, const KeyValue& constrained, bool bothWays,
                           bool autoSolved);
+    // AddConstraint for sides that view their text.
+    int32_t AddConstraintBetween(const QnConstraintSide& constraining,
+                                 const QnConstraintSide& constrained, bool bothWays,
+                                 bool autoSolved);
     int32_t AddConstraint(QnControl* constrainingControl, QnOption* constrainingOption,
                           QnControl* constrainedControl, QnOption* constrainedOption, bool bothWays,
                           bool autoSolved);
     // Pairs of entries, (constraining, constrained), one way each; a lone last entry and
     // failures are ignored.
     int32_t HandleConstraints(const std::vector<KeyValue>& pairs);
+    // HandleConstraints for the sides of a file's constraint lines.
+    int32_t HandleConstraintSides(const std::vector<QnConstraintSide>& sides);
     // Every control's options are also forbidden by `newOption` wherever `existingOption`
     // forbids them.
     int32_t UpdateOptionConstraints(QnOption* newOption, const QnOption* existingOption);

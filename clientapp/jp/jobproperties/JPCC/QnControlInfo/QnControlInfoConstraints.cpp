@@ -68,24 +68,33 @@ void RemoveFromEveryOption(const QnGroupControl& store, Predicate names)
 
 } // namespace
 
-int32_t QnControlInfo::AddConstraint(KeyValue constraining, KeyValue constrained, bool bothWays,
-                                     bool autoSolved)
+int32_t QnControlInfo::AddConstraint(const KeyValue& constraining, const KeyValue& constrained,
+                                     bool bothWays, bool autoSolved)
 {
-    QnControl* constrainingControl = FindQnControlFromKeyword(constraining.key);
-    QnControl* constrainedControl = FindQnControlFromKeyword(constrained.key);
+    return AddConstraintBetween(QnConstraintSide{constraining.key, constraining.value},
+                                QnConstraintSide{constrained.key, constrained.value}, bothWays,
+                                autoSolved);
+}
+
+int32_t QnControlInfo::AddConstraintBetween(const QnConstraintSide& constraining,
+                                            const QnConstraintSide& constrained, bool bothWays,
+                                            bool autoSolved)
+{
+    QnControl* constrainingControl = FindQnControlFromKeyword(constraining.keyword);
+    QnControl* constrainedControl = FindQnControlFromKeyword(constrained.keyword);
     QnOptionControl* constrainingOptions = ToOptionControl(constrainingControl);
     if (constrainingOptions == nullptr || constrainedControl == nullptr)
         return kModelResultFailed;
     QnOption* constrainingOption = nullptr;
-    if (!constraining.value.empty()) {
-        constrainingOption = constrainingOptions->GetOptionByOptionKeyword(constraining.value);
+    if (!constraining.option.empty()) {
+        constrainingOption = constrainingOptions->GetOptionByOptionKeyword(constraining.option);
         if (constrainingOption == nullptr)
             return kModelResultFailed;
     }
     QnOption* constrainedOption = nullptr;
     QnOptionControl* constrainedOptions = ToOptionControl(constrainedControl);
-    if (constrainedOptions != nullptr && !constrained.value.empty()) {
-        constrainedOption = constrainedOptions->GetOptionByOptionKeyword(constrained.value);
+    if (constrainedOptions != nullptr && !constrained.option.empty()) {
+        constrainedOption = constrainedOptions->GetOptionByOptionKeyword(constrained.option);
         if (constrainedOption == nullptr)
             return kModelResultFailed;
     }
@@ -113,6 +122,14 @@ int32_t QnControlInfo::HandleConstraints(const std::vector<KeyValue>& pairs)
 {
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
         (void)AddConstraint(pairs[i], pairs[i + 1], /*bothWays=*/false, /*autoSolved=*/false);
+    return kModelResultOk;
+}
+
+int32_t QnControlInfo::HandleConstraintSides(const std::vector<QnConstraintSide>& sides)
+{
+    for (std::size_t i = 0; i + 1 < sides.size(); i += 2)
+        (void)AddConstraintBetween(sides[i], sides[i + 1], /*bothWays=*/false,
+                                   /*autoSolved=*/false);
     return kModelResultOk;
 }
 

@@ -19,7 +19,7 @@ template <typename Control, typename Body> int32_t Forward(Control* control, Bod
 
 } // namespace
 
-QnControl* QnControlInfo::FindQnControlFromKeyword(const std::wstring& keyword) const
+QnControl* QnControlInfo::FindQnControlFromKeyword(std::wstring_view keyword) const
 {
     return m_groupControl->FindControl(keyword);
 }

@@ -47,7 +47,7 @@ int32_t QnControlInfo::LoadDescription(const std::string& bytes)
 int32_t QnControlInfo::SetUpAfterReading(const QnParser& parser)
 {
     InitSpecialControls();
-    const int32_t handled = HandleConstraints(parser.GetConstraintPairs());
+    const int32_t handled = HandleConstraintSides(parser.GetConstraintSides());
     if (parser.HasRelayTable())
         (void)HandleRelayConstraints();
     return handled;

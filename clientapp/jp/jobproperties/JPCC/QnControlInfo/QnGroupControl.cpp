@@ -104,12 +104,14 @@ constexpr PanelStyle UIPanelStyles[] = {
 
 const wchar_t* const ImageFlagKeyword = L"*QnImageFlag";
 
-// The first row whose value equals `value`, or null.
-const KeyValue* FindByValue(const std::vector<KeyValue>& rows, const std::wstring& value)
+// The key of the first row whose value equals `value`, or null.
+template <std::size_t Size> const wchar_t* KeyOf(const Row (&rows)[Size], std::wstring_view value)
 {
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&value](const KeyValue& row) { return row.value == value; });
-    return it == rows.end() ? nullptr : &*it;
+    for (const Row& row : rows) {
+        if (value == row.value)
+            return row.key;
+    }
+    return nullptr;
 }
 
 std::vector<CStdStr<wchar_t>> Keywords(std::initializer_list<const wchar_t*> keywords)
@@ -129,8 +131,6 @@ void DestroyControl(std::unique_ptr<QnControl> control)
 
 QnGroupControl::QnGroupControl(bool convert) : m_convert(convert)
 {
-    for (const Row& row : FixedGroupRenames)
-        m_groupRenames.emplace_back(row.key, row.value);
     if (m_convert)
         InitConvert();
 }
@@ -149,12 +149,6 @@ void QnGroupControl::InitConvert()
 {
     for (const Row& group : StandardGroups)
         (void)AddGroup(KeyValue(group.key, group.value), /*atFront=*/false);
-    for (const Row& row : ConvertedGroupRenames)
-        m_groupRenames.emplace_back(row.key, row.value);
-    for (const Row& row : ControlTable)
-        m_controlTable.emplace_back(row.key, row.value);
-    for (const wchar_t* keyword : HiddenControls)
-        m_hideTable.emplace_back(L"", keyword);
 }
 
 int32_t QnGroupControl::GetGroup(const std::wstring& groupKey) const
@@ -388,7 +382,7 @@ int32_t QnGroupControl::ReplaceControl(QnControl* oldControl,
     return kModelResultOk;
 }
 
-QnControl* QnGroupControl::FindControl(const std::wstring& keyword) const
+QnControl* QnGroupControl::FindControl(std::wstring_view keyword) const
 {
     auto it = m_byKeyword.find(keyword);
     return it == m_byKeyword.end() ? nullptr : it->second;
@@ -552,20 +546,30 @@ void QnGroupControl::AddFinishingSubGroups(const std::wstring& groupKey)
 
 CStdStr<wchar_t> QnGroupControl::GetConvertGroupKey(const std::wstring& groupKey) const
 {
-    const KeyValue* rename = FindByValue(m_groupRenames, groupKey);
-    return rename != nullptr ? rename->key : CStdStr<wchar_t>(groupKey);
+    const wchar_t* rename = GroupRename(groupKey);
+    return rename != nullptr ? CStdStr<wchar_t>(rename) : CStdStr<wchar_t>(groupKey);
+}
+
+const wchar_t* QnGroupControl::GroupRename(std::wstring_view groupKey) const
+{
+    const wchar_t* rename = KeyOf(FixedGroupRenames, groupKey);
+    if (rename == nullptr && m_convert)
+        rename = KeyOf(ConvertedGroupRenames, groupKey);
+    return rename;
 }
 
 void QnGroupControl::SetControlConvertGroup(QnControl& control) const
 {
-    if (const KeyValue* fixed = FindByValue(m_controlTable, control.GetKeyword()))
-        control.SetGroupKeyword(fixed->key);
-    else if (const KeyValue* rename = FindByValue(m_groupRenames, control.GetGroupKeyword()))
-        control.SetGroupKeyword(rename->key);
+    const wchar_t* fixed = m_convert ? KeyOf(ControlTable, control.GetKeyword()) : nullptr;
+    if (fixed != nullptr)
+        control.SetGroupKeyword(fixed);
+    else if (const wchar_t* rename = GroupRename(control.GetGroupKeyword()))
+        control.SetGroupKeyword(rename);
     if (!m_convert)
         return;
-    const KeyValue* hide = FindByValue(m_hideTable, control.GetKeyword());
-    if (hide != nullptr && hide->key.empty())
+    const auto hidden = std::find(std::begin(HiddenControls), std::end(HiddenControls),
+                                  std::wstring_view(control.GetKeyword()));
+    if (hidden != std::end(HiddenControls))
         control.SetHidden(true);
 }
 

@@ -69,7 +69,7 @@ public:
     // control is deleted. Fails, deleting the replacement, when the old control is not one of
     // this store's.
     int32_t ReplaceControl(QnControl* oldControl, std::unique_ptr<QnControl> replacement);
-    QnControl* FindControl(const std::wstring& keyword) const;
+    QnControl* FindControl(std::wstring_view keyword) const;
     // FindControl's control with the store's own copy of its keyword (valid while GetVersion
     // stays the same); a null control and an empty keyword when there is none.
     std::pair<std::wstring_view, QnControl*> FindEntry(const std::wstring& keyword) const;
@@ -115,6 +115,8 @@ private:
     void AddMediaSubGroups(const std::wstring& groupKey);
     void AddLayoutSubGroups(const std::wstring& groupKey);
     void AddFinishingSubGroups(const std::wstring& groupKey);
+    // The new key of a renamed group, or null.
+    const wchar_t* GroupRename(std::wstring_view groupKey) const;
 
     std::vector<QnGroup> m_groups;
     // Looked up by any wide string without making a key copy (std::less<>).
@@ -125,7 +127,4 @@ private:
     uint64_t m_version = 0; // see GetVersion
     bool m_subGroupsDefined = false;
     bool m_convert;
-    std::vector<KeyValue> m_groupRenames; // (new group key, old group key)
-    std::vector<KeyValue> m_controlTable; // (group key, control keyword)
-    std::vector<KeyValue> m_hideTable;    // (empty, control keyword)
 };

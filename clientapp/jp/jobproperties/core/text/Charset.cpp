@@ -1,6 +1,8 @@
 #include "Charset.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -20,11 +22,31 @@ Converter OpenDecoder(const char* charset)
     return Converter(converter == reinterpret_cast<iconv_t>(-1) ? nullptr : converter);
 }
 
+// ISO-8859-1 maps each byte to the code point of its value: no converter needed.
+std::size_t DecodeLatin1(std::string_view bytes, wchar_t* dest, std::size_t capacity)
+{
+    // Blocks of a fixed size, copied out first so that the compiler widens them as vectors.
+    constexpr std::size_t Block = 16;
+    const std::size_t count = std::min(bytes.size(), capacity);
+    std::size_t i = 0;
+    for (; i + Block <= count; i += Block) {
+        unsigned char block[Block];
+        std::memcpy(block, bytes.data() + i, Block);
+        for (std::size_t j = 0; j < Block; ++j)
+            dest[i + j] = block[j];
+    }
+    for (; i < count; ++i)
+        dest[i] = static_cast<unsigned char>(bytes[i]);
+    return count;
+}
+
 } // namespace
 
 std::size_t DecodeCharset(const char* charset, std::string_view bytes, wchar_t* dest,
                           std::size_t capacity)
 {
+    if (std::strcmp(charset, "ISO-8859-1") == 0)
+        return DecodeLatin1(bytes, dest, capacity);
     const Converter converter = OpenDecoder(charset);
     if (!converter)
         return 0;
