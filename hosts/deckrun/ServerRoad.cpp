@@ -3,11 +3,13 @@
 #include "HostRoad.h"
 #include "PrintSimProcess.h"
 #include "PropDeckLibrary.h"
+#include "RecordingTable.h"
 #include "SampleJobs.h"
 #include "ScenarioServer.h"
 #include "ServerDataSummary.h"
 #include "ServerDefaults.h"
 #include "ServerTimeline.h"
+#include "SessionJournal.h"
 #include "TemporaryFolder.h"
 
 #include "CSDMData.h"
@@ -129,6 +131,7 @@ private:
     // Reads slot 2, prints its summary and notes the downloaded files; false when the table
     // hands out no complete document.
     bool ReadServerData(const SDMFuncList& table);
+    void PrintJournal();
     void End(void* handle);
     void PrintDownloadsLeft();
     int Fail(int status, const std::string& message);
@@ -145,6 +148,9 @@ private:
     std::string m_user;
     std::wstring m_firstJob; // the scenario's first job, which the timeline step acts on
     RunTicket m_ticket; // the run may hold it until the session has ended
+    // Stands for the session's table once the first run has filled it; the session may push
+    // through it until it ends.
+    std::optional<RecordingTable> m_recording;
     // From the start of the road, printsimd's start included, to the module's end.
     const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::vector<std::string> m_downloaded; // the description files the document names
@@ -157,18 +163,24 @@ int ServerRoad::Run()
         return *failed;
     SDMFuncList table{};
     void* handle = nullptr;
-    if (!Initialize(table, handle) || !ReadServerData(table)) {
+    if (!Initialize(table, handle)) {
         End(handle);
         return ServerDataNotLoaded;
     }
-    PrintServerDefaults(table, m_devices, m_out);
-    if (!m_firstJob.empty() && !RunServerTimeline(table, m_server, m_firstJob, m_out)) {
+    SDMFuncList& recorded = *m_recording.emplace(table).Table();
+    if (!ReadServerData(recorded)) {
+        End(handle);
+        return ServerDataNotLoaded;
+    }
+    PrintServerDefaults(recorded, m_devices, m_out);
+    if (!m_firstJob.empty() && !RunServerTimeline(recorded, m_server, m_firstJob, m_out)) {
         Fail(TimelineDidNotEnd, "the server's timeline did not end within a minute");
         End(handle);
         return TimelineDidNotEnd;
     }
     m_out << '\n';
-    const int status = RunHostRoad(m_module.Api(), &table, m_jobs, m_withWindow, m_out);
+    const int status = RunHostRoad(m_module.Api(), &recorded, m_jobs, m_withWindow, m_out);
+    PrintJournal();
     End(handle);
     return status;
 }
@@ -279,6 +291,12 @@ bool ServerRoad::ReadServerData(const SDMFuncList& table)
         }
     }
     return true;
+}
+
+void ServerRoad::PrintJournal()
+{
+    m_out << "\nWhat the module's server-data session received and told its hosts, in order:\n";
+    SessionJournal::Instance().Print(m_out);
 }
 
 void ServerRoad::End(void* handle)

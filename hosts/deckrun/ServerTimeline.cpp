@@ -1,6 +1,7 @@
 #include "ServerTimeline.h"
 
 #include "PrintSimProcess.h"
+#include "SessionJournal.h"
 
 #include <chrono>
 #include <ostream>
@@ -64,6 +65,8 @@ bool RunServerTimeline(const SDMFuncList& table, const PrintSimProcess& server,
     if (!log->WaitFor(TimelineDone, TimelineLimit))
         return false;
     out << "The timeline has ended; the server dropped every connection and restarted in it\n";
+    SessionJournal::Instance().Add("(the timeline has ended: the server dropped every connection "
+                                   "and restarted)");
     AskFeatures(table, "after", out);
     ActOnJob(table, jobId, SecondAction, out);
     PrintServerLog(*log, first, out);

@@ -350,6 +350,43 @@ TEST(DeckrunServerRoad, TheWorkingDayShowsAnEventOfEveryStream)
         EXPECT_NE(run.output.find(line, day), std::string::npos) << line << "in:\n" << run.output;
 }
 
+// After its run the road lists what the module's server-data session received and told its
+// hosts, in order: its registration for server events, the feature change's restart and the
+// scripted stop and restart of its polling, each handled before the server drops the
+// connections; then the lost connection the session reports, and the module's own slot calls.
+TEST(DeckrunServerRoad, ListsWhatTheSessionReceivedAndToldItsHostsInOrder)
+{
+    const DeckrunResult run = RunServerRoad(BundledScenario());
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    std::size_t at =
+        run.output.find("What the module's server-data session received and told its hosts, "
+                        "in order:\n  the session asked for the server's events\n");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    for (const char* line :
+         {"  slot 2 GetServerData: 0\n", "  slot 3 GetPPDDefaults: 0\n",
+          "  slot 9 IsServerFeatureSupported: 1 x3\n", "  slot 13 PerformJobAction: 0\n",
+          "  server event 8 received\n"
+          "  server event 8 handled: the session restarted its polling\n"
+          "  server event 7 received\n"
+          "  server event 7 handled: the session stopped its polling\n"
+          "  server event 8 received\n"
+          "  server event 8 handled: the session restarted its polling\n"
+          "  (the timeline has ended: the server dropped every connection and restarted)\n",
+          "  slot 13 PerformJobAction: -9 (the connection is lost)\n",
+          "  slot 16 RegisterServerDataCallback: 0\n", "  slot 2 GetServerData: 0\n",
+          "  slot 18 UpdateOpenUIData: 6098 (the connection failed)",
+          "  slot 16 RegisterServerDataCallback: 0\nSDMTerminate: 0;"}) {
+        const std::size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "in:\n"
+                                            << run.output;
+        at = found;
+    }
+    // The scripted stop sent after the connections dropped never reached the session.
+    const std::size_t dropped = run.output.find("  (the timeline has ended: ");
+    const std::string afterDrop = run.output.substr(dropped, at - dropped);
+    EXPECT_EQ(afterDrop.find("server event"), std::string::npos) << afterDrop;
+}
+
 TEST(DeckrunServerRoad, LeavesNoDownloadBehind)
 {
     const DeckrunResult run = RunServerRoad(BundledScenario());
