@@ -1,6 +1,8 @@
 // Requests on the transaction engine against a simulated print server on this machine.
 // 1. A two-step request (count the jobs on a ticket, collect the count) from AddRequest to its
-//    end (waited for on the request's own signal), against the same c10 call made blocking.
+//    end (waited for on the request's own signal), against the same c10 call made blocking. Both
+//    give the median of their iterations too: on a busy machine a few late wake-ups carry the
+//    mean.
 // 2. Two threads issuing blocking generic requests at once against a server that answers after
 //    200 ms: how long the second thread waits for the gateway's request mutex.
 #include "ApplicationProcessorTestAccess.h"
@@ -10,9 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,10 +65,28 @@ private:
     }
 };
 
+// Times each iteration of `body` and reports their median in milliseconds.
+template <class Body> void TimeEachIteration(benchmark::State& state, Body body)
+{
+    std::vector<double> iterationsMs;
+    iterationsMs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        body();
+        iterationsMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (iterationsMs.empty())
+        return;
+    const auto middle = iterationsMs.begin() + static_cast<std::ptrdiff_t>(iterationsMs.size() / 2);
+    std::nth_element(iterationsMs.begin(), middle, iterationsMs.end());
+    state.counters["median_ms"] = *middle;
+}
+
 void BM_TwoStepRequestThroughTheEngine(benchmark::State& state)
 {
     Connected connected(0);
-    for (auto _ : state) {
+    TimeEachIteration(state, [&connected] {
         auto request = std::make_shared<CUserRequest>();
         connected.m_gateway.AddRequest(L"CountJobs", request, Server);
         for (;;) {
@@ -73,7 +95,7 @@ void BM_TwoStepRequestThroughTheEngine(benchmark::State& state)
                 break;
             request->m_waiters.WaitFor(seen, std::chrono::milliseconds(100));
         }
-    }
+    });
 }
 BENCHMARK(BM_TwoStepRequestThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -81,8 +103,9 @@ void BM_SameCallBlocking(benchmark::State& state)
 {
     Connected connected(0);
     int32_t count = 0;
-    for (auto _ : state)
+    TimeEachIteration(state, [&connected, &count] {
         benchmark::DoNotOptimize(JOBM_getNumJobs(connected.JobSession(), &count, nullptr));
+    });
 }
 BENCHMARK(BM_SameCallBlocking)->Unit(benchmark::kMillisecond)->Iterations(2000);
 

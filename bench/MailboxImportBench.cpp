@@ -104,9 +104,17 @@ private:
     CApplicationProcessor m_gateway;
 };
 
-// Runs `upload` (answering 0 on success) once per iteration and counts the file's bytes.
+// Runs `upload` (answering 0 on success) once untimed, then once per iteration, and counts the
+// file's bytes. The first upload of a process pays for memory and files touched the first time
+// (each thread's heap, the server's store, the socket buffers), whichever road it takes; without
+// the warm-up the road measured first carried those costs and the one measured last did not.
 template <class Upload> void MeasureUploads(benchmark::State& state, Upload upload)
 {
+    const int32_t warmUp = upload();
+    if (warmUp != 0) {
+        state.SkipWithError(("the warm-up upload failed: " + std::to_string(warmUp)).c_str());
+        return;
+    }
     for (auto _ : state) {
         const int32_t result = upload();
         if (result != 0) {

@@ -55,6 +55,10 @@ struct CApplicationProcessorTestAccess
     {
         return processor.m_pProgressCalculation.get();
     }
+    static CMgrAPThreads& Threads(CApplicationProcessor& processor)
+    {
+        return processor.m_threads;
+    }
     static CComm_Concord* Comm(const CApplicationProcessor& processor)
     {
         return processor.m_pComm.get();

@@ -358,6 +358,21 @@ TEST(RequestProcessor, RefusesWorkOnceItsEndHasBegun)
     EXPECT_EQ(log.Calls(), Calls{"TA"});
 }
 
+// The workers count as running from their start on, so the gateway's exit wait, which no longer
+// naps before it looks, cannot miss one that has not run yet.
+TEST(RequestProcessor, CountsItsWorkersInBeforeTheyRun)
+{
+    CApplicationProcessor gateway;
+    CMgrAPThreads& threads = CApplicationProcessorTestAccess::Threads(gateway);
+    const int32_t before = threads.GetThreadCount();
+    {
+        CRequestProcessor processor(gateway);
+        ASSERT_EQ(processor.Initialize(), kApOk);
+        EXPECT_EQ(threads.GetThreadCount(), before + 2);
+    }
+    EXPECT_EQ(threads.GetThreadCount(), before) << "both workers counted out at their end";
+}
+
 // The workers sleep only until a wake-up here: each test ends only if the event it names woke
 // them (a stop wakes the update worker too).
 TEST(RequestProcessorWakeUps, ARequestWhoseStepsNeedNoServerRunsWithoutASleep)

@@ -34,7 +34,7 @@ TEST(ThreadBookkeeping, CountsThreadsInAndOutFromManyThreads)
     EXPECT_TRUE(threads.IsExiting());
 }
 
-TEST(ThreadBookkeeping, WaitLastsFrom50MillisecondsTo3Seconds)
+TEST(ThreadBookkeeping, WaitEndsWithTheLastThreadOrAfter3Seconds)
 {
     struct Case
     {
@@ -45,7 +45,7 @@ TEST(ThreadBookkeeping, WaitLastsFrom50MillisecondsTo3Seconds)
         milliseconds below;
     };
     const Case cases[] = {
-        {"no thread", 0, milliseconds(0), milliseconds(50), milliseconds(1000)},
+        {"no thread", 0, milliseconds(0), milliseconds(0), milliseconds(1000)},
         {"a thread ending", 1, milliseconds(300), milliseconds(300), milliseconds(2500)},
         {"a thread that never ends", 1, milliseconds(0), milliseconds(3000), milliseconds(6000)},
     };
@@ -69,6 +69,16 @@ TEST(ThreadBookkeeping, WaitLastsFrom50MillisecondsTo3Seconds)
         if (ending.joinable())
             ending.join();
     }
+}
+
+TEST(ThreadBookkeeping, TheExitSignalEndsAWaitForIt)
+{
+    CMgrAPThreads threads;
+    EXPECT_FALSE(threads.WaitForExitSignal(milliseconds(0)));
+    std::thread waiter([&threads] { EXPECT_TRUE(threads.WaitForExitSignal(std::chrono::hours(1))); });
+    threads.SetExitSingnal();
+    waiter.join();
+    EXPECT_TRUE(threads.WaitForExitSignal(milliseconds(0))) << "a set signal stays set";
 }
 
 } // namespace

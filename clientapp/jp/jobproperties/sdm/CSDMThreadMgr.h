@@ -20,6 +20,16 @@ public:
     bool IsExiting() const;
     void IncreaseThreadCounter();
     void DecreaseThreadCounter();
+    // Starts `worker` counted in from before its start, so no wait for the threads' end misses
+    // it; the worker counts itself out at its end. Not counted when it could not start.
+    template <class Worker> int32_t StartCounted(Worker& worker)
+    {
+        IncreaseThreadCounter();
+        const int32_t started = worker.Start();
+        if (started != 0)
+            DecreaseThreadCounter();
+        return started;
+    }
     int32_t GetThreadCount() const { return m_nThreads; }
     // Naps 50 ms, then on while a counted thread runs, at most 60 naps (3 s) in all.
     void WaitForThreadsToExit(const Nap& nap) const;

@@ -110,7 +110,7 @@ int32_t CSDMToAP::StartFirstRun(std::unique_ptr<InitThread>& slot,
     InitThread& run = *slot;
     // Connecting from here on, so a second connect and the slots see the run before it starts.
     StartConnect();
-    const int32_t started = run.Start();
+    const int32_t started = m_ThreadMgr.StartCounted(run);
     if (started != quarn_ap_internal_framework::kApOk) {
         SetConnectionState(kStateFailed);
         m_nLastResult = ConvertResult(started);

@@ -51,7 +51,7 @@ void CSDMToAP::CreatePollingThread()
     if (m_pPollingThread != nullptr)
         return;
     auto thread = std::make_unique<PollingThread>(*this);
-    if (thread->Start() == quarn_ap_internal_framework::kApOk)
+    if (m_ThreadMgr.StartCounted(*thread) == quarn_ap_internal_framework::kApOk)
         m_pPollingThread = std::move(thread);
 }
 

@@ -10,7 +10,6 @@ InitThread::InitThread(CSDMToAP& session, SDMNBTicket* ticket)
 
 void InitThread::operator()()
 {
-    m_session.ThreadMgr().IncreaseThreadCounter();
     m_session.InitializeSDM(m_pTicket, m_session.DataFlags(), /*firstRun=*/true);
     m_session.ThreadMgr().DecreaseThreadCounter();
 }

@@ -9,7 +9,8 @@ class CSDMToAP;
 // The worker of a session's first run (SDMInitialize's). It reports through the host's ticket,
 // or, without one, through a ticket of its own that is busy from construction until the run has
 // ended, so a waiting host never sees it idle before the run began. The session owns it, starts
-// it with Start and joins it before deleting it.
+// it with its thread manager's StartCounted (counted in before the start; the run counts itself
+// out at its end) and joins it before deleting it.
 class InitThread : public quarn_ap_internal_framework::CWorkingThread<InitThread>
 {
 public:

@@ -11,7 +11,6 @@ constexpr int NapsPerRefresh = 1000;
 
 void PollingThread::operator()()
 {
-    m_session.ThreadMgr().IncreaseThreadCounter();
     do {
         while (WaitForNextRefresh() && Refresh()) {
         }

@@ -12,7 +12,8 @@ class CSDMToAP;
 // refresh and, when that succeeds, has the session push its data on the GUI thread. It ends at a
 // stop request, the session's exit signal, the application processor's exit or a failed
 // refresh, unless a restart was asked for: then it polls anew from a nap count of 0. The owner
-// starts it with Start and joins it before deleting it.
+// starts it with its thread manager's StartCounted (counted in before the start; the thread
+// counts itself out at its end) and joins it before deleting it.
 class PollingThread : public quarn_ap_internal_framework::CWorkingThread<PollingThread>
 {
 public:

@@ -103,7 +103,7 @@ void CServerTicket::Connect2(const std::string& host, const std::string& user,
     m_pConnectThread = std::make_unique<CThreadConnect>(
         m_pGateway, timeOut, host, user, password, clientId,
         CThreadConnect::Target{m_pServerHandle2.get(), &m_mutex, &m_bConnecting, &m_connected});
-    m_bConnecting = m_pConnectThread->Start() == kApOk;
+    m_bConnecting = m_pConnectThread->StartCounted() == kApOk;
 }
 
 ConcordNBTicket* CServerTicket::CreateCallbackTicket()

@@ -3,6 +3,7 @@
 #include "processing/ApSleep.h"
 #include "gateway/CApplicationProcessor.h"
 
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -26,13 +27,30 @@ bool CThreadConnect::MayConnect() const
     return !IsStopRequested() && (m_pGateway == nullptr || !m_pGateway->IsExiting());
 }
 
-void CThreadConnect::operator()()
+int32_t CThreadConnect::StartCounted()
 {
-    std::this_thread::yield();
-    ap_sleep(StartNapMs);
-    std::lock_guard<std::recursive_mutex> lock(*m_target.mutex);
     if (m_pGateway != nullptr)
         m_pGateway->IncreaseThreadProcCounter();
+    const int32_t started = Start();
+    if (started != kApOk && m_pGateway != nullptr)
+        m_pGateway->DecreaseThreadProcCounter();
+    return started;
+}
+
+// The gateway's exit ends the nap early.
+void CThreadConnect::Nap() const
+{
+    std::this_thread::yield();
+    if (m_pGateway != nullptr)
+        m_pGateway->WaitForExitSignal(std::chrono::milliseconds(StartNapMs));
+    else
+        ap_sleep(StartNapMs);
+}
+
+void CThreadConnect::operator()()
+{
+    Nap();
+    std::lock_guard<std::recursive_mutex> lock(*m_target.mutex);
     try {
         if (MayConnect())
             INIT_connectToNonStandardServer(m_sHost.c_str(), m_sUser.c_str(), m_sPassword.c_str(),

@@ -33,12 +33,17 @@ public:
     CThreadConnect(CApplicationProcessor* gateway, int32_t timeOut, std::string host,
                    std::string user, std::string password, std::string clientId, Target target);
 
+    // Start, with the worker counted in the gateway's threads from before the start to the end
+    // of its work (not counted when it could not start).
+    int32_t StartCounted();
+
     // Naps 50 ms, then connects unless the gateway exits or a stop was asked for. The result is
     // not kept: a failed connection shows as failing calls on the second handle.
     void operator()();
 
 private:
     bool MayConnect() const;
+    void Nap() const;
 
     CApplicationProcessor* m_pGateway;
     int32_t m_nTimeOut;

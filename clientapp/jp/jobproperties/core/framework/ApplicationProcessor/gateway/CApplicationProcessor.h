@@ -373,8 +373,14 @@ public:
     bool IsUsingFrameworkDictionary() const { return false; }
     void NetCleanup() {}
 
-    // The framework's threads count themselves in and out and end once IsExiting.
+    // A framework thread is counted in before its start, counts itself out at its end and ends
+    // once IsExiting.
     bool IsExiting() const { return m_threads.IsExiting(); }
+    // Waits until the framework exits, at most `limit`; true when it does.
+    bool WaitForExitSignal(std::chrono::milliseconds limit) const
+    {
+        return m_threads.WaitForExitSignal(limit);
+    }
     void IncreaseThreadProcCounter() { m_threads.IncreaseThreadCounter(); }
     void DecreaseThreadProcCounter() { m_threads.DecreaseThreadCounter(); }
 

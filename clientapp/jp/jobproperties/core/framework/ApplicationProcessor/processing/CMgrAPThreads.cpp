@@ -1,14 +1,9 @@
 #include "processing/CMgrAPThreads.h"
 
-#include "processing/ApSleep.h"
-
-#include <chrono>
-
 namespace quarn_ap_internal_framework {
 
 namespace {
 
-constexpr uint32_t FirstNapMs = 50;
 constexpr std::chrono::milliseconds LongestExitWait(3000);
 
 } // namespace
@@ -19,15 +14,26 @@ void CMgrAPThreads::DecreaseThreadCounter()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_nThreads;
-    m_threadEnded.notify_all();
+    m_changed.notify_all();
+}
+
+void CMgrAPThreads::SetExitSingnal()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bExit = true;
+    m_changed.notify_all();
 }
 
 void CMgrAPThreads::WaitForThreadsToExit() const
 {
-    const auto deadline = std::chrono::steady_clock::now() + LongestExitWait;
-    ap_sleep(FirstNapMs);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_threadEnded.wait_until(lock, deadline, [this] { return m_nThreads == 0; });
+    m_changed.wait_for(lock, LongestExitWait, [this] { return m_nThreads == 0; });
+}
+
+bool CMgrAPThreads::WaitForExitSignal(std::chrono::milliseconds limit) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_bExit.load(); });
 }
 
 } // namespace quarn_ap_internal_framework

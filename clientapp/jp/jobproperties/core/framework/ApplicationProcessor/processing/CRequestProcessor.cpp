@@ -86,6 +86,17 @@ Look StepAndTellIfDone(CUserRequest& request)
     return look;
 }
 
+// Counts the worker in before its start, so an exit wait never misses a thread that has not run
+// yet; a worker that could not start is counted out again.
+template <class Worker> int32_t StartCounted(CApplicationProcessor& gateway, Worker& worker)
+{
+    gateway.IncreaseThreadProcCounter();
+    const int32_t started = worker.Start();
+    if (started != kApOk)
+        gateway.DecreaseThreadProcCounter();
+    return started;
+}
+
 } // namespace
 
 CRequestProcessor::CRequestProcessor(CApplicationProcessor& processor)
@@ -112,7 +123,8 @@ int32_t CRequestProcessor::Initialize()
         return kApOk;
     m_pRequestThread = std::make_unique<CThreadProcessRequestQueue>(*this);
     m_pUpdateThread = std::make_unique<CThreadProcessUpdateQueue>(*this);
-    if (m_pRequestThread->Start() == kApOk && m_pUpdateThread->Start() == kApOk)
+    if (StartCounted(m_processor, *m_pRequestThread) == kApOk &&
+        StartCounted(m_processor, *m_pUpdateThread) == kApOk)
         return kApOk;
     // A processor without both workers would hold its requests for ever.
     m_bDone = true;

@@ -8,7 +8,6 @@ namespace quarn_ap_internal_framework {
 void CThreadProcessRequestQueue::operator()()
 {
     CApplicationProcessor& gateway = m_processor.GetApplicationProcessor();
-    gateway.IncreaseThreadProcCounter();
     try {
         while (!m_processor.IsDone() && !gateway.IsExiting() && !IsStopRequested())
             m_processor.ProcessRequestQueue();

@@ -6,9 +6,10 @@ namespace quarn_ap_internal_framework {
 
 class CRequestProcessor;
 
-// The request thread: every 100 ms drives each queued request one step on, until its processor
-// is done, the framework exits or a stop is requested; then marks what is left cancelled. It
-// counts itself as a running framework thread. Owned and joined by its processor.
+// The request thread: drives the queued requests on, until its processor is done, the framework
+// exits or a stop is requested; then marks what is left cancelled. Its processor counts it in as
+// a running framework thread before the start; it counts itself out at its end. Owned and
+// joined by its processor.
 class CThreadProcessRequestQueue : public CWorkingThread<CThreadProcessRequestQueue>
 {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -9,7 +10,8 @@ namespace quarn_ap_internal_framework {
 
 // Lets a thread sleep until something it waits on has happened, with an upper bound. A waiter
 // reads Count() before it looks at what it waits on and then calls WaitFor with that count, so
-// a Notify that comes between the look and the wait is not lost.
+// a Notify that comes between the look and the wait is not lost. A wait looks for a short while
+// before it sleeps, so a Notify that comes soon wakes nobody.
 //
 // Threads: any thread may call every operation.
 class CWakeSignal
@@ -24,9 +26,11 @@ public:
     bool WaitUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline);
 
 private:
+    bool SpinUntilNotified(uint64_t seen, std::chrono::steady_clock::time_point deadline) const;
+
     mutable std::mutex m_mutex;
     std::condition_variable m_notified;
-    uint64_t m_count = 0; // guarded by m_mutex
+    std::atomic<uint64_t> m_count{0}; // raised under m_mutex, so a sleeping waiter sees it
 };
 
 } // namespace quarn_ap_internal_framework
