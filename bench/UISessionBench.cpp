@@ -154,6 +154,36 @@ BENCHMARK(BM_BeginUISession)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// The main job of a host without a window, as JP1_1OpenUI runs it with a pair to set: a UI
+// session over every job, the pair set for all of them, each job's settings read back from the
+// model and handed back to the server session.
+void BM_OpenUI(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    const int controls = static_cast<int>(state.range(1));
+    BenchServer bench(jobs, controls);
+    const JPUIInfo info{};
+    wchar_t key[] = L"Feature1";
+    wchar_t value[] = L"C";
+    SDMKeyValue pair{key, value};
+    const SDMKeyValueList pairs{&pair, 1};
+    for (auto _ : state) {
+        const int32_t id = bench.Control().CreateUISession(bench.Handle(), 1);
+        bench.Control().BeginUISession(id, &info);
+        JPRETURN_CODE returnCode = -1;
+        bench.Control().OpenUI(id, &info, nullptr, &returnCode, &pairs);
+        if (returnCode != 0)
+            state.SkipWithError("the jobs were not saved");
+    }
+    state.SetItemsProcessed(state.iterations() * jobs * controls);
+}
+BENCHMARK(BM_OpenUI)
+    ->ArgsProduct({{100, 300, 1000, 3000}, {100, 300, 1000, 3000}})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 // Whether "*Target" o1 is forbidden for job 0 while no UI session is open: no forbidding option
 // is in force, so every constraint of o1 is looked at.
 void BM_IsKeyValueConstrained(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,7 @@ void JPServer::GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>
 {
     if (list == nullptr || list->pKeyValues == nullptr || list->nCount < 1)
         return;
+    pairs.reserve(pairs.size() + static_cast<std::size_t>(list->nCount));
     for (int32_t i = 0; i < list->nCount; ++i) {
         const SDMKeyValue& entry = list->pKeyValues[i];
         pairs.emplace_back(entry.szKey != nullptr ? entry.szKey : L"",
@@ -121,7 +123,8 @@ void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* inde
     }
     std::vector<KeyValue> settings;
     GetKeyValueSet(list, settings);
-    std::shared_ptr<JPJob> created = m_jobInfo.CreateJob(number, settings, *m_pData, m_jobData);
+    std::shared_ptr<JPJob> created =
+        m_jobInfo.CreateJob(number, std::move(settings), *m_pData, m_jobData);
     if (index != nullptr)
         *index = GetJobCount();
     m_jobs.push_back(std::move(created));

@@ -7,6 +7,8 @@
 #include "propdeck.h"
 #include "StrUtl.h"
 
+#include <utility>
+
 namespace {
 
 CStdStr<wchar_t> Attribute(const std::vector<KeyValue>& attributes, const wchar_t* key)
@@ -95,7 +97,7 @@ bool JobInfo::IsRippedJob(const std::vector<KeyValue>& attributes)
     return IsYes(attributes, L"has disk raster?") || IsYes(attributes, L"has memory raster?");
 }
 
-std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, const std::vector<KeyValue>& attributes,
+std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, std::vector<KeyValue> attributes,
                                           const CSDMData& data, const CJobData& features) const
 {
     const CStdStr<wchar_t> pdl = Attribute(attributes, L"pdl");
@@ -113,7 +115,7 @@ std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, const std::vector<KeyV
     if (job->m_bPCL) {
         job->m_bPCLOwnerEdit = features.m_bPCLOwnerInfo;
         job->m_bReadOnly = archived || IsYes(attributes, L"PCLJobReadOnly");
-        job->m_settings = attributes;
+        job->m_settings = std::move(attributes);
         return job;
     }
 
@@ -151,6 +153,6 @@ std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, const std::vector<KeyV
         split = false;
     job->m_bSplitToRecord = split;
     job->m_bReadOnly = readOnly;
-    job->m_settings = attributes;
+    job->m_settings = std::move(attributes);
     return job;
 }

@@ -38,6 +38,6 @@ public:
 
     // A new job numbered `number` from the host's attributes, classified with the server data
     // set's user name and the server's feature flags.
-    std::unique_ptr<JPJob> CreateJob(int32_t number, const std::vector<KeyValue>& attributes,
+    std::unique_ptr<JPJob> CreateJob(int32_t number, std::vector<KeyValue> attributes,
                                      const CSDMData& data, const CJobData& features) const;
 };

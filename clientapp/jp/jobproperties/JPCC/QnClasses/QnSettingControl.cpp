@@ -28,8 +28,8 @@ void QnSettingControl::Reset()
 {
     QnControl::Reset();
     m_jobEnabled.clear();
-    m_jobSettings.clear();
-    m_jobDefaultSettings.clear();
+    m_jobSettings.Clear();
+    m_jobDefaultSettings.Clear();
     SettingsChanged();
     m_locked = false;
     m_defaultLocked = false;
@@ -96,8 +96,10 @@ CStdStr<wchar_t> QnSettingControl::GetMultipleJobsSetting(const std::vector<int3
     CStdStr<wchar_t> common;
     (void)GetCurrentOption(common);
     bool first = true;
+    const CStdStr<wchar_t> none;
     for (int32_t job : jobs) {
-        const CStdStr<wchar_t> setting = CheckJob(job) ? m_jobSettings[job] : CStdStr<wchar_t>();
+        const CStdStr<wchar_t>& setting =
+            CheckJob(job) ? m_jobSettings[static_cast<std::size_t>(job)] : none;
         if (first) {
             common = setting;
             first = false;
@@ -136,16 +138,22 @@ int32_t QnSettingControl::StoreJobSetting(int32_t job, const CStdStr<wchar_t>& s
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    SetValidSetting(setting, m_jobSettings[job]);
+    StoreValid(m_jobSettings, job, setting);
     SettingsChanged();
     return kModelResultOk;
+}
+
+void QnSettingControl::StoreValid(QnJobValues& values, int32_t job, const CStdStr<wchar_t>& setting)
+{
+    if (const CStdStr<wchar_t>* valid = ValidSetting(setting, m_validScratch))
+        values.Set(static_cast<std::size_t>(job), *valid);
 }
 
 int32_t QnSettingControl::SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting)
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    SetValidSetting(setting, m_jobDefaultSettings[job]);
+    StoreValid(m_jobDefaultSettings, job, setting);
     return kModelResultOk;
 }
 
@@ -158,7 +166,15 @@ bool QnSettingControl::IsSameSetting(const CStdStr<wchar_t>& first,
 void QnSettingControl::SetValidSetting(const CStdStr<wchar_t>& setting,
                                        CStdStr<wchar_t>& stored) const
 {
-    stored = setting;
+    CStdStr<wchar_t> scratch;
+    if (const CStdStr<wchar_t>* valid = ValidSetting(setting, scratch))
+        stored = *valid;
+}
+
+const CStdStr<wchar_t>* QnSettingControl::ValidSetting(const CStdStr<wchar_t>& setting,
+                                                       CStdStr<wchar_t>&) const
+{
+    return &setting;
 }
 
 int32_t QnSettingControl::IsValidValue(const CStdStr<wchar_t>&) const
@@ -187,10 +203,10 @@ int32_t QnSettingControl::CreateJobs(int32_t count)
         return kModelResultOk;
     CStdStr<wchar_t> setting = GetUnknownSetting();
     (void)GetDefaultSetting(setting);
-    const std::size_t jobs = m_jobSettings.size() + static_cast<std::size_t>(count);
+    const std::size_t jobs = m_jobSettings.Size() + static_cast<std::size_t>(count);
     m_jobEnabled.resize(jobs, IsEnabledField());
-    m_jobSettings.resize(jobs, setting);
-    m_jobDefaultSettings.resize(jobs, setting);
+    m_jobSettings.Resize(jobs, setting);
+    m_jobDefaultSettings.Resize(jobs, setting);
     SettingsChanged();
     return kModelResultOk;
 }
@@ -200,8 +216,8 @@ int32_t QnSettingControl::DeleteJob(int32_t job)
     if (!CheckJob(job))
         return kModelResultFailed;
     m_jobEnabled.erase(m_jobEnabled.begin() + job);
-    m_jobSettings.erase(m_jobSettings.begin() + job);
-    m_jobDefaultSettings.erase(m_jobDefaultSettings.begin() + job);
+    m_jobSettings.Erase(static_cast<std::size_t>(job));
+    m_jobDefaultSettings.Erase(static_cast<std::size_t>(job));
     SettingsChanged();
     return kModelResultOk;
 }
@@ -223,7 +239,7 @@ int32_t QnSettingControl::GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) 
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    setting = m_jobSettings[job];
+    setting = m_jobSettings[static_cast<std::size_t>(job)];
     return kModelResultOk;
 }
 
@@ -231,17 +247,17 @@ int32_t QnSettingControl::GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& se
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    setting = m_jobDefaultSettings[job];
+    setting = m_jobDefaultSettings[static_cast<std::size_t>(job)];
     return kModelResultOk;
 }
 
 int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
 {
     changed = false;
-    CStdStr<wchar_t> setting;
-    CStdStr<wchar_t> defaultSetting;
-    if (GetJobSetting(job, setting) < 0 || GetJobDefaultSetting(job, defaultSetting) < 0)
+    if (!CheckJob(job))
         return kModelResultFailed;
+    const CStdStr<wchar_t>& setting = m_jobSettings[static_cast<std::size_t>(job)];
+    const CStdStr<wchar_t>& defaultSetting = m_jobDefaultSettings[static_cast<std::size_t>(job)];
     if (!IsUnknownSetting(setting) && !IsSameSetting(setting, defaultSetting)) {
         changed = true;
         return kModelResultOk;
@@ -301,15 +317,7 @@ bool QnSettingControl::GetMultipleJobsEnabled(const std::vector<int32_t>& jobs) 
 
 bool QnSettingControl::IsJobOption(const CStdStr<wchar_t>& setting) const
 {
-    for (const CStdStr<wchar_t>& jobSetting : m_jobSettings) {
-        if (jobSetting == setting)
-            return true;
-    }
-    for (const CStdStr<wchar_t>& jobDefault : m_jobDefaultSettings) {
-        if (jobDefault == setting)
-            return true;
-    }
-    return false;
+    return m_jobSettings.IsHeld(setting) || m_jobDefaultSettings.IsHeld(setting);
 }
 
 int32_t QnSettingControl::GetPPDDefault(KeyValue& keyAndName) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QnControl.h"
+#include "QnJobValues.h"
 
 // A control that holds a setting: the description file's default option, the lock flags, the
 // option icons, and one setting, one default setting and one enabled bit per job of the model.
@@ -40,7 +41,11 @@ public:
     virtual int32_t SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting);
     virtual bool IsSameSetting(const CStdStr<wchar_t>& first, const CStdStr<wchar_t>& second) const;
     // Writes the normalised form of `setting` to `stored`; may leave it untouched.
-    virtual void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const;
+    void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const;
+    // The normalised form of `setting`: `setting` itself or `scratch` holding it; null when the
+    // stored setting is to stay.
+    virtual const CStdStr<wchar_t>* ValidSetting(const CStdStr<wchar_t>& setting,
+                                                 CStdStr<wchar_t>& scratch) const;
     virtual int32_t IsValidValue(const CStdStr<wchar_t>& setting) const;
     // Outside (host) form of a value to and from the form the controls use.
     virtual int32_t ConvertFromUI(CStdStr<wchar_t>& setting) const;
@@ -52,10 +57,15 @@ public:
     int32_t CreateJobs(int32_t count);
     int32_t DeleteJob(int32_t job);
     bool CheckJob(int32_t job) const;
-    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.size()); }
+    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.Size()); }
     // The job's bit is set only while the control itself is enabled.
     int32_t SetJobEnabled(int32_t job, bool enabled);
     int32_t GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const;
+    // The job's setting; null for no such job. Valid until the job's settings change.
+    const CStdStr<wchar_t>* FindJobSetting(int32_t job) const
+    {
+        return CheckJob(job) ? &m_jobSettings[static_cast<std::size_t>(job)] : nullptr;
+    }
     int32_t GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& setting) const;
     // Whether the job's setting differs from its default; never for kUnknownSetting.
     int32_t HasBeenChanged(int32_t job, bool& changed) const;
@@ -106,6 +116,7 @@ protected:
 
 private:
     bool ConditionHolds(const KeyValue& condition, int32_t job) const;
+    void StoreValid(QnJobValues& values, int32_t job, const CStdStr<wchar_t>& setting);
 
     bool m_locked = false;
     bool m_defaultLocked = false;
@@ -113,8 +124,9 @@ private:
     std::vector<bool> m_jobEnabled;
     CStdStr<wchar_t> m_ppdDefaultKey;
     CStdStr<wchar_t> m_ppdDefaultName;
-    std::vector<CStdStr<wchar_t>> m_jobSettings;
-    std::vector<CStdStr<wchar_t>> m_jobDefaultSettings;
+    QnJobValues m_jobSettings;
+    QnJobValues m_jobDefaultSettings;
+    CStdStr<wchar_t> m_validScratch; // room for a normalised setting on its way in
     std::vector<KeyValue> m_disablingConditions;
     std::vector<KeyValue> m_updateKeyValues;
     uint64_t m_settingsVersion = 0;

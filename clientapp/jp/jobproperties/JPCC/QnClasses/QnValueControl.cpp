@@ -125,13 +125,16 @@ bool QnValueControl::IsSameSetting(const CStdStr<wchar_t>& first,
            firstValue == secondValue;
 }
 
-void QnValueControl::SetValidSetting(const CStdStr<wchar_t>& setting,
-                                     CStdStr<wchar_t>& stored) const
+const CStdStr<wchar_t>* QnValueControl::ValidSetting(const CStdStr<wchar_t>& setting,
+                                                     CStdStr<wchar_t>& scratch) const
 {
     int32_t value = 0;
     if (!GetValue(setting, value))
-        return;
-    stored = IsUnknownSetting(setting) ? setting : WholeNumberText(value);
+        return nullptr;
+    if (IsUnknownSetting(setting))
+        return &setting;
+    scratch = WholeNumberText(value);
+    return &scratch;
 }
 
 int32_t QnValueControl::IsValidValue(const CStdStr<wchar_t>& setting) const

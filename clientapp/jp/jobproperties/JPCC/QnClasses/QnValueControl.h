@@ -27,7 +27,8 @@ public:
     int32_t GetCurrentOption(CStdStr<wchar_t>& setting) const override;
     bool IsSameSetting(const CStdStr<wchar_t>& first,
                        const CStdStr<wchar_t>& second) const override;
-    void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const override;
+    const CStdStr<wchar_t>* ValidSetting(const CStdStr<wchar_t>& setting,
+                                         CStdStr<wchar_t>& scratch) const override;
     int32_t IsValidValue(const CStdStr<wchar_t>& setting) const override;
     int32_t ConvertFromUI(CStdStr<wchar_t>& setting) const override;
     int32_t ConvertToUI(CStdStr<wchar_t>& setting) const override;

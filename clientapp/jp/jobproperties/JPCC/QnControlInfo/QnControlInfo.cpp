@@ -321,6 +321,17 @@ void QnControlInfo::GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) 
                    keywords.end());
 }
 
+void QnControlInfo::GetSettingControlList(std::vector<QnSettingControl*>& controls) const
+{
+    std::vector<QnControl*> all;
+    m_groupControl->GetSettingControlList(all);
+    for (QnControl* control : all) {
+        QnSettingControl* setting = ToSettingControl(control);
+        if (!m_hasServer || !IsInstallableInfoControl(setting))
+            controls.push_back(setting);
+    }
+}
+
 int32_t QnControlInfo::GetControlIconInfo(const std::wstring& keyword,
                                           std::vector<ICON_INFO>& icons) const
 {

@@ -191,6 +191,8 @@ public:
     // Keywords of the setting controls in keyword order; with a server, installable-option
     // controls are left out.
     void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
+    // The controls of those keywords, in the same order.
+    void GetSettingControlList(std::vector<QnSettingControl*>& controls) const;
 
     // --- Mixed media and job templates ---
 

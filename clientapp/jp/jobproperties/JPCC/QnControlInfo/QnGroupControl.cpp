@@ -460,6 +460,14 @@ void QnGroupControl::GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords)
     }
 }
 
+void QnGroupControl::GetSettingControlList(std::vector<QnControl*>& controls) const
+{
+    for (const auto& entry : m_controls) {
+        if (entry.second->GetSettingType() != kSettingTypeNone)
+            controls.push_back(entry.second.get());
+    }
+}
+
 void QnGroupControl::GetControlsWithPPDFlag(std::vector<CStdStr<wchar_t>>& keywords,
                                             const std::wstring& flag) const
 {

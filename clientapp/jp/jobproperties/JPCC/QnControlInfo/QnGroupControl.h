@@ -88,6 +88,8 @@ public:
                                 std::vector<CStdStr<wchar_t>>& keywords) const;
     // Keywords in keyword order.
     void GetSettingControls(std::vector<CStdStr<wchar_t>>& keywords) const;
+    // The controls of those keywords, in the same order.
+    void GetSettingControlList(std::vector<QnControl*>& controls) const;
     void GetControlsWithPPDFlag(std::vector<CStdStr<wchar_t>>& keywords,
                                 const std::wstring& flag) const;
     void GetImageShiftKeys(std::vector<CStdStr<wchar_t>>& keywords) const;

@@ -31,12 +31,10 @@ QnMultiJobInfo::~QnMultiJobInfo() = default;
 
 template <typename Visit> void QnMultiJobInfo::ForEachSettingControl(Visit visit) const
 {
-    std::vector<CStdStr<wchar_t>> keywords;
-    m_pModel->GetSettingControls(keywords);
-    for (const CStdStr<wchar_t>& keyword : keywords) {
-        if (QnSettingControl* control = m_pModel->FindSettingControl(keyword))
-            visit(*control);
-    }
+    std::vector<QnSettingControl*> controls;
+    m_pModel->GetSettingControlList(controls);
+    for (QnSettingControl* control : controls)
+        visit(*control);
 }
 
 int32_t QnMultiJobInfo::CreateJobs(int32_t count)
@@ -153,7 +151,7 @@ int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue
                                                bool changedOnly) const
 {
     ForEachSettingControl([&](const QnSettingControl& control) {
-        (void)GetJobControlSetting(control.GetKeyword(), job, settings, changedOnly);
+        AppendJobSetting(control, job, settings, changedOnly);
     });
     const bool isDriver = m_pModel->GetScope() == ScopeDriver;
     (void)GetCustomSizeSetting(
@@ -169,13 +167,19 @@ int32_t QnMultiJobInfo::GetJobControlSetting(const std::wstring& keyword, int32_
                                              std::vector<KeyValue>& settings,
                                              bool changedOnly) const
 {
-    const QnSettingControl* control = m_pModel->FindSettingControl(keyword);
-    if (control == nullptr || !IsQualifiedControl(*control, job, changedOnly))
-        return kModelResultOk;
-    CStdStr<wchar_t> setting;
-    if (control->GetJobSetting(job, setting) == kModelResultOk && !IsUnknownSetting(setting))
-        settings.emplace_back(control->GetKeyword(), setting);
+    if (const QnSettingControl* control = m_pModel->FindSettingControl(keyword))
+        AppendJobSetting(*control, job, settings, changedOnly);
     return kModelResultOk;
+}
+
+void QnMultiJobInfo::AppendJobSetting(const QnSettingControl& control, int32_t job,
+                                      std::vector<KeyValue>& settings, bool changedOnly) const
+{
+    if (!IsQualifiedControl(control, job, changedOnly))
+        return;
+    const CStdStr<wchar_t>* setting = control.FindJobSetting(job);
+    if (setting != nullptr && !IsUnknownSetting(*setting))
+        settings.emplace_back(control.GetKeyword(), *setting);
 }
 
 int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
@@ -206,7 +210,7 @@ int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
 bool QnMultiJobInfo::IsQualifiedControl(const QnSettingControl& control, int32_t job,
                                         bool changedOnly) const
 {
-    if (m_pModel->IsControlInternal(control.GetKeyword()))
+    if (control.IsInternal())
         return false;
     if (!changedOnly)
         return true;

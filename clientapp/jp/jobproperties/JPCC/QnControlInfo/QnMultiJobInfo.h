@@ -100,6 +100,8 @@ public:
 private:
     // Each setting control of the model, in keyword order.
     template <typename Visit> void ForEachSettingControl(Visit visit) const;
+    void AppendJobSetting(const QnSettingControl& control, int32_t job,
+                          std::vector<KeyValue>& settings, bool changedOnly) const;
     void SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting);
 
     std::vector<int32_t> m_selectedJobs;

@@ -1,0 +1,83 @@
+#include "QnJobValues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> Values(const QnJobValues& values)
+{
+    std::vector<std::wstring> held;
+    for (std::size_t job = 0; job < values.Size(); ++job)
+        held.emplace_back(values[job]);
+    return held;
+}
+
+using Texts = std::vector<std::wstring>;
+
+TEST(JobValues, SetResizeAndEraseKeepEachJobsValue)
+{
+    QnJobValues values;
+    values.Resize(3, L"None");
+    EXPECT_EQ(Values(values), (Texts{L"None", L"None", L"None"}));
+    values.Set(1, L"Long Edge");
+    values.Set(2, L"Long Edge");
+    values.Set(0, L"None"); // the value it holds
+    EXPECT_TRUE(values.Same(1, 2));
+    EXPECT_FALSE(values.Same(0, 1));
+    values.Resize(5, L"Short");
+    EXPECT_EQ(Values(values), (Texts{L"None", L"Long Edge", L"Long Edge", L"Short", L"Short"}));
+    values.Erase(1);
+    EXPECT_EQ(Values(values), (Texts{L"None", L"Long Edge", L"Short", L"Short"}));
+    values.Resize(2, L"ignored");
+    EXPECT_EQ(Values(values), (Texts{L"None", L"Long Edge"}));
+    values.Clear();
+    EXPECT_EQ(values.Size(), 0u);
+    EXPECT_FALSE(values.IsHeld(L"None"));
+}
+
+TEST(JobValues, IsHeldOnlyWhileAJobHoldsTheValue)
+{
+    QnJobValues values;
+    values.Resize(2, L"A");
+    values.Set(1, L"B");
+    EXPECT_TRUE(values.IsHeld(L"A"));
+    EXPECT_TRUE(values.IsHeld(L"B"));
+    values.Set(1, L"A");
+    EXPECT_FALSE(values.IsHeld(L"B")); // known, but no job holds it
+    EXPECT_FALSE(values.IsHeld(L"C"));
+    values.Erase(0);
+    EXPECT_TRUE(values.IsHeld(L"A"));
+}
+
+// Many distinct values, found through the index, and a long run of edits on few jobs: each job
+// keeps its own value while the values no job holds are dropped.
+TEST(JobValues, ManyValuesAndManyEditsKeepEveryJobsValue)
+{
+    QnJobValues values;
+    constexpr std::size_t Jobs = 40;
+    values.Resize(Jobs, L"0");
+    for (std::size_t job = 0; job < Jobs; ++job)
+        values.Set(job, std::to_wstring(job * 7));
+    for (int round = 0; round < 50; ++round) {
+        for (std::size_t job = 0; job < Jobs; job += 3)
+            values.Set(job, L"edit " + std::to_wstring(round) + L"/" + std::to_wstring(job));
+    }
+    values.Set(1, L"0");
+    values.Set(2, L"0");
+    for (std::size_t job = 0; job < Jobs; ++job) {
+        SCOPED_TRACE(job);
+        const std::wstring expected = job == 1 || job == 2 ? L"0"
+                                      : job % 3 == 0 ? L"edit 49/" + std::to_wstring(job)
+                                                     : std::to_wstring(job * 7);
+        EXPECT_EQ(std::wstring(values[job]), expected);
+    }
+    EXPECT_TRUE(values.Same(1, 2));
+    EXPECT_TRUE(values.IsHeld(L"edit 49/39"));
+    EXPECT_FALSE(values.IsHeld(L"edit 48/39"));
+    EXPECT_FALSE(values.IsHeld(L"7")); // job 1's value before
+}
+
+} // namespace
