@@ -1,12 +1,14 @@
 // The pictures drawn at run time on a display of any scale: the page order buttons of the
-// pages-per-sheet control, the job chooser's spin button, a panel header's stretched background
-// and the job page pictures hold the pixels of the display's scale at their logical size.
+// pages-per-sheet control, the job chooser's spin button, a panel header's stretched background,
+// the job page pictures and the arrow buttons hold the pixels of the display's scale at their
+// logical size.
 #include "DisplayScale.h"
 #include "LetterPage.h"
 #include "RangeControls.h"
 
 #include "Screenshot.h"
 
+#include "CNArrowBitmap.h"
 #include "CNBitmapButton.h"
 #include "JPIconStore.h"
 #include "JPJobMediaView.h"
@@ -102,6 +104,25 @@ TEST_F(DisplayScaleDrawn, TheSpinButtonDrawsEachImageAtTheDisplaysScale)
                     wxIMAGE_ALPHA_BLEND_COMPOSE);
     EXPECT_TRUE(SaveScreenshot(sheet, "spin-button-2x"));
     spin->Destroy();
+}
+
+TEST_F(DisplayScaleDrawn, AnArrowButtonDrawsItsArrowAtTheDisplaysScale)
+{
+    auto* button =
+        new CNBitmapButton(&Frame(), wxID_ANY, ArrowDown, wxSize(10, 10), 5, *wxBLUE, *wxWHITE);
+    const double scale = button->GetDPIScaleFactor();
+    EXPECT_EQ(scale, ExpectedScale());
+    EXPECT_TRUE(AtScale(button->GetShownBitmap(), wxSize(10, 10), scale));
+    EXPECT_TRUE(AtScale(button->GetColoredBitmap(*wxWHITE, *wxBLACK), wxSize(10, 10), scale));
+    // The same arrow at either scale: each logical pixel of the 1x arrow covers a block of
+    // scale x scale pixels of one colour, so the arrow stays sharp.
+    const wxImage once = CNArrowBitmap(ArrowDown, true, wxSize(10, 10), 5, *wxBLUE, *wxWHITE)
+                             .m_bitmap.ConvertToImage();
+    const wxImage twice = CNArrowBitmap(ArrowDown, true, wxSize(10, 10), 5, *wxBLUE, *wxWHITE, 2.0)
+                              .m_bitmap.ConvertToImage();
+    const wxImage doubled = once.Scale(20, 20, wxIMAGE_QUALITY_NEAREST);
+    EXPECT_TRUE(SamePixels(wxBitmap(twice), wxBitmap(doubled)));
+    button->Destroy();
 }
 
 TEST_F(DisplayScaleDrawn, APanelHeaderStretchesItsBackgroundFromThePixelsOfTheDisplaysScale)

@@ -5,9 +5,9 @@
 #include <wx/dcmemory.h>
 
 CNArrowBitmap::CNArrowBitmap(int direction, bool enabled, const wxSize& size, int length,
-                             const wxColour& colour, const wxColour& background)
-    : m_bitmap(size)
+                             const wxColour& colour, const wxColour& background, double scale)
 {
+    m_bitmap.CreateWithDIPSize(size, scale);
     wxMemoryDC dc(m_bitmap);
     dc.SetBackground(wxBrush(background));
     dc.Clear();

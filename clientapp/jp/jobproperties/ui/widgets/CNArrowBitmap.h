@@ -14,10 +14,11 @@ class wxDC;
 class CNArrowBitmap
 {
 public:
-    // The arrow of `direction` drawn into a bitmap of `size` cleared to `background`, in
-    // `colour` when enabled and in grey when not.
+    // The arrow of `direction` drawn into a bitmap of logical `size` cleared to `background`, in
+    // `colour` when enabled and in grey when not; at a `scale` other than 1 onto pixels of that
+    // scale, marked with it.
     CNArrowBitmap(int direction, bool enabled, const wxSize& size, int length,
-                  const wxColour& colour, const wxColour& background);
+                  const wxColour& colour, const wxColour& background, double scale = 1.0);
     virtual ~CNArrowBitmap() = default;
 
     // Draws the arrow (with `stem`, its stem) in the context's present pen colour, its box at

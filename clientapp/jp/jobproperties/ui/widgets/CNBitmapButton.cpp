@@ -111,8 +111,9 @@ void CNBitmapButton::SetArrowBitmaps(int direction, const wxSize& size, int leng
     m_arrowSize = size;
     m_arrowLen = length;
     m_arrowDirection = direction;
-    m_bmpNormal =
-        CNArrowBitmap(direction, IsEnabled(), size, length, arrowColour, m_bgColour).m_bitmap;
+    m_bmpNormal = CNArrowBitmap(direction, IsEnabled(), size, length, arrowColour, m_bgColour,
+                                GetDPIScaleFactor())
+                      .m_bitmap;
     m_bmpHover = GetColoredBitmap(m_bgColour, *wxBLACK);
     m_bmpPressed = m_bmpHover;
     ShowBitmap(HasFocus() ? m_bmpHover : m_bmpNormal);
@@ -122,7 +123,7 @@ void CNBitmapButton::SetArrowBitmaps(int direction, const wxSize& size, int leng
 wxBitmap CNBitmapButton::GetColoredBitmap(const wxColour& background, const wxColour& arrow) const
 {
     return CNArrowBitmap(m_arrowDirection, /*enabled=*/true, m_arrowSize, m_arrowLen, arrow,
-                         background)
+                         background, GetDPIScaleFactor())
         .m_bitmap;
 }
 
