@@ -6,6 +6,7 @@
 #include "JobWindow.h"
 #include "Screenshot.h"
 
+#include "CNBitmapButton.h"
 #include "CNVerticalHeaderCtrl.h"
 #include "JPDetailsControls.h"
 #include "JPDetailsPanel.h"
@@ -13,6 +14,7 @@
 #include "JPGroupPanelHeader.h"
 #include "JPSummaryListCtrl.h"
 #include "JPSummaryUI.h"
+#include "JPUIBase.h"
 #include "JPUIJobOverview.h"
 #include "JPUIJobViewPanel2.h"
 #include "JPUIPopup.h"
@@ -24,6 +26,8 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -138,6 +142,17 @@ void LabelsIn(wxWindow& window, std::vector<wxString>& labels)
             labels.push_back(child->GetLabel());
         LabelsIn(*child, labels);
     }
+}
+
+template <class Widget> Widget* FirstChildOf(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* widget = dynamic_cast<Widget*>(child))
+            return widget;
+        if (Widget* deeper = FirstChildOf<Widget>(*child))
+            return deeper;
+    }
+    return nullptr;
 }
 
 std::vector<HostJob> ThreeNamedJobs()
@@ -256,6 +271,29 @@ TEST_F(DetailsPanelTest, CancelWritesNothingAndReadsTheCellsAgain)
     EXPECT_EQ(std::wstring(JobValue(2, L"*QnImageUnit")), L"Points");
     EXPECT_EQ(Cell(summary, L"*QnImageUnit", 2), "Points");
     EXPECT_TRUE(details.GetUpdateKeys().empty());
+}
+
+TEST_F(DetailsPanelTest, AChooserClosedThroughItsLockIndicatorWritesNothing)
+{
+    JPFrame& frame = Open(ThreeNamedJobs(), 5); // UI type 2: a lock indicator beside a text
+    ShowDetails(frame);
+    JPSummaryUI& summary = Summary(frame);
+    const CStdStr<wchar_t> before = JobValue(2, L"*QnJobPassword");
+    wxTEST_DIALOG(Details(frame).PopupEdit(RowOf(summary, L"*QnJobPassword"), 2),
+                  AnswerPopup(wxID_OK, [&](JPDlgPopupSummary& dialog) {
+                      wxTimer source;
+                      wxTimerEvent tick(source); // a poll that sees the mouse button up
+                      dialog.GetPopup()->OnTimer(tick);
+                      JPUIBase* editor = dialog.GetPopup()->GetEditor();
+                      auto* text = FirstChildOf<wxTextCtrl>(*editor);
+                      ASSERT_NE(text, nullptr);
+                      text->ChangeValue("typed");
+                      CNBitmapButton* lock = editor->GetLockButton();
+                      ASSERT_NE(lock, nullptr);
+                      lock->ButtonClicked();
+                      EXPECT_TRUE(dialog.GetPopup()->IsClosedByEditorButton());
+                  }));
+    EXPECT_EQ(JobValue(2, L"*QnJobPassword"), before);
 }
 
 TEST_F(DetailsPanelTest, ImageShiftSizePopupIsNamedWithAColon)

@@ -253,7 +253,8 @@ TEST_F(SummaryUI, AGroupWidthOfZeroFitsTheWidestLine)
     ASSERT_GT(widest, 0);
     EXPECT_EQ(summary.GetGroupWidth(), widest + SummaryGeometry::TextGapPx);
     EXPECT_EQ(summary.GetHeaderCtrl()->GetSize().GetWidth(), widest + SummaryGeometry::TextGapPx);
-    EXPECT_EQ(summary.GetListCtrl()->GetPosition().x, widest + 4);
+    EXPECT_EQ(summary.GetListCtrl()->GetPosition().x,
+              widest + SummaryGeometry::TextGapPx + SummaryGeometry::HeaderXPx);
 }
 
 TEST_F(SummaryUI, OneUpdateReachesTheOptionInEveryGroupThatHasIt)
