@@ -295,8 +295,8 @@ TEST(DeckrunServerRoad, SummarisesEachDeviceWithItsNameIdAndServerDefaults)
     // the colour-defaults walk and of the control bar and trapping from the feature classes.
     const char* const devices[] = {
         "  [0] LX6000_1 (id 0)\n",
-        "    Server defaults: QnControlBar=True QnTintwellProfile=Gloss QnTrapping=False\n"
-        "    Choices of QnTintwellProfile: Gloss=Gloss coated Matte=Matte coated\n",
+        ("    Server defaults: QnControlBar=True QnTintwellProfile=Gloss QnTrapping=False\n"
+         "    Choices of QnTintwellProfile: Gloss=Gloss coated Matte=Matte coated\n"),
         "  [1] LX8000_2 (id 1)\n",
         "    Server defaults: QnControlBar=True QnTrapping=False\n",
         "  [2] LX6000_3 (id 2)\n",
