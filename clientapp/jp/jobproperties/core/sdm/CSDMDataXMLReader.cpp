@@ -13,9 +13,7 @@ namespace {
 
 CStdStr<wchar_t> Text(std::wstring_view text)
 {
-    CStdStr<wchar_t> copy;
-    copy.assign(text.data(), text.size());
-    return copy;
+    return CStdStr<wchar_t>(text.data(), text.size());
 }
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix)
