@@ -68,7 +68,7 @@ void XMLTreeBuilder::Start(std::size_t textLength)
 XMLTag* XMLTreeBuilder::NewTag()
 {
     // Tags are never destroyed one by one: the arena releases the whole tree at once.
-    void* place = m_arena->allocate(sizeof(XMLTag), alignof(XMLTag));
+    void* place = m_arena->Allocate(sizeof(XMLTag), alignof(XMLTag));
     return new (place) XMLTag(&*m_arena);
 }
 
@@ -185,7 +185,7 @@ void XMLTreeBuilder::AddChild(XMLTag& tag, XMLTag* child)
 wchar_t* XMLTreeBuilder::AllocateText(std::size_t length)
 {
     auto* text =
-        static_cast<wchar_t*>(m_arena->allocate((length + 1) * sizeof(wchar_t), alignof(wchar_t)));
+        static_cast<wchar_t*>(m_arena->Allocate((length + 1) * sizeof(wchar_t), alignof(wchar_t)));
     text[length] = L'\0';
     return text;
 }

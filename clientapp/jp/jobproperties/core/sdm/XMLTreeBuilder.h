@@ -1,11 +1,11 @@
 #pragma once
 
+#include "XMLArena.h"
 #include "XMLArenaBlock.h"
 #include "XMLAttribute.h"
 
 #include <array>
 #include <cstddef>
-#include <memory_resource>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -54,8 +54,8 @@ private:
     wchar_t* AllocateText(std::size_t length);
     void GrowNames();
 
-    XMLArenaBlock m_firstBlock;                                 // kept between parses
-    std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
+    XMLArenaBlock m_firstBlock;      // kept between parses
+    std::optional<XMLArena> m_arena; // over m_firstBlock, then the heap
 
     // The arena's names, open-addressed by their hash: a power-of-two count of slots, at most
     // half of them used; a free slot holds a view without data.
