@@ -38,11 +38,6 @@ template <typename Char> bool SameName(std::wstring_view known, std::basic_strin
     return true;
 }
 
-bool IsAscii(char byte)
-{
-    return static_cast<unsigned char>(byte) < 0x80;
-}
-
 bool IsContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -143,7 +138,7 @@ std::wstring_view XMLTreeBuilder::Text(std::wstring_view text)
 
 std::wstring_view XMLTreeBuilder::Text(std::string_view utf8)
 {
-    if (std::all_of(utf8.begin(), utf8.end(), IsAscii)) {
+    if (StrFmt::IsAscii(utf8)) {
         wchar_t* copy = AllocateText(utf8.size());
         std::copy(utf8.begin(), utf8.end(), copy);
         return {copy, utf8.size()};
