@@ -38,11 +38,6 @@ template <typename Char> bool SameName(std::wstring_view known, std::basic_strin
     return true;
 }
 
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 } // namespace
 
 void XMLTreeBuilder::Start(std::size_t textLength)
@@ -143,11 +138,11 @@ std::wstring_view XMLTreeBuilder::Text(std::string_view utf8)
         std::copy(utf8.begin(), utf8.end(), copy);
         return {copy, utf8.size()};
     }
-    const auto length = static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char byte) { return !IsContinuationByte(byte); }));
-    wchar_t* copy = AllocateText(length);
-    StrFmt::DecodeUtf8(utf8, copy);
-    return {copy, length};
+    // Decoded into reused memory and copied at its length: cheaper than counting the characters
+    // in a pass of their own.
+    m_decoded.resize(utf8.size());
+    m_decoded.resize(StrFmt::DecodeUtf8(utf8, m_decoded.data()));
+    return Text(std::wstring_view(m_decoded));
 }
 
 void XMLTreeBuilder::SetName(XMLTag& tag, std::wstring_view name)

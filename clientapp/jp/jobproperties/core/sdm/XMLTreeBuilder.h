@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,4 +66,5 @@ private:
     static constexpr std::size_t RecentNameSlots = 61;
     std::array<std::wstring_view, RecentNameSlots> m_recentNames{};
     std::vector<XMLAttribute> m_heldAttributes;
+    std::wstring m_decoded; // the last text decoded from UTF-8 that was not all ASCII
 };
