@@ -184,7 +184,7 @@ bool AreAscii32(const unsigned char* bytes)
 }
 
 // The end of the run of ASCII bytes that starts at `at`.
-const unsigned char* AsciiRunEnd(const unsigned char* at, const unsigned char* end)
+inline const unsigned char* AsciiRunEnd(const unsigned char* at, const unsigned char* end)
 {
     while (end - at >= 32 && AreAscii32(at))
         at += 32;
@@ -230,7 +230,8 @@ const unsigned char* DecodeAnySequence(const unsigned char* at, const unsigned c
 
 // DecodeAnySequence, with the well-formed two- and three-byte forms of most scripts taken the
 // short way.
-const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end, wchar_t& out)
+inline const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end,
+                                           wchar_t& out)
 {
     const unsigned char lead = *at;
     const auto available = static_cast<std::size_t>(end - at);
