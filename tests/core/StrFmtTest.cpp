@@ -153,6 +153,41 @@ TEST(StrFmtUtf8Decoder, DecodesWholeInputOrNothing)
     }
 }
 
+// The ASCII runs are scanned a word and 32 bytes at a time: a fault or a character at any offset
+// of texts around those sizes must still be found, by the validator, the decoder and the ASCII
+// test alike.
+TEST(StrFmtUtf8Decoder, FindsEachByteAboveAsciiAtEveryOffset)
+{
+    struct Case
+    {
+        std::string bytes;
+        bool isUtf8;
+    };
+    const Case inserts[] = {
+        {Bytes({0x80}), false},            // lone continuation byte
+        {Bytes({0xFF}), false},            // 0xFF
+        {Bytes({0xC0, 0xAF}), false},      // overlong
+        {Bytes({0xE2, 0x82}), false},      // cut off, or followed by ASCII
+        {Bytes({0xC3, 0xA9}), true},       // U+00E9
+        {Bytes({0xE2, 0x82, 0xAC}), true}, // U+20AC
+    };
+    for (std::size_t length = 0; length <= 70; ++length) {
+        const std::string ascii(length, 'x');
+        ASSERT_TRUE(StrFmt::IsAscii(ascii));
+        ASSERT_EQ(StrFmt::string2String(ascii), std::wstring(length, L'x'));
+        for (std::size_t offset = 0; offset <= length; ++offset) {
+            for (const Case& insert : inserts) {
+                const std::string bytes =
+                    ascii.substr(0, offset) + insert.bytes + ascii.substr(offset);
+                SCOPED_TRACE(testing::PrintToString(bytes));
+                EXPECT_FALSE(StrFmt::IsAscii(bytes));
+                EXPECT_EQ(StrFmt::IsUtf8(bytes), insert.isUtf8);
+                EXPECT_EQ(StrFmt::string2String(bytes).size(), insert.isUtf8 ? length + 1 : 0);
+            }
+        }
+    }
+}
+
 // A well-formed sequence whose value is no Unicode character decodes to one U+FFFD, by the whole
 // decoder and by the one-character decoder the UTF-8 lexer uses; the largest character and the
 // noncharacters stay.

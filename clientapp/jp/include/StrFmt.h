@@ -54,6 +54,8 @@ public:
     // A stray or missing continuation byte, an overlong form or a byte 0xFF makes the whole
     // result empty.
     static CStdStr<wchar_t> string2String(std::string_view bytes);
+    // Whether every byte is below 0x80 (true for the empty text).
+    static bool IsAscii(std::string_view bytes);
     // Whether string2String decodes `bytes` (the empty text included) without a fault.
     static bool IsUtf8(std::string_view bytes);
     // Decodes well-formed `bytes` as string2String does into `out`, which has room for one

@@ -9,13 +9,25 @@
 #include <limits>
 #include <optional>
 
+using namespace std::string_view_literals; // names as views: no length is counted at run time
+
 namespace {
+
+// Compared in line, as XMLAttribute::HasName does.
+bool IsNamed(std::wstring_view name, std::wstring_view wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (name[i] != wanted[i])
+            return false;
+    }
+    return true;
+}
 
 CStdStr<wchar_t> Text(std::wstring_view text)
 {
-    CStdStr<wchar_t> copy;
-    copy.assign(text.data(), text.size());
-    return copy;
+    return CStdStr<wchar_t>(text.data(), text.size());
 }
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix)
@@ -125,33 +137,33 @@ void CSDMDataXMLReader::SaveXMLNode(const XMLTag& tag, int depth)
     const std::wstring_view name = tag.Name();
     switch (depth) {
     case 1:
-        if (name == L"Configuration")
+        if (IsNamed(name, L"Configuration"sv))
             ReadConfiguration(tag);
-        else if (name == L"Device")
+        else if (IsNamed(name, L"Device"sv))
             ReadDevice(tag);
         break;
     case 2:
-        if (name == L"PCColumn")
-            AddKeyValue(tag, m_data->m_columns, L"value", L"displayvalue");
-        else if (name == L"PCMedia")
+        if (IsNamed(name, L"PCColumn"sv))
+            AddKeyValue(tag, m_data->m_columns, L"value"sv, L"displayvalue"sv);
+        else if (IsNamed(name, L"PCMedia"sv))
             ReadMedium(tag);
-        else if (name == L"LLMaster")
+        else if (IsNamed(name, L"LLMaster"sv))
             ReadMaster(tag);
         break;
     case 3:
-        if (name == L"ColumnValue")
+        if (IsNamed(name, L"ColumnValue"sv))
             ReadColumnValue(tag);
-        else if (name == L"InstalledOptions")
+        else if (IsNamed(name, L"InstalledOptions"sv))
             ReadInstalledOption(tag);
-        else if (name == L"PCPPDKeyValue")
+        else if (IsNamed(name, L"PCPPDKeyValue"sv))
             ReadMediumKeyValue(tag);
-        else if (name == L"DefaultKeyValue")
+        else if (IsNamed(name, L"DefaultKeyValue"sv))
             ReadDefault(tag);
-        else if (name == L"PPDKeyword")
+        else if (IsNamed(name, L"PPDKeyword"sv))
             ReadKeyword(tag);
         break;
     case 4:
-        if (name == L"PPDKeyValue")
+        if (IsNamed(name, L"PPDKeyValue"sv))
             ReadKeywordValue(tag);
         break;
     default:
@@ -169,19 +181,19 @@ void CSDMDataXMLReader::ReadConfiguration(const XMLTag& tag)
     for (const XMLAttribute& attribute : tag.Attributes()) {
         const std::wstring_view name = attribute.Name();
         const std::wstring_view value = attribute.Value();
-        if (name == L"locale")
+        if (IsNamed(name, L"locale"sv))
             m_data->m_locale = Text(value);
-        else if (name == L"encoding")
+        else if (IsNamed(name, L"encoding"sv))
             m_data->m_encoding = Text(value);
-        else if (name == L"server")
+        else if (IsNamed(name, L"server"sv))
             m_data->m_server = Text(value);
-        else if (name == L"username")
+        else if (IsNamed(name, L"username"sv))
             m_data->m_userName = Text(value);
-        else if (name == L"password")
+        else if (IsNamed(name, L"password"sv))
             m_data->m_password = Text(value);
-        else if (name == L"appSessionID")
+        else if (IsNamed(name, L"appSessionID"sv))
             m_data->m_sessionID = Text(value);
-        else if (name == L"ControlScope")
+        else if (IsNamed(name, L"ControlScope"sv))
             m_data->m_controlScope = Text(value);
         else if (StartsWith(name, PPDPrefix) || StartsWith(name, PDDPrefix)) {
             const bool isPPD = StartsWith(name, PPDPrefix);
@@ -199,9 +211,9 @@ void CSDMDataXMLReader::ReadDevice(const XMLTag& tag)
 {
     SDMDeviceData& device = m_data->m_devices.emplace_back();
     for (const XMLAttribute& attribute : tag.Attributes()) {
-        if (attribute.HasName(L"deviceID"))
+        if (attribute.HasName(L"deviceID"sv))
             device.m_deviceID = DeviceID(attribute.Value());
-        else if (attribute.HasName(L"deviceName"))
+        else if (attribute.HasName(L"deviceName"sv))
             device.m_deviceName = Text(attribute.Value());
     }
     m_currentDevice = static_cast<int>(m_data->m_devices.size()) - 1;
@@ -214,11 +226,11 @@ void CSDMDataXMLReader::ReadMedium(const XMLTag& tag)
     auto medium = std::make_unique<CPCData>();
     std::optional<CStdStr<wchar_t>> mediaID;
     for (const XMLAttribute& attribute : tag.Attributes()) {
-        if (attribute.HasName(L"mid") && !mediaID)
+        if (attribute.HasName(L"mid"sv) && !mediaID)
             mediaID = Text(attribute.Value());
-        else if (attribute.HasName(L"name"))
+        else if (attribute.HasName(L"name"sv))
             medium->m_name = Text(attribute.Value());
-        else if (attribute.HasName(L"TrayNo"))
+        else if (attribute.HasName(L"TrayNo"sv))
             medium->m_trayGiven = !attribute.Value().empty();
     }
     if (!mediaID)
@@ -234,13 +246,13 @@ void CSDMDataXMLReader::ReadMaster(const XMLTag& tag)
     CStdStr<wchar_t> jobID;
     LLMasterInfo master;
     for (const XMLAttribute& attribute : tag.Attributes()) {
-        if (attribute.HasName(L"jobID"))
+        if (attribute.HasName(L"jobID"sv))
             jobID = Text(attribute.Value());
-        else if (attribute.HasName(L"llName"))
+        else if (attribute.HasName(L"llName"sv))
             master.m_name = Text(attribute.Value());
-        else if (attribute.HasName(L"llNumber"))
+        else if (attribute.HasName(L"llNumber"sv))
             master.m_number = Text(attribute.Value());
-        else if (attribute.HasName(L"llTitle"))
+        else if (attribute.HasName(L"llTitle"sv))
             master.m_title = Text(attribute.Value());
     }
     m_data->m_masters.emplace(std::move(jobID), std::move(master));
@@ -252,7 +264,7 @@ void CSDMDataXMLReader::ReadColumnValue(const XMLTag& tag)
 {
     if (m_currentMedium == nullptr)
         return;
-    KeyValue pair = PairOf(tag, L"key", L"value");
+    KeyValue pair = PairOf(tag, L"key"sv, L"value"sv);
     auto& columns = m_currentMedium->m_columnValues;
     if (!pair.key.empty())
         columns.try_emplace(columns.end(), pair.key, std::move(pair));
@@ -261,19 +273,19 @@ void CSDMDataXMLReader::ReadColumnValue(const XMLTag& tag)
 void CSDMDataXMLReader::ReadMediumKeyValue(const XMLTag& tag)
 {
     if (m_currentMedium != nullptr)
-        m_currentMedium->m_ppdKeyValues.push_back(PairOf(tag, L"key", L"value"));
+        m_currentMedium->m_ppdKeyValues.push_back(PairOf(tag, L"key"sv, L"value"sv));
 }
 
 void CSDMDataXMLReader::ReadInstalledOption(const XMLTag& tag)
 {
     if (SDMDeviceData* device = CurrentDevice())
-        AddKeyValue(tag, device->m_installedOptions, L"key", L"value");
+        AddKeyValue(tag, device->m_installedOptions, L"key"sv, L"value"sv);
 }
 
 void CSDMDataXMLReader::ReadDefault(const XMLTag& tag)
 {
     if (SDMDeviceData* device = CurrentDevice())
-        device->m_serverDefaults.push_back(PairOf(tag, L"key", L"value"));
+        device->m_serverDefaults.push_back(PairOf(tag, L"key"sv, L"value"sv));
 }
 
 // Each "key" makes its value the current keyword and files it with an empty list, unless the
@@ -284,7 +296,7 @@ void CSDMDataXMLReader::ReadKeyword(const XMLTag& tag)
     if (device == nullptr)
         return;
     for (const XMLAttribute& attribute : tag.Attributes()) {
-        if (!attribute.HasName(L"key"))
+        if (!attribute.HasName(L"key"sv))
             continue;
         m_currentKeyword = Text(attribute.Value());
         device->m_dynamicKeywords.try_emplace(m_currentKeyword);
@@ -298,7 +310,7 @@ void CSDMDataXMLReader::ReadKeywordValue(const XMLTag& tag)
         return;
     const auto keyword = device->m_dynamicKeywords.find(m_currentKeyword);
     if (keyword != device->m_dynamicKeywords.end())
-        keyword->second.push_back(PairOf(tag, L"key", L"value"));
+        keyword->second.push_back(PairOf(tag, L"key"sv, L"value"sv));
 }
 
 SDMDeviceData* CSDMDataXMLReader::CurrentDevice() const

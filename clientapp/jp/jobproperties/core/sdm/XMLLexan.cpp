@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <string>
@@ -11,9 +12,12 @@ namespace {
 
 constexpr int EndOfText = -1;
 
+constexpr uint64_t WhiteSpaceBits =
+    uint64_t{1} << ' ' | uint64_t{1} << '\t' | uint64_t{1} << '\n' | uint64_t{1} << '\r';
+
 bool IsWhiteSpace(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return c >= 0 && c <= ' ' && (WhiteSpaceBits >> c & 1) != 0;
 }
 
 std::array<bool, 128> MakeAsciiNameChars()
@@ -61,6 +65,16 @@ const char* MarkupReference(int c)
     }
 }
 
+bool IsAsciiUnit(wchar_t unit)
+{
+    return unit >= 0 && unit < 0x80;
+}
+
+bool IsAsciiUnit(char unit)
+{
+    return static_cast<unsigned char>(unit) < 0x80;
+}
+
 bool IsContinuationUnit(wchar_t)
 {
     return false;
@@ -106,9 +120,8 @@ template <typename Char> BasicXMLToken<Char>& BasicXMLLexan<Char>::NextToken(Tok
 {
     token.kind = Token::None;
     token.text = {};
-    int c = m_input.get();
-    while (IsWhiteSpace(c))
-        c = m_input.get();
+    SkipWhiteSpace();
+    const int c = m_input.get();
 
     switch (c) {
     case EndOfText:
@@ -143,6 +156,17 @@ template <typename Char> BasicXMLToken<Char>& BasicXMLLexan<Char>::NextToken(Tok
     return token;
 }
 
+// Scans the unread text itself rather than reading it character by character: no white space
+// character needs decoding.
+template <typename Char> inline void BasicXMLLexan<Char>::SkipWhiteSpace()
+{
+    const std::basic_string_view<Char> rest = m_input.Rest();
+    std::size_t length = 0;
+    while (length < rest.size() && IsWhiteSpace(rest[length]))
+        ++length;
+    m_input.Skip(length);
+}
+
 template <typename Char>
 void BasicXMLLexan<Char>::SetToken(Token& token, typename Token::TokenType kind, std::size_t units)
 {
@@ -160,6 +184,12 @@ template <typename Char> void BasicXMLLexan<Char>::GetName(Token& token, int fir
     std::size_t length = 0;
     if (IsNameChar(first)) {
         while (length < rest.size()) {
+            if (IsAsciiUnit(rest[length])) { // the common case, without decoding
+                if (!AsciiNameChars[static_cast<std::size_t>(rest[length])])
+                    break;
+                ++length;
+                continue;
+            }
             const auto [c, units] = XMLInputStream<Char>::CharAt(rest, length);
             if (!IsNameChar(c))
                 break;

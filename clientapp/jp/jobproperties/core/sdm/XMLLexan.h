@@ -47,6 +47,7 @@ private:
     };
 
     const TextPosition& Position() const;
+    void SkipWhiteSpace();
     // A token whose text is the last `units` code units read.
     void SetToken(Token& token, typename Token::TokenType kind, std::size_t units);
     void GetName(Token& token, int first);

@@ -4,7 +4,6 @@
 #include "StrUtl.h"
 #include "XMLLexan.h"
 
-#include <algorithm>
 #include <cwchar>
 
 template <typename Char> struct XMLParser::Reading
@@ -208,19 +207,9 @@ template <typename Char> bool XMLParser::EndTag(Reading<Char>& in)
     return Match(in, Token::TagClose);
 }
 
-namespace {
-
-bool IsAscii(std::string_view utf8)
-{
-    return std::all_of(utf8.begin(), utf8.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
-} // namespace
-
 std::wstring_view XMLParser::WideText(std::string_view utf8)
 {
-    if (IsAscii(utf8)) {
+    if (StrFmt::IsAscii(utf8)) {
         m_wideText.assign(utf8.begin(), utf8.end());
         return m_wideText;
     }
@@ -231,7 +220,7 @@ std::wstring_view XMLParser::WideText(std::string_view utf8)
 
 std::wstring_view XMLParser::Name(std::string_view utf8)
 {
-    return IsAscii(utf8) ? m_builder.AsciiName(utf8) : m_builder.Name(WideText(utf8));
+    return StrFmt::IsAscii(utf8) ? m_builder.AsciiName(utf8) : m_builder.Name(WideText(utf8));
 }
 
 template <typename Char>

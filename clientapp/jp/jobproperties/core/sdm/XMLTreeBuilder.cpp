@@ -38,16 +38,6 @@ template <typename Char> bool SameName(std::wstring_view known, std::basic_strin
     return true;
 }
 
-bool IsAscii(char byte)
-{
-    return static_cast<unsigned char>(byte) < 0x80;
-}
-
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 } // namespace
 
 void XMLTreeBuilder::Start(std::size_t textLength)
@@ -68,7 +58,7 @@ void XMLTreeBuilder::Start(std::size_t textLength)
 XMLTag* XMLTreeBuilder::NewTag()
 {
     // Tags are never destroyed one by one: the arena releases the whole tree at once.
-    void* place = m_arena->allocate(sizeof(XMLTag), alignof(XMLTag));
+    void* place = m_arena->Allocate(sizeof(XMLTag), alignof(XMLTag));
     return new (place) XMLTag(&*m_arena);
 }
 
@@ -143,16 +133,16 @@ std::wstring_view XMLTreeBuilder::Text(std::wstring_view text)
 
 std::wstring_view XMLTreeBuilder::Text(std::string_view utf8)
 {
-    if (std::all_of(utf8.begin(), utf8.end(), IsAscii)) {
+    if (StrFmt::IsAscii(utf8)) {
         wchar_t* copy = AllocateText(utf8.size());
         std::copy(utf8.begin(), utf8.end(), copy);
         return {copy, utf8.size()};
     }
-    const auto length = static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char byte) { return !IsContinuationByte(byte); }));
-    wchar_t* copy = AllocateText(length);
-    StrFmt::DecodeUtf8(utf8, copy);
-    return {copy, length};
+    // Decoded into reused memory and copied at its length: cheaper than counting the characters
+    // in a pass of their own.
+    m_decoded.resize(utf8.size());
+    m_decoded.resize(StrFmt::DecodeUtf8(utf8, m_decoded.data()));
+    return Text(std::wstring_view(m_decoded));
 }
 
 void XMLTreeBuilder::SetName(XMLTag& tag, std::wstring_view name)
@@ -185,7 +175,7 @@ void XMLTreeBuilder::AddChild(XMLTag& tag, XMLTag* child)
 wchar_t* XMLTreeBuilder::AllocateText(std::size_t length)
 {
     auto* text =
-        static_cast<wchar_t*>(m_arena->allocate((length + 1) * sizeof(wchar_t), alignof(wchar_t)));
+        static_cast<wchar_t*>(m_arena->Allocate((length + 1) * sizeof(wchar_t), alignof(wchar_t)));
     text[length] = L'\0';
     return text;
 }

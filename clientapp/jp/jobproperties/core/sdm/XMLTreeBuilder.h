@@ -1,12 +1,13 @@
 #pragma once
 
+#include "XMLArena.h"
 #include "XMLArenaBlock.h"
 #include "XMLAttribute.h"
 
 #include <array>
 #include <cstddef>
-#include <memory_resource>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,8 +55,8 @@ private:
     wchar_t* AllocateText(std::size_t length);
     void GrowNames();
 
-    XMLArenaBlock m_firstBlock;                                 // kept between parses
-    std::optional<std::pmr::monotonic_buffer_resource> m_arena; // over m_firstBlock, then the heap
+    XMLArenaBlock m_firstBlock;      // kept between parses
+    std::optional<XMLArena> m_arena; // over m_firstBlock, then the heap
 
     // The arena's names, open-addressed by their hash: a power-of-two count of slots, at most
     // half of them used; a free slot holds a view without data.
@@ -65,4 +66,5 @@ private:
     static constexpr std::size_t RecentNameSlots = 61;
     std::array<std::wstring_view, RecentNameSlots> m_recentNames{};
     std::vector<XMLAttribute> m_heldAttributes;
+    std::wstring m_decoded; // the last text decoded from UTF-8 that was not all ASCII
 };

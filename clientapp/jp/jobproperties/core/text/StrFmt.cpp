@@ -175,6 +175,26 @@ bool AreAscii8(const unsigned char* bytes)
     return (chunk & HighBitOfEachByte) == 0;
 }
 
+// Whether the next 32 bytes are ASCII: four words tested at once.
+bool AreAscii32(const unsigned char* bytes)
+{
+    uint64_t chunks[4];
+    std::memcpy(chunks, bytes, sizeof(chunks));
+    return ((chunks[0] | chunks[1] | chunks[2] | chunks[3]) & HighBitOfEachByte) == 0;
+}
+
+// The end of the run of ASCII bytes that starts at `at`.
+inline const unsigned char* AsciiRunEnd(const unsigned char* at, const unsigned char* end)
+{
+    while (end - at >= 32 && AreAscii32(at))
+        at += 32;
+    while (end - at >= 8 && AreAscii8(at))
+        at += 8;
+    while (at < end && *at < 0x80)
+        ++at;
+    return at;
+}
+
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -210,7 +230,8 @@ const unsigned char* DecodeAnySequence(const unsigned char* at, const unsigned c
 
 // DecodeAnySequence, with the well-formed two- and three-byte forms of most scripts taken the
 // short way.
-const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end, wchar_t& out)
+inline const unsigned char* DecodeSequence(const unsigned char* at, const unsigned char* end,
+                                           wchar_t& out)
 {
     const unsigned char lead = *at;
     const auto available = static_cast<std::size_t>(end - at);
@@ -245,10 +266,7 @@ std::size_t Decode(std::string_view bytes, wchar_t* out)
     while (at < end) {
         if (*at < 0x80) {
             const auto* const run = at;
-            while (end - at >= 8 && AreAscii8(at))
-                at += 8;
-            while (at < end && *at < 0x80)
-                ++at;
+            at = AsciiRunEnd(at, end);
             if (isStoring)
                 out = std::copy(run, at, out);
             count += static_cast<std::size_t>(at - run);
@@ -375,6 +393,29 @@ CStdStr<wchar_t> StrFmt::string2String(std::string_view bytes)
         return CStdStr<wchar_t>();
     text.resize(decoded);
     return text;
+}
+
+// Short texts (names, attribute values) are tested in a few loads that may overlap, without a
+// loop over their bytes.
+bool StrFmt::IsAscii(std::string_view bytes)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (size > 16)
+        return AsciiRunEnd(begin, begin + size) == begin + size;
+    if (size >= 8)
+        return AreAscii8(begin) && AreAscii8(begin + size - 8);
+    if (size >= 4) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, begin, sizeof(head));
+        std::memcpy(&tail, begin + size - 4, sizeof(tail));
+        return ((head | tail) & 0x80808080u) == 0;
+    }
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bits |= begin[i];
+    return bits < 0x80;
 }
 
 bool StrFmt::IsUtf8(std::string_view bytes)
