@@ -7,7 +7,8 @@
 
 // The next non-empty token of the line (trimmed), passing over empty ones; false at the end of
 // the line.
-bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit], const char* delimiters);
+bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit],
+                     const TokenDelimiters& delimiters);
 // The keyword of "keyword[/translation]:" and its translation, both trimmed; the translation is
 // empty when no '/' comes before the ':'. False when there is no keyword.
 bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
@@ -20,7 +21,7 @@ bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit]);
 template <typename Visit> void ForEachFlag(PPDStream& line, Visit&& visit)
 {
     char flag[kLineSizeLimit];
-    while (NextTokenOnLine(line, flag, kFlagKeywordDelimiters))
+    while (NextTokenOnLine(line, flag, Delimiters::FlagKeyword))
         visit(static_cast<const char*>(flag));
 }
 

@@ -17,7 +17,7 @@ public:
         StatusEndOfData = 2
     };
 
-    PPDStream() = default;  // empty and good
+    PPDStream() = default; // empty and good
     PPDStream(const char* data, std::size_t length);
     PPDStream(const PPDStream&) = default;
     PPDStream& operator=(const PPDStream&) = default;
@@ -41,6 +41,17 @@ public:
     // The next byte (0-255) without consuming it, or -1 at the end.
     int PeekChar() const { return m_current < m_end ? static_cast<unsigned char>(*m_current) : -1; }
     void SkipWhiteSpace();
+
+    // The unread bytes, for scanners that take many at once; Advance moves past what they took.
+    const char* Position() const { return m_current; }
+    const char* End() const { return m_end; }
+    // Moves to a position within the unread bytes and sets the status a GetChar loop that
+    // stopped there would leave: end of data when it ran out of bytes, else good.
+    void Advance(const char* position, bool ranOut)
+    {
+        m_current = position;
+        m_status = ranOut ? StatusEndOfData : StatusGood;
+    }
 
     int Status() const { return m_status; }
     bool EndOfFile() const { return m_status == StatusEndOfData; }
