@@ -30,8 +30,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Removes leading, then trailing blanks and tabs from a token of length bytes.
-void Trim(char* text, std::size_t length)
+// Removes leading, then trailing blanks and tabs from a token of length bytes; returns the
+// length left.
+std::size_t Trim(char* text, std::size_t length)
 {
     std::size_t blanks = 0;
     while (blanks < length && IsBlank(text[blanks]))
@@ -41,6 +42,7 @@ void Trim(char* text, std::size_t length)
         std::memmove(text, text + blanks, length + 1);
     while (length > 0 && IsBlank(text[length - 1]))
         text[--length] = '\0';
+    return length;
 }
 
 // Consumes the current line of a stream up to and including its first double quote; false when
@@ -286,6 +288,13 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const cha
 bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
                      const TokenDelimiters& delimiters, bool trim)
 {
+    std::size_t length = 0;
+    return NextToken(stream, token, delimiters, trim, length);
+}
+
+bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
+                     const TokenDelimiters& delimiters, bool trim, std::size_t& length)
+{
     constexpr std::size_t capacity = kLineSizeLimit - 1;
     const char* at = stream.Position();
     const char* const end = stream.End();
@@ -324,10 +333,11 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
     }
     stream.Advance(at, ranOut);
     token[stored] = '\0';
+    length = std::min(firstNul, stored);
     if (stored == 0)
         return false;
     if (trim)
-        Trim(token, std::min(firstNul, stored));
+        length = Trim(token, length);
     return true;
 }
 

@@ -121,6 +121,9 @@ public:
                           bool trim);
     static bool NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
                           const TokenDelimiters& delimiters, bool trim);
+    // The same, with the length of the token's text (up to a NUL it holds) in length.
+    static bool NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
+                          const TokenDelimiters& delimiters, bool trim, std::size_t& length);
     // A quoted value of at most size - 1 bytes, continued on the following lines of the current
     // file stream when it does not close on its line (a NUL goes before each further line).
     // 0 for an empty or missing value; count + 1 when the closing quote was found; the count

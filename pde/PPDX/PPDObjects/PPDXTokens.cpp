@@ -33,8 +33,17 @@ bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
 
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit])
 {
+    std::string_view view;
+    return NextBlankSeparated(line, token, view);
+}
+
+bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::string_view& view)
+{
     line.SkipWhiteSpace();
-    return PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true) && token[0] != '\0';
+    std::size_t length = 0;
+    const bool read = PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true, length);
+    view = std::string_view(token, length);
+    return read && length > 0;
 }
 
 bool IsUIOpener(const char* keyword)

@@ -3,6 +3,8 @@
 #include "PPDStream.h"
 #include "PPDX.h"
 
+#include <string_view>
+
 // Token helpers of the PPD parser, over PPDX::NextToken.
 
 // The next non-empty token of the line (trimmed), passing over empty ones; false at the end of
@@ -15,6 +17,8 @@ bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
                                char (&translation)[kLineSizeLimit]);
 // The next token after any number of blanks and tabs; false when the line has no more.
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit]);
+// The same as a view of token.
+bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::string_view& view);
 
 // Calls visit with each flag word (separated by bars, colons or double quotes) up to the end of
 // the line.

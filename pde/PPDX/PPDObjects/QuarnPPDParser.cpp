@@ -24,6 +24,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -187,22 +188,23 @@ QuarnPPD::ParseResult QuarnPPD::ParseRequires(PPDStream& line)
 // Forms: key1 option1 key2 option2; key1 option1 key2; key1 key2 option2; key1 key2.
 QuarnPPD::ParseResult QuarnPPD::ParseUIConstraint(PPDStream& line, bool requiresEntry)
 {
-    char key1[kLineSizeLimit];
+    char first[kLineSizeLimit];
     char second[kLineSizeLimit];
-    char key2[kLineSizeLimit] = "";
-    char option2[kLineSizeLimit] = "";
-    if (!NextBlankSeparated(line, key1) || !NextBlankSeparated(line, second))
+    char third[kLineSizeLimit];
+    char fourth[kLineSizeLimit];
+    std::string_view key1;
+    std::string_view option1;
+    std::string_view key2;
+    std::string_view option2;
+    if (!NextBlankSeparated(line, first, key1) || !NextBlankSeparated(line, second, option1))
         return Error(PPDErr_BadConstraint);
-    const char* option1 = "";
-    if (second[0] == '*') {
-        std::strcpy(key2, second);
-    } else {
-        option1 = second;
-        NextBlankSeparated(line, key2);
-    }
-    if (key2[0] == '\0')
+    if (option1.front() == '*')
+        std::swap(option1, key2);
+    else
+        NextBlankSeparated(line, third, key2);
+    if (key2.empty())
         return Error(PPDErr_BadConstraint);
-    NextBlankSeparated(line, option2);
+    NextBlankSeparated(line, fourth, option2);
     m_constraints->Add(key1, option1, key2, option2, requiresEntry);
     return nullptr;
 }
