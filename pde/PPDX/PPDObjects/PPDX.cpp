@@ -302,15 +302,12 @@ bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
     std::size_t firstNul = kLineSizeLimit; // the token's text ends at a NUL character it holds
     bool ranOut = false;
     while (stored < capacity) {
-        // Bytes that need no closer look go over in one copy.
-        const std::size_t room = std::min(static_cast<std::size_t>(end - at), capacity - stored);
-        const char* plain = at;
-        while (plain < at + room && !delimiters.Stops(*plain))
-            ++plain;
-        if (plain != at)
-            std::memcpy(token + stored, at, static_cast<std::size_t>(plain - at));
-        stored += static_cast<std::size_t>(plain - at);
-        at = plain;
+        // Bytes that need no closer look go over as they are scanned: tokens are short, too
+        // short for a call to copy them.
+        const char* const plainEnd =
+            at + std::min(static_cast<std::size_t>(end - at), capacity - stored);
+        while (at < plainEnd && !delimiters.Stops(*at))
+            token[stored++] = *at++;
         if (stored == capacity)
             break;
         if (at == end) {
