@@ -232,7 +232,7 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
     while (!NextLineEndsBlock()) {
         if (!CurrentStream()->GetLine(text))
             return BlockEnd::Unclosed;
-        PPDStream line(text, std::strlen(text));
+        PPDStream line(text, CurrentStream()->LastLineLength());
         PPDStream statement(line);
         char keyword[kLineSizeLimit];
         if (NextToken(statement, keyword, Delimiters::MainKeyword, true) && keyword[0] != '\0' &&

@@ -85,7 +85,7 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
 {
     char line[kLineSizeLimit];
     while (stream.GetLine(line)) {
-        PPDStream lineStream(line, std::strlen(line));
+        PPDStream lineStream(line, stream.LastLineLength());
         char keyword[kLineSizeLimit];
         if (!NextToken(lineStream, keyword, Delimiters::MainKeyword, /*trim=*/true) ||
             keyword[0] == '\0')
@@ -355,7 +355,7 @@ bool QuarnPPD::ReadNextLine(char (&text)[kLineSizeLimit], PPDStream& line,
 {
     if (!CurrentStream()->GetLine(text))
         return false;
-    line.Setup(text, std::strlen(text));
+    line.Setup(text, CurrentStream()->LastLineLength());
     return NextToken(line, keyword, Delimiters::MainKeyword, true) && keyword[0] != '\0';
 }
 

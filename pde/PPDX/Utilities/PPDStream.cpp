@@ -50,14 +50,19 @@ bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
 {
     line[0] = '\0';
     m_lastLineCut = false;
+    m_lastLineLength = 0;
     if (m_status == StatusBad)
         return false;
     const std::size_t available = static_cast<std::size_t>(m_end - m_current);
     const std::size_t length = available < kLineSizeLimit - 1 ? available : kLineSizeLimit - 1;
     const char* at = LineEnd(m_current, length);
     const std::size_t stored = static_cast<std::size_t>(at - m_current);
-    if (stored > 0)
+    if (stored > 0) {
         std::memcpy(line, m_current, stored);
+        // Measured in the source bytes: the copy was just written.
+        const auto* nul = static_cast<const char*>(std::memchr(m_current, '\0', stored));
+        m_lastLineLength = nul != nullptr ? static_cast<std::size_t>(nul - m_current) : stored;
+    }
     line[stored] = '\0';
     m_current = at;
 

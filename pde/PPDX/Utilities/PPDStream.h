@@ -66,6 +66,8 @@ public:
     // Whether the last line GetLine delivered was cut after 255 bytes: the next line continues
     // the same line of the file.
     bool LastLineWasCut() const { return m_lastLineCut; }
+    // What strlen gives on the last line GetLine delivered: its length up to a NUL it holds.
+    std::size_t LastLineLength() const { return m_lastLineLength; }
 
 protected:
     const char* m_begin = nullptr;
@@ -73,4 +75,5 @@ protected:
     const char* m_current = nullptr;
     int m_status = StatusGood;
     bool m_lastLineCut = false;
+    std::size_t m_lastLineLength = 0;
 };
