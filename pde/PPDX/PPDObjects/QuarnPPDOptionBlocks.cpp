@@ -235,9 +235,10 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
         PPDStream line(text, CurrentStream()->LastLineLength());
         PPDStream statement(line);
         char keyword[kLineSizeLimit];
-        if (NextToken(statement, keyword, Delimiters::MainKeyword, true) && keyword[0] != '\0' &&
+        std::size_t length = 0;
+        if (NextToken(statement, keyword, Delimiters::MainKeyword, true, length) && length > 0 &&
             !IsBlockStatement(keyword, block.keyword, block.uiKeyword)) {
-            if (ParseResult other = Dispatch(statement, keyword))
+            if (ParseResult other = Dispatch(statement, std::string_view(keyword, length)))
                 m_errors->Add(std::move(other));
             continue;
         }

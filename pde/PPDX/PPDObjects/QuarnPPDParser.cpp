@@ -87,12 +87,13 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
     while (stream.GetLine(line)) {
         PPDStream lineStream(line, stream.LastLineLength());
         char keyword[kLineSizeLimit];
-        if (!NextToken(lineStream, keyword, Delimiters::MainKeyword, /*trim=*/true) ||
-            keyword[0] == '\0')
+        std::size_t length = 0;
+        if (!NextToken(lineStream, keyword, Delimiters::MainKeyword, /*trim=*/true, length) ||
+            length == 0)
             continue;
         ParseResult error;
         try {
-            error = Dispatch(lineStream, keyword);
+            error = Dispatch(lineStream, std::string_view(keyword, length));
         } catch (const std::bad_alloc&) {
             error = Error(PPDErr_OutOfMemory, keyword, /*fatal=*/true);
         }
@@ -105,7 +106,7 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
     }
 }
 
-QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, const char* keyword)
+QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, std::string_view keyword)
 {
     struct Entry
     {
@@ -126,12 +127,11 @@ QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, const char* keyword)
         {"*%QuarnJobNote", &QuarnPPD::ParseStandaloneJobNote},
         {"*%QuarnUIRequires", &QuarnPPD::ParseRequires},
     };
-    const std::string_view name(keyword);
     for (const Entry& entry : entries) {
-        if (entry.keyword == name)
+        if (entry.keyword == keyword)
             return (this->*entry.handler)(line);
     }
-    return ParsePSKeywords(line, keyword);
+    return ParsePSKeywords(line, keyword.data());
 }
 
 std::unique_ptr<PPDXErrorObj> QuarnPPD::ParsePSKeywords(PPDStream& line, const char* keyword)
