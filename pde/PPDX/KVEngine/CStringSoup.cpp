@@ -30,6 +30,21 @@ uint64_t Read32(const char* at)
     return word;
 }
 
+// Equality without a call for texts of 4 to 16 bytes, read as two words that may overlap.
+bool SameText(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size >= 8 && size <= 16)
+        return Read64(a.data()) == Read64(b.data()) &&
+               Read64(a.data() + size - 8) == Read64(b.data() + size - 8);
+    if (size >= 4 && size < 8)
+        return Read32(a.data()) == Read32(b.data()) &&
+               Read32(a.data() + size - 4) == Read32(b.data() + size - 4);
+    return a == b;
+}
+
 // Keywords and options are short: up to 16 bytes are read as two words that may overlap, so
 // that no loop or call runs; longer texts go eight bytes at a time. The length goes in too.
 uint64_t HashText(std::string_view text)
@@ -109,7 +124,8 @@ CStringSoup::Slot& CStringSoup::SlotOf(std::string_view text, uint64_t hash) con
     const auto tag = static_cast<uint32_t>(hash >> 32);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = m_index[at];
-        if (slot.id < 0 || (slot.tag == tag && m_texts[static_cast<std::size_t>(slot.id)] == text))
+        if (slot.id < 0 ||
+            (slot.tag == tag && SameText(m_texts[static_cast<std::size_t>(slot.id)], text)))
             return slot;
     }
 }
