@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,4 +211,28 @@ TEST(PPDXControls, FindMatchesWholeKeywordsOrParts)
     EXPECT_EQ(controls.Find(nullptr, nullptr, false), nullptr);
     EXPECT_EQ(controls.FindRangeControl("Dup", false), duplex.get());
     EXPECT_EQ(controls.FindPopup("Dup", false), nullptr);
+}
+
+// A long list finds keywords through an index; the first admitted control of a keyword must be
+// found whether the list is short or long, and duplicates added before the index was built too.
+TEST(PPDXControls, ExactFindGivesTheFirstAdmittedControlAtAnyListLength)
+{
+    KeepDisplayOptions keep(0);
+    std::vector<std::unique_ptr<PPDXRangeControl>> owned;
+    owned.push_back(Range("*Twin", /*visible=*/false));
+    owned.push_back(Range("*Twin"));
+    PPDXControls controls;
+    controls.Add(owned[0].get());
+    controls.Add(owned[1].get());
+    for (int count = 2; count < 100; ++count) {
+        KeepDisplayOptions all(kDisplayAll);
+        EXPECT_EQ(controls.Find("*Twin", nullptr, /*exact=*/true), owned[0].get()) << count;
+        KeepDisplayOptions visible(kDisplayOrphans);
+        EXPECT_EQ(controls.Find("*Twin", nullptr, /*exact=*/true), owned[1].get()) << count;
+        EXPECT_EQ(controls.Find("*Twin2", nullptr, /*exact=*/true), nullptr) << count;
+        const std::string keyword = "*Option" + std::to_string(count);
+        owned.push_back(Range(keyword.c_str()));
+        controls.Add(owned.back().get());
+        EXPECT_EQ(controls.Find(keyword.c_str(), nullptr, /*exact=*/true), owned.back().get());
+    }
 }

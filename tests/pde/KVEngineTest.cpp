@@ -268,3 +268,27 @@ TEST(ConstraintForest, DisabledConstraintsComeBackWhenEnabled)
     EXPECT_EQ(conflicts(), Cache({{C, 20}, {B, 10}}));
     EXPECT_EQ(tables.constraints.GetConstraintList(B, 10)->Pairs(), (std::vector<KVPair>{{A, 1}}));
 }
+
+// Past its first index and its first block of text the table must still find every text it
+// holds, whatever its length, and tell texts of the same start and length apart.
+TEST(CStringSoup, FindsEveryTextAfterGrowing)
+{
+    CStringSoup soup;
+    std::vector<std::string> texts;
+    for (int index = 0; index < 2000; ++index)
+        texts.push_back("*Option" + std::to_string(index) + std::string(index % 40, 'x'));
+    texts.emplace_back(5000, 'L');
+    texts.emplace_back("");
+    for (std::size_t id = 0; id < texts.size(); ++id)
+        ASSERT_EQ(soup.Insert(texts[id].c_str()), static_cast<int64_t>(id)) << texts[id];
+    for (std::size_t id = 0; id < texts.size(); ++id) {
+        EXPECT_EQ(soup.Find(texts[id].c_str()), static_cast<int64_t>(id)) << texts[id];
+        EXPECT_STREQ(soup.Find(static_cast<int64_t>(id)), texts[id].c_str());
+        EXPECT_EQ(soup.Intern(texts[id]), static_cast<int64_t>(id));
+    }
+    EXPECT_EQ(soup.Find("*Option1xx"), -1);
+    EXPECT_EQ(soup.size(), texts.size());
+    soup.Clear();
+    EXPECT_EQ(soup.Find(texts[0].c_str()), -1);
+    EXPECT_EQ(soup.Insert("again"), 0);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,4 +172,24 @@ TEST(PPDFileStream, ClosesTheForkItOpened)
         EXPECT_TRUE(file->dataForkOpen());
     }
     EXPECT_FALSE(file->dataForkOpen());
+}
+
+TEST(PPDStream, TheLineLengthStopsAtANulAsStrlenWould)
+{
+    const struct
+    {
+        std::string bytes;
+        std::size_t length;
+    } cases[] = {
+        {"*Key: value\n", 11},           {std::string("*Key\0tail\n", 10), 4},
+        {std::string("\0rest\n", 6), 0}, {"\n", 0},
+        {std::string(300, 'x'), 255},
+    };
+    for (const auto& c : cases) {
+        PPDStream stream(c.bytes.data(), c.bytes.size());
+        char line[kLineSizeLimit];
+        ASSERT_TRUE(stream.GetLine(line)) << c.bytes;
+        EXPECT_EQ(stream.LastLineLength(), c.length) << c.bytes;
+        EXPECT_EQ(stream.LastLineLength(), std::strlen(line)) << c.bytes;
+    }
 }

@@ -11,12 +11,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr char PCFileNameKeyword[] = "*PCFileName";
-constexpr std::size_t PCFileNameSearchBytes = 4096;  // the name must lie in the file's first 4 KB
-constexpr std::size_t PCFileNameValueBytes = 32;     // the window a name is looked for in
+constexpr std::size_t PCFileNameSearchBytes = 4096; // the name must lie in the file's first 4 KB
+constexpr std::size_t PCFileNameValueBytes = 32;    // the window a name is looked for in
 constexpr std::size_t ShortValueBytes = kLineSizeLimit;
 
 bool IsLineEnd(char c)
@@ -29,29 +30,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The bytes of a delimiter set, one bit each: the tokenizer asks once per byte it reads.
-class DelimiterSet
-{
-public:
-    explicit DelimiterSet(const char* delimiters)
-    {
-        for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d) {
-            const auto byte = static_cast<unsigned char>(*d);
-            m_bits[byte >> 6] |= uint64_t{1} << (byte & 63);
-        }
-    }
-    bool Contains(char c) const
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        return (m_bits[byte >> 6] >> (byte & 63)) & 1;
-    }
-
-private:
-    uint64_t m_bits[4] = {};
-};
-
-// Removes leading, then trailing blanks and tabs from a token of length bytes.
-void Trim(char* text, std::size_t length)
+// Removes leading, then trailing blanks and tabs from a token of length bytes; returns the
+// length left.
+std::size_t Trim(char* text, std::size_t length)
 {
     std::size_t blanks = 0;
     while (blanks < length && IsBlank(text[blanks]))
@@ -61,6 +42,7 @@ void Trim(char* text, std::size_t length)
         std::memmove(text, text + blanks, length + 1);
     while (length > 0 && IsBlank(text[length - 1]))
         text[--length] = '\0';
+    return length;
 }
 
 // Consumes the current line of a stream up to and including its first double quote; false when
@@ -225,7 +207,7 @@ bool PPDX::ValidateAgainstPCFilename(const std::vector<CFString>& names, PPDFile
     const int64_t hit = searcher.Search();
     if (hit < 0)
         return false;
-    std::size_t value = static_cast<std::size_t>(hit) + sizeof PCFileNameKeyword;  // and one more
+    std::size_t value = static_cast<std::size_t>(hit) + sizeof PCFileNameKeyword; // and one more
     while (value < sizeof block && IsBlank(block[value]))
         ++value;
     if (value >= sizeof block)
@@ -246,10 +228,14 @@ bool PPDX::ValidateAgainstPCFilename(const std::vector<CFString>& names, PPDFile
 
 std::unique_ptr<PPDXErrorObj> PPDX::ParsePSKeywords(PPDStream& line, const char* keyword)
 {
-    enum class Form { Quoted, RestOfLine };
+    enum class Form
+    {
+        Quoted,
+        RestOfLine
+    };
     struct HeaderKeyword
     {
-        const char* keyword;
+        std::string_view keyword;
         Form form;
         CString PPDX::*member;
     };
@@ -264,10 +250,10 @@ std::unique_ptr<PPDXErrorObj> PPDX::ParsePSKeywords(PPDStream& line, const char*
     };
     if (keyword == nullptr)
         return nullptr;
-    const auto* entry = std::find_if(std::begin(headerKeywords), std::end(headerKeywords),
-                                     [keyword](const HeaderKeyword& header) {
-                                         return std::strcmp(header.keyword, keyword) == 0;
-                                     });
+    const std::string_view name(keyword);
+    const auto* entry =
+        std::find_if(std::begin(headerKeywords), std::end(headerKeywords),
+                     [name](const HeaderKeyword& header) { return header.keyword == name; });
     if (entry == std::end(headerKeywords))
         return nullptr;
 
@@ -278,7 +264,7 @@ std::unique_ptr<PPDXErrorObj> PPDX::ParsePSKeywords(PPDStream& line, const char*
         return nullptr;
     }
     char value[kLineSizeLimit];
-    if (!NextToken(line, value, kEndofLineDelimiters, /*trim=*/true))
+    if (!NextToken(line, value, Delimiters::EndofLine, /*trim=*/true))
         return nullptr;
     this->*entry->member = value;
     ReplaceTextConverter();
@@ -296,32 +282,59 @@ void PPDX::ReplaceTextConverter()
 bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const char* delimiters,
                      bool trim)
 {
-    const DelimiterSet delimiterSet(delimiters);
+    return NextToken(stream, token, TokenDelimiters(delimiters), trim);
+}
+
+bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
+                     const TokenDelimiters& delimiters, bool trim)
+{
+    std::size_t length = 0;
+    return NextToken(stream, token, delimiters, trim, length);
+}
+
+bool PPDX::NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
+                     const TokenDelimiters& delimiters, bool trim, std::size_t& length)
+{
+    constexpr std::size_t capacity = kLineSizeLimit - 1;
+    const char* at = stream.Position();
+    const char* const end = stream.End();
     std::size_t stored = 0;
     std::size_t firstNul = kLineSizeLimit; // the token's text ends at a NUL character it holds
-    // A local cursor, which the stores into the token cannot change, so it stays in registers.
-    PPDStream scan(stream);
-    char c;
-    while (stored < kLineSizeLimit - 1 && scan.GetChar(c)) {
+    bool ranOut = false;
+    while (stored < capacity) {
+        // Bytes that need no closer look go over as they are scanned: tokens are short, too
+        // short for a call to copy them.
+        const char* const plainEnd =
+            at + std::min(static_cast<std::size_t>(end - at), capacity - stored);
+        while (at < plainEnd && !delimiters.Stops(*at))
+            token[stored++] = *at++;
+        if (stored == capacity)
+            break;
+        if (at == end) {
+            ranOut = true;
+            break;
+        }
+        const char c = *at++;
         if (c == '\n') {
             if (stored > 0 && token[stored - 1] == '\r')
                 --stored;
             break;
         }
-        if (c == '\r' && scan.PeekChar() != '\n')
+        if (c == '\r' && (at == end || *at != '\n'))
             break;
         if (c == '\0')
             firstNul = std::min(firstNul, stored);
-        else if (delimiterSet.Contains(c))
+        else if (delimiters.Contains(c))
             break;
         token[stored++] = c;
     }
-    stream = scan;
+    stream.Advance(at, ranOut);
     token[stored] = '\0';
+    length = std::min(firstNul, stored);
     if (stored == 0)
         return false;
     if (trim)
-        Trim(token, std::min(firstNul, stored));
+        length = Trim(token, length);
     return true;
 }
 

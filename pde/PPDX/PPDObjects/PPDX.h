@@ -3,6 +3,7 @@
 #include "CFString.h"
 #include "CString.h"
 #include "PPDStream.h"
+#include "TokenDelimiters.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,18 @@ constexpr char kRangeStringDelimiters[] = ";(;)";
 constexpr char kFloatRangeStringDelimiters[] = ";(;)";
 constexpr char kSpecialOptionKeywordDelimiter[] = ":";
 
+// The same sets as tables, which the parser passes.
+namespace Delimiters {
+inline constexpr TokenDelimiters MainKeyword{kMainKeywordDelimiters};
+inline constexpr TokenDelimiters OptionKeyword{kOptionKeywordDelimiters};
+inline constexpr TokenDelimiters TranslationString{kTranslationStringDelimiters};
+inline constexpr TokenDelimiters FlagKeyword{kFlagKeywordDelimiters};
+inline constexpr TokenDelimiters Constraint{kConstraintDelimiters};
+inline constexpr TokenDelimiters EndofLine{kEndofLineDelimiters};
+inline constexpr TokenDelimiters RangeString{kRangeStringDelimiters};
+inline constexpr TokenDelimiters SpecialOptionKeyword{kSpecialOptionKeywordDelimiter};
+} // namespace Delimiters
+
 // Buffer of PostScript values.
 constexpr std::size_t kQuotesStringSizeLimit = 4096;
 
@@ -53,7 +66,7 @@ constexpr int32_t kQnVersionStr = 1009;
 class PPDX
 {
 public:
-    PPDX();  // no file
+    PPDX(); // no file
     // The PPD file at a URL (a path here) or reference. With accepted names, the file's
     // *PCFileName is checked against them (IsValidPrinterName).
     PPDX(const std::filesystem::path& url, const std::vector<CFString>* acceptedNames);
@@ -104,8 +117,13 @@ public:
     // The next token up to a delimiter or the end of the line (at most 255 bytes), optionally
     // trimmed of blanks and tabs. False for an empty token (a delimiter at the current
     // position), true even when trimming leaves nothing.
+    static bool NextToken(PPDStream& stream, char (&token)[kLineSizeLimit], const char* delimiters,
+                          bool trim);
     static bool NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
-                          const char* delimiters, bool trim);
+                          const TokenDelimiters& delimiters, bool trim);
+    // The same, with the length of the token's text (up to a NUL it holds) in length.
+    static bool NextToken(PPDStream& stream, char (&token)[kLineSizeLimit],
+                          const TokenDelimiters& delimiters, bool trim, std::size_t& length);
     // A quoted value of at most size - 1 bytes, continued on the following lines of the current
     // file stream when it does not close on its line (a NUL goes before each further line).
     // 0 for an empty or missing value; count + 1 when the closing quote was found; the count
@@ -137,7 +155,7 @@ protected:
     CString m_languageVersion;
     CString m_languageEncoding;
     CString m_modelName;
-    CString m_version;  // filled only by a restore from settings
+    CString m_version; // filled only by a restore from settings
     CString m_dialogExtensionPath;
     std::unique_ptr<TextConverter> m_textConverter;
 
@@ -145,7 +163,7 @@ private:
     void ReplaceTextConverter();
     static std::unique_ptr<PPDFile> MakeFile(const FileRef& reference);
 
-    PPDFileStream* m_currentStream = nullptr;           // during a parse; not owned
-    const std::vector<CFString>* m_acceptedNames = nullptr;  // during construction only
+    PPDFileStream* m_currentStream = nullptr;               // during a parse; not owned
+    const std::vector<CFString>* m_acceptedNames = nullptr; // during construction only
     int32_t m_referenceCount = 0;
 };

@@ -1,8 +1,10 @@
 #include "PPDXTokens.h"
 
 #include <cstring>
+#include <string_view>
 
-bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit], const char* delimiters)
+bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit],
+                     const TokenDelimiters& delimiters)
 {
     for (;;) {
         const bool read = PPDX::NextToken(line, token, delimiters, /*trim=*/true);
@@ -21,30 +23,40 @@ bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
     while (scan.GetChar(ended) && ended != '/' && ended != ':') {
     }
     translation[0] = '\0';
-    if (!PPDX::NextToken(line, keyword, kOptionKeywordDelimiters, /*trim=*/true) ||
+    if (!PPDX::NextToken(line, keyword, Delimiters::OptionKeyword, /*trim=*/true) ||
         keyword[0] == '\0')
         return false;
     if (ended == '/')
-        PPDX::NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/true);
+        PPDX::NextToken(line, translation, Delimiters::TranslationString, /*trim=*/true);
     return true;
 }
 
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit])
 {
+    std::string_view view;
+    return NextBlankSeparated(line, token, view);
+}
+
+bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::string_view& view)
+{
     line.SkipWhiteSpace();
-    return PPDX::NextToken(line, token, kConstraintDelimiters, /*trim=*/true) && token[0] != '\0';
+    std::size_t length = 0;
+    const bool read = PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true, length);
+    view = std::string_view(token, length);
+    return read && length > 0;
 }
 
 bool IsUIOpener(const char* keyword)
 {
-    return std::strcmp(keyword, "*OpenUI") == 0 || std::strcmp(keyword, "*QnOpenUI") == 0 ||
-           std::strcmp(keyword, "*BeginUI") == 0;
+    const std::string_view name(keyword);
+    return name == "*OpenUI" || name == "*QnOpenUI" || name == "*BeginUI";
 }
 
 bool IsBlockCloser(const char* keyword)
 {
-    return std::strcmp(keyword, "*CloseUI") == 0 || std::strcmp(keyword, "*QnCloseUI") == 0 ||
-           std::strcmp(keyword, "*CloseUIQuarn") == 0 || std::strcmp(keyword, "*EndUI") == 0;
+    const std::string_view name(keyword);
+    return name == "*CloseUI" || name == "*QnCloseUI" || name == "*CloseUIQuarn" ||
+           name == "*EndUI";
 }
 
 bool StartsWith(const char* text, const char* prefix)

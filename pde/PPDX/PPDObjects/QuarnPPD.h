@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class PPDXControl;
@@ -158,7 +159,8 @@ private:
     // Parser: the structure keywords.
     ParseResult TestPPDFile(PPDFileStream& stream);
     void ParseLines(PPDFileStream& stream);
-    ParseResult Dispatch(PPDStream& line, const char* keyword);
+    // keyword views a NUL-terminated token.
+    ParseResult Dispatch(PPDStream& line, std::string_view keyword);
     ParseResult ParseConstraint(PPDStream& line);
     ParseResult ParseRequires(PPDStream& line);
     ParseResult ParseUIConstraint(PPDStream& line, bool requiresEntry);

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -117,13 +118,13 @@ int64_t MinimumLength(const char* suffix)
 // ends a block that lacks it.
 bool EndsBlock(const char* keyword)
 {
-    static const char* const Statements[] = {"*OpenUI",        "*QnOpenUI",    "*BeginUI",
-                                             "*JCLOpenUI",     "*OpenUIQuarn", "*%QuarnFlags",
-                                             "*OpenGroup",     "*CloseGroup",  "*OpenSubGroup",
-                                             "*CloseSubGroup", "*DefaultFont"};
-    return std::any_of(
-        std::begin(Statements), std::end(Statements),
-        [keyword](const char* statement) { return std::strcmp(statement, keyword) == 0; });
+    static constexpr std::string_view Statements[] = {
+        "*OpenUI",       "*QnOpenUI",      "*BeginUI",    "*JCLOpenUI",
+        "*OpenUIQuarn",  "*%QuarnFlags",   "*OpenGroup",  "*CloseGroup",
+        "*OpenSubGroup", "*CloseSubGroup", "*DefaultFont"};
+    const std::string_view name(keyword);
+    return std::any_of(std::begin(Statements), std::end(Statements),
+                       [name](std::string_view statement) { return statement == name; });
 }
 
 const char* WithoutStar(const char* keyword)
@@ -145,9 +146,9 @@ bool IsDefaultOf(const char* token, const char* keyword, const char* uiKeyword)
 // its closer, its order dependency, a default, a query, "*End" or an option statement.
 bool IsBlockStatement(const char* token, const char* keyword, const char* uiKeyword)
 {
-    return IsBlockCloser(token) || std::strcmp(token, "*OrderDependency") == 0 ||
-           StartsWith(token, "*Default") || std::strcmp(token, "*End") == 0 ||
-           std::strchr(token, '?') != nullptr || StartsWith(token, keyword) ||
+    const std::string_view name(token);
+    return IsBlockCloser(token) || name == "*OrderDependency" || StartsWith(token, "*Default") ||
+           name == "*End" || std::strchr(token, '?') != nullptr || StartsWith(token, keyword) ||
            (uiKeyword != nullptr && StartsWith(token, uiKeyword));
 }
 
@@ -158,10 +159,10 @@ struct OptionToken
     {
         PPDStream parts(token, std::strlen(token));
         char keyword[kLineSizeLimit];
-        PPDX::NextToken(parts, keyword, kMainKeywordDelimiters, true);
+        PPDX::NextToken(parts, keyword, Delimiters::MainKeyword, true);
         hasOption =
-            PPDX::NextToken(parts, option, kOptionKeywordDelimiters, true) && option[0] != '\0';
-        hasTranslation = PPDX::NextToken(parts, translation, kTranslationStringDelimiters, true);
+            PPDX::NextToken(parts, option, Delimiters::OptionKeyword, true) && option[0] != '\0';
+        hasTranslation = PPDX::NextToken(parts, translation, Delimiters::TranslationString, true);
     }
 
     char option[kLineSizeLimit];
@@ -211,7 +212,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
         char keyword[kLineSizeLimit];
         ReadNextLine(reopened, opener, keyword);
     }
-    NextToken(opener, type, kRangeStringDelimiters, true);
+    NextToken(opener, type, Delimiters::RangeString, true);
     block.uiKeyword = option;
     // Without translation the keyword is the display name.
     const CFString name = ConvertName(translation[0] != '\0' ? translation : nullptr, option);
@@ -231,17 +232,18 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
     while (!NextLineEndsBlock()) {
         if (!CurrentStream()->GetLine(text))
             return BlockEnd::Unclosed;
-        PPDStream line(text, std::strlen(text));
+        PPDStream line(text, CurrentStream()->LastLineLength());
         PPDStream statement(line);
         char keyword[kLineSizeLimit];
-        if (NextToken(statement, keyword, kMainKeywordDelimiters, true) && keyword[0] != '\0' &&
+        std::size_t length = 0;
+        if (NextToken(statement, keyword, Delimiters::MainKeyword, true, length) && length > 0 &&
             !IsBlockStatement(keyword, block.keyword, block.uiKeyword)) {
-            if (ParseResult other = Dispatch(statement, keyword))
+            if (ParseResult other = Dispatch(statement, std::string_view(keyword, length)))
                 m_errors->Add(std::move(other));
             continue;
         }
         char token[kLineSizeLimit];
-        while (NextTokenOnLine(line, token, kTranslationStringDelimiters)) {
+        while (NextTokenOnLine(line, token, Delimiters::TranslationString)) {
             if (IsBlockCloser(token))
                 return BlockEnd::Closed;
             if (std::strcmp(token, "*OrderDependency") == 0)
@@ -259,7 +261,7 @@ bool QuarnPPD::NextLineEndsBlock()
 {
     PPDStream lookAhead(*CurrentStream());
     char keyword[kLineSizeLimit];
-    return NextToken(lookAhead, keyword, kMainKeywordDelimiters, true) && EndsBlock(keyword);
+    return NextToken(lookAhead, keyword, Delimiters::MainKeyword, true) && EndsBlock(keyword);
 }
 
 bool QuarnPPD::NextLineReopens(const char* option)
@@ -272,7 +274,7 @@ bool QuarnPPD::NextLineReopens(const char* option)
     char keyword[kLineSizeLimit];
     char nextOption[kLineSizeLimit];
     char translation[kLineSizeLimit];
-    return NextToken(line, keyword, kMainKeywordDelimiters, true) && IsUIOpener(keyword) &&
+    return NextToken(line, keyword, Delimiters::MainKeyword, true) && IsUIOpener(keyword) &&
            NextKeywordAndTranslation(line, nextOption, translation) &&
            std::strcmp(nextOption, option) == 0;
 }
@@ -291,13 +293,13 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
             const bool named = std::strcmp(token, "*Default") != 0;
             if (named && !IsDefaultOf(token, block.keyword, block.uiKeyword))
                 return nullptr;
-            if (!named && (!NextToken(line, value, kOptionKeywordDelimiters, true) ||
+            if (!named && (!NextToken(line, value, Delimiters::OptionKeyword, true) ||
                            std::strcmp(value, block.keyword) != 0))
                 return nullptr;
             if (hasDefault)
                 return Error(PPDErr_PopupParsing, block.keyword, /*fatal=*/true);
             hasDefault = true;
-            if (NextToken(line, value, named ? kOptionKeywordDelimiters : kFlagKeywordDelimiters,
+            if (NextToken(line, value, named ? Delimiters::OptionKeyword : Delimiters::FlagKeyword,
                           true))
                 defaultOption = value;
         } else if (StartsWith(token, block.keyword)) {
@@ -353,7 +355,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
             if (!IsDefaultOf(token, block.keyword, block.uiKeyword))
                 return nullptr; // another statement's default
             hasDefault = true;
-            if (NextToken(line, value, kOptionKeywordDelimiters, true) &&
+            if (NextToken(line, value, Delimiters::OptionKeyword, true) &&
                 std::strcmp(value, "True") == 0)
                 defaultState = true;
         } else if (StartsWith(token, block.keyword)) {
@@ -396,17 +398,17 @@ QuarnPPD::ParseResult QuarnPPD::ParseRange(PPDStream& line, ControlBlock& block,
     char keyword[kLineSizeLimit];
     char translation[kLineSizeLimit];
     char numbers[4][kLineSizeLimit];
-    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) ||
+    if (!NextToken(line, keyword, Delimiters::OptionKeyword, true) ||
         std::strcmp(keyword, block.keyword) != 0)
         return Error(PPDErr_RangeParsing, keyword);
-    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false))
+    if (!NextToken(line, translation, Delimiters::TranslationString, /*trim=*/false))
         return nullptr;
     line.SkipWhiteSpace();
     char open;
     if (!line.GetChar(open) || open != '(')
         return Error(PPDErr_RangeParsing, block.keyword);
     for (auto& number : numbers) {
-        if (!NextToken(line, number, kRangeStringDelimiters, true) || number[0] == '\0')
+        if (!NextToken(line, number, Delimiters::RangeString, true) || number[0] == '\0')
             return Error(PPDErr_RangeParsing, block.keyword);
     }
     PostScriptCode code = ReadPostScript(line);
@@ -443,19 +445,19 @@ QuarnPPD::ParseResult QuarnPPD::ParseJobNote(PPDStream& line, ControlBlock* bloc
     char keyword[kLineSizeLimit];
     char translation[kLineSizeLimit];
     char token[kLineSizeLimit];
-    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::OptionKeyword, true) || keyword[0] == '\0')
         return Error(PPDErr_JobNoteParsing, grouped ? keyword : nullptr);
     if (grouped && std::strcmp(keyword, block->keyword) != 0)
         return Error(PPDErr_JobNoteParsing, keyword);
-    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false) ||
-        !NextToken(line, token, kFlagKeywordDelimiters, true) || token[0] == '\0')
+    if (!NextToken(line, translation, Delimiters::TranslationString, /*trim=*/false) ||
+        !NextToken(line, token, Delimiters::FlagKeyword, true) || token[0] == '\0')
         return nullptr;
     const int64_t maxLength = LeadingInteger(token);
 
     JobNoteFlag noteFlags = 0;
     int64_t minLength = 0;
     const std::size_t admittedRows = AdmittedFlagRows(GetExtensions());
-    while (NextTokenOnLine(line, token, kFlagKeywordDelimiters)) {
+    while (NextTokenOnLine(line, token, Delimiters::FlagKeyword)) {
         if (grouped && StartsWith(token, MinLengthFlag)) {
             minLength = MinimumLength(token + std::strlen(MinLengthFlag));
             token[std::strlen(MinLengthFlag)] = '\0';
@@ -495,7 +497,7 @@ void QuarnPPD::ReadJobNoteCompanion(const char* keyword, bool grouped, CString& 
         return;
     PPDStream line(next, std::strlen(next));
     char first[kLineSizeLimit];
-    if (!NextToken(line, first, kMainKeywordDelimiters, true) || first[0] == '\0')
+    if (!NextToken(line, first, Delimiters::MainKeyword, true) || first[0] == '\0')
         return;
     const std::string ownCode = std::string("*%") + (keyword[0] == '*' ? keyword + 1 : keyword);
     const bool isDefault = StartsWith(first, "*%Default");
@@ -511,7 +513,7 @@ void QuarnPPD::ReadJobNoteCompanion(const char* keyword, bool grouped, CString& 
     }
     char value[kLineSizeLimit];
     if (grouped ? GetQuotedString(line, value, sizeof value) > 0
-                : NextToken(line, value, kFlagKeywordDelimiters, true) && value[0] != '\0')
+                : NextToken(line, value, Delimiters::FlagKeyword, true) && value[0] != '\0')
         defaultText = value;
 }
 
@@ -520,8 +522,8 @@ QuarnPPD::ParseResult QuarnPPD::ParseSpecialOption(PPDStream& line)
 {
     char keyword[kLineSizeLimit];
     char value[kLineSizeLimit];
-    if (!NextToken(line, keyword, kSpecialOptionKeywordDelimiter, true) || keyword[0] == '\0' ||
-        !NextToken(line, value, kEndofLineDelimiters, true) || value[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::SpecialOptionKeyword, true) || keyword[0] == '\0' ||
+        !NextToken(line, value, Delimiters::EndofLine, true) || value[0] == '\0')
         return nullptr;
     SetupControl(nullptr,
                  std::make_unique<PPDXSpecialOption>(keyword, ConvertName(keyword), ControlFlags(),
@@ -544,14 +546,14 @@ QuarnPPD::ParseResult QuarnPPD::ParseCustomPageSize(PPDStream& line)
     bool height = false;
     char token[kLineSizeLimit];
     for (int i = 0; i < 4; ++i) {
-        NextToken(line, token, kMainKeywordDelimiters, true);
+        NextToken(line, token, Delimiters::MainKeyword, true);
         width = width || std::strcmp(token, "Width") == 0;
         height = height || std::strcmp(token, "Height") == 0;
     }
     char minimum[kLineSizeLimit];
     char maximum[kLineSizeLimit];
-    const bool hasMinimum = NextToken(line, minimum, kMainKeywordDelimiters, true) && minimum[0];
-    const bool hasMaximum = NextToken(line, maximum, kMainKeywordDelimiters, true) && maximum[0];
+    const bool hasMinimum = NextToken(line, minimum, Delimiters::MainKeyword, true) && minimum[0];
+    const bool hasMaximum = NextToken(line, maximum, Delimiters::MainKeyword, true) && maximum[0];
     if (width && hasMinimum)
         control->SetMinWidth(LeadingReal(minimum));
     if (width && hasMaximum)
@@ -570,7 +572,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUIQuarn(const ControlBlock& block)
     while (CurrentStream()->GetLine(text)) {
         PPDStream line(text, std::strlen(text));
         char keyword[kLineSizeLimit];
-        if (NextToken(line, keyword, kMainKeywordDelimiters, true) &&
+        if (NextToken(line, keyword, Delimiters::MainKeyword, true) &&
             std::strcmp(keyword, "*CloseUIQuarn") == 0)
             return nullptr;
     }

@@ -23,6 +23,8 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -71,7 +73,7 @@ QuarnPPD::ParseResult QuarnPPD::TestPPDFile(PPDFileStream& stream)
 {
     char token[kLineSizeLimit];
     char version[kLineSizeLimit];
-    if (!NextToken(stream, token, kMainKeywordDelimiters, /*trim=*/true) ||
+    if (!NextToken(stream, token, Delimiters::MainKeyword, /*trim=*/true) ||
         std::strcmp(token, "*PPD-Adobe") != 0 ||
         GetQuotedString(stream, version, sizeof version) == 0 || std::strcmp(version, "4.3") != 0)
         return Error(PPDErr_NotPPDFile, nullptr, /*fatal=*/true);
@@ -83,14 +85,15 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
 {
     char line[kLineSizeLimit];
     while (stream.GetLine(line)) {
-        PPDStream lineStream(line, std::strlen(line));
+        PPDStream lineStream(line, stream.LastLineLength());
         char keyword[kLineSizeLimit];
-        if (!NextToken(lineStream, keyword, kMainKeywordDelimiters, /*trim=*/true) ||
-            keyword[0] == '\0')
+        std::size_t length = 0;
+        if (!NextToken(lineStream, keyword, Delimiters::MainKeyword, /*trim=*/true, length) ||
+            length == 0)
             continue;
         ParseResult error;
         try {
-            error = Dispatch(lineStream, keyword);
+            error = Dispatch(lineStream, std::string_view(keyword, length));
         } catch (const std::bad_alloc&) {
             error = Error(PPDErr_OutOfMemory, keyword, /*fatal=*/true);
         }
@@ -103,14 +106,15 @@ void QuarnPPD::ParseLines(PPDFileStream& stream)
     }
 }
 
-QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, const char* keyword)
+QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, std::string_view keyword)
 {
     struct Entry
     {
-        const char* keyword;
+        std::string_view keyword;
         LineHandler handler;
     };
-    static const Entry entries[] = {
+    // Most lines name none of these: comparing lengths first keeps the search cheap.
+    static constexpr Entry entries[] = {
         {"*UIConstraints", &QuarnPPD::ParseConstraint},
         {"*%QuarnUIConstraints", &QuarnPPD::ParseConstraint},
         {"*%QuarnPropPage", &QuarnPPD::ParsePropertyPage},
@@ -124,42 +128,43 @@ QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, const char* keyword)
         {"*%QuarnUIRequires", &QuarnPPD::ParseRequires},
     };
     for (const Entry& entry : entries) {
-        if (std::strcmp(entry.keyword, keyword) == 0)
+        if (entry.keyword == keyword)
             return (this->*entry.handler)(line);
     }
-    return ParsePSKeywords(line, keyword);
+    return ParsePSKeywords(line, keyword.data());
 }
 
 std::unique_ptr<PPDXErrorObj> QuarnPPD::ParsePSKeywords(PPDStream& line, const char* keyword)
 {
     if (keyword == nullptr)
         return nullptr;
+    const std::string_view name(keyword);
     char token[kLineSizeLimit];
-    if (std::strcmp(keyword, "*%QnFileVersion") == 0) {
-        if (NextToken(line, token, kEndofLineDelimiters, /*trim=*/true))
+    if (name == "*%QnFileVersion") {
+        if (NextToken(line, token, Delimiters::EndofLine, /*trim=*/true))
             m_qnFileVersion = token;
         return nullptr;
     }
-    if (std::strcmp(keyword, "*%QnVersion") == 0) {
-        if (NextToken(line, token, kEndofLineDelimiters, /*trim=*/true))
+    if (name == "*%QnVersion") {
+        if (NextToken(line, token, Delimiters::EndofLine, /*trim=*/true))
             m_qnVersion = token;
         return nullptr;
     }
-    if (std::strcmp(keyword, "*CloseGroup") == 0) {
-        if (NextToken(line, token, kOptionKeywordDelimiters, true) &&
+    if (name == "*CloseGroup") {
+        if (NextToken(line, token, Delimiters::OptionKeyword, true) &&
             std::strcmp(token, InstallableOptions) == 0)
             m_installableOpen = false;
         return nullptr;
     }
-    if (std::strcmp(keyword, "*OpenGroup") != 0)
+    if (name != "*OpenGroup")
         return PPDX::ParsePSKeywords(line, keyword);
-    if (!NextToken(line, token, kOptionKeywordDelimiters, true) ||
+    if (!NextToken(line, token, Delimiters::OptionKeyword, true) ||
         std::strcmp(token, InstallableOptions) != 0)
         return nullptr;
     m_installableOpen = true;
     if (m_installableGroup == nullptr) {
         char translation[kLineSizeLimit];
-        const bool translated = NextToken(line, translation, kOptionKeywordDelimiters, true);
+        const bool translated = NextToken(line, translation, Delimiters::OptionKeyword, true);
         m_installableGroup = Own(std::make_unique<PPDXRollDown>(
             InstallableOptions, ConvertName(translated ? translation : nullptr, InstallableOptions),
             /*visible=*/true));
@@ -183,22 +188,23 @@ QuarnPPD::ParseResult QuarnPPD::ParseRequires(PPDStream& line)
 // Forms: key1 option1 key2 option2; key1 option1 key2; key1 key2 option2; key1 key2.
 QuarnPPD::ParseResult QuarnPPD::ParseUIConstraint(PPDStream& line, bool requiresEntry)
 {
-    char key1[kLineSizeLimit];
+    char first[kLineSizeLimit];
     char second[kLineSizeLimit];
-    char key2[kLineSizeLimit] = "";
-    char option2[kLineSizeLimit] = "";
-    if (!NextBlankSeparated(line, key1) || !NextBlankSeparated(line, second))
+    char third[kLineSizeLimit];
+    char fourth[kLineSizeLimit];
+    std::string_view key1;
+    std::string_view option1;
+    std::string_view key2;
+    std::string_view option2;
+    if (!NextBlankSeparated(line, first, key1) || !NextBlankSeparated(line, second, option1))
         return Error(PPDErr_BadConstraint);
-    const char* option1 = "";
-    if (second[0] == '*') {
-        std::strcpy(key2, second);
-    } else {
-        option1 = second;
-        NextBlankSeparated(line, key2);
-    }
-    if (key2[0] == '\0')
+    if (option1.front() == '*')
+        std::swap(option1, key2);
+    else
+        NextBlankSeparated(line, third, key2);
+    if (key2.empty())
         return Error(PPDErr_BadConstraint);
-    NextBlankSeparated(line, option2);
+    NextBlankSeparated(line, fourth, option2);
     m_constraints->Add(key1, option1, key2, option2, requiresEntry);
     return nullptr;
 }
@@ -207,11 +213,11 @@ QuarnPPD::ParseResult QuarnPPD::ParsePropertyPage(PPDStream& line)
 {
     char keyword[kLineSizeLimit];
     char translation[kLineSizeLimit];
-    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::OptionKeyword, true) || keyword[0] == '\0')
         return Error(PPDErr_PropPageParsing);
     if (m_properties->Find(keyword, /*exact=*/true) != nullptr)
         return Error(PPDErr_Duplicate);
-    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false))
+    if (!NextToken(line, translation, Delimiters::TranslationString, /*trim=*/false))
         return nullptr;
     bool visible = false;
     bool showInPrintProp = true;
@@ -231,11 +237,11 @@ QuarnPPD::ParseResult QuarnPPD::ParseGroupName(PPDStream& line)
 {
     char keyword[kLineSizeLimit];
     char translation[kLineSizeLimit];
-    if (!NextToken(line, keyword, kOptionKeywordDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::OptionKeyword, true) || keyword[0] == '\0')
         return Error(PPDErr_GroupNameParsing, keyword);
     if (m_groups->Find(keyword, /*exact=*/true) != nullptr)
         return Error(PPDErr_Duplicate, keyword);
-    if (!NextToken(line, translation, kTranslationStringDelimiters, /*trim=*/false))
+    if (!NextToken(line, translation, Delimiters::TranslationString, /*trim=*/false))
         return nullptr;
     bool visible = false;
     ForEachFlag(line,
@@ -249,9 +255,9 @@ QuarnPPD::ParseResult QuarnPPD::ParseParent(PPDStream& line)
 {
     char child[kLineSizeLimit];
     char parent[kLineSizeLimit];
-    if (!NextToken(line, child, kOptionKeywordDelimiters, true) || child[0] == '\0')
+    if (!NextToken(line, child, Delimiters::OptionKeyword, true) || child[0] == '\0')
         return Error(PPDErr_ParentParsing);
-    if (!NextToken(line, parent, kOptionKeywordDelimiters, true) || parent[0] == '\0')
+    if (!NextToken(line, parent, Delimiters::OptionKeyword, true) || parent[0] == '\0')
         return Error(PPDErr_ParentParsing, child);
     bool visible = false;
     ParentKind kind = ParentKind::None;
@@ -290,7 +296,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseControl(PPDStream& line)
 {
     char keyword[kLineSizeLimit];
     line.SkipWhiteSpace();
-    if (!NextToken(line, keyword, kMainKeywordDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::MainKeyword, true) || keyword[0] == '\0')
         return Error(PPDErr_ControlParsing, keyword);
     if (m_controls->Find(keyword, nullptr, /*exact=*/true) != nullptr)
         return Error(PPDErr_Duplicate);
@@ -316,11 +322,11 @@ QuarnPPD::ParseResult QuarnPPD::ParseGroup(PPDStream& line, ControlBlock& block)
     char keyword[kLineSizeLimit];
     char groupKeyword[kLineSizeLimit];
     line.SkipWhiteSpace();
-    if (!NextToken(line, keyword, kMainKeywordDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::MainKeyword, true) || keyword[0] == '\0')
         return Error(PPDErr_GroupParsing, keyword);
     if (std::strcmp(keyword, block.keyword) != 0)
         return nullptr;
-    if (!NextToken(line, groupKeyword, kOptionKeywordDelimiters, true) || groupKeyword[0] == '\0')
+    if (!NextToken(line, groupKeyword, Delimiters::OptionKeyword, true) || groupKeyword[0] == '\0')
         return nullptr;
     block.group = m_groups->Find(groupKeyword, /*exact=*/true);
     if (block.group == nullptr)
@@ -349,14 +355,14 @@ bool QuarnPPD::ReadNextLine(char (&text)[kLineSizeLimit], PPDStream& line,
 {
     if (!CurrentStream()->GetLine(text))
         return false;
-    line.Setup(text, std::strlen(text));
-    return NextToken(line, keyword, kMainKeywordDelimiters, true) && keyword[0] != '\0';
+    line.Setup(text, CurrentStream()->LastLineLength());
+    return NextToken(line, keyword, Delimiters::MainKeyword, true) && keyword[0] != '\0';
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParseShortcut(PPDStream& line)
 {
     char keyword[kLineSizeLimit];
-    if (!NextToken(line, keyword, kEndofLineDelimiters, true) || keyword[0] == '\0')
+    if (!NextToken(line, keyword, Delimiters::EndofLine, true) || keyword[0] == '\0')
         return nullptr;
     if (!PPDXControl::ValidKeyword(keyword))
         return Error(PPDErr_BadShortcut, keyword);
@@ -425,13 +431,12 @@ PPDXControl* QuarnPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXContro
     return attached;
 }
 
-PPDXJobNote* QuarnPPD::AddJobNote(const char* keyword, const char* groupKeyword,
-                                  int64_t maxLength)
+PPDXJobNote* QuarnPPD::AddJobNote(const char* keyword, const char* groupKeyword, int64_t maxLength)
 {
     if (keyword == nullptr || *keyword == '\0')
         return nullptr;
-    PPDXGroup* group = m_groups && groupKeyword != nullptr ? m_groups->Find(groupKeyword, true)
-                                                             : nullptr;
+    PPDXGroup* group =
+        m_groups && groupKeyword != nullptr ? m_groups->Find(groupKeyword, true) : nullptr;
     auto note = std::make_unique<PPDXJobNote>(keyword, CFString(std::wstring()), ControlFlags(),
                                               PostScriptCode(), CString(""), "UTF-8",
                                               /*visible=*/true, maxLength, 0, 0);

@@ -14,16 +14,29 @@ UIConstraints::~UIConstraints() = default;
 void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
                         const char* option2, bool requiresEntry)
 {
-    const PendingEntry entry{m_strings.Insert(key1), m_strings.Insert(option1 ? option1 : ""),
-                             m_strings.Insert(key2), m_strings.Insert(option2 ? option2 : ""),
+    const auto text = [](const char* value) { return std::string_view(value ? value : ""); };
+    // A null keyword has the id -1; the ids are taken in the order of the arguments.
+    const PendingEntry entry{m_strings.Insert(key1), m_strings.Intern(text(option1)),
+                             m_strings.Insert(key2), m_strings.Intern(text(option2)),
                              requiresEntry};
-    const bool complete =
-        option1 != nullptr && *option1 != '\0' && option2 != nullptr && *option2 != '\0';
+    Enter(entry, !text(option1).empty() && !text(option2).empty());
+}
+
+void UIConstraints::Add(std::string_view key1, std::string_view option1, std::string_view key2,
+                        std::string_view option2, bool requiresEntry)
+{
+    const PendingEntry entry{m_strings.Intern(key1), m_strings.Intern(option1),
+                             m_strings.Intern(key2), m_strings.Intern(option2), requiresEntry};
+    Enter(entry, !option1.empty() && !option2.empty());
+}
+
+void UIConstraints::Enter(const PendingEntry& entry, bool complete)
+{
     if (!complete) {
         m_pending.push_back(entry);
         return;
     }
-    ConstraintForest& forest = requiresEntry ? m_requires : m_constraints;
+    ConstraintForest& forest = entry.requiresEntry ? m_requires : m_constraints;
     forest.insert(entry.key1, entry.option1, entry.key2, entry.option2);
 }
 

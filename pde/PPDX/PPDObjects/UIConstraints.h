@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // requires forest. An entry with an empty option waits until Resolve.
     void Add(const char* key1, const char* option1, const char* key2, const char* option2,
              bool requiresEntry);
+    void Add(std::string_view key1, std::string_view option1, std::string_view key2,
+             std::string_view option2, bool requiresEntry);
     // Learns an option of a keyword.
     void KVSInsert(const char* keyword, const char* option);
     void KVSInsert(int64_t keyId, int64_t optionId) { m_keys.insert(keyId, optionId); }
@@ -58,6 +61,8 @@ private:
         bool requiresEntry;
     };
 
+    // Into its forest, or, incomplete, onto the waiting entries.
+    void Enter(const PendingEntry& entry, bool complete);
     void Expand(const PendingEntry& entry);
     // The given option, or, when it is the empty text, every expandable option of the key.
     std::vector<int64_t> ExpandedOptions(int64_t key, int64_t option, int64_t empty) const;

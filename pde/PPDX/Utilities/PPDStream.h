@@ -17,7 +17,7 @@ public:
         StatusEndOfData = 2
     };
 
-    PPDStream() = default;  // empty and good
+    PPDStream() = default; // empty and good
     PPDStream(const char* data, std::size_t length);
     PPDStream(const PPDStream&) = default;
     PPDStream& operator=(const PPDStream&) = default;
@@ -42,6 +42,17 @@ public:
     int PeekChar() const { return m_current < m_end ? static_cast<unsigned char>(*m_current) : -1; }
     void SkipWhiteSpace();
 
+    // The unread bytes, for scanners that take many at once; Advance moves past what they took.
+    const char* Position() const { return m_current; }
+    const char* End() const { return m_end; }
+    // Moves to a position within the unread bytes and sets the status a GetChar loop that
+    // stopped there would leave: end of data when it ran out of bytes, else good.
+    void Advance(const char* position, bool ranOut)
+    {
+        m_current = position;
+        m_status = ranOut ? StatusEndOfData : StatusGood;
+    }
+
     int Status() const { return m_status; }
     bool EndOfFile() const { return m_status == StatusEndOfData; }
     bool Good() const { return m_status == StatusGood; }
@@ -55,6 +66,8 @@ public:
     // Whether the last line GetLine delivered was cut after 255 bytes: the next line continues
     // the same line of the file.
     bool LastLineWasCut() const { return m_lastLineCut; }
+    // What strlen gives on the last line GetLine delivered: its length up to a NUL it holds.
+    std::size_t LastLineLength() const { return m_lastLineLength; }
 
 protected:
     const char* m_begin = nullptr;
@@ -62,4 +75,5 @@ protected:
     const char* m_current = nullptr;
     int m_status = StatusGood;
     bool m_lastLineCut = false;
+    std::size_t m_lastLineLength = 0;
 };

@@ -10,15 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace {
 
 // The languages whose PPD strings are trusted to be in their declared encoding when converted
 // in place.
 constexpr const char* HexLanguageExceptions[] = {
-    "Japanese", "ChineseTrad", "ChineseSimp", "Chinese",  "Korean",   "Czech",
-    "Russian",  "Bulg",        "Estonian",    "Greek",    "Hungarian", "Latvian",
-    "Lithuanian", "Polish",    "Romanian",    "Slovak",   "Slovenian"};
+    "Japanese",   "ChineseTrad", "ChineseSimp", "Chinese", "Korean",    "Czech",
+    "Russian",    "Bulg",        "Estonian",    "Greek",   "Hungarian", "Latvian",
+    "Lithuanian", "Polish",      "Romanian",    "Slovak",  "Slovenian"};
 
 struct NamedEncoding
 {
@@ -27,9 +28,9 @@ struct NamedEncoding
 };
 
 constexpr NamedEncoding LanguageEncodings[] = {
-    {"ISOLatin1", TextEncodings::IsoLatin1},     {"ISOLatin2", TextEncodings::IsoLatin2},
-    {"ISOLatin5", TextEncodings::IsoLatin5},     {"JIS83-RKSJ", TextEncodings::ShiftJis},
-    {"MacStandard", TextEncodings::MacRoman},    {"WindowsANSI", TextEncodings::WindowsLatin1}};
+    {"ISOLatin1", TextEncodings::IsoLatin1},  {"ISOLatin2", TextEncodings::IsoLatin2},
+    {"ISOLatin5", TextEncodings::IsoLatin5},  {"JIS83-RKSJ", TextEncodings::ShiftJis},
+    {"MacStandard", TextEncodings::MacRoman}, {"WindowsANSI", TextEncodings::WindowsLatin1}};
 
 constexpr char TranslationError[] = "Translation Error";
 
@@ -206,14 +207,19 @@ CFString TextConverter::ConvertToCFString(const char* text, std::size_t)
 {
     if (text == nullptr)
         return CFString(std::wstring());
-    std::string decoded;
-    try {
-        decoded.resize(std::strlen(text) + 1);
-    } catch (const std::bad_alloc&) {
-        return CFString(L"Out Of Memory");
+    // Most names hold no hex substring: they are converted as they stand, without a copy.
+    std::string_view decoded(text);
+    std::string dehexed;
+    if (decoded.find('<') != std::string_view::npos) {
+        try {
+            dehexed.resize(decoded.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return CFString(L"Out Of Memory");
+        }
+        DehexBufferFill(text, dehexed.data());
+        dehexed.resize(std::strlen(dehexed.c_str()));
+        decoded = dehexed;
     }
-    DehexBufferFill(text, decoded.data());
-    decoded.resize(std::strlen(decoded.c_str()));
 
     switch (m_sourceEncoding) {
     case TextEncodings::MacRoman:

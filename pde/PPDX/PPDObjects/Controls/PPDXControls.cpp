@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int32_t FirstControlId = kControlTag + 1;
+// Below this many controls a scan finds a keyword as fast as an index, which would cost every
+// model an allocation per control.
+constexpr std::size_t IndexedFrom = 32;
 
 std::unique_ptr<PPDXControl> ReadControl(Settings& store, int32_t id, UIConstraints* constraints,
                                          const char* languageEncoding)
@@ -121,12 +124,22 @@ void PPDXControls::Add(PPDXControl* control)
     if (control == nullptr)
         return;
     m_all.push_back(control);
-    if (const char* keyword = control->Keyword())
-        m_byKeyword[keyword].push_back(control);
+    if (m_all.size() == IndexedFrom) {
+        for (PPDXControl* listed : m_all)
+            IndexKeyword(listed);
+    } else if (m_all.size() > IndexedFrom) {
+        IndexKeyword(control);
+    }
     if (TypedList* list = ListOf(control->Type())) {
         list->controls.push_back(control);
         list->counts.Increment(*control);
     }
+}
+
+void PPDXControls::IndexKeyword(PPDXControl* control)
+{
+    if (const char* keyword = control->Keyword())
+        m_byKeyword[keyword].push_back(control);
 }
 
 void PPDXControls::Recount()
@@ -177,7 +190,7 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
                KeywordMatches(*control, keyword, exact);
     };
     const std::vector<PPDXControl*>* candidates = &m_all;
-    if (exact) {
+    if (exact && m_all.size() >= IndexedFrom) {
         const auto named = m_byKeyword.find(keyword);
         if (named == m_byKeyword.end())
             return nullptr;

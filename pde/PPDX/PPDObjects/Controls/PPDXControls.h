@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -133,9 +134,13 @@ private:
     Control* TypedFind(const TypedList& list, const char* keyword, bool exact) const;
     PPDXControl* NextAdmitted(CNTL_TYPE* kind);
 
+    // Indexes the controls by keyword once there are enough of them to gain from it.
+    void IndexKeyword(PPDXControl* control);
+
     std::vector<PPDXControl*> m_all;
-    // Every control with a keyword, by keyword, in the order added; a keyword never changes.
-    std::unordered_map<std::string, std::vector<PPDXControl*>> m_byKeyword;
+    // Once the list passes IndexedFrom controls: every control with a keyword, by keyword, in
+    // the order added. The keys view the controls' keywords, which never change.
+    std::unordered_map<std::string_view, std::vector<PPDXControl*>> m_byKeyword;
     std::size_t m_cursor = 0;
     TypedList m_popups;
     TypedList m_booleans;
