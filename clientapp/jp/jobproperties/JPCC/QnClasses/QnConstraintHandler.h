@@ -3,6 +3,7 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,13 @@ private:
         QnOption* Current() const { return candidates[next - 1]; }
     };
 
+    // A proposed change: the control and its option; the option is null once a step back took it.
+    struct Change
+    {
+        const QnOptionControl* control;
+        const QnOption* option;
+    };
+
     bool GenerateConstrainingList(QnControl* control, QnOption* option,
                                   std::vector<KeyValue>& list) const;
     static int32_t AddConstraintToConstrainingList(const QnConstraint& constraint,
@@ -81,6 +89,8 @@ private:
     // constraining list, each with a level of its own.
     void JoinConstrainingControls(QnOptionControl& control, QnOption& option,
                                   std::vector<Level>& levels, bool firstPass);
+    // The change's option key, empty once a step back took it.
+    static const CStdStr<wchar_t>& OptionKey(const Change& change);
     void SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs);
     void RestoreControlsConstraintEnabled();
 
@@ -93,7 +103,7 @@ private:
     // when it finds none.
     const QnOptionControl* m_changeControl = nullptr;
     const QnOption* m_changeOption = nullptr;
-    std::vector<KeyValue> m_changes;
+    std::vector<Change> m_changes;
     // Index in m_changes by the change's control: one change per control (its keyword).
     std::unordered_map<const QnOptionControl*, std::size_t> m_changeAt;
     // A change's option and its index in m_changes; it counts while the change still has it.
@@ -105,8 +115,9 @@ private:
     // The changes' options by the option that forbids them, and by a whole control that does.
     std::unordered_multimap<const QnOption*, Forbidding> m_forbidsOption;
     std::vector<std::pair<Forbidding, const QnControl*>> m_forbidsControl;
-    std::vector<KeyValue> m_constraining;
-    std::unordered_set<std::wstring> m_constrainingKeys; // the keywords of m_constraining
+    // Grows at the back only, so its elements never move and m_constrainingKeys may view them.
+    std::deque<KeyValue> m_constraining;
+    std::unordered_set<std::wstring_view> m_constrainingKeys; // the keywords of m_constraining
     std::vector<KeyValue> m_initialConstraining;
     QnControlInfo* m_model; // not owned; never null
     bool m_autoSolve = false;
