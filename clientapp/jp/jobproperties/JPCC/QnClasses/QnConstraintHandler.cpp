@@ -138,12 +138,12 @@ void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair, Level& level,
     level.candidates.insert(level.candidates.end(), m_installable.begin(), m_installable.end());
 }
 
-void QnConstraintHandler::InitOptionList(std::size_t from, std::vector<Level>& levels,
+void QnConstraintHandler::InitOptionList(std::size_t from, std::pmr::vector<Level>& levels,
                                          bool firstPass) const
 {
     for (std::size_t at = from; at < m_constraining.size(); ++at) {
         const KeyValue& pair = m_constraining[at];
-        Level level;
+        Level level(&m_arena);
         GetEligibleOptions(pair, level, firstPass);
         if (level.candidates.empty())
             continue; // nothing to offer: the control keeps its setting
@@ -228,7 +228,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
     std::size_t count = m_constraining.size();
     if (count == 0)
         return false;
-    std::vector<Level> levels;
+    std::pmr::vector<Level> levels(&m_arena);
     InitOptionList(0, levels, firstPass);
     std::size_t i = 0;
     while (i < levels.size()) {
@@ -259,7 +259,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
 }
 
 void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnOption& option,
-                                                   std::vector<Level>& levels, bool firstPass)
+                                                   std::pmr::vector<Level>& levels, bool firstPass)
 {
     std::vector<KeyValue> joining;
     if (!GenerateConstrainingList(&control, &option, joining))
