@@ -244,6 +244,55 @@ TEST_F(ConstraintResolution, TheAttemptedControlInTheWayGetsItsSwitchBack)
     EXPECT_TRUE(model->GetControlConstraintEnabled(L"*B"));
 }
 
+// Twelve controls K0 to K11 of options x0 to x2, all at x0. K1 to K4 at x0 each forbid K0 = x1,
+// the attempted change; K(i+1) = x0 forbids every other option of Ki, so each proposal draws the
+// next control in; K(i+1) = xj forbids Ki = xj. The search runs the whole chain, and the lists
+// keep the order the constraints and the joining controls came in.
+class LongChainResolution : public ModelFixture
+{
+protected:
+    static constexpr int Controls = 12;
+
+    LongChainResolution()
+    {
+        for (int control = 0; control < Controls; ++control)
+            AddOptions(Keyword(control), {L"x0", L"x1", L"x2"});
+        for (int control = 1; control <= 4; ++control)
+            Line({Keyword(control), L"x0"}, {Keyword(0), L"x1"});
+        for (int control = 1; control + 1 < Controls; ++control) {
+            for (const wchar_t* key : {L"x1", L"x2"}) {
+                Line({Keyword(control + 1), L"x0"}, {Keyword(control), key});
+                Line({Keyword(control + 1), key}, {Keyword(control), key});
+            }
+        }
+        CreateSelectedJobs(2);
+        for (int control = 0; control < Controls; ++control)
+            EXPECT_EQ(model->SetControlSetting(Keyword(control), L"x0"), kModelResultOk);
+    }
+
+    static std::wstring Keyword(int control) { return L"*K" + std::to_wstring(control); }
+};
+
+TEST_F(LongChainResolution, ListsEveryControlInTheOrderItJoined)
+{
+    const Resolution r = Resolve(*model, Keyword(0), L"x1");
+    EXPECT_EQ(
+        r.conflicts,
+        (Pairs{
+            {L"*K0", L"x1"}, {L"*K1", L"x0"}, {L"*K2", L"x0"}, {L"*K3", L"x0"}, {L"*K4", L"x0"}}));
+    // Each control's first option its successor's proposal leaves free, K1 to K11 in turn.
+    EXPECT_EQ(r.changes,
+              (Pairs{{L"*K1", L"x0"},  {L"*K1", L"x1"}, {L"*K2", L"x0"},  {L"*K2", L"x2"},
+                     {L"*K3", L"x0"},  {L"*K3", L"x1"}, {L"*K4", L"x0"},  {L"*K4", L"x2"},
+                     {L"*K5", L"x0"},  {L"*K5", L"x1"}, {L"*K6", L"x0"},  {L"*K6", L"x2"},
+                     {L"*K7", L"x0"},  {L"*K7", L"x1"}, {L"*K8", L"x0"},  {L"*K8", L"x2"},
+                     {L"*K9", L"x0"},  {L"*K9", L"x1"}, {L"*K10", L"x0"}, {L"*K10", L"x2"},
+                     {L"*K11", L"x0"}, {L"*K11", L"x1"}}));
+    EXPECT_TRUE(r.autoSolve);
+    for (int control = 0; control < Controls; ++control)
+        EXPECT_TRUE(model->GetControlConstraintEnabled(Keyword(control)));
+}
+
 class MixedMediaResolution : public MixedMediaFeatureFixture
 {
 };

@@ -36,12 +36,12 @@ QnConstraintHandler::QnConstraintHandler(QnControlInfo* model, const QnConstrain
     if (change->GetControl() == cause->GetControl())
         return;
     m_autoSolve = cause->IsAutoSolveAllowed();
-    if (!GenerateConstrainingList(change->GetControl(), change->GetOption(), m_constraining))
+    if (!GenerateConstrainingList(change->GetControl(), change->GetOption(), m_initialConstraining))
         m_autoSolve = false;
-    if (m_constraining.empty())
-        m_constraining.emplace_back(cause->GetControlKeyword(), cause->GetActiveOptionKeyword());
-    m_initialConstraining = m_constraining;
-    SetControlsConstraintEnabled(m_constraining);
+    if (m_initialConstraining.empty())
+        m_initialConstraining.emplace_back(cause->GetControlKeyword(),
+                                           cause->GetActiveOptionKeyword());
+    SetControlsConstraintEnabled(m_initialConstraining);
     if (!HandleConstrainingList(/*firstPass=*/true))
         (void)HandleConstrainingList(/*firstPass=*/false);
 }
@@ -54,12 +54,13 @@ QnConstraintHandler::~QnConstraintHandler()
 bool QnConstraintHandler::GetConstraintInfo(std::vector<KeyValue>& conflicts,
                                             std::vector<KeyValue>& changes) const
 {
-    for (const KeyValue& change : m_changes) {
+    for (const Change& change : m_changes) {
+        const CStdStr<wchar_t>& keyword = change.control->GetKeyword();
         CStdStr<wchar_t> current;
-        if (m_model->GetControlCurrentSetting(change.key, current) != kModelResultOk)
+        if (m_model->GetControlCurrentSetting(keyword, current) != kModelResultOk)
             current.clear();
-        changes.emplace_back(change.key, current);
-        changes.push_back(change);
+        changes.emplace_back(keyword, current);
+        changes.emplace_back(keyword, OptionKey(change));
     }
     conflicts.clear();
     conflicts.push_back(ChangePair());
@@ -137,12 +138,12 @@ void QnConstraintHandler::GetEligibleOptions(const KeyValue& pair, Level& level,
     level.candidates.insert(level.candidates.end(), m_installable.begin(), m_installable.end());
 }
 
-void QnConstraintHandler::InitOptionList(std::size_t from, std::vector<Level>& levels,
+void QnConstraintHandler::InitOptionList(std::size_t from, std::pmr::vector<Level>& levels,
                                          bool firstPass) const
 {
     for (std::size_t at = from; at < m_constraining.size(); ++at) {
         const KeyValue& pair = m_constraining[at];
-        Level level;
+        Level level(&m_arena);
         GetEligibleOptions(pair, level, firstPass);
         if (level.candidates.empty())
             continue; // nothing to offer: the control keeps its setting
@@ -162,9 +163,9 @@ bool QnConstraintHandler::AddChangesList(const QnOptionControl& control, const Q
         return false;
     const auto [at, added] = m_changeAt.emplace(&control, m_changes.size());
     if (added)
-        m_changes.emplace_back(control.GetKeyword(), option.GetKey());
+        m_changes.push_back({&control, &option});
     else
-        m_changes[at->second].value = option.GetKey();
+        m_changes[at->second].option = &option;
     IndexForbidden(at->second, option);
     return true;
 }
@@ -174,15 +175,18 @@ bool QnConstraintHandler::IsForbiddenByAChange(const QnOptionControl& control,
 {
     const CStdStr<wchar_t>& keyword = control.GetKeyword();
     const auto forbids = [this, &keyword](const Forbidding& entry) {
-        const KeyValue& change = m_changes[entry.change];
-        return change.key != keyword && change.value == entry.option->GetKey();
+        const Change& change = m_changes[entry.change];
+        return change.control->GetKeyword() != keyword &&
+               OptionKey(change) == entry.option->GetKey();
     };
     // The preferred printer's options also forbid what their printer lacks: asked one by one.
     if (keyword == PreferredPrinterKeyword) {
         const KeyValue candidate(keyword, option.GetKey());
-        return std::any_of(m_changes.begin(), m_changes.end(), [&](const KeyValue& change) {
-            return !change.value.empty() && change.key != candidate.key &&
-                   IsControlOptionConstrainedByOption(change, candidate);
+        return std::any_of(m_changes.begin(), m_changes.end(), [&](const Change& change) {
+            const CStdStr<wchar_t>& changeKeyword = change.control->GetKeyword();
+            return !OptionKey(change).empty() && changeKeyword != candidate.key &&
+                   IsControlOptionConstrainedByOption(KeyValue(changeKeyword, OptionKey(change)),
+                                                      candidate);
         });
     }
     const auto [first, last] = m_forbidsOption.equal_range(&option);
@@ -224,7 +228,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
     std::size_t count = m_constraining.size();
     if (count == 0)
         return false;
-    std::vector<Level> levels;
+    std::pmr::vector<Level> levels(&m_arena);
     InitOptionList(0, levels, firstPass);
     std::size_t i = 0;
     while (i < levels.size()) {
@@ -235,7 +239,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
             }
             const auto entry = m_changeAt.find(levels[i].control);
             if (entry != m_changeAt.end())
-                m_changes[entry->second].value.clear();
+                m_changes[entry->second].option = nullptr;
             --i;
             continue;
         }
@@ -255,7 +259,7 @@ bool QnConstraintHandler::HandleConstrainingList(bool firstPass)
 }
 
 void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnOption& option,
-                                                   std::vector<Level>& levels, bool firstPass)
+                                                   std::pmr::vector<Level>& levels, bool firstPass)
 {
     std::vector<KeyValue> joining;
     if (!GenerateConstrainingList(&control, &option, joining))
@@ -268,8 +272,10 @@ void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnO
     // Only the joining controls' switches go off; their saved values follow the others'.
     const std::size_t from = m_constraining.size();
     for (KeyValue& pair : joining) {
-        if (m_constrainingKeys.insert(pair.key).second)
-            m_constraining.push_back(std::move(pair));
+        if (m_constrainingKeys.count(pair.key) != 0)
+            continue;
+        m_constraining.push_back(std::move(pair));
+        m_constrainingKeys.insert(m_constraining.back().key);
     }
     for (std::size_t at = from; at < m_constraining.size(); ++at)
         m_savedSwitches.push_back(
@@ -279,26 +285,32 @@ void QnConstraintHandler::JoinConstrainingControls(QnOptionControl& control, QnO
 
 void QnConstraintHandler::SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs)
 {
-    m_constraining = pairs;
+    m_constraining.assign(pairs.begin(), pairs.end());
     m_constrainingKeys.clear();
-    for (const KeyValue& pair : pairs)
+    for (const KeyValue& pair : m_constraining)
         m_constrainingKeys.insert(pair.key);
-    std::vector<CStdStr<wchar_t>> keywords{m_change->GetControlKeyword()};
+    m_savedSwitches.push_back(
+        m_model->SetControlConstraintEnabled(m_change->GetControlKeyword(), /*enabled=*/false));
     for (const KeyValue& pair : pairs)
-        keywords.push_back(pair.key);
-    m_model->SetControlsConstraintEnabled(keywords, m_savedSwitches, /*enabled=*/false);
+        m_savedSwitches.push_back(
+            m_model->SetControlConstraintEnabled(pair.key, /*enabled=*/false));
 }
 
+// As QnControlInfo::RestoreControlsConstraintEnabled over the changed control's keyword and the
+// constraining list's, without copying them: the last goes back first.
 void QnConstraintHandler::RestoreControlsConstraintEnabled()
 {
     if (m_savedSwitches.empty())
         return;
-    std::vector<CStdStr<wchar_t>> keywords;
-    if (m_savedSwitches.size() == m_constraining.size() + 1)
-        keywords.push_back(m_change->GetControlKeyword());
-    for (const KeyValue& pair : m_constraining)
-        keywords.push_back(pair.key);
-    m_model->RestoreControlsConstraintEnabled(keywords, m_savedSwitches);
+    const std::size_t changeSlots = m_savedSwitches.size() == m_constraining.size() + 1 ? 1 : 0;
+    const std::size_t count = std::min(m_constraining.size() + changeSlots, m_savedSwitches.size());
+    for (std::size_t i = count; i-- > 0;) {
+        const bool saved = m_savedSwitches[i];
+        if (i < changeSlots)
+            (void)m_model->SetControlConstraintEnabled(m_change->GetControlKeyword(), saved);
+        else
+            (void)m_model->SetControlConstraintEnabled(m_constraining[i - changeSlots].key, saved);
+    }
 }
 
 bool QnConstraintHandler::IsControlOptionConstrainedByOption(const KeyValue& constrained,
@@ -308,6 +320,12 @@ bool QnConstraintHandler::IsControlOptionConstrainedByOption(const KeyValue& con
     return m_model->IsControlOptionConstrainedByOption(constrained, constraining, result) ==
                kModelResultOk &&
            result;
+}
+
+const CStdStr<wchar_t>& QnConstraintHandler::OptionKey(const Change& change)
+{
+    static const CStdStr<wchar_t> none;
+    return change.option != nullptr ? change.option->GetKey() : none;
 }
 
 KeyValue QnConstraintHandler::ChangePair() const

@@ -3,6 +3,8 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 
+#include <deque>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +47,10 @@ private:
     // once past the end it stays there.
     struct Level
     {
+        explicit Level(std::pmr::memory_resource* arena) : candidates(arena) {}
+
         QnOptionControl* control = nullptr; // the model's; never null once the level is listed
-        std::vector<QnOption*> candidates;
+        std::pmr::vector<QnOption*> candidates;
         std::size_t next = 0; // candidates taken so far
 
         bool Advance()
@@ -58,6 +62,13 @@ private:
         QnOption* Current() const { return candidates[next - 1]; }
     };
 
+    // A proposed change: the control and its option; the option is null once a step back took it.
+    struct Change
+    {
+        const QnOptionControl* control;
+        const QnOption* option;
+    };
+
     bool GenerateConstrainingList(QnControl* control, QnOption* option,
                                   std::vector<KeyValue>& list) const;
     static int32_t AddConstraintToConstrainingList(const QnConstraint& constraint,
@@ -66,7 +77,7 @@ private:
                                                    std::vector<KeyValue>& list);
     void GetEligibleOptions(const KeyValue& pair, Level& level, bool firstPass) const;
     // A level for each control of m_constraining from `from` on that has candidates.
-    void InitOptionList(std::size_t from, std::vector<Level>& levels, bool firstPass) const;
+    void InitOptionList(std::size_t from, std::pmr::vector<Level>& levels, bool firstPass) const;
     // Whether the attempted option forbids the option, as IsControlOptionConstrainedByOption.
     bool IsForbiddenByTheChange(const QnOption& option) const;
     // Changing the control to the option; refused when the accepted changes' options forbid it.
@@ -80,7 +91,9 @@ private:
     // A candidate a setting in force forbids brings the controls of those settings into the
     // constraining list, each with a level of its own.
     void JoinConstrainingControls(QnOptionControl& control, QnOption& option,
-                                  std::vector<Level>& levels, bool firstPass);
+                                  std::pmr::vector<Level>& levels, bool firstPass);
+    // The change's option key, empty once a step back took it.
+    static const CStdStr<wchar_t>& OptionKey(const Change& change);
     void SetControlsConstraintEnabled(const std::vector<KeyValue>& pairs);
     void RestoreControlsConstraintEnabled();
 
@@ -88,14 +101,17 @@ private:
                                             const KeyValue& constraining) const;
     KeyValue ChangePair() const;
 
+    // Room for the search's lists and indexes: taken as they grow, given back only with the
+    // handler, which lasts one question.
+    mutable std::pmr::monotonic_buffer_resource m_arena;
     const QnConstraint* m_change; // not owned: the record's entry 0
     // The control and option the model finds for the change's keyword and option key; null
     // when it finds none.
     const QnOptionControl* m_changeControl = nullptr;
     const QnOption* m_changeOption = nullptr;
-    std::vector<KeyValue> m_changes;
+    std::pmr::vector<Change> m_changes{&m_arena};
     // Index in m_changes by the change's control: one change per control (its keyword).
-    std::unordered_map<const QnOptionControl*, std::size_t> m_changeAt;
+    std::pmr::unordered_map<const QnOptionControl*, std::size_t> m_changeAt{&m_arena};
     // A change's option and its index in m_changes; it counts while the change still has it.
     struct Forbidding
     {
@@ -103,10 +119,12 @@ private:
         const QnOption* option;
     };
     // The changes' options by the option that forbids them, and by a whole control that does.
-    std::unordered_multimap<const QnOption*, Forbidding> m_forbidsOption;
-    std::vector<std::pair<Forbidding, const QnControl*>> m_forbidsControl;
-    std::vector<KeyValue> m_constraining;
-    std::unordered_set<std::wstring> m_constrainingKeys; // the keywords of m_constraining
+    std::pmr::unordered_multimap<const QnOption*, Forbidding> m_forbidsOption{&m_arena};
+    std::pmr::vector<std::pair<Forbidding, const QnControl*>> m_forbidsControl{&m_arena};
+    // Grows at the back only, so its elements never move and m_constrainingKeys may view them.
+    std::pmr::deque<KeyValue> m_constraining{&m_arena};
+    // Views of m_constraining's keywords.
+    std::pmr::unordered_set<std::wstring_view> m_constrainingKeys{&m_arena};
     std::vector<KeyValue> m_initialConstraining;
     QnControlInfo* m_model; // not owned; never null
     bool m_autoSolve = false;
