@@ -2,6 +2,7 @@
 
 #include "CSDMData.h"
 #include "SDMDocumentResults.h"
+#include "XMLAttribute.h"
 #include "XMLParser.h"
 
 #include <cstdint>
@@ -12,18 +13,6 @@
 using namespace std::string_view_literals; // names as views: no length is counted at run time
 
 namespace {
-
-// Compared in line, as XMLAttribute::HasName does.
-bool IsNamed(std::wstring_view name, std::wstring_view wanted)
-{
-    if (name.size() != wanted.size())
-        return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (name[i] != wanted[i])
-            return false;
-    }
-    return true;
-}
 
 CStdStr<wchar_t> Text(std::wstring_view text)
 {
@@ -137,33 +126,33 @@ void CSDMDataXMLReader::SaveXMLNode(const XMLTag& tag, int depth)
     const std::wstring_view name = tag.Name();
     switch (depth) {
     case 1:
-        if (IsNamed(name, L"Configuration"sv))
+        if (IsSameXMLName(name, L"Configuration"sv))
             ReadConfiguration(tag);
-        else if (IsNamed(name, L"Device"sv))
+        else if (IsSameXMLName(name, L"Device"sv))
             ReadDevice(tag);
         break;
     case 2:
-        if (IsNamed(name, L"PCColumn"sv))
+        if (IsSameXMLName(name, L"PCColumn"sv))
             AddKeyValue(tag, m_data->m_columns, L"value"sv, L"displayvalue"sv);
-        else if (IsNamed(name, L"PCMedia"sv))
+        else if (IsSameXMLName(name, L"PCMedia"sv))
             ReadMedium(tag);
-        else if (IsNamed(name, L"LLMaster"sv))
+        else if (IsSameXMLName(name, L"LLMaster"sv))
             ReadMaster(tag);
         break;
     case 3:
-        if (IsNamed(name, L"ColumnValue"sv))
+        if (IsSameXMLName(name, L"ColumnValue"sv))
             ReadColumnValue(tag);
-        else if (IsNamed(name, L"InstalledOptions"sv))
+        else if (IsSameXMLName(name, L"InstalledOptions"sv))
             ReadInstalledOption(tag);
-        else if (IsNamed(name, L"PCPPDKeyValue"sv))
+        else if (IsSameXMLName(name, L"PCPPDKeyValue"sv))
             ReadMediumKeyValue(tag);
-        else if (IsNamed(name, L"DefaultKeyValue"sv))
+        else if (IsSameXMLName(name, L"DefaultKeyValue"sv))
             ReadDefault(tag);
-        else if (IsNamed(name, L"PPDKeyword"sv))
+        else if (IsSameXMLName(name, L"PPDKeyword"sv))
             ReadKeyword(tag);
         break;
     case 4:
-        if (IsNamed(name, L"PPDKeyValue"sv))
+        if (IsSameXMLName(name, L"PPDKeyValue"sv))
             ReadKeywordValue(tag);
         break;
     default:
@@ -181,19 +170,19 @@ void CSDMDataXMLReader::ReadConfiguration(const XMLTag& tag)
     for (const XMLAttribute& attribute : tag.Attributes()) {
         const std::wstring_view name = attribute.Name();
         const std::wstring_view value = attribute.Value();
-        if (IsNamed(name, L"locale"sv))
+        if (IsSameXMLName(name, L"locale"sv))
             m_data->m_locale = Text(value);
-        else if (IsNamed(name, L"encoding"sv))
+        else if (IsSameXMLName(name, L"encoding"sv))
             m_data->m_encoding = Text(value);
-        else if (IsNamed(name, L"server"sv))
+        else if (IsSameXMLName(name, L"server"sv))
             m_data->m_server = Text(value);
-        else if (IsNamed(name, L"username"sv))
+        else if (IsSameXMLName(name, L"username"sv))
             m_data->m_userName = Text(value);
-        else if (IsNamed(name, L"password"sv))
+        else if (IsSameXMLName(name, L"password"sv))
             m_data->m_password = Text(value);
-        else if (IsNamed(name, L"appSessionID"sv))
+        else if (IsSameXMLName(name, L"appSessionID"sv))
             m_data->m_sessionID = Text(value);
-        else if (IsNamed(name, L"ControlScope"sv))
+        else if (IsSameXMLName(name, L"ControlScope"sv))
             m_data->m_controlScope = Text(value);
         else if (StartsWith(name, PPDPrefix) || StartsWith(name, PDDPrefix)) {
             const bool isPPD = StartsWith(name, PPDPrefix);
