@@ -384,6 +384,22 @@ TEST_F(DetailsPanelTest, BookletChangeMovesTheArrowsOfTheLayoutRows)
     EXPECT_TRUE(summary.IsAllowedToEdit(media, 1));
 }
 
+TEST_F(DetailsPanelTest, TheBookletListAppliesThroughTheLayoutPanelsChoice)
+{
+    JPFrame& frame = Open(ThreeNamedJobs());
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPLayout")); // builds the layout panel
+    ShowDetails(frame);
+    ASSERT_NE(frame.GetLayoutUI(), nullptr);
+    for (int32_t job : {0, 1})
+        ASSERT_GE(Model().SetJobControlSetting(job, KeyValue(L"*QnRIPBooklet", L"TwoUp")), 0);
+    JPSummaryUI& summary = Summary(frame);
+    const int row = RowOf(summary, L"*QnRIPBooklet");
+    wxTEST_DIALOG(Details(frame).PopupEdit(row, 1), AnswerPopup(wxID_OK, Pick(0))); // "None"
+    EXPECT_EQ(std::wstring(JobValue(1, L"*QnRIPBooklet")), L"False");
+    EXPECT_EQ(std::wstring(JobValue(0, L"*QnRIPBooklet")), L"TwoUp");
+    EXPECT_EQ(Cell(summary, L"*QnRIPBooklet", 1), "None");
+}
+
 TEST_F(DetailsPanelTest, NoArrowAndNoEditWhereThePermissionIsFalse)
 {
     JPFrame& frame = Open(ThreeNamedJobs());

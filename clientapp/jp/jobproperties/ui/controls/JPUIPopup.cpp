@@ -1,7 +1,9 @@
 #include "JPUIPopup.h"
 
+#include "JPFrame.h"
 #include "JPFrameServices.h"
 #include "JPGroupControls.h"
+#include "JPLayoutControls.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
 #include "JPUIControlType.h"
@@ -211,13 +213,34 @@ void JPUIPopup::InitUISetting(int job)
 
 void JPUIPopup::SetControlFromUI()
 {
-    // The booklet list applies through the layout panel's booklet choice, which is not built.
-    if (m_pUI == nullptr || m_pUI->HasKey(BookletKey))
+    if (m_pUI == nullptr)
         return;
+    if (m_pUI->HasKey(BookletKey)) {
+        SetBookletSettings();
+        return;
+    }
     auto* writer = new JPUIContainer(m_nSession, this, CStdStr<wchar_t>(), wxDefaultPosition,
                                      wxDefaultSize, wxTAB_TRAVERSAL);
     writer->SetControlFromUI(m_pUI);
     writer->Destroy();
+}
+
+// The booklet list applies through the layout panel's booklet choice; a cancelled dialog of the
+// chosen entry puts the old value back.
+void JPUIPopup::SetBookletSettings()
+{
+    JPFrame* frame = GetJPFrame(m_nSession);
+    JPLayoutControls* layout = frame != nullptr ? frame->GetLayoutUI() : nullptr;
+    if (layout == nullptr)
+        return;
+    CStdStr<wchar_t> saved;
+    m_pUI->GetControlSetting(saved);
+    const long choice = m_pUI->GetUISelection();
+    if (choice == -1)
+        return;
+    if (layout->SelectBooklet(static_cast<int>(choice)) && choice >= 1 &&
+        layout->OpenBookletUI(m_pUI, choice == 1) == CloseCancel)
+        m_pUI->SetControlSetting(saved);
 }
 
 void JPUIPopup::GetControlKeys(wxArrayString& keys) const

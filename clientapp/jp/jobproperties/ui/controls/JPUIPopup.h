@@ -62,6 +62,7 @@ public:
     // The editor at (4, 4), the chooser 8 pixels larger.
     void SetUISize();
     // Writes the editor's value into the model; constraints are settled there.
+    // The booklet list (booklet maker 3) applies through the layout panel's booklet choice.
     void SetControlFromUI();
     void GetControlKeys(wxArrayString& keys) const;
     // Whether the chooser closed on a Return that its editor's text field did not see: then it
@@ -100,6 +101,7 @@ private:
     void CreateOptionEditor(const wxString& key);
     void CreateMixedMediaEditor();
     void CreateBookletList();
+    void SetBookletSettings();
     void FitEditor();
     void OnCommand(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
