@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -109,6 +110,10 @@ TEST(CStringSoup, InternsEachTextOnceAndKeepsLongTextsApart)
     EXPECT_EQ(soup.Find(int64_t{4}), nullptr);
     EXPECT_EQ(soup.Insert(nullptr), -1);
     EXPECT_EQ(soup.size(), 4u);
+    // An empty view without data, as an empty constraint token arrives, is the empty text.
+    const int64_t empty = soup.Intern(std::string_view());
+    EXPECT_EQ(soup.Insert(""), empty);
+    EXPECT_STREQ(soup.Find(empty), "");
 }
 
 TEST(ConstraintsEngine, AConstraintHoldsInItsOwnDirectionOnly)

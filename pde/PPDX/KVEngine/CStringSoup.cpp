@@ -140,7 +140,8 @@ const char* CStringSoup::Store(std::string_view text)
         m_blockFree = size;
     }
     char* copy = m_blockNext;
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty()) // an empty view may have no data at all
+        std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     m_blockNext += bytes;
     m_blockFree -= bytes;
