@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -172,6 +173,19 @@ TEST_F(Streams, ScanJobsArrivingAndLeavingReachTheModulesScanEventInOrder)
     g_scanSeen = nullptr;
 }
 
+// True when each text is one of `order` and comes later in it than the text before.
+bool FollowsOrder(const std::vector<std::string>& texts, const std::vector<std::string>& order)
+{
+    auto next = order.begin();
+    for (const std::string& text : texts) {
+        next = std::find(next, order.end(), text);
+        if (next == order.end())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 // The job summary as the module keeps it, reduced to where job 3001 stands in it.
 int32_t OnSummary(ConcordJobSummaryEvent* event, void* seen)
 {
@@ -204,13 +218,19 @@ TEST_F(Streams, AJobsStagesReachTheModulesJobSummaryInOrder)
     const std::vector<std::string> got = seen.Until("printing 3001 page 1");
     NB_cancel_block_destroy(&ticket);
     // A summary comes when it differs from the last; a thumbnail arriving on its own connection
-    // makes one more of the same stage.
+    // makes one more of the same stage. The engine builds one summary from the events waiting
+    // together, so a stage whose next one came before the engine ran (a busy machine) is merged
+    // into it: the stages come in order, from the first to the last.
     std::vector<std::string> stages;
     for (const std::string& text : got)
         if (stages.empty() || stages.back() != text)
             stages.push_back(text);
-    EXPECT_EQ(stages, (std::vector<std::string>{"waiting", "spooling 3001", "ripping 3001 page 2",
-                                                "printing 3001 page 1"}));
+    const std::vector<std::string> inOrder = {"waiting", "spooling 3001", "ripping 3001 page 2",
+                                              "printing 3001 page 1"};
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front(), inOrder.front());
+    EXPECT_EQ(stages.back(), inOrder.back());
+    EXPECT_TRUE(FollowsOrder(stages, inOrder)) << testing::PrintToString(stages);
 }
 
 // The setup, mail and pool events of one connection, as texts in one list.

@@ -216,6 +216,44 @@ TEST_F(RequestRegistry, BlockingWaitEndsWithTheRequestsError)
     EXPECT_EQ(m_processor.GetResult(99, /*block=*/true, L"server"), kApRequestIdNotFound);
 }
 
+// A failing step writes its request's state or progress before the worker stores the step's
+// result; a caller looking in between must see a running request, never a success.
+TEST_F(RequestRegistry, AFailingStepReadsAsRunningUntilItsResultIsStored)
+{
+    const struct
+    {
+        const wchar_t* name;
+        void (*markFirst)(CUserRequest&);
+    } cases[] = {
+        {L"ErrorStateFirst", [](CUserRequest& request) { request.m_nState = kRequestStateError; }},
+        {L"FullProgressFirst", [](CUserRequest& request) { request.m_nProgress = 100; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        std::promise<void> marked;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        Access::AddRequestName(
+            m_processor, c.name,
+            [&](CUserRequest& request) {
+                c.markFirst(request);
+                marked.set_value();
+                released.wait();
+                return kApStepOutOfOrder;
+            },
+            &NoStep, &NoStep);
+        const int32_t id = Add(c.name);
+        marked.get_future().wait();
+        const int32_t progress = m_processor.GetRequestProgress(id);
+        EXPECT_TRUE(progress >= 1 && progress <= 99) << progress;
+        std::future<int32_t> waited = std::async(std::launch::async, [&] {
+            return m_processor.GetResult(id, /*block=*/true, L"server");
+        });
+        release.set_value();
+        EXPECT_EQ(waited.get(), kApStepOutOfOrder);
+    }
+}
+
 // The first poll comes 200 ms after the request was queued; a pass held up longer must not be
 // read as success.
 TEST_F(RequestRegistry, BlockingWaitOutlastsARequestNotYetStarted)

@@ -4,6 +4,7 @@
 #include "gateway/ApResultCodes.h"
 #include "processing/CRequestProcessor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -28,6 +29,15 @@ bool IsWaitingToStart(const CUserRequest& request)
     const int32_t state = request.m_nState;
     return (state == kRequestStateNew || state == kRequestStateCancel) &&
            request.m_nProgress == 0 && request.m_nResult == kApOk;
+}
+
+// What a request still in its queue reports: 0 until it starts, then its progress within 1..99
+// whatever its step has written so far.
+int32_t ProgressWhileQueued(const CUserRequest& request)
+{
+    if (IsWaitingToStart(request))
+        return 0;
+    return std::clamp(request.m_nProgress.load(), 1, FinishedProgress - 1);
 }
 
 } // namespace
@@ -70,10 +80,9 @@ int32_t CApplicationProcessor::GetRequestProgress(int32_t id)
     if ((state == kRequestStateInTransaction || state == kRequestStateCallIssued) &&
         request.m_nProgress == 0)
         request.m_nProgress = 1;
-    const int32_t progress = request.m_nProgress;
+    if (!request.m_bLeftQueue)
+        return ProgressWhileQueued(request);
     const int32_t result = request.m_nResult;
-    if (progress != FinishedProgress && result == kApOk)
-        return progress;
     m_mapRequests.erase(registered);
     return result != kApOk ? result : FinishedProgress;
 }

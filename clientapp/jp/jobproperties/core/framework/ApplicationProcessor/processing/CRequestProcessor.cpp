@@ -225,6 +225,7 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
         }
         const CUserRequestPtr leaving = requests[next];
         requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(next));
+        leaving->m_bLeftQueue = true;
         leaving->m_waiters.Notify();
         next = 0;
     }

@@ -65,6 +65,10 @@ public:
     std::unique_ptr<CDataAction> m_pActionData;
     std::unique_ptr<CDataTransaction> m_pTransData;
     std::atomic<int32_t> m_nResult{0};
+    // Set by the request worker once the request has left its queue, after its last step wrote
+    // its result: a failing step writes its state or progress before its result, so only then
+    // is the outcome whole.
+    std::atomic<bool> m_bLeftQueue{false};
     // Notified when the request's first step has run, when it leaves the queue, is cancelled or
     // its processor stops: what a blocking wait for its result sleeps on.
     CWakeSignal m_waiters;
