@@ -160,7 +160,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
         callId = m_nextCallId++;
         if (m_nextCallId == 0)
             m_nextCallId = 1;
-        m_pending.emplace(callId, &pending);
+        m_pending.push_back(Waiting{callId, &pending});
     }
     CallFrame call;
     call.name = request.name;
@@ -178,7 +178,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     }
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.erase(callId);
+        ForgetPending(callId);
         HandOnTurn();
         return -9;
     }
@@ -204,21 +204,30 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
         else if (request.ticket != nullptr && nb_is_canceled(request.ticket))
             abandonedWith = -103;
         if (abandonedWith != 0) {
-            m_pending.erase(callId);
+            ForgetPending(callId);
             HandOnTurn();
             return abandonedWith;
         }
         // A caller that finds nobody reading reads the stream itself until its reply is in,
         // handing on the others' replies and the events; the others wait to be handed theirs.
+        // The turn is taken and given back under the lock this wait holds anyway.
         if (!m_reading && !m_ended) {
             using std::chrono::milliseconds;
             milliseconds wait = std::chrono::duration_cast<milliseconds>(slice);
             if (hasDeadline)
                 wait = std::clamp(std::chrono::ceil<milliseconds>(deadline - Clock::now()),
                                   milliseconds(1), wait);
+            m_reading = true;
             lock.unlock();
-            ReadTurn(static_cast<int>(wait.count()), Reader::Caller);
+            const bool alive = ReadWhileBuffered(static_cast<int>(wait.count()));
             lock.lock();
+            m_reading = false;
+            HandOnTurn();
+            if (!alive) {
+                lock.unlock();
+                EndOfStream();
+                lock.lock();
+            }
             continue;
         }
         pending.arrived.wait_for(lock, slice);
@@ -242,27 +251,20 @@ void Connection::ReadLoop()
         }
         // Waiting here takes no turn, so a caller that comes meanwhile reads its own reply.
         m_stream->WaitReadable(-1);
-        if (!ReadTurn(0, Reader::IdleThread))
+        if (!ReadTurn())
             return;
     }
 }
 
-bool Connection::ReadTurn(int timeoutMs, Reader reader)
+bool Connection::ReadTurn()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_reading || m_ended || (reader == Reader::IdleThread && !m_pending.empty()))
+        if (m_reading || m_ended || !m_pending.empty())
             return !m_ended;
         m_reading = true;
     }
-    // Frames the stream already holds are read before the turn goes: nobody's wait for the
-    // socket would see them.
-    bool alive = true;
-    if (m_stream->FillWithin(timeoutMs)) {
-        do
-            alive = ReadOneFrame();
-        while (alive && m_stream->HasBufferedBytes());
-    }
+    const bool alive = ReadWhileBuffered(0);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reading = false;
@@ -273,10 +275,35 @@ bool Connection::ReadTurn(int timeoutMs, Reader reader)
     return alive;
 }
 
+bool Connection::ReadWhileBuffered(int timeoutMs)
+{
+    // Frames the stream already holds are read before the turn goes: nobody's wait for the
+    // socket would see them.
+    bool alive = true;
+    if (m_stream->FillWithin(timeoutMs)) {
+        do
+            alive = ReadOneFrame();
+        while (alive && m_stream->HasBufferedBytes());
+    }
+    return alive;
+}
+
 void Connection::HandOnTurn()
 {
     if (!m_reading && !m_pending.empty())
-        m_pending.begin()->second->arrived.notify_one();
+        m_pending.front().call->arrived.notify_one();
+}
+
+Connection::PendingCall* Connection::ForgetPending(uint32_t callId)
+{
+    const auto found = std::find_if(m_pending.begin(), m_pending.end(),
+                                    [callId](const Waiting& waiting) { return waiting.callId == callId; });
+    if (found == m_pending.end())
+        return nullptr;
+    PendingCall* call = found->call;
+    *found = m_pending.back();
+    m_pending.pop_back();
+    return call;
 }
 
 bool Connection::ReadOneFrame()
@@ -323,14 +350,13 @@ void Connection::DeliverReply(uint32_t callId, const ReplyBody& reply)
     if (!reply.wellFormed)
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto found = m_pending.find(callId);
-    if (found == m_pending.end()) {
+    PendingCall* found = ForgetPending(callId);
+    if (found == nullptr) {
         lock.unlock();
         std::free(reply.buffer);
         return;
     }
-    PendingCall& pending = *found->second;
-    m_pending.erase(found);
+    PendingCall& pending = *found;
     pending.status = reply.hasPayload && reply.buffer == nullptr ? -11 : reply.status;
     pending.reply = reply.buffer;
     pending.done = true;
@@ -359,10 +385,10 @@ void Connection::FailAllPending()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t status = m_lost ? -9 : CONCORD_CORE_TRANSPORT_CLOSED;
-    for (auto& entry : m_pending) {
-        entry.second->status = status;
-        entry.second->done = true;
-        entry.second->arrived.notify_one();
+    for (const Waiting& waiting : m_pending) {
+        waiting.call->status = status;
+        waiting.call->done = true;
+        waiting.call->arrived.notify_one();
     }
     m_pending.clear();
 }

@@ -91,7 +91,7 @@ ScriptedPeer::Call ScriptedPeer::ReadCall()
     if (m_stream == nullptr || !ccore::ReadFrame(*m_stream, frame) ||
         frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, call))
         return Call{};
-    return Call{frame.callId, call.name};
+    return Call{frame.callId, std::string(call.name)};
 }
 
 ScriptedPeer::Batch& ScriptedPeer::Batch::Reply(uint32_t callId, int32_t status)
