@@ -161,6 +161,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
         if (m_nextCallId == 0)
             m_nextCallId = 1;
         m_pending.push_back(Waiting{callId, &pending});
+        pending.arrived = LendWake();
     }
     CallFrame call;
     call.name = request.name;
@@ -179,6 +180,7 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
         ForgetPending(callId);
+        TakeBackWake(pending.arrived);
         HandOnTurn();
         return -9;
     }
@@ -196,8 +198,10 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
     const auto slice = std::chrono::milliseconds(request.ticket != nullptr ? 20 : 1000);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (pending.done)
+        if (pending.done) {
+            TakeBackWake(pending.arrived);
             return pending.status;
+        }
         int32_t abandonedWith = 0;
         if (hasDeadline && Clock::now() >= deadline)
             abandonedWith = -102;
@@ -205,6 +209,7 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
             abandonedWith = -103;
         if (abandonedWith != 0) {
             ForgetPending(callId);
+            TakeBackWake(pending.arrived);
             HandOnTurn();
             return abandonedWith;
         }
@@ -222,15 +227,18 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
             const bool alive = ReadWhileBuffered(static_cast<int>(wait.count()));
             lock.lock();
             m_reading = false;
-            HandOnTurn();
-            if (!alive) {
+            std::condition_variable* next = NextReader();
+            if (next != nullptr || !alive) {
                 lock.unlock();
-                EndOfStream();
+                if (next != nullptr)
+                    next->notify_one();
+                if (!alive)
+                    EndOfStream();
                 lock.lock();
             }
             continue;
         }
-        pending.arrived.wait_for(lock, slice);
+        pending.arrived->wait_for(lock, slice);
     }
 }
 
@@ -290,8 +298,27 @@ bool Connection::ReadWhileBuffered(int timeoutMs)
 
 void Connection::HandOnTurn()
 {
-    if (!m_reading && !m_pending.empty())
-        m_pending.front().call->arrived.notify_one();
+    if (std::condition_variable* next = NextReader())
+        next->notify_one();
+}
+
+std::condition_variable* Connection::NextReader() const
+{
+    return m_reading || m_pending.empty() ? nullptr : m_pending.front().call->arrived;
+}
+
+std::condition_variable* Connection::LendWake()
+{
+    if (m_spareWakes.empty())
+        return &m_wakes.emplace_back();
+    std::condition_variable* wake = m_spareWakes.back();
+    m_spareWakes.pop_back();
+    return wake;
+}
+
+void Connection::TakeBackWake(std::condition_variable* wake)
+{
+    m_spareWakes.push_back(wake);
 }
 
 Connection::PendingCall* Connection::ForgetPending(uint32_t callId)
@@ -360,7 +387,9 @@ void Connection::DeliverReply(uint32_t callId, const ReplyBody& reply)
     pending.status = reply.hasPayload && reply.buffer == nullptr ? -11 : reply.status;
     pending.reply = reply.buffer;
     pending.done = true;
-    pending.arrived.notify_one();
+    std::condition_variable* wake = pending.arrived;
+    lock.unlock();
+    wake->notify_one();
 }
 
 // False when the queue is full: the events still queued are dropped with the connection.
@@ -388,7 +417,7 @@ void Connection::FailAllPending()
     for (const Waiting& waiting : m_pending) {
         waiting.call->status = status;
         waiting.call->done = true;
-        waiting.call->arrived.notify_one();
+        waiting.call->arrived->notify_one();
     }
     m_pending.clear();
 }

@@ -66,7 +66,7 @@ public:
 private:
     struct PendingCall
     {
-        std::condition_variable arrived;
+        std::condition_variable* arrived = nullptr; // lent from m_wakes while the call waits
         bool done = false;
         int32_t status = 0;
         char* reply = nullptr;
@@ -99,6 +99,12 @@ private:
     bool ReadOneFrame();
     // Wakes a waiting call to take the turn when nobody reads. Under m_mutex.
     void HandOnTurn();
+    // The wake of the call that is to take the turn now that nobody reads, or null; for the
+    // caller to notify once it has let m_mutex go. Under m_mutex.
+    std::condition_variable* NextReader() const;
+    // Lends a wake to a call and takes it back. Under m_mutex.
+    std::condition_variable* LendWake();
+    void TakeBackWake(std::condition_variable* wake);
     // Takes the call out of m_pending; null when it is not there. Under m_mutex.
     PendingCall* ForgetPending(uint32_t callId);
     // Fails the waiting calls and ends both threads' loops; the first call only counts.
@@ -126,6 +132,11 @@ private:
     // The calls that wait for their replies, in no order: a few at a time, so a search is
     // cheap, and the vector keeps its capacity, so a call costs no allocation here.
     std::vector<Waiting> m_pending;                           // guarded by m_mutex
+    // The waiting calls' wakes. They live as long as the connection, so that a caller is woken
+    // after m_mutex is let go (it need not wait for the lock as it wakes): a wake whose call has
+    // left meanwhile only costs its next borrower a spurious wake.
+    std::deque<std::condition_variable> m_wakes;              // guarded by m_mutex
+    std::vector<std::condition_variable*> m_spareWakes;       // guarded by m_mutex
     void* m_lossSignal = nullptr; // guarded by m_mutex; given under it, so a detached signal
                                   // is never given afterwards
     std::deque<Frame> m_events;                               // guarded by m_mutex
