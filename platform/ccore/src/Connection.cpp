@@ -323,8 +323,9 @@ void Connection::TakeBackWake(std::condition_variable* wake)
 
 Connection::PendingCall* Connection::ForgetPending(uint32_t callId)
 {
-    const auto found = std::find_if(m_pending.begin(), m_pending.end(),
-                                    [callId](const Waiting& waiting) { return waiting.callId == callId; });
+    const auto found =
+        std::find_if(m_pending.begin(), m_pending.end(),
+                     [callId](const Waiting& waiting) { return waiting.callId == callId; });
     if (found == m_pending.end())
         return nullptr;
     PendingCall* call = found->call;
