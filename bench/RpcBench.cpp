@@ -80,9 +80,17 @@ void BM_ConcordBlockingCall(benchmark::State& state)
 }
 BENCHMARK(BM_ConcordBlockingCall)->UseRealTime();
 
-void BM_OncRpcBlockingCall(benchmark::State& state)
+// One ONC RPC peer for every benchmark: libtirpc keeps one server registry per process, which
+// two svc_run threads would share unguarded.
+OncRpcPeer& SharedOncRpcPeer()
 {
     static OncRpcPeer peer;
+    return peer;
+}
+
+void BM_OncRpcBlockingCall(benchmark::State& state)
+{
+    OncRpcPeer& peer = SharedOncRpcPeer();
     if (!peer.IsReady()) {
         state.SkipWithError("ONC RPC peer did not start");
         return;
@@ -268,7 +276,7 @@ BENCHMARK(BM_ConcordLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Ar
 
 void BM_OncRpcLargeCall(benchmark::State& state)
 {
-    static OncRpcPeer peer;
+    OncRpcPeer& peer = SharedOncRpcPeer();
     if (!peer.IsReady()) {
         state.SkipWithError("ONC RPC peer did not start");
         return;

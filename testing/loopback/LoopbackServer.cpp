@@ -202,7 +202,8 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        ServerCall call(request.name, peer->id, request.payload, request.payloadSize, peer->reply);
+        ServerCall call(std::string(request.name), peer->id, request.payload, request.payloadSize,
+                        peer->reply);
         call.major = request.major;
         call.minor = request.minor;
         call.timeoutSeconds = request.timeoutSeconds;

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        loopback::ServerCall call(request.name, 1, request.payload, request.payloadSize, reply);
+        loopback::ServerCall call(std::string(request.name), 1, request.payload,
+                                  request.payloadSize, reply);
         const uint8_t shape = request.name.empty() ? 0 : static_cast<uint8_t>(request.name[0]);
         ReadRequest(call, shape);
         (void)ccore::WriteReplyFrame(stream, frame.callId, 0, call.ReplyPayload(),

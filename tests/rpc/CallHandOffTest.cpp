@@ -1,6 +1,7 @@
 // How the replies of a connection reach their callers: the one caller reads its own reply, many
 // callers take turns to read and hand each other theirs in whatever order and batching the
-// server sends them, and a connection that ends fails every call that waits on it.
+// server sends them, events still come once no call waits, and a connection that ends fails
+// every call that waits on it.
 #include "ScriptedPeer.h"
 
 #include <ccore/ccore.h>
@@ -105,6 +106,26 @@ TEST_F(CallHandOff, TheOneCallerGetsItsReplyWithTheEventsBeforeAndAfterIt)
         EXPECT_EQ(status, round + 1);
     }
     events.WaitFor(50);
+}
+
+// Once the last caller has its reply nobody waits on the connection, and the reader thread takes
+// up the reading: an event the peer sends afterwards, on its own, arrives without a further call.
+TEST_F(CallHandOff, AnEventAfterTheLastReplyArrivesWithoutAnotherCall)
+{
+    for (int round = 0; round < 50; ++round) {
+        int32_t status = 0;
+        std::thread caller([&] { status = CallOn(transport, "quiet-" + std::to_string(round)); });
+        const ScriptedPeer::Call call = peer.ReadCall();
+        ScriptedPeer::Batch reply;
+        reply.Reply(call.id, round + 1);
+        ASSERT_TRUE(peer.Send(reply));
+        caller.join();
+        EXPECT_EQ(status, round + 1);
+        ScriptedPeer::Batch event;
+        event.Event(40, round);
+        ASSERT_TRUE(peer.Send(event));
+        events.WaitFor(round + 1);
+    }
 }
 
 // Each round the peer takes the calls of all callers before it answers them in a shuffled

@@ -29,7 +29,7 @@ CCORE_API int32_t trpc_call(int32_t transport, const char* name, const char* req
     }
     call.major = major;
     call.minor = minor;
-    call.fingerprint = fingerprint != nullptr ? fingerprint : "";
+    call.fingerprint = fingerprint != nullptr ? std::string_view(fingerprint) : std::string_view();
     if (call.fingerprint.size() > ccore::MaxNameBytes)
         return -1;
     call.timeoutSeconds = timeoutSeconds;

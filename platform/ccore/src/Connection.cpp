@@ -160,7 +160,8 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
         callId = m_nextCallId++;
         if (m_nextCallId == 0)
             m_nextCallId = 1;
-        m_pending.emplace(callId, &pending);
+        m_pending.push_back(Waiting{callId, &pending});
+        pending.arrived = LendWake();
     }
     CallFrame call;
     call.name = request.name;
@@ -178,7 +179,8 @@ int32_t Connection::Call(const CallRequest& request, char** reply)
     }
     if (!sent) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.erase(callId);
+        ForgetPending(callId);
+        TakeBackWake(pending.arrived);
         HandOnTurn();
         return -9;
     }
@@ -196,32 +198,47 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
     const auto slice = std::chrono::milliseconds(request.ticket != nullptr ? 20 : 1000);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (pending.done)
+        if (pending.done) {
+            TakeBackWake(pending.arrived);
             return pending.status;
+        }
         int32_t abandonedWith = 0;
         if (hasDeadline && Clock::now() >= deadline)
             abandonedWith = -102;
         else if (request.ticket != nullptr && nb_is_canceled(request.ticket))
             abandonedWith = -103;
         if (abandonedWith != 0) {
-            m_pending.erase(callId);
+            ForgetPending(callId);
+            TakeBackWake(pending.arrived);
             HandOnTurn();
             return abandonedWith;
         }
         // A caller that finds nobody reading reads the stream itself until its reply is in,
         // handing on the others' replies and the events; the others wait to be handed theirs.
+        // The turn is taken and given back under the lock this wait holds anyway.
         if (!m_reading && !m_ended) {
             using std::chrono::milliseconds;
             milliseconds wait = std::chrono::duration_cast<milliseconds>(slice);
             if (hasDeadline)
                 wait = std::clamp(std::chrono::ceil<milliseconds>(deadline - Clock::now()),
                                   milliseconds(1), wait);
+            m_reading = true;
             lock.unlock();
-            ReadTurn(static_cast<int>(wait.count()), Reader::Caller);
+            const bool alive = ReadWhileBuffered(static_cast<int>(wait.count()));
             lock.lock();
+            m_reading = false;
+            std::condition_variable* next = NextReader();
+            if (next != nullptr || !alive) {
+                lock.unlock();
+                if (next != nullptr)
+                    next->notify_one();
+                if (!alive)
+                    EndOfStream();
+                lock.lock();
+            }
             continue;
         }
-        pending.arrived.wait_for(lock, slice);
+        pending.arrived->wait_for(lock, slice);
     }
 }
 
@@ -242,27 +259,20 @@ void Connection::ReadLoop()
         }
         // Waiting here takes no turn, so a caller that comes meanwhile reads its own reply.
         m_stream->WaitReadable(-1);
-        if (!ReadTurn(0, Reader::IdleThread))
+        if (!ReadTurn())
             return;
     }
 }
 
-bool Connection::ReadTurn(int timeoutMs, Reader reader)
+bool Connection::ReadTurn()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_reading || m_ended || (reader == Reader::IdleThread && !m_pending.empty()))
+        if (m_reading || m_ended || !m_pending.empty())
             return !m_ended;
         m_reading = true;
     }
-    // Frames the stream already holds are read before the turn goes: nobody's wait for the
-    // socket would see them.
-    bool alive = true;
-    if (m_stream->FillWithin(timeoutMs)) {
-        do
-            alive = ReadOneFrame();
-        while (alive && m_stream->HasBufferedBytes());
-    }
+    const bool alive = ReadWhileBuffered(0);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reading = false;
@@ -273,10 +283,55 @@ bool Connection::ReadTurn(int timeoutMs, Reader reader)
     return alive;
 }
 
+bool Connection::ReadWhileBuffered(int timeoutMs)
+{
+    // Frames the stream already holds are read before the turn goes: nobody's wait for the
+    // socket would see them.
+    bool alive = true;
+    if (m_stream->FillWithin(timeoutMs)) {
+        do
+            alive = ReadOneFrame();
+        while (alive && m_stream->HasBufferedBytes());
+    }
+    return alive;
+}
+
 void Connection::HandOnTurn()
 {
-    if (!m_reading && !m_pending.empty())
-        m_pending.begin()->second->arrived.notify_one();
+    if (std::condition_variable* next = NextReader())
+        next->notify_one();
+}
+
+std::condition_variable* Connection::NextReader() const
+{
+    return m_reading || m_pending.empty() ? nullptr : m_pending.front().call->arrived;
+}
+
+std::condition_variable* Connection::LendWake()
+{
+    if (m_spareWakes.empty())
+        return &m_wakes.emplace_back();
+    std::condition_variable* wake = m_spareWakes.back();
+    m_spareWakes.pop_back();
+    return wake;
+}
+
+void Connection::TakeBackWake(std::condition_variable* wake)
+{
+    m_spareWakes.push_back(wake);
+}
+
+Connection::PendingCall* Connection::ForgetPending(uint32_t callId)
+{
+    const auto found =
+        std::find_if(m_pending.begin(), m_pending.end(),
+                     [callId](const Waiting& waiting) { return waiting.callId == callId; });
+    if (found == m_pending.end())
+        return nullptr;
+    PendingCall* call = found->call;
+    *found = m_pending.back();
+    m_pending.pop_back();
+    return call;
 }
 
 bool Connection::ReadOneFrame()
@@ -323,18 +378,19 @@ void Connection::DeliverReply(uint32_t callId, const ReplyBody& reply)
     if (!reply.wellFormed)
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto found = m_pending.find(callId);
-    if (found == m_pending.end()) {
+    PendingCall* found = ForgetPending(callId);
+    if (found == nullptr) {
         lock.unlock();
         std::free(reply.buffer);
         return;
     }
-    PendingCall& pending = *found->second;
-    m_pending.erase(found);
+    PendingCall& pending = *found;
     pending.status = reply.hasPayload && reply.buffer == nullptr ? -11 : reply.status;
     pending.reply = reply.buffer;
     pending.done = true;
-    pending.arrived.notify_one();
+    std::condition_variable* wake = pending.arrived;
+    lock.unlock();
+    wake->notify_one();
 }
 
 // False when the queue is full: the events still queued are dropped with the connection.
@@ -359,10 +415,10 @@ void Connection::FailAllPending()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t status = m_lost ? -9 : CONCORD_CORE_TRANSPORT_CLOSED;
-    for (auto& entry : m_pending) {
-        entry.second->status = status;
-        entry.second->done = true;
-        entry.second->arrived.notify_one();
+    for (const Waiting& waiting : m_pending) {
+        waiting.call->status = status;
+        waiting.call->done = true;
+        waiting.call->arrived->notify_one();
     }
     m_pending.clear();
 }

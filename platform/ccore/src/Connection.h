@@ -12,20 +12,21 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace ccore {
 
+// The strings are the caller's, alive for the call.
 struct CallRequest
 {
-    std::string name;
+    std::string_view name;
     const uint8_t* payload = nullptr;
     std::size_t payloadSize = 0;
     int32_t major = 0;
     int32_t minor = 0;
-    std::string fingerprint;
+    std::string_view fingerprint;
     int32_t timeoutSeconds = 0;
     int32_t callMode = 0;
     ConcordNBTicket* ticket = nullptr;
@@ -65,10 +66,15 @@ public:
 private:
     struct PendingCall
     {
-        std::condition_variable arrived;
+        std::condition_variable* arrived = nullptr; // lent from m_wakes while the call waits
         bool done = false;
         int32_t status = 0;
         char* reply = nullptr;
+    };
+    struct Waiting
+    {
+        uint32_t callId;
+        PendingCall* call; // the caller's, on its stack until it leaves Call()
     };
     struct Callback
     {
@@ -83,18 +89,24 @@ private:
     Connection(std::unique_ptr<Stream> stream, int32_t serverProcessId);
     void Start();
     void ReadLoop();
-    enum class Reader
-    {
-        Caller,
-        IdleThread, // reads only while no call waits: the callers read their own replies
-    };
-    // Takes the turn to read when nobody has it and, once the stream has bytes within
-    // `timeoutMs`, reads frames until it holds none. False once the stream has ended.
-    bool ReadTurn(int timeoutMs, Reader reader);
+    // The reader thread's turn: taken only when nobody reads and no call waits (the callers
+    // read their own replies). False once the stream has ended.
+    bool ReadTurn();
+    // For the thread that has the turn: once the stream has bytes within `timeoutMs`, reads
+    // frames until it holds none. False once the stream has ended.
+    bool ReadWhileBuffered(int timeoutMs);
     // Reads a frame and hands it on; false at the end of the stream or on a broken frame.
     bool ReadOneFrame();
     // Wakes a waiting call to take the turn when nobody reads. Under m_mutex.
     void HandOnTurn();
+    // The wake of the call that is to take the turn now that nobody reads, or null; for the
+    // caller to notify once it has let m_mutex go. Under m_mutex.
+    std::condition_variable* NextReader() const;
+    // Lends a wake to a call and takes it back. Under m_mutex.
+    std::condition_variable* LendWake();
+    void TakeBackWake(std::condition_variable* wake);
+    // Takes the call out of m_pending; null when it is not there. Under m_mutex.
+    PendingCall* ForgetPending(uint32_t callId);
     // Fails the waiting calls and ends both threads' loops; the first call only counts.
     void EndOfStream();
     void EventLoop();
@@ -117,7 +129,14 @@ private:
     std::condition_variable m_readerWake; // the reader thread's wait while calls read
     Frame m_readFrame; // used by the thread that has the turn; keeps its capacity
     uint32_t m_nextCallId = 1;                                // guarded by m_mutex
-    std::unordered_map<uint32_t, PendingCall*> m_pending;     // guarded by m_mutex
+    // The calls that wait for their replies, in no order: a few at a time, so a search is
+    // cheap, and the vector keeps its capacity, so a call costs no allocation here.
+    std::vector<Waiting> m_pending;                           // guarded by m_mutex
+    // The waiting calls' wakes. They live as long as the connection, so that a caller is woken
+    // after m_mutex is let go (it need not wait for the lock as it wakes): a wake whose call has
+    // left meanwhile only costs its next borrower a spurious wake.
+    std::deque<std::condition_variable> m_wakes;              // guarded by m_mutex
+    std::vector<std::condition_variable*> m_spareWakes;       // guarded by m_mutex
     void* m_lossSignal = nullptr; // guarded by m_mutex; given under it, so a detached signal
                                   // is never given afterwards
     std::deque<Frame> m_events;                               // guarded by m_mutex

@@ -21,6 +21,30 @@ void AppendBytes(std::vector<uint8_t>& out, const void* data, std::size_t size)
     out.insert(out.end(), p, p + size);
 }
 
+// The fixed part of a frame, built on the stack: a frame's header and a call's or reply's fields
+// cost no allocation on every call. The sizes written are bounded by the callers.
+template <std::size_t Capacity>
+class FixedBytes
+{
+public:
+    void Put(uint64_t value, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            m_bytes[m_size++] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    void PutBytes(const void* data, std::size_t size)
+    {
+        if (size != 0)
+            std::memcpy(m_bytes + m_size, data, size);
+        m_size += size;
+    }
+    StreamPart Part() const { return {m_bytes, m_size}; }
+
+private:
+    uint8_t m_bytes[Capacity];
+    std::size_t m_size = 0;
+};
+
 bool GetI32(ByteReader& in, int32_t& value)
 {
     uint32_t raw = 0;
@@ -30,7 +54,7 @@ bool GetI32(ByteReader& in, int32_t& value)
     return true;
 }
 
-bool GetShortString(ByteReader& in, std::size_t lengthBytes, std::string& text)
+bool GetShortString(ByteReader& in, std::size_t lengthBytes, std::string_view& text)
 {
     uint16_t length = 0;
     if (lengthBytes == 1) {
@@ -43,7 +67,7 @@ bool GetShortString(ByteReader& in, std::size_t lengthBytes, std::string& text)
     }
     if (length > MaxNameBytes || length > in.Remaining())
         return false;
-    text.assign(reinterpret_cast<const char*>(in.Here()), length);
+    text = std::string_view(reinterpret_cast<const char*>(in.Here()), length);
     return in.Skip(length);
 }
 
@@ -138,14 +162,13 @@ bool WriteFrameParts(Stream& stream, FrameKind kind, uint32_t callId,
         bodySize += part.size;
     if (bodySize > MaxPayloadBytes + 1024 || body.size() + 1 > 8)
         return false;
-    std::vector<uint8_t> header;
-    header.reserve(FrameHeaderBytes);
-    Append(header, bodySize, 4);
-    Append(header, static_cast<uint8_t>(kind), 1);
-    Append(header, 0, 1);
-    Append(header, 0, 2);
-    Append(header, callId, 4);
-    StreamPart parts[8] = {{header.data(), header.size()}};
+    FixedBytes<FrameHeaderBytes> header;
+    header.Put(bodySize, 4);
+    header.Put(static_cast<uint8_t>(kind), 1);
+    header.Put(0, 1);
+    header.Put(0, 2);
+    header.Put(callId, 4);
+    StreamPart parts[8] = {header.Part()};
     std::size_t count = 1;
     for (const StreamPart& part : body)
         parts[count++] = part;
@@ -173,29 +196,26 @@ bool DecodeHello(const Frame& frame, HelloFrame& hello)
 
 namespace {
 
-// A call's fields before its payload.
-std::vector<uint8_t> EncodeCallHead(const CallFrame& call)
-{
-    std::vector<uint8_t> body;
-    body.reserve(16 + call.name.size() + call.fingerprint.size());
-    Append(body, call.name.size(), 2);
-    AppendBytes(body, call.name.data(), call.name.size());
-    Append(body, call.major, 2);
-    Append(body, call.minor, 2);
-    Append(body, call.fingerprint.size(), 1);
-    AppendBytes(body, call.fingerprint.data(), call.fingerprint.size());
-    Append(body, static_cast<uint32_t>(call.timeoutSeconds), 4);
-    Append(body, static_cast<uint32_t>(call.callMode), 4);
-    return body;
-}
+// A call's fields before its payload: two short strings of at most MaxNameBytes and 13 bytes.
+using CallHead = FixedBytes<2 * MaxNameBytes + 16>;
 
 } // namespace
 
 bool WriteCallFrame(Stream& stream, uint32_t callId, const CallFrame& call)
 {
-    const std::vector<uint8_t> head = EncodeCallHead(call);
+    if (call.name.size() > MaxNameBytes || call.fingerprint.size() > MaxNameBytes)
+        return false;
+    CallHead head;
+    head.Put(call.name.size(), 2);
+    head.PutBytes(call.name.data(), call.name.size());
+    head.Put(call.major, 2);
+    head.Put(call.minor, 2);
+    head.Put(call.fingerprint.size(), 1);
+    head.PutBytes(call.fingerprint.data(), call.fingerprint.size());
+    head.Put(static_cast<uint32_t>(call.timeoutSeconds), 4);
+    head.Put(static_cast<uint32_t>(call.callMode), 4);
     return WriteFrameParts(stream, FrameKind::Call, callId,
-                           {{head.data(), head.size()}, {call.payload, call.payloadSize}});
+                           {head.Part(), {call.payload, call.payloadSize}});
 }
 
 bool DecodeCall(const Frame& frame, CallFrame& call)
@@ -213,11 +233,11 @@ bool DecodeCall(const Frame& frame, CallFrame& call)
 bool WriteReplyFrame(Stream& stream, uint32_t callId, int32_t status, const uint8_t* payload,
                      std::size_t size, bool hasPayload)
 {
-    std::vector<uint8_t> head;
-    Append(head, static_cast<uint32_t>(status), 4);
-    Append(head, hasPayload ? 1 : 0, 1);
+    FixedBytes<ReplyHeadBytes> head;
+    head.Put(static_cast<uint32_t>(status), 4);
+    head.Put(hasPayload ? 1 : 0, 1);
     return WriteFrameParts(stream, FrameKind::Reply, callId,
-                           {{head.data(), head.size()}, {payload, hasPayload ? size : 0}});
+                           {head.Part(), {payload, hasPayload ? size : 0}});
 }
 
 bool DecodeReply(const Frame& frame, ReplyFrame& reply)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ccore {
@@ -44,12 +45,14 @@ struct HelloFrame
     int32_t processId = 0;
 };
 
+// The name and fingerprint are views: of the caller's strings when written, into the frame's
+// body when decoded.
 struct CallFrame
 {
-    std::string name;
+    std::string_view name;
     uint16_t major = 0;
     uint16_t minor = 0;
-    std::string fingerprint;
+    std::string_view fingerprint;
     int32_t timeoutSeconds = 0;
     int32_t callMode = 0;
     const uint8_t* payload = nullptr; // into the frame's body

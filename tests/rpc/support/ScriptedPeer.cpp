@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ int32_t ScriptedPeer::Connect()
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
+        // As the servers do: a small write that follows another is sent at once, not held until
+        // the client acknowledges the first.
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto stream = ccore::MakePlainStream(fd);
         ccore::Frame hello;
         ccore::HelloFrame asked;
@@ -91,7 +96,7 @@ ScriptedPeer::Call ScriptedPeer::ReadCall()
     if (m_stream == nullptr || !ccore::ReadFrame(*m_stream, frame) ||
         frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, call))
         return Call{};
-    return Call{frame.callId, call.name};
+    return Call{frame.callId, std::string(call.name)};
 }
 
 ScriptedPeer::Batch& ScriptedPeer::Batch::Reply(uint32_t callId, int32_t status)
