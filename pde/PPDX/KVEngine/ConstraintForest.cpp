@@ -3,7 +3,27 @@
 void ConstraintForest::insert(int64_t key1, int64_t option1, int64_t key2, int64_t option2,
                               int32_t /*type*/)
 {
-    m_trees.try_emplace(key1, key1).first->second.insert(option1, {key2, option2});
+    ListOf(key1, option1).insert({key2, option2});
+}
+
+void ConstraintForest::clear()
+{
+    m_trees.clear();
+    for (RecentList& recent : m_recent)
+        recent = RecentList();
+    m_nextRecent = 0;
+}
+
+ItemConstraintList& ConstraintForest::ListOf(int64_t key1, int64_t option1)
+{
+    for (const RecentList& recent : m_recent) {
+        if (recent.list != nullptr && recent.key1 == key1 && recent.option1 == option1)
+            return *recent.list;
+    }
+    ItemConstraintList& list = m_trees.try_emplace(key1, key1).first->second.ListOf(option1);
+    m_recent[m_nextRecent] = {key1, option1, &list};
+    m_nextRecent = (m_nextRecent + 1) % RecentLists;
+    return list;
 }
 
 std::unique_ptr<ItemConstraintList> ConstraintForest::GetConstraintList(int64_t key1,
