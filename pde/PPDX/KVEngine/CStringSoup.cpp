@@ -94,6 +94,21 @@ int64_t CStringSoup::Intern(std::string_view text)
     return id;
 }
 
+int64_t CStringSoup::Intern(std::string_view text, int64_t likely, int64_t alsoLikely)
+{
+    if (Holds(likely, text))
+        return likely;
+    if (Holds(alsoLikely, text))
+        return alsoLikely;
+    return Intern(text);
+}
+
+bool CStringSoup::Holds(int64_t id, std::string_view text) const
+{
+    return id >= 0 && static_cast<std::size_t>(id) < m_texts.size() &&
+           SameText(m_texts[static_cast<std::size_t>(id)], text);
+}
+
 const char* CStringSoup::Find(int64_t id) const
 {
     if (id < 0 || static_cast<std::size_t>(id) >= m_texts.size())
