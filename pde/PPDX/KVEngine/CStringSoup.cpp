@@ -1,5 +1,7 @@
 #include "CStringSoup.h"
 
+#include "ShortText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,21 +30,6 @@ uint64_t Read32(const char* at)
     uint32_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
-}
-
-// Equality without a call for texts of 4 to 16 bytes, read as two words that may overlap.
-bool SameText(std::string_view a, std::string_view b)
-{
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size >= 8 && size <= 16)
-        return Read64(a.data()) == Read64(b.data()) &&
-               Read64(a.data() + size - 8) == Read64(b.data() + size - 8);
-    if (size >= 4 && size < 8)
-        return Read32(a.data()) == Read32(b.data()) &&
-               Read32(a.data() + size - 4) == Read32(b.data() + size - 4);
-    return a == b;
 }
 
 // Keywords and options are short: up to 16 bytes are read as two words that may overlap, so

@@ -1,34 +1,17 @@
 #include "PPDXTokens.h"
 
+#include "ShortText.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
-std::optional<std::string_view> TokenInPlace(PPDStream& stream, const TokenDelimiters& delimiters)
-{
-    constexpr std::size_t capacity = kLineSizeLimit - 1;
-    const char* const from = stream.Position();
-    const std::size_t available = static_cast<std::size_t>(stream.End() - from);
-    const std::size_t limit = std::min(available, capacity);
-    std::size_t length = 0;
-    while (length < limit && !delimiters.Stops(from[length]))
-        ++length;
-    if (length == available && length < capacity) {
-        stream.Advance(stream.End(), /*ranOut=*/true);
-        return std::string_view(from, length);
-    }
-    if (length < limit && delimiters.Contains(from[length])) {
-        stream.Advance(from + length + 1, /*ranOut=*/false);
-        return std::string_view(from, length);
-    }
-    return std::nullopt;
-}
-
 std::string_view NextKeyword(PPDStream& stream, char (&copied)[kLineSizeLimit])
 {
-    if (const std::optional<std::string_view> inPlace =
-            TokenInPlace(stream, Delimiters::MainKeyword))
-        return *inPlace;
+    std::string_view inPlace;
+    if (TokenInPlace(stream, Delimiters::MainKeyword, inPlace))
+        return inPlace;
     std::size_t length = 0;
     if (!PPDX::NextToken(stream, copied, Delimiters::MainKeyword, /*trim=*/true, length))
         return std::string_view();
@@ -74,11 +57,8 @@ bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit])
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::string_view& view)
 {
     line.SkipWhiteSpace();
-    if (const std::optional<std::string_view> inPlace =
-            TokenInPlace(line, Delimiters::Constraint)) {
-        view = *inPlace;
+    if (TokenInPlace(line, Delimiters::Constraint, view))
         return !view.empty();
-    }
     std::size_t length = 0;
     const bool read = PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true, length);
     view = std::string_view(token, length);
@@ -87,16 +67,17 @@ bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::str
 
 bool IsUIOpener(std::string_view keyword)
 {
-    return keyword == "*OpenUI" || keyword == "*QnOpenUI" || keyword == "*BeginUI";
+    return SameText(keyword, "*OpenUI") || SameText(keyword, "*QnOpenUI") ||
+           SameText(keyword, "*BeginUI");
 }
 
 bool IsBlockCloser(std::string_view keyword)
 {
-    return keyword == "*CloseUI" || keyword == "*QnCloseUI" || keyword == "*CloseUIQuarn" ||
-           keyword == "*EndUI";
+    return SameText(keyword, "*CloseUI") || SameText(keyword, "*QnCloseUI") ||
+           SameText(keyword, "*CloseUIQuarn") || SameText(keyword, "*EndUI");
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.substr(0, prefix.size()) == prefix;
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }

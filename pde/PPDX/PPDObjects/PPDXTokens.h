@@ -3,17 +3,56 @@
 #include "PPDStream.h"
 #include "PPDX.h"
 
-#include <optional>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Token helpers of the PPD parser, over PPDX::NextToken.
 
+// Where a token from text stops: at the first of limit bytes that the delimiter set stops at,
+// else at limit.
+inline std::size_t StopAt(const char* text, std::size_t limit, const TokenDelimiters& delimiters)
+{
+    std::size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (delimiters.Screens()) {
+        for (; at + sizeof(uint64_t) <= limit; at += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, text + at, sizeof word);
+            if (const uint64_t candidates = delimiters.Candidates(word)) {
+                at += static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
+                break;
+            }
+        }
+    }
+#endif
+    while (at < limit && !delimiters.Stops(text[at]))
+        ++at;
+    return at;
+}
+
 // PPDX::NextToken's token as a view of the stream's own bytes, for a delimiter set that holds
 // the blank and the tab, so that trimming has nothing to take. When the token ends at a
 // delimiter or at the end of the bytes, before a line end, a NUL or the token size, the stream
-// moves on as NextToken moves it and the view comes back (empty where NextToken gives false);
-// otherwise the stream stays where it was and nothing comes back.
-std::optional<std::string_view> TokenInPlace(PPDStream& stream, const TokenDelimiters& delimiters);
+// moves on as NextToken moves it, the view goes to token (empty where NextToken gives false)
+// and the result is true; otherwise the stream stays where it was and the result is false.
+inline bool TokenInPlace(PPDStream& stream, const TokenDelimiters& delimiters,
+                         std::string_view& token)
+{
+    constexpr std::size_t capacity = kLineSizeLimit - 1;
+    const char* const from = stream.Position();
+    const std::size_t available = static_cast<std::size_t>(stream.End() - from);
+    const std::size_t limit = std::min(available, capacity);
+    const std::size_t length = StopAt(from, limit, delimiters);
+    const bool ranOut = length == available && length < capacity;
+    if (!ranOut && !(length < limit && delimiters.Contains(from[length])))
+        return false;
+    stream.Advance(ranOut ? from + length : from + length + 1, ranOut);
+    token = std::string_view(from, length);
+    return true;
+}
+
 // The next keyword token (up to a blank, a tab or a colon) as PPDX::NextToken takes it: a view
 // of the stream's bytes where it stands in them, else of copied, which then holds it
 // NUL-terminated. Empty when NextToken gives false or an empty token.

@@ -18,6 +18,7 @@
 #include "PPDXRollDown.h"
 #include "PPDXSpecialOption.h"
 #include "PPDXTokens.h"
+#include "ShortText.h"
 #include "UIConstraints.h"
 
 #include <algorithm>
@@ -122,8 +123,9 @@ bool EndsBlock(std::string_view keyword)
         "*OpenUI",       "*QnOpenUI",      "*BeginUI",    "*JCLOpenUI",
         "*OpenUIQuarn",  "*%QuarnFlags",   "*OpenGroup",  "*CloseGroup",
         "*OpenSubGroup", "*CloseSubGroup", "*DefaultFont"};
-    return std::any_of(std::begin(Statements), std::end(Statements),
-                       [keyword](std::string_view statement) { return statement == keyword; });
+    return std::any_of(
+        std::begin(Statements), std::end(Statements),
+        [keyword](std::string_view statement) { return SameText(statement, keyword); });
 }
 
 const char* WithoutStar(const char* keyword)
@@ -149,9 +151,10 @@ bool IsDefaultOf(std::string_view token, const char* keyword, const char* uiKeyw
 // its closer, its order dependency, a default, a query, "*End" or an option statement.
 bool IsBlockStatement(std::string_view token, const char* keyword, const char* uiKeyword)
 {
-    return IsBlockCloser(token) || token == "*OrderDependency" || StartsWith(token, "*Default") ||
-           token == "*End" || token.find('?') != std::string_view::npos ||
-           StartsWith(token, keyword) || (uiKeyword != nullptr && StartsWith(token, uiKeyword));
+    return IsBlockCloser(token) || SameText(token, "*OrderDependency") ||
+           StartsWith(token, "*Default") || SameText(token, "*End") ||
+           token.find('?') != std::string_view::npos || StartsWith(token, keyword) ||
+           (uiKeyword != nullptr && StartsWith(token, uiKeyword));
 }
 
 bool IsBlank(char c)
@@ -326,10 +329,7 @@ bool QuarnPPD::NextLineEndsBlock()
         std::min(static_cast<std::size_t>(CurrentStream()->End() - from), kLineSizeLimit);
     // The tokenizer's keyword as far as any statement reaches: up to a delimiter, a line end or
     // a NUL.
-    std::size_t length = 0;
-    while (length < available && !Delimiters::MainKeyword.Stops(from[length]))
-        ++length;
-    return EndsBlock(std::string_view(from, length));
+    return EndsBlock(std::string_view(from, StopAt(from, available, Delimiters::MainKeyword)));
 }
 
 bool QuarnPPD::NextLineReopens(const char* option)

@@ -18,6 +18,7 @@
 #include "PPDXScrollPane.h"
 #include "PPDXShortcuts.h"
 #include "PPDXTokens.h"
+#include "ShortText.h"
 #include "TextConverter.h"
 #include "UIConstraints.h"
 
@@ -130,7 +131,7 @@ QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, std::string_view keywo
         {"*%QuarnUIRequires", &QuarnPPD::ParseRequires},
     };
     for (const Entry& entry : entries) {
-        if (entry.keyword == keyword)
+        if (SameText(entry.keyword, keyword))
             return (this->*entry.handler)(line);
     }
     return ParsePSKeywords(line, keyword.data());

@@ -40,12 +40,6 @@ void PPDStream::Setup(const char* data, std::size_t length)
     m_status = StatusGood;
 }
 
-void PPDStream::SkipWhiteSpace()
-{
-    while (m_current < m_end && (*m_current == ' ' || *m_current == '\t'))
-        ++m_current;
-}
-
 bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
 {
     line[0] = '\0';

@@ -11,10 +11,18 @@ public:
     // delimiters: a string of single characters; null is the empty set.
     constexpr explicit TokenDelimiters(const char* delimiters)
     {
-        for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d)
-            m_kinds[static_cast<unsigned char>(*d)] = Delimiter;
+        int above = 0;
+        for (const char* d = delimiters; d != nullptr && *d != '\0'; ++d) {
+            const auto byte = static_cast<unsigned char>(*d);
+            m_kinds[byte] = Delimiter;
+            if (byte > ' ' && byte != m_above) {
+                m_above = byte;
+                ++above;
+            }
+        }
         for (const char special : {'\0', '\n', '\r'})
             m_kinds[static_cast<unsigned char>(special)] |= Special;
+        m_screens = above <= 1;
     }
 
     constexpr bool Contains(char c) const
@@ -23,9 +31,28 @@ public:
     }
     constexpr bool Stops(char c) const { return m_kinds[static_cast<unsigned char>(c)] != 0; }
 
+    // Whether Candidates can screen eight bytes at once: the set has at most one delimiter
+    // above the blank.
+    constexpr bool Screens() const { return m_screens; }
+    // The bytes of a word, read from memory, that may stop a token (every byte up to the blank
+    // and the delimiter above it), as the high bit of each byte. The lowest flagged byte is a
+    // candidate indeed; those above it may not be.
+    constexpr uint64_t Candidates(uint64_t word) const
+    {
+        constexpr uint64_t ones = 0x0101010101010101;
+        constexpr uint64_t highs = 0x8080808080808080;
+        const uint64_t low = (word - ones * (' ' + 1)) & ~word & highs;
+        if (m_above == 0)
+            return low;
+        const uint64_t equal = word ^ (ones * m_above);
+        return low | ((equal - ones) & ~equal & highs);
+    }
+
 private:
     static constexpr uint8_t Delimiter = 1;
     static constexpr uint8_t Special = 2;
 
     uint8_t m_kinds[256] = {};
+    uint8_t m_above = 0; // the delimiter above the blank, or 0
+    bool m_screens = false;
 };
