@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The constraint entries of a store: (key1, option1) -> (key2, option2) means that choosing
 // option1 of key1 conflicts with option2 of key2 being chosen. Entries of one direction only;
-// duplicates are kept. Entries come in runs that name the same few lists (a line and its
-// reverse, one after the other), so the lists last filled are kept at hand; they point into the
-// trees' nodes, which never move, and so the forest is not copied.
+// duplicates are kept. The lists are also found by key and option through an open-addressed
+// index, so that filling one costs no walk down the trees; the index points into the trees'
+// nodes, which never move, and so the forest is not copied.
 class ConstraintForest
 {
 public:
@@ -43,16 +44,18 @@ private:
     // The list of option1 of key1, made empty when it has none.
     ItemConstraintList& ListOf(int64_t key1, int64_t option1);
 
-    // A list filled lately; list null for an unused place.
-    struct RecentList
+    // An index slot; list null for a free slot.
+    struct ListSlot
     {
-        int64_t key1 = -1;
-        int64_t option1 = -1;
+        int64_t key1 = 0;
+        int64_t option1 = 0;
         ItemConstraintList* list = nullptr;
     };
-    static constexpr std::size_t RecentLists = 4;
+    // The slot of the list of option1 of key1, or the free slot where it would go.
+    ListSlot& SlotOf(int64_t key1, int64_t option1);
+    void GrowIndex();
 
     std::map<int64_t, KeyConstraintTree> m_trees;
-    RecentList m_recent[RecentLists];
-    std::size_t m_nextRecent = 0; // the place the next list found in the trees takes
+    std::vector<ListSlot> m_index; // empty, or a power of two long and at most half full
+    std::size_t m_indexed = 0;     // the lists in m_index
 };
