@@ -318,19 +318,21 @@ TEST(CStringSoup, GuessedIdsAreCheckedNotTrusted)
 }
 
 // Entries go to the list of their own key and option in the order given, however they
-// alternate between more lists than the forest keeps at hand, and a cleared forest starts over.
+// alternate between lists and however many lists the forest finds them in, and a cleared
+// forest starts over.
 TEST(ConstraintForest, EntriesLandInTheirOwnListsInOrder)
 {
+    constexpr int64_t Lists = 100;
     ConstraintForest forest;
     for (int64_t round = 0; round < 3; ++round) {
-        for (int64_t list = 0; list < 6; ++list)
-            forest.insert(list % 3, list, B, round * 10 + list);
+        for (int64_t list = 0; list < Lists; ++list)
+            forest.insert(list % 3, list, B, round * Lists + list);
     }
-    for (int64_t list = 0; list < 6; ++list) {
+    for (int64_t list = 0; list < Lists; ++list) {
         SCOPED_TRACE(list);
         ASSERT_NE(forest.GetConstraintList(list % 3, list), nullptr);
         EXPECT_EQ(forest.GetConstraintList(list % 3, list)->Pairs(),
-                  (std::vector<KVPair>{{B, list}, {B, 10 + list}, {B, 20 + list}}));
+                  (std::vector<KVPair>{{B, list}, {B, Lists + list}, {B, 2 * Lists + list}}));
     }
     forest.clear();
     forest.insert(A, 0, C, 7);
