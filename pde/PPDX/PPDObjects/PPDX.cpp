@@ -1,6 +1,7 @@
 #include "PPDX.h"
 
 #include "BoyerMoore.h"
+#include "ByteWords.h"
 #include "FileRef.h"
 #include "MacStatus.h"
 #include "PPDFile.h"
@@ -50,21 +51,13 @@ std::size_t Trim(char* text, std::size_t length)
 // of bytes: eight are looked at at once.
 const char* QuoteOrLineEnd(const char* from, const char* end)
 {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    constexpr uint64_t ones = 0x0101010101010101;
-    constexpr uint64_t highs = 0x8080808080808080;
-    const auto bytesEqual = [](uint64_t word, char byte) {
-        const uint64_t x = word ^ (ones * static_cast<unsigned char>(byte));
-        return (x - ones) & ~x & highs; // exact for the lowest flagged byte
-    };
-    for (; end - from >= 8; from += 8) {
-        uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        if (const uint64_t found =
-                bytesEqual(word, '"') | bytesEqual(word, '\n') | bytesEqual(word, '\r'))
-            return from + __builtin_ctzll(found) / 8;
+    for (; ByteWords::Scans && static_cast<std::size_t>(end - from) >= ByteWords::Size;
+         from += ByteWords::Size) {
+        const uint64_t word = ByteWords::Load(from);
+        if (const uint64_t found = ByteWords::Equal(word, '"') | ByteWords::Equal(word, '\n') |
+                                   ByteWords::Equal(word, '\r'))
+            return from + ByteWords::FirstFlagged(found);
     }
-#endif
     while (from < end && *from != '"' && !IsLineEnd(*from))
         ++from;
     return from;

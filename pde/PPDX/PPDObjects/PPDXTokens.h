@@ -15,18 +15,14 @@
 inline std::size_t StopAt(const char* text, std::size_t limit, const TokenDelimiters& delimiters)
 {
     std::size_t at = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (delimiters.Screens()) {
-        for (; at + sizeof(uint64_t) <= limit; at += sizeof(uint64_t)) {
-            uint64_t word;
-            std::memcpy(&word, text + at, sizeof word);
-            if (const uint64_t candidates = delimiters.Candidates(word)) {
-                at += static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
+    if (ByteWords::Scans && delimiters.Screens()) {
+        for (; at + ByteWords::Size <= limit; at += ByteWords::Size) {
+            if (const uint64_t candidates = delimiters.Candidates(ByteWords::Load(text + at))) {
+                at += ByteWords::FirstFlagged(candidates);
                 break;
             }
         }
     }
-#endif
     while (at < limit && !delimiters.Stops(text[at]))
         ++at;
     return at;

@@ -1,5 +1,7 @@
 #include "PPDStream.h"
 
+#include "ByteWords.h"
+
 #include <cstring>
 
 namespace {
@@ -9,17 +11,34 @@ bool IsLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-// The first line end among length bytes, or the byte after them.
-const char* LineEnd(const char* text, std::size_t length)
+// The first line end among length bytes, or the byte after them; nul gets the first NUL before
+// it, or null. Lines are short: one pass over them, eight bytes at a time, beats a call per kind
+// of byte.
+const char* LineEnd(const char* text, std::size_t length, const char*& nul)
 {
-    if (length == 0)
-        return text;
-    const auto* feed = static_cast<const char*>(std::memchr(text, '\n', length));
-    const std::size_t beforeFeed = feed != nullptr ? static_cast<std::size_t>(feed - text) : length;
-    const auto* carriageReturn = static_cast<const char*>(std::memchr(text, '\r', beforeFeed));
-    if (carriageReturn != nullptr)
-        return carriageReturn;
-    return text + beforeFeed;
+    const char* const end = text + length;
+    const char* at = text;
+    nul = nullptr;
+    while (ByteWords::Scans && static_cast<std::size_t>(end - at) >= ByteWords::Size) {
+        const uint64_t word = ByteWords::Load(at);
+        const uint64_t ends = ByteWords::Equal(word, '\n') | ByteWords::Equal(word, '\r');
+        const uint64_t found = ends | ByteWords::Below(word, 1);
+        if (found == 0) {
+            at += ByteWords::Size;
+            continue;
+        }
+        at += ByteWords::FirstFlagged(found);
+        if (IsLineEnd(*at))
+            return at;
+        if (nul == nullptr)
+            nul = at;
+        ++at;
+    }
+    for (; at < end && !IsLineEnd(*at); ++at) {
+        if (*at == '\0' && nul == nullptr)
+            nul = at;
+    }
+    return at;
 }
 
 } // namespace
@@ -49,12 +68,11 @@ bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
         return false;
     const std::size_t available = static_cast<std::size_t>(m_end - m_current);
     const std::size_t length = available < kLineSizeLimit - 1 ? available : kLineSizeLimit - 1;
-    const char* at = LineEnd(m_current, length);
+    const char* nul = nullptr;
+    const char* at = LineEnd(m_current, length, nul);
     const std::size_t stored = static_cast<std::size_t>(at - m_current);
     if (stored > 0) {
         std::memcpy(line, m_current, stored);
-        // Measured in the source bytes: the copy was just written.
-        const auto* nul = static_cast<const char*>(std::memchr(m_current, '\0', stored));
         m_lastLineLength = nul != nullptr ? static_cast<std::size_t>(nul - m_current) : stored;
     }
     line[stored] = '\0';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ByteWords.h"
+
 #include <cstdint>
 
 // A delimiter set of the PPD tokenizer as a table, so that a byte is classed with one look-up:
@@ -34,18 +36,12 @@ public:
     // Whether Candidates can screen eight bytes at once: the set has at most one delimiter
     // above the blank.
     constexpr bool Screens() const { return m_screens; }
-    // The bytes of a word, read from memory, that may stop a token (every byte up to the blank
-    // and the delimiter above it), as the high bit of each byte. The lowest flagged byte is a
-    // candidate indeed; those above it may not be.
+    // The bytes of a word (ByteWords) that may stop a token: every byte up to the blank and the
+    // delimiter above it.
     constexpr uint64_t Candidates(uint64_t word) const
     {
-        constexpr uint64_t ones = 0x0101010101010101;
-        constexpr uint64_t highs = 0x8080808080808080;
-        const uint64_t low = (word - ones * (' ' + 1)) & ~word & highs;
-        if (m_above == 0)
-            return low;
-        const uint64_t equal = word ^ (ones * m_above);
-        return low | ((equal - ones) & ~equal & highs);
+        const uint64_t low = ByteWords::Below(word, ' ' + 1);
+        return m_above == 0 ? low : low | ByteWords::Equal(word, static_cast<char>(m_above));
     }
 
 private:
