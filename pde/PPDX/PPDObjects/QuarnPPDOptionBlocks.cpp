@@ -37,6 +37,8 @@ constexpr char JobNoteGroup[] = "FPQnNotes";
 constexpr char CustomPrintSizeKeyword[] = "*CustomPrintSize";
 constexpr char CustomPrintSizeGroup[] = "FPPaperSource";
 constexpr char MinLengthFlag[] = "MinLength";
+// Room for the options of most popups at once.
+constexpr std::size_t InitialPopupItems = 8;
 
 struct JobNoteFlagName
 {
@@ -351,6 +353,7 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
                                                   bool multiple)
 {
     PopupItems items;
+    items.reserve(InitialPopupItems);
     CString defaultOption;
     bool hasDefault = false;
     auto visit = [&](std::string_view token, PPDStream& line) -> ParseResult {
