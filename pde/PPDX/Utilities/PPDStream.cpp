@@ -3,6 +3,9 @@
 #include "ByteWords.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,13 +15,34 @@ bool IsLineEnd(char c)
 }
 
 // The first line end among length bytes, or the byte after them; nul gets the first NUL before
-// it, or null. Lines are short: one pass over them, eight bytes at a time, beats a call per kind
-// of byte.
+// it, or null. Lines are short: one pass over them, sixteen or eight bytes at a time, beats a
+// call per kind of byte.
 const char* LineEnd(const char* text, std::size_t length, const char*& nul)
 {
     const char* const end = text + length;
     const char* at = text;
     nul = nullptr;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (static_cast<std::size_t>(end - at) >= sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i ends =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, carriageReturn));
+        const int found = _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(bytes, zero)));
+        if (found == 0) {
+            at += sizeof(__m128i);
+            continue;
+        }
+        at += __builtin_ctz(static_cast<unsigned>(found));
+        if (IsLineEnd(*at))
+            return at;
+        if (nul == nullptr)
+            nul = at;
+        ++at;
+    }
+#endif
     while (ByteWords::Scans && static_cast<std::size_t>(end - at) >= ByteWords::Size) {
         const uint64_t word = ByteWords::Load(at);
         const uint64_t ends = ByteWords::Equal(word, '\n') | ByteWords::Equal(word, '\r');
