@@ -190,8 +190,10 @@ struct OptionToken
     {
         option[0] = '\0';
         translation[0] = '\0';
-        const std::size_t blank = token.find_first_of(" \t");
-        if (blank == std::string_view::npos)
+        std::size_t blank = 0;
+        while (blank < token.size() && !IsBlank(token[blank]))
+            ++blank;
+        if (blank == token.size())
             return;
         std::string_view rest = token.substr(blank + 1);
         const std::size_t slash = rest.find('/');
