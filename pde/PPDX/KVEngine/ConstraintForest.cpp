@@ -4,6 +4,7 @@
 
 namespace {
 
+// The index's first size: room for the lists of most files.
 constexpr std::size_t InitialSlots = 64;
 
 } // namespace

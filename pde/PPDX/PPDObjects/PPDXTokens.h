@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ByteWords.h"
 #include "PPDStream.h"
 #include "PPDX.h"
+#include "TokenDelimiters.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 // Token helpers of the PPD parser, over PPDX::NextToken.

@@ -182,8 +182,8 @@ void CopyText(std::string_view text, char (&buffer)[kLineSizeLimit])
 
 // The parts of an option token "keyword option[/translation]" of a line of an option block,
 // which holds no colon, line end or NUL: the keyword up to the first blank or tab, the option
-// up to a slash, the translation after it, each trimmed. The tokenizer passes would say the
-// same; an option or translation that is read but trims to nothing counts as read.
+// up to a slash, the translation after it, each trimmed, as the tokenizer's passes would split
+// it: an option of blanks only is none, and a slash with bytes after it gives a translation.
 struct OptionToken
 {
     explicit OptionToken(std::string_view token)
@@ -195,7 +195,7 @@ struct OptionToken
             ++blank;
         if (blank == token.size())
             return;
-        std::string_view rest = token.substr(blank + 1);
+        const std::string_view rest = token.substr(blank + 1);
         const std::size_t slash = rest.find('/');
         const std::string_view optionPart = rest.substr(0, slash);
         CopyText(Trimmed(optionPart), option);
@@ -315,7 +315,7 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
             next = std::string_view();
             if (IsBlockCloser(current))
                 return BlockEnd::Closed;
-            if (current == "*OrderDependency")
+            if (SameText(current, "*OrderDependency"))
                 continue;
             error = visit(current, line);
             if (error)
