@@ -173,10 +173,13 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// A loop, not memcpy: the compiler makes a bounded memcpy a string instruction, which is slow
+// to start for the few bytes of an option or translation.
 void CopyText(std::string_view text, char (&buffer)[kLineSizeLimit])
 {
     const std::size_t length = std::min(text.size(), kLineSizeLimit - 1);
-    std::memcpy(buffer, text.data(), length);
+    for (std::size_t at = 0; at < length; ++at)
+        buffer[at] = text[at];
     buffer[length] = '\0';
 }
 
