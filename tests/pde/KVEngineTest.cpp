@@ -297,3 +297,45 @@ TEST(CStringSoup, FindsEveryTextAfterGrowing)
     EXPECT_EQ(soup.Find(texts[0].c_str()), -1);
     EXPECT_EQ(soup.Insert("again"), 0);
 }
+
+// The ids a caller guesses are checked against the texts: a wrong or stale guess never stands
+// for another text, and texts that differ only past their first word or in one short byte
+// stay apart.
+TEST(CStringSoup, GuessedIdsAreCheckedNotTrusted)
+{
+    CStringSoup soup;
+    const int64_t duplex = soup.Insert("*Duplex");
+    const int64_t none = soup.Insert("None");
+    const int64_t a4 = soup.Insert("A4");
+    EXPECT_EQ(soup.Intern("None", duplex, none), none);
+    EXPECT_EQ(soup.Intern("*Duplex", none, duplex), duplex);
+    EXPECT_EQ(soup.Intern("A5", a4, none), 3);
+    EXPECT_EQ(soup.Intern("*DuplexTumble", duplex, -1), 4);
+    EXPECT_EQ(soup.Intern("*Duplex", 99, -5), duplex);
+    soup.Clear();
+    EXPECT_EQ(soup.Intern("None", none, duplex), 0);
+    EXPECT_EQ(soup.Intern("*Duplex", none, 0), 1);
+}
+
+// Entries go to the list of their own key and option in the order given, however they
+// alternate between lists and however many lists the forest finds them in, and a cleared
+// forest starts over.
+TEST(ConstraintForest, EntriesLandInTheirOwnListsInOrder)
+{
+    constexpr int64_t Lists = 100;
+    ConstraintForest forest;
+    for (int64_t round = 0; round < 3; ++round) {
+        for (int64_t list = 0; list < Lists; ++list)
+            forest.insert(list % 3, list, B, round * Lists + list);
+    }
+    for (int64_t list = 0; list < Lists; ++list) {
+        SCOPED_TRACE(list);
+        ASSERT_NE(forest.GetConstraintList(list % 3, list), nullptr);
+        EXPECT_EQ(forest.GetConstraintList(list % 3, list)->Pairs(),
+                  (std::vector<KVPair>{{B, list}, {B, Lists + list}, {B, 2 * Lists + list}}));
+    }
+    forest.clear();
+    forest.insert(A, 0, C, 7);
+    EXPECT_EQ(forest.GetConstraintList(A, 0)->Pairs(), (std::vector<KVPair>{{C, 7}}));
+    EXPECT_EQ(forest.Trees().size(), 1u);
+}

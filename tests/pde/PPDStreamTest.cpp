@@ -193,3 +193,33 @@ TEST(PPDStream, TheLineLengthStopsAtANulAsStrlenWould)
         EXPECT_EQ(stream.LastLineLength(), std::strlen(line)) << c.bytes;
     }
 }
+
+// Lines are scanned many bytes at a time: a line end or a NUL at any position, with or without
+// a NUL before it, must end the line or its length exactly where a byte-by-byte reading would.
+TEST(PPDStream, LineEndsAndNulsAreFoundAtEveryPosition)
+{
+    const std::string ends[] = {"\n", "\r", "\r\n", std::string(1, '\0')};
+    for (std::size_t position = 0; position < 40; ++position) {
+        for (const std::string& end : ends) {
+            for (const bool nulBefore : {false, true}) {
+                std::string bytes = std::string(position, 'k') + end + "rest\nnext\n";
+                if (nulBefore && position > 2)
+                    bytes[position / 2] = '\0';
+                SCOPED_TRACE(testing::Message() << "end " << int(end[0]) << " at " << position
+                                                << (nulBefore ? " after a NUL" : ""));
+                const bool endsLine = end[0] != '\0';
+                const std::size_t lineBytes = endsLine ? position : position + 1 + 4;
+                const std::size_t firstNul = nulBefore && position > 2 ? position / 2
+                                             : endsLine                ? lineBytes
+                                                                       : position;
+                PPDStream stream(bytes.data(), bytes.size());
+                char line[kLineSizeLimit];
+                ASSERT_TRUE(stream.GetLine(line));
+                EXPECT_EQ(stream.LastLineLength(), firstNul);
+                EXPECT_EQ(std::string(line, lineBytes), bytes.substr(0, lineBytes));
+                ASSERT_TRUE(stream.GetLine(line));
+                EXPECT_STREQ(line, endsLine ? "rest" : "next");
+            }
+        }
+    }
+}

@@ -385,6 +385,43 @@ TEST(QuarnPPDParser, PopupDefaults)
               std::vector<int16_t>{PPDErr_NoDefaultValueFlag});
 }
 
+// An option line's first token splits at its first blank or tab into keyword and option, and
+// the option at a slash into option and translation, each part without its blanks. Without a
+// translation the option names itself; a line without option adds no item.
+TEST(QuarnPPDParser, OptionLinesSplitIntoOptionAndTranslation)
+{
+    struct Case
+    {
+        const char* line;
+        const char* option; // the first item's; "B" when the line adds none
+        const char* name;
+    };
+    const Case cases[] = {
+        {"*QnX A/Name A: \"(a)\"", "A", "Name A"},
+        {"*QnX  \t A  /  Name A  : \"(a)\"", "A", "Name A"},
+        {"*QnX\tA/Name/More: \"(a)\"", "A", "Name/More"},
+        {"*QnX A: \"(a)\"", "A", "A"},
+        {"*QnX A/: \"(a)\"", "A", "A"},
+        {"*QnX A/   : \"(a)\"", "A", "A"},
+        {"*QnX A B/Name: \"(a)\"", "A B", "Name"},
+        {"*QnX   /Name: \"(a)\"", "B", "B"},
+        {"*QnX: \"(a)\"", "B", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedModel ppd(std::string(TestHeader) + Groups +
+                        "*%QuarnFlags *QnX\n*%QuarnGroup *QnX: FPRoll/\n"
+                        "*OpenUI *QnX/X: PickOne\n*DefaultQnX: B\n" +
+                        c.line + "\n*QnX B/B: \"(b)\"\n*CloseUI: *QnX\n");
+        PPDXPopupControl* popup = ppd->GetControls()->FindPopup("*QnX", true);
+        ASSERT_NE(popup, nullptr);
+        const _PopupItem* item = popup->FirstItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->keyword, c.option);
+        EXPECT_EQ(item->name.ToUtf8(), c.name);
+    }
+}
+
 TEST(QuarnPPDParser, RangesReadTheirListAndCode)
 {
     ParsedModel ppd(std::string(TestHeader) + Groups +

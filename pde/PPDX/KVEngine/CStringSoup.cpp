@@ -1,5 +1,7 @@
 #include "CStringSoup.h"
 
+#include "ShortText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,21 +30,6 @@ uint64_t Read32(const char* at)
     uint32_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
-}
-
-// Equality without a call for texts of 4 to 16 bytes, read as two words that may overlap.
-bool SameText(std::string_view a, std::string_view b)
-{
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size >= 8 && size <= 16)
-        return Read64(a.data()) == Read64(b.data()) &&
-               Read64(a.data() + size - 8) == Read64(b.data() + size - 8);
-    if (size >= 4 && size < 8)
-        return Read32(a.data()) == Read32(b.data()) &&
-               Read32(a.data() + size - 4) == Read32(b.data() + size - 4);
-    return a == b;
 }
 
 // Keywords and options are short: up to 16 bytes are read as two words that may overlap, so
@@ -92,6 +79,21 @@ int64_t CStringSoup::Intern(std::string_view text)
     m_texts.emplace_back(Store(text), text.size());
     *slot = {id, static_cast<uint32_t>(hash >> 32)};
     return id;
+}
+
+int64_t CStringSoup::Intern(std::string_view text, int64_t likely, int64_t alsoLikely)
+{
+    if (Holds(likely, text))
+        return likely;
+    if (Holds(alsoLikely, text))
+        return alsoLikely;
+    return Intern(text);
+}
+
+bool CStringSoup::Holds(int64_t id, std::string_view text) const
+{
+    return id >= 0 && static_cast<std::size_t>(id) < m_texts.size() &&
+           SameText(m_texts[static_cast<std::size_t>(id)], text);
 }
 
 const char* CStringSoup::Find(int64_t id) const

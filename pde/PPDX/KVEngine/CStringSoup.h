@@ -21,6 +21,9 @@ public:
     virtual int64_t Insert(const char* text);
     // The same for a text of known length.
     int64_t Intern(std::string_view text);
+    // The same, trying first the ids the caller expects the text to have (-1: no guess), which
+    // costs a comparison instead of a look-up in the index.
+    int64_t Intern(std::string_view text, int64_t likely, int64_t alsoLikely);
     // The text of an id, or null.
     virtual const char* Find(int64_t id) const;
     // The id of an equal text, or -1.
@@ -37,6 +40,7 @@ private:
         uint32_t tag = 0;
     };
 
+    bool Holds(int64_t id, std::string_view text) const;
     // The slot that holds the text, or the free slot where it would go.
     Slot& SlotOf(std::string_view text, uint64_t hash) const;
     const char* Store(std::string_view text);

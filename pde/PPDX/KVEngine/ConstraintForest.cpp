@@ -1,9 +1,60 @@
 #include "ConstraintForest.h"
 
+#include <algorithm>
+
+namespace {
+
+// The index's first size: room for the lists of most files.
+constexpr std::size_t InitialSlots = 64;
+
+} // namespace
+
 void ConstraintForest::insert(int64_t key1, int64_t option1, int64_t key2, int64_t option2,
                               int32_t /*type*/)
 {
-    m_trees.try_emplace(key1, key1).first->second.insert(option1, {key2, option2});
+    ListOf(key1, option1).insert({key2, option2});
+}
+
+void ConstraintForest::clear()
+{
+    m_trees.clear();
+    m_index.clear();
+    m_indexed = 0;
+}
+
+ItemConstraintList& ConstraintForest::ListOf(int64_t key1, int64_t option1)
+{
+    if ((m_indexed + 1) * 2 > m_index.size())
+        GrowIndex();
+    ListSlot& slot = SlotOf(key1, option1);
+    if (slot.list == nullptr) {
+        slot = {key1, option1, &m_trees.try_emplace(key1, key1).first->second.ListOf(option1)};
+        ++m_indexed;
+    }
+    return *slot.list;
+}
+
+ConstraintForest::ListSlot& ConstraintForest::SlotOf(int64_t key1, int64_t option1)
+{
+    uint64_t hash =
+        static_cast<uint64_t>(key1) * 0x9E3779B97F4A7C15 ^ static_cast<uint64_t>(option1);
+    hash *= 0xD6E8FEB86659FD93;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+        ListSlot& slot = m_index[at];
+        if (slot.list == nullptr || (slot.key1 == key1 && slot.option1 == option1))
+            return slot;
+    }
+}
+
+void ConstraintForest::GrowIndex()
+{
+    std::vector<ListSlot> old(std::max<std::size_t>(InitialSlots, m_index.size() * 2));
+    old.swap(m_index);
+    for (const ListSlot& slot : old) {
+        if (slot.list != nullptr)
+            SlotOf(slot.key1, slot.option1) = slot;
+    }
 }
 
 std::unique_ptr<ItemConstraintList> ConstraintForest::GetConstraintList(int64_t key1,

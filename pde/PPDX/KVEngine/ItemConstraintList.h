@@ -17,6 +17,7 @@ public:
     std::size_t size() const { return m_pairs.size(); }
     bool empty() const { return m_pairs.empty(); }
     void insert(const KVPair& pair) { m_pairs.push_back(pair); }
+    void reserve(std::size_t pairs) { m_pairs.reserve(pairs); }
     KVPair operator[](std::size_t index) const { return m_pairs.at(index); }
     bool Contains(const KVPair& pair) const;
     const std::vector<KVPair>& Pairs() const { return m_pairs; }

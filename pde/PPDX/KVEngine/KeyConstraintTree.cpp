@@ -1,8 +1,24 @@
 #include "KeyConstraintTree.h"
 
+namespace {
+
+// Most lists of real files hold a few pairs to a few dozen: room for the first few at once
+// saves the smallest steps of growth.
+constexpr std::size_t InitialPairs = 8;
+
+} // namespace
+
 void KeyConstraintTree::insert(int64_t option, const KVPair& constrained)
 {
-    m_lists.try_emplace(option, option).first->second.insert(constrained);
+    ListOf(option).insert(constrained);
+}
+
+ItemConstraintList& KeyConstraintTree::ListOf(int64_t option)
+{
+    const auto [at, isNew] = m_lists.try_emplace(option, option);
+    if (isNew)
+        at->second.reserve(InitialPairs);
+    return at->second;
 }
 
 const ItemConstraintList* KeyConstraintTree::Find(int64_t option) const

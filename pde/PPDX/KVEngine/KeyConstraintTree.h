@@ -19,6 +19,8 @@ public:
 
     int64_t Key() const { return m_key; }
     void insert(int64_t option, const KVPair& constrained);
+    // The option's list, made empty when it has none. Lists never move while the tree lives.
+    ItemConstraintList& ListOf(int64_t option);
     // The list of one option, or null.
     const ItemConstraintList* Find(int64_t option) const;
     // The pairs of the option's list, or of every list when option is -1, appended to list.

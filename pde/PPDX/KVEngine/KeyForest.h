@@ -10,7 +10,7 @@ class KVCache;
 class KeyForest
 {
 public:
-    void insert(int64_t key, int64_t option) { m_options[key].push_back(option); }
+    void insert(int64_t key, int64_t option);
     // The key's options, or null when it has none.
     const std::vector<int64_t>* GetItems(int64_t key) const;
     // Every pair, keys in ascending order, into keys (cleared first).

@@ -1,6 +1,7 @@
 #include "PPDX.h"
 
 #include "BoyerMoore.h"
+#include "ByteWords.h"
 #include "FileRef.h"
 #include "MacStatus.h"
 #include "PPDFile.h"
@@ -10,6 +11,7 @@
 #include "TextConverter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -45,16 +47,39 @@ std::size_t Trim(char* text, std::size_t length)
     return length;
 }
 
+// The first double quote or line end from `from` on, or end. PostScript values run for dozens
+// of bytes: eight are looked at at once.
+const char* QuoteOrLineEnd(const char* from, const char* end)
+{
+    for (; ByteWords::Scans && static_cast<std::size_t>(end - from) >= ByteWords::Size;
+         from += ByteWords::Size) {
+        const uint64_t word = ByteWords::Load(from);
+        if (const uint64_t found = ByteWords::Equal(word, '"') | ByteWords::Equal(word, '\n') |
+                                   ByteWords::Equal(word, '\r'))
+            return from + ByteWords::FirstFlagged(found);
+    }
+    while (from < end && *from != '"' && !IsLineEnd(*from))
+        ++from;
+    return from;
+}
+
+// Moves the stream past the byte a GetChar loop stopping at `at` took last, with the status that
+// loop leaves: past `at`, or at the end of the bytes when `at` is there.
+void MovePast(PPDStream& stream, const char* at)
+{
+    if (at == stream.End())
+        stream.Advance(at, /*ranOut=*/true);
+    else
+        stream.Advance(at + 1, /*ranOut=*/false);
+}
+
 // Consumes the current line of a stream up to and including its first double quote; false when
 // the line (or the stream) ends first.
 bool SkipToOpeningQuote(PPDStream& stream)
 {
-    char c;
-    while (stream.GetChar(c) && !IsLineEnd(c)) {
-        if (c == '"')
-            return true;
-    }
-    return false;
+    const char* const at = QuoteOrLineEnd(stream.Position(), stream.End());
+    MovePast(stream, at);
+    return at != stream.End() && *at == '"';
 }
 
 } // namespace
@@ -392,20 +417,20 @@ std::size_t PPDX::GetPostscriptString(PPDStream& stream, char* buffer, std::size
 {
     if (buffer == nullptr || size == 0 || !SkipToOpeningQuote(stream))
         return 0;
-    std::size_t count = 0;
-    char c;
-    bool closed = false;
-    while (stream.GetChar(c) && !IsLineEnd(c)) {
-        if (c == '"') {
-            closed = true;
-            break;
-        }
-        buffer[count++] = c;
-        if (count == size - 1) {
-            buffer[size - 1] = '\n';
-            return size;
-        }
+    const char* const from = stream.Position();
+    const char* const stop = QuoteOrLineEnd(from, stream.End());
+    std::size_t count = static_cast<std::size_t>(stop - from);
+    if (count > 0 && count >= size - 1) {
+        // Full on the value's own line: the rest of the line is left.
+        std::memcpy(buffer, from, size - 1);
+        stream.Advance(from + size - 1, /*ranOut=*/false);
+        buffer[size - 1] = '\n';
+        return size;
     }
+    if (count > 0)
+        std::memcpy(buffer, from, count);
+    const bool closed = stop != stream.End() && *stop == '"';
+    MovePast(stream, stop);
     if (closed) {
         if (count == 0)
             return 0;

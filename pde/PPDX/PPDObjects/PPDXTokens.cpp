@@ -1,7 +1,22 @@
 #include "PPDXTokens.h"
 
+#include "ShortText.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+std::string_view NextKeyword(PPDStream& stream, char (&copied)[kLineSizeLimit])
+{
+    std::string_view inPlace;
+    if (TokenInPlace(stream, Delimiters::MainKeyword, inPlace))
+        return inPlace;
+    std::size_t length = 0;
+    if (!PPDX::NextToken(stream, copied, Delimiters::MainKeyword, /*trim=*/true, length))
+        return std::string_view();
+    return std::string_view(copied, length);
+}
 
 bool NextTokenOnLine(PPDStream& line, char (&token)[kLineSizeLimit],
                      const TokenDelimiters& delimiters)
@@ -33,33 +48,36 @@ bool NextKeywordAndTranslation(PPDStream& line, char (&keyword)[kLineSizeLimit],
 
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit])
 {
-    std::string_view view;
-    return NextBlankSeparated(line, token, view);
+    line.SkipWhiteSpace();
+    std::size_t length = 0;
+    return PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true, length) &&
+           length > 0;
 }
 
 bool NextBlankSeparated(PPDStream& line, char (&token)[kLineSizeLimit], std::string_view& view)
 {
     line.SkipWhiteSpace();
+    if (TokenInPlace(line, Delimiters::Constraint, view))
+        return !view.empty();
     std::size_t length = 0;
     const bool read = PPDX::NextToken(line, token, Delimiters::Constraint, /*trim=*/true, length);
     view = std::string_view(token, length);
     return read && length > 0;
 }
 
-bool IsUIOpener(const char* keyword)
+bool IsUIOpener(std::string_view keyword)
 {
-    const std::string_view name(keyword);
-    return name == "*OpenUI" || name == "*QnOpenUI" || name == "*BeginUI";
+    return SameText(keyword, "*OpenUI") || SameText(keyword, "*QnOpenUI") ||
+           SameText(keyword, "*BeginUI");
 }
 
-bool IsBlockCloser(const char* keyword)
+bool IsBlockCloser(std::string_view keyword)
 {
-    const std::string_view name(keyword);
-    return name == "*CloseUI" || name == "*QnCloseUI" || name == "*CloseUIQuarn" ||
-           name == "*EndUI";
+    return SameText(keyword, "*CloseUI") || SameText(keyword, "*QnCloseUI") ||
+           SameText(keyword, "*CloseUIQuarn") || SameText(keyword, "*EndUI");
 }
 
-bool StartsWith(const char* text, const char* prefix)
+bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }

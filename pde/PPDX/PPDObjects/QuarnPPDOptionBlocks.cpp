@@ -18,6 +18,7 @@
 #include "PPDXRollDown.h"
 #include "PPDXSpecialOption.h"
 #include "PPDXTokens.h"
+#include "ShortText.h"
 #include "UIConstraints.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr char JobNoteGroup[] = "FPQnNotes";
 constexpr char CustomPrintSizeKeyword[] = "*CustomPrintSize";
 constexpr char CustomPrintSizeGroup[] = "FPPaperSource";
 constexpr char MinLengthFlag[] = "MinLength";
+// Room for the options of most popups at once.
+constexpr std::size_t InitialPopupItems = 8;
 
 struct JobNoteFlagName
 {
@@ -116,15 +119,15 @@ int64_t MinimumLength(const char* suffix)
 
 // Statements that never stand inside an option block: one of them before the block's closer
 // ends a block that lacks it.
-bool EndsBlock(const char* keyword)
+bool EndsBlock(std::string_view keyword)
 {
     static constexpr std::string_view Statements[] = {
         "*OpenUI",       "*QnOpenUI",      "*BeginUI",    "*JCLOpenUI",
         "*OpenUIQuarn",  "*%QuarnFlags",   "*OpenGroup",  "*CloseGroup",
         "*OpenSubGroup", "*CloseSubGroup", "*DefaultFont"};
-    const std::string_view name(keyword);
-    return std::any_of(std::begin(Statements), std::end(Statements),
-                       [name](std::string_view statement) { return statement == name; });
+    return std::any_of(
+        std::begin(Statements), std::end(Statements),
+        [keyword](std::string_view statement) { return SameText(statement, keyword); });
 }
 
 const char* WithoutStar(const char* keyword)
@@ -135,34 +138,76 @@ const char* WithoutStar(const char* keyword)
 // Whether a "*Default..." token is the default statement of the block's keyword or of its UI
 // line's keyword. Case is not compared: files write "*DefaultColorMODEL" in the *ColorModel
 // block.
-bool IsDefaultOf(const char* token, const char* keyword, const char* uiKeyword)
+bool IsDefaultOf(std::string_view token, const char* keyword, const char* uiKeyword)
 {
-    const char* name = token + std::strlen("*Default");
-    return strcasecmp(name, WithoutStar(keyword)) == 0 ||
-           (uiKeyword != nullptr && strcasecmp(name, WithoutStar(uiKeyword)) == 0);
+    const std::string_view name = token.substr(std::strlen("*Default"));
+    const auto sameName = [name](const char* other) {
+        return name.size() == std::strlen(other) &&
+               strncasecmp(name.data(), other, name.size()) == 0;
+    };
+    return sameName(WithoutStar(keyword)) ||
+           (uiKeyword != nullptr && sameName(WithoutStar(uiKeyword)));
 }
 
 // Whether the first token of a line inside an option block is one of the block's statements:
 // its closer, its order dependency, a default, a query, "*End" or an option statement.
-bool IsBlockStatement(const char* token, const char* keyword, const char* uiKeyword)
+bool IsBlockStatement(std::string_view token, const char* keyword, const char* uiKeyword)
 {
-    const std::string_view name(token);
-    return IsBlockCloser(token) || name == "*OrderDependency" || StartsWith(token, "*Default") ||
-           name == "*End" || std::strchr(token, '?') != nullptr || StartsWith(token, keyword) ||
+    return IsBlockCloser(token) || SameText(token, "*OrderDependency") ||
+           StartsWith(token, "*Default") || SameText(token, "*End") ||
+           token.find('?') != std::string_view::npos || StartsWith(token, keyword) ||
            (uiKeyword != nullptr && StartsWith(token, uiKeyword));
 }
 
-// The parts of an option token "keyword option[/translation]".
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A loop, not memcpy: the compiler makes a bounded memcpy a string instruction, which is slow
+// to start for the few bytes of an option or translation.
+void CopyText(std::string_view text, char (&buffer)[kLineSizeLimit])
+{
+    const std::size_t length = std::min(text.size(), kLineSizeLimit - 1);
+    for (std::size_t at = 0; at < length; ++at)
+        buffer[at] = text[at];
+    buffer[length] = '\0';
+}
+
+// The parts of an option token "keyword option[/translation]" of a line of an option block,
+// which holds no colon, line end or NUL: the keyword up to the first blank or tab, the option
+// up to a slash, the translation after it, each trimmed, as the tokenizer's passes would split
+// it: an option of blanks only is none, and a slash with bytes after it gives a translation.
 struct OptionToken
 {
-    explicit OptionToken(const char* token)
+    explicit OptionToken(std::string_view token)
     {
-        PPDStream parts(token, std::strlen(token));
-        char keyword[kLineSizeLimit];
-        PPDX::NextToken(parts, keyword, Delimiters::MainKeyword, true);
-        hasOption =
-            PPDX::NextToken(parts, option, Delimiters::OptionKeyword, true) && option[0] != '\0';
-        hasTranslation = PPDX::NextToken(parts, translation, Delimiters::TranslationString, true);
+        option[0] = '\0';
+        translation[0] = '\0';
+        std::size_t blank = 0;
+        while (blank < token.size() && !IsBlank(token[blank]))
+            ++blank;
+        if (blank == token.size())
+            return;
+        const std::string_view rest = token.substr(blank + 1);
+        const std::size_t slash = rest.find('/');
+        const std::string_view optionPart = rest.substr(0, slash);
+        CopyText(Trimmed(optionPart), option);
+        hasOption = !optionPart.empty() && option[0] != '\0';
+        if (slash == std::string_view::npos)
+            return;
+        const std::string_view translationPart = rest.substr(slash + 1);
+        CopyText(Trimmed(translationPart), translation);
+        hasTranslation = !translationPart.empty();
     }
 
     char option[kLineSizeLimit];
@@ -170,6 +215,25 @@ struct OptionToken
     bool hasOption = false;
     bool hasTranslation = false;
 };
+
+// The first token of a line of an option block that starts with a statement keyword: up to the
+// first colon, without the blanks before it. The line moves past the colon as the tokenizer
+// moves it.
+std::string_view FirstBlockToken(PPDStream& line)
+{
+    const char* const from = line.Position();
+    const std::size_t available = static_cast<std::size_t>(line.End() - from);
+    const auto* colon = static_cast<const char*>(std::memchr(from, ':', available));
+    std::string_view token(from,
+                           colon != nullptr ? static_cast<std::size_t>(colon - from) : available);
+    if (colon != nullptr)
+        line.Advance(colon + 1, /*ranOut=*/false);
+    else
+        line.Advance(line.End(), /*ranOut=*/available < kLineSizeLimit - 1);
+    while (!token.empty() && IsBlank(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
 
 int64_t LeadingInteger(const char* text)
 {
@@ -234,21 +298,29 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
             return BlockEnd::Unclosed;
         PPDStream line(text, CurrentStream()->LastLineLength());
         PPDStream statement(line);
-        char keyword[kLineSizeLimit];
-        std::size_t length = 0;
-        if (NextToken(statement, keyword, Delimiters::MainKeyword, true, length) && length > 0 &&
-            !IsBlockStatement(keyword, block.keyword, block.uiKeyword)) {
-            if (ParseResult other = Dispatch(statement, std::string_view(keyword, length)))
+        char copied[kLineSizeLimit];
+        const std::string_view keyword = NextKeyword(statement, copied);
+        const bool named = !keyword.empty();
+        if (named && !IsBlockStatement(keyword, block.keyword, block.uiKeyword)) {
+            // The line is not read again: a keyword that stands in it is ended in place.
+            if (keyword.data() == text)
+                text[keyword.size()] = '\0';
+            if (ParseResult other = Dispatch(statement, keyword))
                 m_errors->Add(std::move(other));
             continue;
         }
+        // The first token is the keyword's statement, taken from where it stands; the rest of
+        // the line goes through the tokenizer.
         char token[kLineSizeLimit];
-        while (NextTokenOnLine(line, token, Delimiters::TranslationString)) {
-            if (IsBlockCloser(token))
+        std::string_view next = named ? FirstBlockToken(line) : std::string_view();
+        while (!next.empty() || NextTokenOnLine(line, token, Delimiters::TranslationString)) {
+            const std::string_view current = next.empty() ? std::string_view(token) : next;
+            next = std::string_view();
+            if (IsBlockCloser(current))
                 return BlockEnd::Closed;
-            if (std::strcmp(token, "*OrderDependency") == 0)
+            if (SameText(current, "*OrderDependency"))
                 continue;
-            error = visit(static_cast<const char*>(token), line);
+            error = visit(current, line);
             if (error)
                 return BlockEnd::Stopped;
         }
@@ -259,9 +331,12 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
 // Only the next line's first token is looked at.
 bool QuarnPPD::NextLineEndsBlock()
 {
-    PPDStream lookAhead(*CurrentStream());
-    char keyword[kLineSizeLimit];
-    return NextToken(lookAhead, keyword, Delimiters::MainKeyword, true) && EndsBlock(keyword);
+    const char* const from = CurrentStream()->Position();
+    const std::size_t available =
+        std::min(static_cast<std::size_t>(CurrentStream()->End() - from), kLineSizeLimit);
+    // The tokenizer's keyword as far as any statement reaches: up to a delimiter, a line end or
+    // a NUL.
+    return EndsBlock(std::string_view(from, StopAt(from, available, Delimiters::MainKeyword)));
 }
 
 bool QuarnPPD::NextLineReopens(const char* option)
@@ -283,14 +358,15 @@ QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFS
                                                   bool multiple)
 {
     PopupItems items;
+    items.reserve(InitialPopupItems);
     CString defaultOption;
     bool hasDefault = false;
-    auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
+    auto visit = [&](std::string_view token, PPDStream& line) -> ParseResult {
         if (StartsWith(token, "*Default")) {
             // "*DefaultKeyword: option", or "*Default: *Keyword/option" naming this block; the
             // default of any other keyword is another statement's.
             char value[kLineSizeLimit];
-            const bool named = std::strcmp(token, "*Default") != 0;
+            const bool named = token != "*Default";
             if (named && !IsDefaultOf(token, block.keyword, block.uiKeyword))
                 return nullptr;
             if (!named && (!NextToken(line, value, Delimiters::OptionKeyword, true) ||
@@ -349,7 +425,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseBooleanControl(ControlBlock& block, const C
     PPDXBooleanControl::Side falseSide;
     bool hasDefault = false;
     bool defaultState = false;
-    auto visit = [&](const char* token, PPDStream& line) -> ParseResult {
+    auto visit = [&](std::string_view token, PPDStream& line) -> ParseResult {
         if (StartsWith(token, "*Default")) {
             char value[kLineSizeLimit];
             if (!IsDefaultOf(token, block.keyword, block.uiKeyword))

@@ -18,6 +18,7 @@
 #include "PPDXScrollPane.h"
 #include "PPDXShortcuts.h"
 #include "PPDXTokens.h"
+#include "ShortText.h"
 #include "TextConverter.h"
 #include "UIConstraints.h"
 
@@ -84,18 +85,20 @@ QuarnPPD::ParseResult QuarnPPD::TestPPDFile(PPDFileStream& stream)
 void QuarnPPD::ParseLines(PPDFileStream& stream)
 {
     char line[kLineSizeLimit];
+    char copied[kLineSizeLimit];
     while (stream.GetLine(line)) {
         PPDStream lineStream(line, stream.LastLineLength());
-        char keyword[kLineSizeLimit];
-        std::size_t length = 0;
-        if (!NextToken(lineStream, keyword, Delimiters::MainKeyword, /*trim=*/true, length) ||
-            length == 0)
+        const std::string_view keyword = NextKeyword(lineStream, copied);
+        if (keyword.empty())
             continue;
+        // The line is not read again: a keyword that stands in it is ended in place.
+        if (keyword.data() == line)
+            line[keyword.size()] = '\0';
         ParseResult error;
         try {
-            error = Dispatch(lineStream, std::string_view(keyword, length));
+            error = Dispatch(lineStream, keyword);
         } catch (const std::bad_alloc&) {
-            error = Error(PPDErr_OutOfMemory, keyword, /*fatal=*/true);
+            error = Error(PPDErr_OutOfMemory, keyword.data(), /*fatal=*/true);
         }
         if (!error)
             continue;
@@ -128,7 +131,7 @@ QuarnPPD::ParseResult QuarnPPD::Dispatch(PPDStream& line, std::string_view keywo
         {"*%QuarnUIRequires", &QuarnPPD::ParseRequires},
     };
     for (const Entry& entry : entries) {
-        if (entry.keyword == keyword)
+        if (SameText(entry.keyword, keyword))
             return (this->*entry.handler)(line);
     }
     return ParsePSKeywords(line, keyword.data());

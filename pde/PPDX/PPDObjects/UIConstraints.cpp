@@ -25,8 +25,14 @@ void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
 void UIConstraints::Add(std::string_view key1, std::string_view option1, std::string_view key2,
                         std::string_view option2, bool requiresEntry)
 {
-    const PendingEntry entry{m_strings.Intern(key1), m_strings.Intern(option1),
-                             m_strings.Intern(key2), m_strings.Intern(option2), requiresEntry};
+    // Files write an entry and its reverse one after the other, and runs of entries share
+    // texts: each text is tried against the last entry's texts of both sides first.
+    const PendingEntry& last = m_lastEntry;
+    const PendingEntry entry{m_strings.Intern(key1, last.key1, last.key2),
+                             m_strings.Intern(option1, last.option1, last.option2),
+                             m_strings.Intern(key2, last.key2, last.key1),
+                             m_strings.Intern(option2, last.option2, last.option1), requiresEntry};
+    m_lastEntry = entry;
     Enter(entry, !option1.empty() && !option2.empty());
 }
 

@@ -76,4 +76,5 @@ private:
     std::unordered_map<int64_t, std::size_t> m_currentAt; // each key's position in m_current
     KeyForest m_keys;
     std::vector<PendingEntry> m_pending;
+    PendingEntry m_lastEntry{-1, -1, -1, -1, false}; // the ids of the last Add of texts
 };

@@ -1,6 +1,11 @@
 #include "PPDStream.h"
 
+#include "ByteWords.h"
+
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -9,17 +14,55 @@ bool IsLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-// The first line end among length bytes, or the byte after them.
-const char* LineEnd(const char* text, std::size_t length)
+// The first line end among length bytes, or the byte after them; nul gets the first NUL before
+// it, or null. Lines are short: one pass over them, sixteen or eight bytes at a time, beats a
+// call per kind of byte.
+const char* LineEnd(const char* text, std::size_t length, const char*& nul)
 {
-    if (length == 0)
-        return text;
-    const auto* feed = static_cast<const char*>(std::memchr(text, '\n', length));
-    const std::size_t beforeFeed = feed != nullptr ? static_cast<std::size_t>(feed - text) : length;
-    const auto* carriageReturn = static_cast<const char*>(std::memchr(text, '\r', beforeFeed));
-    if (carriageReturn != nullptr)
-        return carriageReturn;
-    return text + beforeFeed;
+    const char* const end = text + length;
+    const char* at = text;
+    nul = nullptr;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (static_cast<std::size_t>(end - at) >= sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i ends =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, carriageReturn));
+        const int found = _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(bytes, zero)));
+        if (found == 0) {
+            at += sizeof(__m128i);
+            continue;
+        }
+        at += __builtin_ctz(static_cast<unsigned>(found));
+        if (IsLineEnd(*at))
+            return at;
+        if (nul == nullptr)
+            nul = at;
+        ++at;
+    }
+#endif
+    while (ByteWords::Scans && static_cast<std::size_t>(end - at) >= ByteWords::Size) {
+        const uint64_t word = ByteWords::Load(at);
+        const uint64_t ends = ByteWords::Equal(word, '\n') | ByteWords::Equal(word, '\r');
+        const uint64_t found = ends | ByteWords::Below(word, 1);
+        if (found == 0) {
+            at += ByteWords::Size;
+            continue;
+        }
+        at += ByteWords::FirstFlagged(found);
+        if (IsLineEnd(*at))
+            return at;
+        if (nul == nullptr)
+            nul = at;
+        ++at;
+    }
+    for (; at < end && !IsLineEnd(*at); ++at) {
+        if (*at == '\0' && nul == nullptr)
+            nul = at;
+    }
+    return at;
 }
 
 } // namespace
@@ -40,12 +83,6 @@ void PPDStream::Setup(const char* data, std::size_t length)
     m_status = StatusGood;
 }
 
-void PPDStream::SkipWhiteSpace()
-{
-    while (m_current < m_end && (*m_current == ' ' || *m_current == '\t'))
-        ++m_current;
-}
-
 bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
 {
     line[0] = '\0';
@@ -55,12 +92,11 @@ bool PPDStream::GetLine(char (&line)[kLineSizeLimit])
         return false;
     const std::size_t available = static_cast<std::size_t>(m_end - m_current);
     const std::size_t length = available < kLineSizeLimit - 1 ? available : kLineSizeLimit - 1;
-    const char* at = LineEnd(m_current, length);
+    const char* nul = nullptr;
+    const char* at = LineEnd(m_current, length, nul);
     const std::size_t stored = static_cast<std::size_t>(at - m_current);
     if (stored > 0) {
         std::memcpy(line, m_current, stored);
-        // Measured in the source bytes: the copy was just written.
-        const auto* nul = static_cast<const char*>(std::memchr(m_current, '\0', stored));
         m_lastLineLength = nul != nullptr ? static_cast<std::size_t>(nul - m_current) : stored;
     }
     line[stored] = '\0';

@@ -40,7 +40,11 @@ public:
     }
     // The next byte (0-255) without consuming it, or -1 at the end.
     int PeekChar() const { return m_current < m_end ? static_cast<unsigned char>(*m_current) : -1; }
-    void SkipWhiteSpace();
+    void SkipWhiteSpace()
+    {
+        while (m_current < m_end && (*m_current == ' ' || *m_current == '\t'))
+            ++m_current;
+    }
 
     // The unread bytes, for scanners that take many at once; Advance moves past what they took.
     const char* Position() const { return m_current; }
