@@ -17,6 +17,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -233,7 +234,9 @@ bool QnControlInfo::IsInstallableInfoControl(const std::wstring& keyword) const
 
 bool QnControlInfo::IsInstallableInfoControl(const QnSettingControl* control)
 {
-    return control != nullptr && control->GetGroupKeyword() == InstallableOptionsGroup;
+    // Compared as a view: a group keyword of another length is told apart by its length alone.
+    return control != nullptr &&
+           std::wstring_view(control->GetGroupKeyword()) == InstallableOptionsGroup;
 }
 
 bool QnControlInfo::IsCorvane() const
