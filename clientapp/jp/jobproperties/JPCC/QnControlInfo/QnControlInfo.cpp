@@ -234,9 +234,9 @@ bool QnControlInfo::IsInstallableInfoControl(const std::wstring& keyword) const
 
 bool QnControlInfo::IsInstallableInfoControl(const QnSettingControl* control)
 {
-    // Compared as a view: a group keyword of another length is told apart by its length alone.
-    return control != nullptr &&
-           std::wstring_view(control->GetGroupKeyword()) == InstallableOptionsGroup;
+    // Compared as views: a group keyword of another length is told apart by its length alone.
+    static const std::wstring_view installable(InstallableOptionsGroup);
+    return control != nullptr && std::wstring_view(control->GetGroupKeyword()) == installable;
 }
 
 bool QnControlInfo::IsCorvane() const

@@ -1,6 +1,7 @@
 #include "QnMultiJobInfo.h"
 
 #include "QnControlInfo.h"
+#include "QnGroupControl.h"
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnSettingControl.h"
@@ -9,6 +10,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -160,23 +162,38 @@ void QnMultiJobInfo::SetPositionsTogether(int32_t firstJob, std::size_t begin, s
                                           bool asDefault,
                                           std::vector<std::vector<std::size_t>>& alone)
 {
+    // Each list's controls are found walking the list, whose keys are read in their order; the
+    // positions are then set with the controls found (setting a control for its job alone
+    // changes no control of the store).
+    std::vector<std::vector<QnSettingControl*>> controls(end - begin);
     std::size_t longest = 0;
-    for (std::size_t offset = begin; offset < end; ++offset)
-        longest = std::max(longest, settings[offset].size());
+    for (std::size_t offset = begin; offset < end; ++offset) {
+        const std::vector<KeyValue>& list = settings[offset];
+        std::vector<QnSettingControl*>& found = controls[offset - begin];
+        found.reserve(list.size());
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            QnSettingControl* control = FindSettingControl(position, list[position]);
+            if (control != nullptr && !control->IsSetForJobAlone()) {
+                alone[offset - begin].push_back(position);
+                control = nullptr;
+            }
+            found.push_back(control);
+        }
+        longest = std::max(longest, list.size());
+    }
+    const uint64_t storeVersion = m_pModel->GetGroupControl().GetVersion();
     for (std::size_t position = 0; position < longest; ++position) {
         for (std::size_t offset = begin; offset < end; ++offset) {
-            const std::vector<KeyValue>& list = settings[offset];
-            if (position >= list.size())
-                continue;
-            QnSettingControl* control = FindSettingControl(position, list[position]);
-            if (control == nullptr)
-                continue;
-            if (control->IsSetForJobAlone())
-                SetJobPair(*control, JobAt(firstJob, offset), list[position].value, asDefault);
-            else
-                alone[offset - begin].push_back(position);
+            const std::vector<QnSettingControl*>& found = controls[offset - begin];
+            if (position < found.size() && found[position] != nullptr) {
+                SetJobPair(*found[position], JobAt(firstJob, offset),
+                           settings[offset][position].value, asDefault);
+            }
         }
     }
+    assert(storeVersion == m_pModel->GetGroupControl().GetVersion() &&
+           "setting a job's value for the job alone changed the store's controls");
+    (void)storeVersion;
 }
 
 int32_t QnMultiJobInfo::SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
