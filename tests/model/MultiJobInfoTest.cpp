@@ -1,7 +1,9 @@
 #include "MixedMediaFeatureFixture.h"
+#include "QnGroupControl.h"
 #include "QnMixedMediaSettings.h"
 #include "QnMultiJobInfo.h"
 #include "QnNoteControl.h"
+#include "QnPageRangeControl.h"
 #include "QnUnknownSetting.h"
 
 #include "../core/ScopedLocale.h"
@@ -37,6 +39,74 @@ protected:
             MakeFeature();
         CreateSelectedJobs(count);
         return *model->GetMultiJobInfo();
+    }
+
+    // Three jobs' lists set together, with jobs loaded (constraints checked) or none: the later of
+    // two pairs of a control wins, other orders and unknown keys are taken, typed page ranges
+    // become options in the jobs' order, and a job past the model's is passed over.
+    void SetTogetherAndCheck(bool loaded)
+    {
+        QnOptionControl* source = model->FindOptionControl(L"*QnPageRange");
+        ASSERT_EQ(model->GetGroupControl().ReplaceControl(
+                      source, std::make_unique<QnPageRangeControl>(*source)),
+                  kModelResultOk);
+        QnMultiJobInfo& jobs = Jobs(3);
+        if (!loaded)
+            model->SetSelectedJobs({});
+        const std::vector<Pairs> lists = {
+            {{L"*QnPageRange", L"5-6"}, {L"*Collate", L"True"}, {L"*Duplex", L"None"}},
+            {{L"*Collate", L"False"}, {L"*Duplex", L"DuplexNoTumble"}, {L"*QnPageRange", L"1-2"}},
+            {{L"*Duplex", L"None"},
+             {L"*QnPageRange", L"3-4"},
+             {L"*Staple", L"On"},
+             {L"*Collate", L"True"},
+             {L"*Collate", L"False"}},
+        };
+        const std::vector<Pairs> mixedMedia = {
+            {}, {{L"PageRange", L"2-3"}, {L"*MediaType", L"Glossy"}}, {}};
+        EXPECT_EQ(jobs.SetJobsSettings(0, lists, mixedMedia, /*asDefault=*/true), kModelResultOk);
+
+        struct Expected
+        {
+            const wchar_t* collate;
+            const wchar_t* duplex;
+            const wchar_t* range;
+        };
+        const Expected expected[] = {{L"True", L"None", L"5-6"},
+                                     {L"False", L"DuplexNoTumble", L"1-2"},
+                                     {L"False", L"None", L"3-4"}};
+        for (int32_t job = 0; job < 3; ++job) {
+            SCOPED_TRACE(job);
+            const Expected& e = expected[job];
+            for (const KeyValue& want :
+                 {KeyValue(L"*Collate", e.collate), KeyValue(L"*Duplex", e.duplex),
+                  KeyValue(L"*QnPageRange", e.range)}) {
+                KeyValue setting(want.key, L"");
+                KeyValue defaultSetting(want.key, L"");
+                EXPECT_EQ(model->GetJobControlSetting(job, setting), kModelResultOk);
+                EXPECT_EQ(model->GetJobControlDefaultSetting(job, defaultSetting), kModelResultOk);
+                EXPECT_EQ(setting, want);
+                EXPECT_EQ(defaultSetting, want);
+            }
+            const bool inUse = job == 1;
+            EXPECT_EQ(model->GetMixedMediaInfo()->GetSettings().HasSettings(job), inUse);
+        }
+        std::vector<CStdStr<wchar_t>> ranges;
+        model->FindOptionControl(L"*QnPageRange")->GetOptionKeys(ranges);
+        EXPECT_EQ(ranges,
+                  (std::vector<CStdStr<wchar_t>>{L"All", L"Range", L"5-6", L"1-2", L"3-4"}));
+
+        EXPECT_EQ(jobs.SetJobsSettings(2,
+                                       {{{L"*Duplex", L"DuplexNoTumble"}}, {{L"*Duplex", L"None"}}},
+                                       {{}, {}}, /*asDefault=*/false),
+                  kModelResultFailed);
+        KeyValue duplex(L"*Duplex", L"");
+        EXPECT_EQ(model->GetJobControlSetting(2, duplex), kModelResultOk);
+        EXPECT_EQ(duplex.value, L"DuplexNoTumble");
+        EXPECT_EQ(jobs.SetJobsSettings(0, {{{L"*Duplex", L"DuplexNoTumble"}}}, {}, false),
+                  kModelResultFailed);
+        EXPECT_EQ(model->GetJobControlSetting(0, duplex), kModelResultOk);
+        EXPECT_EQ(duplex.value, L"None");
     }
 
     Pairs Settings(QnMultiJobInfo& jobs, int32_t job, bool changedOnly, Pairs* mixedMedia = nullptr)
@@ -139,6 +209,59 @@ TEST_F(MultiJobInfoTest, JobsListingKeysInOtherOrdersKeepTheirOwnValues)
         EXPECT_EQ(setting(job, L"*Duplex"), expected[job].second) << "job " << job;
     }
     EXPECT_EQ(setting(3, L"*Staple"), L"Off");
+}
+
+TEST_F(MultiJobInfoTest, JobsSetTogetherWhileNoneIsLoadedHoldWhatEachSetAloneHolds)
+{
+    SetTogetherAndCheck(/*loaded=*/false);
+}
+
+TEST_F(MultiJobInfoTest, JobsSetTogetherWhileJobsAreLoadedHoldWhatEachSetAloneHolds)
+{
+    SetTogetherAndCheck(/*loaded=*/true);
+}
+
+// Jobs read together give each job's list as reading it alone does, with and without
+// `changedOnly`; a job outside the model's gets nothing and makes the result a failure.
+TEST_F(MultiJobInfoTest, JobsReadTogetherGiveWhatEachReadAloneGives)
+{
+    QnMultiJobInfo& jobs = Jobs(3);
+    const std::vector<Pairs> loaded = {
+        {{L"*PageSize", L"A4"}, {L"*Collate", L"True"}, {L"*QnRIPBooklet", L"Saddle"}},
+        {{L"*PageSize", L"CustomPageSize0"},
+         {L"*QnCustomPageSizeWidth", L"50050"},
+         {L"*QnCustomPageSizeHeight", L"70000"},
+         {L"*Duplex", L"None"}},
+        {{L"*PageSize", L"Letter"}, {L"*QnBookCoverSize", L"8.5 x 11"}},
+    };
+    const std::vector<Pairs> mixedMedia = {{}, {}, {{L"PageRange", L"2-3"}}};
+    for (int32_t job = 0; job < 3; ++job)
+        ASSERT_EQ(jobs.SetJobSettings(job, loaded[job], mixedMedia[job], true), kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(1, {{L"*Duplex", L"DuplexNoTumble"}}, {}, false), kModelResultOk);
+
+    for (bool changedOnly : {false, true}) {
+        SCOPED_TRACE(changedOnly);
+        std::vector<Pairs> alone(3), aloneMixedMedia(3);
+        for (int32_t job = 0; job < 3; ++job)
+            alone[job] = Settings(jobs, job, changedOnly, &aloneMixedMedia[job]);
+        std::vector<Pairs> together(3), togetherMixedMedia(3);
+        EXPECT_EQ(jobs.GetJobsSettings(0, together, togetherMixedMedia, changedOnly),
+                  kModelResultOk);
+        EXPECT_EQ(together, alone);
+        EXPECT_EQ(togetherMixedMedia, aloneMixedMedia);
+
+        std::vector<Pairs> shifted(3), shiftedMixedMedia(3);
+        EXPECT_EQ(jobs.GetJobsSettings(1, shifted, shiftedMixedMedia, changedOnly),
+                  kModelResultFailed);
+        EXPECT_EQ(shifted, (std::vector<Pairs>{alone[1], alone[2], {}}));
+        std::vector<Pairs> before(2), beforeMixedMedia(2);
+        EXPECT_EQ(jobs.GetJobsSettings(-1, before, beforeMixedMedia, changedOnly),
+                  kModelResultFailed);
+        EXPECT_EQ(before, (std::vector<Pairs>{{}, alone[0]}));
+    }
+    std::vector<Pairs> unmatched(2), oneMixedMedia(1);
+    EXPECT_EQ(jobs.GetJobsSettings(0, unmatched, oneMixedMedia, false), kModelResultFailed);
+    EXPECT_EQ(unmatched, std::vector<Pairs>(2));
 }
 
 TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)

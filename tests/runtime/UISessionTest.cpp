@@ -243,6 +243,50 @@ TEST_F(UISession, SavesTheChangedSettingsOnOK)
     }
 }
 
+// A session of more jobs than the model takes in or gives back at a time: every job is loaded
+// into its own place and saved from it, the last, partly filled group of jobs included.
+TEST_F(UISession, LoadsAndSavesEachOfManyJobsInItsPlace)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    constexpr int32_t JobCount = 37;
+    const wchar_t* const duplex[] = {L"None", L"DuplexNoTumble"};
+    const wchar_t* const sizes[] = {L"A4", L"Letter"};
+    std::vector<std::wstring> ids;
+    for (int32_t job = 0; job < JobCount; ++job)
+        ids.push_back(std::to_wstring(job));
+    for (int32_t job = 0; job < JobCount; ++job) {
+        server.AddJob(0,
+                      &HostList{{L"ID", ids[job].c_str()},
+                                {L"Duplex", duplex[job % 2]},
+                                {L"PageSize", sizes[job / 3 % 2]}},
+                      nullptr);
+    }
+    FakeWindowFactory windows({[&](int32_t id, bool&) {
+        QnControlInfo& model = *control.GetUISession(id)->GetControlInfo();
+        for (int32_t job = 0; job < JobCount; ++job) {
+            SCOPED_TRACE(job);
+            KeyValue pageSize(L"*PageSize", L"");
+            EXPECT_EQ(model.GetJobControlSetting(job, pageSize), kModelResultOk);
+            EXPECT_EQ(pageSize.value, sizes[job / 3 % 2]);
+            KeyValue turned(L"*Duplex", duplex[(job + 1) % 2]);
+            EXPECT_EQ(model.SetJobControlSetting(job, turned), kModelResultOk);
+        }
+        return JPUIWindow::CommandOK;
+    }});
+    EXPECT_EQ(Run(Open(1)), 0);
+    ASSERT_EQ(server.GetJobCount(), JobCount);
+    for (int32_t job = 0; job < JobCount; ++job) {
+        SCOPED_TRACE(job);
+        const PairList saved = Pairs(SettingsOf(server, job));
+        EXPECT_NE(std::find(saved.begin(), saved.end(),
+                            PairList::value_type(L"*Duplex", duplex[(job + 1) % 2])),
+                  saved.end());
+        EXPECT_EQ(std::find_if(saved.begin(), saved.end(),
+                               [](const auto& pair) { return pair.first == L"*PageSize"; }),
+                  saved.end()); // unchanged, so not saved by this window
+    }
+}
+
 TEST_F(UISession, PrintsOnlyPrintableJobsAndSavesEverySelectedOne)
 {
     FakeHost& host = HostOf({Device(L"lx6000")});

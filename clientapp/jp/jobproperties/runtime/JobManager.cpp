@@ -60,6 +60,12 @@ CStdStr<wchar_t> DocumentSizeOf(const std::vector<KeyValue>& attributes)
     return size;
 }
 
+// SetJobsProperites writes and SaveJobs reads this many jobs' settings together, control by
+// control: each control's per-job lists are met while they are in cache, and the lists of so many
+// jobs are small.
+constexpr int32_t JobsSetTogether = 16;
+constexpr int32_t JobsReadTogether = 32;
+
 } // namespace
 
 // The server's defaults as a job's list starts from them, with the position of each key's first
@@ -347,12 +353,40 @@ void JobManager::SetJobsData(const std::vector<KeyValue>& serverDefaults)
 int32_t JobManager::SetJobsProperites(const std::vector<KeyValue>& serverDefaults)
 {
     const ServerDefaults defaults(serverDefaults, m_uiType);
-    for (int32_t index = 0; index < GetJobCount(); ++index) {
-        SetJobPropertiesToUI(*m_jobs[static_cast<std::size_t>(index)], index, defaults);
-        m_jobIndexes.push_back(index);
+    // The driver's and the virtual printer's steps after a job change the model beyond the
+    // job's entries, before the next job's list is made.
+    const bool oneByOne = m_uiType == JPUITypeDriver || m_uiType == JPUITypeVirtualPrinter;
+    const int32_t together = oneByOne ? 1 : JobsSetTogether;
+    std::vector<std::vector<KeyValue>> settings, mixedMedia;
+    for (int32_t first = 0; first < GetJobCount(); first += together) {
+        const int32_t count = std::min(together, GetJobCount() - first);
+        if (oneByOne) {
+            SetJobPropertiesToUI(*m_jobs[static_cast<std::size_t>(first)], first, defaults);
+        } else {
+            settings.resize(static_cast<std::size_t>(count));
+            mixedMedia.resize(static_cast<std::size_t>(count));
+            SetJobsPropertiesToUI(first, settings, mixedMedia, defaults);
+        }
+        for (int32_t index = first; index < first + count; ++index)
+            m_jobIndexes.push_back(index);
     }
     m_pControlInfo->SetJobSelected(m_jobIndexes);
     return kModelResultOk;
+}
+
+void JobManager::SetJobsPropertiesToUI(int32_t first, std::vector<std::vector<KeyValue>>& settings,
+                                       std::vector<std::vector<KeyValue>>& mixedMedia,
+                                       const ServerDefaults& defaults)
+{
+    for (std::size_t offset = 0; offset < settings.size(); ++offset) {
+        m_spareList = std::move(settings[offset]);
+        settings[offset].clear();
+        mixedMedia[offset].clear();
+        GetJobUISettings(m_jobs[static_cast<std::size_t>(first) + offset].get(), settings[offset],
+                         mixedMedia[offset], defaults);
+    }
+    m_pControlInfo->SetJobsProperties(first, settings, mixedMedia,
+                                      /*alsoDefaults=*/m_uiType != JPUITypeDriver);
 }
 
 void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index,
@@ -570,9 +604,15 @@ void JobManager::SetJobsControlsEnabled()
 void JobManager::GetJobPropertiesFromUI(int32_t index, std::vector<KeyValue>& settings,
                                         bool changedOnly)
 {
-    QnControlInfo& model = *m_pControlInfo;
     std::vector<KeyValue> mixedMedia;
-    model.GetJobProperties(index, settings, mixedMedia, changedOnly);
+    m_pControlInfo->GetJobProperties(index, settings, mixedMedia, changedOnly);
+    FinishPropertiesFromUI(settings, mixedMedia);
+}
+
+void JobManager::FinishPropertiesFromUI(std::vector<KeyValue>& settings,
+                                        std::vector<KeyValue>& mixedMedia) const
+{
+    const QnControlInfo& model = *m_pControlInfo;
     model.ConvertJobPropertiesFromUI(settings, mixedMedia,
                                      /*fixRange=*/m_uiType == JPUITypeMixedMedia);
     settings.insert(settings.end(), mixedMedia.begin(), mixedMedia.end());
@@ -598,10 +638,18 @@ void JobManager::GetJobPropertiesFromUI(int32_t index, std::vector<KeyValue>& se
 
 void JobManager::SaveJobs(bool changedOnly)
 {
-    for (int32_t index = 0; index < GetJobCount(); ++index) {
-        std::vector<KeyValue> settings;
-        GetJobPropertiesFromUI(index, settings, changedOnly);
-        m_jobs[static_cast<std::size_t>(index)]->m_settings = std::move(settings);
+    std::vector<std::vector<KeyValue>> settings, mixedMedia;
+    for (int32_t first = 0; first < GetJobCount(); first += JobsReadTogether) {
+        const auto count =
+            static_cast<std::size_t>(std::min(JobsReadTogether, GetJobCount() - first));
+        settings.assign(count, {});
+        mixedMedia.assign(count, {});
+        (void)m_pControlInfo->GetJobsProperties(first, settings, mixedMedia, changedOnly);
+        for (std::size_t offset = 0; offset < count; ++offset) {
+            FinishPropertiesFromUI(settings[offset], mixedMedia[offset]);
+            m_jobs[static_cast<std::size_t>(first) + offset]->m_settings =
+                std::move(settings[offset]);
+        }
     }
 }
 

@@ -115,6 +115,11 @@ private:
     template <typename Flag> void GetJobsFlags(std::vector<bool>& flags, Flag flag) const;
     // As the public forms, over defaults indexed once for every job.
     void SetJobPropertiesToUI(JPJob& job, int32_t index, const ServerDefaults& defaults);
+    // SetJobPropertiesToUI for the jobs from `first` on, one for each list of `settings` (whose
+    // strings' room it reuses): every job's list is made, then the model takes them together.
+    void SetJobsPropertiesToUI(int32_t first, std::vector<std::vector<KeyValue>>& settings,
+                               std::vector<std::vector<KeyValue>>& mixedMedia,
+                               const ServerDefaults& defaults);
     void GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
                           std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults);
     void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
@@ -125,6 +130,9 @@ private:
     // GetJobSettings' pairs of the keys the model knows, in their stored form.
     void ReduceSettings(const std::vector<KeyValue>& attributes,
                         std::vector<KeyValue>& reduced) const;
+    // GetJobPropertiesFromUI's work on the lists the model gave for the job.
+    void FinishPropertiesFromUI(std::vector<KeyValue>& settings,
+                                std::vector<KeyValue>& mixedMedia) const;
 
     QnControlInfo* m_pControlInfo; // the session's model; not owned
     JP_UI_TYPE m_uiType;

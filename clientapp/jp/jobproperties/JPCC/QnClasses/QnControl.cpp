@@ -108,7 +108,7 @@ bool QnControl::Enabled() const
     return m_enabled;
 }
 
-bool QnControl::HasFlags(const std::wstring& flag) const
+bool QnControl::HasFlags(std::wstring_view flag) const
 {
     if (flag.empty())
         return false;

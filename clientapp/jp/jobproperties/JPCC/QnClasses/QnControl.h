@@ -5,6 +5,7 @@
 #include "QnModelTypes.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class QnControlInfo;
@@ -45,7 +46,7 @@ public:
     virtual bool Enabled() const;
 
     // Whether `flag` is a whole item of the '|'-separated flags, blanks around items ignored.
-    bool HasFlags(const std::wstring& flag) const;
+    bool HasFlags(std::wstring_view flag) const;
     // Appends "|flag"; an empty flag is ignored.
     void AddFlags(const std::wstring& flag);
 

@@ -263,7 +263,7 @@ int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
         return kModelResultOk;
     }
     const QnCustomPageSizeInfo* customSize = m_owner->GetCustomPageSizeInfo();
-    if (GetKeyword() == PageSizeKeyword && customSize != nullptr &&
+    if (customSize != nullptr && GetKeyword() == PageSizeKeyword &&
         setting == m_owner->GetCustomPageSizeOptionKey())
         changed = customSize->HasBeenChanged(job);
     return kModelResultOk;

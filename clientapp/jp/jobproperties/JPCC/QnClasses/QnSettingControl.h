@@ -39,6 +39,9 @@ public:
     virtual int32_t GetJobEnabled(int32_t job, bool& enabled) const;
     virtual int32_t SetJobSetting(int32_t job, const CStdStr<wchar_t>& setting);
     virtual int32_t SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting);
+    // Whether SetJobSetting and SetJobDefaultSetting, while no job is loaded (no constraint is
+    // checked), change nothing but the job's own entries, so jobs may be set in any order.
+    virtual bool IsSetForJobAlone() const { return true; }
     virtual bool IsSameSetting(const CStdStr<wchar_t>& first, const CStdStr<wchar_t>& second) const;
     // Writes the normalised form of `setting` to `stored`; may leave it untouched.
     void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const;

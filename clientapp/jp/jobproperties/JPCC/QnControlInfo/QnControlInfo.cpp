@@ -17,6 +17,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -233,7 +234,9 @@ bool QnControlInfo::IsInstallableInfoControl(const std::wstring& keyword) const
 
 bool QnControlInfo::IsInstallableInfoControl(const QnSettingControl* control)
 {
-    return control != nullptr && control->GetGroupKeyword() == InstallableOptionsGroup;
+    // Compared as views: a group keyword of another length is told apart by its length alone.
+    static const std::wstring_view installable(InstallableOptionsGroup);
+    return control != nullptr && std::wstring_view(control->GetGroupKeyword()) == installable;
 }
 
 bool QnControlInfo::IsCorvane() const

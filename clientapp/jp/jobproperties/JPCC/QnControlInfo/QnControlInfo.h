@@ -617,12 +617,22 @@ public:
     // mixed media; kModelResultFailed for a job that does not exist.
     int32_t SetJobProperties(int32_t job, const std::vector<KeyValue>& settings,
                              const std::vector<KeyValue>& mixedMedia, bool alsoDefaults);
+    // SetJobProperties for the jobs from `firstJob` on, one for each list of `settings` and of
+    // `mixedMedia`, writing each control's entries of all of them together while no job is
+    // loaded; the first failure, else 0.
+    int32_t SetJobsProperties(int32_t firstJob, const std::vector<std::vector<KeyValue>>& settings,
+                              const std::vector<std::vector<KeyValue>>& mixedMedia,
+                              bool alsoDefaults);
     int32_t SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,
                                     const std::vector<KeyValue>& mixedMedia);
     // Appends the job's settings (with `changedOnly`, those that changed), its variable-data
     // range, its mixed media and its "*QnMMInUse".
     int32_t GetJobProperties(int32_t job, std::vector<KeyValue>& settings,
                              std::vector<KeyValue>& mixedMedia, bool changedOnly);
+    // GetJobProperties for the jobs from `firstJob` on, one for each list of `settings` and of
+    // `mixedMedia`, reading each control once for all of them.
+    int32_t GetJobsProperties(int32_t firstJob, std::vector<std::vector<KeyValue>>& settings,
+                              std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly);
     // Whether a control flagged "Rerip" changed for the job; false without job bookkeeping.
     bool JobNeedsRerip(int32_t job) const;
     // Appends the keywords of the controls that changed for the job.

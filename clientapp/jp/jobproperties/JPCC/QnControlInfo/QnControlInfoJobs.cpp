@@ -26,6 +26,16 @@ int32_t QnControlInfo::SetJobProperties(int32_t job, const std::vector<KeyValue>
     return m_multiJobInfo->SetJobSettings(job, settings, mixedMedia, alsoDefaults);
 }
 
+int32_t QnControlInfo::SetJobsProperties(int32_t firstJob,
+                                         const std::vector<std::vector<KeyValue>>& settings,
+                                         const std::vector<std::vector<KeyValue>>& mixedMedia,
+                                         bool alsoDefaults)
+{
+    if (m_multiJobInfo == nullptr)
+        return kModelResultFailed;
+    return m_multiJobInfo->SetJobsSettings(firstJob, settings, mixedMedia, alsoDefaults);
+}
+
 int32_t QnControlInfo::SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,
                                                const std::vector<KeyValue>& mixedMedia)
 {
@@ -40,6 +50,16 @@ int32_t QnControlInfo::GetJobProperties(int32_t job, std::vector<KeyValue>& sett
     if (m_multiJobInfo == nullptr)
         return kModelResultFailed;
     return m_multiJobInfo->GetJobSettings(job, settings, mixedMedia, changedOnly);
+}
+
+int32_t QnControlInfo::GetJobsProperties(int32_t firstJob,
+                                         std::vector<std::vector<KeyValue>>& settings,
+                                         std::vector<std::vector<KeyValue>>& mixedMedia,
+                                         bool changedOnly)
+{
+    if (m_multiJobInfo == nullptr)
+        return kModelResultFailed;
+    return m_multiJobInfo->GetJobsSettings(firstJob, settings, mixedMedia, changedOnly);
 }
 
 bool QnControlInfo::JobNeedsRerip(int32_t job) const

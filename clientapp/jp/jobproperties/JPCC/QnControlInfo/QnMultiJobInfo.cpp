@@ -1,6 +1,7 @@
 #include "QnMultiJobInfo.h"
 
 #include "QnControlInfo.h"
+#include "QnGroupControl.h"
 #include "QnMixedMediaInfo.h"
 #include "QnMixedMediaSettings.h"
 #include "QnSettingControl.h"
@@ -9,6 +10,8 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,22 @@ KeyValue* FindPair(std::vector<KeyValue>& pairs, const std::wstring& key)
 {
     const int index = StrUtl::FindKey(pairs, key.c_str(), /*byValue=*/false);
     return index >= 0 ? &pairs[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// The offsets [first, second) of the lists given for the jobs from `firstJob` on whose jobs are
+// among the model's `jobs`.
+std::pair<std::size_t, std::size_t> ExistingJobs(int32_t firstJob, std::size_t lists, int32_t jobs)
+{
+    const auto count = static_cast<int64_t>(lists);
+    const int64_t begin = std::clamp(-int64_t{firstJob}, int64_t{0}, count);
+    const int64_t end = std::clamp(int64_t{jobs} - firstJob, begin, count);
+    return {static_cast<std::size_t>(begin), static_cast<std::size_t>(end)};
+}
+
+// The job of the list at `offset` (one that ExistingJobs counts among the model's jobs).
+int32_t JobAt(int32_t firstJob, std::size_t offset)
+{
+    return static_cast<int32_t>(int64_t{firstJob} + static_cast<int64_t>(offset));
 }
 
 } // namespace
@@ -76,18 +95,105 @@ int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>&
     if (!CheckJobIndex(job))
         return kModelResultFailed;
     for (std::size_t index = 0; index < settings.size(); ++index) {
-        const KeyValue& pair = settings[index];
-        QnSettingControl* control = QnControlInfo::ToSettingControl(
-            m_settingSlots.Find(m_pModel->GetGroupControl(), index, pair.key));
-        if (control == nullptr)
-            continue;
-        (void)control->SetJobSetting(job, pair.value);
-        if (asDefault)
-            (void)control->SetJobDefaultSetting(job, pair.value);
+        if (QnSettingControl* control = FindSettingControl(index, settings[index]))
+            SetJobPair(*control, job, settings[index].value, asDefault);
     }
+    return FinishSettingJob(job, mixedMedia, asDefault);
+}
+
+QnSettingControl* QnMultiJobInfo::FindSettingControl(std::size_t position, const KeyValue& pair)
+{
+    return QnControlInfo::ToSettingControl(
+        m_settingSlots.Find(m_pModel->GetGroupControl(), position, pair.key));
+}
+
+void QnMultiJobInfo::SetJobPair(QnSettingControl& control, int32_t job,
+                                const CStdStr<wchar_t>& setting, bool asDefault)
+{
+    (void)control.SetJobSetting(job, setting);
+    if (asDefault)
+        (void)control.SetJobDefaultSetting(job, setting);
+}
+
+int32_t QnMultiJobInfo::FinishSettingJob(int32_t job, const std::vector<KeyValue>& mixedMedia,
+                                         bool asDefault)
+{
     SetPageRangeUnknown(job, /*setting=*/true, /*defaultSetting=*/asDefault);
     (void)m_pModel->UpdateLooseleafMasters(job);
     return SetJobMixedMediaSettings(job, mixedMedia, asDefault);
+}
+
+int32_t QnMultiJobInfo::SetJobsSettings(int32_t firstJob,
+                                        const std::vector<std::vector<KeyValue>>& settings,
+                                        const std::vector<std::vector<KeyValue>>& mixedMedia,
+                                        bool asDefault)
+{
+    if (mixedMedia.size() != settings.size())
+        return kModelResultFailed;
+    const auto [begin, end] = ExistingJobs(firstJob, settings.size(), m_nJobs);
+    int32_t result = begin == 0 && end == settings.size() ? kModelResultOk : kModelResultFailed;
+    const auto keepFirstFailure = [&result](int32_t jobResult) {
+        if (result >= 0 && jobResult < 0)
+            result = jobResult;
+    };
+    if (!m_pModel->SelectedJobs().empty()) {
+        for (std::size_t offset = begin; offset < end; ++offset) {
+            keepFirstFailure(SetJobSettings(JobAt(firstJob, offset), settings[offset],
+                                            mixedMedia[offset], asDefault));
+        }
+        return result;
+    }
+    std::vector<std::vector<std::size_t>> alone(end - begin);
+    SetPositionsTogether(firstJob, begin, end, settings, asDefault, alone);
+    for (std::size_t offset = begin; offset < end; ++offset) {
+        const int32_t job = JobAt(firstJob, offset);
+        for (std::size_t position : alone[offset - begin]) {
+            const KeyValue& pair = settings[offset][position];
+            if (QnSettingControl* control = FindSettingControl(position, pair))
+                SetJobPair(*control, job, pair.value, asDefault);
+        }
+        keepFirstFailure(FinishSettingJob(job, mixedMedia[offset], asDefault));
+    }
+    return result;
+}
+
+void QnMultiJobInfo::SetPositionsTogether(int32_t firstJob, std::size_t begin, std::size_t end,
+                                          const std::vector<std::vector<KeyValue>>& settings,
+                                          bool asDefault,
+                                          std::vector<std::vector<std::size_t>>& alone)
+{
+    // Each list's controls are found walking the list, whose keys are read in their order; the
+    // positions are then set with the controls found (setting a control for its job alone
+    // changes no control of the store).
+    std::vector<std::vector<QnSettingControl*>> controls(end - begin);
+    std::size_t longest = 0;
+    for (std::size_t offset = begin; offset < end; ++offset) {
+        const std::vector<KeyValue>& list = settings[offset];
+        std::vector<QnSettingControl*>& found = controls[offset - begin];
+        found.reserve(list.size());
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            QnSettingControl* control = FindSettingControl(position, list[position]);
+            if (control != nullptr && !control->IsSetForJobAlone()) {
+                alone[offset - begin].push_back(position);
+                control = nullptr;
+            }
+            found.push_back(control);
+        }
+        longest = std::max(longest, list.size());
+    }
+    const uint64_t storeVersion = m_pModel->GetGroupControl().GetVersion();
+    for (std::size_t position = 0; position < longest; ++position) {
+        for (std::size_t offset = begin; offset < end; ++offset) {
+            const std::vector<QnSettingControl*>& found = controls[offset - begin];
+            if (position < found.size() && found[position] != nullptr) {
+                SetJobPair(*found[position], JobAt(firstJob, offset),
+                           settings[offset][position].value, asDefault);
+            }
+        }
+    }
+    assert(storeVersion == m_pModel->GetGroupControl().GetVersion() &&
+           "setting a job's value for the job alone changed the store's controls");
+    (void)storeVersion;
 }
 
 int32_t QnMultiJobInfo::SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
@@ -125,6 +231,35 @@ int32_t QnMultiJobInfo::GetJobSettings(int32_t job, std::vector<KeyValue>& setti
     if (!CheckJobIndex(job))
         return kModelResultFailed;
     (void)GetJobControlsSettings(job, settings, changedOnly);
+    FinishJobSettings(job, settings, mixedMedia);
+    return kModelResultOk;
+}
+
+int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
+                                        std::vector<std::vector<KeyValue>>& settings,
+                                        std::vector<std::vector<KeyValue>>& mixedMedia,
+                                        bool changedOnly)
+{
+    if (mixedMedia.size() != settings.size())
+        return kModelResultFailed;
+    const auto [begin, end] = ExistingJobs(firstJob, settings.size(), m_nJobs);
+    std::vector<QnSettingControl*> controls;
+    m_pModel->GetSettingControlList(controls);
+    for (const QnSettingControl* control : controls) {
+        for (std::size_t offset = begin; offset < end; ++offset)
+            AppendJobSetting(*control, JobAt(firstJob, offset), settings[offset], changedOnly);
+    }
+    for (std::size_t offset = begin; offset < end; ++offset) {
+        const int32_t job = JobAt(firstJob, offset);
+        FinishControlsSettings(job, settings[offset]);
+        FinishJobSettings(job, settings[offset], mixedMedia[offset]);
+    }
+    return begin == 0 && end == settings.size() ? kModelResultOk : kModelResultFailed;
+}
+
+void QnMultiJobInfo::FinishJobSettings(int32_t job, std::vector<KeyValue>& settings,
+                                       std::vector<KeyValue>& mixedMedia)
+{
     CStdStr<wchar_t> range;
     if (m_pModel->IsJobVDPRangeDefined(range, job)) {
         const CStdStr<wchar_t> pageRangeKey = m_pModel->GetPageRangeKey();
@@ -134,17 +269,16 @@ int32_t QnMultiJobInfo::GetJobSettings(int32_t job, std::vector<KeyValue>& setti
             settings.emplace_back(pageRangeKey, L"");
     }
     if (m_pMixedMediaInfo == nullptr)
-        return kModelResultOk;
+        return;
     QnMixedMediaSettings& collection = m_pMixedMediaInfo->GetSettings();
     collection.CalculateTabPosition(job);
     (void)collection.GetSettings(mixedMedia, job);
     if (FindPair(settings, InUseKeyword) != nullptr)
-        return kModelResultOk;
+        return;
     if (collection.HasSettings(job))
         settings.emplace_back(InUseKeyword, L"True");
     else if (collection.HasBeenChanged(job))
         settings.emplace_back(InUseKeyword, L"False");
-    return kModelResultOk;
 }
 
 int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue>& settings,
@@ -153,6 +287,12 @@ int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue
     ForEachSettingControl([&](const QnSettingControl& control) {
         AppendJobSetting(control, job, settings, changedOnly);
     });
+    FinishControlsSettings(job, settings);
+    return kModelResultOk;
+}
+
+void QnMultiJobInfo::FinishControlsSettings(int32_t job, std::vector<KeyValue>& settings) const
+{
     const bool isDriver = m_pModel->GetScope() == ScopeDriver;
     (void)GetCustomSizeSetting(
         settings, L"*PageSize", job,
@@ -160,7 +300,6 @@ int32_t QnMultiJobInfo::GetJobControlsSettings(int32_t job, std::vector<KeyValue
     (void)GetCustomSizeSetting(settings, L"*QnPrintSize", job, KeyValue(L"*CustomPrintSize", L""));
     if (KeyValue* coverSize = FindPair(settings, BookletCoverSizeKeyword))
         StrFmt::UseDotDecimalPoint(coverSize->value);
-    return kModelResultOk;
 }
 
 int32_t QnMultiJobInfo::GetJobControlSetting(const std::wstring& keyword, int32_t job,

@@ -55,6 +55,14 @@ public:
     // media); kModelResultFailed, nothing changed, for a job that does not exist.
     int32_t SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
                            const std::vector<KeyValue>& mixedMedia, bool asDefault);
+    // SetJobSettings for the jobs from `firstJob` on, one job for each list of `settings` and of
+    // `mixedMedia`. While no job is loaded, the lists are set position by position, each position
+    // for all the jobs in a row, so each control's per-job lists are written while in cache; the
+    // pairs of a control not set for its job alone follow job by job in their lists' order.
+    // With a loaded job (constraints checked), the jobs are set one after the other. A job that
+    // does not exist is passed over; the result is the first failure, else 0.
+    int32_t SetJobsSettings(int32_t firstJob, const std::vector<std::vector<KeyValue>>& settings,
+                            const std::vector<std::vector<KeyValue>>& mixedMedia, bool asDefault);
     // The same for the defaults only.
     int32_t SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
                                   const std::vector<KeyValue>& mixedMedia);
@@ -65,6 +73,13 @@ public:
     // that count as changed. kModelResultFailed, nothing appended, for a job that does not exist.
     int32_t GetJobSettings(int32_t job, std::vector<KeyValue>& settings,
                            std::vector<KeyValue>& mixedMedia, bool changedOnly);
+    // GetJobSettings for the jobs from `firstJob` on, one job for each list of `settings` and of
+    // `mixedMedia` (which hold as many). The controls are walked once for all of them, each
+    // control's jobs in a row, so the cost per job and control stays flat as the controls grow.
+    // A job that does not exist gets nothing and makes the result kModelResultFailed, as do two
+    // vectors of different sizes (then nothing is appended).
+    int32_t GetJobsSettings(int32_t firstJob, std::vector<std::vector<KeyValue>>& settings,
+                            std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly);
     int32_t GetJobControlsSettings(int32_t job, std::vector<KeyValue>& settings,
                                    bool changedOnly) const;
     int32_t GetJobControlSetting(const std::wstring& keyword, int32_t job,
@@ -102,7 +117,24 @@ private:
     template <typename Visit> void ForEachSettingControl(Visit visit) const;
     void AppendJobSetting(const QnSettingControl& control, int32_t job,
                           std::vector<KeyValue>& settings, bool changedOnly) const;
+    // What GetJobControlsSettings adds behind the controls' pairs: the custom sizes and the
+    // booklet cover size's decimal point.
+    void FinishControlsSettings(int32_t job, std::vector<KeyValue>& settings) const;
+    // What GetJobSettings adds behind GetJobControlsSettings' list.
+    void FinishJobSettings(int32_t job, std::vector<KeyValue>& settings,
+                           std::vector<KeyValue>& mixedMedia);
     void SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting);
+    // The setting control of the pair at `position` of a job's list; null when it names none.
+    QnSettingControl* FindSettingControl(std::size_t position, const KeyValue& pair);
+    static void SetJobPair(QnSettingControl& control, int32_t job, const CStdStr<wchar_t>& setting,
+                           bool asDefault);
+    // SetJobSettings' steps for a job after its pairs.
+    int32_t FinishSettingJob(int32_t job, const std::vector<KeyValue>& mixedMedia, bool asDefault);
+    // SetJobsSettings' pairs for the jobs at [begin, end) of the lists, position by position;
+    // `alone` gets the positions of each job's pairs left to set job by job.
+    void SetPositionsTogether(int32_t firstJob, std::size_t begin, std::size_t end,
+                              const std::vector<std::vector<KeyValue>>& settings, bool asDefault,
+                              std::vector<std::vector<std::size_t>>& alone);
 
     std::vector<int32_t> m_selectedJobs;
     int32_t m_nJobs = 0;
