@@ -33,6 +33,11 @@ protected:
             else
                 changes.push_back(event.GetString());
         });
+        // Seen before the focused field handles the key, in the same dispatch.
+        Frame().Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            ++keysPressed;
+            event.Skip();
+        });
     }
 
     CNTextCtrl* MakeField(unsigned filter, long style = 0)
@@ -45,11 +50,16 @@ protected:
         return field;
     }
 
+    // Types text of unshifted keys, one press a character, and returns once the field has
+    // handled every press: the X server may deliver them later than any fixed wait.
     void Type(const char* text)
     {
+        const int before = keysPressed;
+        const int presses = static_cast<int>(strlen(text));
         wxUIActionSimulator simulator;
         simulator.Text(text);
-        PumpEvents();
+        ASSERT_TRUE(PumpUntil([&] { return keysPressed - before >= presses; }))
+            << "keys handled: " << keysPressed - before << " of " << presses;
     }
 
     // Pastes through the clipboard, as the user's Ctrl+V does.
@@ -64,6 +74,7 @@ protected:
 
     wxPanel* panel = nullptr;
     int notices = 0;
+    int keysPressed = 0;
     std::vector<wxString> changes;
 };
 
@@ -89,9 +100,10 @@ TEST_F(TextFields, NeverKeepsABlankUnderAFilter)
         CNTextCtrl* field = MakeField(c.filter);
         notices = 0;
         Type(c.typed);
-        EXPECT_EQ(field->GetValue(), c.shown);
+        // Each key's notice is queued once the key is handled: the value is final after the last.
         EXPECT_TRUE(PumpUntil([&] { return notices == static_cast<int>(strlen(c.typed)); }))
             << "one queued notice per key, dropped or not: " << notices;
+        EXPECT_EQ(field->GetValue(), c.shown);
         field->Destroy();
     }
 }
