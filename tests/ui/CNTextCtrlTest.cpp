@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int FieldId = 700;
+constexpr int FirstFieldId = 700;
 
 class TextFields : public GuiTest
 {
@@ -25,9 +25,11 @@ protected:
         if (IsSkipped())
             return;
         panel = new wxPanel(&Frame(), wxID_ANY, wxPoint(0, 0), Frame().GetClientSize());
-        // The field's queued notices carry no object; its own text events carry the field.
+        // The field's queued notices carry no object; its own text events carry the field. Each
+        // field has an id of its own, so a notice a destroyed field queued is not counted.
         panel->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-            EXPECT_EQ(event.GetId(), FieldId);
+            if (event.GetId() != fieldId)
+                return;
             if (event.GetEventObject() == nullptr)
                 ++notices;
             else
@@ -42,7 +44,8 @@ protected:
 
     CNTextCtrl* MakeField(unsigned filter, long style = 0)
     {
-        auto* field = new CNTextCtrl(panel, FieldId, wxPoint(10, 10), wxSize(200, -1), style);
+        ++fieldId;
+        auto* field = new CNTextCtrl(panel, fieldId, wxPoint(10, 10), wxSize(200, -1), style);
         field->m_nFilter = filter;
         field->m_bMultiLine = (style & wxTE_MULTILINE) != 0;
         field->SetFocus();
@@ -73,6 +76,7 @@ protected:
     }
 
     wxPanel* panel = nullptr;
+    int fieldId = FirstFieldId;
     int notices = 0;
     int keysPressed = 0;
     std::vector<wxString> changes;
