@@ -6,6 +6,28 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include <X11/Xlib.h>
+
+void TurnOffKeyRepeat()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    XAutoRepeatOff(display);
+    XCloseDisplay(display); // the setting is the server's and stays
+}
+
+namespace {
+
+// Once per program, before its first simulated key.
+void KeysNeverRepeat()
+{
+    static const bool turnedOff = (TurnOffKeyRepeat(), true);
+    (void)turnedOff;
+}
+
+} // namespace
+
 void MoveMouseTo(const wxPoint& screenPoint)
 {
     wxUIActionSimulator simulator;
@@ -24,6 +46,7 @@ void ClickOn(wxWindow& window)
 
 void ClickAtHolding(const wxPoint& screenPoint, int modifiers)
 {
+    KeysNeverRepeat();
     struct Modifier
     {
         int flag;
@@ -47,6 +70,7 @@ void ClickAtHolding(const wxPoint& screenPoint, int modifiers)
 
 void PressKey(int keyCode, int modifiers)
 {
+    KeysNeverRepeat();
     wxUIActionSimulator simulator;
     simulator.Char(keyCode, modifiers);
     PumpEvents();
@@ -54,6 +78,7 @@ void PressKey(int keyCode, int modifiers)
 
 bool ChooseItem(wxWindow& list, const wxString& text)
 {
+    KeysNeverRepeat();
     auto* items = dynamic_cast<wxItemContainer*>(&list);
     if (items == nullptr || items->FindString(text, /*bCase=*/true) == wxNOT_FOUND)
         return false;

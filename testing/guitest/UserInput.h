@@ -8,8 +8,11 @@ class wxWindow;
 
 // Real input through the X server (wxUIActionSimulator, the XTest extension), each step
 // followed by PumpEvents so that its events have arrived when the call returns. Positions are
-// on the screen.
+// on the screen. The functions that press keys turn the server's key repeat off first.
 void MoveMouseTo(const wxPoint& screenPoint);
+// Turns the X server's key repeat off: a loaded machine may send a simulated key's release
+// later than the repeat delay, and the server would then type the key again.
+void TurnOffKeyRepeat();
 // A left click at the centre of the window.
 void ClickOn(wxWindow& window);
 // A left click at the point of the screen, with the modifiers (wxMOD_SHIFT, wxMOD_CONTROL)

@@ -2,6 +2,7 @@
 
 #include "JPModuleStart.h"
 #include "UIResourceManager.h"
+#include "UserInput.h"
 
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -37,6 +38,7 @@ void UITestEnvironment::SetUp()
     InitDLL(nullptr);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     if (ToolkitRuns()) {
+        TurnOffKeyRepeat();
         UIResourceManager::SetUIFont(
             wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("DejaVu Sans")), wxNullFont);
     }
