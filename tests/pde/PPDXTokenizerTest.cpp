@@ -35,9 +35,11 @@ ReadResult ReadValue(const std::string& file, std::size_t size, Reader read)
     char token[kLineSizeLimit];
     PPDX::NextToken(lineStream, token, kMainKeywordDelimiters, /*trim=*/true);
 
-    std::string buffer(size, '#');
+    // One guard byte past the reader's buffer shows a write beyond it.
+    std::string buffer(size + 1, '#');
     ReadResult result;
     result.returned = read(ppd, lineStream, buffer.data(), size);
+    EXPECT_EQ(buffer[size], '#') << "wrote past a buffer of " << size << " bytes";
     result.bytes = buffer.substr(0, result.returned);
     result.nextLine = stream.GetLine(line) ? line : "<end>";
     ppd.SetCurrentStream(nullptr);
@@ -202,6 +204,13 @@ TEST(GetPostscriptString, NeverExceedsItsBuffer)
     EXPECT_EQ(firstLine.returned, 16u);
     EXPECT_EQ(firstLine.bytes, std::string(15, 'p') + "\n");
     EXPECT_EQ(firstLine.nextLine, "*Next");
+
+    // A buffer of one byte holds the line feed alone.
+    for (const char* value : {"*A: \"p\"\n*Next\n", "*A: \"pq\"\n*Next\n"}) {
+        const ReadResult oneByte = PostScript(value, 1);
+        EXPECT_EQ(oneByte.returned, 1u) << value;
+        EXPECT_EQ(oneByte.bytes, "\n") << value;
+    }
 
     // Full on a following line: the rest of the value is read and dropped.
     std::string file = "*A: \"start\n";
