@@ -243,12 +243,10 @@ int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
     if (mixedMedia.size() != settings.size())
         return kModelResultFailed;
     const auto [begin, end] = ExistingJobs(firstJob, settings.size(), m_nJobs);
-    std::vector<QnSettingControl*> controls;
-    m_pModel->GetSettingControlList(controls);
-    for (const QnSettingControl* control : controls) {
+    ForEachSettingControl([&](const QnSettingControl& control) {
         for (std::size_t offset = begin; offset < end; ++offset)
-            AppendJobSetting(*control, JobAt(firstJob, offset), settings[offset], changedOnly);
-    }
+            AppendJobSetting(control, JobAt(firstJob, offset), settings[offset], changedOnly);
+    });
     for (std::size_t offset = begin; offset < end; ++offset) {
         const int32_t job = JobAt(firstJob, offset);
         FinishControlsSettings(job, settings[offset]);
