@@ -49,7 +49,7 @@ std::unique_ptr<CSDMData> BenchSet()
         record->m_name = L"Medium " + std::to_wstring(medium);
         record->m_ppdKeyValues = {{L"*MediaType", L"Plain"}, {L"*PageSize", L"A4"}};
         for (const KeyValue& column : set->m_columns)
-            record->m_columnValues[column.key] = {column.key, L"value " + std::to_wstring(medium)};
+            record->m_columnValues.Add(column.key, L"value " + std::to_wstring(medium));
         set->m_media[L"pc-" + std::to_wstring(medium)] = std::move(record);
     }
     set->m_pcChecksum = 17;

@@ -50,7 +50,7 @@ const CSDMData& PaperCatalogData()
         record->m_name = L"Medium " + std::to_wstring(medium);
         record->m_ppdKeyValues = {{L"*MediaType", L"Plain"}, {L"*PageSize", L"A4"}};
         for (const KeyValue& column : data.m_columns)
-            record->m_columnValues[column.key] = {column.key, L"value " + std::to_wstring(medium)};
+            record->m_columnValues.Add(column.key, L"value " + std::to_wstring(medium));
         data.m_media[L"pc-" + std::to_wstring(medium)] = std::move(record);
     }
     return data;
@@ -227,19 +227,26 @@ void OnStartElement(void* userData, const XML_Char*, const XML_Char** attributes
         ++count;
 }
 
+// Expat's parse with a handler that counts the attributes; false when expat fails.
+bool ExpatCountsAttributes(const std::string& bytes)
+{
+    std::size_t attributes = 0;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &attributes);
+    XML_SetStartElementHandler(parser, OnStartElement);
+    const bool parsed =
+        XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    benchmark::DoNotOptimize(attributes);
+    return parsed;
+}
+
 void BM_Expat(benchmark::State& state)
 {
     const Document& document = DocumentFor(state.range(0));
     for (auto _ : state) {
-        std::size_t attributes = 0;
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetUserData(parser, &attributes);
-        XML_SetStartElementHandler(parser, OnStartElement);
-        if (XML_Parse(parser, document.bytes.data(), static_cast<int>(document.bytes.size()), 1) !=
-            XML_STATUS_OK)
+        if (!ExpatCountsAttributes(document.bytes))
             state.SkipWithError("expat failed");
-        XML_ParserFree(parser);
-        benchmark::DoNotOptimize(attributes);
     }
     Label(state, document);
 }
@@ -257,6 +264,36 @@ void BM_SDMDataReader(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes.size()));
 }
 BENCHMARK(BM_SDMDataReader)->Unit(benchmark::kMillisecond);
+
+// The reader's road and expat's parse taken in turn, so that both see the same state of the
+// machine: the iteration time is the reader's, "ratio" its sum over expat's.
+void BM_SDMDataReaderBesideExpat(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Document& document = DocumentFor(0);
+    Clock::duration readerTotal{};
+    Clock::duration expatTotal{};
+    for (auto _ : state) {
+        const auto expatStart = Clock::now();
+        if (!ExpatCountsAttributes(document.bytes))
+            state.SkipWithError("expat failed");
+        const auto readerStart = Clock::now();
+        {
+            CSDMData data;
+            CSDMDataXMLReader(&data).ReadXML(document.text);
+            benchmark::DoNotOptimize(data.m_media.size());
+        }
+        const auto readerEnd = Clock::now();
+        expatTotal += readerStart - expatStart;
+        readerTotal += readerEnd - readerStart;
+        state.SetIterationTime(std::chrono::duration<double>(readerEnd - readerStart).count());
+    }
+    const double expatMs = std::chrono::duration<double, std::milli>(expatTotal).count();
+    state.counters["expatMs"] = benchmark::Counter(expatMs, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] =
+        expatMs > 0 ? std::chrono::duration<double, std::milli>(readerTotal).count() / expatMs : 0;
+}
+BENCHMARK(BM_SDMDataReaderBesideExpat)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Writing the same set: the document's UTF-8 bytes count as throughput.
 void BM_SDMDataWriter(benchmark::State& state)

@@ -61,7 +61,7 @@ TEST_F(PaperCatalog, ReadsMediaColumnsAndPpdPairs)
     ASSERT_EQ(media.size(), 2u);
     const CPCData& plain = *media.at(L"7");
     EXPECT_EQ(plain.m_name, L"Plain");
-    EXPECT_EQ(plain.m_columnValues.at(L"DescriptiveName").value, L"Plain");
+    EXPECT_EQ(plain.m_columnValues.Find(L"DescriptiveName"), L"Plain");
     ASSERT_EQ(plain.m_ppdKeyValues.size(), 2u);
     EXPECT_EQ(plain.m_ppdKeyValues[0].key, L"PageSize");
     EXPECT_EQ(plain.m_ppdKeyValues[0].value, L"A4");
@@ -138,17 +138,17 @@ TEST_F(PaperCatalog, FullReadAddsRowsAndTheTrayFlag)
     std::vector<KeyValue> columns;
     ASSERT_EQ(m_gateway.BlockGetPCData(Server, media, columns), kApOk);
     media.at(L"12")->m_trayGiven = true;
-    media.at(L"12")->m_columnValues[L"Weight"] = KeyValue(L"Weight", L"kept");
+    media.at(L"12")->m_columnValues.Add(L"Weight", L"kept");
     ASSERT_EQ(m_gateway.BlockGetFullPCData(Server, media, columns), kApOk);
 
     const CPCData& plain = *media.at(L"7");
     EXPECT_TRUE(plain.m_trayGiven);
-    EXPECT_EQ(plain.m_columnValues.at(L"Weight").value, L"80");
-    EXPECT_EQ(plain.m_columnValues.at(L"Color").value, L"White");
+    EXPECT_EQ(plain.m_columnValues.Find(L"Weight"), L"80");
+    EXPECT_EQ(plain.m_columnValues.Find(L"Color"), L"White");
     const CPCData& banner = *media.at(L"12");
     EXPECT_FALSE(banner.m_trayGiven) << "an empty tray clears the flag";
-    EXPECT_EQ(banner.m_columnValues.at(L"Weight").value, L"kept");
-    EXPECT_EQ(banner.m_columnValues.at(L"Color").value, L"");
+    EXPECT_EQ(banner.m_columnValues.Find(L"Weight"), L"kept");
+    EXPECT_EQ(banner.m_columnValues.Find(L"Color"), L"");
 }
 
 TEST_F(PaperCatalog, FullReadOfUnknownMediumFailsWithoutTray)

@@ -36,7 +36,7 @@ void FillSet(CSDMData& data)
     data.m_pcChecksum = 4711;
     auto medium = std::make_unique<CPCData>();
     medium->m_name = L"Plain A4";
-    medium->m_columnValues[L"weight"] = {L"weight", L"80"};
+    medium->m_columnValues.Add(L"weight", L"80");
     medium->m_ppdKeyValues = {{L"*MediaType", L"Plain"}};
     medium->m_trayGiven = true;
     data.m_media[L"m1"] = std::move(medium);
@@ -177,7 +177,7 @@ TEST(CSDMData, CopiedMediaAreRecordsOfTheirOwn)
     EXPECT_NE(copy.m_media.at(L"m1").get(), source->m_media.at(L"m1").get());
     source.reset();
     EXPECT_EQ(copy.m_media.at(L"m1")->m_name, L"Plain A4");
-    EXPECT_EQ(copy.m_media.at(L"m1")->m_columnValues.at(L"weight").value, L"80");
+    EXPECT_EQ(copy.m_media.at(L"m1")->m_columnValues.Find(L"weight"), L"80");
     ASSERT_NE(copy.m_media.at(L"m0"), nullptr);
     EXPECT_TRUE(copy.m_media.at(L"m0")->m_name.empty());
 }

@@ -55,7 +55,7 @@ CSDMData EverySection()
     coated->m_name = L"Coated <120>";
     coated->m_trayGiven = true;
     coated->m_ppdKeyValues = {{L"*MediaType", L"Coated"}};
-    coated->m_columnValues[L"weight"] = {L"weight", L"120"};
+    coated->m_columnValues.Add(L"weight", L"120");
     data.m_media[L"m1"] = std::move(coated);
     data.m_media[L"m2"] = nullptr;
     return data;

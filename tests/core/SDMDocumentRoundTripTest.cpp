@@ -113,7 +113,7 @@ private:
         medium->m_trayGiven = m_random() % 2 == 0;
         medium->m_ppdKeyValues = Pairs();
         for (const KeyValue& pair : Pairs())
-            medium->m_columnValues.emplace(pair.key, pair);
+            medium->m_columnValues.Add(pair.key, pair.value);
         return medium;
     }
 
@@ -187,9 +187,15 @@ void ExpectSameMedia(const CSDMData& actual, const CSDMData& source)
         EXPECT_EQ(medium.m_name, record->m_name);
         EXPECT_EQ(medium.m_trayGiven, record->m_trayGiven);
         EXPECT_EQ(medium.m_ppdKeyValues, record->m_ppdKeyValues);
-        auto columnValues = record->m_columnValues;
-        columnValues.erase(L"");
-        EXPECT_EQ(medium.m_columnValues, columnValues);
+        std::vector<std::pair<std::wstring_view, std::wstring_view>> read;
+        for (const auto& [column, value] : medium.m_columnValues)
+            read.emplace_back(column, value);
+        std::vector<std::pair<std::wstring_view, std::wstring_view>> written;
+        for (const auto& [column, value] : record->m_columnValues) {
+            if (!column.empty()) // a column value without a column is not read back
+                written.emplace_back(column, value);
+        }
+        EXPECT_EQ(read, written);
     }
 }
 

@@ -267,8 +267,8 @@ TEST(SDMDocumentReader, FirstMediumOfAnIdStaysAndCollectsLaterChildren)
     EXPECT_EQ(first.m_name, L"First");
     EXPECT_TRUE(first.m_trayGiven);
     EXPECT_EQ(first.m_columnValues.size(), 2u);
-    EXPECT_EQ(first.m_columnValues.at(L"a").value, L"1");
-    EXPECT_EQ(first.m_columnValues.at(L"b").value, L"3");
+    EXPECT_EQ(first.m_columnValues.Find(L"a"), L"1");
+    EXPECT_EQ(first.m_columnValues.Find(L"b"), L"3");
     EXPECT_EQ(first.m_ppdKeyValues, (std::vector<KeyValue>{{L"*MediaType", L""}}));
     EXPECT_EQ(data.m_media.count(L"m2"), 1u);
     EXPECT_EQ(data.m_pcChecksum, -1);
@@ -347,8 +347,8 @@ TEST(SDMDocumentReader, MediumLevelElementsAddToTheLastFiledMedium)
         ASSERT_EQ(data.m_media.size(), 1u);
         const CPCData& medium = *data.m_media.at(L"m1");
         EXPECT_EQ(medium.m_columnValues.size(), 2u);
-        EXPECT_EQ(medium.m_columnValues.at(L"a").value, L"1");
-        EXPECT_EQ(medium.m_columnValues.at(L"b").value, L"") << "the first value of a key stays";
+        EXPECT_EQ(medium.m_columnValues.Find(L"a"), L"1");
+        EXPECT_EQ(medium.m_columnValues.Find(L"b"), L"") << "the first value of a key stays";
         EXPECT_EQ(medium.m_ppdKeyValues, (std::vector<KeyValue>{{L"*PageSize", L"A4"}}));
     }
 }

@@ -245,7 +245,7 @@ void JPServer::SetPaperCatalogData(QnControlInfo& model, CSDMData& data)
         PaperCatalogRow row;
         row.id = KeyValue(mediaID, media->m_name);
         for (const auto& [column, value] : media->m_columnValues)
-            row.columns.push_back(value);
+            row.columns.emplace_back(CStdStr<wchar_t>(column), CStdStr<wchar_t>(value));
         row.ppdValues = media->m_ppdKeyValues;
         row.inTray = media->m_trayGiven;
         if (!row.columns.empty() && model.IsValidPPDValues(row.ppdValues))

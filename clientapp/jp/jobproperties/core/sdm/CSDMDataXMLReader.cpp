@@ -24,18 +24,30 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+struct PairView
+{
+    std::wstring_view key;
+    std::wstring_view value;
+};
+
 // The pair the attributes `keyName` and `valueName` form; when a name repeats, its last
 // occurrence wins, and a missing attribute gives an empty text.
-KeyValue PairOf(const XMLTag& tag, std::wstring_view keyName, std::wstring_view valueName)
+PairView PairViewOf(const XMLTag& tag, std::wstring_view keyName, std::wstring_view valueName)
 {
-    KeyValue pair;
+    PairView pair;
     for (const XMLAttribute& attribute : tag.Attributes()) {
         if (attribute.HasName(keyName))
-            pair.key = Text(attribute.Value());
+            pair.key = attribute.Value();
         else if (attribute.HasName(valueName))
-            pair.value = Text(attribute.Value());
+            pair.value = attribute.Value();
     }
     return pair;
+}
+
+KeyValue PairOf(const XMLTag& tag, std::wstring_view keyName, std::wstring_view valueName)
+{
+    const PairView pair = PairViewOf(tag, keyName, valueName);
+    return KeyValue(Text(pair.key), Text(pair.value));
 }
 
 // Appends the pair only when both its texts are present.
@@ -247,16 +259,14 @@ void CSDMDataXMLReader::ReadMaster(const XMLTag& tag)
     m_data->m_masters.emplace(std::move(jobID), std::move(master));
 }
 
-// The first value of a column wins. Documents list a medium's columns in key order: each goes
-// after the last as a rule.
+// The first value of a column wins.
 void CSDMDataXMLReader::ReadColumnValue(const XMLTag& tag)
 {
     if (m_currentMedium == nullptr)
         return;
-    KeyValue pair = PairOf(tag, L"key"sv, L"value"sv);
-    auto& columns = m_currentMedium->m_columnValues;
+    const PairView pair = PairViewOf(tag, L"key"sv, L"value"sv);
     if (!pair.key.empty())
-        columns.try_emplace(columns.end(), pair.key, std::move(pair));
+        m_currentMedium->m_columnValues.Add(pair.key, pair.value);
 }
 
 void CSDMDataXMLReader::ReadMediumKeyValue(const XMLTag& tag)

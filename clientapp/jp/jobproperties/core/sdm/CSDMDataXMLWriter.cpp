@@ -14,11 +14,12 @@ bool IsSelected(std::size_t index, int device)
     return device == kSDMAllDevices || static_cast<std::size_t>(device) == index;
 }
 
-void WritePair(XMLTextWriter& xml, const wchar_t* elementName, const KeyValue& pair)
+void WritePair(XMLTextWriter& xml, const wchar_t* elementName, std::wstring_view key,
+               std::wstring_view value)
 {
     xml.Open(elementName);
-    xml.Attribute(L"key", pair.key);
-    xml.Attribute(L"value", pair.value);
+    xml.Attribute(L"key", key);
+    xml.Attribute(L"value", value);
     xml.Close();
 }
 
@@ -28,7 +29,7 @@ void WritePairs(XMLTextWriter& xml, const wchar_t* elementName, const wchar_t* p
 {
     xml.Open(elementName);
     for (const KeyValue& pair : pairs)
-        WritePair(xml, pairName, pair);
+        WritePair(xml, pairName, pair.key, pair.value);
     xml.Close();
 }
 
@@ -70,7 +71,7 @@ void WriteTintwell(XMLTextWriter& xml, const SDMDeviceData& record)
         xml.Open(L"PPDKeyword");
         xml.Attribute(L"key", keyword);
         for (const KeyValue& pair : values)
-            WritePair(xml, L"PPDKeyValue", pair);
+            WritePair(xml, L"PPDKeyValue", pair.key, pair.value);
         xml.Close();
     }
     xml.Close();
@@ -114,9 +115,9 @@ void WriteMedium(XMLTextWriter& xml, const CStdStr<wchar_t>& mediaID, const CPCD
     xml.Attribute(L"name", medium.m_name);
     xml.Attribute(L"TrayNo", medium.m_trayGiven ? L"1" : L"");
     for (const KeyValue& pair : medium.m_ppdKeyValues)
-        WritePair(xml, L"PCPPDKeyValue", pair);
-    for (const auto& [column, pair] : medium.m_columnValues)
-        WritePair(xml, L"ColumnValue", pair);
+        WritePair(xml, L"PCPPDKeyValue", pair.key, pair.value);
+    for (const auto& [column, value] : medium.m_columnValues)
+        WritePair(xml, L"ColumnValue", column, value);
     xml.Close();
 }
 

@@ -188,7 +188,7 @@ int32_t CComm_Concord::BlockGetPCData(const CStdStr<wchar_t>& dataSource,
             record = std::make_unique<CPCData>();
             record->m_name = name;
         }
-        record->m_columnValues[DescriptiveName] = KeyValue(DescriptiveName, name);
+        record->m_columnValues.Set(DescriptiveName, name);
         ReadPPDPairs(handle, mediaIds[i], keys, *record);
     }
     concord_free(mediaIds);
@@ -218,7 +218,7 @@ int32_t CComm_Concord::BlockGetFullPCData(const CStdStr<wchar_t>& dataSource,
                          static_cast<int32_t>(columns.size()), values);
         for (int32_t i = 0; result == 0 && i < values.count; ++i) {
             const CStdStr<wchar_t> column(columns[i]);
-            record->m_columnValues.emplace(column, KeyValue(column, Decode(values.At(i))));
+            record->m_columnValues.Add(column, Decode(values.At(i)));
         }
     }
     return result;
