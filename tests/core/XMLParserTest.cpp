@@ -284,6 +284,45 @@ TEST(XMLParser, ReadsUtf8AsTheDecodedWideText)
     }
 }
 
+// A text with a NUL reads as the text before it: wherever the NUL stands, the view entry gives
+// the result and tree of the C-string entry, which stops at the NUL.
+TEST(XMLParser, ReadsAViewUpToItsFirstNul)
+{
+    using namespace std::string_literals;
+    const std::wstring cases[] = {
+        L"<a x='1'/>"s,
+        L"<a x='1'/>\0<b/>"s,
+        L"<a x='1\0'/>"s,                          // in a quoted value
+        L"<a x='1\0' y='2'/>"s,                    // a closing quote only past it
+        L"<a>text\0more</a>"s,                     // in character data
+        L"<a>text\0"s,                             // character data running to the end
+        L"<a><!-- c\0 --></a>"s,                   // in a comment
+        L"<a><?p \0?></a>"s,                       // in an instruction
+        L"<a><![CDATA[x\0]]></a>"s,                // in a CDATA section
+        L"<!DOCTYPE a [<!ELEMENT\0 a ANY>]><a/>"s, // in a declaration keyword
+        L"<!DOCTYPE a [<!ELEMENT a (\0b)>]><a/>"s, // passed over inside a declaration
+        L"<a\0 x='1'/>"s,                          // ending a name
+        L"<\0a/>"s,                                // after '<'
+        L"<a x\0='1'/>"s,                          // between a name and '='
+        L"<a>\0</a>"s,                             // between tags
+        L"\0<a/>"s,                                // first
+        L"<a><b></b>\0</a>"s,                      // after a child
+        L"<a/>\0"s,                                // after the root
+        L"<a x=\"\0\" y='\0'>\0</a>\0"s,           // several
+    };
+    for (const std::wstring& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        for (const bool decodeEntities : {true, false}) {
+            XMLParser fromCString;
+            const int expected = fromCString.Translate(text.c_str(), decodeEntities);
+            XMLParser fromView;
+            EXPECT_EQ(fromView.Translate(std::wstring_view(text), decodeEntities), expected);
+            ASSERT_NE(fromView.GetRoot(), nullptr);
+            EXPECT_EQ(Describe(*fromView.GetRoot()), Describe(*fromCString.GetRoot()));
+        }
+    }
+}
+
 // Character data starts with the token read before the parser knew it was character data: the
 // token's text without the white space before it or the quotes around it, joined to what
 // follows up to the next '<'.

@@ -1,7 +1,8 @@
 // libFuzzer target: the XML parser and the server-data reader. The input is read as UTF-8 (and,
 // when it is not, byte for byte as Latin-1) by the parser alone and as a server-data document;
 // the parser's UTF-8 entry reads the bytes themselves and must agree with the wide entry on
-// well-formed UTF-8.
+// well-formed UTF-8, and the wide entry on the whole text (which may hold NULs) must agree with
+// the one on the C string.
 // A document that reads is written; the first writing may drop what XML cannot carry (which can
 // move a keyword block, as keywords are kept sorted), but from then on a document this writer
 // wrote must read back and write as itself. A crash, leak, overflow, hang or broken round trip
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const int result = parser.Translate(text.c_str(), decodeEntities);
         XMLParser utf8Parser;
         if (utf8Parser.Translate(bytes, decodeEntities) != result && StrFmt::IsUtf8(bytes))
+            std::abort();
+        XMLParser viewParser;
+        if (viewParser.Translate(std::wstring_view(text), decodeEntities) != result)
             std::abort();
     }
     CSDMData first;

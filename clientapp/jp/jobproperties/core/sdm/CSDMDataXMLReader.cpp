@@ -104,7 +104,8 @@ int CSDMDataXMLReader::ReadXML(const CStdStr<wchar_t>& text)
     if (m_data == nullptr)
         return kSDMDocumentNoSet;
     XMLParser parser;
-    return Fill(parser, parser.Translate(text.c_str(), /*decodeAttributeEntities=*/true));
+    return Fill(parser,
+                parser.Translate(std::wstring_view(text), /*decodeAttributeEntities=*/true));
 }
 
 int CSDMDataXMLReader::ReadXMLFromUtf8(std::string_view bytes)

@@ -11,7 +11,9 @@
 // character at a time; the views and counts are in code units. A UTF-8 text must be well formed
 // (a malformed sequence reads as its lead byte) and is decoded as StrFmt::string2String decodes
 // it. Reading at or past the end yields -1 and still advances, so that every read, the end
-// included, is undone by one putback().
+// included, is undone by one putback(). The cursor notes whether a NUL was read, by get() or
+// within a span its reader passes over at once, so that a text that may end at a NUL can be
+// read without looking for one first.
 template <typename Char> class XMLInputStream
 {
 public:
@@ -28,8 +30,13 @@ public:
         }
         const auto [c, units] = CharAt(m_text, m_position);
         m_position += units;
+        m_metNul = m_metNul || c == 0;
         return c;
     }
+
+    // Notes a NUL within `span`, which the reader takes in one step rather than by get().
+    void CheckForNul(View span) { m_metNul = m_metNul || span.find(Char{0}) != View::npos; }
+    bool MetNul() const { return m_metNul; }
 
     // Undoes the last get().
     void putback() { m_position = m_previous; }
@@ -69,4 +76,5 @@ private:
     View m_text;
     std::size_t m_position = 0;
     std::size_t m_previous = 0; // where the last get() started
+    bool m_metNul = false;
 };

@@ -208,6 +208,7 @@ template <typename Char> void BasicXMLLexan<Char>::GetQuotedString(Token& token,
     const std::size_t end = rest.find(static_cast<Char>(quote));
     const std::size_t length = end == std::basic_string_view<Char>::npos ? rest.size() : end;
     token.text = rest.substr(0, length);
+    m_input.CheckForNul(token.text);
     m_input.Skip(length);
     m_input.get(); // the closing quote, or the end
 }
@@ -256,6 +257,7 @@ template <typename Char> void BasicXMLLexan<Char>::GetDeclarationKeyword(Token& 
 {
     const std::basic_string_view<Char> rest = m_input.Rest();
     const std::basic_string_view<Char> word = rest.substr(0, rest.find(Char{' '}));
+    m_input.CheckForNul(word);
     m_input.Skip(word.size());
     m_input.get();
     for (const auto& [keyword, kind] :
@@ -314,10 +316,12 @@ template <typename Char> bool BasicXMLLexan<Char>::ReadUpTo(Token& token, const 
     const std::size_t end = FindAscii(rest, terminator);
     if (end == std::basic_string_view<Char>::npos) {
         token.text = rest;
+        m_input.CheckForNul(rest);
         m_input.Skip(rest.size());
         return false;
     }
     token.text = rest.substr(0, end);
+    m_input.CheckForNul(token.text);
     m_input.Skip(end + std::strlen(terminator));
     return true;
 }
@@ -327,11 +331,13 @@ template <typename Char> void BasicXMLLexan<Char>::GetCharData(Token& token)
     const std::basic_string_view<Char> rest = m_input.Rest();
     const std::size_t end = rest.find(Char{'<'});
     if (end == std::basic_string_view<Char>::npos) {
+        m_input.CheckForNul(rest);
         m_input.Skip(rest.size());
         token.kind = Token::EndOfInput;
         return;
     }
     const std::basic_string_view<Char> data = rest.substr(0, end);
+    m_input.CheckForNul(data);
     if (token.text.empty()) {
         token.text = data;
     } else if (token.text.data() + token.text.size() == data.data()) {

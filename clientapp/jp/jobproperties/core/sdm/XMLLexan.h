@@ -27,6 +27,9 @@ public:
 
     // Consumes one character without forming a token (for characters that start none).
     void SkipChar() { m_input.get(); }
+    // Whether reading has gone over a NUL. Until it does, every token is what it would be in
+    // the text cut at its first NUL.
+    bool MetNul() const { return m_input.MetNul(); }
 
     static bool IsNameChar(int c);
 

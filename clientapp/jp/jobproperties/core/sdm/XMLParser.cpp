@@ -24,20 +24,39 @@ int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
     return Parse(std::wstring_view(text, std::wcslen(text)));
 }
 
+int XMLParser::Translate(std::wstring_view text, bool decodeAttributeEntities)
+{
+    m_decodeEntities = decodeAttributeEntities;
+    return Parse(text);
+}
+
 int XMLParser::Translate(std::string_view bytes, bool decodeAttributeEntities)
 {
     m_decodeEntities = decodeAttributeEntities;
     if (!StrFmt::IsUtf8(bytes))
         bytes = {};
-    return Parse(bytes.substr(0, bytes.find('\0')));
+    return Parse(bytes);
 }
 
+// Texts rarely hold a NUL: the whole text is parsed without looking for one first, and parsed
+// again up to the NUL when the lexer went over one. Up to that point every token was the one the
+// shorter text gives.
 template <typename Char> int XMLParser::Parse(std::basic_string_view<Char> text)
+{
+    Reading<Char> whole(text);
+    const int result = ParseAll(whole, text.size());
+    if (!whole.lexer.MetNul())
+        return result;
+    const std::basic_string_view<Char> beforeNul = text.substr(0, text.find(Char{0}));
+    Reading<Char> in(beforeNul);
+    return ParseAll(in, beforeNul.size());
+}
+
+template <typename Char> int XMLParser::ParseAll(Reading<Char>& in, std::size_t textLength)
 {
     using Token = BasicXMLToken<Char>;
     m_root = nullptr;
-    m_builder.Start(text.size());
-    Reading<Char> in(text);
+    m_builder.Start(textLength);
     Advance(in);
     SkipMisc(in);
     if (in.IsAt(Token::DocType)) {

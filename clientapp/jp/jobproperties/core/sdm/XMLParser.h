@@ -32,6 +32,8 @@ public:
     // kXMLParseFailed on any fault; after a fault the root keeps what was set on it and the
     // children completed before the fault.
     int Translate(const wchar_t* text, bool decodeAttributeEntities);
+    // Translate on the text up to the first NUL in `text`, or on all of it when it holds none.
+    int Translate(std::wstring_view text, bool decodeAttributeEntities);
     // Parses UTF-8 `bytes` as Translate parses the wide text StrFmt::string2String decodes from
     // them, without making that text: malformed bytes parse as the empty text, and the text ends
     // at the first NUL.
@@ -46,7 +48,10 @@ private:
     template <typename Char> struct Reading;
     template <typename Char> using TokenType = typename BasicXMLToken<Char>::TokenType;
 
+    // Parses the text up to its first NUL.
     template <typename Char> int Parse(std::basic_string_view<Char> text);
+    // Parses all the text `in` reads.
+    template <typename Char> int ParseAll(Reading<Char>& in, std::size_t textLength);
     template <typename Char> void Advance(Reading<Char>& in);
     // Passes over comments and processing instructions outside the root element.
     template <typename Char> void SkipMisc(Reading<Char>& in);
