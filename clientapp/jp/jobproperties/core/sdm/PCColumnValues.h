@@ -9,7 +9,7 @@
 
 // A medium's values per catalog column: at most one value per column, kept in column order. All
 // texts live in one buffer of the record's own, so a medium costs a couple of allocations however
-// many columns it has; the views it hands out stay valid until the next change.
+// many columns it has; the views it hands out stay valid until it next changes or moves.
 class PCColumnValues
 {
     struct Slot
