@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +40,42 @@ TEST(ServerHandles, AHostIsKnownUntilItsBlockIsFreed)
         EXPECT_EQ(concord_handle_is_known(copies[i]), 1);
     for (ConcordServerHandle* copy : copies)
         concord_freeConcordServerHandle(copy);
+}
+
+// Threads that release blocks while others duplicate and release handles: every host stays
+// known exactly while its block lives (the sanitizer build sees the record's races).
+TEST(ServerHandles, HostsOfSeveralThreadsStayExact)
+{
+    constexpr int Threads = 4;
+    constexpr int Rounds = 500;
+    char host[] = "printhost";
+    ConcordServerHandle original{};
+    original.host = host;
+    original.self = &original;
+    std::vector<int> unknownWhileAlive(Threads, 0);
+    std::vector<int> knownAfterRelease(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round) {
+                ConcordServerHandle* copy = nullptr;
+                if (concord_duplicateConcordServerHandle(&copy, &original) != 0)
+                    return;
+                concord_core_free(concord_core_strdup(host));
+                unknownWhileAlive[t] += concord_handle_is_known(copy) == 0;
+                concord_core_free(copy->host);
+                copy->host = concord_core_strdup(host);
+                knownAfterRelease[t] += concord_handle_is_known(copy) == 1;
+                concord_freeConcordServerHandle(copy);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_EQ(unknownWhileAlive[t], 0);
+        EXPECT_EQ(knownAfterRelease[t], 0);
+    }
 }
 
 } // namespace
