@@ -14,8 +14,8 @@ namespace loopback {
 // One call as a handler sees it: the operation's name and call data, the request to read with
 // the operation's request format and the reply to write with its reply format. Lives for the
 // handler's run only; the name and request payload it is given must outlive it. The reply is
-// written into a writer, and the blocks the request reads into are listed in a list, that the
-// connection keeps from call to call; the call releases those blocks as it ends.
+// written into a writer and the request read into blocks of an allocation list, both kept by
+// the connection from call to call; the call frees those blocks as it ends.
 class ServerCall
 {
 public:

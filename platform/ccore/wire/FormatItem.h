@@ -78,6 +78,7 @@ inline std::size_t ScalarSize(Letter letter)
     }
 }
 inline bool IsScalar(Letter letter) { return ScalarSize(letter) != 0; }
+
 std::size_t CountSize(char countLetter);
 
 } // namespace ccore
