@@ -2,6 +2,7 @@
 
 #include "wire/ByteBuffer.h"
 #include "wire/Frame.h"
+#include "wire/Marshaller.h"
 
 #include <ccore/ccore.h>
 
@@ -25,6 +26,8 @@ struct LoopbackServer::Peer
     std::unique_ptr<ccore::Stream> stream; // set by the peer's thread after the handshake
     std::mutex writeMutex;                 // serialises frames on stream
     ccore::ByteWriter reply;               // the reply of the call that runs, kept between calls
+    ccore::AllocationList requestBlocks;   // what the running call's request was read into
+    std::string operation;                 // the running call's name, kept between calls
     std::set<int32_t> interests;           // guarded by LoopbackServer::m_mutex
     bool closed = false;                   // guarded by LoopbackServer::m_mutex
 };
@@ -202,8 +205,9 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        ServerCall call(std::string(request.name), peer->id, request.payload, request.payloadSize,
-                        peer->reply);
+        peer->operation.assign(request.name);
+        ServerCall call(peer->operation, peer->id, request.payload, request.payloadSize,
+                        peer->reply, peer->requestBlocks);
         call.major = request.major;
         call.minor = request.minor;
         call.timeoutSeconds = request.timeoutSeconds;

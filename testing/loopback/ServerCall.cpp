@@ -3,32 +3,31 @@
 #include "wire/ByteBuffer.h"
 #include "wire/Marshaller.h"
 
-
 namespace loopback {
 
-ServerCall::ServerCall(std::string name, int32_t connectionId, const uint8_t* payload,
-                       std::size_t size, ccore::ByteWriter& reply)
-    : m_name(std::move(name)), m_connectionId(connectionId), m_request(payload),
-      m_requestSize(size), m_reply(reply)
+ServerCall::ServerCall(const std::string& name, int32_t connectionId, const uint8_t* payload,
+                       std::size_t size, ccore::ByteWriter& reply,
+                       ccore::AllocationList& requestBlocks)
+    : m_name(name), m_connectionId(connectionId), m_request(payload), m_requestSize(size),
+      m_reply(reply), m_requestBlocks(requestBlocks)
 {
 }
 
 ServerCall::~ServerCall()
 {
-    delete static_cast<ccore::AllocationList*>(m_allocations);
+    m_requestBlocks.Release();
 }
 
 int32_t ServerCall::Read(const char* format, ...)
 {
     if (!HasRequest())
         return ccore::MarshalMalformed;
-    auto* list = new ccore::AllocationList;
+    m_requestBlocks.Release();
     va_list args;
     va_start(args, format);
-    const int32_t status = ccore::UnmarshalPayload(m_request, m_requestSize, format, args, list);
+    const int32_t status =
+        ccore::UnmarshalPayload(m_request, m_requestSize, format, args, &m_requestBlocks);
     va_end(args);
-    delete static_cast<ccore::AllocationList*>(m_allocations);
-    m_allocations = list;
     return status;
 }
 

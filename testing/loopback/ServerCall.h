@@ -6,19 +6,21 @@
 
 namespace ccore {
 class ByteWriter;
+struct AllocationList;
 }
 
 namespace loopback {
 
 // One call as a handler sees it: the operation's name and call data, the request to read with
 // the operation's request format and the reply to write with its reply format. Lives for the
-// handler's run only; the request payload it is given must outlive it. The reply is written into
-// a writer that the connection keeps from call to call.
+// handler's run only; the name and request payload it is given must outlive it. The reply is
+// written into a writer and the request read into blocks of an allocation list, both kept by
+// the connection from call to call; the call frees those blocks as it ends.
 class ServerCall
 {
 public:
-    ServerCall(std::string name, int32_t connectionId, const uint8_t* payload, std::size_t size,
-               ccore::ByteWriter& reply);
+    ServerCall(const std::string& name, int32_t connectionId, const uint8_t* payload,
+               std::size_t size, ccore::ByteWriter& reply, ccore::AllocationList& requestBlocks);
     ~ServerCall();
     ServerCall(const ServerCall&) = delete;
     ServerCall& operator=(const ServerCall&) = delete;
@@ -53,13 +55,13 @@ public:
     std::string fingerprint;
 
 private:
-    const std::string m_name;
+    const std::string& m_name;
     const int32_t m_connectionId;
     const uint8_t* m_request;
     const std::size_t m_requestSize;
     ccore::ByteWriter& m_reply;
+    ccore::AllocationList& m_requestBlocks;
     bool m_hasReply = false;
-    void* m_allocations = nullptr;
 };
 
 } // namespace loopback

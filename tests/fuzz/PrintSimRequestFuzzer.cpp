@@ -8,6 +8,7 @@
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
 #include "wire/ByteBuffer.h"
+#include "wire/Marshaller.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -82,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     printsim::PrintSim sim(SampleScenario());
     const std::vector<std::string> operations = sim.Server().Operations();
     ccore::ByteWriter reply;
+    ccore::AllocationList requestBlocks;
     CallReader reader(data, size);
     while (const std::optional<CallInput> next = reader.Next(operations.size())) {
         const std::string& name = operations[next->operation];
         // The server hands a call without request bytes no payload at all.
         loopback::ServerCall call(name, 1, next->requestSize != 0 ? next->request : nullptr,
-                                  next->requestSize, reply);
+                                  next->requestSize, reply, requestBlocks);
         call.major = next->major;
         call.minor = next->minor;
         (void)sim.Server().HandlerOf(name)(call);

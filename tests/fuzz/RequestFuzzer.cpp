@@ -5,6 +5,7 @@
 #include "loopback/ServerCall.h"
 #include "wire/ByteBuffer.h"
 #include "wire/Frame.h"
+#include "wire/Marshaller.h"
 #include "wire/Stream.h"
 
 #include <concord/ConcordAttributes.h>
@@ -97,12 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (!ccore::ReadFrame(stream, frame) || !ccore::DecodeHello(frame, hello))
         return 0;
     ccore::ByteWriter reply;
+    ccore::AllocationList requestBlocks;
     while (ccore::ReadFrame(stream, frame)) {
         ccore::CallFrame request;
         if (frame.kind != ccore::FrameKind::Call || !ccore::DecodeCall(frame, request))
             break;
-        loopback::ServerCall call(std::string(request.name), 1, request.payload,
-                                  request.payloadSize, reply);
+        const std::string name(request.name);
+        loopback::ServerCall call(name, 1, request.payload, request.payloadSize, reply,
+                                  requestBlocks);
         const uint8_t shape = request.name.empty() ? 0 : static_cast<uint8_t>(request.name[0]);
         ReadRequest(call, shape);
         (void)ccore::WriteReplyFrame(stream, frame.callId, 0, call.ReplyPayload(),

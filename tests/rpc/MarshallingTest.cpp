@@ -560,6 +560,42 @@ TEST(Marshalling, ArraysSharingACountMustAgreeOnTheirLength)
     EXPECT_EQ(list, nullptr);
 }
 
+// Two string arrays sharing one count variable, of `first` and `second` one-letter strings.
+std::vector<char> TwoNameArrays(int first, int second)
+{
+    std::vector<uint8_t> payload;
+    for (const int entries : {first, second}) {
+        payload.insert(payload.end(), {static_cast<uint8_t>(entries), 0, 0, 0});
+        for (int i = 0; i < entries; ++i)
+            payload.insert(payload.end(), {1, 0, 0, 0, static_cast<uint8_t>('a' + i)});
+    }
+    return RawBuffer(payload);
+}
+
+// The decoder keeps its working lists from call to call on a thread: what a refused buffer
+// left in them must not reach the next decode.
+TEST(Marshalling, ARefusedBufferLeavesNothingForTheNextDecode)
+{
+    int32_t count = 0;
+    char** first = nullptr;
+    char** second = nullptr;
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, TwoNameArrays(1, 2).data(), "%0n@08s%0n@08s",
+                                      &first, 1, &count, &second, 1, &count),
+              -10);
+    EXPECT_EQ(first, nullptr);
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, TwoNameArrays(2, 2).data(), "%0n@08s%0n@08s",
+                                      &first, 1, &count, &second, 1, &count),
+              0);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(first[1], "b");
+    EXPECT_STREQ(second[1], "b");
+    for (char** names : {first, second}) {
+        for (int32_t i = 0; i < count; ++i)
+            concord_core_free(names[i]);
+        concord_core_free(names);
+    }
+}
+
 // A chain of `depth` nested Sample records, well formed.
 std::vector<char> SampleChain(int depth)
 {
@@ -614,6 +650,35 @@ TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgain)
     int32_t value = 0;
     std::memcpy(&value, one.data + 4, 4);
     EXPECT_EQ(value, 7);
+}
+
+// The same when reading: a plan made for the tables in one call is checked against them in
+// the next.
+TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgainWhenDecoding)
+{
+    struct Pair
+    {
+        int32_t first;
+        int32_t second;
+    };
+    char format[] = "%n%n";
+    ConcordOffset offsets[] = {sizeof(Pair), offsetof(Pair, second), offsetof(Pair, first)};
+    Pair pair{0, 0};
+    // The format's items name the fields last first: the second comes first on the wire.
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer({9, 0, 0, 0, 7, 0, 0, 0}).data(),
+                                      "%{", &pair, format, offsets),
+              0);
+    EXPECT_EQ(pair.first, 7);
+    EXPECT_EQ(pair.second, 9);
+
+    std::strcpy(format, "%n");
+    offsets[1] = offsetof(Pair, first);
+    pair = Pair{0, 0};
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer({5, 0, 0, 0}).data(), "%{", &pair,
+                                      format, offsets),
+              0);
+    EXPECT_EQ(pair.first, 5);
+    EXPECT_EQ(pair.second, 0);
 }
 
 } // namespace

@@ -193,7 +193,9 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
 {
     using Clock = std::chrono::steady_clock;
     const bool hasDeadline = request.timeoutSeconds > 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(request.timeoutSeconds);
+    const Clock::time_point deadline =
+        hasDeadline ? Clock::now() + std::chrono::seconds(request.timeoutSeconds)
+                    : Clock::time_point();
     // With a ticket the wait wakes now and then to notice a cancel.
     const auto slice = std::chrono::milliseconds(request.ticket != nullptr ? 20 : 1000);
     std::unique_lock<std::mutex> lock(m_mutex);

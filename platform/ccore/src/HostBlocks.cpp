@@ -2,11 +2,18 @@
 
 namespace ccore {
 
+std::size_t HostBlocks::SlotOf(const void* block)
+{
+    // Fibonacci hashing of the address above malloc's 16-byte alignment.
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block) >> 4);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - FilterSlotBits));
+}
+
 void HostBlocks::Add(const char* block, Block entry)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_blocks[block] = entry;
-    m_count.store(m_blocks.size(), std::memory_order_relaxed);
+    if (m_blocks.insert_or_assign(block, entry).second)
+        m_slotEntries[SlotOf(block)].fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<HostBlocks::Block> HostBlocks::Find(const char* block) const
@@ -18,15 +25,18 @@ std::optional<HostBlocks::Block> HostBlocks::Find(const char* block) const
     return found->second;
 }
 
-// Every release of the allocator passes here: most blocks are no host, so an empty table is
-// answered without the lock.
+// A block is forgotten by the thread that releases it, after whoever added it handed it over,
+// so a slot that reads zero holds no entry for it.
 void HostBlocks::Forget(const void* block)
 {
-    if (block == nullptr || m_count.load(std::memory_order_relaxed) == 0)
+    if (block == nullptr)
+        return;
+    std::atomic<uint32_t>& slot = m_slotEntries[SlotOf(block)];
+    if (slot.load(std::memory_order_relaxed) == 0)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_blocks.erase(static_cast<const char*>(block));
-    m_count.store(m_blocks.size(), std::memory_order_relaxed);
+    if (m_blocks.erase(static_cast<const char*>(block)) != 0)
+        slot.fetch_sub(1, std::memory_order_relaxed);
 }
 
 HostBlocks& KnownHostBlocks()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -25,9 +27,17 @@ public:
     void Forget(const void* block);
 
 private:
+    // Every release of the allocator asks Forget, and most blocks are no host: the entries are
+    // counted by a hash of their address, so that a block whose count is zero is answered
+    // without the lock.
+    static constexpr int FilterSlotBits = 10;
+    static constexpr std::size_t FilterSlots = std::size_t(1) << FilterSlotBits;
+    static std::size_t SlotOf(const void* block);
+
     mutable std::mutex m_mutex;
     std::unordered_map<const char*, Block> m_blocks; // guarded by m_mutex
-    std::atomic<std::size_t> m_count{0};             // entries, read without the lock
+    // Entries whose address falls in each slot; written under m_mutex, read without it.
+    std::array<std::atomic<uint32_t>, FilterSlots> m_slotEntries{};
 };
 
 HostBlocks& KnownHostBlocks();

@@ -8,12 +8,8 @@ ByteWriter::ByteWriter() { Reserve(256); }
 
 ByteWriter::~ByteWriter() { std::free(m_data); }
 
-bool ByteWriter::Reserve(std::size_t extra)
+bool ByteWriter::Grow(std::size_t extra)
 {
-    if (m_failed)
-        return false;
-    if (m_size + extra <= m_capacity)
-        return true;
     if (m_size + extra - BufferHeaderBytes > MaxPayloadBytes) {
         m_failed = true;
         return false;
@@ -38,16 +34,6 @@ void ByteWriter::Clear()
     Reserve(0);
 }
 
-bool ByteWriter::Put(const void* bytes, std::size_t size)
-{
-    if (!Reserve(size))
-        return false;
-    if (size != 0)
-        std::memcpy(m_data + m_size, bytes, size);
-    m_size += size;
-    return true;
-}
-
 uint8_t* ByteWriter::Extend(std::size_t size)
 {
     if (!Reserve(size))
@@ -55,14 +41,6 @@ uint8_t* ByteWriter::Extend(std::size_t size)
     uint8_t* at = reinterpret_cast<uint8_t*>(m_data + m_size);
     m_size += size;
     return at;
-}
-
-bool ByteWriter::PutLittle(uint64_t value, std::size_t size)
-{
-    uint8_t bytes[8];
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return Put(bytes, size);
 }
 
 char* ByteWriter::Release(std::size_t* totalSize)
@@ -78,37 +56,6 @@ char* ByteWriter::Release(std::size_t* totalSize)
     m_size = BufferHeaderBytes;
     m_capacity = 0;
     return data;
-}
-
-bool ByteReader::Get(void* out, std::size_t size)
-{
-    if (size > Remaining())
-        return false;
-    if (out != nullptr && size != 0)
-        std::memcpy(out, m_data + m_offset, size);
-    m_offset += size;
-    return true;
-}
-
-bool ByteReader::Skip(std::size_t size) { return Get(nullptr, size); }
-
-bool ByteReader::GetU16(uint16_t& value)
-{
-    uint8_t b[2];
-    if (!Get(b, 2))
-        return false;
-    value = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
-}
-
-bool ByteReader::GetU32(uint32_t& value)
-{
-    uint8_t b[4];
-    if (!Get(b, 4))
-        return false;
-    value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-            (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    return true;
 }
 
 bool ByteReader::GetU64(uint64_t& value)

@@ -66,8 +66,19 @@ private:
 };
 
 // Byte size of a scalar letter on the wire and in memory.
-std::size_t ScalarSize(Letter letter);
-bool IsScalar(Letter letter);
+inline std::size_t ScalarSize(Letter letter)
+{
+    switch (letter) {
+    case Letter::Int32: case Letter::Float: return 4;
+    case Letter::Int16: return 2;
+    case Letter::Int8: case Letter::Bool: return 1;
+    case Letter::Int64: case Letter::Double: return 8;
+    case Letter::Pointer: return sizeof(void*);
+    default: return 0;
+    }
+}
+inline bool IsScalar(Letter letter) { return ScalarSize(letter) != 0; }
+
 std::size_t CountSize(char countLetter);
 
 } // namespace ccore

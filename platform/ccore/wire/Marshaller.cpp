@@ -249,6 +249,7 @@ bool Encoder::Record(const void* base, const RecordPlan* plan, int depth)
 
 int32_t Encoder::TopLevel(const char* format, va_list* args)
 {
+    m_plans.StartCall();
     FormatCursor cursor(format);
     FormatItem item;
     while (m_status == MarshalOk && cursor.Next(item)) {
@@ -364,30 +365,48 @@ int32_t Encoder::TopLevel(const char* format, va_list* args)
 // pass found them: the writing pass may already have written a count that one of them reads.
 using Capacities = std::vector<uint64_t>;
 
+// A count field or variable to set once its arrays are read. Arrays sharing one count must
+// agree on their length, or the record would lie about some of them.
+struct CountFix
+{
+    uintptr_t key; // the count's offset in its record, or its address at the top level
+    void* at;      // where to write it; null while checking
+    char countLetter;
+    uint64_t count;
+};
+
+// The working lists of the decoding passes, one set per thread that keeps its memory from call
+// to call, so that a small reply costs no allocation beyond the blocks it hands out. A decode
+// never starts another on its thread, so one set serves both passes in turn.
+struct DecodeScratch
+{
+    Capacities capacities;
+    std::vector<CountFix> fixes;
+
+    static DecodeScratch& OfThisThread()
+    {
+        thread_local DecodeScratch scratch;
+        return scratch;
+    }
+};
+
 // One pass over a buffer. The checking pass writes nothing and allocates nothing; the writing
 // pass runs only after the checking pass accepted the whole buffer.
 class Decoder
 {
 public:
+    // `fixes` is emptied first; `capacities` carries the checking pass's findings to the
+    // writing pass.
     Decoder(const uint8_t* data, std::size_t size, bool write, AllocationList* list,
-            Capacities& capacities)
-        : m_in(data, size), m_write(write), m_list(list), m_capacities(capacities)
+            Capacities& capacities, std::vector<CountFix>& fixes)
+        : m_in(data, size), m_write(write), m_list(list), m_capacities(capacities), m_fixes(fixes)
     {
+        m_fixes.clear();
     }
     int32_t TopLevel(const char* format, va_list* args);
     bool Failed() const { return m_status != MarshalOk; }
 
 private:
-    // A count field or variable to set once its arrays are read. Arrays sharing one count must
-    // agree on their length, or the record would lie about some of them.
-    struct CountFix
-    {
-        uintptr_t key; // the count's offset in its record, or its address at the top level
-        void* at;      // where to write it; null while checking
-        char countLetter;
-        uint64_t count;
-    };
-
     bool Fail(int32_t code = MarshalMalformed)
     {
         if (m_status == MarshalOk)
@@ -422,7 +441,7 @@ private:
     AllocationList* m_list;
     Capacities& m_capacities;
     std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
-    std::vector<CountFix> m_fixes;  // the top level's, then each record's being read
+    std::vector<CountFix>& m_fixes; // the top level's, then each record's being read
     RecordPlans& m_plans = RecordPlans::OfThisThread();
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
@@ -826,10 +845,11 @@ int32_t Decoder::TopLevel(const char* format, va_list* args)
 
 } // namespace
 
-AllocationList::~AllocationList()
+void AllocationList::Release()
 {
     for (void* block : blocks)
         std::free(block);
+    blocks.clear();
 }
 
 int32_t Marshal(const char* format, va_list* args, char** buffer)
@@ -871,17 +891,19 @@ int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* f
 {
     if (format == nullptr || size > MaxPayloadBytes)
         return MarshalMalformed;
+    RecordPlans::OfThisThread().StartCall();
+    DecodeScratch& scratch = DecodeScratch::OfThisThread();
+    scratch.capacities.clear();
     va_list checkArgs;
     va_copy(checkArgs, args);
-    Capacities capacities;
-    Decoder check(payload, size, /*write=*/false, nullptr, capacities);
+    Decoder check(payload, size, /*write=*/false, nullptr, scratch.capacities, scratch.fixes);
     const int32_t status = check.TopLevel(format, &checkArgs);
     va_end(checkArgs);
     if (status != MarshalOk)
         return status;
     va_list writeArgs;
     va_copy(writeArgs, args);
-    Decoder write(payload, size, /*write=*/true, list, capacities);
+    Decoder write(payload, size, /*write=*/true, list, scratch.capacities, scratch.fixes);
     const int32_t written = write.TopLevel(format, &writeArgs);
     va_end(writeArgs);
     return written;

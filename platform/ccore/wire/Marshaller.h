@@ -26,7 +26,9 @@ constexpr std::size_t MaxFixedElements = 1u << 24;
 struct AllocationList
 {
     std::vector<void*> blocks;
-    ~AllocationList();
+    ~AllocationList() { Release(); }
+    // Frees the blocks; the list keeps its memory for the next read.
+    void Release();
 };
 
 // Encodes the values of `format` (read from args) into a new buffer; returns its total

@@ -104,7 +104,6 @@ bool RecordPlans::AllStillMatch() const
 
 const RecordPlan* RecordPlans::For(const RecordTables& tables)
 {
-    ++m_check;
     RecordPlan* known = Find(tables);
     if (known != nullptr && StillMatches(*known))
         return known;

@@ -53,7 +53,7 @@ struct RecordPlan
     // What the tables held when the plan was made, to see that they still do.
     std::string formatText;
     std::vector<ConcordOffset> offsetWords;
-    mutable uint64_t checkedIn = 0; // the look-up that last compared the tables
+    mutable uint64_t checkedIn = 0; // the marshalling call that last compared the tables
 };
 
 // The plans of the record types a thread marshals, each made the first time its tables
@@ -65,6 +65,9 @@ class RecordPlans
 public:
     static RecordPlans& OfThisThread();
 
+    // Starts a marshalling call: the tables it names are compared with their plans once in
+    // the call, however often it looks them up (a decode looks them up in both passes).
+    void StartCall() { ++m_check; }
     // Never null; a plan that is not valid stands for tables the marshaller cannot use.
     const RecordPlan* For(const RecordTables& tables);
 
@@ -76,7 +79,7 @@ private:
 
     std::deque<RecordPlan> m_plans; // stable addresses
     std::unordered_map<const ConcordOffset*, RecordPlan*> m_byOffsets;
-    uint64_t m_check = 0;
+    uint64_t m_check = 0; // the marshalling call under way
 };
 
 } // namespace ccore
