@@ -11,15 +11,17 @@
 // character at a time; the views and counts are in code units. A UTF-8 text must be well formed
 // (a malformed sequence reads as its lead byte) and is decoded as StrFmt::string2String decodes
 // it. Reading at or past the end yields -1 and still advances, so that every read, the end
-// included, is undone by one putback(). The cursor notes whether a NUL was read, by get() or
-// within a span its reader passes over at once, so that a text that may end at a NUL can be
-// read without looking for one first.
+// included, is undone by one putback(). Over a text that may hold a NUL, the cursor notes
+// whether one was read, by get() or within a span its reader passes over at once, so that a
+// text that ends at its first NUL can be read without looking for one first.
 template <typename Char> class XMLInputStream
 {
 public:
     using View = std::basic_string_view<Char>;
 
-    explicit XMLInputStream(View text) : m_text(text) {}
+    explicit XMLInputStream(View text, bool mayHoldNul = false)
+        : m_text(text), m_mayHoldNul(mayHoldNul)
+    {}
 
     int get()
     {
@@ -35,7 +37,11 @@ public:
     }
 
     // Notes a NUL within `span`, which the reader takes in one step rather than by get().
-    void CheckForNul(View span) { m_metNul = m_metNul || span.find(Char{0}) != View::npos; }
+    void CheckForNul(View span)
+    {
+        if (m_mayHoldNul && !m_metNul)
+            m_metNul = span.find(Char{0}) != View::npos;
+    }
     bool MetNul() const { return m_metNul; }
 
     // Undoes the last get().
@@ -76,5 +82,6 @@ private:
     View m_text;
     std::size_t m_position = 0;
     std::size_t m_previous = 0; // where the last get() started
+    bool m_mayHoldNul;
     bool m_metNul = false;
 };

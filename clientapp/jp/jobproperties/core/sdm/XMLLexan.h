@@ -15,7 +15,11 @@ template <typename Char> class BasicXMLLexan
 public:
     using Token = BasicXMLToken<Char>;
 
-    explicit BasicXMLLexan(std::basic_string_view<Char> text) : m_input(text) {}
+    // With `mayHoldNul`, the lexer notes a NUL it goes over (MetNul); without, the text must
+    // hold none.
+    explicit BasicXMLLexan(std::basic_string_view<Char> text, bool mayHoldNul = false)
+        : m_input(text, mayHoldNul)
+    {}
 
     // Reads the next token into `token`, skipping white space before it, and returns it.
     Token& NextToken(Token& token);
@@ -27,8 +31,8 @@ public:
 
     // Consumes one character without forming a token (for characters that start none).
     void SkipChar() { m_input.get(); }
-    // Whether reading has gone over a NUL. Until it does, every token is what it would be in
-    // the text cut at its first NUL.
+    // Whether reading has gone over a NUL of a text that may hold one. Until it does, every
+    // token is what it would be in the text cut at its first NUL.
     bool MetNul() const { return m_input.MetNul(); }
 
     static bool IsNameChar(int c);

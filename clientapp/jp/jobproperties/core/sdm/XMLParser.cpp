@@ -10,7 +10,7 @@ template <typename Char> struct XMLParser::Reading
 {
     using Token = BasicXMLToken<Char>;
 
-    explicit Reading(std::basic_string_view<Char> text) : lexer(text) {}
+    Reading(std::basic_string_view<Char> text, bool mayHoldNul) : lexer(text, mayHoldNul) {}
 
     bool IsAt(typename Token::TokenType kind) const { return token.kind == kind; }
 
@@ -27,7 +27,7 @@ int XMLParser::Translate(const wchar_t* text, bool decodeAttributeEntities)
 int XMLParser::Translate(std::wstring_view text, bool decodeAttributeEntities)
 {
     m_decodeEntities = decodeAttributeEntities;
-    return Parse(text);
+    return ParseUpToNul(text);
 }
 
 int XMLParser::Translate(std::string_view bytes, bool decodeAttributeEntities)
@@ -35,21 +35,25 @@ int XMLParser::Translate(std::string_view bytes, bool decodeAttributeEntities)
     m_decodeEntities = decodeAttributeEntities;
     if (!StrFmt::IsUtf8(bytes))
         bytes = {};
-    return Parse(bytes);
+    return Parse(bytes.substr(0, bytes.find('\0')));
+}
+
+template <typename Char> int XMLParser::Parse(std::basic_string_view<Char> text)
+{
+    Reading<Char> in(text, /*mayHoldNul=*/false);
+    return ParseAll(in, text.size());
 }
 
 // Texts rarely hold a NUL: the whole text is parsed without looking for one first, and parsed
 // again up to the NUL when the lexer went over one. Up to that point every token was the one the
 // shorter text gives.
-template <typename Char> int XMLParser::Parse(std::basic_string_view<Char> text)
+int XMLParser::ParseUpToNul(std::wstring_view text)
 {
-    Reading<Char> whole(text);
+    Reading<wchar_t> whole(text, /*mayHoldNul=*/true);
     const int result = ParseAll(whole, text.size());
     if (!whole.lexer.MetNul())
         return result;
-    const std::basic_string_view<Char> beforeNul = text.substr(0, text.find(Char{0}));
-    Reading<Char> in(beforeNul);
-    return ParseAll(in, beforeNul.size());
+    return Parse(text.substr(0, text.find(L'\0')));
 }
 
 template <typename Char> int XMLParser::ParseAll(Reading<Char>& in, std::size_t textLength)

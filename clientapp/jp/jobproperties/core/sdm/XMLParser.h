@@ -48,8 +48,10 @@ private:
     template <typename Char> struct Reading;
     template <typename Char> using TokenType = typename BasicXMLToken<Char>::TokenType;
 
-    // Parses the text up to its first NUL.
+    // Parses a text that holds no NUL.
     template <typename Char> int Parse(std::basic_string_view<Char> text);
+    // Parses the text up to its first NUL.
+    int ParseUpToNul(std::wstring_view text);
     // Parses all the text `in` reads.
     template <typename Char> int ParseAll(Reading<Char>& in, std::size_t textLength);
     template <typename Char> void Advance(Reading<Char>& in);
