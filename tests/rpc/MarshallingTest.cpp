@@ -626,26 +626,41 @@ TEST(Marshalling, NestingDeeperThanTheLimitIsRefused)
     EXPECT_EQ(copy, nullptr);
 }
 
+struct Pair
+{
+    int32_t first;
+    int32_t second;
+};
+
+// Tables of a Pair that name its second field first, for changing in place.
+struct PairTables
+{
+    char format[5] = "%n%n";
+    ConcordOffset offsets[3] = {sizeof(Pair), offsetof(Pair, second), offsetof(Pair, first)};
+
+    // The same tables, now naming the first field alone.
+    void NameTheFirstAlone()
+    {
+        std::strcpy(format, "%n");
+        offsets[1] = offsetof(Pair, first);
+    }
+};
+
 // The marshaller keeps what it read of a record's tables: tables changed in place must be read
 // again, not marshalled by their old layout.
 TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgain)
 {
-    struct Pair
-    {
-        int32_t first;
-        int32_t second;
-    };
-    char format[] = "%n%n";
-    ConcordOffset offsets[] = {sizeof(Pair), offsetof(Pair, second), offsetof(Pair, first)};
+    PairTables tables;
     const Pair pair{7, 9};
     Buffer both;
-    both.length = trpc_client_trpc_sprintf(0, 0, nullptr, &both.data, "%{", &pair, format, offsets);
+    both.length = trpc_client_trpc_sprintf(0, 0, nullptr, &both.data, "%{", &pair, tables.format,
+                                           tables.offsets);
     EXPECT_EQ(both.length, 4 + 8);
 
-    std::strcpy(format, "%n");
-    offsets[1] = offsetof(Pair, first);
+    tables.NameTheFirstAlone();
     Buffer one;
-    one.length = trpc_client_trpc_sprintf(0, 0, nullptr, &one.data, "%{", &pair, format, offsets);
+    one.length = trpc_client_trpc_sprintf(0, 0, nullptr, &one.data, "%{", &pair, tables.format,
+                                          tables.offsets);
     ASSERT_EQ(one.length, 4 + 4);
     int32_t value = 0;
     std::memcpy(&value, one.data + 4, 4);
@@ -656,26 +671,19 @@ TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgain)
 // the next.
 TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgainWhenDecoding)
 {
-    struct Pair
-    {
-        int32_t first;
-        int32_t second;
-    };
-    char format[] = "%n%n";
-    ConcordOffset offsets[] = {sizeof(Pair), offsetof(Pair, second), offsetof(Pair, first)};
+    PairTables tables;
     Pair pair{0, 0};
-    // The format's items name the fields last first: the second comes first on the wire.
+    // The second field comes first on the wire.
     EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer({9, 0, 0, 0, 7, 0, 0, 0}).data(),
-                                      "%{", &pair, format, offsets),
+                                      "%{", &pair, tables.format, tables.offsets),
               0);
     EXPECT_EQ(pair.first, 7);
     EXPECT_EQ(pair.second, 9);
 
-    std::strcpy(format, "%n");
-    offsets[1] = offsetof(Pair, first);
+    tables.NameTheFirstAlone();
     pair = Pair{0, 0};
     ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer({5, 0, 0, 0}).data(), "%{", &pair,
-                                      format, offsets),
+                                      tables.format, tables.offsets),
               0);
     EXPECT_EQ(pair.first, 5);
     EXPECT_EQ(pair.second, 0);
