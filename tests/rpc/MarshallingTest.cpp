@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ std::vector<char> RawBuffer(const std::vector<uint8_t>& payload)
     if (!payload.empty())
         std::memcpy(buffer.data() + 4, payload.data(), payload.size());
     return buffer;
+}
+
+// Leaves the allocator's small blocks dirty, so that a decoded block that is not cleared shows.
+void DirtyTheSmallBlocks()
+{
+    std::vector<void*> blocks;
+    for (std::size_t size = 1; size <= 512; size += 8) {
+        for (int i = 0; i < 8; ++i) {
+            blocks.push_back(std::malloc(size));
+            std::memset(blocks.back(), 0xA5, size);
+        }
+    }
+    for (void* block : blocks)
+        std::free(block);
 }
 
 TEST(Marshalling, EveryScalarLetterRoundTrips)
@@ -461,6 +476,7 @@ TEST(Marshalling, ConcordAttributesWithNestedListsRoundTrip)
     ASSERT_GT(buffer.length, 0);
     int32_t result = -1;
     ConcordAttributes* copy = nullptr;
+    DirtyTheSmallBlocks(); // the absent nested list must still read as null
     ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%n%08*{", &result, &copy,
                                       g_ConcordAttributes_fmt, g_ConcordAttributes_offsets),
               0);

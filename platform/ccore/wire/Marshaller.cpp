@@ -413,9 +413,12 @@ private:
             m_status = code;
         return false;
     }
-    // A block for decoded data, counted against the reply's budget; none when the data has
-    // nowhere to go (kept false: a null destination), so nothing is left unowned.
-    void* Allocate(std::size_t bytes, bool kept = true);
+    // A zeroed block for decoded data, counted against the reply's budget; none when the data
+    // has nowhere to go (kept false: a null destination), so nothing is left unowned.
+    void* Allocate(std::size_t bytes, bool kept = true) { return Block(bytes, kept, true); }
+    // The same for a block the caller fills whole.
+    void* AllocateUnfilled(std::size_t bytes) { return Block(bytes, true, false); }
+    void* Block(std::size_t bytes, bool kept, bool zeroed);
     bool Presence(bool& present);
     bool Scalar(Letter letter, void* at);
     bool String(char** slot);
@@ -447,7 +450,22 @@ private:
     int32_t m_status = MarshalOk;
 };
 
-void* Decoder::Allocate(std::size_t bytes, bool kept)
+// glibc's calloc passes by the per-thread cache of small blocks, and a decoded reply is mostly
+// small blocks: those are taken with malloc and cleared here. The empty asm keeps the compiler
+// from merging the two back into calloc.
+void* NewBlock(std::size_t bytes, bool zeroed)
+{
+    constexpr std::size_t LargestCachedBlock = 1024;
+    if (zeroed && bytes > LargestCachedBlock)
+        return std::calloc(1, bytes);
+    void* block = std::malloc(bytes);
+    if (!zeroed || block == nullptr)
+        return block;
+    asm volatile("" : : "r"(block) : "memory");
+    return std::memset(block, 0, bytes);
+}
+
+void* Decoder::Block(std::size_t bytes, bool kept, bool zeroed)
 {
     if (bytes > MaxDecodeAllocationBytes - m_allocated) {
         Fail();
@@ -456,7 +474,7 @@ void* Decoder::Allocate(std::size_t bytes, bool kept)
     m_allocated += bytes;
     if (!m_write || !kept)
         return nullptr;
-    void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
+    void* block = NewBlock(bytes == 0 ? 1 : bytes, zeroed);
     if (block == nullptr) {
         Fail(MarshalNoMemory);
         return nullptr;
@@ -504,7 +522,7 @@ bool Decoder::String(char** slot)
     m_in.Skip(length);
     if (slot == nullptr)
         return true;
-    char* copy = static_cast<char*>(Allocate(std::size_t(length) + 1));
+    char* copy = static_cast<char*>(AllocateUnfilled(std::size_t(length) + 1));
     if (Failed())
         return false;
     if (m_write) {
