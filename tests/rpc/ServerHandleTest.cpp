@@ -30,8 +30,9 @@ TEST(ServerHandles, AHostIsKnownUntilItsBlockIsFreed)
         EXPECT_EQ(concord_handle_is_known(copy), 1);
 
     // A block made where a freed host was (the allocator hands the same address back at once)
-    // is no host; the hosts beside it in the record stay known.
+    // is no host, though that address was just asked about; the hosts beside it stay known.
     for (int i = 1; i < Duplicates; i += 2) {
+        ASSERT_EQ(concord_handle_is_known(copies[i]), 1);
         concord_core_free(copies[i]->host);
         copies[i]->host = concord_core_strdup(host);
         EXPECT_EQ(concord_handle_is_known(copies[i]), 0);
@@ -40,6 +41,25 @@ TEST(ServerHandles, AHostIsKnownUntilItsBlockIsFreed)
         EXPECT_EQ(concord_handle_is_known(copies[i]), 1);
     for (ConcordServerHandle* copy : copies)
         concord_freeConcordServerHandle(copy);
+}
+
+// The reverse: a host made where a plain block was, just after that block was asked about.
+TEST(ServerHandles, AHostMadeWhereAPlainBlockWasIsKnown)
+{
+    char host[] = "printhost";
+    ConcordServerHandle original{};
+    original.host = host;
+    original.self = &original;
+    for (int round = 0; round < 100; ++round) {
+        ConcordServerHandle plain{};
+        plain.host = concord_core_strdup(host);
+        ASSERT_EQ(concord_handle_is_known(&plain), 0);
+        concord_core_free(plain.host);
+        ConcordServerHandle* copy = nullptr;
+        ASSERT_EQ(concord_duplicateConcordServerHandle(&copy, &original), 0);
+        EXPECT_EQ(concord_handle_is_known(copy), 1);
+        concord_freeConcordServerHandle(copy);
+    }
 }
 
 // Threads that release blocks while others duplicate and release handles: every host stays

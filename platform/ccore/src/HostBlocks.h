@@ -22,11 +22,24 @@ public:
         bool carriesMarker; // false for a duplicate's host: no extension behind it
     };
 
+    HostBlocks();
     void Add(const char* block, Block entry);
     std::optional<Block> Find(const char* block) const;
     void Forget(const void* block);
 
 private:
+    // A call asks after its handle's host several times, so each thread keeps its last answer
+    // for as long as no entry anywhere was added or forgotten: every change counts up one
+    // process-wide generation, which a kept answer is checked against.
+    struct LastAnswer
+    {
+        const HostBlocks* owner = nullptr;
+        const char* block = nullptr;
+        uint64_t generation = 0;
+        std::optional<Block> found;
+    };
+    static std::atomic<uint64_t> s_generation;
+
     // Every release of the allocator asks Forget, and most blocks are no host: the entries are
     // counted by a hash of their address, so that a block whose count is zero is answered
     // without the lock.
