@@ -248,14 +248,23 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
 void Connection::ReadLoop()
 {
     // While calls come and go the reader looks now and then whether the connection has fallen
-    // idle, so that no call has to wake it on its way out. Events that come in the meantime
-    // wait at most this long.
+    // idle, so that no call has to wake it on its way out. A call since the reader last waited
+    // for the socket counts too: the callers read what comes, so the reader stays off the
+    // socket rather than wake with every reply. Events that come in the meantime wait at most
+    // this long.
     constexpr auto lookAgain = std::chrono::milliseconds(10);
+    uint32_t callIdAtLook = [this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nextCallId;
+    }();
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_ended && (m_reading || !m_pending.empty()))
+            while (!m_ended &&
+                   (m_reading || !m_pending.empty() || m_nextCallId != callIdAtLook)) {
+                callIdAtLook = m_nextCallId;
                 m_readerWake.wait_for(lock, lookAgain);
+            }
             if (m_ended)
                 return;
         }
