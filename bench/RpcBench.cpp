@@ -1,9 +1,8 @@
 // Our runtime against ONC RPC (libtirpc) on loopback: one blocking call round trip (median and
-// 99th percentile of the single calls as counters, and eight threads calling on one
-// connection), and the
-// marshalling of a 10,000-entry attribute list both ways. The stub layers' share of a call: a
-// blocking BALANCE_getGroupList through its four layers against a bare trpc_call of the same
-// request and reply.
+// 99th percentile of the single calls as counters; each side alone, and both in turns in one
+// run), eight threads calling on one connection, and the marshalling of a 10,000-entry
+// attribute list both ways. The stub layers' share of a call: a blocking BALANCE_getGroupList
+// through its four layers against a bare trpc_call of the same request and reply.
 #include "ConnectedHandle.h"
 #include "OncRpcPeer.h"
 #include "cbalance.h"
@@ -34,24 +33,60 @@ public:
         m_samples.push_back(std::chrono::steady_clock::now() - start);
     }
 
-    void Report(benchmark::State& state)
+    void Report(benchmark::State& state, const std::string& prefix = "")
     {
         if (m_samples.empty())
             return;
-        std::sort(m_samples.begin(), m_samples.end());
-        state.counters["p50_us"] = Percentile(0.50);
-        state.counters["p99_us"] = Percentile(0.99);
+        state.counters[prefix + "p50_us"] = Percentile(0.50);
+        state.counters[prefix + "p99_us"] = Percentile(0.99);
     }
 
-private:
-    double Percentile(double share) const
+    // Microseconds.
+    double Percentile(double share)
     {
+        if (m_samples.empty())
+            return 0;
+        if (!m_sorted)
+            std::sort(m_samples.begin(), m_samples.end());
+        m_sorted = true;
         const auto at = static_cast<std::size_t>(share * static_cast<double>(m_samples.size() - 1));
         return std::chrono::duration<double, std::micro>(m_samples[at]).count();
     }
 
+private:
+
     std::vector<std::chrono::steady_clock::duration> m_samples;
+    bool m_sorted = false;
 };
+
+// Our call and the reference's in turns, one of each an iteration and the order swapped every
+// time, so that both meet the same moments of the machine: a parallel build's phases move
+// separate runs apart further than the two calls differ. Counters: our median and 99th
+// percentile, the reference's ("onc_"), and ours over the reference's.
+template <typename Ours, typename Reference>
+void TimeInTurns(benchmark::State& state, Ours ours, Reference reference)
+{
+    CallTimes ourTimes;
+    CallTimes referenceTimes;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            ourTimes.Time(ours);
+            referenceTimes.Time(reference);
+        } else {
+            referenceTimes.Time(reference);
+            ourTimes.Time(ours);
+        }
+        oursFirst = !oursFirst;
+    }
+    ourTimes.Report(state);
+    referenceTimes.Report(state, "onc_");
+    for (const double share : {0.50, 0.99}) {
+        const double theirs = referenceTimes.Percentile(share);
+        state.counters[share == 0.50 ? "p50_ratio" : "p99_ratio"] =
+            theirs > 0 ? ourTimes.Percentile(share) / theirs : 0;
+    }
+}
 
 void ServeEcho(loopback::LoopbackServer& server)
 {
@@ -102,6 +137,27 @@ void BM_OncRpcBlockingCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OncRpcBlockingCall)->UseRealTime();
+
+void BM_BlockingCallBesideOncRpc(benchmark::State& state)
+{
+    OncRpcPeer& peer = SharedOncRpcPeer();
+    if (!peer.IsReady()) {
+        state.SkipWithError("ONC RPC peer did not start");
+        return;
+    }
+    loopback::LoopbackServer server;
+    ServeEcho(server);
+    ConnectedHandle connection(server.Port());
+    int32_t doubled = 0;
+    TimeInTurns(
+        state,
+        [&] {
+            PROBE_echoInt(&connection.handle, 21, &doubled, nullptr);
+            benchmark::DoNotOptimize(doubled);
+        },
+        [&] { benchmark::DoNotOptimize(peer.Echo(21)); });
+}
+BENCHMARK(BM_BlockingCallBesideOncRpc)->UseRealTime();
 
 // Threads calling at once on one connection: the calls per second of them all.
 struct SharedEcho
@@ -235,37 +291,59 @@ void BM_ConcordMarshalAttributes(benchmark::State& state)
 BENCHMARK(BM_ConcordMarshalAttributes)->Arg(10000)->Arg(80000);
 
 // One call that sends a list of `entries` attributes and gets it back, marshalling included.
-void BM_ConcordLargeCall(benchmark::State& state)
+void ServeAttributeEcho(loopback::LoopbackServer& server)
 {
-    loopback::LoopbackServer server;
     server.Handle("PROBE_echoAttributes", [](loopback::ServerCall& call) {
         ConcordAttributes* list = nullptr;
         call.Read("%08*{", &list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
         call.Reply("%0*{", list, g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
         return 0;
     });
+}
+
+// The list there and back with a bare trpc_call, marshalling included; false when it did not
+// come back whole.
+bool EchoAttributes(const ConcordServerHandle& handle, const ConcordAttributes* list)
+{
+    char* request = nullptr;
+    const int32_t length =
+        trpc_client_trpc_sprintf(handle.protocolLevel, 0, nullptr, &request, "%0*{", list,
+                                 g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+    char* reply = nullptr;
+    trpc_call(handle.transport, "PROBE_echoAttributes", request, length, 0, &reply,
+              handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr, concord_core_pass_phrase());
+    ConcordAttributes* echoed = nullptr;
+    trpc_client_trpc_sscanf(handle.protocolLevel, 0, nullptr, reply, "%08*{", &echoed,
+                            g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
+    const bool whole = echoed != nullptr && echoed->count == list->count;
+    freeConcordAttributes(echoed);
+    concord_core_free(reply);
+    concord_core_free(request);
+    return whole;
+}
+
+OncAttributes MakeOncAttributes(int entries)
+{
+    OncAttributes list;
+    for (int i = 0; i < entries; ++i) {
+        list.names.push_back("attribute-" + std::to_string(i));
+        list.values.push_back("value-" + std::to_string(i * 7));
+        list.flags.push_back(static_cast<uint8_t>(i & 1));
+    }
+    return list;
+}
+
+void BM_ConcordLargeCall(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    ServeAttributeEcho(server);
     ConnectedHandle connection(server.Port());
-    const ConcordServerHandle& handle = connection.handle;
     ConcordAttributes* list = MakeAttributes(static_cast<int>(state.range(0)));
     CallTimes times;
     for (auto _ : state) {
         times.Time([&] {
-            char* request = nullptr;
-            const int32_t length = trpc_client_trpc_sprintf(
-                handle.protocolLevel, 0, nullptr, &request, "%0*{", list, g_ConcordAttributes_fmt,
-                g_ConcordAttributes_offsets);
-            char* reply = nullptr;
-            trpc_call(handle.transport, "PROBE_echoAttributes", request, length, 0, &reply,
-                      handle.protocolLevel, 1, 0, 0, 0, 0, "match", nullptr,
-                      concord_core_pass_phrase());
-            ConcordAttributes* echoed = nullptr;
-            trpc_client_trpc_sscanf(handle.protocolLevel, 0, nullptr, reply, "%08*{", &echoed,
-                                    g_ConcordAttributes_fmt, g_ConcordAttributes_offsets);
-            if (echoed == nullptr || echoed->count != list->count)
+            if (!EchoAttributes(connection.handle, list))
                 state.SkipWithError("the list did not come back");
-            freeConcordAttributes(echoed);
-            concord_core_free(reply);
-            concord_core_free(request);
         });
     }
     times.Report(state);
@@ -281,12 +359,7 @@ void BM_OncRpcLargeCall(benchmark::State& state)
         state.SkipWithError("ONC RPC peer did not start");
         return;
     }
-    OncAttributes list;
-    for (int i = 0; i < state.range(0); ++i) {
-        list.names.push_back("attribute-" + std::to_string(i));
-        list.values.push_back("value-" + std::to_string(i * 7));
-        list.flags.push_back(static_cast<uint8_t>(i & 1));
-    }
+    const OncAttributes list = MakeOncAttributes(static_cast<int>(state.range(0)));
     CallTimes times;
     for (auto _ : state) {
         times.Time([&] {
@@ -300,14 +373,36 @@ void BM_OncRpcLargeCall(benchmark::State& state)
 }
 BENCHMARK(BM_OncRpcLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg(80000);
 
+void BM_LargeCallBesideOncRpc(benchmark::State& state)
+{
+    OncRpcPeer& peer = SharedOncRpcPeer();
+    if (!peer.IsReady()) {
+        state.SkipWithError("ONC RPC peer did not start");
+        return;
+    }
+    loopback::LoopbackServer server;
+    ServeAttributeEcho(server);
+    ConnectedHandle connection(server.Port());
+    ConcordAttributes* list = MakeAttributes(static_cast<int>(state.range(0)));
+    const OncAttributes oncList = MakeOncAttributes(static_cast<int>(state.range(0)));
+    TimeInTurns(
+        state,
+        [&] {
+            if (!EchoAttributes(connection.handle, list))
+                state.SkipWithError("the list did not come back");
+        },
+        [&] {
+            OncAttributes echoed;
+            if (!peer.EchoAttributes(oncList, echoed) || echoed.names.size() != oncList.names.size())
+                state.SkipWithError("the list did not come back");
+        });
+    freeConcordAttributes(list);
+}
+BENCHMARK(BM_LargeCallBesideOncRpc)->UseRealTime()->Arg(1);
+
 void BM_XdrMarshalAttributes(benchmark::State& state)
 {
-    OncAttributes list;
-    for (int i = 0; i < state.range(0); ++i) {
-        list.names.push_back("attribute-" + std::to_string(i));
-        list.values.push_back("value-" + std::to_string(i * 7));
-        list.flags.push_back(static_cast<uint8_t>(i & 1));
-    }
+    const OncAttributes list = MakeOncAttributes(static_cast<int>(state.range(0)));
     std::vector<char> buffer(8u * 1024 * 1024);
     int64_t bytes = 0;
     for (auto _ : state) {
