@@ -558,6 +558,22 @@ TEST(Marshalling, MalformedBuffersGiveAnErrorAndWriteNothing)
     }
 }
 
+TEST(Marshalling, AnArraysLengthWinsOverACountReadBesideIt)
+{
+    // A count of 5, then an array of two numbers counted by the same variable.
+    const std::vector<char> buffer =
+        RawBuffer({1, 5, 0, 0, 0, 2, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0});
+    int32_t count = 0;
+    int32_t* values = nullptr;
+    ASSERT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data(), "%0n%0n@8n", &count, &values,
+                                      1, &count),
+              0);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values[1], 20);
+    concord_core_free(values);
+}
+
 TEST(Marshalling, ArraysSharingACountMustAgreeOnTheirLength)
 {
     // An attribute list with one value but two names: the count would lie about one array.

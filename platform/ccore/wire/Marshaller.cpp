@@ -375,13 +375,32 @@ struct CountFix
     uint64_t count;
 };
 
-// The working lists of the decoding passes, one set per thread that keeps its memory from call
-// to call, so that a small reply costs no allocation beyond the blocks it hands out. A decode
-// never starts another on its thread, so one set serves both passes in turn.
+// What a one-pass decode holds back until the whole buffer has checked out: the values for the
+// caller's variables (numbers, pointers to new blocks) and the new blocks, freed if it does not.
+struct HeldWrites
+{
+    struct Value
+    {
+        void* at;
+        std::size_t size;
+        uint8_t bytes[8];
+    };
+    std::vector<Value> values;
+    std::vector<void*> blocks;
+};
+
+// A one-pass decode met an item that fills the caller's own buffers or records: the buffer is
+// checked whole before anything is written there. Never returned to a caller.
+constexpr int32_t NeedsTwoPasses = INT32_MIN;
+
+// The working lists of a decode, one set per thread that keeps its memory from call to call, so
+// that a small reply costs no allocation beyond the blocks it hands out. A decode never starts
+// another on its thread, so one set serves its passes in turn.
 struct DecodeScratch
 {
     Capacities capacities;
     std::vector<CountFix> fixes;
+    HeldWrites held;
 
     static DecodeScratch& OfThisThread()
     {
@@ -391,15 +410,18 @@ struct DecodeScratch
 };
 
 // One pass over a buffer. The checking pass writes nothing and allocates nothing; the writing
-// pass runs only after the checking pass accepted the whole buffer.
+// pass runs only after the checking pass accepted the whole buffer. With `held`, a writing pass
+// runs alone: it holds back what it would give the caller, and stops with NeedsTwoPasses at an
+// item that fills the caller's memory in place.
 class Decoder
 {
 public:
     // `fixes` is emptied first; `capacities` carries the checking pass's findings to the
     // writing pass.
     Decoder(const uint8_t* data, std::size_t size, bool write, AllocationList* list,
-            Capacities& capacities, std::vector<CountFix>& fixes)
-        : m_in(data, size), m_write(write), m_list(list), m_capacities(capacities), m_fixes(fixes)
+            Capacities& capacities, std::vector<CountFix>& fixes, HeldWrites* held = nullptr)
+        : m_in(data, size), m_write(write), m_list(list), m_capacities(capacities),
+          m_fixes(fixes), m_held(held)
     {
         m_fixes.clear();
     }
@@ -419,6 +441,10 @@ private:
     // The same for a block the caller fills whole.
     void* AllocateUnfilled(std::size_t bytes) { return Block(bytes, true, false); }
     void* Block(std::size_t bytes, bool kept, bool zeroed);
+    // Gives a value of at most 8 bytes to a variable of the caller's (none when null).
+    bool Deliver(void* at, const void* value, std::size_t size);
+    // False (NeedsTwoPasses) in a one-pass decode, which cannot take back what it wrote there.
+    bool MayFillCallersMemory() { return m_held == nullptr || Fail(NeedsTwoPasses); }
     bool Presence(bool& present);
     bool Scalar(Letter letter, void* at);
     bool String(char** slot);
@@ -438,6 +464,9 @@ private:
     uint64_t CallerCapacity(void* countAt, char countLetter);
     bool AddFix(std::size_t firstFix, const CountFix& fix);
     void ApplyFixes(std::size_t firstFix) const;
+    // The top level's counts, given to the caller's variables after the values read for them:
+    // an array's own length wins over a count read beside it.
+    void DeliverCounts();
 
     ByteReader m_in;
     const bool m_write;
@@ -445,6 +474,7 @@ private:
     Capacities& m_capacities;
     std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
     std::vector<CountFix>& m_fixes; // the top level's, then each record's being read
+    HeldWrites* const m_held;
     RecordPlans& m_plans = RecordPlans::OfThisThread();
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
@@ -479,9 +509,26 @@ void* Decoder::Block(std::size_t bytes, bool kept, bool zeroed)
         Fail(MarshalNoMemory);
         return nullptr;
     }
-    if (m_list != nullptr)
+    if (m_held != nullptr)
+        m_held->blocks.push_back(block);
+    else if (m_list != nullptr)
         m_list->blocks.push_back(block);
     return block;
+}
+
+bool Decoder::Deliver(void* at, const void* value, std::size_t size)
+{
+    if (!m_write || at == nullptr)
+        return true;
+    if (m_held == nullptr) {
+        std::memcpy(at, value, size);
+        return true;
+    }
+    HeldWrites::Value& held = m_held->values.emplace_back();
+    held.at = at;
+    held.size = size;
+    std::memcpy(held.bytes, value, size);
+    return true;
 }
 
 bool Decoder::Presence(bool& present)
@@ -702,6 +749,15 @@ void Decoder::ApplyFixes(std::size_t firstFix) const
             WriteCountField(m_fixes[i].at, m_fixes[i].countLetter, m_fixes[i].count);
 }
 
+void Decoder::DeliverCounts()
+{
+    for (const CountFix& fix : m_fixes) {
+        uint8_t count[8];
+        WriteCountField(count, fix.countLetter, fix.count);
+        Deliver(fix.at, count, CountSize(fix.countLetter));
+    }
+}
+
 bool Decoder::Record(uint8_t* base, const RecordPlan* plan, int depth)
 {
     if (depth > MaxRecordDepth)
@@ -726,12 +782,14 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
         char** slot = va_arg(*args, char**);
         const int capacity =
             item.capacityIsArgument ? va_arg(*args, int) : static_cast<int>(item.capacity);
-        if (item.outer.allocates || slot == nullptr)
-            return String(slot);
+        if (item.outer.allocates || slot == nullptr) {
+            char* text = nullptr;
+            return String(slot != nullptr ? &text : nullptr) && Deliver(slot, &text, sizeof text);
+        }
         // A caller's buffer is filled only within the bound it declared.
         if (capacity <= 0)
             return Fail(MarshalBadFormat);
-        return StringIntoBuffer(*slot, static_cast<uint32_t>(capacity));
+        return MayFillCallersMemory() && StringIntoBuffer(*slot, static_cast<uint32_t>(capacity));
     }
     void* destination = va_arg(*args, void*);
     RecordTables tables;
@@ -754,15 +812,15 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
             if (!ok)
                 return false;
         }
-        if (m_write && destination != nullptr)
-            *static_cast<void**>(destination) = block;
-        return true;
+        return Deliver(destination, &block, sizeof block);
     }
     if (!present)
         return true;
     if (item.letter == Letter::Record)
-        return Record(static_cast<uint8_t*>(destination), m_plans.For(tables), 1);
-    return Scalar(item.letter, destination);
+        return (destination == nullptr || MayFillCallersMemory()) &&
+               Record(static_cast<uint8_t*>(destination), m_plans.For(tables), 1);
+    uint8_t value[8] = {};
+    return Scalar(item.letter, value) && Deliver(destination, value, ScalarSize(item.letter));
 }
 
 bool Decoder::TopArray(const FormatItem& item, va_list* args)
@@ -801,15 +859,12 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args)
             return false;
         if (!present || variable == nullptr)
             return !present || Elements(item, nullptr, extent, plan, 0);
-        uint8_t* array = static_cast<uint8_t*>(variable);
-        if (allocates) {
-            array = static_cast<uint8_t*>(Allocate(extent * stride));
-            if (Failed())
-                return false;
-            if (m_write)
-                *static_cast<void**>(variable) = array;
-        }
-        return Elements(item, array, extent, plan, 0);
+        if (!allocates)
+            return MayFillCallersMemory() &&
+                   Elements(item, static_cast<uint8_t*>(variable), extent, plan, 0);
+        auto* array = static_cast<uint8_t*>(Allocate(extent * stride));
+        return !Failed() && Elements(item, array, extent, plan, 0) &&
+               Deliver(variable, &array, sizeof array);
     }
     uint32_t length = 0;
     if (!ArrayLength(length, extent))
@@ -822,6 +877,8 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args)
             if (Failed())
                 return false;
         } else {
+            if (!MayFillCallersMemory())
+                return false;
             // The caller's buffer holds as many entries as its count said before the call.
             array = *static_cast<uint8_t**>(variable);
             if (array == nullptr || count > CallerCapacity(countAt, item.countLetter))
@@ -830,8 +887,8 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args)
     }
     if (!Elements(item, array, count * extent, plan, 0))
         return false;
-    if (m_write && variable != nullptr && allocates)
-        *static_cast<void**>(variable) = array;
+    if (allocates && !Deliver(variable, &array, sizeof array))
+        return false;
     if (countAt == nullptr)
         return true;
     return AddFix(0, {reinterpret_cast<uintptr_t>(countAt), countAt, item.countLetter, count});
@@ -857,7 +914,7 @@ int32_t Decoder::TopLevel(const char* format, va_list* args)
     if (m_status == MarshalOk && m_in.Remaining() != 0)
         Fail();
     if (m_status == MarshalOk)
-        ApplyFixes(0);
+        DeliverCounts();
     return m_status;
 }
 
@@ -904,6 +961,35 @@ int32_t Unmarshal(const char* buffer, const char* format, va_list args, Allocati
     return UnmarshalPayload(payload, size, format, args, list);
 }
 
+namespace {
+
+// Most replies fill only new blocks and the caller's variables, so one pass does: what it would
+// give the caller waits until the whole buffer has checked out.
+int32_t DecodeInOnePass(const uint8_t* payload, std::size_t size, const char* format,
+                        va_list args, AllocationList* list, DecodeScratch& scratch)
+{
+    HeldWrites& held = scratch.held;
+    held.values.clear();
+    held.blocks.clear();
+    va_list heldArgs;
+    va_copy(heldArgs, args);
+    Decoder decoder(payload, size, /*write=*/true, list, scratch.capacities, scratch.fixes, &held);
+    const int32_t status = decoder.TopLevel(format, &heldArgs);
+    va_end(heldArgs);
+    if (status != MarshalOk) {
+        for (void* block : held.blocks)
+            std::free(block);
+        return status;
+    }
+    for (const HeldWrites::Value& value : held.values)
+        std::memcpy(value.at, value.bytes, value.size);
+    if (list != nullptr)
+        list->blocks.insert(list->blocks.end(), held.blocks.begin(), held.blocks.end());
+    return MarshalOk;
+}
+
+} // namespace
+
 int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* format,
                          va_list args, AllocationList* list)
 {
@@ -911,6 +997,9 @@ int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* f
         return MarshalMalformed;
     RecordPlans::OfThisThread().StartCall();
     DecodeScratch& scratch = DecodeScratch::OfThisThread();
+    const int32_t oneStatus = DecodeInOnePass(payload, size, format, args, list, scratch);
+    if (oneStatus != NeedsTwoPasses)
+        return oneStatus;
     scratch.capacities.clear();
     va_list checkArgs;
     va_copy(checkArgs, args);
