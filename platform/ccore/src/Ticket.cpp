@@ -23,6 +23,16 @@ bool RunningTicketIsCancelled()
                        [](const TicketState* state) { return state->IsCancelled(); });
 }
 
+const TicketState* RunningBodyOf(const ConcordNBTicket* ticket)
+{
+    if (ticket == nullptr || ticket->core <= 0)
+        return nullptr;
+    for (auto running = t_runningBodies.rbegin(); running != t_runningBodies.rend(); ++running)
+        if ((*running)->Id() == ticket->core)
+            return *running;
+    return nullptr;
+}
+
 bool TicketState::RunIfUnclaimed()
 {
     {
@@ -102,8 +112,7 @@ void TicketState::Cancel()
 
 bool TicketState::IsCancelled() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cancelled;
+    return m_cancelled.load();
 }
 
 bool TicketState::IsEnded() const
@@ -200,7 +209,7 @@ int32_t TicketState::WaitForProgress(float percent, int32_t count)
 void TicketState::BlockUntilCancelled()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_cancelled; });
+    m_changed.wait(lock, [this] { return m_cancelled.load(); });
 }
 
 // Whichever of Abandon and the end of the call comes last releases the ticket.

@@ -2,6 +2,7 @@
 
 #include <ccore/ccore.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ public:
     void Abandon();
     ConcordServerHandle* Handle() const { return m_handle; }
     void SetId(intptr_t id) { m_id = id; } // by the registry, before the call runs
+    intptr_t Id() const { return m_id; }
 
 private:
     void Finish(int32_t result);
@@ -64,7 +66,8 @@ private:
     bool m_ended = false;     // guarded by m_mutex; the result is readable
     bool m_settled = false;   // guarded by m_mutex; the end callbacks have run too
     std::thread::id m_finisher; // guarded by m_mutex; the thread running the end callbacks
-    bool m_cancelled = false; // guarded by m_mutex
+    // Set under m_mutex, so that waiters on m_changed see it; read without it.
+    std::atomic<bool> m_cancelled{false};
     bool m_abandoned = false; // guarded by m_mutex
     float m_progress = 0.0f;  // guarded by m_mutex
     int32_t m_progressCount = 0;
@@ -97,6 +100,8 @@ TicketRegistry& Tickets();
 // Whether a ticket whose body runs on the calling thread has been cancelled: the innermost one
 // or one whose body waits for it. False on a thread that runs no body.
 bool RunningTicketIsCancelled();
+// The state of the ticket if its body runs on the calling thread, else null.
+const TicketState* RunningBodyOf(const ConcordNBTicket* ticket);
 
 // Runs ticket bodies, one thread per running ticket: idle threads are reused, and a new one
 // starts whenever none is free, so calls that wait on inner tickets cannot starve.

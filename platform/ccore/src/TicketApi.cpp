@@ -87,6 +87,9 @@ CCORE_API int32_t nb_wait_check_progress_and_destroy(ConcordNBTicket* ticket, fl
 
 CCORE_API int32_t nb_is_canceled(ConcordNBTicket* ticket)
 {
+    // A body mostly asks after its own ticket, whose state its thread holds while it runs.
+    if (const TicketState* running = ccore::RunningBodyOf(ticket))
+        return running->IsCancelled() ? 1 : 0;
     auto state = Tickets().Find(ticket);
     return state != nullptr && state->IsCancelled() ? 1 : 0;
 }
