@@ -123,16 +123,24 @@ OncRpcPeer& SharedOncRpcPeer()
     return peer;
 }
 
-void BM_OncRpcBlockingCall(benchmark::State& state)
+// The shared peer, or null once the benchmark is marked as skipped.
+OncRpcPeer* ReadyOncRpcPeer(benchmark::State& state)
 {
     OncRpcPeer& peer = SharedOncRpcPeer();
-    if (!peer.IsReady()) {
-        state.SkipWithError("ONC RPC peer did not start");
+    if (peer.IsReady())
+        return &peer;
+    state.SkipWithError("ONC RPC peer did not start");
+    return nullptr;
+}
+
+void BM_OncRpcBlockingCall(benchmark::State& state)
+{
+    OncRpcPeer* peer = ReadyOncRpcPeer(state);
+    if (peer == nullptr)
         return;
-    }
     CallTimes times;
     for (auto _ : state)
-        times.Time([&] { benchmark::DoNotOptimize(peer.Echo(21)); });
+        times.Time([&] { benchmark::DoNotOptimize(peer->Echo(21)); });
     times.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
@@ -140,11 +148,9 @@ BENCHMARK(BM_OncRpcBlockingCall)->UseRealTime();
 
 void BM_BlockingCallBesideOncRpc(benchmark::State& state)
 {
-    OncRpcPeer& peer = SharedOncRpcPeer();
-    if (!peer.IsReady()) {
-        state.SkipWithError("ONC RPC peer did not start");
+    OncRpcPeer* peer = ReadyOncRpcPeer(state);
+    if (peer == nullptr)
         return;
-    }
     loopback::LoopbackServer server;
     ServeEcho(server);
     ConnectedHandle connection(server.Port());
@@ -155,7 +161,7 @@ void BM_BlockingCallBesideOncRpc(benchmark::State& state)
             PROBE_echoInt(&connection.handle, 21, &doubled, nullptr);
             benchmark::DoNotOptimize(doubled);
         },
-        [&] { benchmark::DoNotOptimize(peer.Echo(21)); });
+        [&] { benchmark::DoNotOptimize(peer->Echo(21)); });
 }
 BENCHMARK(BM_BlockingCallBesideOncRpc)->UseRealTime();
 
@@ -354,17 +360,15 @@ BENCHMARK(BM_ConcordLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Ar
 
 void BM_OncRpcLargeCall(benchmark::State& state)
 {
-    OncRpcPeer& peer = SharedOncRpcPeer();
-    if (!peer.IsReady()) {
-        state.SkipWithError("ONC RPC peer did not start");
+    OncRpcPeer* peer = ReadyOncRpcPeer(state);
+    if (peer == nullptr)
         return;
-    }
     const OncAttributes list = MakeOncAttributes(static_cast<int>(state.range(0)));
     CallTimes times;
     for (auto _ : state) {
         times.Time([&] {
             OncAttributes echoed;
-            if (!peer.EchoAttributes(list, echoed) || echoed.names.size() != list.names.size())
+            if (!peer->EchoAttributes(list, echoed) || echoed.names.size() != list.names.size())
                 state.SkipWithError("the list did not come back");
         });
     }
@@ -375,11 +379,9 @@ BENCHMARK(BM_OncRpcLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg
 
 void BM_LargeCallBesideOncRpc(benchmark::State& state)
 {
-    OncRpcPeer& peer = SharedOncRpcPeer();
-    if (!peer.IsReady()) {
-        state.SkipWithError("ONC RPC peer did not start");
+    OncRpcPeer* peer = ReadyOncRpcPeer(state);
+    if (peer == nullptr)
         return;
-    }
     loopback::LoopbackServer server;
     ServeAttributeEcho(server);
     ConnectedHandle connection(server.Port());
@@ -393,7 +395,7 @@ void BM_LargeCallBesideOncRpc(benchmark::State& state)
         },
         [&] {
             OncAttributes echoed;
-            if (!peer.EchoAttributes(oncList, echoed) || echoed.names.size() != oncList.names.size())
+            if (!peer->EchoAttributes(oncList, echoed) || echoed.names.size() != oncList.names.size())
                 state.SkipWithError("the list did not come back");
         });
     freeConcordAttributes(list);

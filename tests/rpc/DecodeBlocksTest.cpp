@@ -6,13 +6,13 @@
 // that the live blocks can be counted; the sanitizer builds keep their own allocator and see
 // leaks themselves.
 #include <ccore/ccore.h>
+#include "support/RawBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -78,17 +78,6 @@ void free(void* block)
 #endif
 
 namespace {
-
-// A marshalled buffer holding exactly these payload bytes.
-std::vector<char> RawBuffer(const std::vector<uint8_t>& payload)
-{
-    std::vector<char> buffer(4 + payload.size());
-    const uint32_t size = static_cast<uint32_t>(payload.size());
-    std::memcpy(buffer.data(), &size, 4);
-    if (!payload.empty())
-        std::memcpy(buffer.data() + 4, payload.data(), payload.size());
-    return buffer;
-}
 
 struct Pair
 {

@@ -1,6 +1,7 @@
 // Marshalling by format strings: what trpc_client_trpc_sprintf writes, the sscanf family reads
 // back into the same values, and a buffer that does not match is refused without a write.
 #include "cbasic.h"
+#include "support/RawBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +54,6 @@ void FreeSample(Sample* sample)
         concord_core_free(sample);
         sample = next;
     }
-}
-
-// A marshalled buffer holding exactly these payload bytes.
-std::vector<char> RawBuffer(const std::vector<uint8_t>& payload)
-{
-    std::vector<char> buffer(4 + payload.size());
-    const uint32_t size = static_cast<uint32_t>(payload.size());
-    std::memcpy(buffer.data(), &size, 4);
-    if (!payload.empty())
-        std::memcpy(buffer.data() + 4, payload.data(), payload.size());
-    return buffer;
 }
 
 // Leaves the allocator's small blocks dirty, so that a decoded block that is not cleared shows.
