@@ -442,7 +442,7 @@ private:
     void* AllocateUnfilled(std::size_t bytes) { return Block(bytes, true, false); }
     void* Block(std::size_t bytes, bool kept, bool zeroed);
     // Gives a value of at most 8 bytes to a variable of the caller's (none when null).
-    bool Deliver(void* at, const void* value, std::size_t size);
+    void Deliver(void* at, const void* value, std::size_t size);
     // False (NeedsTwoPasses) in a one-pass decode, which cannot take back what it wrote there.
     bool MayFillCallersMemory() { return m_held == nullptr || Fail(NeedsTwoPasses); }
     bool Presence(bool& present);
@@ -516,19 +516,18 @@ void* Decoder::Block(std::size_t bytes, bool kept, bool zeroed)
     return block;
 }
 
-bool Decoder::Deliver(void* at, const void* value, std::size_t size)
+void Decoder::Deliver(void* at, const void* value, std::size_t size)
 {
     if (!m_write || at == nullptr)
-        return true;
+        return;
     if (m_held == nullptr) {
         std::memcpy(at, value, size);
-        return true;
+        return;
     }
     HeldWrites::Value& held = m_held->values.emplace_back();
     held.at = at;
     held.size = size;
     std::memcpy(held.bytes, value, size);
-    return true;
 }
 
 bool Decoder::Presence(bool& present)
@@ -784,7 +783,10 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
             item.capacityIsArgument ? va_arg(*args, int) : static_cast<int>(item.capacity);
         if (item.outer.allocates || slot == nullptr) {
             char* text = nullptr;
-            return String(slot != nullptr ? &text : nullptr) && Deliver(slot, &text, sizeof text);
+            if (!String(slot != nullptr ? &text : nullptr))
+                return false;
+            Deliver(slot, &text, sizeof text);
+            return true;
         }
         // A caller's buffer is filled only within the bound it declared.
         if (capacity <= 0)
@@ -812,7 +814,8 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
             if (!ok)
                 return false;
         }
-        return Deliver(destination, &block, sizeof block);
+        Deliver(destination, &block, sizeof block);
+        return true;
     }
     if (!present)
         return true;
@@ -820,7 +823,10 @@ bool Decoder::TopSingle(const FormatItem& item, va_list* args)
         return (destination == nullptr || MayFillCallersMemory()) &&
                Record(static_cast<uint8_t*>(destination), m_plans.For(tables), 1);
     uint8_t value[8] = {};
-    return Scalar(item.letter, value) && Deliver(destination, value, ScalarSize(item.letter));
+    if (!Scalar(item.letter, value))
+        return false;
+    Deliver(destination, value, ScalarSize(item.letter));
+    return true;
 }
 
 bool Decoder::TopArray(const FormatItem& item, va_list* args)
@@ -863,8 +869,10 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args)
             return MayFillCallersMemory() &&
                    Elements(item, static_cast<uint8_t*>(variable), extent, plan, 0);
         auto* array = static_cast<uint8_t*>(Allocate(extent * stride));
-        return !Failed() && Elements(item, array, extent, plan, 0) &&
-               Deliver(variable, &array, sizeof array);
+        if (Failed() || !Elements(item, array, extent, plan, 0))
+            return false;
+        Deliver(variable, &array, sizeof array);
+        return true;
     }
     uint32_t length = 0;
     if (!ArrayLength(length, extent))
@@ -887,8 +895,8 @@ bool Decoder::TopArray(const FormatItem& item, va_list* args)
     }
     if (!Elements(item, array, count * extent, plan, 0))
         return false;
-    if (allocates && !Deliver(variable, &array, sizeof array))
-        return false;
+    if (allocates)
+        Deliver(variable, &array, sizeof array);
     if (countAt == nullptr)
         return true;
     return AddFix(0, {reinterpret_cast<uintptr_t>(countAt), countAt, item.countLetter, count});
