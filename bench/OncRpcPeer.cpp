@@ -86,7 +86,7 @@ void Dispatch(svc_req* request, SVCXPRT* transport)
 }
 
 // The server runs for the rest of the process: svc_run has no clean stop.
-uint16_t StartServer()
+uint16_t StartServer(pthread_t& serverThread)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -99,7 +99,9 @@ uint16_t StartServer()
     SVCXPRT* transport = svctcp_create(fd, 0, 0);
     if (transport == nullptr || !svc_register(transport, BenchProgram, BenchVersion, Dispatch, 0))
         return 0;
-    std::thread([] { svc_run(); }).detach();
+    std::thread server([] { svc_run(); });
+    serverThread = server.native_handle();
+    server.detach();
     return ntohs(address.sin_port);
 }
 
@@ -107,7 +109,7 @@ uint16_t StartServer()
 
 OncRpcPeer::OncRpcPeer()
 {
-    const uint16_t port = StartServer();
+    const uint16_t port = StartServer(m_serverThread);
     if (port == 0)
         return;
     sockaddr_in address{};
@@ -133,6 +135,12 @@ int32_t OncRpcPeer::Echo(int32_t value)
               reinterpret_cast<char*>(&in), reinterpret_cast<xdrproc_t>(xdr_int),
               reinterpret_cast<char*>(&out), timeout);
     return out;
+}
+
+void OncRpcPeer::PlaceServer(const cpu_set_t& processors)
+{
+    if (IsReady())
+        pthread_setaffinity_np(m_serverThread, sizeof processors, &processors);
 }
 
 bool OncRpcPeer::EchoAttributes(const OncAttributes& list, OncAttributes& echoed)

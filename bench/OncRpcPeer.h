@@ -2,6 +2,9 @@
 // The ONC RPC side of the comparison: a libtirpc server on 127.0.0.1 in a thread of this
 // process and a client of it, with an echo procedure and an attribute-list procedure.
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,9 +26,12 @@ public:
     int32_t Echo(int32_t value);
     // One clnt_call round trip: the server sends the list back.
     bool EchoAttributes(const OncAttributes& list, OncAttributes& echoed);
+    // Moves the server's thread onto the given processors.
+    void PlaceServer(const cpu_set_t& processors);
 
 private:
-    void* m_client = nullptr; // CLIENT*
+    void* m_client = nullptr;   // CLIENT*
+    pthread_t m_serverThread{}; // runs svc_run for the rest of the process
 };
 
 // XDR encoding and decoding of an attribute list into and out of a memory buffer.

@@ -1,25 +1,65 @@
 // Our runtime against ONC RPC (libtirpc) on loopback: one blocking call round trip (median and
 // 99th percentile of the single calls as counters; each side alone, and both in turns in one
-// run), eight threads calling on one connection, and the marshalling of a 10,000-entry
-// attribute list both ways. The stub layers' share of a call: a blocking BALANCE_getGroupList
-// through its four layers against a bare trpc_call of the same request and reply.
+// run, on any processor or all on one), eight threads calling on one connection, and the
+// marshalling of a 10,000-entry attribute list both ways. The stub layers' share of a call: a
+// blocking BALANCE_getGroupList through its four layers against a bare trpc_call of the same
+// request and reply.
 #include "ConnectedHandle.h"
 #include "OncRpcPeer.h"
+#include "OneProcessor.h"
 #include "cbalance.h"
 #include "concordprobe_stubs.h"
 #include "loopback/LoopbackServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Where the threads of both sides of a comparison run. On a virtual machine a wake-up on an idle
+// processor takes 40 to 100 µs against about 1 µs on the waker's own, and which one a server's
+// thread is woken on is the scheduler's choice. With any processor, a call right after the other
+// side's can find the other server's thread still runnable on the caller's processor (the caller
+// took over on waking) and its own server is then woken on an idle one, so each side's 99th
+// percentile carries part of the other's. With one processor every thread of both sides shares
+// the caller's, and the caller yields after each call, untimed, so that the server thread it took
+// over from goes to sleep before the next call: the figures compare the two calls alone.
+enum class Placement { AnyProcessor, OneProcessor };
+
+// Puts the calling thread, the threads it starts and the ONC RPC server's thread on one
+// processor for a OneProcessor comparison, and gives the server its former processors back.
+class PlacedComparison
+{
+public:
+    PlacedComparison(Placement placement, OncRpcPeer& peer) : m_peer(peer)
+    {
+        if (placement != Placement::OneProcessor)
+            return;
+        m_pin.emplace();
+        peer.PlaceServer(m_pin->Processor());
+    }
+    ~PlacedComparison()
+    {
+        if (m_pin)
+            m_peer.PlaceServer(m_pin->Before());
+    }
+    PlacedComparison(const PlacedComparison&) = delete;
+    PlacedComparison& operator=(const PlacedComparison&) = delete;
+
+private:
+    OncRpcPeer& m_peer;
+    std::optional<OneProcessor> m_pin;
+};
 
 // The time of each call, reported as the median and the 99th percentile in microseconds.
 class CallTimes
@@ -64,18 +104,23 @@ private:
 // separate runs apart further than the two calls differ. Counters: our median and 99th
 // percentile, the reference's ("onc_"), and ours over the reference's.
 template <typename Ours, typename Reference>
-void TimeInTurns(benchmark::State& state, Ours ours, Reference reference)
+void TimeInTurns(benchmark::State& state, Placement placement, Ours ours, Reference reference)
 {
     CallTimes ourTimes;
     CallTimes referenceTimes;
+    const auto timeCall = [placement](CallTimes& times, auto& call) {
+        times.Time(call);
+        if (placement == Placement::OneProcessor)
+            sched_yield();
+    };
     bool oursFirst = true;
     for (auto _ : state) {
         if (oursFirst) {
-            ourTimes.Time(ours);
-            referenceTimes.Time(reference);
+            timeCall(ourTimes, ours);
+            timeCall(referenceTimes, reference);
         } else {
-            referenceTimes.Time(reference);
-            ourTimes.Time(ours);
+            timeCall(referenceTimes, reference);
+            timeCall(ourTimes, ours);
         }
         oursFirst = !oursFirst;
     }
@@ -146,24 +191,28 @@ void BM_OncRpcBlockingCall(benchmark::State& state)
 }
 BENCHMARK(BM_OncRpcBlockingCall)->UseRealTime();
 
-void BM_BlockingCallBesideOncRpc(benchmark::State& state)
+void BM_BlockingCallBesideOncRpc(benchmark::State& state, Placement placement)
 {
     OncRpcPeer* peer = ReadyOncRpcPeer(state);
     if (peer == nullptr)
         return;
+    const PlacedComparison placed(placement, *peer);
     loopback::LoopbackServer server;
     ServeEcho(server);
     ConnectedHandle connection(server.Port());
     int32_t doubled = 0;
     TimeInTurns(
-        state,
+        state, placement,
         [&] {
             PROBE_echoInt(&connection.handle, 21, &doubled, nullptr);
             benchmark::DoNotOptimize(doubled);
         },
         [&] { benchmark::DoNotOptimize(peer->Echo(21)); });
 }
-BENCHMARK(BM_BlockingCallBesideOncRpc)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BlockingCallBesideOncRpc, any_processor, Placement::AnyProcessor)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BlockingCallBesideOncRpc, one_processor, Placement::OneProcessor)
+    ->UseRealTime();
 
 // Threads calling at once on one connection: the calls per second of them all.
 struct SharedEcho
@@ -377,18 +426,19 @@ void BM_OncRpcLargeCall(benchmark::State& state)
 }
 BENCHMARK(BM_OncRpcLargeCall)->UseRealTime()->Arg(1)->Arg(1000)->Arg(20000)->Arg(80000);
 
-void BM_LargeCallBesideOncRpc(benchmark::State& state)
+void BM_LargeCallBesideOncRpc(benchmark::State& state, Placement placement)
 {
     OncRpcPeer* peer = ReadyOncRpcPeer(state);
     if (peer == nullptr)
         return;
+    const PlacedComparison placed(placement, *peer);
     loopback::LoopbackServer server;
     ServeAttributeEcho(server);
     ConnectedHandle connection(server.Port());
     ConcordAttributes* list = MakeAttributes(static_cast<int>(state.range(0)));
     const OncAttributes oncList = MakeOncAttributes(static_cast<int>(state.range(0)));
     TimeInTurns(
-        state,
+        state, placement,
         [&] {
             if (!EchoAttributes(connection.handle, list))
                 state.SkipWithError("the list did not come back");
@@ -400,7 +450,12 @@ void BM_LargeCallBesideOncRpc(benchmark::State& state)
         });
     freeConcordAttributes(list);
 }
-BENCHMARK(BM_LargeCallBesideOncRpc)->UseRealTime()->Arg(1);
+BENCHMARK_CAPTURE(BM_LargeCallBesideOncRpc, any_processor, Placement::AnyProcessor)
+    ->UseRealTime()
+    ->Arg(1);
+BENCHMARK_CAPTURE(BM_LargeCallBesideOncRpc, one_processor, Placement::OneProcessor)
+    ->UseRealTime()
+    ->Arg(1);
 
 void BM_XdrMarshalAttributes(benchmark::State& state)
 {
