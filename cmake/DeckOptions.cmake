@@ -2,7 +2,7 @@
 
 option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TSAN "Build with ThreadSanitizer" OFF)
-option(DECK_BENCH "Build the benchmarks under bench/" ON)
+option(DECK_BENCH "Build the benchmarks under bench/ (scripts/run.sh turns it on)" OFF)
 
 if(SANITIZE AND TSAN)
     message(FATAL_ERROR "SANITIZE and TSAN cannot be combined")
@@ -11,11 +11,19 @@ endif()
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # Told to ignore the macros and time stamps of precompiled headers, ccache also caches the
-    # sources that use one (the UI layer and its tests).
+    # sources that use one (the UI layer and its tests). Paths under the source root are hashed
+    # relative to it and the working folder is left out, so a clone in another folder (CI's)
+    # reuses the objects of this one; its debug information then names this clone's paths.
     set(ccache_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
-        ${CCACHE_PROGRAM})
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
+endif()
+
+# mold links the few hundred test programs in a fraction of ld's time.
+find_program(MOLD_PROGRAM mold)
+if(MOLD_PROGRAM)
+    add_link_options(-fuse-ld=mold)
 endif()
 
 add_compile_options(-Wall -Wextra)

@@ -6,7 +6,7 @@
 # Extra arguments go to both runs of deckrun.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-"$root/scripts/setup.sh"
+DECK_BENCH=1 "$root/scripts/setup.sh"
 export LANG=${LANG:-C.UTF-8}
 deckrun="$(build_dir)/hosts/deckrun/deckrun"
 "$deckrun" --samples "$root/samples" "$@"

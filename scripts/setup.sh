@@ -3,6 +3,7 @@
 # then configures and builds the tree into $DECK_BUILD_DIR (default: build).
 #   SANITIZE=1  AddressSanitizer + UndefinedBehaviorSanitizer build (default folder build-asan)
 #   TSAN=1      ThreadSanitizer build (default folder build-tsan)
+#   DECK_BENCH=1  also builds the benchmarks (bench/); scripts/run.sh sets it
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -39,6 +40,7 @@ configure_and_build() {
     dir=$(build_dir)
     [ "${SANITIZE:-0}" = 1 ] && flags+=(-DSANITIZE=ON)
     [ "${TSAN:-0}" = 1 ] && flags+=(-DTSAN=ON)
+    [ "${DECK_BENCH:-0}" = 1 ] && flags+=(-DDECK_BENCH=ON)
     cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
     cmake --build "$dir"
 }
