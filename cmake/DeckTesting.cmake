@@ -6,12 +6,11 @@
 # (core, model, runtime, ui, rpc, ap, sdm, pde; GUI adds the label gui). Fixtures and samples are
 # found through FixturesDir() and SamplesDir() (tests/support/TestPaths.h), never through the
 # current folder; what a test leaves for people to look at (screenshots) goes into ArtifactsDir(),
-# the build tree's folder test-artifacts/<name>. The three are defined in one generated source per
-# program, so every other object is the same in every checkout and the compiler cache shares it. The shared main sets the C locale from the environment, as every program
-# of ours does, and reports a program whose every test was skipped (GTEST_SKIP) to CTest as
-# skipped; OWN_MAIN leaves main to the test (toolkit tests that start an application object).
-# GUI tests carry the toolkit's leak suppressions for the sanitizer build (testing/lsan) and run
-# one at a time.
+# the build tree's folder test-artifacts/<name>. The shared main sets the C locale from the
+# environment, as every program of ours does, and reports a program whose every test was skipped
+# (GTEST_SKIP) to CTest as skipped; OWN_MAIN leaves main to the test (toolkit tests that start an
+# application object). GUI tests carry the toolkit's leak suppressions for the sanitizer build
+# (testing/lsan) and run one at a time.
 #
 #   deck_add_bench(<name> SOURCES <file>... [LIBS <target>...])
 #
@@ -19,22 +18,33 @@
 
 enable_testing()
 
+# Test code is compiled without debug information (tests/ adds this to its whole folder), as the
+# programs are linked without it; the sanitizer builds keep it for their reports. The test
+# programs' own sources are compiled at -O1 (deck_add_test); the support libraries, which the
+# benchmarks link too, keep the tree's optimisation.
+if(SANITIZE OR TSAN)
+    set(DECK_TEST_DEBUG_OPTIONS "")
+else()
+    set(DECK_TEST_DEBUG_OPTIONS -g0)
+endif()
+set(DECK_TEST_COMPILE_OPTIONS -O1 ${DECK_TEST_DEBUG_OPTIONS})
+
 # The declarations of the test paths, for test programs and the support libraries they link.
 add_library(deck_test_paths INTERFACE)
 target_include_directories(deck_test_paths INTERFACE ${PROJECT_SOURCE_DIR}/tests/support)
 
-# Adds to `target` the definitions of the test paths, with `artifacts` as its artifact folder.
-function(deck_define_test_paths target artifacts)
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.paths.cpp)
-    file(GENERATE OUTPUT ${source} CONTENT "#include \"TestPaths.h\"
-
-std::string FixturesDir() { return \"${PROJECT_SOURCE_DIR}/tests/fixtures\"; }
-std::string SamplesDir() { return \"${PROJECT_SOURCE_DIR}/samples\"; }
-std::string ArtifactsDir() { return \"${artifacts}\"; }
-")
-    target_sources(${target} PRIVATE ${source})
+# Their definitions, compiled once for all test programs and once for all benchmarks: each
+# program finds its own artifact folder, <artifacts>/<program>, from its name.
+function(deck_add_test_paths target artifacts)
+    add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
     target_link_libraries(${target} PRIVATE deck_test_paths)
+    target_compile_definitions(${target} PRIVATE
+        DECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DECK_ARTIFACTS_DIR="${artifacts}")
+    target_compile_options(${target} PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
 endfunction()
+deck_add_test_paths(deck_test_folders ${PROJECT_BINARY_DIR}/test-artifacts)
+deck_add_test_paths(deck_bench_folders ${PROJECT_BINARY_DIR}/bench-artifacts)
+
 find_package(GTest REQUIRED)
 if(DECK_BENCH)
     find_package(benchmark REQUIRED)
@@ -49,15 +59,21 @@ function(deck_link_without_debug_info target)
     endif()
 endfunction()
 
+# The shared main of the test programs.
+add_library(deck_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+target_link_libraries(deck_test_main PRIVATE GTest::gtest)
+target_compile_options(deck_test_main PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
+
 function(deck_add_test name)
     cmake_parse_arguments(ARG "GUI;OWN_MAIN" "" "LABELS;SOURCES;LIBS" ${ARGN})
-    if(NOT ARG_OWN_MAIN)
-        list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE deck_test_folders deck_test_paths ${ARG_LIBS} GTest::gtest
+        GTest::gmock)
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE deck_test_main)
+    endif()
+    target_compile_options(${name} PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
     deck_link_without_debug_info(${name})
-    deck_define_test_paths(${name} ${PROJECT_BINARY_DIR}/test-artifacts/${name})
     set(labels ${ARG_LABELS})
     if(ARG_GUI)
         list(APPEND labels gui)
@@ -82,7 +98,7 @@ function(deck_add_bench name)
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE deck_bench_folders deck_test_paths ${ARG_LIBS}
+        benchmark::benchmark_main)
     deck_link_without_debug_info(${name})
-    deck_define_test_paths(${name} ${PROJECT_BINARY_DIR}/bench-artifacts/${name})
 endfunction()
