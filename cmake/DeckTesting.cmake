@@ -73,6 +73,11 @@ function(deck_add_test name)
         target_link_libraries(${name} PRIVATE deck_test_main)
     endif()
     target_compile_options(${name} PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
+    # A program's sources are compiled together, eight at a time, so the test framework's and
+    # the toolkit's headers are parsed once per eight sources. A test's fixture class in an
+    # unnamed namespace is then, to GCC, a type of another file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     deck_link_without_debug_info(${name})
     set(labels ${ARG_LABELS})
     if(ARG_GUI)

@@ -2,6 +2,7 @@
 // one event per type, source and subject, and the update thread that publishes it.
 #include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "Patience.h"
 #include "events/CEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ namespace {
 using namespace quarn_ap_internal_framework;
 using Access = CApplicationProcessorTestAccess;
 using std::chrono::milliseconds;
-
-constexpr auto Patience = std::chrono::seconds(10);
 
 struct Sent
 {

@@ -19,7 +19,6 @@ using namespace servercomm;
 using Access = CApplicationProcessorTestAccess;
 using std::chrono::milliseconds;
 
-const StepFunctor NoStep = [](CUserRequest&) { return kApOk; };
 // Calls the transaction again in every cycle.
 const StepFunctor StepDone = [](CUserRequest& request) {
     request.m_nStepProgress = 100;

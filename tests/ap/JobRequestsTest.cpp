@@ -17,8 +17,6 @@ namespace {
 using namespace servercomm;
 using Access = CApplicationProcessorTestAccess;
 
-const StepFunctor NoStep = [](CUserRequest&) { return kApOk; };
-
 // What a queued request carried, copied on the request thread.
 struct Seen
 {

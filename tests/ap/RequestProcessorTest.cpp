@@ -2,6 +2,7 @@
 // how it refuses work once it stops.
 #include "gateway/ApResultCodes.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "Patience.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,6 @@ bool IsQueued(CRequestProcessor& processor, CUserRequest& request)
 }
 
 using Calls = std::vector<std::string>;
-
-constexpr auto Patience = std::chrono::seconds(10);
 
 // Waits on the request's own signal until it has left the queue; false after the patience.
 bool LeavesTheQueue(CUserRequest& request)

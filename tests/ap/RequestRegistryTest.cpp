@@ -3,6 +3,7 @@
 #include "gateway/ApResultCodes.h"
 #include "processing/ApThread.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "Patience.h"
 #include "ThreadNames.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ using namespace quarn_ap_internal_framework;
 using Access = CApplicationProcessorTestAccess;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-constexpr auto Patience = std::chrono::seconds(10);
 
 const StepFunctor NoStep = [](CUserRequest&) { return kApOk; };
 

@@ -19,6 +19,9 @@
 namespace servercomm {
 
 using namespace quarn_ap_internal_framework;
+
+// A request step that does nothing.
+inline const StepFunctor NoStep = [](CUserRequest&) { return kApOk; };
 using Clock = std::chrono::steady_clock;
 
 inline const CStdStr<wchar_t> Server = L"server";

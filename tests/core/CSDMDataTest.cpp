@@ -8,7 +8,7 @@
 
 namespace {
 
-SDMDeviceData Device(int32_t id, const wchar_t* name)
+SDMDeviceData DeviceWithOptions(int32_t id, const wchar_t* name)
 {
     SDMDeviceData device;
     device.m_deviceID = id;
@@ -41,7 +41,7 @@ void FillSet(CSDMData& data)
     medium->m_trayGiven = true;
     data.m_media[L"m1"] = std::move(medium);
     data.m_columns = {{L"weight", L"Weight"}};
-    data.m_devices = {Device(10, L"Press 1"), Device(20, L"Press 2")};
+    data.m_devices = {DeviceWithOptions(10, L"Press 1"), DeviceWithOptions(20, L"Press 2")};
     data.m_masters[L"j1"] = {L"Letterhead", L"1", L"Company letterhead"};
 }
 
@@ -121,7 +121,7 @@ TEST(CSDMData, GetDeviceDataFindsTheFirstDeviceWithTheId)
 {
     CSDMData data;
     EXPECT_EQ(data.GetDeviceData(10), nullptr);
-    data.m_devices = {Device(10, L"first"), Device(10, L"second")};
+    data.m_devices = {DeviceWithOptions(10, L"first"), DeviceWithOptions(10, L"second")};
     data.m_devices[1].m_serverDefaults.clear();
     EXPECT_EQ(data.GetDeviceData(10), &data.m_devices[0].m_serverDefaults);
     EXPECT_EQ(data.GetDeviceData(99), nullptr);
@@ -147,7 +147,7 @@ TEST(CSDMData, CopyAppendsDevicesAndKeepsTheTargetsOwnState)
     CSDMData source;
     FillSet(source);
     CSDMData target;
-    target.m_devices = {Device(1, L"old 1"), Device(2, L"old 2")};
+    target.m_devices = {DeviceWithOptions(1, L"old 1"), DeviceWithOptions(2, L"old 2")};
     target.m_masters[L"j1"] = {L"Target's", L"9", L"Kept"};
     target.m_currentPDLFile = L"/ppd/target.ppd";
 

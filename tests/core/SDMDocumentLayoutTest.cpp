@@ -25,7 +25,7 @@ namespace {
 // Multilingual Plane.
 const wchar_t* const kTricky = L"a\tb\nc\r\nd <&> \"q\" 'a' \x01\x7F\x85\x9F\u00A0\u00e9\U0001F5A8";
 
-SDMDeviceData Device(int32_t id, const wchar_t* name)
+SDMDeviceData DeviceWithTrickyValues(int32_t id, const wchar_t* name)
 {
     SDMDeviceData device;
     device.m_deviceID = id;
@@ -46,7 +46,7 @@ CSDMData EverySection()
     data.m_password = kTricky;
     data.m_ppdLocations = {L"/ppd/1.ppd", L""};
     data.m_pddLocations = {L"", L"/pdd/2.pdd"};
-    data.m_devices = {Device(10, L"Press 1"), Device(-20, kTricky)};
+    data.m_devices = {DeviceWithTrickyValues(10, L"Press 1"), DeviceWithTrickyValues(-20, kTricky)};
     data.m_devices[1].m_serverDefaults.clear();
     data.m_masters[L"j1"] = {L"Master", L"3", kTricky};
     data.m_pcChecksum = 4711;

@@ -20,7 +20,7 @@ PPDXRangeControl IntegerRange(int64_t minimum, int64_t maximum, int64_t incremen
                             defaultValue, true);
 }
 
-std::string PostScriptOf(PPDXControl& control)
+std::string RangePostScriptOf(PPDXControl& control)
 {
     std::string bytes(control.PostScript(nullptr), '\0');
     control.PostScript(bytes.data());
@@ -70,12 +70,12 @@ TEST(PPDXRangeControl, TheValueStringIsReadAndWritten)
 TEST(PPDXRangeControl, TheInjectedCodeFollowsTheValue)
 {
     PPDXRangeControl range = IntegerRange(1, 999, 1, 3, "/C <*Copies> def\n");
-    EXPECT_EQ(PostScriptOf(range), "%%BeginFeature: *Copies 3\n/C 3 def\n%%EndFeature\n");
+    EXPECT_EQ(RangePostScriptOf(range), "%%BeginFeature: *Copies 3\n/C 3 def\n%%EndFeature\n");
     range.SetValue(4);
-    EXPECT_EQ(PostScriptOf(range), "%%BeginFeature: *Copies 4\n/C 4 def\n%%EndFeature\n");
+    EXPECT_EQ(RangePostScriptOf(range), "%%BeginFeature: *Copies 4\n/C 4 def\n%%EndFeature\n");
 
     PPDXRangeControl bare = IntegerRange(1, 9, 1, 2);
-    EXPECT_EQ(PostScriptOf(bare), "%%BeginFeature: *Copies 2\n\n%%EndFeature\n");
+    EXPECT_EQ(RangePostScriptOf(bare), "%%BeginFeature: *Copies 2\n\n%%EndFeature\n");
     PPDXRangeControl nameless("", CFString(L"x"), ControlFlags(), PostScriptCode{'x'}, 0, 1, 1, 0,
                               true);
     EXPECT_EQ(nameless.PostScript(nullptr), 0u);
@@ -88,7 +88,7 @@ TEST(PPDXFloatRangeControl, ClampsAndFormatsItsValue)
                                 PostScriptCode(code.begin(), code.end()), 0.5f, 3.0f, 0.0f, 1.5f,
                                 true);
     EXPECT_EQ(gamma.CopyCurrentControlValueString(), CFString(L"1.500000"));
-    EXPECT_EQ(PostScriptOf(gamma), "%%BeginFeature: *QnGamma    1.5000\n   1.5000 setgamma\n"
+    EXPECT_EQ(RangePostScriptOf(gamma), "%%BeginFeature: *QnGamma    1.5000\n   1.5000 setgamma\n"
                                    "%%EndFeature\n");
     gamma.SetCurrentControlWithCFString(CFString(L"7.25"));
     EXPECT_FLOAT_EQ(gamma.GetValue(), 3.0f);
@@ -96,7 +96,7 @@ TEST(PPDXFloatRangeControl, ClampsAndFormatsItsValue)
     EXPECT_FLOAT_EQ(gamma.GetValue(), 0.5f);
     gamma.SetCurrentControlWithCFString(CFString(L"2.75"));
     EXPECT_FLOAT_EQ(gamma.GetValue(), 2.75f);
-    EXPECT_EQ(PostScriptOf(gamma), "%%BeginFeature: *QnGamma    2.7500\n   2.7500 setgamma\n"
+    EXPECT_EQ(RangePostScriptOf(gamma), "%%BeginFeature: *QnGamma    2.7500\n   2.7500 setgamma\n"
                                    "%%EndFeature\n");
 }
 
@@ -128,7 +128,7 @@ TEST(NumericControls, WriteNumbersWithAPointWhateverTheLocale)
         PPDXFloatRangeControl gamma("*QnGamma", CFString(L"Gamma"), ControlFlags(),
                                     PostScriptCode(code.begin(), code.end()), 0.5f, 3.0f, 0.0f,
                                     1.5f, true);
-        EXPECT_EQ(PostScriptOf(gamma), "%%BeginFeature: *QnGamma    1.5000\n   1.5000 setgamma\n"
+        EXPECT_EQ(RangePostScriptOf(gamma), "%%BeginFeature: *QnGamma    1.5000\n   1.5000 setgamma\n"
                                        "%%EndFeature\n");
         const CFString stored = gamma.CopyCurrentControlValueString();
         EXPECT_EQ(stored, CFString(L"1.500000"));

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Text(const CFString& name)
+std::string NameText(const CFString& name)
 {
     return name.IsNull() ? "(none)" : name.ToUtf8();
 }
@@ -31,7 +31,7 @@ std::string SideText(const char* text)
     return text == nullptr ? "(none)" : text;
 }
 
-std::string ErrorName(int16_t code)
+std::string ErrorCodeName(int16_t code)
 {
     switch (code) {
     case PPDErr_BooleanParsing:
@@ -63,12 +63,12 @@ void AddControls(QuarnPPD& ppd, std::vector<std::string>& lines)
     for (PPDXPopupControl* popup = controls.FirstPopupControl(); popup != nullptr;
          popup = controls.NextPopupControl()) {
         std::string line = std::string(popup->Keyword()) + " \"" +
-                           Text(popup->CFStringUserName()) + "\" default " +
+                           NameText(popup->CFStringUserName()) + "\" default " +
                            (popup->GetDefaultKeyword() ? popup->GetDefaultKeyword() : "(none)") +
                            ":";
         const char* separator = " ";
         for (_PopupItem* item = popup->FirstItem(); item != nullptr; item = popup->NextItem()) {
-            line += separator + std::string(item->keyword) + " \"" + Text(item->name) + "\"";
+            line += separator + std::string(item->keyword) + " \"" + NameText(item->name) + "\"";
             separator = ", ";
         }
         lines.push_back(line);
@@ -76,7 +76,7 @@ void AddControls(QuarnPPD& ppd, std::vector<std::string>& lines)
     for (PPDXBooleanControl* boolean = controls.FirstBooleanControl(); boolean != nullptr;
          boolean = controls.NextBooleanControl())
         lines.push_back(std::string(boolean->Keyword()) + " \"" +
-                        Text(boolean->CFStringUserName()) + "\" default " +
+                        NameText(boolean->CFStringUserName()) + "\" default " +
                         (boolean->DefaultState() ? "True" : "False") + ": True \"" +
                         SideText(boolean->TrueDisplayText()) + "\", False \"" +
                         SideText(boolean->FalseDisplayText()) + "\"");
@@ -112,7 +112,7 @@ std::string ReadingOf(const std::string& fixture)
     PPDXErrors& errors = *ppd->GetErrors();
     for (PPDXErrorObj* error = errors.First(); error != nullptr; error = errors.Next()) {
         if (!IsCommonCode(error->Code()))
-            lines.push_back("error " + ErrorName(error->Code()) + " " +
+            lines.push_back("error " + ErrorCodeName(error->Code()) + " " +
                             (error->Keyword() ? error->Keyword() : "(none)") +
                             (error->IsFatal() ? " fatal" : ""));
     }

@@ -3,6 +3,7 @@
 // INIT_connect_auto, which connects where cbasic's answers -100.
 #include "C10Connection.h"
 #include "printsim/PrintSim.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr const char* Host = "127.0.0.1";
-constexpr int32_t ServicesNotReady = -7245;
 
 printsim::Scenario OneDevice()
 {

@@ -8,6 +8,7 @@
 #include "TraceLog.h"
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* Host = "127.0.0.1";
-constexpr int32_t Pending = -101;
 
 printsim::Scenario LoadScenario(const char* name)
 {

@@ -5,6 +5,7 @@
 #include "C10Connection.h"
 #include "ThreadNames.h"
 #include "printsim/PrintSim.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace {
 constexpr int PolledCalls = 10000;
 constexpr int CancelledCalls = 1000;
 constexpr int CancelledAtOnce = 10;
-constexpr int32_t Pending = -101;
 constexpr char WorkerThreadName[] = "ccore-worker"; // as the runtime names its workers
 
 class C10TicketThreads : public testing::Test

@@ -10,6 +10,7 @@
 #include "TestCertificate.h"
 #include "cbasic.h"
 #include "loopback/LoopbackServer.h"
+#include "support/ResultCodes.h"
 
 #include <concord/SharedFields.h>
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr const char* Host = "127.0.0.1";
 constexpr int32_t TimeoutSeconds = 5;
-constexpr int32_t ServicesReady = -7246;
 
 // A connect's arguments beyond the host; the defaults are a plain one-try connect.
 struct ConnectArguments

@@ -5,6 +5,7 @@
 #include "ScopedEnvironment.h"
 #include "cbasic.h"
 #include "loopback/LoopbackServer.h"
+#include "support/ResultCodes.h"
 
 #include <concord/SharedFields.h>
 
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr const char* Host = "127.0.0.1";
-constexpr int32_t ServicesReady = -7246;
-constexpr int32_t ServicesNotReady = -7245;
 
 // One connection to a loopback server on the standard port of the test.
 class ConnectionServices : public testing::Test

@@ -4,6 +4,7 @@
 #include "Gate.h"
 #include "LayoutExchange.h"
 #include "TicketResult.h"
+#include "support/ResultCodes.h"
 
 #include <atomic>
 #include <functional>
@@ -25,8 +26,6 @@ NEW_BRIDGE_NESTING_add_job_to_nest(ConcordServerHandle* handle, const char* nest
 }
 
 namespace {
-
-constexpr int32_t ProtocolError = -10;
 
 CONCORD_NESTED_JOB_INFO Job(const char* text, int16_t kind, int32_t number)
 {

@@ -7,6 +7,7 @@
 #include "PpdLookupServer.h"
 #include "ScopedEnvironment.h"
 #include "TicketResult.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,6 @@ namespace {
 
 using namespace ppdlookup;
 
-constexpr int32_t ConnectionFailed = -9;
-constexpr int32_t InvalidHandle = -12;
-constexpr int32_t NotAvailable = -100;
-constexpr int32_t Canceled = -103;
 constexpr const char* TemporaryPrefix = "/tmp/quarnm.get_file.tmp.";
 
 class TemporaryFilesRunOut

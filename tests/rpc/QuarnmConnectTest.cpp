@@ -11,6 +11,7 @@
 #include "c10.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr const char* Host = "127.0.0.1";
-constexpr int32_t ServicesNotReady = -7245;
-constexpr int32_t Timeout = -102;
-constexpr int32_t Canceled = -103;
-constexpr int32_t ConnectionFailed = -9;
-constexpr int32_t NotAvailable = -100;
 
 printsim::Scenario AdminScenario()
 {

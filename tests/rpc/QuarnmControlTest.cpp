@@ -3,6 +3,7 @@
 // result or a bridge step, and the in-process shutdown.
 #include "QuarnmDiagnostics.h"
 #include "TraceLog.h"
+#include "support/ResultCodes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -36,11 +37,6 @@ NEW_BRIDGE_QUARNM_doQDM(ConcordServerHandle*, const char*, ConcordNBTicket*)
 namespace {
 
 using Texts = std::vector<std::string>;
-
-constexpr int32_t BadParam = -1;
-constexpr int32_t ProtocolError = -10;
-constexpr int32_t InvalidHandle = -12;
-constexpr int32_t NotAvailable = -100;
 
 class QuarnmControl : public QuarnmDiagnostics
 {

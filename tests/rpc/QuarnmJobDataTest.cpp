@@ -4,6 +4,7 @@
 #include "C10Connection.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t ConnectionFailed = -9;
-constexpr int32_t ProtocolError = -10;
 constexpr int32_t ItemNotFound = -15;
 constexpr int32_t JobNotFound = -50;
 

@@ -4,6 +4,7 @@
 // room is refused without a write.
 #include "QuarnmDiagnostics.h"
 #include "printsim/quarnm/SelfTestSamples.h"
+#include "support/ResultCodes.h"
 
 #include <climits>
 #include <cstdint>
@@ -20,9 +21,6 @@ using printsim::quarnm::QuarnmSample;
 using printsim::quarnm::QuarnmShape;
 using printsim::quarnm::ReleaseContents;
 using printsim::quarnm::SizeSample;
-
-constexpr int32_t BadParam = -1;
-constexpr int32_t ProtocolError = -10;
 
 class QuarnmSelfTests : public QuarnmDiagnostics
 {

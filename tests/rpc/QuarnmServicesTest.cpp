@@ -7,6 +7,7 @@
 #include "TraceLog.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
+#include "support/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t BadParam = -1;
-constexpr int32_t ConnectionFailed = -9;
-constexpr int32_t ProtocolError = -10;
-constexpr int32_t InvalidHandle = -12;
-constexpr int32_t Canceled = -103;
 
 printsim::Scenario ServicesScenario()
 {

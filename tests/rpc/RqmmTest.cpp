@@ -3,12 +3,11 @@
 // with an absent or negative count, a single attempt and the status type.
 #include "FakeClock.h"
 #include "LayoutExchange.h"
+#include "support/ResultCodes.h"
 
 #include <functional>
 
 namespace {
-
-constexpr int32_t ConnectionFailed = -9;
 
 class Rqmm : public testing::Test, protected LayoutExchange
 {

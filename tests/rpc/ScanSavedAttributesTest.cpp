@@ -16,16 +16,16 @@
 namespace {
 
 // What the in-process functions received, as text.
-std::mutex g_seenMutex;
-std::vector<std::string> g_seen; // guarded by g_seenMutex
+std::mutex g_seenArgumentsMutex;
+std::vector<std::string> g_seenArguments; // guarded by g_seenArgumentsMutex
 
 void See(std::vector<std::string> arguments)
 {
-    std::lock_guard<std::mutex> lock(g_seenMutex);
-    g_seen = std::move(arguments);
+    std::lock_guard<std::mutex> lock(g_seenArgumentsMutex);
+    g_seenArguments = std::move(arguments);
 }
 
-std::string Show(const char* text)
+std::string ShowText(const char* text)
 {
     return text != nullptr ? text : "<absent>";
 }
@@ -39,7 +39,7 @@ trpc_actual_SCAN_getSavedAttributes(int32_t sessionId, const char* mailbox, cons
                                     void* extra)
 {
     std::strcpy(text, "in process");
-    See({std::to_string(sessionId), Show(mailbox), Show(password), Show(name),
+    See({std::to_string(sessionId), ShowText(mailbox), ShowText(password), ShowText(name),
          settings != nullptr ? "settings" : "<absent>", extra == nullptr ? "null" : "set"});
     return 0;
 }
@@ -50,9 +50,9 @@ trpc_actual_SCAN_mergeSavedAttributesEx(int32_t sessionId, const char* mailbox,
                                         ScanAttributes* settings, const char** name, int32_t number,
                                         ScanAttributes**, void* extra)
 {
-    See({std::to_string(sessionId), Show(mailbox), Show(password), std::to_string(category),
+    See({std::to_string(sessionId), ShowText(mailbox), ShowText(password), std::to_string(category),
          settings != nullptr ? std::to_string(settings->count) : "<absent>",
-         name != nullptr ? Show(*name) : "<absent>", std::to_string(number),
+         name != nullptr ? ShowText(*name) : "<absent>", std::to_string(number),
          extra == nullptr ? "null" : "set"});
     return 0;
 }
@@ -128,7 +128,7 @@ protected:
     ConcordSessionHandle* const session = &scan.session;
 };
 
-struct RequestCase
+struct SavedRequestCase
 {
     const char* operation;
     std::function<ConcordResult()> call;
@@ -154,7 +154,7 @@ TEST_F(SavedAttributes, EveryRequestSendsItsItemsLastArgumentFirst)
     };
     const char* m = "Sales";
     const char* p = "pw";
-    const RequestCase cases[] = {
+    const SavedRequestCase cases[] = {
         {"get",
          [&] {
              return keep(SCAN_getSavedAttributes(session, m, p, "Letter", text, &got, nullptr));
@@ -204,7 +204,7 @@ TEST_F(SavedAttributes, EveryRequestSendsItsItemsLastArgumentFirst)
     };
     for (int32_t copy : {0, 1}) {
         concord_get_cshx(scan.Handle())->copyInputs = copy;
-        for (const RequestCase& c : cases) {
+        for (const SavedRequestCase& c : cases) {
             SCOPED_TRACE(std::string(c.operation) + (copy != 0 ? ", inputs copied" : ""));
             EXPECT_EQ(c.call(), 0);
             Items expected = c.head;
@@ -343,8 +343,8 @@ TEST_F(SavedAttributes, InProcessFunctionsGetTheSessionTheArgumentsAndANull)
         SCAN_getSavedAttributes(session, "Sales", nullptr, "Letter", text, &settings, nullptr), 0);
     EXPECT_STREQ(text, "in process");
     {
-        std::lock_guard<std::mutex> lock(g_seenMutex);
-        EXPECT_EQ(g_seen,
+        std::lock_guard<std::mutex> lock(g_seenArgumentsMutex);
+        EXPECT_EQ(g_seenArguments,
                   (Items{SessionItem(), "Sales", "<absent>", "Letter", "settings", "null"}));
     }
     Settings over({{"RES", "600"}, {"DPI", "600"}});
@@ -353,8 +353,8 @@ TEST_F(SavedAttributes, InProcessFunctionsGetTheSessionTheArgumentsAndANull)
                                           &settings, nullptr),
               0);
     {
-        std::lock_guard<std::mutex> lock(g_seenMutex);
-        EXPECT_EQ(g_seen, (Items{SessionItem(), "Sales", "pw", "2", "2", "Letter", "5", "null"}));
+        std::lock_guard<std::mutex> lock(g_seenArgumentsMutex);
+        EXPECT_EQ(g_seenArguments, (Items{SessionItem(), "Sales", "pw", "2", "2", "Letter", "5", "null"}));
     }
     scan.Handle()->lpc = 0;
     EXPECT_EQ(settings, nullptr);

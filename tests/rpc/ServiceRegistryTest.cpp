@@ -34,14 +34,14 @@ private:
     std::string m_text; // guarded by m_mutex
 };
 
-std::string Show(const char* text)
+std::string ShowText(const char* text)
 {
     return text != nullptr ? text : "<null>";
 }
 
 std::string ShowService(const ConcordServiceObj* service)
 {
-    return Show(service->firstText) + "|" + Show(service->secondText) + "|" +
+    return ShowText(service->firstText) + "|" + ShowText(service->secondText) + "|" +
            std::to_string(service->firstNumber) + "|" + std::to_string(service->secondNumber);
 }
 
@@ -81,7 +81,7 @@ TEST_F(ServiceRegistry, RequestsNameTheArgumentsFromTheLast)
             char* second = nullptr;
             if (call.Read(format, nullptr, nullptr, &first, &number, &second) != 0)
                 return -10;
-            seen.Set(Show(first) + "|" + std::to_string(number) + "|" + Show(second));
+            seen.Set(ShowText(first) + "|" + std::to_string(number) + "|" + ShowText(second));
             call.Reply("%n%0n", 0, nullptr);
             return 0;
         };
@@ -92,7 +92,7 @@ TEST_F(ServiceRegistry, RequestsNameTheArgumentsFromTheLast)
         char* second = nullptr;
         if (call.Read("%O%n%08s%08s", nullptr, nullptr, &number, &first, &second) != 0)
             return -10;
-        seen.Set(std::to_string(number) + "|" + Show(first) + "|" + Show(second));
+        seen.Set(std::to_string(number) + "|" + ShowText(first) + "|" + ShowText(second));
         call.Reply(call.Name() == "PMAP_numInstance" ? "%n%0n" : "%n%08*{", 0, nullptr,
                    g_ConcordServiceObj_fmt, g_ConcordServiceObj_offsets);
         return 0;

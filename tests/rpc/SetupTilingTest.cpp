@@ -6,6 +6,7 @@
 #include "LayoutExchange.h"
 #include "TicketResult.h"
 #include "TraceLog.h"
+#include "support/ResultCodes.h"
 
 #include <atomic>
 #include <cstring>
@@ -44,9 +45,6 @@ NEW_BRIDGE_TILING_setAttributes(ConcordServerHandle* handle, const char* selecto
 }
 
 namespace {
-
-constexpr int32_t ConnectionFailed = -9;
-constexpr int32_t InvalidHandle = -12;
 
 void FreeAttributes(TilingAttributes* attributes)
 {

@@ -136,12 +136,12 @@ struct CallerJob
     ConcordTabJobEx record{};
 };
 
-Values ListOf(const int32_t* list, int32_t count)
+Values TemplateListOf(const int32_t* list, int32_t count)
 {
     return list != nullptr ? Values(list, list + count) : Values{};
 }
 
-Text TextOf(const char* text) { return text != nullptr ? Text(text) : std::nullopt; }
+Text TemplateTextOf(const char* text) { return text != nullptr ? Text(text) : std::nullopt; }
 
 // Releases an extended template list the library handed out: what each record holds, each
 // record, then the array.
@@ -251,7 +251,7 @@ TEST_F(TabTemplates, ExtendedRecordsTravelAsTheyAreWhereTheServerOffersThem)
     ASSERT_EQ(TAB_getTemplatesEx(&server.session, &list, &count, nullptr), 0);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(list[2]->valueCount, 9);
-    EXPECT_EQ(ListOf(list[2]->valueList, list[2]->valueCount), Values({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(TemplateListOf(list[2]->valueList, list[2]->valueCount), Values({1, 2, 3, 4, 5, 6, 7, 8, 9}));
     ReleaseTemplates(list, count);
 
     CallerTemplate six("Six", {1, 2, 3, 4, 5, 6});
@@ -263,7 +263,7 @@ TEST_F(TabTemplates, ExtendedRecordsTravelAsTheyAreWhereTheServerOffersThem)
     ConcordTabJobEx* read = nullptr;
     ASSERT_EQ(TAB_getTabsEx(&server.session, "job1", &read, nullptr), 0);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(ListOf(read->settings[0].valueList, read->settings[0].valueCount), job.values[0]);
+    EXPECT_EQ(TemplateListOf(read->settings[0].valueList, read->settings[0].valueCount), job.values[0]);
     ReleaseJob(read);
 
     for (const char* old : {"TAB_getTemplates", "TAB_addTemplate", "TAB_setTabs", "TAB_getTabs"})
@@ -300,12 +300,12 @@ TEST_F(TabTemplates, AnOldServersTemplatesArriveAsExtendedOnes)
         const printsim::TabTemplateEntry& sent = templates[static_cast<std::size_t>(i)];
         const ConcordTabTemplateEx& got = *list[i];
         SCOPED_TRACE(*sent.string1);
-        EXPECT_EQ(TextOf(got.string1), sent.string1);
-        EXPECT_EQ(TextOf(got.string2), sent.string2);
+        EXPECT_EQ(TemplateTextOf(got.string1), sent.string1);
+        EXPECT_EQ(TemplateTextOf(got.string2), sent.string2);
         EXPECT_EQ(got.value1, sent.values[0]);
         EXPECT_EQ(got.value12, sent.values[11]);
         EXPECT_EQ(got.valueCount, 8);
-        EXPECT_EQ(ListOf(got.valueList, got.valueCount), Values(sent.valueList.begin(), sent.valueList.begin() + 8))
+        EXPECT_EQ(TemplateListOf(got.valueList, got.valueCount), Values(sent.valueList.begin(), sent.valueList.begin() + 8))
             << "the old record's value13 to value20";
     }
     ReleaseTemplates(list, count);
@@ -464,15 +464,15 @@ TEST_F(TabTemplates, AnOldServerKeepsTabsInTheOldFormAndHandsThemBackExtended)
     ASSERT_EQ(TAB_getTabsEx(&server.session, "job1", &read, nullptr), 0);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->value5, 5);
-    EXPECT_EQ(TextOf(read->string1), std::nullopt);
+    EXPECT_EQ(TemplateTextOf(read->string1), std::nullopt);
     ASSERT_EQ(read->settingCount, 3);
     for (int32_t i = 0; i < read->settingCount; ++i) {
         const ConcordTabSettingEx& setting = read->settings[i];
         EXPECT_EQ(setting.value1, i + 1);
         EXPECT_EQ(setting.valueCount, 8);
-        EXPECT_EQ(ListOf(setting.valueList, 8), kept.settings[static_cast<std::size_t>(i)].valueList);
+        EXPECT_EQ(TemplateListOf(setting.valueList, 8), kept.settings[static_cast<std::size_t>(i)].valueList);
     }
-    EXPECT_EQ(TextOf(read->settings[2].string1), std::nullopt);
+    EXPECT_EQ(TemplateTextOf(read->settings[2].string1), std::nullopt);
     ReleaseJob(read);
     EXPECT_EQ(server.LastCall(), "TAB_getTabs");
 }

@@ -175,20 +175,20 @@ TEST(TesselComponents, BridgedTheBridgeFunctionsTakeTheCalls)
 
 const std::vector<printsim::TesselRow> Rows = {{10, "a"}, {40, "b"}, {70, "c"}};
 
-std::string Text(const char* text) { return text != nullptr ? text : "<null>"; }
+std::string TextOrNull(const char* text) { return text != nullptr ? text : "<null>"; }
 
 void ExpectRow(const TesselStorageLogEntry& e, const printsim::TesselRow& row)
 {
     auto n = [&](int32_t field) { return printsim::TesselRowNumber(row, field); };
     auto t = [&](int32_t field) { return printsim::TesselRowText(row, field); };
     EXPECT_EQ(e.field1, n(1));
-    EXPECT_EQ(Text(e.field2), t(2));
-    EXPECT_EQ(Text(e.field3), t(3));
+    EXPECT_EQ(TextOrNull(e.field2), t(2));
+    EXPECT_EQ(TextOrNull(e.field3), t(3));
     EXPECT_EQ((std::vector<int32_t>{e.field4, e.field5, e.field6, e.field7, e.field8}),
               (std::vector<int32_t>{n(4), n(5), n(6), n(7), n(8)}));
     EXPECT_EQ(e.field9, n(9));
     EXPECT_EQ(e.field10, n(10));
-    EXPECT_EQ((std::vector<std::string>{Text(e.field11), Text(e.field12), Text(e.field13), Text(e.field14)}),
+    EXPECT_EQ((std::vector<std::string>{TextOrNull(e.field11), TextOrNull(e.field12), TextOrNull(e.field13), TextOrNull(e.field14)}),
               (std::vector<std::string>{t(11), t(12), t(13), t(14)}));
     EXPECT_EQ(e.field15, n(15));
 }
@@ -198,7 +198,7 @@ void ExpectRow(const TesselPrintLogEntry& e, const printsim::TesselRow& row)
     auto n = [&](int32_t field) { return printsim::TesselRowNumber(row, field); };
     auto t = [&](int32_t field) { return printsim::TesselRowText(row, field); };
     EXPECT_EQ(e.field1, n(1));
-    EXPECT_EQ((std::vector<std::string>{Text(e.field2), Text(e.field3), Text(e.field4)}),
+    EXPECT_EQ((std::vector<std::string>{TextOrNull(e.field2), TextOrNull(e.field3), TextOrNull(e.field4)}),
               (std::vector<std::string>{t(2), t(3), t(4)}));
     EXPECT_EQ((std::vector<int32_t>{e.field5, e.field6, e.field7, e.field8, e.field9}),
               (std::vector<int32_t>{n(5), n(6), n(7), n(8), n(9)}));
@@ -206,7 +206,7 @@ void ExpectRow(const TesselPrintLogEntry& e, const printsim::TesselRow& row)
     EXPECT_EQ(e.field11, n(11));
     EXPECT_EQ(e.field12, n(12));
     EXPECT_EQ(e.field13, n(13));
-    EXPECT_EQ(Text(e.field14), t(14));
+    EXPECT_EQ(TextOrNull(e.field14), t(14));
 }
 
 template <typename Entry> void ReleaseEntries(Entry* entries, int32_t count)
@@ -289,8 +289,8 @@ TEST(TesselLists, CountersFillTheCallersRecordAndAPointerArray)
     for (int32_t i = 0; i < count; ++i) {
         const printsim::TesselRow& row = Rows[static_cast<std::size_t>(i)];
         TesselPrintingCounters* record = counters[i];
-        EXPECT_EQ(Text(record->field1), printsim::TesselRowText(row, 1));
-        EXPECT_EQ(Text(record->field2), printsim::TesselRowText(row, 2));
+        EXPECT_EQ(TextOrNull(record->field1), printsim::TesselRowText(row, 1));
+        EXPECT_EQ(TextOrNull(record->field2), printsim::TesselRowText(row, 2));
         EXPECT_EQ(record->field3, printsim::TesselRowNumber(row, 3));
         EXPECT_EQ(record->field5, printsim::TesselRowNumber(row, 5));
         concord_core_free(record->field1);
@@ -342,9 +342,9 @@ TEST(TesselDrivers, ArgumentsArriveInTheirOrderAndEmptyRequestsCarryNoItem)
 
     char* sources[3] = {};
     EXPECT_EQ(TESSEL_getPaperSources(handle, &sources[0], &sources[1], &sources[2], nullptr), 0);
-    EXPECT_EQ(Text(sources[0]), "tray 1");
+    EXPECT_EQ(TextOrNull(sources[0]), "tray 1");
     EXPECT_EQ(sources[1], nullptr);
-    EXPECT_EQ(Text(sources[2]), "bypass");
+    EXPECT_EQ(TextOrNull(sources[2]), "bypass");
     for (char* source : sources)
         concord_core_free(source);
     int32_t format = -1;

@@ -16,9 +16,6 @@
 
 namespace {
 
-const wchar_t* const Booklet = L"*QnRIPBooklet";
-const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
-
 // Counts the dialogs that would be shown and answers each with Cancel.
 class CountShown : public wxModalDialogHook
 {

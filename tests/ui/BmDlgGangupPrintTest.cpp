@@ -12,7 +12,6 @@
 
 namespace {
 
-const wchar_t* const Booklet = L"*QnRIPBooklet";
 const char* const Line = "----"; // a separator line, whatever its width
 const char* const Catalog = "Select From Paper Catalog...";
 const char* const CustomEntry = "Custom Paper Size...";

@@ -14,10 +14,6 @@
 
 namespace {
 
-const wchar_t* const InType = L"*QnBookCoverInType";
-const wchar_t* const Booklet = L"*QnRIPBooklet";
-const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
-
 // The icon a page placed right of the control: the next-to-last item of its sizer.
 wxStaticBitmap* IconOf(JPUIBase* control)
 {

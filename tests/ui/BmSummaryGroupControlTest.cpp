@@ -7,13 +7,6 @@
 
 #include <wx/statbmp.h>
 
-namespace {
-
-const wchar_t* const Booklet = L"*QnRIPBooklet";
-const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
-
-} // namespace
-
 class BookletSummaryTest : public BookletDialogTest
 {
 protected:

@@ -14,6 +14,11 @@
 
 #include <algorithm>
 
+// Keys of the booklet tests' description files.
+inline const wchar_t* const Booklet = L"*QnRIPBooklet";
+inline const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
+inline const wchar_t* const InType = L"*QnBookCoverInType";
+
 class BookletPageTest : public BookletControlTest
 {
 protected:

@@ -24,9 +24,6 @@
 
 namespace {
 
-const wchar_t* const Booklet = L"*QnRIPBooklet";
-const wchar_t* const CoverOn = L"*QnBookCoverEnabled";
-const wchar_t* const InType = L"*QnBookCoverInType";
 const wchar_t* const Tray = L"*QnBookCoverTray";
 
 // The booklet picture drawn on white, as a page draws it.

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int SpinId = 600;
+constexpr int FloatSpinId = 600;
 
 // The C library's whole locale for the life of the object.
 class ScopedLocale
@@ -62,7 +62,7 @@ protected:
     CNFloatSpinCtrl* MakeSpin(int32_t min, int32_t max, const char* format = "%0.2f",
                               long style = 8)
     {
-        auto* spin = new CNFloatSpinCtrl(panel, SpinId, min, max, format, wxPoint(10, 10),
+        auto* spin = new CNFloatSpinCtrl(panel, FloatSpinId, min, max, format, wxPoint(10, 10),
                                          wxDefaultSize, style);
         spin->SetUnitValue();
         spin->SetRange(min, max);
@@ -139,7 +139,7 @@ TEST_F(FloatSpinFields, StoresTypedNumbersRoundedToTheFixedPointStep)
         EXPECT_EQ(spin->GetTextValue(), c.typed);
         EXPECT_EQ(spin->m_value, c.stored);
         ASSERT_FALSE(eventIds.empty());
-        EXPECT_EQ(eventIds.back(), SpinId);
+        EXPECT_EQ(eventIds.back(), FloatSpinId);
         spin->Destroy();
     }
 }
@@ -198,7 +198,7 @@ TEST_F(FloatSpinFields, AnArrowStepsByTheLastDigitShownAndStopsOrWrapsAtTheRange
         EXPECT_EQ(spin->m_value, c.value);
         EXPECT_EQ(spin->GetTextValue(), c.shown);
         EXPECT_EQ(spin->m_lastText, c.shown);
-        EXPECT_EQ(eventIds, std::vector<int>{SpinId}) << "one text event, the field's id";
+        EXPECT_EQ(eventIds, std::vector<int>{FloatSpinId}) << "one text event, the field's id";
         spin->Destroy();
     }
 }

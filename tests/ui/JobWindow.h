@@ -210,6 +210,14 @@ inline std::vector<HostJob> ThreeJobs()
              {}}};
 }
 
+// The job's page size as the model holds it.
+inline std::wstring PageSizeOf(const QnControlInfo& model, int32_t job)
+{
+    KeyValue setting(L"*PageSize", L"");
+    model.GetJobControlSetting(job, setting);
+    return setting.value;
+}
+
 // The control the window's feature panels built for the option; null, and a failure, when none
 // did.
 inline JPUIBase* PanelControl(JPFrame& frame, const std::wstring& key)

@@ -32,13 +32,6 @@ std::vector<int32_t> SelectedJobs(const QnControlInfo& model)
     return jobs;
 }
 
-std::wstring PageSizeOf(const QnControlInfo& model, int32_t job)
-{
-    KeyValue setting(L"*PageSize", L"");
-    model.GetJobControlSetting(job, setting);
-    return setting.value;
-}
-
 class JobWindowJobs : public JobWindowTest
 {
 };

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::wstring PageSizeOf(const QnControlInfo& model, int32_t job)
-{
-    KeyValue setting(L"*PageSize", L"");
-    model.GetJobControlSetting(job, setting);
-    return setting.value;
-}
-
 void AddPreset(JPUISession& session, const std::wstring& name, const std::wstring& pageSize)
 {
     ASSERT_EQ(session.GetControlInfo()->CreateJobTemplateFromSettings(

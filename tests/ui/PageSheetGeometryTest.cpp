@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<wxPoint> Points(std::initializer_list<wxPoint> points)
+std::vector<wxPoint> PointList(std::initializer_list<wxPoint> points)
 {
     return points;
 }
@@ -100,12 +100,12 @@ TEST(PagePictureOutlines, TabStandsOutAtTheRightOfTheFrontAndTheLeftOfTheBack)
 {
     const wxSize side(53, 58); // t = H - 33 = 25
     const auto front = PageSheetGeometry::GetTabOutline(side, 0, false, -1);
-    EXPECT_EQ(front.outline, Points({{44, 25}, {52, 33}, {52, 49}, {44, 57}, {44, 57}, {0, 57},
+    EXPECT_EQ(front.outline, PointList({{44, 25}, {52, 33}, {52, 49}, {44, 57}, {44, 57}, {0, 57},
                                      {0, 0}, {44, 0}}));
     EXPECT_EQ(front.sheetArea, front.outline);
     EXPECT_TRUE(front.folds.empty());
     const auto back = PageSheetGeometry::GetTabOutline(side, 0, true, -1);
-    EXPECT_EQ(back.outline, Points({{8, 25}, {0, 33}, {0, 49}, {8, 57}, {8, 57}, {52, 57},
+    EXPECT_EQ(back.outline, PointList({{8, 25}, {0, 33}, {0, 49}, {8, 57}, {8, 57}, {52, 57},
                                     {52, 0}, {8, 0}}));
     // A tab top of its own.
     EXPECT_EQ(PageSheetGeometry::GetTabOutline(side, 0, false, 4).outline.front(), wxPoint(44, 4));
@@ -121,7 +121,7 @@ TEST(PagePictureOutlines, DuplexCutsTheTopCornerAtTheTabEdgeAndFoldsIt)
     EXPECT_EQ(front.folds, (std::vector<PixelLine>{{{34, 0}, {34, 10}}, {{34, 10}, {44, 10}}}));
     // The colour of the sheet stops at the folds: the folded corner keeps the tab's colour.
     EXPECT_EQ(front.sheetArea,
-              Points({{44, 25}, {52, 33}, {52, 49}, {44, 57}, {44, 57}, {0, 57}, {0, 0}, {34, 0},
+              PointList({{44, 25}, {52, 33}, {52, 49}, {44, 57}, {44, 57}, {0, 57}, {0, 0}, {34, 0},
                       {34, 10}, {44, 10}}));
     const auto back = PageSheetGeometry::GetTabOutline(side, 2, true, -1);
     EXPECT_EQ(back.outline[7], wxPoint(18, 0));
@@ -133,11 +133,11 @@ TEST(PagePictureOutlines, DuplexSheetsLeaveOutTheFoldedCorner)
 {
     const wxSize side(45, 58);
     EXPECT_EQ(PageSheetGeometry::GetSheetArea(side, 1, false, false),
-              Points({{44, 10}, {44, 57}, {0, 57}, {0, 0}, {34, 0}, {34, 10}}));
+              PointList({{44, 10}, {44, 57}, {0, 57}, {0, 0}, {34, 0}, {34, 10}}));
     EXPECT_EQ(PageSheetGeometry::GetSheetArea(side, 2, true, false),
-              Points({{10, 0}, {44, 0}, {44, 57}, {0, 57}, {0, 10}, {10, 10}}));
+              PointList({{10, 0}, {44, 0}, {44, 57}, {0, 57}, {0, 10}, {10, 10}}));
     EXPECT_EQ(PageSheetGeometry::GetSheetArea(side, 0, true, false),
-              Points({{0, 0}, {44, 0}, {44, 57}, {0, 57}}));
+              PointList({{0, 0}, {44, 0}, {44, 57}, {0, 57}}));
 }
 
 TEST(PagePictureMedia, StripesTransparenciesAndMarksGlossyCorners)

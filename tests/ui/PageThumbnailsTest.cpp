@@ -19,7 +19,7 @@ static void PrintTo(const wxColour& colour, std::ostream* out)
 
 namespace {
 
-const SizeInfo Letter(61200, 79200);
+const SizeInfo LetterSize(61200, 79200);
 const wxSize ThumbnailScale(260, 79200); // the tallest sheet 260 pixels high
 const wxColour White(255, 255, 255);
 const wxColour Black(0, 0, 0);
@@ -75,7 +75,7 @@ void ExpectFramed(const wxImage& image)
 class PageThumbnails : public GuiTest
 {
 protected:
-    void AddPages(const std::vector<PAGE_TYPE>& kinds, const SizeInfo& paper = Letter)
+    void AddPages(const std::vector<PAGE_TYPE>& kinds, const SizeInfo& paper = LetterSize)
     {
         for (const PAGE_TYPE kind : kinds)
             m_pages.InsertPage(L"", -1, kind, paper);

@@ -19,7 +19,7 @@ wxBitmap Loaded(int item)
     return wxBitmap(item + 1, 2, 24);
 }
 
-std::vector<int> Range(int first, int last)
+std::vector<int> SlotRange(int first, int last)
 {
     std::vector<int> values;
     for (int value = first; value <= last; ++value)
@@ -213,9 +213,9 @@ TEST(ThumbnailSlots, GrowingWindowGetsPlaceholdersWhereItAddedSlots)
         std::vector<int> bitmaps; // after the draw range 40 ... 59 grew it to 100
     };
     // With ring start 7 the new slots stand before the old slots 7 ... 49.
-    const std::vector<int> wrapped = Joined({Range(43, 49), Range(50, 99), Range(50, 92)});
+    const std::vector<int> wrapped = Joined({SlotRange(43, 49), SlotRange(50, 99), SlotRange(50, 92)});
     const Case cases[] = {
-        {"ring start 0", {{10, 19}}, 0, Joined({Range(0, 49), Range(50, 99)})},
+        {"ring start 0", {{10, 19}}, 0, Joined({SlotRange(0, 49), SlotRange(50, 99)})},
         {"ring start 7", {{53, 62}, {10, 19}}, 7, wrapped},
     };
     for (const Case& c : cases) {

@@ -20,12 +20,6 @@
 
 namespace {
 
-const wchar_t* const Simulation = L"*QnSimulation";
-const wchar_t* const SimSpeed = L"*QnSimSpeed";
-const wchar_t* const PaperSim = L"*QnPaperSim";
-const wchar_t* const OutProfile = L"*QnOutProfile";
-const wchar_t* const RGBSource = L"*QnRGBOverride";
-
 using ExpertDialog = TintwellTest;
 
 // The sizer item that holds the window.

@@ -18,13 +18,6 @@ using TintwellPipeline::ArrowMap;
 using TintwellPipeline::PointList;
 using TintwellPipeline::xyPoint;
 
-const wchar_t* const RGBSource = L"*QnRGBOverride";
-const wchar_t* const Simulation = L"*QnSimulation";
-const wchar_t* const SimSpeed = L"*QnSimSpeed";
-const wchar_t* const SpotColors = L"*QnSpotColors";
-const wchar_t* const PureBlack = L"*QnPureBlack";
-const wchar_t* const Overprint = L"*QnBlkOverprint";
-
 const wxColour Blue(0, 0, 255);
 const wxColour Gray(128, 128, 128);
 const wxColour Background(255, 255, 255);

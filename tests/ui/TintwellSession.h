@@ -34,6 +34,16 @@ inline TintwellSetup SetupOf(JPUIScope scope, bool server = true)
     return setup;
 }
 
+// Keys of the colour options of the fixture.
+inline const wchar_t* const Simulation = L"*QnSimulation";
+inline const wchar_t* const SimSpeed = L"*QnSimSpeed";
+inline const wchar_t* const PaperSim = L"*QnPaperSim";
+inline const wchar_t* const OutProfile = L"*QnOutProfile";
+inline const wchar_t* const RGBSource = L"*QnRGBOverride";
+inline const wchar_t* const SpotColors = L"*QnSpotColors";
+inline const wchar_t* const PureBlack = L"*QnPureBlack";
+inline const wchar_t* const Overprint = L"*QnBlkOverprint";
+
 class TintwellTest : public GuiTest
 {
 protected:
