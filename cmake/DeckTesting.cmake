@@ -59,6 +59,51 @@ function(deck_link_without_debug_info target)
     endif()
 endfunction()
 
+# Sets `out` to the sources of test program `target`: its C++ sources are compiled eight
+# together, through unity sources of the build tree, so that the test framework's and the
+# toolkit's headers are parsed once per eight. A unity source includes its sources by a path
+# relative to itself, so it reads the same in every clone and the compiler cache shares its
+# object; a file-local name must not repeat among one program's sources. A program of a single
+# source compiles it as it is.
+set(DECK_UNITY_BATCH 8)
+function(deck_unity_sources out target)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity)
+    set(sources "")
+    set(batches "")
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(path MATCHES "\\.cpp$")
+            list(APPEND batches ${path})
+        else()
+            list(APPEND sources ${path})
+        endif()
+    endforeach()
+    list(LENGTH batches count)
+    if(count LESS 2)
+        set(${out} ${sources} ${batches} PARENT_SCOPE)
+        return()
+    endif()
+    set(text "")
+    set(index 0)
+    set(done 0)
+    set(unity 0)
+    foreach(path IN LISTS batches)
+        file(RELATIVE_PATH relative ${dir} ${path})
+        string(APPEND text "#include \"${relative}\"\n")
+        math(EXPR index "${index} + 1")
+        math(EXPR done "${done} + 1")
+        if(index EQUAL DECK_UNITY_BATCH OR done EQUAL count)
+            set(file ${dir}/unity_${unity}.cpp)
+            file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+            list(APPEND sources ${file})
+            math(EXPR unity "${unity} + 1")
+            set(text "")
+            set(index 0)
+        endif()
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # The shared main of the test programs.
 add_library(deck_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 target_link_libraries(deck_test_main PRIVATE GTest::gtest)
@@ -66,17 +111,16 @@ target_compile_options(deck_test_main PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
 
 function(deck_add_test name)
     cmake_parse_arguments(ARG "GUI;OWN_MAIN" "" "LABELS;SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    deck_unity_sources(sources ${name} ${ARG_SOURCES})
+    add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE deck_test_folders deck_test_paths ${ARG_LIBS} GTest::gtest
         GTest::gmock)
     if(NOT ARG_OWN_MAIN)
         target_link_libraries(${name} PRIVATE deck_test_main)
     endif()
     target_compile_options(${name} PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
-    # A program's sources are compiled together, eight at a time, so the test framework's and
-    # the toolkit's headers are parsed once per eight sources. A test's fixture class in an
-    # unnamed namespace is then, to GCC, a type of another file.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A test's fixture class in an unnamed namespace is, to GCC, a type of another file when
+    # its source is compiled through a unity source.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     deck_link_without_debug_info(${name})
     set(labels ${ARG_LABELS})
