@@ -468,7 +468,7 @@ TEST_F(UISession, TurnsEveryModelKindIntoItsControlClass)
     // Model kinds that decide alone; a boolean control stands for each.
     const Case plain[] = {
         {0, 0},   {2, 5},   {4, 3},   {5, 9},   {7, 51},  {8, 19},  {9, 6},   {10, 15}, {11, 22},
-        {12, 17}, {13, 14}, {14, 18}, {15, 16}, {16, 16}, {17, 20}, {18, 24}, {19, 19}, {25, 25},
+        {12, 17}, {13, 14}, {14, 18}, {15, 16}, {16, 7},  {17, 20}, {18, 24}, {19, 19}, {25, 25},
     };
     for (const Case& c : plain) {
         SCOPED_TRACE(c.kind);

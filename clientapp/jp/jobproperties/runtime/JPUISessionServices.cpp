@@ -53,8 +53,9 @@ int32_t ControlClassOf(int32_t modelType)
     case UITypeColorMode:
         return Kind::ColorMode;
     case UITypePageRange:
-    case UITypeRadio:
         return Kind::PageRange;
+    case UITypeRadio:
+        return Kind::RadioButton; // a pick list shown as buttons, not the print range
     case UITypeUnitValue:
         return Kind::Margin;
     case UITypeNUp:
