@@ -6,6 +6,7 @@
 
 #include "StrFmt.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <ostream>
@@ -29,6 +30,54 @@ bool IsPasswordKey(std::wstring key)
     for (wchar_t& c : key)
         c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return key.find(L"password") != std::wstring::npos;
+}
+
+// Hosts and the module write keys with or without their leading '*'.
+std::wstring BareKey(const wchar_t* key)
+{
+    const std::wstring text = key != nullptr ? key : L"";
+    return !text.empty() && text[0] == L'*' ? text.substr(1) : text;
+}
+
+// The host's job with that "ID"; null when it has none.
+SampleJobs::Pairs* FindJob(SampleJobs& jobs, const std::wstring& id)
+{
+    for (SampleJobs::Pairs& pairs : jobs.jobs) {
+        for (const auto& [key, value] : pairs) {
+            if (key == L"ID" && value == id)
+                return &pairs;
+        }
+    }
+    return nullptr;
+}
+
+// Each pair of the list replaces the value of the host's pair of its key, or is appended.
+void LaySettingsOver(SampleJobs::Pairs& pairs, const SDMKeyValueList* list)
+{
+    for (int32_t i = 0; list != nullptr && i < list->nCount; ++i) {
+        const SDMKeyValue& entry = list->pKeyValues[i];
+        const std::wstring key = BareKey(entry.szKey);
+        const std::wstring value = entry.szValue != nullptr ? entry.szValue : L"";
+        const auto same = std::find_if(pairs.begin(), pairs.end(), [&key](const auto& pair) {
+            return BareKey(pair.first.c_str()) == key;
+        });
+        if (same != pairs.end())
+            same->second = value;
+        else
+            pairs.emplace_back(key, value);
+    }
+}
+
+// The keys, or the values, of a list the module handed out.
+std::vector<std::wstring> Texts(const SDMKeyValueList* list, bool keys)
+{
+    std::vector<std::wstring> texts;
+    for (int32_t i = 0; list != nullptr && i < list->nCount; ++i) {
+        const wchar_t* text = keys ? list->pKeyValues[i].szKey : list->pKeyValues[i].szValue;
+        if (text != nullptr)
+            texts.emplace_back(text);
+    }
+    return texts;
 }
 
 // A host-side list over texts the caller keeps alive.
@@ -68,6 +117,10 @@ private:
     void AskConstraints(void* handle);
     // Sets a pair through the constraint check with the window, which saves the jobs.
     void SetWithoutWindow(void* handle);
+    // Takes back what a UI session saved into the jobs: their settings laid over the host's own
+    // (a window that saves changed settings only hands back just those), the locked keys and the
+    // watermarks as the module holds them.
+    void TakeSavedJobs(void* handle, SampleJobs& jobs);
     // The lists a host reads back (every block given back), printed or as text.
     std::string PrintJobs(void* handle);
     std::string ListsText(void* handle);
@@ -122,7 +175,14 @@ int HostRoad::Run(SDMFuncList* table, const SampleJobs& jobs, const SampleHost* 
               << (ListsText(handle) == handedIn ? "unchanged" : "changed") << '\n';
     }
 
+    // Every UI session takes the jobs the host hands in: the window opens on the host's jobs
+    // with the saved settings, not on the changes alone.
+    SampleJobs current = jobs;
     SetWithoutWindow(handle);
+    TakeSavedJobs(handle, current);
+    m_out << "\nThe jobs handed in again, the saved settings laid over the host's own:\n";
+    AddJobs(handle, current);
+    PrintJobs(handle);
     JPRETURN_CODE returnCode = -1;
     const uint32_t opened = m_api.openUI(handle, &info, 1, nullptr, &returnCode);
     m_out << "JP1_1OpenUI (scope 1): "
@@ -197,6 +257,29 @@ void HostRoad::SetWithoutWindow(void* handle)
     m_out << "\nIsKeyValueConstrained MediaType = Gloss with the window (none is shown): "
           << (taken != 0 ? "taken, the jobs' changed settings saved" : "refused") << '\n';
     PrintJobs(handle);
+}
+
+void HostRoad::TakeSavedJobs(void* handle, SampleJobs& jobs)
+{
+    int32_t count = 0;
+    m_api.getJobCount(handle, &count);
+    for (int32_t job = 0; job < count; ++job) {
+        wchar_t* id = nullptr;
+        SDMKeyValueList* settings = nullptr;
+        m_api.getJobKeyValues(handle, job, &id, &settings);
+        if (SampleJobs::Pairs* pairs = FindJob(jobs, id != nullptr ? id : L""))
+            LaySettingsOver(*pairs, settings);
+        GiveBack(id);
+        GiveBack(settings);
+    }
+    SDMKeyValueList* locked = nullptr;
+    m_api.getJobLockedKeys(handle, &locked);
+    jobs.lockedKeys = Texts(locked, /*keys=*/true);
+    GiveBack(locked);
+    SDMKeyValueList* watermarks = nullptr;
+    m_api.getWatermarks(handle, &watermarks);
+    jobs.watermarks = Texts(watermarks, /*keys=*/false);
+    GiveBack(watermarks);
 }
 
 bool HostRoad::WaitUntilReady(void* handle)

@@ -117,7 +117,7 @@ TEST(Deckrun, DrivesTheWholeHeadlessRoadAndGivesEveryBlockBack)
           "JP1_1DeleteUISession 0: the jobs are back, unchanged\n",
           "JP1_1OpenUI (scope 1): return code 1 (no window here to accept it)\n",
           "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
-          "Blocks: 18 from the module, 18 given back through JP1_1Free; 0 of the host's still "
+          "Blocks: 30 from the module, 30 given back through JP1_1Free; 0 of the host's still "
           "with the module\n",
           "GetServerData x1", "GetPPDDefaults x2"}) {
         EXPECT_TRUE(Contains(run.output, line)) << line << "in:\n" << run.output;
@@ -147,9 +147,23 @@ TEST(Deckrun, PrintsEachJobsBlockWithItsOwnLists)
     const std::string saved = "taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\n"
                               "Job 0, id 1041\n  Settings:\n    MediaType = Gloss\n" +
                               firstJobsLists +
-                              "Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n"
+                              "Job 1, id 1057\n  Settings:\n    MediaType = Gloss\n\n"
+                              "The jobs handed in again";
+    // The window opens on the host's jobs with the saved change laid over them.
+    const std::string again = "JP1_1GetJobCount: 2\n"
+                              "Job 0, id 1041\n  Settings:\n    ID = 1041\n"
+                              "    title = Annual report\n    pdl = postscript\n"
+                              "    status = done spooling\n    device index = 0\n"
+                              "    PageSize = A4\n    Duplex = DuplexNoTumble\n"
+                              "    MediaType = Gloss\n    Qn_COPIES = 25\n" +
+                              firstJobsLists +
+                              "Job 1, id 1057\n  Settings:\n    ID = 1057\n"
+                              "    title = Price list\n    pdl = pdf\n    status = held\n"
+                              "    device index = 0\n    PageSize = Letter\n"
+                              "    Duplex = None\n    MediaType = Gloss\n"
+                              "    ColorModel = Gray\n"
                               "JP1_1OpenUI (scope 1)";
-    for (const std::string& blocks : {handedIn, saved})
+    for (const std::string& blocks : {handedIn, saved, again})
         EXPECT_TRUE(Contains(run.output, blocks)) << blocks << "\nin:\n" << run.output;
 }
 
@@ -272,7 +286,7 @@ TEST(DeckrunServerRoad, RunsEveryStepInOrderAgainstTheSimulatedServer)
         ("taken, the jobs' changed settings saved\nJP1_1GetJobCount: 2\nJob 0, id 1041\n"
          "  Settings:\n    MediaType = Gloss\n"),
         "JP1_1EndUISession, JP1_1EndSession, JP1_1DllEnd\n",
-        "Blocks: 18 from the module, 18 given back through JP1_1Free\n",
+        "Blocks: 30 from the module, 30 given back through JP1_1Free\n",
         "SDMTerminate: 0; 0 of the 4 downloaded description files left\n",
         "SDMDllEnd: 0\n",
     };
