@@ -213,6 +213,32 @@ TEST_F(StampingPanel, DeletingAsksWithTheTextAndGivesTheJobsNone)
     EXPECT_EQ(Current(ListKey), keys[2]);
 }
 
+TEST_F(StampingPanel, TwoWatermarksOfOneTextGiveTheJobsTheOneChosen)
+{
+    OpenDevice();
+    JPStampingControls& controls = Controls(Build());
+    Add(controls, "Draft");
+    Add(controls, "Draft");
+    Model().GetWatermark(1)->SetAngle(20);
+    Model().GetWatermark(2)->SetAngle(-45);
+    Model().GetWatermark(2)->SetXPos(300);
+    const CStdStr<wchar_t> second = Model().GetWatermark(2)->GetSettings();
+    ASSERT_NE(Model().GetWatermark(1)->GetSettings(), second);
+
+    for (const long chosen : {1L, 2L}) {
+        SCOPED_TRACE(chosen);
+        Choose(controls, ListKey, chosen);
+        EXPECT_EQ(Current(ListKey), ListKeys()[static_cast<std::size_t>(chosen)]);
+        EXPECT_EQ(JobValue(0, ListKey), std::to_wstring(chosen));
+        EXPECT_EQ(controls.GetPreview()->m_pWatermark, Model().GetWatermark(chosen));
+    }
+    // The jobs' number names the second's settings, and a refresh shows that one chosen.
+    EXPECT_EQ(Model().GetWatermark(std::stoi(JobValue(0, ListKey)))->GetSettings(), second);
+    controls.UpdateUIs();
+    EXPECT_EQ(controls.GetWatermarkSelection(), 2);
+    EXPECT_EQ(controls.GetPreview()->m_pWatermark, Model().GetWatermark(2));
+}
+
 TEST_F(StampingPanel, TheBoxesShowAndSetTheSelectedWatermarksFlags)
 {
     OpenDevice();

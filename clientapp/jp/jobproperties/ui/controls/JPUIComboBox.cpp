@@ -99,6 +99,73 @@ int JPUIComboBox::GetUIType() const
     return JPUIControlType::ComboBox;
 }
 
+std::vector<std::size_t> JPUIComboBox::ValuesNamed(const CStdStr<wchar_t>& name) const
+{
+    std::vector<CStdStr<wchar_t>> names;
+    Model().GetControlOptionNames(Key(), names);
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            positions.push_back(i);
+    }
+    return positions;
+}
+
+bool JPUIComboBox::GetUISetting(wxString& text) const
+{
+    const CNComboBox* combo = GetComboBoxHandle();
+    const int selected = combo->GetSelection();
+    if (selected == wxNOT_FOUND)
+        return JPUIBaseControl::GetUISetting(text);
+    const wxString shown = combo->GetString(static_cast<unsigned int>(selected));
+    const std::vector<std::size_t> named = ValuesNamed(shown.ToStdWstring());
+    if (named.size() < 2)
+        return JPUIBaseControl::GetUISetting(text);
+    std::size_t earlier = 0;
+    for (int i = 0; i < selected; ++i) {
+        if (combo->GetString(static_cast<unsigned int>(i)) == shown)
+            ++earlier;
+    }
+    std::vector<CStdStr<wchar_t>> keys;
+    Model().GetControlOptionKeys(Key(), keys);
+    if (earlier >= named.size() || named[earlier] >= keys.size())
+        return JPUIBaseControl::GetUISetting(text);
+    text = wxString(keys[named[earlier]]);
+    return true;
+}
+
+bool JPUIComboBox::SetUISetting(const CStdStr<wchar_t>& optionKey)
+{
+    const bool converted = JPUIBaseControl::SetUISetting(optionKey);
+    CStdStr<wchar_t> name;
+    if (!converted || !OptionKeyToDisplayString(optionKey, name))
+        return converted;
+    const std::vector<std::size_t> named = ValuesNamed(name);
+    if (named.size() < 2)
+        return converted;
+    std::vector<CStdStr<wchar_t>> keys;
+    Model().GetControlOptionKeys(Key(), keys);
+    const auto mine = std::find_if(named.begin(), named.end(), [&](std::size_t position) {
+        return position < keys.size() && keys[position] == optionKey;
+    });
+    if (mine == named.begin() || mine == named.end())
+        return converted; // the first item of the name is selected already
+    // The item of the same rank among the items showing the name.
+    auto rank = mine - named.begin();
+    CNComboBox* combo = GetComboBoxHandle();
+    const wxString shown(name);
+    const auto count = static_cast<unsigned int>(combo->GetCount());
+    for (unsigned int i = 0; i < count; ++i) {
+        if (combo->GetString(i) != shown || rank-- > 0)
+            continue;
+        m_bUpdating = true;
+        combo->SetSelection(static_cast<int>(i));
+        m_bUpdating = false;
+        break;
+    }
+    return converted;
+}
+
 void JPUIComboBox::SetUIWidth(int width)
 {
     GetComboBoxHandle()->SetWidth(width);

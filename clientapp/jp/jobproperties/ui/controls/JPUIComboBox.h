@@ -39,6 +39,10 @@ public:
     // Left as it was when nothing is selected.
     void GetUISelection(wxString& text) const override;
     int GetUIType() const override;
+    // A text that several of the option's values are named with stands for the value at the
+    // same place among them: the second item of that text is the second such value.
+    bool GetUISetting(wxString& text) const override;
+    bool SetUISetting(const CStdStr<wchar_t>& optionKey) override;
     void SetUIWidth(int width) override;
     // Marks each item (only the selected one with `currentOnly`) enabled unless a constraint
     // forbids its value now; items that name no value keep their marks.
@@ -63,6 +67,8 @@ public:
     bool m_bMixedMedia = false; // the control serves in a mixed-media dialog
 
 private:
+    // The positions of the option's values named `name`, in the option's order.
+    std::vector<std::size_t> ValuesNamed(const CStdStr<wchar_t>& name) const;
     // False for a text that names no value; else `constrained` tells whether a constraint
     // forbids the value now.
     bool IsItemConstrained(const wxString& text, bool& constrained) const;
