@@ -161,6 +161,30 @@ TEST_F(MixedMediaInsertDialogs, EditingAnInsertSelectsTheRadioButtonOfItsPage)
     }
 }
 
+TEST_F(MixedMediaInsertDialogs, ModifyShowsTheNewValuesInTheOwnersRowWhileTheDialogStaysOpen)
+{
+    Open();
+    const int index = AddBlank(L"7", false);
+    Owner().SetUISettings();
+    JPMMListCtrl& list = *Owner().GetList()->GetListCtrl();
+    const int column = Owner().GetListCtrlHeaders(15, /*display=*/false).Index("*MediaType");
+    ASSERT_NE(column, wxNOT_FOUND);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    ASSERT_EQ(list.GetColumnItemText(0, column), "Gloss");
+    wxString rowWhileOpen;
+    WhenShown<JPDlgMMBlank> act([&](JPDlgMMBlank& dialog) {
+        Pick(dialog, dialog.GetPropertyUI(L"*MediaType", false), "Plain");
+        ClickButton(dialog, dialog.GetActionButtonId());
+        EXPECT_TRUE(dialog.IsModal()) << "the dialog stays open";
+        rowWhileOpen = list.GetColumnItemText(0, column);
+        ClickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_TRUE(Owner().EditSetting(index, &Frame()));
+    EXPECT_EQ(rowWhileOpen, "Plain");
+    EXPECT_EQ(list.GetColumnItemText(0, column), "Plain");
+    EXPECT_EQ(list.GetItemCount(), 1);
+}
+
 TEST_F(MixedMediaInsertDialogs, ARefusedPageShowsTheModelsReasonAndFocusesTheField)
 {
     Open();
@@ -305,6 +329,35 @@ TEST_F(MixedMediaInsertDialogs, OKIsDisabledWhileACheckedCoverShowsAValueThatIsN
     EXPECT_FALSE(ok->IsThisEnabled());
     Pick(*dialog, dialog->GetPropertyUI(L"*QnDuplex", false), "Off");
     EXPECT_TRUE(ok->IsThisEnabled());
+}
+
+TEST_F(MixedMediaInsertDialogs, OnlyACheckedCoversValuesDisableOKOnEitherSide)
+{
+    Open();
+    const Pairs notAllowed = {{L"*MediaType", L"Heavyweight"}, {L"*QnDuplex", L"True"}};
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back" : "front");
+        const enumMMSettingType kind = back ? MMSettingBackCover : MMSettingFrontCover;
+        const Pairs properties = PropertiesOf(Settings(), kind, notAllowed);
+        ASSERT_EQ(back ? Settings().SetBackCoverSetting(properties, -1)
+                       : Settings().SetFrontCoverSetting(properties, -1),
+                  0);
+        ASSERT_EQ(Settings().UpdateFrontCoverSetting(!back, -1), 0);
+        ASSERT_EQ(Settings().UpdateBackCoverSetting(back, -1), 0);
+        const wchar_t* side = back ? L"Back" : L"Front";
+        auto dialog = CoverDialog();
+        UIBase* ok = Button(*dialog, wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_EQ(Shown(dialog->GetPropertyUI(L"*MediaType", back)), "Heavyweight");
+        EXPECT_FALSE(ok->IsThisEnabled());
+
+        Toggle(*dialog, side, false);
+        EXPECT_EQ(Shown(dialog->GetPropertyUI(L"*MediaType", back)), "Heavyweight");
+        EXPECT_TRUE(ok->IsThisEnabled()) << "an unchecked cover does not count";
+        Toggle(*dialog, side, true);
+        EXPECT_FALSE(ok->IsThisEnabled());
+        EXPECT_NE(ok->GetDisabledKeys().Index("*QnDuplex"), wxNOT_FOUND);
+    }
 }
 
 TEST_F(MixedMediaInsertDialogs, NeitherCoverCheckedSavesWithoutAConstraintCheckForEveryJob)

@@ -99,6 +99,25 @@ TEST(WatermarkGeometry, ThePixelOffsetPointsUpForAPositiveY)
     EXPECT_EQ(G::PixelOffset(wxPoint(-72, 0), 1.0, 1.0, 1), wxPoint(-71, 0));
 }
 
+// y is +0.5 truncated before its sign turns, below the centre as above it: a half rounds up,
+// toward the page's top, and never away from zero.
+TEST(WatermarkGeometry, ThePixelOffsetRoundsEveryYByAddingAHalfAndTruncating)
+{
+    struct Case
+    {
+        int y;     // points times the divisor
+        int pixel; // downwards
+    };
+    const Case cases[] = {
+        {250, -3}, {240, -2},  {50, -1},   {40, 0},    {0, 0},     {-40, 0},     {-50, 0},
+        {-60, 0},  {-150, 1},  {-240, 1},  {-250, 2},  {-260, 2},  {-7200, 71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(G::PixelOffset(wxPoint(0, c.y), 1.0, 1.0, 100).y, c.pixel);
+    }
+}
+
 TEST(WatermarkGeometry, QuarterTurnsUseTheTextsExactVerticalBand)
 {
     const wxRect text(50, 80, 60, 20); // anchor, unturned width and height
