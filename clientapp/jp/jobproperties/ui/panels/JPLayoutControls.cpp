@@ -274,6 +274,16 @@ void JPLayoutControls::EnableOutputTray()
 
 void JPLayoutControls::LockBM3Controls()
 {
+    // A refreshed key enables the panel again, which locks again while the choice is locked:
+    // such a call would lock nothing new and never end.
+    if (m_bLockingBM3)
+        return;
+    m_bLockingBM3 = true;
+    struct Done
+    {
+        bool& locking;
+        ~Done() { locking = false; }
+    } done{m_bLockingBM3};
     std::vector<CStdStr<wchar_t>> keys;
     GetUIControlKeys(keys, /*withSubHeaders=*/false);
     keys.erase(std::remove(keys.begin(), keys.end(), CStdStr<wchar_t>(BookletKey)), keys.end());

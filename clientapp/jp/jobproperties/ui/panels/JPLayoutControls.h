@@ -51,7 +51,8 @@ public:
     void EnableBookletUIs(bool enable, int choice);
     // A selected job whose booklet cover comes from "Outbin12" takes the output tray away.
     void EnableOutputTray();
-    // Locks every key of the panel, the booklet keys and "*QnOutputBin", never the choice.
+    // Locks every key of the panel, the booklet keys and "*QnOutputBin", never the choice. A
+    // call from inside its own refreshes returns at once.
     void LockBM3Controls();
 
     // --- The booklet dialogs ---
@@ -102,6 +103,7 @@ private:
     int m_SettingUIId = -1;
     int m_RadioUIId = -1;
     bool m_bOutputBinEnabled = true;
+    bool m_bLockingBM3 = false; // LockBM3Controls runs
     wxStaticBoxSizer* m_pLayoutSizer = nullptr; // in the main sizer
     JPUIBaseControl* m_pLockUI = nullptr;        // a child window; lock-editing window only
     wxRadioButton* m_unchecked[3] = {};          // hidden child windows: see NewRadioBox
