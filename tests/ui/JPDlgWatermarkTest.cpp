@@ -165,6 +165,34 @@ TEST_F(WatermarkTest, PositionFieldsShowTheModelsUnitAndWriteItsPoints)
     }
 }
 
+// A host that works in points has its positions kept in points (factor 1) and shown in inches:
+// the preview reads them with the watermark's own factor, as the fields do.
+TEST_F(WatermarkTest, APointHostsPositionReadsTheSameInThePreviewAndTheFields)
+{
+    OpenDevice();
+    Model().SetDefaultUnit(L"Point");
+    std::unique_ptr<QnWatermark> watermark = NewWatermark();
+    watermark->SetXPos(72);
+    watermark->SetYPos(-72);
+    ASSERT_EQ(watermark->GetFactor(), 1);
+    JPDlgWatermark dialog(Id(), &Frame(), watermark.get(), L"Edit Watermark");
+    JPWMPreview& preview = *dialog.GetPreview();
+    ASSERT_EQ(preview.m_strUnit, L"Inch");
+    EXPECT_EQ(Shown(dialog, L"PosX"), "1.00");
+    EXPECT_EQ(Shown(dialog, L"PosY"), "-1.00");
+    EXPECT_EQ(preview.GetPosUISetting(watermark->GetXPos()), L"1");
+    EXPECT_EQ(preview.GetPosUISetting(watermark->GetYPos()), L"-1");
+    // Drawn an inch right of where a centred watermark stands.
+    watermark->SetAngle(0);
+    preview.UpdatePreview();
+    const int shifted = preview.GetTextRect().x;
+    watermark->SetXPos(0);
+    preview.UpdatePreview();
+    const double paperWidthPt = preview.m_wxPaperSize.x / 100.0;
+    EXPECT_NEAR(shifted - preview.GetTextRect().x,
+                72 * preview.GetBitmapSize().x / paperWidthPt, 2.0);
+}
+
 TEST(WatermarkDialogLayout, ThePreviewBoxFollowsTheTopRowAndThePapersProportions)
 {
     struct Case
