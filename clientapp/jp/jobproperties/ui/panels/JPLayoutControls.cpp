@@ -16,6 +16,7 @@
 
 #include "QnControlInfo.h"
 
+#include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
