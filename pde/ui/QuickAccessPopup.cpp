@@ -10,11 +10,13 @@ constexpr int ItemMarginPx = 4;
 
 } // namespace
 
-// The list shown under the control.
+// The list shown under the control. Its owner detaches it when the owner goes; the toolkit may
+// still call it then, and it answers as an empty list.
 class QuickAccessPopupList : public wxVListBox, public wxComboPopup
 {
 public:
-    explicit QuickAccessPopupList(QuickAccessPopup& owner) : m_owner(owner) {}
+    explicit QuickAccessPopupList(QuickAccessPopup& owner) : m_owner(&owner) {}
+    void DetachOwner() { m_owner = nullptr; }
 
     bool Create(wxWindow* parent) override
     {
@@ -23,43 +25,51 @@ public:
         Bind(wxEVT_LEFT_UP, &QuickAccessPopupList::OnLeftUp, this);
         Bind(wxEVT_MOTION, &QuickAccessPopupList::OnMotion, this);
         Bind(wxEVT_KEY_DOWN, &QuickAccessPopupList::OnKeyDown, this);
+        Bind(wxEVT_CHAR_HOOK, &QuickAccessPopupList::OnCharHook, this);
         return true;
     }
     wxWindow* GetControl() override { return this; }
     wxString GetStringValue() const override
     {
-        const int selection = m_owner.m_selection;
-        return selection >= 0 && selection < m_owner.GetCount() ? m_owner.m_items[selection]
-                                                                : wxString();
+        if (m_owner == nullptr)
+            return wxString();
+        const int selection = m_owner->m_selection;
+        return selection >= 0 && selection < m_owner->GetCount() ? m_owner->m_items[selection]
+                                                                 : wxString();
     }
     void OnPopup() override
     {
-        SetItemCount(m_owner.m_items.size());
-        SetSelection(m_owner.m_selection);
+        if (m_owner == nullptr)
+            return;
+        SetItemCount(m_owner->m_items.size());
+        SetSelection(m_owner->m_selection);
         Refresh();
     }
     wxSize GetAdjustedSize(int minWidth, int, int maxHeight) override
     {
-        const int height = static_cast<int>(m_owner.m_items.size()) * ItemHeight() + 4;
+        const std::size_t count = m_owner != nullptr ? m_owner->m_items.size() : 0;
+        const int height = static_cast<int>(count) * ItemHeight() + 4;
         return wxSize(minWidth, std::min(height, maxHeight));
     }
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
     {
-        const bool enabled = m_owner.m_enabled[n];
+        if (!IsListed(static_cast<int>(n)))
+            return;
+        const bool enabled = IsEnabledItem(static_cast<int>(n));
         const bool current = IsSelected(n);
         wxColour text = wxSystemSettings::GetColour(enabled ? wxSYS_COLOUR_LISTBOXTEXT
                                                             : wxSYS_COLOUR_GRAYTEXT);
         if (current && enabled)
             text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
         dc.SetTextForeground(text);
-        dc.DrawText(m_owner.m_items[n], rect.x + ItemMarginPx,
+        dc.DrawText(m_owner->m_items[n], rect.x + ItemMarginPx,
                     rect.y + (rect.height - dc.GetCharHeight()) / 2);
     }
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override
     {
-        if (IsSelected(n) && m_owner.m_enabled[n]) {
+        if (IsSelected(n) && IsEnabledItem(static_cast<int>(n))) {
             dc.SetBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.DrawRectangle(rect);
@@ -69,28 +79,37 @@ protected:
 
 private:
     int ItemHeight() const { return GetCharHeight() + 2 * ItemMarginPx; }
+    bool IsListed(int item) const
+    {
+        return m_owner != nullptr && item >= 0 && item < m_owner->GetCount();
+    }
+    bool IsEnabledItem(int item) const { return IsListed(item) && m_owner->m_enabled[item]; }
 
     void OnMotion(wxMouseEvent& event)
     {
         const int item = VirtualHitTest(event.GetPosition().y);
-        if (item != wxNOT_FOUND && m_owner.m_enabled[item])
+        if (IsEnabledItem(item))
             SetSelection(item);
     }
     void OnLeftUp(wxMouseEvent& event)
     {
         const int item = VirtualHitTest(event.GetPosition().y);
-        if (item == wxNOT_FOUND || !m_owner.m_enabled[item])
+        if (!IsEnabledItem(item))
             return;
         Dismiss();
-        m_owner.Choose(item);
+        m_owner->Choose(item);
     }
     void OnKeyDown(wxKeyEvent& event)
     {
         const int code = event.GetKeyCode();
+        if (m_owner == nullptr) {
+            event.Skip();
+            return;
+        }
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
             const int item = GetSelection();
             Dismiss();
-            m_owner.Choose(item);
+            m_owner->Choose(item);
             return;
         }
         if (code != WXK_UP && code != WXK_DOWN) {
@@ -98,15 +117,25 @@ private:
             return;
         }
         const int step = code == WXK_UP ? -1 : 1;
-        for (int item = GetSelection() + step; item >= 0 && item < m_owner.GetCount(); item += step) {
-            if (m_owner.m_enabled[item]) {
+        for (int item = GetSelection() + step; IsListed(item); item += step) {
+            if (IsEnabledItem(item)) {
                 SetSelection(item);
                 break;
             }
         }
     }
+    // Escape reaches the windows around the list as a hook first (a dialog would take it as
+    // Cancel): here it only closes the list.
+    void OnCharHook(wxKeyEvent& event)
+    {
+        if (event.GetKeyCode() != WXK_ESCAPE) {
+            event.Skip();
+            return;
+        }
+        Dismiss();
+    }
 
-    QuickAccessPopup& m_owner;
+    QuickAccessPopup* m_owner; // null once the owner has started to go
 };
 
 QuickAccessPopup::QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoint& position,
@@ -118,6 +147,13 @@ QuickAccessPopup::QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoin
     m_list = new QuickAccessPopupList(*this);
     SetPopupControl(m_list);
     SetSelection(selection);
+}
+
+QuickAccessPopup::~QuickAccessPopup()
+{
+    if (IsPopupShown())
+        HidePopup(/*generateEvent=*/false);
+    m_list->DetachOwner();
 }
 
 void QuickAccessPopup::SetSelection(int index)

@@ -9,12 +9,16 @@ class QuickAccessPopupList;
 // A popup button of the quick-access grid: a read-only combo control whose list is owner-drawn,
 // so that single items can be disabled. A disabled item stays listed (greyed, with its
 // selection state) and cannot be chosen by mouse or keyboard. Choosing an enabled item selects
-// it and sends wxEVT_CHOICE with the control's id and the item's index.
+// it and sends wxEVT_CHOICE with the control's id and the item's index. Escape closes a shown
+// list and goes no further (a dialog around it stays open).
 class QuickAccessPopup : public wxComboCtrl
 {
 public:
     QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                      const std::vector<wxString>& items, int selection);
+    // Closes a shown list first: the toolkit's base would close it after this object is gone
+    // and ask the list for this object's text.
+    ~QuickAccessPopup() override;
 
     // The combo control's text-selection calls stay reachable beside these.
     using wxComboCtrl::GetSelection;

@@ -7,13 +7,17 @@
 #include "PPDXJobNote.h"
 #include "QuarnPPD.h"
 #include "QuickAccessPopup.h"
+#include "ModalTesting.h"
 #include "Screenshot.h"
 #include "UI_Panel.h"
+#include "UserInput.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/sizer.h>
+#include <wx/vlbox.h>
 
 #include <fstream>
 #include <sstream>
@@ -60,6 +64,22 @@ protected:
         for (int i = 0; i < Popup(tag).GetCount(); ++i)
             enabled.push_back(Popup(tag).IsItemEnabled(i));
         return enabled;
+    }
+    static wxVListBox& ListOf(QuickAccessPopup& popup)
+    {
+        return *static_cast<wxVListBox*>(popup.GetPopupControl()->GetControl());
+    }
+    // The list of the slot's popup, opened by a click as a user opens it.
+    bool ClickOpen(int32_t tag)
+    {
+        ClickOn(Popup(tag));
+        return PumpUntil([&] { return Popup(tag).IsPopupShown(); });
+    }
+    wxPoint ItemOnScreen(int32_t tag, int item)
+    {
+        wxVListBox& list = ListOf(Popup(tag));
+        const wxRect rect = list.GetItemRect(static_cast<std::size_t>(item));
+        return list.ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
     }
 };
 
@@ -114,6 +134,87 @@ TEST_F(PaneGrid, ChoosingAnItemUpdatesModelIconAndGreysWhatItForbids)
     EXPECT_TRUE(Grid().ViewWithTag(CollateSlot)->icon->IsEnabled());
     ASSERT_TRUE(Popup(DuplexSlot).Choose(2));
     EXPECT_EQ(Value("*QnDuplex"), "DuplexTumble");
+}
+
+TEST_F(PaneGrid, TheMouseChoosesOnlyEnabledItemsOfAList)
+{
+    ASSERT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
+    ASSERT_TRUE(ClickOpen(StapleSlot));
+    EXPECT_TRUE(SaveScreenshot(frame->GetScreenRect(), "pane-list-open"));
+    // A click on the greyed Booklet chooses nothing and leaves the list open.
+    ClickAtHolding(ItemOnScreen(StapleSlot, 2));
+    EXPECT_TRUE(Popup(StapleSlot).IsPopupShown());
+    EXPECT_EQ(Value("*QnStaple"), "None");
+    ClickAtHolding(ItemOnScreen(StapleSlot, 1));
+    EXPECT_TRUE(PumpUntil([&] { return !Popup(StapleSlot).IsPopupShown(); }));
+    EXPECT_EQ(Popup(StapleSlot).GetSelection(), 1);
+    EXPECT_EQ(Value("*QnStaple"), "Corner");
+}
+
+TEST_F(PaneGrid, TheKeysStepOverGreyedItemsAndReturnChooses)
+{
+    ASSERT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
+    ASSERT_TRUE(ClickOpen(StapleSlot));
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(ListOf(Popup(StapleSlot)).GetSelection(), 1);
+    // Booklet is greyed: Down stays on Staple.
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(ListOf(Popup(StapleSlot)).GetSelection(), 1);
+    PressKey(WXK_UP);
+    EXPECT_EQ(ListOf(Popup(StapleSlot)).GetSelection(), 0);
+    PressKey(WXK_DOWN);
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return !Popup(StapleSlot).IsPopupShown(); }));
+    EXPECT_EQ(Value("*QnStaple"), "Corner");
+}
+
+TEST_F(PaneGrid, AListOpenWhileTheGridIsRedrawnGoesWithItsPopup)
+{
+    ASSERT_TRUE(ClickOpen(DuplexSlot));
+    // A paper change redraws the grid while the list is shown.
+    pane->GetUI_PanelPtr().DrawUserPane();
+    PumpEvents();
+    EXPECT_FALSE(Popup(DuplexSlot).IsPopupShown());
+    EXPECT_EQ(Value("*QnDuplex"), "None");
+    ASSERT_TRUE(ClickOpen(DuplexSlot));
+    ClickAtHolding(ItemOnScreen(DuplexSlot, 1));
+    EXPECT_TRUE(PumpUntil([&] { return !Popup(DuplexSlot).IsPopupShown(); }));
+    EXPECT_EQ(Value("*QnDuplex"), "DuplexNoTumble");
+}
+
+TEST_F(PaneGrid, AListOpenWhenThePaneEndsGoesWithIt)
+{
+    ASSERT_TRUE(ClickOpen(DuplexSlot));
+    pane.reset();
+    PumpEvents();
+    EXPECT_TRUE(frame->GetChildren().empty());
+}
+
+TEST_F(PaneGrid, EscapeClosesAnOpenListAndNotTheDialog)
+{
+    wxDialog dialog(nullptr, wxID_ANY, "Print");
+    auto* popup = new QuickAccessPopup(&dialog, wxID_ANY, wxDefaultPosition, wxSize(200, -1),
+                                       {"Off", "Long Edge", "Short Edge"}, 0);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(popup, wxSizerFlags().Border());
+    column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Border());
+    dialog.SetSizerAndFit(column);
+    bool listClosed = false;
+    bool dialogStayed = false;
+    const int answer = RunModal(dialog, [&] {
+        ClickOn(*popup);
+        if (!PumpUntil([&] { return popup->IsPopupShown(); }))
+            return;
+        PressKey(WXK_ESCAPE);
+        listClosed = PumpUntil([&] { return !popup->IsPopupShown(); });
+        dialogStayed = dialog.IsModal();
+        if (dialogStayed)
+            PressKey(WXK_ESCAPE); // with the list closed, Escape cancels the dialog
+    });
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_EQ(answer, wxID_CANCEL);
+    EXPECT_EQ(popup->GetSelection(), 0);
 }
 
 TEST_F(PaneGrid, TheCheckBoxRecordsItsStateAndGreysAfterAConflictElsewhere)
