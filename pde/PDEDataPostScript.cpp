@@ -125,24 +125,41 @@ std::string CustomPrintSizeFeature(const PPDXCustomPageSizeControl& size)
            " " + height + " 0 0 1 ] >> XJXQuarnsetpageproperties} if\n%%EndFeature\n";
 }
 
-// Opens the mailbox file without following a link: an existing file is left as it is, a
-// missing one is created for the user and the user's group.
-void PrepareMailboxFile(const std::string& path)
+bool IsOurRegularFile(const struct stat& status)
 {
-    int descriptor = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+// Makes sure the mailbox path names a regular file of the user's: an existing one is left as
+// it is, a missing one is created for the user and the user's group. Nothing is opened for
+// writing that exists already and no link is followed, so a FIFO (whose open would wait for a
+// reader), a device, a folder or a link planted at the path is refused. Whether the path may
+// go to the driver.
+bool PrepareMailboxFile(const std::string& path)
+{
+    int descriptor = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor >= 0) {
+        struct stat status
+        {
+        };
+        const bool ours = fstat(descriptor, &status) == 0 && IsOurRegularFile(status);
         close(descriptor);
-        return;
+        if (!ours)
+            ExtensionLog("The mailbox file %s is not a regular file of the user's\n",
+                         path.c_str());
+        return ours;
     }
-    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    descriptor = open(path.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                       MailboxFileMode);
     if (descriptor < 0) {
         ExtensionLog("The mailbox file %s could not be created: %s\n", path.c_str(),
                      std::strerror(errno));
-        return;
+        return false;
     }
     fchmod(descriptor, MailboxFileMode);
     close(descriptor);
+    return true;
 }
 
 } // namespace
@@ -316,7 +333,6 @@ void PDEData::AddMailboxPath(QuarnJobTicket& ticket) const
     if (!mailbox)
         return;
     const std::string path = CutUtf8(*mailbox, MaxMailboxBytes);
-    ticket.Add(InjectionSite::MailboxPath, path);
-    if (!path.empty())
-        PrepareMailboxFile(path);
+    if (path.empty() || PrepareMailboxFile(path))
+        ticket.Add(InjectionSite::MailboxPath, path);
 }

@@ -1,5 +1,6 @@
 #include "BundleHelpers.h"
 #include "InjectionEntries.h"
+#include "LogCapture.h"
 #include "PDEData.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
@@ -11,6 +12,7 @@
 #include "QuarnWatermark.h"
 #include "WatermarkResource.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,12 +304,9 @@ TEST(PostScriptOutput, AMissingMailboxFileIsCreatedForUserAndGroupAndAnExistingO
     const std::filesystem::path missing = folder.Path() / "new-box";
     const std::filesystem::path existing = folder.Write("old-box", "earlier output");
     chmod(existing.c_str(), 0600);
-    const std::filesystem::path target = folder.Write("target", "not the server's");
-    const std::filesystem::path planted = folder.Path() / "planted";
-    std::filesystem::create_symlink(target, planted);
 
     const mode_t previousMask = umask(0);
-    for (const auto& path : {missing, existing, planted}) {
+    for (const auto& path : {missing, existing}) {
         SCOPED_TRACE(path);
         OutputPane output(OutputPPD());
         output.SetValue("*QnDestination", L"File");
@@ -318,9 +317,51 @@ TEST(PostScriptOutput, AMissingMailboxFileIsCreatedForUserAndGroupAndAnExistingO
     EXPECT_EQ(ModeOf(missing), 0660u);
     EXPECT_EQ(ModeOf(existing), 0600u);
     EXPECT_EQ(ReadFile(existing), "earlier output");
+}
+
+// The driver writes the job's output where the mailbox path points: anything there but a regular
+// file of the user's (a planted link, a FIFO another user reads, a device, a folder) keeps the
+// path from the driver, and the pane neither writes into it nor waits for it.
+TEST(PostScriptOutput, AMailboxPathThatNamesNoRegularFileOfTheUsersIsRefused)
+{
+    TempFolder folder;
+    const std::filesystem::path target = folder.Write("target", "not the server's");
+    const std::filesystem::path link = folder.Path() / "planted";
+    std::filesystem::create_symlink(target, link);
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Someone reads the FIFO, so opening it for writing would succeed at once.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const std::filesystem::path subfolder = folder.Path() / "folder";
+    std::filesystem::create_directory(subfolder);
+
+    for (const std::filesystem::path& path :
+         {link, fifo, subfolder, std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(path);
+        OutputPane output(OutputPPD());
+        output.SetValue("*QnDestination", L"File");
+        output.SetNote("*QnMailboxName", path.c_str());
+        LogCapture log;
+        EXPECT_TRUE(AtSite(output.Sync(), 900).empty());
+        EXPECT_TRUE(log.Contains("is not a regular file of the user's")) << log.Text();
+    }
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
     EXPECT_EQ(ReadFile(target), "not the server's");
-    EXPECT_EQ(ModeOf(target) & 0077, ModeOf(target) & 0077 & ~0022u);
-    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+TEST(PostScriptOutput, AMailboxFIFOWithoutReaderDoesNotHoldTheDialog)
+{
+    TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    OutputPane output(OutputPPD());
+    output.SetValue("*QnDestination", L"File");
+    output.SetNote("*QnMailboxName", fifo.c_str());
+    EXPECT_TRUE(AtSite(output.Sync(), 900).empty());
 }
 
 TEST(PostScriptOutput, TheInjectionFileIsTheUsersAloneAndReplacesThePanesPreviousOne)
