@@ -110,6 +110,8 @@ private:
     void ShowHelperNotStartedAlert();
     void AddCustomPrintSize(std::vector<PDEKeyValue>& pairs, PPDXControls& controls) const;
     void AddModelSettings(std::vector<PDEKeyValue>& pairs, PPDXControls* controls) const;
+    // The model's first watermarks become the definitions'; those past the block's twenty stay.
+    void ReplaceWatermarks(const std::vector<std::string>& definitions);
     void ApplyWatermarkSetting(const std::string& keyword, const std::string& value);
     bool ApplyTintwellNote(const std::string& keyword, const std::string& value);
     std::vector<std::unique_ptr<QuarnWatermark>> DefaultWatermarks() const;

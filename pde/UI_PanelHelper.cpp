@@ -148,13 +148,17 @@ void UI_Panel::OnJPReturn()
         return;
     }
     if (*status == StatusAccepted) {
+        // The whole answer is read before any of it is applied: a part out of its limits
+        // leaves everything as it was.
         BlockReadError error = BlockReadError::None;
         const std::optional<std::vector<PDEKeyValue>> pairs = block.ReadList(error);
-        if (!pairs) {
-            ExtensionLog("The helper's settings are not taken: %s\n", Describe(error));
+        const std::optional<std::vector<std::string>> watermarks =
+            pairs ? block.ReadWatermarks(error) : std::nullopt;
+        if (!pairs || !watermarks) {
+            ExtensionLog("The helper's answer is not taken: %s\n", Describe(error));
             return;
         }
-        UpdateWatermarks(block);
+        ReplaceWatermarks(*watermarks);
         m_data.SaveWatermarksToPreferences();
         SetUpdatedSettings(*pairs);
         return;

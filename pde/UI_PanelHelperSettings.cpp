@@ -255,9 +255,15 @@ int32_t UI_Panel::UpdateWatermarks(SharedMemoryList& block)
         ExtensionLog("The helper's watermarks are not taken: %s\n", Describe(error));
         return static_cast<int32_t>(m_data.Watermarks().size());
     }
+    ReplaceWatermarks(*definitions);
+    return static_cast<int32_t>(definitions->size());
+}
+
+void UI_Panel::ReplaceWatermarks(const std::vector<std::string>& definitions)
+{
     // Watermarks past the block's twenty stay as they were.
     std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
-    for (const std::string& definition : *definitions)
+    for (const std::string& definition : definitions)
         watermarks.push_back(std::make_unique<QuarnWatermark>(definition));
     std::vector<std::unique_ptr<QuarnWatermark>> kept;
     for (std::size_t i = SharedBlock::MaxWatermarks; i < m_data.Watermarks().size(); ++i)
@@ -265,5 +271,4 @@ int32_t UI_Panel::UpdateWatermarks(SharedMemoryList& block)
     for (auto& watermark : kept)
         watermarks.push_back(std::move(watermark));
     m_data.SetWatermarks(std::move(watermarks));
-    return static_cast<int32_t>(definitions->size());
 }

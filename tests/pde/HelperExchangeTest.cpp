@@ -8,6 +8,7 @@
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
 #include "QuarnJobTicket.h"
+#include "QuarnWatermark.h"
 #include "RecordingObserver.h"
 #include "SharedMemoryList.h"
 #include "UI_Panel.h"
@@ -172,6 +173,32 @@ TEST(HelperExchange, TheHelperGetsTheSettingsAndItsAnswerReachesTheNextSync)
     EXPECT_EQ(Lines(pane.Log(), "message ").back(), "jpUnload");
 }
 
+TEST(HelperExchange, TheHelpersWatermarksReplaceTheModelsAndAreSavedForThePrinter)
+{
+    const std::vector<std::string> returned = {
+        "10,-20,255,128,0,6,1,8,450,10,11,36,Helvetica,DRAFT COPY",
+        "0,0,0,0,0,0,0,0,0,0,0,12,Courier,Internal"};
+    HelperPane pane("watermark " + returned[0] + "\nwatermark " + returned[1] +
+                    "\npair Qn_WATERMARK 2\nstatus 0\n");
+    std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+    ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+    HelperPane::AwaitAnswer(pane.setUp.host);
+
+    std::vector<std::string> held;
+    for (const auto& watermark : pane.data.Watermarks())
+        held.push_back(watermark->Definition());
+    EXPECT_EQ(held, returned);
+    ASSERT_NE(pane.data.SelectedWatermark(), nullptr);
+    EXPECT_EQ(pane.data.SelectedWatermark()->Definition(), returned[1]);
+    // The next pane of the printer finds them in the printer's record.
+    PDEData next(*pane.setUp.model, "Calder", pane.setUp.host);
+    ASSERT_TRUE(next.GetWatermarksFromPreferences());
+    std::vector<std::string> saved;
+    for (const auto& watermark : next.Watermarks())
+        saved.push_back(watermark->Definition());
+    EXPECT_EQ(saved, returned);
+}
+
 TEST(HelperExchange, PairsPastTwoHundredComeBackThroughTheHelpersOverflowSegment)
 {
     HelperPane pane("generated 200\npair RangeProp1 1-3\nstatus 0\n");
@@ -195,6 +222,8 @@ TEST(HelperExchange, AForgedAnswerIsNotAppliedAndTheLogSaysWhy)
         {"pair QnDuplex Long\nfield 152800 999\n", "pair count"},
         {"pair QnDuplex Long\nfield 152800 -5\n", "pair count"},
         {"generated 201\npair QnDuplex Long\nfield 156138 50\n", "more strings"},
+        // The pairs are good; the watermark count is not, so the pairs are not taken either.
+        {"pair QnDuplex Long\nfield 155425 999\n", "watermark count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
