@@ -106,26 +106,39 @@ std::optional<std::string> SegmentAccess::Copy(int id, std::size_t bytes) const
     return copy;
 }
 
-std::unique_ptr<SharedMemoryList> SharedMemoryList::Create()
+namespace {
+
+// A new private segment, attached and at once marked for removal: Linux keeps a marked segment
+// usable, attachable by its id, until its last process detaches or ends, so whatever way this
+// process ends nothing is left behind. Nothing when the system gives none.
+char* CreateSegment(std::size_t bytes, int& id)
 {
-    const int id = shmget(IPC_PRIVATE, SharedBlock::TotalBytes, IPC_CREAT | SegmentMode);
+    id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | SegmentMode);
     if (id < 0)
         return nullptr;
     void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
+    shmctl(id, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void*>(-1))
         return nullptr;
-    }
-    std::memset(address, 0, SharedBlock::TotalBytes);
-    return std::unique_ptr<SharedMemoryList>(
-        new SharedMemoryList(id, static_cast<char*>(address)));
+    return static_cast<char*>(address);
+}
+
+} // namespace
+
+std::unique_ptr<SharedMemoryList> SharedMemoryList::Create()
+{
+    int id = -1;
+    char* bytes = CreateSegment(SharedBlock::TotalBytes, id);
+    if (bytes == nullptr)
+        return nullptr;
+    std::memset(bytes, 0, SharedBlock::TotalBytes);
+    return std::unique_ptr<SharedMemoryList>(new SharedMemoryList(id, bytes));
 }
 
 SharedMemoryList::~SharedMemoryList()
 {
     RemoveOverflow();
     shmdt(m_bytes);
-    shmctl(m_id, IPC_RMID, nullptr);
 }
 
 std::string SharedMemoryList::Field(std::size_t offset, std::size_t bytes) const
@@ -167,17 +180,13 @@ bool SharedMemoryList::WriteOverflow(const std::vector<PDEKeyValue>& pairs)
         strings += SlotValue(pairs[i]);
         strings += '\0';
     }
-    const int id = shmget(IPC_PRIVATE, strings.size(), IPC_CREAT | SegmentMode);
-    if (id < 0)
+    int id = -1;
+    char* address = CreateSegment(strings.size(), id);
+    if (address == nullptr)
         return false;
-    void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
     std::memcpy(address, strings.data(), strings.size());
-    shmdt(address);
     m_overflowId = id;
+    m_overflowBytes = address;
     SetField(OverflowIdOffset, OverflowIdBytes, std::to_string(id));
     SetField(OverflowCountOffset, OverflowCountBytes, std::to_string(pairs.size() - MaxPairs));
     return true;
@@ -185,8 +194,9 @@ bool SharedMemoryList::WriteOverflow(const std::vector<PDEKeyValue>& pairs)
 
 void SharedMemoryList::RemoveOverflow()
 {
-    if (m_overflowId >= 0)
-        shmctl(m_overflowId, IPC_RMID, nullptr);
+    if (m_overflowBytes != nullptr)
+        shmdt(m_overflowBytes);
+    m_overflowBytes = nullptr;
     m_overflowId = -1;
     SetField(SharedBlock::OverflowIdOffset, SharedBlock::OverflowIdBytes, "0");
     SetField(SharedBlock::OverflowCountOffset, SharedBlock::OverflowCountBytes, "0");

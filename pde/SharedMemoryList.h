@@ -73,7 +73,9 @@ enum class BlockReadError
 const char* Describe(BlockReadError error);
 
 // The owner of the shared block (a private System V segment, owner read and write only) and
-// of the overflow segment that carries pairs past the 200th. Removes both when destroyed. The
+// of the overflow segment that carries pairs past the 200th. Both are marked for removal as soon
+// as they are made and stay attached for their life, so the system removes them once this
+// process and the helper have detached, also when this process is killed. The
 // helper application writes into the block while a window is open; everything it leaves there
 // is outside input. Main thread only.
 class SharedMemoryList
@@ -133,4 +135,5 @@ private:
     int m_id = -1;
     char* m_bytes = nullptr; // attached for the object's life
     int m_overflowId = -1;
+    char* m_overflowBytes = nullptr; // attached until the next list replaces it
 };

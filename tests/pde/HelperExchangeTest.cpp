@@ -13,7 +13,11 @@
 #include "SharedMemoryList.h"
 #include "UI_Panel.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,6 +393,54 @@ TEST(HelperExchange, TwoPanelsEachTakeTheirOwnAnswer)
     EXPECT_EQ(ValueOf(first.Controls(), "*QnSimulation"), "Off");
     EXPECT_EQ(ValueOf(second.Controls(), "*QnDuplex"), "None");
     EXPECT_EQ(ValueOf(second.Controls(), "*QnSimulation"), "Press");
+}
+
+TEST(HelperExchange, APanelKilledWithItsWindowOpenLeavesNoBlockBehind)
+{
+    HelperPane pane("silent\n");
+    // The helper outlives the killed process; as the subreaper of its tree this test reaps it.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int channel[2] = {-1, -1};
+    ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+        int id = -1;
+        if (panel->Helper() != nullptr && panel->LaunchJobProperties(kJPMainUI)) {
+            while (pane.Log().find("message jpOpenMainUI") == std::string::npos)
+                pane.setUp.host.RunTimers();
+            id = panel->Helper()->Block().Id();
+        }
+        if (write(channel[1], &id, sizeof id) != sizeof id || id < 0)
+            _exit(1);
+        for (;;)
+            pause(); // killed here, the helper's window open
+    }
+    close(channel[1]);
+    int blockId = -1;
+    const ssize_t got = read(channel[0], &blockId, sizeof blockId);
+    close(channel[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof blockId));
+    ASSERT_GE(blockId, 0);
+
+    // The helper still uses the block; it is marked to go when the helper detaches.
+    shmid_ds status{};
+    ASSERT_EQ(shmctl(blockId, IPC_STAT, &status), 0);
+    EXPECT_NE(status.shm_perm.mode & SHM_DEST, 0);
+    std::string reply;
+    EXPECT_EQ(SendPortMessage(std::to_string(blockId), 0, std::string("jpUnload", 9), 5s, 5s,
+                              &reply),
+              MessagePortStatus::Ok);
+    int helperStatus = 0;
+    EXPECT_GT(waitpid(-1, &helperStatus, 0), 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_FALSE(SegmentExists(blockId)) << "the killed panel's block is left";
+    if (SegmentExists(blockId))
+        shmctl(blockId, IPC_RMID, nullptr);
 }
 
 TEST(HelperExchange, VersionTextsChooseTheHelperAndItsFlag)

@@ -85,6 +85,8 @@ TEST(SharedMemoryList, BlockAndOverflowAreTheOwnersAloneAndGoWithTheObject)
             ASSERT_TRUE(status);
             EXPECT_EQ(status->shm_perm.mode & 0777, 0600u);
             EXPECT_EQ(status->shm_perm.uid, geteuid());
+            // Marked already: a killed process leaves neither behind.
+            EXPECT_NE(status->shm_perm.mode & SHM_DEST, 0);
         }
     }
     EXPECT_FALSE(StatusOf(blockId)) << "block left behind";
