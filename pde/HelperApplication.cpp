@@ -152,25 +152,36 @@ void HelperApplication::RemoveArgumentsFile() const
         unlink(m_argumentsFile.c_str());
 }
 
-bool HelperApplication::CheckRemote(bool wait)
+HelperStart HelperApplication::CheckRemote()
 {
-    const std::string name = PortName();
-    if (RemotePortExists(name)) {
+    if (RemotePortExists(PortName())) {
         m_loading = false;
+        return HelperStart::Ready;
+    }
+    if (!m_loading)
+        return HelperStart::Failed;
+    if (HasEnded()) {
+        ExtensionLog("The helper application ended before its port was up\n");
+        m_loading = false;
+        return HelperStart::Failed;
+    }
+    if (m_clock.now() - m_loadingTime > LoadingPeriod) {
+        ExtensionLog("The helper application made no port within %lld s\n",
+                     static_cast<long long>(LoadingPeriod.count()));
+        m_loading = false;
+        return HelperStart::Failed;
+    }
+    return HelperStart::Starting;
+}
+
+bool HelperApplication::HasEnded()
+{
+    if (m_pid <= 0)
         return true;
-    }
-    while (m_loading || wait) {
-        if (m_clock.now() - m_loadingTime > LoadingPeriod) {
-            m_loading = false;
-            return false;
-        }
-        m_clock.sleep(PortPollInterval);
-        if (RemotePortExists(name)) {
-            m_loading = false;
-            return true;
-        }
-    }
-    return false;
+    if (waitpid(m_pid, nullptr, WNOHANG) != m_pid)
+        return false;
+    m_pid = -1;
+    return true;
 }
 
 MessagePortStatus HelperApplication::Open(const std::string& message)

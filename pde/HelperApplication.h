@@ -20,6 +20,14 @@ struct HelperClock
     static HelperClock System();
 };
 
+// Where the start of the helper application stands.
+enum class HelperStart
+{
+    Ready,    // its port is there
+    Starting, // launched, still running and within the loading period
+    Failed,   // not launched, could not be started, ended, or the loading period passed
+};
+
 // The helper application of one pane: the shared block it reads, its process (started with an
 // argument vector, never through a shell, and reaped) and its message port, named after the
 // block. Owned by the panel; main thread only.
@@ -27,7 +35,8 @@ class HelperApplication
 {
 public:
     static constexpr std::chrono::seconds LoadingPeriod{10};
-    static constexpr std::chrono::seconds PortPollInterval{1};
+    // How often the panel looks for the port of a helper that is starting.
+    static constexpr std::chrono::milliseconds PortPollInterval{100};
     static constexpr std::chrono::seconds OpenSendTimeout{10};
     static constexpr std::chrono::seconds UnloadTimeout{5};
     static constexpr std::chrono::seconds UnloadRetryDelay{2};
@@ -60,9 +69,10 @@ public:
     // folder or the program cannot be started. Writes the folder name and bundle version into
     // the block first and the block id into the arguments file after.
     bool Load(const char* extensionPath, const char* qnVersion, const std::string& bundleVersion);
-    // Whether the helper's port is there; while loading (or when wait is set) looks again every
-    // PortPollInterval until LoadingPeriod after the launch has passed.
-    bool CheckRemote(bool wait);
+    // Where the helper's start stands, without waiting: the print dialog's thread asks again
+    // later (every PortPollInterval) while it is Starting. A helper that has ended without its
+    // port, or has no port LoadingPeriod after its launch, has Failed.
+    HelperStart CheckRemote();
     bool IsLoading() const { return m_loading; }
     // Marks the window open (status -1) and sends the message with its terminating zero.
     MessagePortStatus Open(const std::string& message);
@@ -72,6 +82,8 @@ private:
                       std::filesystem::path argumentsFile);
     bool WriteArgumentsFile() const;
     void RemoveArgumentsFile() const;
+    // Whether the launched helper has ended (it is reaped then).
+    bool HasEnded();
     // Whether the helper took "jpUnload".
     bool Unload();
     // Waits for the helper to end (a grace period when it was unloaded), else stops it.

@@ -7,6 +7,7 @@
 #include <plist/plist.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,18 @@ public:
 
     // The helper application; null when the system gave no shared block.
     HelperApplication* Helper() const { return m_helper.get(); }
-    // Hands the settings over and opens the action's window; false when no window was opened
-    // (no block, the helper never came up, or the printer does not answer in two-way mode).
+    // Hands the settings over and opens the action's window. Never waits: a helper that is
+    // still starting is looked for again on the host's timer, and the window opens when its
+    // port is there. False when no window is opened or on its way (no block, a launch already
+    // under way, a helper that cannot be started, or, when the window would open at once, a
+    // printer that does not answer in two-way mode or a message that does not go).
     bool LaunchJobProperties(JP_ACTIONS action);
     // Takes the helper application's answer (status 0: settings and watermarks; 1: nothing
     // changed; another value: an alert in two-way mode), enabling the views first.
     void OnJPReturn();
-    // From the launch of a window until its answer; the views' controls that would start
-    // another exchange are disabled meanwhile.
+    // From the launch of a window (a helper that is starting included) until its answer or
+    // the launch's failure; the views' controls that would start another exchange are disabled
+    // meanwhile.
     bool IsHelperWindowOpen() const { return m_helperWindowOpen; }
     // The settings the helper application receives.
     std::vector<PDEKeyValue> GetDefaultSettings();
@@ -102,6 +107,12 @@ private:
     void SetCustomSize(const std::string& name, plist_t paperInfo);
     void StartHelper(HelperClock clock, std::filesystem::path argumentsFile);
     void FillBlock();
+    void SetTimerCheckForHelper();
+    void TimerCheckForHelper();
+    // The window of m_launching, for a helper whose port is there.
+    bool OpenWindow();
+    // A launch that opens no window: the views come back.
+    void EndLaunch();
     void SetTimerCheckForJPReturn();
     void TimerCheckForJPReturn();
     // Disables the views' controls while the window is open and enables them again after.
@@ -124,6 +135,7 @@ private:
     std::unique_ptr<HelperApplication> m_helper;
     // Shared with the pending poll timer, which does nothing once the panel is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::optional<JP_ACTIONS> m_launching; // until its window opens or the launch fails
     bool m_polling = false;
     bool m_helperWindowOpen = false;
 };

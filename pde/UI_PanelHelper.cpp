@@ -77,24 +77,72 @@ void UI_Panel::FillBlock()
 
 bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
 {
-    if (!m_helper)
+    if (!m_helper || m_launching)
         return false;
+    HelperStart start = m_helper->CheckRemote();
+    if (start == HelperStart::Failed &&
+        m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(),
+                       m_helper->Block().Field(SharedBlock::VersionOffset,
+                                               SharedBlock::VersionBytes)))
+        start = m_helper->CheckRemote();
+    if (start == HelperStart::Failed) {
+        ShowHelperNotStartedAlert();
+        return false;
+    }
+    m_launching = action;
+    // The views wait with the window: a second launch or an edit cannot slip in meanwhile.
+    SetHelperWindowOpen(true);
+    if (start == HelperStart::Starting) {
+        SetTimerCheckForHelper();
+        return true;
+    }
+    return OpenWindow();
+}
+
+void UI_Panel::SetTimerCheckForHelper()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_data.Host().StartOneShotTimer(HelperApplication::PortPollInterval, [this, alive] {
+        const std::shared_ptr<bool> living = alive.lock();
+        if (living && *living)
+            TimerCheckForHelper();
+    });
+}
+
+void UI_Panel::TimerCheckForHelper()
+{
+    switch (m_helper->CheckRemote()) {
+    case HelperStart::Starting:
+        SetTimerCheckForHelper();
+        return;
+    case HelperStart::Failed:
+        EndLaunch();
+        ShowHelperNotStartedAlert();
+        return;
+    case HelperStart::Ready:
+        OpenWindow();
+        return;
+    }
+}
+
+void UI_Panel::EndLaunch()
+{
+    m_launching.reset();
+    SetHelperWindowOpen(false);
+}
+
+bool UI_Panel::OpenWindow()
+{
+    const JP_ACTIONS action = *m_launching;
     SharedMemoryList& block = m_helper->Block();
     const std::vector<PDEKeyValue> settings = GetDefaultSettings();
     GetWatermarks(block);
-    if (!m_helper->CheckRemote(/*wait=*/false)) {
-        m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(),
-                       block.Field(SharedBlock::VersionOffset, SharedBlock::VersionBytes));
-        if (!m_helper->CheckRemote(/*wait=*/true)) {
-            ShowHelperNotStartedAlert();
-            return false;
-        }
-    }
     block.SetField(SharedBlock::PPDPathOffset, SharedBlock::PPDPathBytes,
                    m_data.TemporaryPPDPath().string());
     bool twoWay = false;
     const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
     if (twoWay && SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true) != 0) {
+        EndLaunch();
         ShowUnreachablePrinterAlert();
         return false;
     }
@@ -104,11 +152,10 @@ bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
     const MessagePortStatus sent = m_helper->Open(MessageOf(action));
     if (sent != MessagePortStatus::Ok) {
         ExtensionLog("The helper application did not take the message %s\n", MessageOf(action));
+        EndLaunch();
         return false;
     }
-    // After the send, so a message that does not go leaves the views enabled; the answer
-    // waits for the poll, so the views cannot miss the change.
-    SetHelperWindowOpen(true);
+    m_launching.reset();
     SetTimerCheckForJPReturn();
     return true;
 }

@@ -9,9 +9,13 @@
 //   field <offset> <text>   writes the text at the offset after the answer (forged blocks)
 //   status <n>              the status written last (default 0)
 //   silent                  answers nothing: the window stays open
+//   noport                  never serves its port (a helper that does not come up); it waits
+//                           until it is stopped
+//   exitwhen <fifo>         serves no port and ends once the FIFO's writer has closed it
 #include "MessagePort.h"
 #include "SharedMemoryList.h"
 
+#include <fcntl.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -34,6 +38,8 @@ struct Scenario
     std::vector<std::pair<std::size_t, std::string>> fields;
     int status = 0;
     bool silent = false;
+    bool noPort = false;
+    std::string exitWhen; // a FIFO
 };
 
 Scenario ReadScenario(const char* path)
@@ -67,6 +73,10 @@ Scenario ReadScenario(const char* path)
             scenario.status = std::atoi(rest.c_str());
         } else if (word == "silent") {
             scenario.silent = true;
+        } else if (word == "noport") {
+            scenario.noPort = true;
+        } else if (word == "exitwhen") {
+            scenario.exitWhen = rest;
         }
     }
     return scenario;
@@ -195,8 +205,23 @@ int main(int argc, char** argv)
     void* attached = shmat(id, nullptr, 0);
     if (attached == reinterpret_cast<void*>(-1))
         return 3;
-    StandIn standIn(static_cast<char*>(attached), ReadScenario(std::getenv("QUARN_HELPER_SCENARIO")));
+    const Scenario scenario = ReadScenario(std::getenv("QUARN_HELPER_SCENARIO"));
+    const bool noPort = scenario.noPort;
+    const std::string exitWhen = scenario.exitWhen;
+    StandIn standIn(static_cast<char*>(attached), scenario);
     standIn.Log(std::string("argv ") + argv[1] + " " + argv[2]);
+    if (!exitWhen.empty()) {
+        const int fifo = open(exitWhen.c_str(), O_RDONLY | O_CLOEXEC);
+        char byte = 0;
+        while (fifo >= 0 && read(fifo, &byte, 1) > 0) {
+        }
+        shmdt(attached);
+        return 0;
+    }
+    if (noPort) {
+        for (;;)
+            pause(); // until a signal ends the process
+    }
     std::mutex mutex;
     std::condition_variable unloaded;
     bool done = false;

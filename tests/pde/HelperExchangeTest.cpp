@@ -119,10 +119,15 @@ struct HelperPane
     PDEData data{*setUp.model, "Calder", setUp.host};
 };
 
+// A panel whose helper has come up, so that a launch opens its window at once.
 std::unique_ptr<UI_Panel> StartPanel(HelperPane& pane)
 {
     EnvironmentVariable scenario("QUARN_HELPER_SCENARIO", pane.scenario.string());
-    return std::make_unique<UI_Panel>(pane.data, HelperClock::System(), pane.ArgumentsFile());
+    auto panel = std::make_unique<UI_Panel>(pane.data, HelperClock::System(), pane.ArgumentsFile());
+    if (HelperApplication* helper = panel->Helper())
+        while (helper->CheckRemote() == HelperStart::Starting)
+            std::this_thread::yield();
+    return panel;
 }
 
 std::string ValueOf(PPDXControls& controls, const char* keyword)
@@ -319,7 +324,7 @@ TEST(HelperExchange, AHostileExtensionPathRunsNoCommand)
     EXPECT_EQ(Lines(pane.Log(), "message ").front(), "jpOpenMainUI");
 }
 
-TEST(HelperExchange, AHelperThatNeverComesUpIsGivenUpAfterTheLoadingPeriod)
+TEST(HelperExchange, AHelperThatCannotStartIsReportedAtOnce)
 {
     HelperPane pane("", "Quarn PDEs", /*installHelper=*/false);
     FakeClock clock;
@@ -327,14 +332,55 @@ TEST(HelperExchange, AHelperThatNeverComesUpIsGivenUpAfterTheLoadingPeriod)
     RecordingObserver views;
     panel.SetObserver(&views);
     EXPECT_FALSE(panel.LaunchJobProperties(kJPMainUI));
-    EXPECT_FALSE(panel.IsHelperWindowOpen());
-    EXPECT_EQ(views.Controls(), "") << "no window: the views stay as they were";
     ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
     EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
               "The job properties application could not be started.");
-    EXPECT_LE(clock.now - std::chrono::steady_clock::time_point{},
-              HelperApplication::LoadingPeriod + HelperApplication::PortPollInterval);
+    EXPECT_TRUE(clock.sleeps.empty()) << "the dialog's thread waited";
+    EXPECT_EQ(pane.setUp.host.PendingTimers(), 0u);
+    EXPECT_FALSE(panel.IsHelperWindowOpen());
+    EXPECT_EQ(views.Controls(), "") << "no window: the views stay as they were";
     EXPECT_FALSE(std::filesystem::exists(pane.ArgumentsFile()));
+}
+
+// A helper that is starting is waited for on the host's timer, never on the dialog's thread:
+// the launch returns at once with the views disabled, and the alert comes when the helper ends
+// without its port or has none when the loading period is over.
+TEST(HelperExchange, AStartingHelperIsWaitedForWithoutBlockingTheDialog)
+{
+    for (const bool endsByItself : {false, true}) {
+        SCOPED_TRACE(endsByItself ? "ends before its port" : "no port within the loading period");
+        TempFolder control;
+        const std::filesystem::path end = control.Path() / "end";
+        ASSERT_EQ(mkfifo(end.c_str(), 0600), 0);
+        HelperPane pane(endsByItself ? "exitwhen " + end.string() + "\n" : "noport\n");
+        FakeClock clock;
+        std::unique_ptr<UI_Panel> panel;
+        {
+            EnvironmentVariable scenario("QUARN_HELPER_SCENARIO", pane.scenario.string());
+            panel = std::make_unique<UI_Panel>(pane.data, clock.Clock(), pane.ArgumentsFile());
+        }
+        RecordingObserver views;
+        panel->SetObserver(&views);
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        EXPECT_TRUE(clock.sleeps.empty()) << "the dialog's thread waited";
+        EXPECT_TRUE(pane.setUp.host.AlertsShown().empty());
+        EXPECT_TRUE(panel->IsHelperWindowOpen());
+        EXPECT_EQ(views.Controls(), "-full -customize -defaults -grid -configure -bidi");
+        EXPECT_FALSE(panel->LaunchJobProperties(kJPMainUI)) << "one launch at a time";
+        pane.setUp.host.RunTimers();
+        EXPECT_TRUE(pane.setUp.host.AlertsShown().empty()) << "still starting";
+        if (endsByItself)
+            close(open(end.c_str(), O_WRONLY | O_CLOEXEC)); // the helper ends
+        else
+            clock.now += HelperApplication::LoadingPeriod + 1ms;
+        HelperPane::AwaitAnswer(pane.setUp.host);
+        ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
+        EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
+                  "The job properties application could not be started.");
+        EXPECT_FALSE(panel->IsHelperWindowOpen());
+        EXPECT_EQ(views.Controls(), "+full +customize +defaults +grid -configure +bidi");
+        EXPECT_TRUE(Lines(pane.Log(), "message ").empty());
+    }
 }
 
 TEST(HelperExchange, UnloadIsSentOnceMoreTwoSecondsAfterAFailedSend)

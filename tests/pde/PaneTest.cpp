@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,7 +236,10 @@ TEST(PaneRelease, TellsTheHelperToUnloadAndLeavesNoSegment)
     ASSERT_NE(pane, nullptr);
     HelperApplication* helper = pane->GetUI_PanelPtr().Helper();
     ASSERT_NE(helper, nullptr);
-    ASSERT_TRUE(helper->CheckRemote(/*wait=*/true));
+    HelperStart start = helper->CheckRemote();
+    for (; start == HelperStart::Starting; start = helper->CheckRemote())
+        std::this_thread::yield();
+    ASSERT_EQ(start, HelperStart::Ready);
     const int blockId = helper->Block().Id();
     ASSERT_TRUE(SegmentExists(blockId));
     pane.reset();

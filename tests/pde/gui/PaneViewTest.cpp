@@ -315,7 +315,8 @@ TEST_F(PaneGrid, FullPropertiesDisablesButtonsAndGridUntilTheHelperAnswers)
     EXPECT_FALSE(view->CustomizeButton()->IsEnabled());
     EXPECT_FALSE(view->DefaultsButton()->IsEnabled());
     EXPECT_FALSE(Popup(DuplexSlot).IsEnabled());
-    EXPECT_TRUE(PumpUntil([&helperExtension] {
+    EXPECT_TRUE(PumpUntil([&] {
+        printer->host.RunTimers(); // a helper still starting is looked for on the host's timer
         return helperExtension.Log().find("message jpOpenMainUI") != std::string::npos;
     }));
     EXPECT_TRUE(PumpUntil([this] {
