@@ -38,19 +38,24 @@ HelperClock HelperClock::System()
 }
 
 std::unique_ptr<HelperApplication> HelperApplication::Create(HelperClock clock,
-                                                             std::filesystem::path argumentsFile)
+                                                             std::filesystem::path argumentsFile,
+                                                             PortSender send)
 {
     std::unique_ptr<SharedMemoryList> block = SharedMemoryList::Create();
     if (!block)
         return nullptr;
-    return std::unique_ptr<HelperApplication>(
-        new HelperApplication(std::move(block), std::move(clock), std::move(argumentsFile)));
+    if (!send)
+        send = [](const std::string& port, const std::string& data) {
+            return SendPortMessage(port, 0, data, OpenSendTimeout, std::nullopt, nullptr);
+        };
+    return std::unique_ptr<HelperApplication>(new HelperApplication(
+        std::move(block), std::move(clock), std::move(argumentsFile), std::move(send)));
 }
 
 HelperApplication::HelperApplication(std::unique_ptr<SharedMemoryList> block, HelperClock clock,
-                                     std::filesystem::path argumentsFile)
+                                     std::filesystem::path argumentsFile, PortSender send)
     : m_block(std::move(block)), m_clock(std::move(clock)),
-      m_argumentsFile(std::move(argumentsFile))
+      m_argumentsFile(std::move(argumentsFile)), m_send(std::move(send))
 {
 }
 
@@ -188,8 +193,7 @@ MessagePortStatus HelperApplication::Open(const std::string& message)
 {
     // Written before the message goes: an answer that comes at once must not be overwritten.
     m_block->SetStatus(-1);
-    return SendPortMessage(PortName(), 0, std::string(message.c_str(), message.size() + 1),
-                           OpenSendTimeout, std::nullopt, nullptr);
+    return m_send(PortName(), std::string(message.c_str(), message.size() + 1));
 }
 
 bool HelperApplication::Unload()

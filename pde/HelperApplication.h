@@ -20,6 +20,10 @@ struct HelperClock
     static HelperClock System();
 };
 
+// Sends a message to the named port without awaiting a reply; tests replace it.
+using PortSender =
+    std::function<MessagePortStatus(const std::string& port, const std::string& data)>;
+
 // Where the start of the helper application stands.
 enum class HelperStart
 {
@@ -42,10 +46,11 @@ public:
     static constexpr std::chrono::seconds UnloadRetryDelay{2};
     static constexpr char DefaultArgumentsFile[] = "/tmp/LXArgs.txt";
 
-    // Nothing when the system gives no shared block.
+    // Nothing when the system gives no shared block. The open messages go through send (the
+    // message port when empty).
     static std::unique_ptr<HelperApplication> Create(
         HelperClock clock = HelperClock::System(),
-        std::filesystem::path argumentsFile = DefaultArgumentsFile);
+        std::filesystem::path argumentsFile = DefaultArgumentsFile, PortSender send = {});
     // Asks a running helper to unload (once more after UnloadRetryDelay when that fails), reaps
     // it, removes the arguments file when it is still ours, and the block with it.
     ~HelperApplication();
@@ -79,7 +84,7 @@ public:
 
 private:
     HelperApplication(std::unique_ptr<SharedMemoryList> block, HelperClock clock,
-                      std::filesystem::path argumentsFile);
+                      std::filesystem::path argumentsFile, PortSender send);
     bool WriteArgumentsFile() const;
     void RemoveArgumentsFile() const;
     // Whether the launched helper has ended (it is reaped then).
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<SharedMemoryList> m_block;
     HelperClock m_clock;
     std::filesystem::path m_argumentsFile;
+    PortSender m_send;
     bool m_argumentsWritten = false;
     bool m_loading = false;
     std::chrono::steady_clock::time_point m_loadingTime;

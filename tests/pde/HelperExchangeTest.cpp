@@ -412,6 +412,30 @@ TEST(HelperExchange, UnloadIsSentOnceMoreTwoSecondsAfterAFailedSend)
     EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{2000ms});
 }
 
+// A helper may answer before the send has even returned: "-1" must be in the status field when
+// the message goes, or it would overwrite the answer and the poll would never end.
+TEST(HelperExchange, TheStatusSaysWindowOpenBeforeTheOpenMessageGoes)
+{
+    TempFolder runtime;
+    std::unique_ptr<HelperApplication> helper;
+    std::optional<int32_t> statusAtSend;
+    std::vector<std::string> sent;
+    helper = HelperApplication::Create(
+        HelperClock::System(), runtime.Path() / "args",
+        [&](const std::string& port, const std::string& data) {
+            sent.push_back(port + " " + data);
+            statusAtSend = helper->Block().Status();
+            helper->Block().SetStatus(0); // a helper that answers at once
+            return MessagePortStatus::Ok;
+        });
+    ASSERT_TRUE(helper);
+    ASSERT_EQ(helper->Open("jpOpenMainUI"), MessagePortStatus::Ok);
+    EXPECT_EQ(sent, std::vector<std::string>{helper->PortName() + " " +
+                                             std::string("jpOpenMainUI", 13)});
+    EXPECT_EQ(statusAtSend, -1);
+    EXPECT_EQ(helper->Block().Status(), 0) << "the quick answer is lost";
+}
+
 TEST(HelperExchange, APlantedLinkAtTheArgumentsFileIsNotFollowed)
 {
     HelperPane pane("status 1\n");
