@@ -2,11 +2,18 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-ExtensionLogSink& Sink()
+std::mutex& SinkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ExtensionLogSink& Sink() // guarded by SinkMutex()
 {
     static ExtensionLogSink sink;
     return sink;
@@ -26,6 +33,7 @@ void ExtensionLog(const char* format, ...)
     if (length > 0)
         std::vsnprintf(text.data(), text.size(), format, arguments);
     va_end(arguments);
+    std::lock_guard<std::mutex> lock(SinkMutex());
     if (Sink())
         Sink()(text.data());
     else
@@ -34,5 +42,6 @@ void ExtensionLog(const char* format, ...)
 
 void SetExtensionLogSink(ExtensionLogSink sink)
 {
+    std::lock_guard<std::mutex> lock(SinkMutex());
     Sink() = std::move(sink);
 }

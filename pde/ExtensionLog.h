@@ -4,7 +4,8 @@
 #include <string>
 
 // The print-dialog extension's log. Lines go to standard error, or to the sink a test installs.
-// Secrets (passwords, keys, tokens) never go here. Main thread only.
+// Secrets (passwords, keys, tokens) never go here. Any thread may log (a ping runs on a thread
+// of its own); texts are written one at a time.
 using ExtensionLogSink = std::function<void(const std::string& text)>;
 
 // Writes a printf-formatted text as it stands (it carries its own line breaks).

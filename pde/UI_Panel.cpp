@@ -1,5 +1,7 @@
 #include "UI_Panel.h"
 
+#include "SimplePing.h"
+
 #include "CFString.h"
 #include "IPrintHost.h"
 #include "PDEBundle.h"
@@ -97,9 +99,14 @@ std::string AsciiName(const std::string& name)
 
 } // namespace
 
-UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argumentsFile)
-    : m_data(data)
+UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argumentsFile,
+                   PrinterPing ping)
+    : m_data(data), m_ping(std::move(ping))
 {
+    if (!m_ping)
+        m_ping = [](const std::string& address) {
+            return SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true);
+        };
     PopulatePPDTreeStructure();
     CheckOSPageSize();
     m_data.SetWatermarks({});

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BackgroundCall.h"
 #include "HelperApplication.h"
 #include "PDEData.h"
 #include "PPDTree.h"
 
 #include <plist/plist.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,10 @@ class PPDXControls;
 class QuarnWatermark;
 class SharedMemoryList;
 class UI_PanelObserver;
+
+// Whether the printer at the address answers: 0 when it does (SimplePing's codes otherwise).
+// May block for a name look-up and the echo replies; runs off the print dialog's thread.
+using PrinterPing = std::function<int32_t(const std::string& address)>;
 
 // The windows the helper application opens.
 enum JP_ACTIONS
@@ -36,9 +42,11 @@ public:
     // Builds the quick-access tree, checks the dialog's page size, empties the model's watermark
     // list, then creates the shared block, fills it (with the printer's stored or default
     // watermarks) and starts the helper application; clock and argumentsFile as
-    // HelperApplication::Create takes them.
+    // HelperApplication::Create takes them. ping checks a two-way printer before a window opens
+    // (two echo requests of SimplePing when empty).
     explicit UI_Panel(PDEData& data, HelperClock clock = HelperClock::System(),
-                      std::filesystem::path argumentsFile = HelperApplication::DefaultArgumentsFile);
+                      std::filesystem::path argumentsFile = HelperApplication::DefaultArgumentsFile,
+                      PrinterPing ping = {});
     // Unloads the helper application and removes the block; a pending poll does nothing.
     ~UI_Panel();
     UI_Panel(const UI_Panel&) = delete;
@@ -74,10 +82,11 @@ public:
     // The helper application; null when the system gave no shared block.
     HelperApplication* Helper() const { return m_helper.get(); }
     // Hands the settings over and opens the action's window. Never waits: a helper that is
-    // still starting is looked for again on the host's timer, and the window opens when its
-    // port is there. False when no window is opened or on its way (no block, a launch already
-    // under way, a helper that cannot be started, or, when the window would open at once, a
-    // printer that does not answer in two-way mode or a message that does not go).
+    // still starting is looked for again on the host's timer, a two-way printer is pinged on a
+    // thread of its own and its answer taken on the host's timer, and the window opens then.
+    // False when no window is opened or on its way (no block, a launch already under way, a
+    // helper that cannot be started, or a message that does not go when the window opens at
+    // once); a printer that does not answer shows its alert when the answer comes.
     bool LaunchJobProperties(JP_ACTIONS action);
     // Takes the helper application's answer (status 0: settings and watermarks; 1: nothing
     // changed; another value: an alert in two-way mode), enabling the views first.
@@ -109,7 +118,11 @@ private:
     void FillBlock();
     void SetTimerCheckForHelper();
     void TimerCheckForHelper();
-    // The window of m_launching, for a helper whose port is there.
+    // For a helper whose port is there: the two-way printer's ping, else the window.
+    bool CheckPrinterAndOpen();
+    void SetTimerCheckForPing();
+    void TimerCheckForPing();
+    // The window of m_launching.
     bool OpenWindow();
     // A launch that opens no window: the views come back.
     void EndLaunch();
@@ -135,7 +148,9 @@ private:
     std::unique_ptr<HelperApplication> m_helper;
     // Shared with the pending poll timer, which does nothing once the panel is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    PrinterPing m_ping;
     std::optional<JP_ACTIONS> m_launching; // until its window opens or the launch fails
+    std::unique_ptr<BackgroundCall<int32_t>> m_pinging; // the launch's ping while it runs
     bool m_polling = false;
     bool m_helperWindowOpen = false;
 };

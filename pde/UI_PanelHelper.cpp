@@ -10,12 +10,12 @@
 #include "QuarnPPD.h"
 #include "QuarnWatermark.h"
 #include "SharedMemoryList.h"
-#include "SimplePing.h"
 #include "UI_PanelObserver.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds StatusPollInterval{10};
+constexpr std::chrono::milliseconds PingPollInterval{50};
 constexpr int32_t StatusAccepted = 0;
 constexpr int32_t StatusUnchanged = 1;
 constexpr int32_t StatusWindowOpen = -1;
@@ -96,7 +96,7 @@ bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
         SetTimerCheckForHelper();
         return true;
     }
-    return OpenWindow();
+    return CheckPrinterAndOpen();
 }
 
 void UI_Panel::SetTimerCheckForHelper()
@@ -120,9 +120,48 @@ void UI_Panel::TimerCheckForHelper()
         ShowHelperNotStartedAlert();
         return;
     case HelperStart::Ready:
-        OpenWindow();
+        CheckPrinterAndOpen();
         return;
     }
+}
+
+bool UI_Panel::CheckPrinterAndOpen()
+{
+    bool twoWay = false;
+    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    if (!twoWay)
+        return OpenWindow();
+    // The look-up of the name and the echo replies may take seconds: not on this thread.
+    m_pinging = std::make_unique<BackgroundCall<int32_t>>(
+        [ping = m_ping, address] { return ping(address); });
+    SetTimerCheckForPing();
+    return true;
+}
+
+void UI_Panel::SetTimerCheckForPing()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_data.Host().StartOneShotTimer(PingPollInterval, [this, alive] {
+        const std::shared_ptr<bool> living = alive.lock();
+        if (living && *living)
+            TimerCheckForPing();
+    });
+}
+
+void UI_Panel::TimerCheckForPing()
+{
+    const std::optional<int32_t> answer = m_pinging->Result();
+    if (!answer) {
+        SetTimerCheckForPing();
+        return;
+    }
+    m_pinging.reset();
+    if (*answer != 0) {
+        EndLaunch();
+        ShowUnreachablePrinterAlert();
+        return;
+    }
+    OpenWindow();
 }
 
 void UI_Panel::EndLaunch()
@@ -141,11 +180,6 @@ bool UI_Panel::OpenWindow()
                    m_data.TemporaryPPDPath().string());
     bool twoWay = false;
     const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
-    if (twoWay && SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true) != 0) {
-        EndLaunch();
-        ShowUnreachablePrinterAlert();
-        return false;
-    }
     block.SetPrinterAddress(twoWay, address);
     if (!block.WriteList(settings))
         ExtensionLog("No overflow segment: only the first 200 settings reach the helper\n");

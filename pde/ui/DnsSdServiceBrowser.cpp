@@ -35,12 +35,12 @@ bool IsReadable(DNSServiceRef reference)
     return descriptor.fd >= 0 && poll(&descriptor, 1, 0) > 0;
 }
 
-std::optional<std::string> FirstIPv4(const char* host)
+std::optional<std::string> FirstIPv4(const std::string& host)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
-    if (host == nullptr || getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr)
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
         return std::nullopt;
     char text[INET_ADDRSTRLEN] = {};
     const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -51,7 +51,8 @@ std::optional<std::string> FirstIPv4(const char* host)
 
 } // namespace
 
-DnsSdServiceBrowser::DnsSdServiceBrowser() : m_poll(this)
+DnsSdServiceBrowser::DnsSdServiceBrowser(HostLookup lookup)
+    : m_lookup(lookup ? std::move(lookup) : HostLookup(FirstIPv4)), m_poll(this)
 {
     Bind(wxEVT_TIMER, &DnsSdServiceBrowser::OnPoll, this);
 }
@@ -102,6 +103,9 @@ void DnsSdServiceBrowser::StopResolving()
         DNSServiceRefDeallocate(m_resolve);
     m_resolve = nullptr;
     m_resolving.clear();
+    m_lookingUp.reset(); // a look-up still running is dropped when it ends
+    m_answered = false;
+    m_answer.reset();
 }
 
 void DnsSdServiceBrowser::OnBrowseReply(uint32_t flags, uint32_t interfaceIndex, const char* name,
@@ -121,8 +125,16 @@ void DnsSdServiceBrowser::OnBrowseReply(uint32_t flags, uint32_t interfaceIndex,
 
 void DnsSdServiceBrowser::OnResolveReply(const char* hostTarget)
 {
-    m_answered = true;
-    m_answer = FirstIPv4(hostTarget);
+    if (m_resolving.empty() || m_answered || m_lookingUp)
+        return; // the first reply of the resolution counts
+    if (hostTarget == nullptr) {
+        m_answered = true;
+        return;
+    }
+    // The name service may take seconds: the look-up runs off the GUI thread and the poll
+    // takes its answer.
+    m_lookingUp = std::make_unique<BackgroundCall<std::optional<std::string>>>(
+        [lookup = m_lookup, host = std::string(hostTarget)] { return lookup(host); });
 }
 
 void DnsSdServiceBrowser::Deliver(const std::string& name, const std::optional<std::string>& ipv4)
@@ -137,9 +149,14 @@ void DnsSdServiceBrowser::OnPoll(wxTimerEvent&)
         DNSServiceProcessResult(m_browse);
     if (m_resolving.empty())
         return;
-    m_answered = false;
-    if (m_resolve != nullptr && IsReadable(m_resolve))
+    if (m_resolve != nullptr && !m_lookingUp && !m_answered && IsReadable(m_resolve))
         DNSServiceProcessResult(m_resolve); // the reference is released only after this returns
+    if (m_lookingUp) {
+        if (std::optional<std::optional<std::string>> address = m_lookingUp->Result()) {
+            m_answered = true;
+            m_answer = *address;
+        }
+    }
     if (m_answered || std::chrono::steady_clock::now() >= m_deadline) {
         const std::string name = m_resolving;
         const std::optional<std::string> answer = m_answered ? m_answer : std::nullopt;

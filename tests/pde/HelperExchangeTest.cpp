@@ -11,6 +11,7 @@
 #include "QuarnWatermark.h"
 #include "RecordingObserver.h"
 #include "SharedMemoryList.h"
+#include "SimplePing.h"
 #include "UI_Panel.h"
 
 #include <fcntl.h>
@@ -23,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -305,6 +308,61 @@ TEST(HelperExchange, AnErrorAnswerInTwoWayModeShowsTheUnreachablePrinterAlert)
     ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
     EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
               "You have entered an invalid IP Address or DNS Name");
+}
+
+// In two-way mode the printer is pinged before its window opens: a name look-up and the echo
+// replies, seconds on a slow network. The ping runs off the dialog's thread, which goes on, and
+// its answer is taken on the host's timer.
+TEST(HelperExchange, TheTwoWayPingRunsOffTheDialogsThreadAndItsAnswerDecides)
+{
+    for (const int32_t answer : {0, PingNoResponse}) {
+        SCOPED_TRACE(answer);
+        HelperPane pane("status 1\n");
+        pane.data.SetConcordPrinterAddress("printer.example", /*bidiEnabled=*/true);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        const std::thread::id dialogThread = std::this_thread::get_id();
+        std::atomic<bool> ranOnDialogThread{false};
+        std::string pinged; // written by the ping before its answer
+        std::unique_ptr<UI_Panel> panel;
+        {
+            EnvironmentVariable scenario("QUARN_HELPER_SCENARIO", pane.scenario.string());
+            panel = std::make_unique<UI_Panel>(
+                pane.data, HelperClock::System(), pane.ArgumentsFile(),
+                [&, answer](const std::string& address) {
+                    if (std::this_thread::get_id() == dialogThread) {
+                        ranOnDialogThread = true;
+                        return answer;
+                    }
+                    released.wait();
+                    pinged = address;
+                    return answer;
+                });
+        }
+        while (panel->Helper()->CheckRemote() == HelperStart::Starting)
+            std::this_thread::yield();
+        RecordingObserver views;
+        panel->SetObserver(&views);
+        ASSERT_TRUE(panel->LaunchJobProperties(kJPMainUI));
+        EXPECT_FALSE(ranOnDialogThread) << "the dialog's thread pinged";
+        pane.setUp.host.RunTimers(); // the dialog goes on while the ping waits
+        EXPECT_TRUE(panel->IsHelperWindowOpen());
+        EXPECT_EQ(views.Controls(), "-full -customize -defaults -grid -configure -bidi");
+        EXPECT_TRUE(Lines(pane.Log(), "message ").empty());
+        release.set_value();
+        HelperPane::AwaitAnswer(pane.setUp.host);
+        EXPECT_EQ(pinged, "printer.example");
+        EXPECT_FALSE(panel->IsHelperWindowOpen());
+        if (answer == 0) {
+            EXPECT_EQ(Lines(pane.Log(), "message "), std::vector<std::string>{"jpOpenMainUI"});
+            EXPECT_TRUE(pane.setUp.host.AlertsShown().empty());
+        } else {
+            EXPECT_TRUE(Lines(pane.Log(), "message ").empty());
+            ASSERT_EQ(pane.setUp.host.AlertsShown().size(), 1u);
+            EXPECT_EQ(pane.setUp.host.AlertsShown()[0].message,
+                      "You have entered an invalid IP Address or DNS Name");
+        }
+    }
 }
 
 TEST(HelperExchange, AHostileExtensionPathRunsNoCommand)

@@ -3,6 +3,7 @@
 #include "BonjourAddressWindow.h"
 #include "BonjourModuleController.h"
 #include "DialogPrintHost.h"
+#include "DnsSdServiceBrowser.h"
 #include "ModalTesting.h"
 #include "PDEData.h"
 #include "Screenshot.h"
@@ -11,6 +12,10 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -29,7 +34,89 @@ private:
     std::function<int(BonjourAddressWindow&)> m_act;
 };
 
+class RecordingDelegate : public ServiceBrowserDelegate
+{
+public:
+    void didFindService(const std::string&, bool) override {}
+    void didRemoveService(const std::string&, bool) override {}
+    void didResolveAddress(const std::string& name, const std::optional<std::string>& ipv4) override
+    {
+        resolved.emplace_back(name, ipv4);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> resolved;
+};
+
+// A look-up that waits until the test releases it; on the GUI thread it answers at once and
+// says so (the fault it looks for).
+struct HeldLookUp
+{
+    HostLookup Function()
+    {
+        return [this](const std::string& host) -> std::optional<std::string> {
+            if (std::this_thread::get_id() == guiThread) {
+                ranOnGuiThread = true;
+                return "192.0.2.7";
+            }
+            released.wait();
+            asked = host;
+            done.set_value();
+            return "192.0.2.7";
+        };
+    }
+
+    const std::thread::id guiThread = std::this_thread::get_id();
+    std::atomic<bool> ranOnGuiThread{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> done;
+    std::string asked; // written before done
+};
+
 } // namespace
+
+// The resolved host of a service becomes its address through the name service, which may take
+// seconds: the look-up runs off the GUI thread and its answer comes back on it.
+TEST(DnsSdLookUp, AResolvedHostIsLookedUpOffTheGUIThread)
+{
+    if (std::getenv("DECK_PDE_GUI_SKIP") != nullptr)
+        GTEST_SKIP() << "no display";
+    HeldLookUp lookUp;
+    std::future<void> done = lookUp.done.get_future();
+    DnsSdServiceBrowser browser(lookUp.Function());
+    RecordingDelegate delegate;
+    browser.SetDelegate(&delegate);
+    browser.Resolve("Calder 9000", std::chrono::hours(1));
+    browser.OnResolveReply("calder.local"); // as the library calls back
+    ASSERT_FALSE(lookUp.ranOnGuiThread) << "the GUI thread looked the name up";
+    PumpEvents(); // the window goes on meanwhile
+    EXPECT_TRUE(delegate.resolved.empty());
+    lookUp.release.set_value();
+    done.wait();
+    EXPECT_TRUE(PumpUntil([&] { return !delegate.resolved.empty(); }));
+    EXPECT_EQ(lookUp.asked, "calder.local");
+    using Answer = std::pair<std::string, std::optional<std::string>>;
+    EXPECT_EQ(delegate.resolved, (std::vector<Answer>{{"Calder 9000", "192.0.2.7"}}));
+}
+
+TEST(DnsSdLookUp, ALookUpThatOutlastsItsResolutionIsDropped)
+{
+    if (std::getenv("DECK_PDE_GUI_SKIP") != nullptr)
+        GTEST_SKIP() << "no display";
+    HeldLookUp lookUp;
+    std::future<void> done = lookUp.done.get_future();
+    DnsSdServiceBrowser browser(lookUp.Function());
+    RecordingDelegate delegate;
+    browser.SetDelegate(&delegate);
+    browser.Resolve("Calder 9000", std::chrono::milliseconds(0));
+    browser.OnResolveReply("calder.local");
+    ASSERT_FALSE(lookUp.ranOnGuiThread) << "the GUI thread looked the name up";
+    EXPECT_TRUE(PumpUntil([&] { return !delegate.resolved.empty(); }));
+    lookUp.release.set_value();
+    done.wait();
+    PumpEvents();
+    using Answer = std::pair<std::string, std::optional<std::string>>;
+    EXPECT_EQ(delegate.resolved, (std::vector<Answer>{{"Calder 9000", std::nullopt}}));
+}
 
 class AddressWindow : public PaneWindowTest
 {
