@@ -110,6 +110,18 @@ TEST(ReaderStandardSyntax, FixturesGiveWhatThePPDMeans)
          L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
          L"*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
          L"1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-comment-between.ppd",
+         L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         L"*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         L"1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-heads-between.ppd",
+         L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         L"*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         L"1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-blank-between.ppd",
+         L"*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         L"*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         L"1200dpi \"1200 dpi\"\n"},
         {"statement-order.ppd",
          L"*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
          L"constraint *OutputBin Lower / *Duplex DuplexTumble\n"},

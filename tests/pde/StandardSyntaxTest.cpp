@@ -176,6 +176,18 @@ TEST(StandardSyntax, FixturesGiveWhatThePPDMeans)
          "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
          "*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
          "1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-comment-between.ppd",
+         "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         "*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         "1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-heads-between.ppd",
+         "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         "*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         "1200dpi \"1200 dpi\"\n"},
+        {"openui-without-body-blank-between.ppd",
+         "*Collate \"Collate\" default True: True \"On\", False \"Off\"\n"
+         "*Resolution \"Print Quality\" default 600dpi: 600dpi \"600 dpi\", "
+         "1200dpi \"1200 dpi\"\n"},
         {"statement-order.ppd",
          "*OutputBin \"Output Bin\" default Upper: Upper \"Upper Tray\", Lower \"Lower Tray\"\n"
          "constraint *OutputBin Lower / *Duplex DuplexTumble\n"},

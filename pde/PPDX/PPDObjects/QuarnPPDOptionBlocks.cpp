@@ -271,7 +271,7 @@ QuarnPPD::ParseResult QuarnPPD::ParseOpenUI(PPDStream& line, ControlBlock& block
             return Error(PPDErr_OpenUIParsing, block.keyword);
         // An opener without body followed by the same option's opener: the block that follows
         // is this control's.
-        if (!NextLineReopens(option))
+        if (!SkipToReopener(block, option))
             break;
         char keyword[kLineSizeLimit];
         ReadNextLine(reopened, opener, keyword);
@@ -352,6 +352,43 @@ bool QuarnPPD::NextLineReopens(const char* option)
     return NextToken(line, keyword, Delimiters::MainKeyword, true) && IsUIOpener(keyword) &&
            NextKeywordAndTranslation(line, nextOption, translation) &&
            std::strcmp(nextOption, option) == 0;
+}
+
+bool QuarnPPD::SkipToReopener(const ControlBlock& block, const char* option)
+{
+    // "*%QuarnFlags" or "*%QuarnGroup" naming the block's keyword again.
+    const auto isOwnHead = [&block](std::string_view keyword, PPDStream rest) {
+        if (!SameText(keyword, "*%QuarnFlags") && !SameText(keyword, "*%QuarnGroup"))
+            return false;
+        char named[kLineSizeLimit];
+        rest.SkipWhiteSpace();
+        return NextToken(rest, named, Delimiters::MainKeyword, true) &&
+               std::strcmp(named, block.keyword) == 0;
+    };
+    char text[kLineSizeLimit];
+    char copied[kLineSizeLimit];
+    while (!NextLineReopens(option)) {
+        PPDStream lookAhead(*CurrentStream());
+        if (!lookAhead.GetLine(text))
+            return false;
+        PPDStream peeked(text, std::strlen(text));
+        const std::string_view keyword = NextKeyword(peeked, copied);
+        const bool dropped = keyword.empty() || isOwnHead(keyword, peeked);
+        if (!dropped && (EndsBlock(keyword) || IsBlockStatement(keyword, block.keyword, option)))
+            return false;
+        if (!CurrentStream()->GetLine(text))
+            return false;
+        if (dropped)
+            continue;
+        PPDStream line(text, CurrentStream()->LastLineLength());
+        const std::string_view statement = NextKeyword(line, copied);
+        // The line is not read again: a keyword that stands in it is ended in place.
+        if (statement.data() == text)
+            text[statement.size()] = '\0';
+        if (ParseResult other = Dispatch(line, statement))
+            m_errors->Add(std::move(other));
+    }
+    return true;
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,

@@ -103,7 +103,7 @@ private:
     bool IsUIOpener(std::wstring_view statement) const;
     bool ReadUILine(QnToken& tokens, const CStdStr<wchar_t>& flags, CStdStr<wchar_t>& uiKeyword,
                     CStdStr<wchar_t>& displayName, CTRL_UITYPE& uiType);
-    bool ReopensBlock(QnToken& tokens, std::wstring_view uiKeyword);
+    bool ReopensBlock(QnToken& tokens, std::wstring_view keyword, std::wstring_view uiKeyword);
     void ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
                        CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options);
     bool ReadOption(QnToken& tokens, std::vector<KeyValue>& options);

@@ -76,6 +76,16 @@ bool IsDefaultStatementOf(std::wstring_view word, std::wstring_view uiKeyword)
     return EqualsNoCase(word.substr(Default.size()), uiKeyword.substr(1));
 }
 
+// Whether `word`, first on its line inside the block of `uiKeyword`, is one of the block's own
+// statements as ParseUIOption reads them: a closer, a statement that ends the block, the order
+// dependency, the default statement, a query or an option statement.
+bool IsOwnBlockStatement(std::wstring_view word, std::wstring_view uiKeyword)
+{
+    return IsCloseUI(word) || EndsBlock(word) || word == L"*OrderDependency"sv ||
+           IsDefaultStatementOf(word, uiKeyword) || word.find(L'?') != std::wstring_view::npos ||
+           word == uiKeyword;
+}
+
 // Whether anything but blanks and tabs follows on the current line.
 bool HasMoreOnLine(const QnToken& tokens)
 {
@@ -185,7 +195,7 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
     do {
         if (!ReadUILine(tokens, flags, uiKeyword, displayName, uiType))
             return;
-    } while (ReopensBlock(tokens, uiKeyword));
+    } while (ReopensBlock(tokens, keyword, uiKeyword));
     if (m_model->GetPdl() == PdlPcl)
         return;
 
@@ -223,23 +233,41 @@ bool QnParser::ReadUILine(QnToken& tokens, const CStdStr<wchar_t>& flags,
     return kind == L"Boolean"sv || kind == L"PickOne"sv || kind == L"PickMany"sv;
 }
 
-// Whether the next line opens the block of `uiKeyword` again, as files write a UI line without
-// body before the whole block; then its opener has been read and its keyword is next. Otherwise
-// nothing has been read.
-bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view uiKeyword)
+// Whether the block of `uiKeyword` opens again, as files write a UI line without body before the
+// whole block; then its opener has been read and its keyword is next. Between the two may stand
+// what the block would hand to the statement loop (comments, other statements), which is read
+// as the block reads it, and the maker's heads of the control `keyword` again, which are
+// dropped. Otherwise the first line the block would read as its own is next.
+bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view keyword,
+                           std::wstring_view uiKeyword)
 {
-    wchar_t* opener = tokens.GetNextToken(Word);
-    if (opener == nullptr)
-        return false;
-    if (tokens.TokenStartsLine() && IsUIOpener(opener)) {
-        wchar_t* name = tokens.GetNextToken(Name);
-        if (name != nullptr && std::wstring_view(name) == uiKeyword) {
-            tokens.RewindTo(name);
-            return true;
+    for (;;) {
+        wchar_t* opener = tokens.GetNextToken(Word);
+        if (opener == nullptr)
+            return false;
+        const std::wstring_view word(opener);
+        const bool startsLine = tokens.TokenStartsLine();
+        if (startsLine && IsUIOpener(word)) {
+            wchar_t* name = tokens.GetNextToken(Name);
+            const bool reopens = name != nullptr && std::wstring_view(name) == uiKeyword;
+            tokens.RewindTo(reopens ? name : opener);
+            return reopens;
         }
+        if (startsLine && (word == L"*%QuarnFlags"sv || word == L"*%QuarnGroup"sv)) {
+            wchar_t* named = tokens.GetNextToken(Word);
+            if (named != nullptr && std::wstring_view(named) == keyword) {
+                SkipRestOfLine(tokens);
+                continue;
+            }
+            tokens.RewindTo(opener);
+            tokens.GetNextToken(Word); // the head again, for the statement loop's reading
+        }
+        if (!startsLine || IsOwnBlockStatement(word, uiKeyword)) {
+            tokens.RewindTo(opener);
+            return false;
+        }
+        ParseStatement(tokens, word);
     }
-    tokens.RewindTo(opener);
-    return false;
 }
 
 // Reads the statements of an option block after its UI line up to its closer, each by its
