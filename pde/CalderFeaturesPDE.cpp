@@ -86,7 +86,8 @@ CalderFeaturesPDE::CalderFeaturesPDE(IPrintHost& host, std::shared_ptr<const Bun
     m_data = std::make_unique<PDEData>(*m_ppd, host.PrinterName().value_or(""), host);
     m_data->SetBundle(m_bundle);
     m_bundleVersion = m_bundle->InfoString(VersionKey).value_or("");
-    m_panel = std::make_unique<UI_Panel>(*m_data);
+    m_panel = std::make_unique<UI_Panel>(*m_data, HelperClock::System(),
+                                         host.SharedTemporaryFolder() / HelperApplication::ArgumentsFileName);
     m_paperObserver = host.AddObserver(PaperChangedNotification, [this] { willShow(); });
     restoreValues();
     Sync();
@@ -246,7 +247,8 @@ void CalderFeaturesPDE::Sync()
     QuarnJobTicket ticket(*settings, CreatePostscriptDataFileKey());
     m_data->OutPostscriptData(ticket);
     ticket.SavePPDForAllKeys(*m_ppd);
-    m_data->SaveInjectionFile(ticket, QuarnJobTicket::DefaultFilePrefix);
+    m_data->SaveInjectionFile(ticket,
+                              (m_host.SharedTemporaryFolder() / QuarnJobTicket::FileNamePrefix).string());
 }
 
 void CalderFeaturesPDE::DefaultsButton()

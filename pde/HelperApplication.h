@@ -44,6 +44,8 @@ public:
     static constexpr std::chrono::seconds OpenSendTimeout{10};
     static constexpr std::chrono::seconds UnloadTimeout{5};
     static constexpr std::chrono::seconds UnloadRetryDelay{2};
+    // The arguments file's name in the printing system's shared temporary folder.
+    static constexpr char ArgumentsFileName[] = "LXArgs.txt";
     static constexpr char DefaultArgumentsFile[] = "/tmp/LXArgs.txt";
 
     // Nothing when the system gives no shared block. The open messages go through send (the

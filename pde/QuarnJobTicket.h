@@ -42,6 +42,8 @@ class QuarnJobTicket
 public:
     // Control code longer than this is left out.
     static constexpr std::size_t MaxControlCodeBytes = 1024;
+    // The file's name before its UUID, in the printing system's shared temporary folder.
+    static constexpr char FileNamePrefix[] = "Calder.temp";
     static constexpr char DefaultFilePrefix[] = "/tmp/Calder.temp";
 
     // The settings are not owned and outlive the ticket.

@@ -7,9 +7,10 @@ const char HostUsage[] =
     "               [--name <printer>] [--make-and-model <text>] [--settings <plist>] "
     "[--headless]\n"
     "Loads the print-dialog extension, makes a printer and asks for its pane. With a display\n"
-    "the pane sits in a small print dialog (Print saves, Cancel releases); --headless creates\n"
-    "the pane, saves it and prints the settings and the decoded injection entries (the\n"
-    "injection file is removed afterwards).\n";
+    "the pane sits in a small print dialog (Print saves and prints the settings and the decoded\n"
+    "injection entries, Cancel releases); --headless creates the pane, saves it and prints the\n"
+    "same. The pane's files for the printing system go into $TMPDIR (else /tmp); the injection\n"
+    "file is removed at the end.\n";
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error)
 {

@@ -1,6 +1,7 @@
 #include "PrintDialog.h"
 
 #include "PaneModule.h"
+#include "ScriptedUser.h"
 #include "SettingsReport.h"
 #include "DialogPrintHost.h"
 
@@ -12,8 +13,8 @@
 #include <wx/stockitem.h>
 #include <wx/timer.h>
 
-#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -39,13 +40,14 @@ public:
         SetSizerAndFit(column);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_host.RunTimers(); });
         m_timer.Start(HostTimerIntervalMs);
-        if (const char* press = std::getenv("PDEHOST_PRESS_PRINT"); press && *press == '1')
-            CallAfter([this] { EndModal(wxID_OK); });
+        if (ScriptedUser::IsAsked())
+            m_user = std::make_unique<ScriptedUser>(*this);
     }
 
 private:
     DialogPrintHost& m_host;
     wxTimer m_timer;
+    std::unique_ptr<ScriptedUser> m_user; // for tests
 };
 
 } // namespace
@@ -54,7 +56,10 @@ int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeatur
                    DialogPrintHost& host, const std::string& injectionKey)
 {
     wxApp::SetInstance(new wxApp); // the toolkit owns it
-    if (!wxEntryStart(argc, argv)) {
+    // The toolkit sees the program's name only: the host's own options are no concern of its
+    // command-line parser.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    if (!wxEntryStart(toolkitArgc, argv)) {
         std::cerr << "pdehost: no display; run with --headless\n";
         module.dealloc(pane);
         return 1;

@@ -35,11 +35,20 @@ bool SetUpPrinter(const HostOptions& options, StandInPrintHost& host)
     return true;
 }
 
+// The printing system reads the pane's injection file when it prints; this host has printed
+// (or cancelled) and removes it. Only a regular file in the host's shared folder goes.
 void RemoveInjectionFile(StandInPrintHost& host)
 {
-    if (const PrintSettings* settings = host.Settings())
-        if (const std::optional<std::string> file = settings->String(InjectionKey))
-            std::filesystem::remove(*file);
+    const PrintSettings* settings = host.Settings();
+    const std::optional<std::string> file =
+        settings != nullptr ? settings->String(InjectionKey) : std::nullopt;
+    if (!file)
+        return;
+    const std::filesystem::path path(*file);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
+        std::filesystem::equivalent(path.parent_path(), host.SharedTemporaryFolder(), error))
+        std::filesystem::remove(path, error);
 }
 
 int RunHeadless(const PaneModule& module, CalderFeaturesPDE* pane, StandInPrintHost& host)
@@ -65,6 +74,10 @@ int main(int argc, char** argv)
         return 2;
     }
     DialogPrintHost host;
+    std::error_code noTemporaryFolder;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(noTemporaryFolder);
+    if (!noTemporaryFolder)
+        host.SetSharedTemporaryFolder(temporary);
     if (!SetUpPrinter(*options, host)) {
         std::cerr << "pdehost: " << options->settings->string()
                   << " is not a property list of settings\n";
@@ -82,5 +95,7 @@ int main(int argc, char** argv)
     }
     if (options->headless)
         return RunHeadless(*module, pane, host);
-    return RunPrintDialog(argc, argv, *module, pane, host, InjectionKey);
+    const int status = RunPrintDialog(argc, argv, *module, pane, host, InjectionKey);
+    RemoveInjectionFile(host);
+    return status;
 }

@@ -236,6 +236,8 @@ void CustomizePaneController::DrawSlot(const QuickAccessSlotLayout& slot, int32_
         box->Bind(wxEVT_CHECKBOX, [this, tag = slot.tag](wxCommandEvent&) { catchActionsHere(tag); });
         views.control = box;
     }
+    if (views.control != nullptr)
+        views.control->SetName(FromUtf8(control->Keyword())); // found by keyword from outside
     m_slots[slot.tag] = views;
     SetIcon(slot.tag);
 }

@@ -62,4 +62,8 @@ public:
     virtual int32_t RunAlert(const PrintHostAlert& alert) = 0;
     // The minor number of the system version (10.x).
     virtual int32_t SystemMinorVersion() const = 0;
+    // The folder where the printing system's filter and the helper application find the files
+    // a pane leaves for them (the injection file, the helper's arguments file): "/tmp" on the
+    // system.
+    virtual std::filesystem::path SharedTemporaryFolder() const = 0;
 };

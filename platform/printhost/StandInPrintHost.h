@@ -31,6 +31,7 @@ public:
     void StartOneShotTimer(std::chrono::milliseconds delay, std::function<void()> action) override;
     int32_t RunAlert(const PrintHostAlert& alert) override;
     int32_t SystemMinorVersion() const override { return m_systemMinorVersion; }
+    std::filesystem::path SharedTemporaryFolder() const override { return m_sharedFolder; }
 
     void SetPrinterPPDPath(std::optional<std::filesystem::path> path)
     {
@@ -49,6 +50,11 @@ public:
     void SetSettings(std::optional<PrintSettings> settings);
     void SetPageOrientation(int32_t orientation) { m_orientation = orientation; }
     void SetSystemMinorVersion(int32_t version) { m_systemMinorVersion = version; }
+    // "/tmp" unless set (tests keep a pane's files in a folder of their own).
+    void SetSharedTemporaryFolder(std::filesystem::path folder)
+    {
+        m_sharedFolder = std::move(folder);
+    }
     // Which help books open, and which button alerts answer with.
     void SetHelpBookOpens(bool opens) { m_helpBookOpens = opens; }
     void SetAlertAnswer(int32_t button) { m_alertAnswer = button; }
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<PrintSettings> m_settings = std::make_unique<PrintSettings>();
     int32_t m_orientation = PageOrientation::Portrait;
     int32_t m_systemMinorVersion = DefaultSystemMinorVersion;
+    std::filesystem::path m_sharedFolder = "/tmp";
     std::map<int32_t, std::pair<std::string, std::function<void()>>> m_observers;
     int32_t m_nextObserver = 1;
     std::vector<std::function<void()>> m_timers;

@@ -475,6 +475,7 @@ TEST(HelperExchange, UnloadIsSentOnceMoreTwoSecondsAfterAFailedSend)
 TEST(HelperExchange, TheStatusSaysWindowOpenBeforeTheOpenMessageGoes)
 {
     TempFolder runtime;
+    EnvironmentVariable runtimeDir("XDG_RUNTIME_DIR", runtime.Path().string());
     std::unique_ptr<HelperApplication> helper;
     std::optional<int32_t> statusAtSend;
     std::vector<std::string> sent;

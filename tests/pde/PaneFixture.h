@@ -56,24 +56,20 @@ private:
     TempFolder m_folder;
 };
 
-// A printer of the sample PPD (or another text) on a stand-in host with print settings, and a
-// private configuration folder for the per-printer file.
+// A printer of the sample PPD (or another text) on a stand-in host with print settings, and
+// private folders for the per-printer file, the message ports and the files the pane leaves
+// for the printing system and the helper application.
 struct PanePrinter
 {
     explicit PanePrinter(const std::string& ppdText = SamplePPD())
     {
         PaneTestBundle::Get();
+        host.SetSharedTemporaryFolder(shared.Path());
         host.SetPrinterPPDPath(folder.Write("printer.ppd", ppdText));
         host.SetPrinterName("Calder");
         host.SetPrinterMakeAndModel("Quarn Calder 9000");
         host.SetPrinterDeviceAddress("lpd://192.168.7.20/queue");
         host.SetSettings(PrintSettings());
-    }
-    ~PanePrinter()
-    {
-        if (const PrintSettings* settings = host.Settings())
-            if (auto file = settings->String(InjectionKey()))
-                std::filesystem::remove(*file);
     }
 
     static std::string SamplePPD()
@@ -91,6 +87,9 @@ struct PanePrinter
     TempFolder folder;
     TempFolder config;
     EnvironmentVariable configHome{"XDG_CONFIG_HOME", config.Path().string()};
+    TempFolder runtime;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+    TempFolder shared;
     StandInPrintHost host;
 };
 

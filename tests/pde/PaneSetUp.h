@@ -14,10 +14,15 @@
 #include <vector>
 
 // What a pane's model needs around it: a private configuration folder for the per-printer file
-// (XDG_CONFIG_HOME points there for the object's life), a print host, and a parsed PPD.
+// (XDG_CONFIG_HOME points there for the object's life), a private runtime folder for message
+// ports (XDG_RUNTIME_DIR), a print host whose shared temporary folder is private too, and a
+// parsed PPD.
 struct PaneSetUp
 {
-    explicit PaneSetUp(const std::string& ppdText) : model(ppdText) {}
+    explicit PaneSetUp(const std::string& ppdText) : model(ppdText)
+    {
+        host.SetSharedTemporaryFolder(shared.Path());
+    }
 
     static std::string ReadFixture(const std::string& name)
     {
@@ -29,6 +34,9 @@ struct PaneSetUp
 
     TempFolder config;
     EnvironmentVariable configHome{"XDG_CONFIG_HOME", config.Path().string()};
+    TempFolder runtime;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
+    TempFolder shared;
     StandInPrintHost host;
     ParsedModel model;
 };

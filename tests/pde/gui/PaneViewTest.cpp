@@ -326,6 +326,7 @@ TEST_F(PaneGrid, FullPropertiesDisablesButtonsAndGridUntilTheHelperAnswers)
     EXPECT_TRUE(full.IsEnabled());
     EXPECT_TRUE(view->CustomizeButton()->IsEnabled());
     EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
+    pane.reset(); // unloads the helper while its runtime folder is still named
 }
 
 TEST_F(PaneGrid, ShowsTheMakeAndModel)

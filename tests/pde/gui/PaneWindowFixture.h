@@ -33,6 +33,9 @@ protected:
 
     void Open(const std::string& ppdText)
     {
+        // The printer before goes first: its environment variables end before the new ones
+        // begin, so each restores what it found.
+        printer.reset();
         printer = std::make_unique<PanePrinter>(ppdText);
         pane = MakePane(printer->host);
         ASSERT_NE(pane, nullptr);
