@@ -25,15 +25,17 @@ class HostDialog : public wxDialog
 {
 public:
     HostDialog(const PaneModule& module, CalderFeaturesPDE* pane, DialogPrintHost& host)
-        : wxDialog(nullptr, wxID_ANY, wxGetStockLabel(wxID_PRINT, wxSTOCK_NOFLAGS), wxDefaultPosition, wxDefaultSize,
-                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+        : wxDialog(nullptr, wxID_ANY, wxGetStockLabel(wxID_PRINT, wxSTOCK_WITHOUT_ELLIPSIS),
+                   wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_host(host), m_timer(this)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
         if (auto* view = static_cast<wxWindow*>(module.panelView(pane, this)))
             column->Add(view, wxSizerFlags(1).Expand().Border());
         auto* buttons = new wxStdDialogButtonSizer();
-        buttons->AddButton(new wxButton(this, wxID_OK, wxGetStockLabel(wxID_PRINT)));
+        // Print prints here: its label has no ellipsis.
+        buttons->AddButton(
+            new wxButton(this, wxID_OK, wxGetStockLabel(wxID_PRINT, wxSTOCK_FOR_BUTTON)));
         buttons->AddButton(new wxButton(this, wxID_CANCEL));
         buttons->Realize();
         column->Add(buttons, wxSizerFlags().Expand().Border());
