@@ -22,6 +22,8 @@ public:
     {
         if (!wxVListBox::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE))
             return false;
+        Bind(wxEVT_LEFT_DOWN, &QuickAccessPopupList::OnLeftDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &QuickAccessPopupList::OnLeftDown, this);
         Bind(wxEVT_LEFT_UP, &QuickAccessPopupList::OnLeftUp, this);
         Bind(wxEVT_MOTION, &QuickAccessPopupList::OnMotion, this);
         Bind(wxEVT_KEY_DOWN, &QuickAccessPopupList::OnKeyDown, this);
@@ -90,6 +92,13 @@ private:
         const int item = VirtualHitTest(event.GetPosition().y);
         if (IsEnabledItem(item))
             SetSelection(item);
+    }
+    // The list box would select any item pressed on: a greyed one keeps its selection where
+    // it was.
+    void OnLeftDown(wxMouseEvent& event)
+    {
+        if (IsEnabledItem(VirtualHitTest(event.GetPosition().y)))
+            event.Skip();
     }
     void OnLeftUp(wxMouseEvent& event)
     {

@@ -141,10 +141,15 @@ TEST_F(PaneGrid, TheMouseChoosesOnlyEnabledItemsOfAList)
     ASSERT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
     ASSERT_TRUE(ClickOpen(StapleSlot));
     EXPECT_TRUE(SaveScreenshot(frame->GetScreenRect(), "pane-list-open"));
-    // A click on the greyed Booklet chooses nothing and leaves the list open.
+    // A click on the greyed Booklet chooses nothing, leaves the list open and does not move the
+    // list's selection onto it: the keys go on from None.
     ClickAtHolding(ItemOnScreen(StapleSlot, 2));
     EXPECT_TRUE(Popup(StapleSlot).IsPopupShown());
     EXPECT_EQ(Value("*QnStaple"), "None");
+    EXPECT_EQ(ListOf(Popup(StapleSlot)).GetSelection(), 0);
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(ListOf(Popup(StapleSlot)).GetSelection(), 1);
+    PressKey(WXK_UP);
     ClickAtHolding(ItemOnScreen(StapleSlot, 1));
     EXPECT_TRUE(PumpUntil([&] { return !Popup(StapleSlot).IsPopupShown(); }));
     EXPECT_EQ(Popup(StapleSlot).GetSelection(), 1);
