@@ -105,7 +105,7 @@ private:
         const int item = VirtualHitTest(event.GetPosition().y);
         if (!IsEnabledItem(item))
             return;
-        Dismiss();
+        Close();
         m_owner->Choose(item);
     }
     void OnKeyDown(wxKeyEvent& event)
@@ -117,7 +117,7 @@ private:
         }
         if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
             const int item = GetSelection();
-            Dismiss();
+            Close();
             m_owner->Choose(item);
             return;
         }
@@ -141,7 +141,18 @@ private:
             event.Skip();
             return;
         }
+        Close();
+    }
+    // Closes the list and gives the keyboard's focus back to its popup. The toolkit hands it on
+    // to the window's first control as the list goes, so the popup takes it after that; a call
+    // still waiting when the popup goes is dropped with it.
+    void Close()
+    {
         Dismiss();
+        if (m_owner != nullptr) {
+            QuickAccessPopup* owner = m_owner;
+            owner->CallAfter([owner] { owner->SetFocus(); });
+        }
     }
 
     QuickAccessPopup* m_owner; // null once the owner has started to go

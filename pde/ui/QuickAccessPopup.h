@@ -10,7 +10,8 @@ class QuickAccessPopupList;
 // so that single items can be disabled. A disabled item stays listed (greyed, with its
 // selection state) and cannot be chosen by mouse or keyboard. Choosing an enabled item selects
 // it and sends wxEVT_CHOICE with the control's id and the item's index. Escape closes a shown
-// list and goes no further (a dialog around it stays open).
+// list and goes no further (a dialog around it stays open). A list closed by a choice or Escape
+// leaves the keyboard's focus on its popup.
 class QuickAccessPopup : public wxComboCtrl
 {
 public:

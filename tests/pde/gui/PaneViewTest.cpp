@@ -75,6 +75,11 @@ protected:
         ClickOn(Popup(tag));
         return PumpUntil([&] { return Popup(tag).IsPopupShown(); });
     }
+    // Whether the keyboard's focus comes back to the slot's popup once its list has closed.
+    bool FocusReturnsTo(int32_t tag)
+    {
+        return PumpUntil([&] { return wxWindow::FindFocus() == &Popup(tag); });
+    }
     wxPoint ItemOnScreen(int32_t tag, int item)
     {
         wxVListBox& list = ListOf(Popup(tag));
@@ -154,6 +159,7 @@ TEST_F(PaneGrid, TheMouseChoosesOnlyEnabledItemsOfAList)
     EXPECT_TRUE(PumpUntil([&] { return !Popup(StapleSlot).IsPopupShown(); }));
     EXPECT_EQ(Popup(StapleSlot).GetSelection(), 1);
     EXPECT_EQ(Value("*QnStaple"), "Corner");
+    EXPECT_TRUE(FocusReturnsTo(StapleSlot));
 }
 
 TEST_F(PaneGrid, TheKeysStepOverGreyedItemsAndReturnChooses)
@@ -171,6 +177,8 @@ TEST_F(PaneGrid, TheKeysStepOverGreyedItemsAndReturnChooses)
     PressKey(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&] { return !Popup(StapleSlot).IsPopupShown(); }));
     EXPECT_EQ(Value("*QnStaple"), "Corner");
+    // The next keys go to the popup again, not to a control elsewhere in the window.
+    EXPECT_TRUE(FocusReturnsTo(StapleSlot));
 }
 
 TEST_F(PaneGrid, AListOpenWhileTheGridIsRedrawnGoesWithItsPopup)
@@ -205,6 +213,7 @@ TEST_F(PaneGrid, EscapeClosesAnOpenListAndNotTheDialog)
     column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Border());
     dialog.SetSizerAndFit(column);
     bool listClosed = false;
+    bool focusBack = false;
     bool dialogStayed = false;
     const int answer = RunModal(dialog, [&] {
         ClickOn(*popup);
@@ -212,11 +221,13 @@ TEST_F(PaneGrid, EscapeClosesAnOpenListAndNotTheDialog)
             return;
         PressKey(WXK_ESCAPE);
         listClosed = PumpUntil([&] { return !popup->IsPopupShown(); });
+        focusBack = PumpUntil([&] { return wxWindow::FindFocus() == popup; });
         dialogStayed = dialog.IsModal();
         if (dialogStayed)
             PressKey(WXK_ESCAPE); // with the list closed, Escape cancels the dialog
     });
     EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(focusBack);
     EXPECT_TRUE(dialogStayed);
     EXPECT_EQ(answer, wxID_CANCEL);
     EXPECT_EQ(popup->GetSelection(), 0);
