@@ -1,13 +1,61 @@
 // A first run whose description-file download meets a server that stops answering, or one that
-// goes away: the run ends, and with the connection's result rather than a failed download.
+// goes away: the run ends, and with the connection's result rather than a failed download, after
+// at most two time-outs. This executable exports its own trpc_call, which counts the calls that
+// timed out before handing each result back.
 #include "FirstRunFixture.h"
 
+#include <ccore/ccore.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex g_timedOutMutex;
+std::vector<std::string> g_timedOut; // the operations whose calls timed out; guarded by the mutex
+
+void ForgetTimeOuts()
+{
+    std::lock_guard<std::mutex> lock(g_timedOutMutex);
+    g_timedOut.clear();
+}
+
+std::vector<std::string> TimedOutCalls()
+{
+    std::lock_guard<std::mutex> lock(g_timedOutMutex);
+    return g_timedOut;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t
+trpc_call(int32_t transport, const char* name, const char* request, int32_t requestLength,
+          uint64_t sequence, char** reply, int32_t level, int32_t major, int32_t minor,
+          int32_t timeoutSeconds, int32_t idleTimeout, int32_t callMode, const char* fingerprint,
+          ConcordNBTicket* ticket, const char* passPhrase)
+{
+    using Call = int32_t (*)(int32_t, const char*, const char*, int32_t, uint64_t, char**, int32_t,
+                             int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                             ConcordNBTicket*, const char*);
+    static const auto next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "trpc_call"));
+    const int32_t status = next(transport, name, request, requestLength, sequence, reply, level,
+                                major, minor, timeoutSeconds, idleTimeout, callMode, fingerprint,
+                                ticket, passPhrase);
+    if (status == -102) {
+        std::lock_guard<std::mutex> lock(g_timedOutMutex);
+        g_timedOut.push_back(name != nullptr ? name : "");
+    }
+    return status;
+}
 
 namespace {
 
@@ -59,13 +107,16 @@ TEST_F(HeldDownload, EndsTheRunWithTheConnectionsResult)
         const char* name;
         bool serverGoes; // once the first read is held
         int32_t result;
+        std::size_t timeOuts; // calls of the whole run that waited out their time-out
     };
+    // The second time-out ends the lookup: its session is not closed on the stuck connection.
     const Case cases[] = {
-        {"the read is never answered", false, kTimedOut},
-        {"the server drops its connections", true, kConnectionFailed},
+        {"the read is never answered", false, kTimedOut, 2},
+        {"the server drops its connections", true, kConnectionFailed, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ForgetTimeOuts();
         m_sim.SetSwitch("FT_read", kHold);
         CSDMToAP& session = NewSession();
         const SDMSettings settings = DownloadSettings();
@@ -81,6 +132,8 @@ TEST_F(HeldDownload, EndsTheRunWithTheConnectionsResult)
         EXPECT_EQ(ticket.Result(), c.result);
         EXPECT_EQ(ticket.Progress(), -1);
         EXPECT_EQ(State(session), kSDMConnectFailed);
+        const std::vector<std::string> timedOut = TimedOutCalls();
+        EXPECT_EQ(timedOut.size(), c.timeOuts) << testing::PrintToString(timedOut);
         m_sim.SetSwitch("FT_read", std::nullopt);
         m_session.reset();
     }

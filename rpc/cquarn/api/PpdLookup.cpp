@@ -333,16 +333,18 @@ ConcordResult ReadNames(ListOperation operation, ConcordServerHandle* handle, Na
     return result;
 }
 
-// A file-transfer session, closed when the object goes.
+// A file-transfer session, closed when the object goes unless the watch has seen its
+// connection fail: on a lost connection the close cannot arrive, and on a stuck one it would
+// wait out a further time-out. The server ends the session with the connection.
 class FileTransferSession
 {
 public:
-    explicit FileTransferSession(ConcordServerHandle* handle)
-        : m_result(FT_openSession(handle, &m_session, nullptr))
+    FileTransferSession(ConcordServerHandle* handle, const ConnectionWatch& watch)
+        : m_result(FT_openSession(handle, &m_session, nullptr)), m_watch(watch)
     {}
     ~FileTransferSession()
     {
-        if (m_result == ResultOk)
+        if (m_result == ResultOk && !m_watch.HasFailed())
             FT_closeSession(&m_session, nullptr);
     }
     FileTransferSession(const FileTransferSession&) = delete;
@@ -354,6 +356,7 @@ public:
 private:
     ConcordSessionHandle m_session{};
     ConcordResult m_result;
+    const ConnectionWatch& m_watch; // the search's, which outlives the session
 };
 
 // The search over its stages: the device name, the pretty name and, for a locale other than
@@ -362,9 +365,11 @@ class PpdSearch
 {
 public:
     PpdSearch(ConcordServerHandle* handle, ConcordSessionHandle* session, int32_t deviceIndex,
-              const char* pdl, const char* locale, char* localPath, NameList names)
+              const char* pdl, const char* locale, char* localPath, NameList names,
+              ConnectionWatch& watch)
         : m_handle(handle), m_session(session), m_deviceIndex(deviceIndex), m_pdl(pdl),
-          m_locale(locale), m_localPath(localPath), m_names(std::move(names)), m_localeInUse(locale)
+          m_locale(locale), m_localPath(localPath), m_names(std::move(names)),
+          m_localeInUse(locale), m_watch(watch)
     {}
 
     ConcordResult Run()
@@ -432,7 +437,7 @@ private:
     bool m_usesEmptyName = false; // the empty name stands for every device
     const char* m_localeInUse;
     ConcordResult m_lastTransfer = ResultFileNotFound;
-    ConnectionWatch m_watch;
+    ConnectionWatch& m_watch;
 };
 
 ConcordResult GetPpd(ConcordServerHandle* handle, int32_t deviceIndex, const char* pdl,
@@ -444,10 +449,12 @@ ConcordResult GetPpd(ConcordServerHandle* handle, int32_t deviceIndex, const cha
         return listed;
     if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= names.size())
         return ResultBadParam;
-    FileTransferSession session(handle);
+    ConnectionWatch watch;
+    FileTransferSession session(handle, watch);
     if (session.OpenResult() != ResultOk)
         return session.OpenResult();
-    return PpdSearch(handle, session.Get(), deviceIndex, pdl, locale, localPath, std::move(names))
+    return PpdSearch(handle, session.Get(), deviceIndex, pdl, locale, localPath, std::move(names),
+                     watch)
         .Run();
 }
 
