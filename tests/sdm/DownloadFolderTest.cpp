@@ -128,6 +128,26 @@ TEST_F(DownloadFolder, TheDisconnectRemovesTheFolderAlsoWithoutASet)
     fs::remove_all(folder);
 }
 
+// A fault that hands the disconnect another path than the session's folder removes nothing
+// there, not even a file that bears the name of the session's download.
+TEST_F(DownloadFolder, TheDisconnectRemovesNothingAtAnotherPath)
+{
+    const fs::path folder = TestFolder();
+    const auto session = Session(folder.wstring());
+    ASSERT_EQ(session->DownloadPDLFiles(&m_set, CSDMToAP::kPDLTypePPD), 0);
+    const fs::path download = Download(*session);
+    const fs::path victim = folder / "victim";
+    fs::create_directories(victim);
+    std::ofstream(victim / download.filename()) << "another's";
+    std::ofstream(victim / "other") << "another's";
+    Access::PlantDownloadFolderPath(*session, victim.string());
+
+    EXPECT_EQ(session->SDMDisconnect(), 0);
+    EXPECT_EQ(ReadAll(victim / download.filename()), "another's");
+    EXPECT_EQ(ReadAll(victim / "other"), "another's");
+    fs::remove_all(folder);
+}
+
 // The host names a file, not a folder: no folder can be made there, so nothing is asked of the
 // server and nothing lands in the working folder.
 TEST_F(DownloadFolder, AFolderThatCannotBeMadeFailsTheDownload)

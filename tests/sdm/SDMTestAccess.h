@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
 
 // Puts a session into the states its runs would leave; the runs themselves are not needed to
@@ -54,6 +55,15 @@ struct CSDMToAPTestAccess
     static void SetDownloadFolder(CSDMToAP& session, const CStdStr<wchar_t>& folder)
     {
         session.m_AppSettings.m_strTmpPath = folder;
+    }
+    // Stands for a fault that hands the removal another path than the folder the session made.
+    static void PlantDownloadFolderPath(SessionDownloadFolder& folder, const std::string& path)
+    {
+        folder.m_path = path;
+    }
+    static void PlantDownloadFolderPath(CSDMToAP& session, const std::string& path)
+    {
+        PlantDownloadFolderPath(session.m_downloadFolder, path);
     }
     // The current set and the stored document text; the caller holds g_GetSetSDMMutex while
     // another thread may use the session.

@@ -220,7 +220,9 @@ TEST(SDMDisconnect, StopsARunUnderWayFirst)
     EXPECT_EQ(code, 6097);
 }
 
-TEST(SDMDisconnect, RemovesTheSessionsDownloadsOnly)
+// The disconnect removes the downloads from the session's own folder only (DownloadFolderTest.cpp
+// and SessionDownloadFolderTest.cpp): a file outside it stays, whatever its entry says.
+TEST(SDMDisconnect, LeavesFilesOutsideTheSessionsFolder)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("sdm-downloads-" + std::to_string(getpid()));
@@ -232,9 +234,6 @@ TEST(SDMDisconnect, RemovesTheSessionsDownloadsOnly)
     const auto first = touch("SDMTmp0.ppd");
     const auto pdd = touch("SDMTmp1.pdd");
     const auto hostFile = touch("host.ppd");
-    const auto linkTarget = touch("target.ppd");
-    const auto link = folder / "SDMTmp2.ppd";
-    std::filesystem::create_symlink(linkTarget, link);
 
     {
         CSDMToAP session("printserver");
@@ -243,19 +242,16 @@ TEST(SDMDisconnect, RemovesTheSessionsDownloadsOnly)
         session.SetSDMData(std::move(set));
         session.SetPPDFile(hostFile.wstring(), 0, /*downloaded=*/false);
         session.SetPPDFile(first.wstring(), 1, /*downloaded=*/true);
-        session.SetPPDFile(link.wstring(), 2, /*downloaded=*/true);
-        session.SetPPDFile((folder / "gone.ppd").wstring(), 3, /*downloaded=*/true);
+        session.SetPPDFile((folder / "gone.ppd").wstring(), 2, /*downloaded=*/true);
         session.SetPDDFile(pdd.wstring(), 0, /*downloaded=*/true);
         EXPECT_EQ(session.SDMDisconnect(), 0);
         int32_t code = 0;
         session.IsConnectFinished(code);
         EXPECT_EQ(code, 6097);
     }
-    EXPECT_FALSE(std::filesystem::exists(first));
-    EXPECT_FALSE(std::filesystem::exists(pdd));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(pdd));
     EXPECT_TRUE(std::filesystem::exists(hostFile));
-    EXPECT_TRUE(std::filesystem::exists(linkTarget)) << "a link is removed, not followed";
     std::filesystem::remove_all(folder);
 }
 

@@ -211,12 +211,10 @@ int32_t CSDMToAP::SDMDisconnect()
     m_bConnectedOnce = false;
     {
         std::lock_guard<std::recursive_mutex> lock(g_GetSetSDMMutex);
-        if (m_pSDMData != nullptr) {
-            RemoveDownloadedFiles();
+        if (m_pSDMData != nullptr)
             m_pSDMData->Clear();
-        }
     }
-    // Also after a run that failed and left no set.
+    // The downloads go with their folder, also after a run that failed and left no set.
     RemoveDownloadFolder();
     SetConnectionState(kStateNotConnected);
     return kSDMOk;

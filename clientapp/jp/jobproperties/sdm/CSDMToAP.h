@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CSDMThreadMgr.h"
+#include "SessionDownloadFolder.h"
 
 #include "gateway/CPDLFile.h"
 #include "CSDMData.h"
@@ -293,7 +294,7 @@ public:
     // The session's own download folder as UTF-8: made at the first call (mkdtemp, owner-only)
     // inside the settings' temporary path, or the user's temporary folder when that is empty; a
     // missing temporary path is made owner-only first. Empty when no folder can be made.
-    // Removed with its files at disconnect.
+    // Removed with the session's files at disconnect.
     std::string GetPDLFilePath();
     // A narrow path as wide text, decoded as the encoding name says: "UNSUPPORTED" (any case)
     // the locale's encoding, "ISO8859_1", "UTF8", "SJIS" (code page 932), "GBK" (code page
@@ -441,7 +442,8 @@ private:
     // with the set's credentials, waits, reads again and disconnects. A processor code.
     int32_t ReadJobAttributes(const CStdStr<wchar_t>& jobId, std::vector<KeyValue>& attributes,
                               bool retryLostConnection);
-    void RemoveDownloadedFiles() const;
+    // Removes the session's downloads with their folder (SessionDownloadFolder::Remove); what
+    // is left is logged.
     void RemoveDownloadFolder();
     std::vector<CPDLFile>& PDLFiles(SDM_PDL_TYPE type);
     // A query's code; `opened` is false when the light connection it needed could not be opened
@@ -481,7 +483,7 @@ private:
     void* m_pServerDataCallbackUser = nullptr;
     std::vector<CPDLFile> m_vecPPDFiles;
     std::vector<CPDLFile> m_vecPDDFiles;
-    std::string m_strDownloadFolder; // the runs' threads; the disconnect once they have ended
+    SessionDownloadFolder m_downloadFolder; // the runs' threads; the disconnect once they ended
     Waiting m_Waiting;
     Refreshing m_Refreshing;
     std::function<void(int32_t progress)> m_progressObserver; // tests watch the run's progress

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,8 +113,8 @@ std::vector<CPDLFile>& CSDMToAP::PDLFiles(SDM_PDL_TYPE type)
 
 std::string CSDMToAP::GetPDLFilePath()
 {
-    if (!m_strDownloadFolder.empty())
-        return m_strDownloadFolder;
+    if (!m_downloadFolder.Path().empty())
+        return m_downloadFolder.Path();
     std::string base =
         StrFmt::String2string(m_AppSettings.m_strTmpPath, /*keepByteOrderMark=*/false);
     std::error_code error;
@@ -125,11 +126,7 @@ std::string CSDMToAP::GetPDLFilePath()
         mkdir(base.c_str(), 0700);
     // The host's folder may be shared: the names below are predictable, so they go into a folder
     // no other user can enter.
-    std::string folder = (std::filesystem::path(base) / "SDMDownloads.XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return {};
-    m_strDownloadFolder = folder;
-    return m_strDownloadFolder;
+    return m_downloadFolder.MakeIn(base);
 }
 
 CStdStr<wchar_t> CSDMToAP::FormatDownloadPathString(const CStdStr<wchar_t>& encoding,
@@ -160,16 +157,15 @@ int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
         return kSDMOk;
     }
 
-    const std::string folder = GetPDLFilePath();
-    if (folder.empty())
+    if (GetPDLFilePath().empty())
         return kSDMDownloadFailed;
-    const std::string base = (std::filesystem::path(folder) / "SDMTmp").string();
     const std::string language = StrFmt::String2string(set->m_locale, /*keepByteOrderMark=*/false);
     const int32_t files = isPPD ? m_nDeviceCount : 1;
     auto& gateway = *SingletonHolderMod<CApplicationProcessor>::GetInstance();
     for (int32_t i = 0; i < files; ++i) {
         CPPDFileSelectionRule rule;
-        rule.m_sLocalPath = base + std::to_string(g_downloadCounter++) + (isPPD ? ".ppd" : ".pdd");
+        rule.m_sLocalPath = m_downloadFolder.FilePath(
+            "SDMTmp" + std::to_string(g_downloadCounter++) + (isPPD ? ".ppd" : ".pdd"));
         rule.m_sLocale = language;
         rule.m_sPDLType = isPPD ? "PPD" : "pcl";
         rule.m_nNumber = i;
@@ -185,25 +181,12 @@ int32_t CSDMToAP::DownloadPDLFiles(CSDMData* set, SDM_PDL_TYPE type)
     return kSDMOk;
 }
 
-void CSDMToAP::RemoveDownloadedFiles() const
-{
-    for (const std::vector<CPDLFile>* files : {&m_vecPPDFiles, &m_vecPDDFiles}) {
-        for (const CPDLFile& file : *files) {
-            if (file.m_nFlag == 0)
-                continue;
-            // remove() takes a symbolic link itself away, never what it points to.
-            std::error_code error;
-            std::filesystem::remove(StrFmt::String2string(file.m_strPath, false), error);
-        }
-    }
-}
-
 void CSDMToAP::RemoveDownloadFolder()
 {
-    if (m_strDownloadFolder.empty())
-        return;
-    // Only this session writes into its folder; remove_all() never follows a link inside it.
-    std::error_code error;
-    std::filesystem::remove_all(m_strDownloadFolder, error);
-    m_strDownloadFolder.clear();
+    const std::string folder = m_downloadFolder.Path();
+    if (!m_downloadFolder.Remove())
+        std::fprintf(stderr,
+                     "CSDMToAP: left %s: it is not the folder this session made, or it holds "
+                     "files this session did not make\n",
+                     folder.c_str());
 }
