@@ -128,6 +128,21 @@ TEST_F(HostBridge10, EmptyOrNullDocumentConnectsNothing)
         EXPECT_NE(call, "SDMInitialize");
 }
 
+// A flag word beyond its 32 bits, of the configuration or of a job, is a malformed document.
+TEST_F(HostBridge10, FlagsBeyondTheirFieldConnectNothing)
+{
+    for (const wchar_t* flags : {L"99999999999999999999", L"-2147483649"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(flags)));
+        EXPECT_EQ(Begin(Document(Attribute(L"Flags", flags))), kJPWFailed);
+        JPEndSession(nullptr, handle);
+        EXPECT_EQ(Begin(Document(L"", {{L"1", {}, L"", flags}})), kJPWFailed);
+        JPEndSession(nullptr, handle);
+    }
+    handle = nullptr;
+    for (const std::string& call : api.calls)
+        EXPECT_NE(call, "SDMInitialize");
+}
+
 TEST_F(HostBridge10, FlagsAndModeChooseTheWindow)
 {
     struct Case

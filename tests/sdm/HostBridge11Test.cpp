@@ -434,6 +434,9 @@ TEST_F(HostBridge11, UnusableJobDocumentOpensNoWindow)
     EXPECT_EQ(result, kJPWNotAccepted);
     EXPECT_EQ(Open(L"<JPData><JobConfiguration Flags=\"4\""), kJPWFailed);
     EXPECT_EQ(result, kJPWNotAccepted);
+    // Read as the largest long, it would open the window of scope 5.
+    EXPECT_EQ(Open(JobDocument(Attribute(L"Flags", L"99999999999999999999"))), kJPWFailed);
+    EXPECT_EQ(result, kJPWNotAccepted);
     EXPECT_TRUE(api.windows.empty());
 
     ASSERT_EQ(Open(JobDocument(Attribute(L"Flags", L"4"))), 0);

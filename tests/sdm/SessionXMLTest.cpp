@@ -152,15 +152,42 @@ TEST(SessionXML, JobFlagsAreTheLeadingNumber)
         {L"<JobProperties JobID=\"1\"/>", 0},           {L"<JobProperties Flags=\"12abc\"/>", 12},
         {L"<JobProperties Flags=\"  -7\"/>", -7},       {L"<JobProperties Flags=\"abc\"/>", 0},
         {L"<JobProperties Flags=\"8192\"/>", 8192},     {L"<JobProperties Flags=\"\"/>", 0},
-        {L"<JobProperties Flags=\"99999999999\"/>", 0},
+        {L"<JobProperties Flags=\"+5\"/>", 5},          {L"<JobProperties Flags=\"-\"/>", 0},
+        {L"<JobProperties Flags=\"2147483647\"/>", 2147483647},
+        {L"<JobProperties Flags=\"-2147483648\"/>", -2147483647 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.element));
         const Loaded loaded =
             Load(std::wstring(L"<JPData><ListOfJobs>") + c.element + L"</ListOfJobs></JPData>");
+        EXPECT_EQ(loaded.result, 0);
         ASSERT_EQ(loaded.data->m_vecJobs.size(), 1u);
         EXPECT_EQ(loaded.data->m_vecJobs[0]->m_nFlags, c.flags);
     }
+}
+
+// A flag word that does not fit its 32 bits is refused as a malformed document is, rather than
+// read as some other number; what was read stays in the record.
+TEST(SessionXML, FlagsBeyondTheirFieldAreRefused)
+{
+    const wchar_t* const numbers[] = {L"2147483648", L"-2147483649", L"99999999999999999999",
+                                      L" +00000000004294967296abc"};
+    for (const wchar_t* number : numbers) {
+        const std::wstring flags = std::wstring(L"Flags=\"") + number + L"\"";
+        for (const std::wstring& document :
+             {L"<JPData><JobConfiguration " + flags + L" WindowCaption=\"Jobs\"/></JPData>",
+              L"<JPData><ListOfJobs><JobProperties JobID=\"1\" " + flags +
+                  L"/></ListOfJobs></JPData>"}) {
+            SCOPED_TRACE(testing::PrintToString(document));
+            const Loaded loaded = Load(document);
+            EXPECT_EQ(loaded.result, -3055);
+            ASSERT_NE(loaded.data, nullptr);
+            EXPECT_FALSE(loaded.data->IsValid());
+        }
+    }
+    const Loaded fits = Load(L"<JPData><JobConfiguration Flags=\"-2147483648\"/></JPData>");
+    EXPECT_EQ(fits.result, 0);
+    EXPECT_TRUE(fits.data->IsValid());
 }
 
 TEST(SessionXML, ASecondConfigurationChangesOnlyWhatItCarries)

@@ -134,7 +134,7 @@ void CJPW1_0::FillDescriptionFiles(SDMSettings& settings) const
 
 CJPW1_0::Window CJPW1_0::ChooseWindow(uint32_t mode) const
 {
-    const long flags = std::atol(Utf8Of(m_pInput->m_strFlags).c_str());
+    const long flags = ReadFlagsNumber(m_pInput->m_strFlags).value_or(0);
     Window window;
     if ((flags & NormalScope5Flag) != 0 || (flags & NormalScope4Flag) != 0) {
         window.scope = (flags & NormalScope5Flag) != 0 ? 5 : 4;

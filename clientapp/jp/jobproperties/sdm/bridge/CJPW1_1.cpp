@@ -240,7 +240,7 @@ int32_t CJPW1_1::OpenUI(void* hostWindow, const wchar_t* document, int32_t* resu
     if (LoadJobDocument(document) != 0)
         return kJPWFailed;
 
-    const long flags = std::atol(Utf8Of(m_pJobInput->m_strFlags).c_str());
+    const long flags = ReadFlagsNumber(m_pJobInput->m_strFlags).value_or(0);
     const int32_t scope = ScopeOf(flags);
     JPUIInfo info;
     FillUIInfo(*m_pJobInput, UnitOf(flags), info);

@@ -5,7 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// The number a host document's "Flags" attribute holds, read as a decimal integer: leading
+// blanks, an optional sign, then digits up to the first other character; 0 when the text starts
+// with no number. nullopt when the number does not fit the 32 bits of a flag word.
+std::optional<int32_t> ReadFlagsNumber(const CStdStr<wchar_t>& text);
 
 // One job of a host's job document: its id, title, description file and settings in document
 // order.
@@ -20,13 +26,15 @@ struct stJPjobInfo
 
 // What a host's session or job document says (read by CJPQuarnXMLInputVisitor, or by
 // CJPXMLInputDataVisitor over the toolkit's XML classes): the connection, the window, the jobs
-// and the locked keys. An attribute the document lacks leaves its field as it was at first. Owned by the bridge session that asked for it; it owns its job records. One
-// thread at a time.
+// and the locked keys. An attribute the document lacks leaves its field as it was at first.
+// Owned by the bridge session that asked for it; it owns its job records. One thread at a time.
 class CJPXMLInputData
 {
 public:
-    // Every record is valid; the bridges read what the document gave.
-    bool IsValid() const { return true; }
+    // False once the reader met a number that does not fit its field: the document is refused
+    // as a malformed one.
+    bool IsValid() const { return m_bNumbersFit; }
+    void MarkNumberOutOfRange() { m_bNumbersFit = false; }
     // Appends a setting to the job read last; nothing before the first job.
     void AddCurrentJobProp(const KeyValue& pair);
     // Appends a job, which becomes the current one.
@@ -55,4 +63,5 @@ public:
 
 private:
     stJPjobInfo* m_pCurrentJob = nullptr; // the job read last; one of m_vecJobs
+    bool m_bNumbersFit = true;
 };

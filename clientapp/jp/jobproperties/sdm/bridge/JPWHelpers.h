@@ -70,7 +70,8 @@ int LiveBridgeSessions();
 // per character, and decoded; bytes that are not UTF-8 leave the text as it is. Returns 0;
 // kApNullParameter (-3004) for a null text or place (nothing changes) and for an empty text (an
 // empty record is stored); kSDMDocumentParseError (-3055) when the parser could not read the
-// whole document (the record holds what it could read). The caller owns the record.
+// whole document (the record holds what it could read) or a number in it does not fit its field
+// (CJPXMLInputData::IsValid). The caller owns the record.
 int32_t LoadXMLBuffer(const wchar_t* text, CJPXMLInputData** place, bool unused);
 
 // Replaces `text` with an XML document of the list: "SDMKeyValueListData" holding one

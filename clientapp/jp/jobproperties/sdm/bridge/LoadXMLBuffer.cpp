@@ -58,5 +58,5 @@ int32_t LoadXMLBuffer(const wchar_t* text, CJPXMLInputData** place, bool /*unuse
     const int parsed =
         parser.Translate(DocumentText(copy).c_str(), /*decodeAttributeEntities=*/true);
     CJPQuarnXMLInputVisitor(**place).ParseXMLData(&parser);
-    return parsed == kXMLParseOk ? 0 : kSDMDocumentParseError;
+    return parsed == kXMLParseOk && (*place)->IsValid() ? 0 : kSDMDocumentParseError;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -66,17 +66,6 @@ bool IsTrueText(std::wstring_view text)
     return true;
 }
 
-// A decimal number as stream extraction reads it: blanks, a sign, digits up to the first other
-// character; 0 when the text starts with no number or the number does not fit.
-int32_t LeadingNumber(const CStdStr<wchar_t>& text)
-{
-    std::wistringstream stream(text);
-    int32_t number = 0;
-    if (!(stream >> number))
-        return 0;
-    return number;
-}
-
 } // namespace
 
 void SessionElementStore::Save(const SessionElement& element, int depth)
@@ -114,6 +103,8 @@ void SessionElementStore::SaveConfiguration(const SessionElement& element)
         return;
     for (const TextAttribute& attribute : ConfigurationTexts)
         element.Attribute(attribute.name, m_data.*attribute.field);
+    if (!ReadFlagsNumber(m_data.m_strFlags))
+        m_data.MarkNumberOutOfRange();
     for (const FlagAttribute& attribute : ConfigurationFlags) {
         CStdStr<wchar_t> value;
         if (element.Attribute(attribute.name, value) && IsTrueText(value))
@@ -135,8 +126,12 @@ void SessionElementStore::SaveJob(const SessionElement& element)
     element.Attribute(L"title", job->m_strTitle);
     element.Attribute(L"PPDFileName", job->m_strPPDFileName);
     CStdStr<wchar_t> flags;
-    if (element.Attribute(L"Flags", flags))
-        job->m_nFlags = LeadingNumber(flags);
+    if (element.Attribute(L"Flags", flags)) {
+        const std::optional<int32_t> number = ReadFlagsNumber(flags);
+        if (!number)
+            m_data.MarkNumberOutOfRange();
+        job->m_nFlags = number.value_or(0);
+    }
     m_data.AddJob(std::move(job));
 }
 
