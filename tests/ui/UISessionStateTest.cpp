@@ -14,9 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::wstring KitchenSink()
 {
@@ -70,6 +82,41 @@ TEST_F(UISessionState, ReadsTheStoredStateAndWritesTheWindowsPlaceBack)
     EXPECT_FALSE(read->m_bJobOverview);
     EXPECT_EQ(read->m_nActivePanel, 2);
     EXPECT_EQ(read->m_keyList.back().key, L"QnSGStaple");
+}
+
+// A save that cannot be written, as on a full disk, keeps the file saved before, leaves no part
+// file, and says so on the standard error stream.
+TEST_F(UISessionState, AFailedSaveKeepsTheFileAndIsLogged)
+{
+    const JPUIConfigFactory factory;
+    Begin(HostOf({KitchenSink()}));
+    JPUISession& session = Open();
+    session.SetUIConfigInfo(wxPoint(30, 40), wxSize(800, 700), false, 2);
+    session.SaveUIConfig();
+    const std::filesystem::path file(std::wstring(session.GetResources().GetUIConfigFileName()));
+    const std::string saved = ReadAll(file);
+    // Room below the limit for the logged line, none for the file.
+    ASSERT_GT(saved.size(), 1024u);
+
+    session.SetUIConfigInfo(wxPoint(50, 60), wxSize(900, 800), true, 1);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit full = previous;
+    full.rlim_cur = 512;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    session.SaveUIConfig();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(logged.find("could not save the UI state to " + file.string()), std::string::npos)
+        << logged;
+    EXPECT_EQ(ReadAll(file), saved);
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().string().rfind(file.string() + ".", 0), std::string::npos)
+            << "a part file is left: " << entry.path();
 }
 
 TEST_F(UISessionState, HasNoStateAndWritesNothingWithoutTheFactory)

@@ -10,6 +10,10 @@
 
 #include "CSDMData.h"
 #include "QnControlInfo.h"
+#include "QnModelResult.h"
+#include "StrFmt.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -207,8 +211,13 @@ void JPUISession::SaveUIConfig() const
         return;
     std::vector<KeyValue> pairs;
     m_pUIConfig->GetUIConfig(pairs);
-    // A file that cannot be written keeps the old one; nobody is told.
-    m_pControlInfo->SaveXMLUISettings(m_pResources->GetUIConfigFileName(), pairs);
+    // A file that cannot be written (a full disk) keeps the old one.
+    const CStdStr<wchar_t> file = m_pResources->GetUIConfigFileName();
+    if (m_pControlInfo->SaveXMLUISettings(file, pairs) != kModelResultOk)
+        std::fprintf(stderr, "JPUISession %d: could not save the UI state to %s; the file keeps "
+                             "the state saved before\n",
+                     static_cast<int>(m_nSessionID),
+                     StrFmt::String2string(file, /*keepByteOrderMark=*/false).c_str());
 }
 
 void JPUISession::SetUIConfigInfo(const wxPoint& position, const wxSize& size, bool jobOverview,
