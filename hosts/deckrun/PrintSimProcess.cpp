@@ -3,8 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <random>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,30 @@ bool ReadAnnouncement(FILE* lines, uint16_t port)
     return std::fgets(line, sizeof line, lines) != nullptr &&
            std::sscanf(line, "printsim listening on 127.0.0.1:%u", &announced) == 1 &&
            announced == port;
+}
+
+// Starts `arguments[0]` with its standard output on `output`; -1 when no process can be made.
+// The child is sent SIGTERM when the calling thread ends, also when the process is killed.
+pid_t StartChild(const char* const* arguments, int output)
+{
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    // Only async-signal-safe calls from here to exec. A parent that died before prctl took
+    // effect is no longer the parent.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent ||
+        dup2(output, STDOUT_FILENO) < 0)
+        _exit(127);
+    execve(arguments[0], const_cast<char* const*>(arguments), environ);
+    _exit(127);
+}
+
+std::string DescribeEnd(int status)
+{
+    if (WIFSIGNALED(status))
+        return "was killed by signal " + std::to_string(WTERMSIG(status));
+    return "ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
 } // namespace
@@ -61,20 +86,16 @@ bool PrintSimProcess::Start(const std::string& program, const std::string& scena
 PrintSimProcess::Outcome PrintSimProcess::StartOnPort(const std::string& program,
                                                       const std::string& scenario, uint16_t port)
 {
+    // Both ends close on exec; dup2 gives the child its standard output without the flag.
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return Outcome::Failed;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string portText = std::to_string(port);
     const char* const arguments[] = {program.c_str(), scenario.c_str(), portText.c_str(), nullptr};
-    const int spawned = posix_spawn(&m_child, program.c_str(), &actions, nullptr,
-                                    const_cast<char* const*>(arguments), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    m_child = StartChild(arguments, pipeEnds[1]);
+    m_howItEnded.clear();
     close(pipeEnds[1]);
-    if (spawned != 0) {
+    if (m_child < 0) {
         close(pipeEnds[0]);
         m_child = -1;
         return Outcome::Failed;
@@ -100,6 +121,17 @@ void PrintSimProcess::PlayTimeline() const
 {
     if (m_child > 0)
         kill(m_child, SIGUSR1);
+}
+
+std::string PrintSimProcess::HowItEnded()
+{
+    if (m_child > 0 && m_log != nullptr && m_log->HasEnded()) {
+        int status = 0;
+        if (waitpid(m_child, &status, 0) == m_child)
+            m_howItEnded = DescribeEnd(status);
+        m_child = -1;
+    }
+    return m_howItEnded;
 }
 
 // The wait status of the stopped process; 0 when none ran.

@@ -43,6 +43,12 @@ std::vector<std::string> ServerLog::Lines() const
     return m_lines;
 }
 
+bool ServerLog::HasEnded() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ended;
+}
+
 bool ServerLog::WaitFor(const std::string& line, std::chrono::milliseconds limit) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);

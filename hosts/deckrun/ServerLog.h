@@ -21,6 +21,8 @@ public:
     ServerLog& operator=(const ServerLog&) = delete;
 
     std::vector<std::string> Lines() const;
+    // True once the process closed its output.
+    bool HasEnded() const;
     // True once `line` came, false when the output ended or `limit` passed first.
     bool WaitFor(const std::string& line, std::chrono::milliseconds limit) const;
 

@@ -36,6 +36,7 @@ constexpr int CannotUse = 1;
 constexpr int ServerDidNotStart = 4;
 constexpr int ServerDataNotLoaded = 5;
 constexpr int TimelineDidNotEnd = 6;
+constexpr int ServerEnded = 7;
 
 // Download the description files, load the dynamic options, the installable options with the
 // server defaults and the paper catalog. No polling: the road ends long before a refresh.
@@ -173,10 +174,17 @@ int ServerRoad::Run()
         return ServerDataNotLoaded;
     }
     PrintServerDefaults(recorded, m_devices, m_out);
-    if (!m_firstJob.empty() && !RunServerTimeline(recorded, m_server, m_firstJob, m_out)) {
-        Fail(TimelineDidNotEnd, "the server's timeline did not end within a minute");
-        End(handle);
-        return TimelineDidNotEnd;
+    if (!m_firstJob.empty()) {
+        const TimelineOutcome timeline = RunServerTimeline(recorded, m_server, m_firstJob, m_out);
+        if (timeline != TimelineOutcome::Ended) {
+            const int status = timeline == TimelineOutcome::ServerEnded
+                                   ? Fail(ServerEnded, "the simulated print server ended before "
+                                                       "its timeline did")
+                                   : Fail(TimelineDidNotEnd,
+                                          "the server's timeline did not end within a minute");
+            End(handle);
+            return status;
+        }
     }
     m_out << '\n';
     const int status = RunHostRoad(m_module.Api(), &recorded, m_jobs, m_withWindow, m_out);
@@ -326,10 +334,14 @@ void ServerRoad::PrintDownloadsLeft()
           << " downloaded description files left\n";
 }
 
+// Says also how the server ended when it is no longer there.
 int ServerRoad::Fail(int status, const std::string& message)
 {
     m_out.flush();
     std::cerr << "deckrun: " << message << '\n';
+    const std::string howItEnded = m_server.HowItEnded();
+    if (!howItEnded.empty())
+        std::cerr << "deckrun: the simulated print server " << howItEnded << '\n';
     return status;
 }
 

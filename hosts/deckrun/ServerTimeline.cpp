@@ -51,24 +51,24 @@ void PrintServerLog(const ServerLog& log, std::size_t first, std::ostream& out)
 
 } // namespace
 
-bool RunServerTimeline(const SDMFuncList& table, const PrintSimProcess& server,
-                       const std::wstring& jobId, std::ostream& out)
+TimelineOutcome RunServerTimeline(const SDMFuncList& table, const PrintSimProcess& server,
+                                  const std::wstring& jobId, std::ostream& out)
 {
     const ServerLog* log = server.Log();
     if (log == nullptr)
-        return false;
+        return TimelineOutcome::ServerEnded;
     const std::size_t first = log->Lines().size();
     out << "\nThe server's working day (printsimd plays the scenario's timeline)\n";
     AskFeatures(table, "before", out);
     ActOnJob(table, jobId, FirstAction, out);
     server.PlayTimeline();
     if (!log->WaitFor(TimelineDone, TimelineLimit))
-        return false;
+        return log->HasEnded() ? TimelineOutcome::ServerEnded : TimelineOutcome::TimedOut;
     out << "The timeline has ended; the server dropped every connection and restarted in it\n";
     SessionJournal::Instance().Add("(the timeline has ended: the server dropped every connection "
                                    "and restarted)");
     AskFeatures(table, "after", out);
     ActOnJob(table, jobId, SecondAction, out);
     PrintServerLog(*log, first, out);
-    return true;
+    return TimelineOutcome::Ended;
 }

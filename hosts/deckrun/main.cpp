@@ -21,7 +21,8 @@
 // road ran but a device's description file could not be loaded (the other devices still are),
 // 4 when the simulated print server does not start on the scenario (missing or refused) or the
 // scenario names no user, 5 when the module's server-data session does not load the server's
-// data, 6 when the server's timeline does not end within a minute.
+// data, 6 when the server's timeline does not end within a minute, 7 when the simulated print
+// server ends before its timeline does.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "PropDeckLibrary.h"

@@ -1,17 +1,26 @@
 // Runs the host stand-in as a user would, headless: on the bundled samples, on samples holding
 // a password, and on folders it cannot use; against the simulated print server on the bundled
-// scenario and on scenarios it cannot use.
+// scenario and on scenarios it cannot use, and killed, or left by its server, during the
+// server's working day.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "TestPaths.h"
@@ -449,4 +458,268 @@ TEST(DeckrunServerRoad, ReportsScenariosItCannotUse)
         EXPECT_FALSE(Contains(run.output, "pw-51ac")) << run.output;
         EXPECT_FALSE(Contains(run.output, "JP1_1BeginSession")) << run.output;
     }
+}
+
+namespace {
+
+// A folder of the test's own below the temporary folder, removed with its contents at the end.
+class OwnFolder
+{
+public:
+    OwnFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "deckrun-test.XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~OwnFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The bundled samples in `folder`, with a last timeline step ten minutes on: the road waits for
+// the timeline for a minute, long after the test has acted.
+std::string ScenarioWithALongDay(const std::filesystem::path& folder)
+{
+    std::filesystem::copy(SamplesDir(), folder, std::filesystem::copy_options::recursive);
+    const std::filesystem::path scenario = folder / "printserver.xml";
+    std::ifstream in(scenario);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.find("  </timeline>");
+    if (end == std::string::npos)
+        return {};
+    text.insert(end, "    <at ms=\"600000\" do=\"serverEvent\" code=\"8\"/>\n");
+    std::ofstream(scenario, std::ios::trunc) << text;
+    return scenario.string();
+}
+
+// The names in `folder` that begin with `prefix`.
+std::vector<std::string> EntriesNamed(const std::filesystem::path& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// deckrun on the printsim road, driven step by step: its output (both streams) is read as it
+// comes, and it runs with TMPDIR set to a folder of the test's. The reading ends with deckrun,
+// also while the server it started still holds the output. Killed and waited for at the end
+// when still running.
+class SteppedDeckrun
+{
+public:
+    SteppedDeckrun(const std::string& scenario, const std::filesystem::path& tmpFolder)
+    {
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view entry(*variable);
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+                entry.rfind("TMPDIR=", 0) != 0)
+                variables.emplace_back(entry);
+        }
+        variables.push_back("TMPDIR=" + tmpFolder.string());
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        const char* const arguments[] = {DECKRUN, "--printsim", scenario.c_str(), nullptr};
+        if (posix_spawn(&m_pid, DECKRUN, &actions, nullptr, const_cast<char* const*>(arguments),
+                        environment.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        m_output = pipeEnds[0];
+        // Our child until it is waited for, so the number names no other process.
+        if (m_pid > 0)
+            m_process = pidfd_open(m_pid, 0);
+    }
+    ~SteppedDeckrun()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+        for (const int fd : {m_output, m_process}) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+    SteppedDeckrun(const SteppedDeckrun&) = delete;
+    SteppedDeckrun& operator=(const SteppedDeckrun&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    const std::string& Output() const { return m_text; }
+
+    // Reads until a line that begins with `start` has come; false when the output ends first.
+    bool ReadUntil(const std::string& start)
+    {
+        for (;;) {
+            for (std::size_t end; (end = m_text.find('\n', m_lineStart)) != std::string::npos;
+                 m_lineStart = end + 1) {
+                if (m_text.compare(m_lineStart, start.size(), start) == 0) {
+                    m_lineStart = end + 1;
+                    return true;
+                }
+            }
+            if (!ReadMore())
+                return false;
+        }
+    }
+    // Reads the rest of deckrun's output and waits for it: its wait status.
+    int Wait()
+    {
+        while (ReadMore()) {
+        }
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid)
+            m_pid = -1;
+        return status;
+    }
+
+private:
+    // Appends what came next; false once deckrun has ended and all it wrote is read.
+    bool ReadMore()
+    {
+        if (m_output < 0 || m_process < 0)
+            return false;
+        pollfd waits[] = {{m_output, POLLIN, 0}, {m_process, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0)
+            return errno == EINTR;
+        if ((waits[0].revents & (POLLIN | POLLHUP)) != 0) {
+            char buffer[4096];
+            const ssize_t got = read(m_output, buffer, sizeof buffer);
+            if (got > 0) {
+                m_text.append(buffer, static_cast<std::size_t>(got));
+                return true;
+            }
+            return false;
+        }
+        // deckrun has ended and nothing of its output waits to be read.
+        return false;
+    }
+
+    pid_t m_pid = -1;
+    int m_process = -1; // deckrun's process descriptor
+    int m_output = -1;
+    std::string m_text;
+    std::size_t m_lineStart = 0; // where the first line not yet looked at begins
+};
+
+// The printsimd that `parent` started, as a process descriptor (-1 when there is none): it
+// stays this process's even once it has ended.
+int PrintsimdOf(pid_t parent)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t open = text.find(" (");
+        const std::size_t close = text.rfind(") ");
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        const std::string name = text.substr(open + 2, close - open - 2);
+        int parentOfEntry = 0;
+        char state = 0;
+        if (name != "printsimd" ||
+            std::sscanf(text.c_str() + close + 2, "%c %d", &state, &parentOfEntry) != 2 ||
+            parentOfEntry != parent)
+            continue;
+        return pidfd_open(std::stoi(entry.path().filename().string()), 0);
+    }
+    return -1;
+}
+
+// True once the process has ended; a process still running after a minute (a hang, not a
+// slow machine) is sent SIGTERM, so that it removes its store, and false is returned.
+bool EndsByItself(int processFd)
+{
+    pollfd ended{processFd, POLLIN, 0};
+    if (poll(&ended, 1, 60 * 1000) == 1)
+        return true;
+    pidfd_send_signal(processFd, SIGTERM, nullptr, 0);
+    poll(&ended, 1, 60 * 1000);
+    return false;
+}
+
+} // namespace
+
+// A deckrun that is stopped or killed while its server plays the working day takes the server
+// with it, and the server its store.
+TEST(DeckrunServerRoad, AKilledRunTakesItsServerAndTheServersStoreWithIt)
+{
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        const OwnFolder folder;
+        ASSERT_FALSE(folder.Path().empty());
+        std::filesystem::create_directory(folder.Path() / "samples");
+        std::filesystem::create_directory(folder.Path() / "tmp");
+        const std::string scenario = ScenarioWithALongDay(folder.Path() / "samples");
+        ASSERT_FALSE(scenario.empty());
+        SteppedDeckrun run(scenario, folder.Path() / "tmp");
+        ASSERT_GT(run.Pid(), 0);
+        ASSERT_TRUE(run.ReadUntil("Slot 13 (job ")) << run.Output();
+        const int server = PrintsimdOf(run.Pid());
+        ASSERT_GE(server, 0) << "no printsimd below deckrun " << run.Pid();
+        ASSERT_EQ(EntriesNamed(folder.Path() / "tmp", "printsim.").size(), 1u);
+
+        ASSERT_EQ(kill(run.Pid(), signal), 0);
+        const int status = run.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << run.Output();
+        EXPECT_TRUE(EndsByItself(server)) << "printsimd outlived deckrun";
+        close(server);
+        EXPECT_EQ(EntriesNamed(folder.Path() / "tmp", "printsim."), std::vector<std::string>{});
+    }
+}
+
+// A server that dies during the working day is reported as ended, at once, not as a timeline
+// that did not end.
+TEST(DeckrunServerRoad, ReportsAServerThatEndedDuringTheDay)
+{
+    const OwnFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    std::filesystem::create_directory(folder.Path() / "samples");
+    std::filesystem::create_directory(folder.Path() / "tmp");
+    const std::string scenario = ScenarioWithALongDay(folder.Path() / "samples");
+    ASSERT_FALSE(scenario.empty());
+    SteppedDeckrun run(scenario, folder.Path() / "tmp");
+    ASSERT_GT(run.Pid(), 0);
+    ASSERT_TRUE(run.ReadUntil("Slot 13 (job ")) << run.Output();
+    const int server = PrintsimdOf(run.Pid());
+    ASSERT_GE(server, 0) << "no printsimd below deckrun " << run.Pid();
+
+    ASSERT_EQ(pidfd_send_signal(server, SIGKILL, nullptr, 0), 0);
+    close(server);
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << run.Output();
+    EXPECT_EQ(WEXITSTATUS(status), 7) << run.Output();
+    for (const char* line : {"deckrun: the simulated print server ended before its timeline did\n"
+                             "deckrun: the simulated print server was killed by signal 9\n",
+                             "SDMTerminate: 0;", "SDMDllEnd: 0\n"})
+        EXPECT_TRUE(Contains(run.Output(), line)) << line << "\nin:\n" << run.Output();
+    EXPECT_FALSE(Contains(run.Output(), "did not end within a minute")) << run.Output();
 }
