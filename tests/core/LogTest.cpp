@@ -2,17 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A new folder of the test's own below the temporary folder, removed with its contents.
+class LogFolder
+{
+public:
+    LogFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "LogTest.XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~LogFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty())
+            fs::remove_all(m_path, error);
+    }
+    LogFolder(const LogFolder&) = delete;
+    LogFolder& operator=(const LogFolder&) = delete;
+
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
 TEST(Log, WritesMeasuresAndRotatesNothing)
 {
-    const fs::path folder = fs::path(testing::TempDir()) / "LogTest";
-    fs::create_directories(folder);
+    const LogFolder made;
+    ASSERT_FALSE(made.Path().empty());
+    const fs::path& folder = made.Path();
     const fs::path logPath = folder / "module.log";
-    fs::remove(logPath);
 
     Log log(logPath.wstring(), Log::Info, 1024);
     log.SetMinLevel(Log::Info);

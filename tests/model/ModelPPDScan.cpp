@@ -72,8 +72,9 @@ class Links
 public:
     Links()
     {
-        char pattern[] = "/tmp/model-ppdscan-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "model-ppdscan-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
             m_folder = pattern;
     }
     ~Links()

@@ -17,7 +17,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,12 +41,32 @@ std::vector<std::string> SampleFiles()
     return files;
 }
 
+// A file of the test program's own, removed when the program ends.
+class PaperLink
+{
+public:
+    explicit PaperLink(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~PaperLink()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    PaperLink(const PaperLink&) = delete;
+    PaperLink& operator=(const PaperLink&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    const std::filesystem::path m_path;
+};
+
 // The model reads only files named as PPD files; sample files may end in ".gz".
 std::string AsPpdPath(const std::string& path)
 {
     // Named per process: other test runs may share the folder.
-    const std::filesystem::path link = std::filesystem::path(testing::TempDir()) /
-                                       ("paper-" + std::to_string(getpid()) + ".ppd");
+    static const PaperLink made(std::filesystem::path(testing::TempDir()) /
+                                ("paper-" + std::to_string(getpid()) + ".ppd"));
+    const std::filesystem::path& link = made.Path();
     std::error_code ignored;
     std::filesystem::remove(link, ignored);
     std::filesystem::create_symlink(std::filesystem::absolute(path), link);

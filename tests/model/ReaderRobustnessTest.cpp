@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -24,13 +27,33 @@ std::string ReadBytes(const std::string& path)
     return bytes.str();
 }
 
+// A file of the test program's own, removed when the program ends.
+class RobustnessFile
+{
+public:
+    explicit RobustnessFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~RobustnessFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    RobustnessFile(const RobustnessFile&) = delete;
+    RobustnessFile& operator=(const RobustnessFile&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    const std::filesystem::path m_path;
+};
+
 // Writes the bytes to a description file and loads it; the model is checked and handed back.
 std::unique_ptr<QnControlInfo> LoadBytes(const std::string& bytes,
                                          CTRL_SCOPE scope = ScopeJobManagement)
 {
     // Named per process: other test runs may share the folder.
-    const std::string path =
-        testing::TempDir() + "reader-robustness-" + std::to_string(getpid()) + ".ppd";
+    static const RobustnessFile file(std::filesystem::path(testing::TempDir()) /
+                                     ("reader-robustness-" + std::to_string(getpid()) + ".ppd"));
+    const std::string path = file.Path().string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     auto model = std::make_unique<QnControlInfo>(false, true, scope, PdlPostScript,
                                                  LanguageTraditionalChinese);

@@ -388,8 +388,8 @@ TEST_F(Mailbox, TheInProcessFunctionGetsTheCountsAsTheyAre)
     EXPECT_EQ(created, -7);
 }
 
-// Runs in a child process: the operations' answer "not offered" lasts for the process.
-void CheckTheAnswerOfAServerWithoutTheOperations()
+// The child's status: 0 when the operations were refused and never sent.
+int AnswerOfAServerWithoutTheOperations()
 {
     ScanConnection scan{MailboxScenario()};
     const char* const lacking[] = {"MAILBOX_shareObject", "MAILBOX_unShareObject",
@@ -401,7 +401,7 @@ void CheckTheAnswerOfAServerWithoutTheOperations()
     GiveCredentials(other.handle, "admin", "secret");
     ConcordSessionHandle session{};
     if (other.result != 0 || SCAN_openSession(other.handle, &session, nullptr) != 0)
-        _exit(2);
+        return 2;
     const int32_t jobs[] = {101};
     int32_t created = -7;
     const bool refused =
@@ -412,7 +412,14 @@ void CheckTheAnswerOfAServerWithoutTheOperations()
     bool unsent = created == -7;
     for (const char* operation : lacking)
         unsent = unsent && scan.Calls(operation) == 0;
-    _exit(refused && unsent ? 0 : 1);
+    return refused && unsent ? 0 : 1;
+}
+
+// Runs in a child process: the operations' answer "not offered" lasts for the process. The
+// server, and with it its store, ends before the child does.
+void CheckTheAnswerOfAServerWithoutTheOperations()
+{
+    _exit(AnswerOfAServerWithoutTheOperations());
 }
 
 TEST(MailboxDeathTest, TheServersAnswerComesBeforeTheCount)

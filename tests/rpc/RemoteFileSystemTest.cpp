@@ -362,21 +362,28 @@ TEST_F(RemoteFileSystem, VersionsAreZeroZeroAndTheServersArriveMinorFirst)
     EXPECT_EQ(fingerprints.All(), (std::vector<std::string>{second, second}));
 }
 
-// Runs in a child process: the answer "not compatible" lasts for the process.
-void CheckAnIncompatibleOperation()
+// The child's status: 0 when the operation stayed refused and the void form called.
+int IncompatibleOperationStatus()
 {
     printsim::PrintSim sim{printsim::Scenario{}};
     const std::string zeros(32, '0');
     sim.Server().SetFingerprints("ASFileSysCloseProc", zeros, zeros);
     C10Connection connection(sim.Port());
     if (connection.result != 0)
-        _exit(2);
+        return 2;
     const bool refused = ASFileSysCloseProc(connection.handle, 1, nullptr) == -99 &&
                          ASFileSysCloseProc(connection.handle, 1, nullptr) == -99;
     ASFileSysDisposePathNameProc(connection.handle, "/a", nullptr);
     ASFileSysDisposePathNameProc(connection.handle, "/b", nullptr);
     const bool voidFormCalls = sim.Server().CallCount("ASFileSysDisposePathNameProc") == 2;
-    _exit(refused && voidFormCalls && sim.Server().CallCount("ASFileSysCloseProc") == 0 ? 0 : 1);
+    return refused && voidFormCalls && sim.Server().CallCount("ASFileSysCloseProc") == 0 ? 0 : 1;
+}
+
+// Runs in a child process: the answer "not compatible" lasts for the process. The server, and
+// with it its store, ends before the child does.
+void CheckAnIncompatibleOperation()
+{
+    _exit(IncompatibleOperationStatus());
 }
 
 TEST(RemoteFileSystemDeathTest, AnIncompatibleOperationStaysRefusedWhileTheVoidFormCalls)

@@ -82,8 +82,10 @@ class SamplesFolder
 public:
     explicit SamplesFolder(const std::string& document, const std::string& jobs = "")
     {
-        char pattern[] = "/tmp/deckrun-XXXXXX";
-        m_path = mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "deckrun-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
         std::ofstream(m_path + "/serverdata.xml") << document;
         if (!jobs.empty())
             std::ofstream(m_path + "/jobs.txt") << jobs;

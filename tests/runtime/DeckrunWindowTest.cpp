@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,8 +33,9 @@ class DeckrunProcess
 public:
     explicit DeckrunProcess(std::vector<std::string> arguments)
     {
-        char outputPath[] = "/tmp/deckrun-window-XXXXXX";
-        const int output = mkstemp(outputPath);
+        std::string outputPath =
+            (std::filesystem::temp_directory_path() / "deckrun-window-XXXXXX").string();
+        const int output = mkstemp(outputPath.data());
         if (output < 0)
             return;
         m_outputPath = outputPath;

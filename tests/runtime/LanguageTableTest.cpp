@@ -17,8 +17,10 @@ class LanguageTable : public testing::Test
 protected:
     LanguageTable()
     {
-        char pattern[] = "/tmp/qnlang-XXXXXX";
-        m_folder = mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qnlang-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_folder = pattern;
     }
     ~LanguageTable() override
     {

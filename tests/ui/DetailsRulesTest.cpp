@@ -18,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +72,25 @@ public:
     std::vector<std::wstring> refreshed;
 };
 
+// A file of the test program's own, removed when the program ends.
+class PlainBookletFile
+{
+public:
+    explicit PlainBookletFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~PlainBookletFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    PlainBookletFile(const PlainBookletFile&) = delete;
+    PlainBookletFile& operator=(const PlainBookletFile&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    const std::filesystem::path m_path;
+};
+
 // The fixture without its booklet maker 3 line, written once per test into the test's folder.
 std::wstring WithoutBookletMaker3()
 {
@@ -81,10 +102,10 @@ std::wstring WithoutBookletMaker3()
         if (line.find("QnBookletMaker3") == std::string::npos)
             text << line << '\n';
     }
-    const std::filesystem::path target =
-        std::filesystem::path(testing::TempDir()) / "details-panel-plain-booklet.ppd";
-    std::ofstream(target) << text.str();
-    return target.wstring();
+    static const PlainBookletFile target(std::filesystem::path(testing::TempDir()) /
+                                         "details-panel-plain-booklet.ppd");
+    std::ofstream(target.Path()) << text.str();
+    return target.Path().wstring();
 }
 
 class DetailsRulesTest : public testing::Test

@@ -70,8 +70,9 @@ std::vector<int> FakeBitmapView::Indexes() const
 
 TempFolder::TempFolder()
 {
-    char pattern[] = "/tmp/preview-XXXXXX";
-    m_path = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "preview-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        m_path = pattern;
 }
 
 TempFolder::~TempFolder()

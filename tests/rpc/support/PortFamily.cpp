@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,29 +36,80 @@ int BindPort(int port)
     return fd;
 }
 
-// The test programs running side by side claim their ports through a lock file per port, so
-// that no two of them are handed overlapping families between choosing a port and listening on
-// it. -1 when another process holds the port's lock.
-int ClaimPort(int port)
+// The folder of the port locks the test programs share.
+std::string LockFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                               "/deck-test-ports-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    const std::string path = folder + "/" + std::to_string(port);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/deck-test-ports-" +
+           std::to_string(::getuid());
 }
 
-// Claims of ports handed out, held until the process ends.
-std::mutex g_claimsMutex;
-std::vector<int> g_claims;
+// One port's lock file, held open and locked.
+struct Claim
+{
+    int fd;
+    std::string path;
+};
+
+// The test programs running side by side claim their ports through a lock file per port, so
+// that no two of them are handed overlapping families between choosing a port and listening on
+// it. A lock is taken only while its file still has its name: the holder removes the file before
+// it lets go. Nothing when another process holds the port's lock.
+std::optional<Claim> ClaimPort(int port)
+{
+    const std::string folder = LockFolder();
+    ::mkdir(folder.c_str(), 0700);
+    std::string path = folder + "/" + std::to_string(port);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        ::stat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return Claim{fd, std::move(path)};
+}
+
+// Claims of ports handed out, held until the process ends; then each lock file goes while it is
+// still locked, and the folder with the last of them.
+class Claims
+{
+public:
+    ~Claims()
+    {
+        for (const Claim& claim : m_claims) {
+            ::unlink(claim.path.c_str());
+            ::close(claim.fd);
+        }
+        if (!m_claims.empty())
+            ::rmdir(LockFolder().c_str());
+    }
+    void Keep(std::vector<Claim>& claims)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_claims.insert(m_claims.end(), claims.begin(), claims.end());
+        claims.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Claim> m_claims; // guarded by m_mutex
+};
+
+// Made at the first claim, even one during static initialisation; ends with the process.
+Claims& HeldClaims()
+{
+    static Claims claims;
+    return claims;
+}
 
 } // namespace
 
@@ -69,13 +121,13 @@ uint16_t ChooseStandardPort(std::initializer_list<int> offsets)
     std::uniform_int_distribution<int> candidates(12000, 12999);
     for (int round = 0; round < 200; ++round) {
         const int base = candidates(random);
-        std::vector<int> claims;
+        std::vector<Claim> claims;
         std::vector<int> bound;
         for (int offset : offsets) {
-            const int claim = ClaimPort(base + offset);
-            if (claim < 0)
+            std::optional<Claim> claim = ClaimPort(base + offset);
+            if (!claim)
                 break;
-            claims.push_back(claim);
+            claims.push_back(std::move(*claim));
             const int fd = BindPort(base + offset);
             if (fd < 0)
                 break;
@@ -85,12 +137,13 @@ uint16_t ChooseStandardPort(std::initializer_list<int> offsets)
         for (int fd : bound)
             ::close(fd);
         if (allFree) {
-            const std::lock_guard<std::mutex> lock(g_claimsMutex);
-            g_claims.insert(g_claims.end(), claims.begin(), claims.end());
+            HeldClaims().Keep(claims);
             return static_cast<uint16_t>(base);
         }
-        for (int claim : claims)
-            ::close(claim);
+        for (const Claim& claim : claims) {
+            ::unlink(claim.path.c_str());
+            ::close(claim.fd);
+        }
     }
     return 0;
 }

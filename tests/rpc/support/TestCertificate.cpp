@@ -39,8 +39,8 @@ bool AddAltName(X509* certificate, const char* value)
 
 TestCertificate::TestCertificate()
 {
-    char folder[] = "/tmp/ccore-tls-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string folder = (std::filesystem::temp_directory_path() / "ccore-tls-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
         return;
     m_folder = folder;
     m_certificate = m_folder + "/server.pem";

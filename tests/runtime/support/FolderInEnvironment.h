@@ -4,15 +4,17 @@
 #include <filesystem>
 #include <string>
 
-// A new folder under /tmp, named by an environment variable for the object's lifetime; the
+// A new folder below the temporary folder ($TMPDIR, else /tmp), named by an environment variable for the object's lifetime; the
 // variable is unset and the folder removed afterwards.
 class FolderInEnvironment
 {
 public:
     explicit FolderInEnvironment(const char* variable) : m_variable(variable)
     {
-        char pattern[] = "/tmp/runtime-XXXXXX";
-        m_path = mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "runtime-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
         setenv(m_variable, m_path.c_str(), 1);
     }
     ~FolderInEnvironment()

@@ -30,8 +30,9 @@ bool ToolkitRuns()
 
 void UITestEnvironment::SetUp()
 {
-    char pattern[] = "/tmp/ui-tests-XXXXXX";
-    m_dataFolder = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "ui-tests-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        m_dataFolder = pattern;
     setenv("XDG_CONFIG_HOME", m_dataFolder.c_str(), 1);
 
     wxSetAssertHandler(ReportAssertion);
