@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -197,16 +198,19 @@ TEST(Publication, ACallbackMayUnsubscribeItself)
 
 TEST(Publication, TheGatewayEndsOnlyAfterItsDeliveries)
 {
+    // A delivery not yet begun when the gateway ends is dropped; one under way is waited for.
+    std::promise<void> begun;
     std::atomic<bool> finished{false};
-    const SubscriberCallback slow = [&finished](CEvent&) {
-        std::this_thread::sleep_for(milliseconds(200));
+    const SubscriberCallback slow = [&begun, &finished](CEvent&) {
+        begun.set_value();
+        std::this_thread::sleep_for(milliseconds(200)); // still running as the gateway ends
         finished = true;
     };
     {
         CApplicationProcessor processor;
         processor.Subscribe(kSubscriptionScan, &slow);
         processor.PublishUpdate(MakeEvent(kSubscriptionScan, L"1"));
-        std::this_thread::sleep_for(milliseconds(20));
+        begun.get_future().wait();
     }
     EXPECT_TRUE(finished);
 }
