@@ -156,6 +156,24 @@ TEST_F(Notebooks, ScrollsTabsThatDoNotFitWithItsArrows)
     expectState({0, 5, 6, 0});
 }
 
+TEST_F(Notebooks, AsksForRoomForEveryTabAndTheLargestPageAndDropsTheArrowsWhenAllFit)
+{
+    CNNotebook* notebook = MakeNotebook(6, 450);
+    ASSERT_TRUE(notebook->HasSpinBtn());
+    EXPECT_EQ(notebook->GetBestSize().x, 600) << "six tabs of 100 pixels";
+    notebook->GetPage(2)->SetMinSize(wxSize(700, 300));
+    notebook->InvalidateBestSize();
+    EXPECT_EQ(notebook->GetBestSize(), wxSize(700, 300 + notebook->GetTabHeight()));
+
+    notebook->GetPage(2)->SetMinSize(wxDefaultSize);
+    notebook->InvalidateBestSize();
+    notebook->SetSize(notebook->GetBestSize().x, 200);
+    PumpEvents();
+    EXPECT_FALSE(notebook->HasSpinBtn());
+    EXPECT_EQ(notebook->GetFirstVisible(), 0u);
+    EXPECT_EQ(notebook->GetLastVisible(), 5u);
+}
+
 TEST_F(Notebooks, SendsChangedBeforeChangingAndAVetoKeepsTheOldPage)
 {
     CNNotebook* notebook = MakeNotebook(3, 450);

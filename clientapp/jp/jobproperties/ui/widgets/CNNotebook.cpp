@@ -440,8 +440,15 @@ wxSize CNNotebook::DoGetBestClientSize() const
         return GetSizeForPage(wxSize(100, 100));
     wxSize largest(0, 0);
     for (const wxWindow* page : m_pages)
-        largest.IncTo(page->GetSize());
-    return GetSizeForPage(largest);
+        largest.IncTo(page->GetBestSize());
+    wxSize best = GetSizeForPage(largest);
+    // Room for every tab, so that no scroll arrows are needed.
+    const int strip = LengthBefore(GetPageCount());
+    if (IsVertical())
+        best.y = std::max(best.y, strip);
+    else
+        best.x = std::max(best.x, strip);
+    return best;
 }
 
 wxSize CNNotebook::DoGetBestSize() const
@@ -520,12 +527,13 @@ void CNNotebook::CalcLastVisibleTab()
         x += TabLength(n);
     }
     if (failed == count) {
+        // Every tab fits: the arrows, if they are shown, go.
         m_nLastVisible = count - 1;
         m_nEndVisible = count;
-    } else {
-        m_nLastVisible = failed == m_nFirstVisible ? failed : failed - 1;
-        m_nEndVisible = failed + 1;
+        return;
     }
+    m_nLastVisible = failed == m_nFirstVisible ? failed : failed - 1;
+    m_nEndVisible = failed + 1;
     if (HasSpinBtn() && m_nLastVisible > m_nFirstVisible && clientWidth - SpinLength() < lastRight)
         --m_nLastVisible;
 }

@@ -122,7 +122,8 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     void DoMoveWindow(int x, int y, int width, int height) override;
     wxSize DoGetBestSize() const override;
-    // The largest page (100 x 100 without pages) with the strip.
+    // The largest best size of the pages (100 x 100 without pages) with the strip, and along the
+    // strip the length of all tabs, so that none hides behind the arrows.
     virtual wxSize DoGetBestClientSize() const override;
 
 private:
