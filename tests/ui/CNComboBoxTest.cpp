@@ -5,9 +5,13 @@
 
 #include "CNChoice.h"
 #include "CNComboBox.h"
+#include "FittingChoice.h"
 #include "UIBase.h"
 
 #include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <functional>
 
 namespace {
 
@@ -141,6 +145,54 @@ TEST_F(ComboBoxes, SetWidthGivesALeastWidth)
     CNComboBox* combo = MakeCombo({"a"});
     combo->SetWidth(240);
     EXPECT_EQ(combo->GetMinSize().GetWidth(), 240);
+}
+
+TEST_F(ComboBoxes, ALeastWidthNeverMakesTheDropDownNarrowerThanItsWidestItem)
+{
+    struct Case
+    {
+        const char* given;
+        int width;
+        std::function<wxChoice*(wxWindow*)> make;
+    };
+    const Case cases[] = {
+        {"a least width (the option lists' rule)", 60,
+         [](wxWindow* parent) {
+             auto* combo = new CNComboBox(parent, wxID_ANY, wxDefaultPosition, wxSize(60, -1), 0);
+             combo->Append("Plain", true);
+             combo->Append("Настройка документа", true);
+             combo->SetWidth(60);
+             return combo;
+         }},
+        {"a size at creation (the presets chooser)", 80,
+         [](wxWindow* parent) {
+             auto* chooser = new FittingChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(80, -1));
+             chooser->Append("Save Preset...");
+             chooser->Append("Valeurs par défaut de l'imprimante");
+             return chooser;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        wxChoice* choice = c.make(&Frame());
+        column->Add(choice);
+        Frame().SetSizer(column);
+        Frame().Layout();
+        PumpEvents();
+        int widest = 0;
+        for (unsigned i = 0; i < choice->GetCount(); ++i)
+            widest = std::max(widest, choice->GetTextExtent(choice->GetString(i)).x);
+        EXPECT_GT(choice->GetSize().x, c.width);
+        EXPECT_GE(choice->GetSize().x, choice->GetSizeFromTextSize(widest).x);
+        // An empty list keeps the width it was given.
+        choice->Clear();
+        choice->InvalidateBestSize();
+        Frame().Layout();
+        EXPECT_EQ(choice->GetSize().x, c.width);
+        Frame().SetSizer(nullptr);
+        choice->Destroy();
+    }
 }
 
 TEST_F(ComboBoxes, TheChoiceAnswersMinusOneForInsertionsItCannotTake)

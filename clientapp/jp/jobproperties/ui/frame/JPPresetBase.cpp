@@ -1,6 +1,7 @@
 #include "JPPresetBase.h"
 
 #include "DlgPresetName.h"
+#include "FittingChoice.h"
 #include "JPDlgPresets.h"
 
 #include "JPCtrlData.h"
@@ -53,7 +54,7 @@ wxString JPPresetBase::EntryText(int index) const
 wxChoice* JPPresetBase::CreateUI(wxWindow* parent, int id, const wxPoint& position,
                                  const wxSize& size)
 {
-    m_choice = new wxChoice(parent, id, position, size, 0, nullptr, 0);
+    m_choice = new FittingChoice(parent, id, position, size);
     return m_choice;
 }
 

@@ -5,6 +5,7 @@
 #include "CNFloatSpinCtrl.h"
 #include "CNListBox.h"
 #include "CNSpinCtrl.h"
+#include "FittingChoice.h"
 
 #include "JPUISession.h"
 #include "UILanguageManager.h"
@@ -133,7 +134,7 @@ wxChoice* JPUIBase::CreateChoiceControl(int id, const std::vector<CStdStr<wchar_
     TowxArrayString(labels, texts);
     SetComboBoxWidth(texts, size);
     m_nUIId = id;
-    auto* choice = new wxChoice(this, id, pos, size, 0, nullptr, style);
+    auto* choice = new FittingChoice(this, id, pos, size, style);
     for (const wxString& text : texts)
         choice->Append(text);
     return choice;

@@ -33,7 +33,7 @@ wxString PlainText(const wxString& menuText)
 } // namespace
 
 CNComboBox::CNComboBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size, long)
-    : wxChoice(parent, id, position, size, 0, nullptr, 0)
+    : FittingChoice(parent, id, position, size)
 {}
 
 void CNComboBox::RemoveAmp(wxString& text)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FittingChoice.h"
+
 #include <wx/arrstr.h>
-#include <wx/choice.h>
 #include <wx/dynarray.h>
 
 #include <string>
@@ -10,12 +11,13 @@
 // The drop-down of list-type options. Besides the toolkit's choice it keeps the plain texts of
 // the items marked enabled (items with the same text share one entry), the positions that may
 // not be selected (separator lines and positions owners add, kept in step with deletions), makes
-// separator lines of dashes as wide as the widest item, and can be given a least width.
+// separator lines of dashes as wide as the widest item, and can be given a least width (it
+// grows past it to its widest item).
 //
 // Where the platform's menu reads "&" as a mnemonic the item texts are stored with every "&"
 // doubled and GetString and FindString undo and redo that; on GTK the texts are stored as they
 // are. Either way texts go in and come out plain. GUI thread only.
-class CNComboBox : public wxChoice
+class CNComboBox : public FittingChoice
 {
 public:
     // `style` has no effect.
