@@ -67,7 +67,7 @@ void JPUIEditText::CreateUI(long session, int style)
     }
     wxSizer* row = GetColumnSizer() != nullptr ? GetColumnSizer() : GetSizer();
     row->Add(m_pText, 0, wxRIGHT | wxBOTTOM, 2);
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 long JPUIEditText::GetFilter(long) const

@@ -58,7 +58,7 @@ void JPUIFloatSpin::InitSetting(int, int orient)
     SetRange(min, max);
     SetPrecision(precision);
     Bind(wxEVT_KILL_FOCUS, &UIBase::OnKillFocus, this);
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 // --- The field's format and numbers ---
@@ -91,7 +91,7 @@ void JPUIFloatSpin::Refit()
 {
     if (GetSizer() == nullptr)
         return;
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
     if (GetParent() != nullptr)
         GetParent()->Layout();
 }

@@ -49,7 +49,7 @@ void JPUIMailBoxNum::CreateUI()
     AddControl(list, 2);
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     list->SetColumnWidth(0, list->GetClientSize().x - scrollBar);
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
     Select(0, true);
 }
 

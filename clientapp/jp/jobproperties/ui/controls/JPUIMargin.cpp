@@ -65,7 +65,7 @@ void JPUIMargin::CreateUI(bool showRange, int style, const CStdStr<wchar_t>& uni
             GetSizer()->Add(column);
         }
         // Under the field: where the row put it, past the name and its gap.
-        column->SetSizeHints(this);
+        column->Fit(this);
         Layout();
         column->Add(units, 0, wxLEFT, GetSpin()->GetPosition().x);
     } else {
@@ -75,7 +75,7 @@ void JPUIMargin::CreateUI(bool showRange, int style, const CStdStr<wchar_t>& uni
         SetRangeFormat(L"(%s-%s)");
     SetUIUnit(unit);
     UpdateUnits(unit);
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 void JPUIMargin::SetUIUnit(const CStdStr<wchar_t>& unit)

@@ -74,7 +74,7 @@ void JPUINUp::CreateUI()
     column->AddSpacer(2);
     AddSizer(column, 0, 0);
     m_nUIIdCount = 2;
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 void JPUINUp::CreatePageOrderBitmaps()

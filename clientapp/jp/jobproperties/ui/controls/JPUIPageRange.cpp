@@ -51,8 +51,10 @@ public:
     bool SetFont(const wxFont& font) override
     {
         const bool changed = wxStaticText::SetFont(font.Bold());
-        // GTK applies a font to its label only at the next style pass: measured with the font.
-        SetMinSize(GetTextExtent(GetLabelText()));
+        // GTK applies a font to its label only at the next style pass: the width measured with
+        // the font, and a pixel more, as GTK rounds the text's width up where the extent rounds
+        // it; the height is the toolkit's (a bold face is as high as the plain one).
+        SetMinSize(wxSize(GetTextExtent(GetLabelText()).x + 1, -1));
         return changed;
     }
 };
@@ -172,7 +174,7 @@ void JPUIPageRange::CreateUI()
     AddSizer(box, wxBOTTOM, 2);
 
     m_nUIIdCount = static_cast<int>(options.size()) + 2 * RowCount;
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
     if (IsSimpleUI())
         EnableUI(true);
 }

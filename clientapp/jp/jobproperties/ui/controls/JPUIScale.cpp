@@ -93,7 +93,7 @@ void JPUIScale::CreateUI(long session)
         column->Add(fitButton, 0, wxTOP, RadioGap);
     }
     AddSizer(column, wxBOTTOM, 2);
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 // --- Keys ---

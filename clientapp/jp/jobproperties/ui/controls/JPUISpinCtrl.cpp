@@ -29,7 +29,7 @@ JPUISpinCtrl::JPUISpinCtrl(long session, wxWindow* parent, const CStdStr<wchar_t
     AddControl(GetSpin(), 2);
     SetRangeToolTip();
     BindFocus();
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 JPUISpinCtrl::JPUISpinCtrl(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
@@ -40,7 +40,7 @@ JPUISpinCtrl::JPUISpinCtrl(long session, wxWindow* parent, const CStdStr<wchar_t
     AddControl(CreateSpinControl(min, max, FirstSpinValue, ToolkitSpinStyle(spinStyle)), 2);
     SetRangeToolTip();
     BindFocus();
-    GetSizer()->SetSizeHints(this);
+    GetSizer()->Fit(this);
 }
 
 JPUISpinCtrl::JPUISpinCtrl(wxWindow* parent, long session, const CStdStr<wchar_t>& key, int style)

@@ -25,6 +25,7 @@
 #include "UIResourceManager.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -228,14 +229,14 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
 
     UIBase::SetAllWindowsFont(this, UIResourceManager::GetUIFont());
     EmboldenNotes(this);
-    SetSizeHints(std::max({MinWidthPx, m_topPanelMinWidth, GetMixedMediaMinWidth()}),
-                 MinHeightPx);
+    const wxSize least = LeastSize();
+    SetSizeHints(least);
     if (config != nullptr) {
         const int width = config->m_nFrameWidth;
         const int height = config->m_nFrameHeight;
         if (width >= 0 && height >= 0)
-            SetSize(config->m_nFrameX, config->m_nFrameY, std::max(m_topPanelMinWidth, width),
-                    height, wxSIZE_AUTO);
+            SetSize(config->m_nFrameX, config->m_nFrameY, std::max(least.x, width),
+                    std::max(least.y, height), wxSIZE_AUTO);
         else
             SetSize(60, 60, width, height, wxSIZE_AUTO);
     }
@@ -243,6 +244,18 @@ int JPFrame::BuildUI(JP_UI_TYPE type)
         SetDefaultItem(ok);
     Layout();
     return CommandOK;
+}
+
+wxSize JPFrame::LeastSize() const
+{
+    wxSize least(std::max({MinWidthPx, m_topPanelMinWidth, GetMixedMediaMinWidth()}), MinHeightPx);
+    if (GetSizer() != nullptr)
+        least.IncTo(ClientToWindowSize(GetSizer()->GetMinSize()));
+    const int display = wxDisplay::GetFromWindow(this);
+    least.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                    .GetClientArea()
+                    .GetSize());
+    return least;
 }
 
 wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)

@@ -138,6 +138,9 @@ public:
     void SetMixedMediaUISettings();
     // The window width the job's mixed-media control needs; 0 without one.
     int GetMixedMediaMinWidth() const;
+    // What the sizers ask for in the window's language, and at least the window's own minimum,
+    // but no more than the screen holds.
+    wxSize LeastSize() const;
 
     // --- Window services (JPFrameWindowServices.cpp) ---
 

@@ -131,8 +131,10 @@ void JPDlgMMTab::CreateUI(long session)
     auto* total = new JPUIBase(session, this, TotalKey, LocalizedText("Total number of tabs"),
                                RowStyle);
     AddUIBase(total);
+    // Without the presets row the count is the dialog's first row: it keeps off the top edge.
+    const int firstRowEdges = wxLEFT | wxRIGHT | (m_strPresetsFile.empty() ? wxTOP : 0);
     if (IsEditMode()) {
-        main->Add(total, 0, wxLEFT | wxRIGHT, BorderPx);
+        main->Add(total, 0, firstRowEdges, BorderPx);
     } else {
         auto* count = new JPUISpinCtrl(session, this, InsertCountKey,
                                        LocalizedText("Number of tabs to insert"), 1,
@@ -146,8 +148,7 @@ void JPDlgMMTab::CreateUI(long session)
         count->AddUpdateUIInfo(RuleInsertCount, m_nInsertId);
         auto* insert = new JPUIBase(session, this, m_nInsertId, Localized("Insert"));
         AddUIBase(insert);
-        main->Add(total, 0, wxLEFT | wxRIGHT,
-                  BorderPx + std::max(0, countWidth - totalWidth));
+        main->Add(total, 0, firstRowEdges, BorderPx + std::max(0, countWidth - totalWidth));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
                  std::max(0, totalWidth - countWidth));

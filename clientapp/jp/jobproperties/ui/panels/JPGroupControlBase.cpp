@@ -10,6 +10,7 @@
 #include "QnControlInfo.h"
 #include "UILanguageManager.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -37,6 +38,14 @@ JPGroupControlBase::JPGroupControlBase(long session, wxWindow* parent, const Key
 {
     SetSizer(new wxBoxSizer(wxVERTICAL));
     SetScrollRate(ScrollUnitPx, ScrollUnitPx);
+}
+
+wxSize JPGroupControlBase::DoGetBestSize() const
+{
+    wxSize best = JPUIContainer::DoGetBestSize();
+    if (wxSizer* sizer = GetSizer())
+        best.x = sizer->GetMinSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    return best;
 }
 
 // --- Building ---

@@ -88,6 +88,10 @@ public:
     const std::vector<JPUIContainer*>& GetSubGroups() const { return m_subGroups; }
 
 protected:
+    // The whole width of the rows, so that the window grows to show them; only the height is
+    // left to scrolling.
+    wxSize DoGetBestSize() const override;
+
     CStdStr<wchar_t> m_groupKey;
     CStdStr<wchar_t> m_groupName;
     std::vector<JPUIContainer*> m_subGroups; // child windows, in creation order; not owned

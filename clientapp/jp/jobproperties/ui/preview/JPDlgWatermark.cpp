@@ -148,6 +148,7 @@ void JPDlgWatermark::CreateUIs(long session)
         main->Add(colorBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, Gap);
     }
     JPUIContainer::SetSameWidth(textBox, colorBox);
+    JPUIContainer::SetSameWidth(angleBox, textBox); // the left column's boxes stay one width
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     CreateOKCancelUIs(buttons, wxRIGHT, 4);
@@ -256,8 +257,7 @@ wxSizer* JPDlgWatermark::CreateColorUI(long session)
             column->Add(spin, 0, wxALIGN_RIGHT | wxTOP, Gap);
         }
         box->Add(column, 0, wxLEFT | wxRIGHT, Gap);
-        m_pPickerButton = new wxButton(this, wxID_ANY, Tr("Pic&ker..."), wxDefaultPosition,
-                                       wxDefaultSize, wxBU_EXACTFIT);
+        m_pPickerButton = new wxButton(this, wxID_ANY, Tr("Pic&ker..."));
         m_pPickerButton->Bind(wxEVT_BUTTON, &JPDlgWatermark::OnButton, this);
         box->Add(m_pPickerButton, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT, 6);
         return box;

@@ -140,9 +140,8 @@ wxBoxSizer* JPStampingControls::CreateWatermarkButtons(wxWindow* parent)
         {m_iDeleteId, UILanguageManager::Localize1("&Delete")}};
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& button : buttons)
-        row->Add(new wxButton(parent, button.first, button.second, wxDefaultPosition, wxDefaultSize,
-                              wxBU_EXACTFIT),
-                 0, wxRIGHT | wxTOP, ButtonGapPx);
+        row->Add(new wxButton(parent, button.first, button.second), 0, wxRIGHT | wxTOP,
+                 ButtonGapPx);
     return row;
 }
 

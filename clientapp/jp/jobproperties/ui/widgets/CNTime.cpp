@@ -32,6 +32,9 @@ CNTime::CNTime(wxWindow* parent, int id, bool twelveHour, wxPoint position, wxSi
     m_pSpinButton->SetValue(SpinRest);
     const wxRect spin = m_pSpinButton->GetRect();
     SetSize(spin.GetRight() + 1, std::max(height, spin.GetHeight()));
+    // The height given is the fields' (the date field's beside it), no least size: laid out, the
+    // item takes what its fields and the button need.
+    SetMinSize(wxDefaultSize);
 }
 
 bool CNTime::Enable(bool enable)
