@@ -288,7 +288,7 @@ TEST_F(StampingPanel, AStampingGroupWithOtherOptionsShowsTheWatermarksAsItsSubGr
     EXPECT_EQ(own->GetWatermarkSelection(), 0);
 }
 
-TEST_F(StampingPanel, ThePreviewFitsALandscapePapersWidthAndAPortraitPapersHeight)
+TEST_F(StampingPanel, ThePreviewFitsALandscapePapersWidthAndAPortraitPaperInsideItsBox)
 {
     OpenDevice();
     JPStampingPanel& panel = Build();
@@ -296,7 +296,11 @@ TEST_F(StampingPanel, ThePreviewFitsALandscapePapersWidthAndAPortraitPapersHeigh
     JPWMPreview* preview = controls.GetPreview();
     // 256 pixels wide with the proportions of the largest custom page (1224 x 1728 points).
     EXPECT_EQ(preview->GetSize(), wxSize(256, 361));
-    EXPECT_EQ(preview->GetBitmapSize().y, preview->GetSize().y - 6);
+    // The letter page, fitted to the height, would stick out at the sides: it fits the width.
+    const wxSize portrait = preview->GetBitmapSize();
+    EXPECT_LE(portrait.y, preview->GetSize().y - 6);
+    EXPECT_EQ(portrait.x, preview->GetSize().x - 8);
+    EXPECT_GT(portrait.y, portrait.x);
     ASSERT_GE(Model().SetControlSetting(L"*PageSize", L"LedgerWide"), 0);
     controls.UpdateUIs();
     EXPECT_EQ(preview->GetBitmapSize().x, preview->GetSize().x - 8);

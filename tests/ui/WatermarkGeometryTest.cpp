@@ -65,9 +65,34 @@ TEST(WatermarkGeometry, PaperBelowOnePointIsPreviewedAsLetter)
 
 TEST(WatermarkGeometry, FitsTheBitmapToTheWindowsWidthOrHeight)
 {
-    EXPECT_EQ(G::BitmapSize(wxSize(162, 180), wxSize(72, 93), /*fitWidth=*/true), wxSize(154, 199));
-    EXPECT_EQ(G::BitmapSize(wxSize(256, 331), wxSize(72, 93), /*fitWidth=*/false),
+    EXPECT_EQ(G::BitmapSize(wxSize(162, 220), wxSize(72, 93), /*fitWidth=*/true), wxSize(154, 199));
+    EXPECT_EQ(G::BitmapSize(wxSize(260, 331), wxSize(72, 93), /*fitWidth=*/false),
               wxSize(252, 325));
+}
+
+TEST(WatermarkGeometry, APageThatWouldStickOutIsFittedTheOtherWay)
+{
+    struct Case
+    {
+        const char* page;
+        wxSize window;
+        wxSize pagePixels;
+        bool fitWidth;
+        wxSize bitmap;
+    };
+    const Case cases[] = {
+        // The stamping panel's box has the proportions of the largest custom page: a letter
+        // page fitted to its height was 26 pixels wider than the box.
+        {"letter in the panel's box", {256, 361}, {612, 792}, false, {248, 321}},
+        {"a tall page fitted to the width", {162, 180}, {72, 93}, true, {135, 174}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const wxSize bitmap = G::BitmapSize(c.window, c.pagePixels, c.fitWidth);
+        EXPECT_EQ(bitmap, c.bitmap);
+        EXPECT_LE(bitmap.x, c.window.x - 8);
+        EXPECT_LE(bitmap.y, c.window.y - 6);
+    }
 }
 
 TEST(WatermarkGeometry, TheTurnedTextIsCentredOnThePageCentrePlusTheOffset)

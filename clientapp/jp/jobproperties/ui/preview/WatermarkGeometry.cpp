@@ -109,12 +109,15 @@ double ScaleFactor(int bitmapPixels, int paperHundredths)
 wxSize BitmapSize(const wxSize& window, const wxSize& pagePixels, bool fitWidth)
 {
     const wxSize page = pagePixels.x > 0 && pagePixels.y > 0 ? pagePixels : wxSize(1, 1);
-    if (fitWidth) {
-        const int width = window.x - FitWidthMarginPx;
-        return wxSize(width, AddHalfTruncated(static_cast<double>(page.y) * width / page.x));
-    }
+    const int width = window.x - FitWidthMarginPx;
     const int height = window.y - FitHeightMarginPx;
-    return wxSize(AddHalfTruncated(static_cast<double>(page.x) * height / page.y), height);
+    const wxSize byWidth(width, AddHalfTruncated(static_cast<double>(page.y) * width / page.x));
+    const wxSize byHeight(AddHalfTruncated(static_cast<double>(page.x) * height / page.y), height);
+    // The page stays inside the window: the other side is fitted where the chosen one would
+    // overflow.
+    if (fitWidth)
+        return byWidth.y <= height ? byWidth : byHeight;
+    return byHeight.x <= width ? byHeight : byWidth;
 }
 
 wxPoint PixelOffset(const wxPoint& position, double xFactor, double yFactor, int divisor)

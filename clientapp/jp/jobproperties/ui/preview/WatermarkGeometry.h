@@ -53,7 +53,8 @@ wxSize GetUISize(const wxSize& base, const wxSize& request);
 double ScaleFactor(int bitmapPixels, int paperHundredths);
 // The page bitmap's size in a window of `window` pixels (border included) for a page whose
 // pixel size gives the proportions: 8 pixels narrower than the window when fitting the width,
-// else 6 pixels lower.
+// else 6 pixels lower; the other side is fitted instead where the page would stick out of the
+// window.
 wxSize BitmapSize(const wxSize& window, const wxSize& pagePixels, bool fitWidth);
 
 // The watermark's offset from the page centre in pixels, y downwards.
