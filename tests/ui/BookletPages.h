@@ -81,6 +81,35 @@ protected:
         const std::size_t bytes = static_cast<std::size_t>(left.GetWidth()) * left.GetHeight() * 3;
         return std::equal(left.GetData(), left.GetData() + bytes, right.GetData());
     }
+    // Whether `framed` is `plain` with a frame round it: the two differ near each of the four
+    // edges and nowhere further than `band` logical pixels from an edge.
+    static bool FramedAlike(const wxBitmap& plain, const wxBitmap& framed, int band)
+    {
+        if (!plain.IsOk() || !framed.IsOk() || plain.GetSize() != framed.GetSize())
+            return false;
+        const wxImage a = plain.ConvertToImage();
+        const wxImage b = framed.ConvertToImage();
+        const int edge = static_cast<int>(band * plain.GetScaleFactor());
+        const int width = a.GetWidth();
+        const int height = a.GetHeight();
+        bool left = false, right = false, top = false, bottom = false;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
+                    a.GetBlue(x, y) == b.GetBlue(x, y))
+                    continue;
+                const bool nearLeft = x < edge, nearRight = x >= width - edge;
+                const bool nearTop = y < edge, nearBottom = y >= height - edge;
+                if (!nearLeft && !nearRight && !nearTop && !nearBottom)
+                    return false;
+                left |= nearLeft;
+                right |= nearRight;
+                top |= nearTop;
+                bottom |= nearBottom;
+            }
+        }
+        return left && right && top && bottom;
+    }
     static bool IsShown(BmGroupControlBase* page, const wchar_t* key)
     {
         const JPUIBase* item = Find(page, key);

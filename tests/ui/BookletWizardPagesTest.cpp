@@ -13,6 +13,9 @@
 #include "BmWrapTypeCoverGroupControl.h"
 #include "JPUIBMMaker.h"
 
+#include "JPIconStore.h"
+#include "UILanguageManager.h"
+
 #include "CNBitmapButton.h"
 
 #include <wx/dcmemory.h>
@@ -62,6 +65,51 @@ std::vector<bool> Present(const std::vector<CNBitmapButton*>& buttons)
     for (const CNBitmapButton* button : buttons)
         present.push_back(button != nullptr);
     return present;
+}
+
+bool IsIdeograph(wxUniChar c)
+{
+    const auto code = static_cast<unsigned long>(c.GetValue());
+    return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF);
+}
+
+// Whether the lines are the caption broken only between words: at blanks (which the lines
+// leave out), before "(" or between two ideographs.
+bool BrokenBetweenWords(const wxString& caption, const std::vector<wxString>& lines)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bool blank = false;
+        while (at < caption.length() && caption[at] == ' ') {
+            ++at;
+            blank = true;
+        }
+        if (caption.compare(at, lines[i].length(), lines[i]) != 0)
+            return false;
+        if (i > 0 && !blank && caption[at] != '(' &&
+            !(IsIdeograph(caption[at - 1]) && IsIdeograph(caption[at])))
+            return false;
+        at += lines[i].length();
+    }
+    return caption.Mid(at).Trim().empty();
+}
+
+// Whether the two bitmaps show the same pixels in their rows above `rows` (logical).
+bool SameRowsAbove(const wxBitmap& a, const wxBitmap& b, int rows)
+{
+    const wxImage left = a.ConvertToImage();
+    const wxImage right = b.ConvertToImage();
+    if (left.GetWidth() != right.GetWidth())
+        return false;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < left.GetWidth(); ++x) {
+            if (left.GetRed(x, y) != right.GetRed(x, y) ||
+                left.GetGreen(x, y) != right.GetGreen(x, y) ||
+                left.GetBlue(x, y) != right.GetBlue(x, y))
+                return false;
+        }
+    }
+    return true;
 }
 
 int CheckedButton(const BmTypeGroupControl* page)
@@ -139,7 +187,7 @@ TEST_F(BookletWizardPageTest, TheTypeGridFollowsWhatThePrinterOffers)
         SCOPED_TRACE(cell);
         const CNBitmapButton* button = page->GetButtons()[static_cast<std::size_t>(cell)];
         EXPECT_TRUE(ShowsPicture(button->m_bmpNormal, 4 + 2 * cell));
-        EXPECT_TRUE(ShowsPicture(button->m_bmpPressed, 5 + 2 * cell));
+        EXPECT_TRUE(FramedAlike(button->m_bmpNormal, button->m_bmpPressed, 8));
     }
 }
 
@@ -175,6 +223,51 @@ TEST_F(BookletWizardPageTest, APerfectWithCoverSettingSelectsThePerfectButtonOfI
     ASSERT_EQ(cover->GetButtons().size(), 2u);
     EXPECT_TRUE(ShowsPicture(cover->GetButtons()[1]->m_bmpPressed, 21))
         << "the cover page shows the perfect pictures";
+}
+
+TEST_F(BookletWizardPageTest, TypeCaptionsBreakBetweenWordsInABandOfTheirOwnInEveryLanguage)
+{
+    const char* const types[] = {"Saddle", "Nested Saddle", "Perfect"};
+    const char* const bindings[] = {"Left", "Top", "Right"};
+    std::size_t longest = 0;
+    for (const ScreenshotLanguage& shown : ShippedLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded() || shown.language == wxLANGUAGE_ENGLISH);
+        OpenPages({{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}});
+        // The subtitle as the wizard gives it, in the language.
+        BmTypeGroupControl* page = AddPage(new BmTypeGroupControl(
+            Id(), &Frame(),
+            UILanguageManager::Localize1("Select a booklet type you would like to create.")
+                .ToStdWstring()));
+        for (int cell = 0; cell < 9; ++cell) {
+            SCOPED_TRACE(cell);
+            const CNBitmapButton* button = page->GetButtons()[static_cast<std::size_t>(cell)];
+            ASSERT_NE(button, nullptr);
+            const wxString caption = UILanguageManager::Localize1(types[cell / 3]) + "(" +
+                                     UILanguageManager::Localize1(bindings[cell % 3]) + ")";
+            const SvgPicture* picture = JPIconStore::BookletPicture(4 + 2 * cell);
+            ASSERT_NE(picture, nullptr);
+            const wxSize canvas =
+                page->GetCanvasSize(wxSize(picture->width, picture->height), /*captioned=*/true);
+            EXPECT_EQ(button->m_bmpNormal.GetLogicalSize(), canvas);
+            const std::vector<wxString> lines = page->GetCaptionLines(caption, canvas.x);
+            EXPECT_TRUE(BrokenBetweenWords(caption, lines))
+                << wxJoin(wxArrayString(lines.size(), lines.data()), '|');
+            EXPECT_LE(lines.size(), std::size_t(BmTypeGroupControl::CaptionLines));
+            longest = std::max(longest, lines.size());
+            // The caption stays in its band: the picture above it is the plain picture.
+            const wxBitmap plain = page->GetBitmap(2 * cell, nullptr, wxString(), false);
+            EXPECT_TRUE(SameRowsAbove(button->m_bmpNormal, plain,
+                                      BmTypeGroupControl::GetCaptionTop(picture->height)));
+        }
+        if (shown.language == wxLANGUAGE_GERMAN || shown.language == wxLANGUAGE_RUSSIAN) {
+            EXPECT_TRUE(SaveScreenshot(*page, std::string("booklet-type-captions-") + shown.name));
+        }
+        page->Destroy();
+    }
+    EXPECT_EQ(longest, std::size_t(BmTypeGroupControl::CaptionLines))
+        << "the band is as high as the longest caption needs";
 }
 
 // --- Cover page ---

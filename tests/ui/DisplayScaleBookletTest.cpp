@@ -32,13 +32,13 @@ class DisplayScaleBooklet : public BookletPageTest
 {
 protected:
     double Scale() { return Frame().GetDPIScaleFactor(); }
-    // Every state of the button at the scale, each showing the picture of its entry.
-    void ExpectButtonAtScale(const CNBitmapButton& button, int normal, int pressed)
+    // Every state of the button at the scale and of the logical size; the normal state shows
+    // the picture of its entry, the pressed one that of `pressed`, or with -1 the normal
+    // picture framed.
+    void ExpectButtonAtScale(const CNBitmapButton& button, const wxSize& logical, int normal,
+                             int pressed)
     {
         const double scale = Scale();
-        const SvgPicture* picture = JPIconStore::BookletPicture(normal);
-        ASSERT_NE(picture, nullptr);
-        const wxSize logical(picture->width + 5, picture->height + 5);
         for (const wxBitmap* state :
              {&button.m_bmpNormal, &button.m_bmpHover, &button.m_bmpPressed})
             EXPECT_TRUE(AtScale(*state, logical, scale));
@@ -47,8 +47,17 @@ protected:
         // Above the caption.
         EXPECT_TRUE(ShowsPictureAt(button.m_bmpNormal, BookletAtScale(normal, scale), inset,
                                    *wxWHITE, 0.5));
-        EXPECT_TRUE(ShowsPictureAt(button.m_bmpPressed, BookletAtScale(pressed, scale), inset,
-                                   *wxWHITE, 0.5));
+        if (pressed == -1) {
+            EXPECT_TRUE(FramedAlike(button.m_bmpNormal, button.m_bmpPressed, 8));
+        } else {
+            EXPECT_TRUE(ShowsPictureAt(button.m_bmpPressed, BookletAtScale(pressed, scale), inset,
+                                       *wxWHITE, 0.5));
+        }
+    }
+    static wxSize PictureSize(int entry)
+    {
+        const SvgPicture* picture = JPIconStore::BookletPicture(entry);
+        return picture != nullptr ? wxSize(picture->width, picture->height) : wxSize();
     }
 };
 
@@ -67,7 +76,8 @@ TEST_F(DisplayScaleBooklet, TheTypeGridComposesItsCaptionedButtonsAtTheDisplaysS
         SCOPED_TRACE(cell);
         ++shown;
         const int entry = TypePictureOffset + 2 * static_cast<int>(cell);
-        ExpectButtonAtScale(*buttons[cell], entry, entry + 1);
+        ExpectButtonAtScale(*buttons[cell],
+                            page->GetCanvasSize(PictureSize(entry), /*captioned=*/true), entry, -1);
     }
     ASSERT_GT(shown, 0);
     ASSERT_NE(buttons[0], nullptr);
@@ -86,7 +96,8 @@ TEST_F(DisplayScaleBooklet, TheCoverButtonsAreComposedWithTheirArrowAtTheDisplay
     const std::vector<CNBitmapButton*>& buttons = page->GetButtons();
     ASSERT_EQ(buttons.size(), 2u);
     // Not prepared: the plain picture with the arrow, then the selected picture without.
-    ExpectButtonAtScale(*buttons[1], TypePictureOffset + 1, TypePictureOffset + 1);
+    ExpectButtonAtScale(*buttons[1], PictureSize(TypePictureOffset + 1) + wxSize(5, 5),
+                        TypePictureOffset + 1, TypePictureOffset + 1);
     const SvgPicture* plain = JPIconStore::BookletPicture(TypePictureOffset);
     EXPECT_TRUE(
         AtScale(buttons[0]->m_bmpNormal, wxSize(plain->width + 5, plain->height + 5), Scale()));

@@ -171,3 +171,40 @@ TEST(TextFitting, TruncatesInAFontWhoseAHasNoWidth)
     EXPECT_EQ(fitter.Truncate("abcdefghij", 30, /*inMiddle=*/false), "");
     EXPECT_EQ(fitter.Truncate("abcdefghij", 30, /*inMiddle=*/true), "...");
 }
+
+TEST(TextFitting, BreaksIntoWordLinesOnlyBetweenWords)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        int width;
+        std::vector<std::wstring> lines;
+    };
+    // Every character but the blank and the comma is 6 wide.
+    const Case cases[] = {
+        {L"Saddle(Left)", 200, {L"Saddle(Left)"}},
+        // A parenthesis starts a word: never "Rückstichheftung(Lin" and "ks)".
+        {L"Rückstichheftung(Links)", 120, {L"Rückstichheftung", L"(Links)"}},
+        {L"Klebebindung(Rechts)", 100, {L"Klebebindung", L"(Rechts)"}},
+        // After a comma the blank ends the line; the line drops it.
+        {L"Rückstichheftung, ineinandergesteckt(Links)",
+         120,
+         {L"Rückstichheftung,", L"ineinandergesteckt", L"(Links)"}},
+        {L"Punto metallico a fascicoli inseriti(Sinistra)",
+         120,
+         {L"Punto metallico a", L"fascicoli inseriti", L"(Sinistra)"}},
+        // A word wider than the width stands whole on its line.
+        {L"Ineinandergesteckt(Oben)", 60, {L"Ineinandergesteckt", L"(Oben)"}},
+        // Ideographs are words of their own.
+        {L"嵌套骑马钉(左)", 24, {L"嵌套骑马", L"钉(左)"}},
+        {L"Off", 6, {L"Off"}},
+        {L"", 60, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        std::vector<std::wstring> lines;
+        for (const wxString& line : Fitter().WordLines(c.text, c.width))
+            lines.push_back(line.ToStdWstring());
+        EXPECT_EQ(lines, c.lines);
+    }
+}

@@ -44,3 +44,22 @@ constexpr std::array<ScreenshotLanguage, 4> ScreenshotLanguages = {{
     {wxLANGUAGE_JAPANESE, "japanese"},
     {wxLANGUAGE_RUSSIAN, "russian"},
 }};
+
+// The languages of the module's tables (po/), and English, whose table is the texts themselves.
+constexpr std::array<ScreenshotLanguage, 15> ShippedLanguages = {{
+    {wxLANGUAGE_ENGLISH, "english"},
+    {wxLANGUAGE_CHINESE_SIMPLIFIED, "chinese-simplified"},
+    {wxLANGUAGE_CHINESE_TRADITIONAL, "chinese-traditional"},
+    {wxLANGUAGE_DANISH, "danish"},
+    {wxLANGUAGE_DUTCH, "dutch"},
+    {wxLANGUAGE_FINNISH, "finnish"},
+    {wxLANGUAGE_FRENCH, "french"},
+    {wxLANGUAGE_GERMAN, "german"},
+    {wxLANGUAGE_ITALIAN, "italian"},
+    {wxLANGUAGE_JAPANESE, "japanese"},
+    {wxLANGUAGE_NORWEGIAN_BOKMAL, "norwegian"},
+    {wxLANGUAGE_PORTUGUESE_BRAZILIAN, "portuguese"},
+    {wxLANGUAGE_RUSSIAN, "russian"},
+    {wxLANGUAGE_SPANISH, "spanish"},
+    {wxLANGUAGE_SWEDISH, "swedish"},
+}};

@@ -8,19 +8,25 @@
 #include "JPCtrlData.h"
 #include "JPIconStore.h"
 #include "JPPictureCache.h"
+#include "TextFitter.h"
 #include "UILanguageManager.h"
 
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int PictureOffset = 4; // picture indexes count from the first type picture
 constexpr int CanvasExtra = 5;
-constexpr int OneLineBottom = 11;
+constexpr int CaptionGap = 2;    // between the picture's own band and the first line
+constexpr int CaptionMargin = 6; // left and right of the lines, inside the selected frame
 constexpr int LinesBottom = 5;
 constexpr int CaptionPointsLess = 2;
 constexpr int GridGap = 4;
+constexpr int FrameInset = 3; // the selected frame's place on the canvas, as the picture has it
 
 } // namespace
 
@@ -80,12 +86,50 @@ CNBitmapButton* BmTypeGroupControl::CreateBitmapButton(int picture, const CStdSt
 
 // --- Captioned pictures ---
 
+wxFont BmTypeGroupControl::CaptionFont(bool underlined) const
+{
+    wxFont font = GetFont();
+    font.SetPointSize(font.GetPointSize() - CaptionPointsLess);
+    font.SetUnderlined(underlined);
+    return font;
+}
+
+std::vector<wxString> BmTypeGroupControl::GetCaptionLines(const wxString& caption,
+                                                          int canvasWidth) const
+{
+    const wxFont font = CaptionFont(/*underlined=*/false);
+    const TextFitter fitter([this, &font](const wxString& text) {
+        int width = 0;
+        GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+        return width;
+    });
+    return fitter.WordLines(caption, canvasWidth - 2 * CaptionMargin);
+}
+
+int BmTypeGroupControl::GetCaptionTop(int pictureHeight)
+{
+    return CanvasExtra / 2 + pictureHeight - PictureCaptionBandPx + CaptionGap;
+}
+
+wxSize BmTypeGroupControl::GetCanvasSize(const wxSize& picture, bool captioned) const
+{
+    wxSize canvas = picture + wxSize(CanvasExtra, CanvasExtra);
+    if (!captioned)
+        return canvas;
+    int lineHeight = 0;
+    const wxFont font = CaptionFont(/*underlined=*/false);
+    GetTextExtent("Ag", nullptr, &lineHeight, nullptr, nullptr, &font);
+    canvas.y =
+        std::max(canvas.y, GetCaptionTop(picture.y) + CaptionLines * lineHeight + LinesBottom);
+    return canvas;
+}
+
 wxBitmapBundle BmTypeGroupControl::GetBundle(int picture, const wxString& caption, bool underlined)
 {
     const SvgPicture* source = JPIconStore::BookletPicture(picture + PictureOffset);
     if (source == nullptr)
         return wxBitmapBundle();
-    const wxSize logical(source->width + CanvasExtra, source->height + CanvasExtra);
+    const wxSize logical = GetCanvasSize(wxSize(source->width, source->height), !caption.empty());
     return JPPictureCache::Composed(logical, [this, picture, caption, underlined](double scale) {
         return GetBitmap(picture, nullptr, caption, underlined, scale);
     });
@@ -94,15 +138,21 @@ wxBitmapBundle BmTypeGroupControl::GetBundle(int picture, const wxString& captio
 wxBitmap BmTypeGroupControl::GetBitmap(int picture, CNBitmapButton*, const wxString& caption,
                                        bool underlined, double scale)
 {
+    // With a caption the selected look frames picture and caption: the normal picture is drawn
+    // and the frame the selected picture has goes round the whole canvas.
+    const bool framed = !caption.empty() && picture % 2 == 1;
+    const int shown = framed ? picture - 1 : picture;
     const wxBitmap& source =
-        scale == 1.0
-            ? GetGlobalData()->GetBookletBitmap(picture + PictureOffset)
-            : Pictures().Bitmap(JPIconStore::BookletPicture(picture + PictureOffset), scale);
+        scale == 1.0 ? GetGlobalData()->GetBookletBitmap(shown + PictureOffset)
+                     : Pictures().Bitmap(JPIconStore::BookletPicture(shown + PictureOffset), scale);
     wxMemoryDC dc;
     wxBitmap canvas = DrawTypeBitmap(source, dc, CanvasExtra);
     if (caption.empty())
         return canvas;
-    return DrawBitmapAndTextForMac(canvas, dc, caption, underlined);
+    canvas = DrawBitmapAndTextForMac(canvas, dc, caption, underlined);
+    if (framed)
+        DrawSelectedFrame(canvas, dc);
+    return canvas;
 }
 
 wxBitmap BmTypeGroupControl::DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra)
@@ -121,33 +171,36 @@ wxBitmap BmTypeGroupControl::DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& 
 wxBitmap BmTypeGroupControl::DrawBitmapAndTextForMac(const wxBitmap& source, wxMemoryDC& dc,
                                                      const wxString& caption, bool underlined)
 {
-    wxBitmap canvas = source;
-    const int width = canvas.GetLogicalWidth();
-    const int height = canvas.GetLogicalHeight();
-    wxString text = caption;
-    const bool broken = UIBase::SetTwoLines(this, text, width, /*fillLeft=*/false);
-
-    wxFont font = GetFont();
-    font.SetPointSize(font.GetPointSize() - CaptionPointsLess);
-    font.SetUnderlined(underlined);
+    const wxSize picture = source.GetLogicalSize() - wxSize(CanvasExtra, CanvasExtra);
+    const wxSize size = GetCanvasSize(picture, /*captioned=*/true);
+    // The picture keeps its place; the caption's band goes on below the picture's own.
+    wxBitmap canvas;
+    canvas.CreateWithDIPSize(size, source.GetScaleFactor());
     dc.SelectObject(canvas);
-    dc.SetFont(font);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.DrawBitmap(source, 0, 0, /*useMask=*/false);
+    dc.SetFont(CaptionFont(underlined));
     dc.SetTextForeground(*wxBLACK);
-    if (!broken) {
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, (width - extent.GetWidth()) / 2,
-                    height - extent.GetHeight() - OneLineBottom);
-    } else {
-        const wxArrayString lines = wxSplit(text, '\n', '\0');
-        const int count = GetLineCount(text);
-        for (int i = 0; i < count && static_cast<std::size_t>(i) < lines.size(); ++i) {
-            const wxSize extent = dc.GetTextExtent(lines[static_cast<std::size_t>(i)]);
-            dc.DrawText(lines[static_cast<std::size_t>(i)], (width - extent.GetWidth()) / 2,
-                        height - (count - i) * extent.GetHeight() - LinesBottom);
-        }
+    int y = GetCaptionTop(picture.y);
+    for (const wxString& line : GetCaptionLines(caption, size.x)) {
+        const wxSize extent = dc.GetTextExtent(line);
+        dc.DrawText(line, (size.x - extent.x) / 2, y);
+        y += extent.y;
     }
     dc.SelectObject(wxNullBitmap);
     return canvas;
+}
+
+void BmTypeGroupControl::DrawSelectedFrame(wxBitmap& canvas, wxMemoryDC& dc)
+{
+    const wxSize size = canvas.GetLogicalSize();
+    dc.SelectObject(canvas);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRoundedRectangle(FrameInset, FrameInset, size.x - 2 * FrameInset - 1,
+                            size.y - 2 * FrameInset, 3);
+    dc.SelectObject(wxNullBitmap);
 }
 
 int BmTypeGroupControl::GetLineCount(const wxString& text)

@@ -32,9 +32,17 @@ public:
     // picture: 2 x cell (the pictures' index from the first type picture).
     CNBitmapButton* CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
                                        const CStdStr<wchar_t>& binding);
-    // The booklet picture picture + 4 on a canvas 5 pixels larger, the caption drawn in near its
-    // bottom (broken into lines when it is wider than the canvas). Drawn in logical units onto
-    // pixels of `scale`, with the picture at that scale.
+    // The most lines a caption takes (the longest caption of the shipped languages needs them);
+    // the caption's band below the picture is this many lines high.
+    static constexpr int CaptionLines = 3;
+    // The band at the bottom of a type picture that its drawing leaves free for the caption.
+    static constexpr int PictureCaptionBandPx = 24;
+
+    // The booklet picture picture + 4 on a canvas 5 pixels larger; with a caption the canvas
+    // goes on below the picture's own caption band for CaptionLines lines, the caption broken
+    // between its words into lines there, and the selected picture (odd `picture`) drawn as the
+    // normal one framed round picture and caption. Drawn in logical units onto pixels of
+    // `scale`, with the picture at that scale.
     wxBitmap GetBitmap(int picture, CNBitmapButton* button, const wxString& caption,
                        bool underlined, double scale = 1.0);
     // The same composed once per display scale.
@@ -42,6 +50,12 @@ public:
     wxBitmap DrawBitmapAndTextForMac(const wxBitmap& source, wxMemoryDC& dc,
                                      const wxString& caption, bool underlined);
     wxBitmap DrawTypeBitmap(const wxBitmap& source, wxMemoryDC& dc, int extra);
+    // The lines of the caption as the canvas of that width shows them.
+    std::vector<wxString> GetCaptionLines(const wxString& caption, int canvasWidth) const;
+    // Where the caption's first line starts on the canvas of a picture of that height.
+    static int GetCaptionTop(int pictureHeight);
+    // The canvas of a picture of that size, with or without a caption.
+    wxSize GetCanvasSize(const wxSize& picture, bool captioned) const;
     static int GetLineCount(const wxString& text);
     int GetBitmapButtonIndex(const wxObject* button) const;
     void SelectBitmapButton(int index);
@@ -57,4 +71,8 @@ protected:
     void OnButton(wxCommandEvent& event);
 
     std::vector<CNBitmapButton*> m_buttons; // child windows; null for an empty cell
+
+private:
+    wxFont CaptionFont(bool underlined) const;
+    static void DrawSelectedFrame(wxBitmap& canvas, wxMemoryDC& dc);
 };

@@ -14,6 +14,43 @@ std::size_t LastBreak(const wxString& line)
     return blank != wxString::npos ? blank : line.rfind(',');
 }
 
+// Chinese, Japanese and Korean scripts write words without blanks: a line may end between two of
+// their characters.
+bool IsIdeographic(wxUniChar c)
+{
+    const auto code = static_cast<unsigned long>(c.GetValue());
+    return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) ||
+           (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF);
+}
+
+bool MayBreakBetween(wxUniChar before, wxUniChar after)
+{
+    return before == ' ' || (after == '(' && before != ' ') ||
+           (IsIdeographic(before) && IsIdeographic(after));
+}
+
+// The text cut where a line may end; each piece keeps the blanks that follow it.
+std::vector<wxString> Pieces(const wxString& text)
+{
+    std::vector<wxString> pieces;
+    wxString piece;
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        piece += text[i];
+        if (i + 1 < text.length() && MayBreakBetween(text[i], text[i + 1]) && text[i + 1] != ' ') {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+wxString WithoutTrailingBlanks(wxString line)
+{
+    return line.Trim(/*fromRight=*/true);
+}
+
 } // namespace
 
 int TextFitter::PadWithBlanks(wxString& text, int width) const
@@ -144,4 +181,22 @@ wxString TextFitter::TruncateMiddle(const wxString& text, int width, int dropped
                  text.Right(leftShorter ? kept + 1 : kept);
     }
     return result;
+}
+
+std::vector<wxString> TextFitter::WordLines(const wxString& text, int maxWidth) const
+{
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxString& piece : Pieces(text)) {
+        const wxString longer = line + piece;
+        if (line.empty() || m_widthOf(WithoutTrailingBlanks(longer)) <= maxWidth) {
+            line = longer;
+            continue;
+        }
+        lines.push_back(WithoutTrailingBlanks(line));
+        line = piece;
+    }
+    if (!WithoutTrailingBlanks(line).empty())
+        lines.push_back(WithoutTrailingBlanks(line));
+    return lines;
 }

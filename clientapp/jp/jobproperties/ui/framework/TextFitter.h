@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 // The rules that fit a text into a pixel width: blanks appended or put before, the end cut off
 // and "..." appended, line breaks at blanks and commas, and the end or the middle replaced by
@@ -33,6 +34,10 @@ public:
     // `alignRight` each line gets blanks before it up to the width. False, the text unchanged,
     // when it fits on one line.
     bool BreakIntoLines(wxString& text, int maxWidth, bool alignRight) const;
+    // The text's lines, broken only between words: after a blank (which the line drops), before
+    // "(" and between two ideographs, each line as much as fits within `maxWidth`. A word wider
+    // than `maxWidth` stands whole on a line of its own.
+    std::vector<wxString> WordLines(const wxString& text, int maxWidth) const;
     // The text, or, when it is wider than `width`, the text with its end (or its middle)
     // replaced by "...": the number of characters to drop is first estimated by the width of
     // "A", then characters are dropped one at a time until it fits. At the end, a text that
