@@ -3,6 +3,7 @@
 // Cancel, "R&eset", and the plain panel of an older booklet maker.
 #include "JobWindow.h"
 #include "Screenshot.h"
+#include "StderrCapture.h"
 
 #include "BmDlgBookletMaker.h"
 #include "BmDlgGangupPrint.h"
@@ -155,6 +156,26 @@ TEST_F(LayoutPanelTest, TheWindowOpensOnTheModelsChoice)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(LayoutPanelTest, ScrollsWithoutToolkitWarnings)
+{
+    JPLayoutControls& controls = Open();
+    Window().SetSize(Window().GetSize().x, 500); // lower than the page: it scrolls
+    PumpEvents();
+    StderrCapture errors;
+    ASSERT_TRUE(errors.IsCapturing());
+    int furthest = 0;
+    for (int position : {1, 3, 6, 2, 0}) {
+        wxScrollWinEvent scrolled(wxEVT_SCROLLWIN_THUMBTRACK, position, wxVERTICAL);
+        scrolled.SetEventObject(&controls);
+        controls.GetEventHandler()->ProcessEvent(scrolled);
+        PumpEvents();
+        furthest = std::max(furthest, controls.GetViewStart().y);
+    }
+    const std::string written = errors.Stop();
+    EXPECT_GT(furthest, 0) << "the page did not scroll";
+    EXPECT_EQ(written.find("Gtk-CRITICAL"), std::string::npos) << written;
 }
 
 TEST_F(LayoutPanelTest, ADisabledChoiceDisablesBothBookletBoxesButNotNormal)

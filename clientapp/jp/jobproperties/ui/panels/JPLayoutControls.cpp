@@ -17,6 +17,7 @@
 #include "QnControlInfo.h"
 
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -49,17 +50,22 @@ wxString Localized(const char* text)
 
 // A framed box headed by its radio button, the box's first row. GTK cannot uncheck a radio
 // button alone in its group, so each one is grouped with a hidden partner that takes the check
-// when it is unchecked.
+// when it is unchecked. The two stand on a panel of their own: scrolling moves each child of
+// the scrolled container, and GTK refuses to move a hidden one (with a critical warning).
 wxStaticBoxSizer* NewRadioBox(wxWindow* parent, int radioId, const wxString& label,
                               wxRadioButton*& partner)
 {
     auto* sizer = new wxStaticBoxSizer(new wxStaticBox(parent, wxID_ANY, wxString()), wxVERTICAL);
-    auto* radio = new wxRadioButton(parent, radioId, label, wxDefaultPosition, wxDefaultSize,
-                                    wxRB_GROUP);
-    partner = new wxRadioButton(parent, wxID_ANY, wxString());
+    auto* pair = new wxPanel(parent);
+    auto* radio =
+        new wxRadioButton(pair, radioId, label, wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    partner = new wxRadioButton(pair, wxID_ANY, wxString());
     partner->Hide();
     partner->SetValue(true);
-    sizer->Add(radio, 0, wxLEFT | wxBOTTOM, 10);
+    auto* row = new wxBoxSizer(wxVERTICAL);
+    row->Add(radio);
+    pair->SetSizer(row);
+    sizer->Add(pair, 0, wxLEFT | wxBOTTOM, 10);
     return sizer;
 }
 
