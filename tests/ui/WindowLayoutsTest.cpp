@@ -8,12 +8,15 @@
 #include "MixedMediaDialogs.h"
 #include "RangeControls.h"
 #include "Screenshot.h"
+#include "StderrCapture.h"
 #include "StringTables.h"
 #include "WatermarkSession.h"
 
 #include "BmDlgGangupPrint.h"
 #include "JPDlgMMTab.h"
+#include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
+#include "JPGroupPanelBase.h"
 #include "JPPanelHeader.h"
 #include "JPStampingControls.h"
 #include "JPStampingPanel.h"
@@ -142,6 +145,53 @@ TEST_F(JobWindowLayouts, EveryPageShowsWholeInTheShippedLanguages)
             TearDown();
             SetUp();
         }
+    }
+}
+
+TEST_F(JobWindowLayouts, EveryPageScrollsWithoutToolkitWarnings)
+{
+    // Pages with hidden children: closed sub-groups, radio buttons' hidden partners.
+    const char* const fixtures[] = {"basic-panel.ppd", "feature-panels.ppd", "image-shift.ppd",
+                                    "mixed-media-control.ppd", "layout-panel.ppd"};
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        JPFrame& frame = OpenWindow(fixture);
+        frame.SetSize(frame.GetSize().x, 460); // lower than the longer pages: they scroll
+        PumpEvents();
+        CNNotebook& notebook = *frame.GetNotebook();
+        int scrolledPages = 0;
+        for (std::size_t page = 0; page < notebook.GetPageCount(); ++page) {
+            SCOPED_TRACE(notebook.GetPageText(page).utf8_string());
+            notebook.SetSelection(page);
+            PumpEvents();
+            JPGroupControlBase* rows =
+                frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
+            if (rows == nullptr || rows->GetChildren().empty())
+                continue;
+            wxWindow& first = *rows->GetChildren().front();
+            const int top = first.GetPosition().y;
+            StderrCapture errors;
+            ASSERT_TRUE(errors.IsCapturing());
+            for (int position : {1, 3, 6, 2}) {
+                wxScrollWinEvent scrolled(wxEVT_SCROLLWIN_THUMBTRACK, position, wxVERTICAL);
+                scrolled.SetEventObject(rows);
+                rows->GetEventHandler()->ProcessEvent(scrolled);
+                PumpEvents();
+            }
+            const int scrolledBy = rows->GetViewStart().y;
+            const int movedTo = first.GetPosition().y;
+            const std::string written = errors.Stop();
+            EXPECT_EQ(written.find("Gtk-CRITICAL"), std::string::npos) << written;
+            if (scrolledBy > 0) {
+                ++scrolledPages;
+                int unitX = 0, unitY = 0;
+                rows->GetScrollPixelsPerUnit(&unitX, &unitY);
+                EXPECT_EQ(movedTo, top - scrolledBy * unitY) << "the rows did not follow";
+            }
+        }
+        EXPECT_GT(scrolledPages, 0) << "no page scrolled";
+        TearDown();
+        SetUp();
     }
 }
 

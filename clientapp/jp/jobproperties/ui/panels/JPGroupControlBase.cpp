@@ -48,6 +48,12 @@ wxSize JPGroupControlBase::DoGetBestSize() const
     return best;
 }
 
+void JPGroupControlBase::ScrollWindow(int, int, const wxRect*)
+{
+    Layout();
+    Refresh();
+}
+
 // --- Building ---
 
 void JPGroupControlBase::AddGroupControls()

@@ -91,6 +91,10 @@ protected:
     // The whole width of the rows, so that the window grows to show them; only the height is
     // left to scrolling.
     wxSize DoGetBestSize() const override;
+    // Scrolls by laying the rows out anew at the new view start instead of letting GTK move each
+    // child window: GTK refuses, with a critical warning, to move a hidden one (a closed
+    // sub-group).
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
     CStdStr<wchar_t> m_groupKey;
     CStdStr<wchar_t> m_groupName;
