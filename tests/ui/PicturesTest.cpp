@@ -7,12 +7,17 @@
 
 #include "GuiTest.h"
 #include "PictureRows.h"
+#include "Screenshot.h"
 
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,64 @@ bool HasPixelOf(const wxImage& image, const wxColour& colour)
     }
     return false;
 }
+
+// How far apart two pictures of one size look: their ink (drawn pixels not in the paper's
+// colour), each pixel weighted by its darkness and colour, blurred over 5 x 5 pixels so that a
+// line moved by a pixel or two counts little, then the sum of the differences over the sum of
+// the larger of the two at each pixel (0 the same, 1 nothing in common).
+double LookApart(const wxImage& a, const wxImage& b)
+{
+    const wxColour paper = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const int width = a.GetWidth(), height = a.GetHeight();
+    // Three channels of ink: how far each colour channel is from the paper's.
+    auto ink = [&](const wxImage& image) {
+        std::vector<double> channels(3 * width * height, 0.0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (image.IsTransparent(x, y))
+                    continue;
+                const int at = 3 * (y * width + x);
+                channels[at] = std::abs(image.GetRed(x, y) - paper.Red()) / 255.0;
+                channels[at + 1] = std::abs(image.GetGreen(x, y) - paper.Green()) / 255.0;
+                channels[at + 2] = std::abs(image.GetBlue(x, y) - paper.Blue()) / 255.0;
+            }
+        }
+        std::vector<double> blurred(channels.size(), 0.0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int dy = -2; dy <= 2; ++dy) {
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int sx = std::clamp(x + dx, 0, width - 1);
+                        const int sy = std::clamp(y + dy, 0, height - 1);
+                        for (int c = 0; c < 3; ++c)
+                            blurred[3 * (y * width + x) + c] +=
+                                channels[3 * (sy * width + sx) + c] / 25.0;
+                    }
+                }
+            }
+        }
+        return blurred;
+    };
+    const std::vector<double> inkA = ink(a), inkB = ink(b);
+    double differing = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < inkA.size(); ++i) {
+        differing += std::abs(inkA[i] - inkB[i]);
+        total += std::max(inkA[i], inkB[i]);
+    }
+    return total == 0.0 ? 0.0 : differing / total;
+}
+
+// A built-in picture by its option icon id or, for a runtime picture, its name.
+struct PictureRef
+{
+    int32_t id;
+    const char* name;
+    const SvgPicture* Find() const
+    {
+        return name != nullptr ? JPIconTables::FindImage(name) : FindOptionIconImage(id);
+    }
+    std::string Label() const { return name != nullptr ? name : std::to_string(id); }
+};
 
 std::string Html(const wxColour& colour)
 {
@@ -164,4 +227,90 @@ TEST_F(BuiltInPictures, ABundleRendersEachPixelSizeOnceThroughTheCache)
     EXPECT_EQ(small.GetLogicalSize(), wxSize(22, 22));
     EXPECT_EQ(small.GetSize(), wxSize(44, 44));
     EXPECT_FALSE(JPPictureCache::Bundle(staple, wxSize(0, 22)).IsOk());
+}
+
+TEST_F(BuiltInPictures, TheDefaultTrimmerLooksAsTheTrimmerDoes)
+{
+    JPPictureCache cache;
+    const SvgPicture* standard = FindOptionIconImage(4282);
+    const SvgPicture* trimmer = FindOptionIconImage(4281);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(trimmer, nullptr);
+    EXPECT_EQ(LookApart(cache.Bitmap(standard).ConvertToImage(),
+                        cache.Bitmap(trimmer).ConvertToImage()),
+              0.0)
+        << "the default setting shows the trimmer, not a question mark";
+}
+
+TEST_F(BuiltInPictures, PicturesOfDifferentChoicesStayApartAtTheirOwnSize)
+{
+    struct Pair
+    {
+        PictureRef one, other;
+        const char* apart; // what tells them apart
+    };
+    const Pair pairs[] = {
+        {{4526, nullptr}, {4530, nullptr}, "a file, a printer"},
+        {{4529, nullptr}, {4530, nullptr}, "the server's storage box, a printer"},
+        {{4529, nullptr}, {4526, nullptr}, "the server's storage box, a file"},
+        {{4044, nullptr}, {4023, nullptr}, "one staple at the edge's middle, two staples"},
+        {{4045, nullptr}, {4024, nullptr}, "one staple at the edge's middle, two staples"},
+        {{4140, nullptr}, {4141, nullptr}, "letter fold, multiple parallel fold"},
+        {{4140, nullptr}, {4142, nullptr}, "letter fold, double parallel fold"},
+        {{4141, nullptr}, {4142, nullptr}, "multiple parallel fold, double parallel fold"},
+        {{3238, nullptr}, {3239, nullptr}, "multi-punch for A4, for letter"},
+        {{0, "bookletmaker_saddle_right_b"}, {0, "bookletmaker_nestedsaddle_right_b"},
+         "one signature, nested signatures"},
+        {{0, "bookletmaker_saddle_top_b"}, {0, "bookletmaker_nestedsaddle_top_b"},
+         "one signature, nested signatures"},
+        {{0, "bookletmaker_cover_left_front_1"}, {0, "bookletmaker_cover_left_back_1"},
+         "the cover from outside, from inside"},
+        {{0, "bookletmaker_cover_top_front_3"}, {0, "bookletmaker_cover_top_back_3"},
+         "the cover from outside, from inside"},
+        {{0, "bookletmaker_cover_right_front_2"}, {0, "bookletmaker_cover_right_back_2"},
+         "the cover from outside, from inside"},
+    };
+    JPPictureCache cache;
+    std::vector<wxImage> shown;
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.one.Label() + " and " + pair.other.Label() + ": " + pair.apart);
+        const SvgPicture* one = pair.one.Find();
+        const SvgPicture* other = pair.other.Find();
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(other, nullptr);
+        wxImage a = cache.Bitmap(one).ConvertToImage();
+        wxImage b = cache.Bitmap(other).ConvertToImage();
+        // The same drawing at another size compares at the smaller one.
+        if (a.GetWidth() * a.GetHeight() > b.GetWidth() * b.GetHeight())
+            a.Rescale(b.GetWidth(), b.GetHeight(), wxIMAGE_QUALITY_NEAREST);
+        else if (a.GetSize() != b.GetSize())
+            b.Rescale(a.GetWidth(), a.GetHeight(), wxIMAGE_QUALITY_NEAREST);
+        // Pictures that differ in a count of lines or a letter alone come to about 0.1 to 0.22.
+        EXPECT_GE(LookApart(a, b), 0.23);
+        for (double scale : {1.0, 2.0}) {
+            shown.push_back(cache.Bitmap(one, scale).ConvertToImage());
+            shown.push_back(cache.Bitmap(other, scale).ConvertToImage());
+        }
+    }
+    // The pairs side by side at both sizes, one pair a row, for people to look at.
+    int width = 0, height = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+        width = std::max(width, shown[i].GetWidth() * 2 + shown[i + 2].GetWidth() * 2 + 40);
+        height += shown[i + 2].GetHeight() + 8;
+    }
+    wxBitmap sheet(width, height, 24);
+    wxMemoryDC dc(sheet);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.Clear();
+    int y = 4;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+        int x = 4;
+        for (std::size_t k : {0, 1, 2, 3}) {
+            dc.DrawBitmap(wxBitmap(shown[i + k]), x, y, /*useMask=*/true);
+            x += shown[i + k].GetWidth() + 10;
+        }
+        y += shown[i + 2].GetHeight() + 8;
+    }
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(WritePng(sheet.ConvertToImage(), ArtifactPath("pictures-told-apart")));
 }

@@ -3,10 +3,10 @@ import math
 import re
 
 from primitives import (ACCENT, BLACK, BLUE, CYAN, GREEN, INK, LANDSCAPE, MAGENTA, PAPER, PORTRAIT,
-                        RED, SHADE, SPOT, YELLOW, arrow, check_sign, circle, content_lines,
-                        curved_arrow, edge_point, fold_line, hole, holes_along, inset, line,
-                        mark_edge, off_sign, page, path, Picture, polygon, polyline, rect, sheet,
-                        spread, stack, staple, text)
+                        RED, SHADE, SPOT, YELLOW, arrow, arrow_head, check_sign, circle,
+                        content_lines, curved_arrow, edge_point, fold_line, hole, holes_along,
+                        inset, line, mark_edge, off_sign, page, path, Picture, polygon, polyline,
+                        rect, sheet, spread, stack, staple, text)
 
 SIZE = 40
 
@@ -122,11 +122,18 @@ def punch_off():
     return p
 
 
-def multipunch(label):
+def multipunch(paper):
+    """A sheet of the paper's proportions (A4 narrower, letter wider) with its row of holes,
+    more of them on the longer A4 edge."""
     p = icon()
-    box = portrait_page(p, lines=False)
-    holes_along(p, box, 'left', [0.08 + i * 0.084 for i in range(11)], r=0.9, distance=2.6)
-    text(p, 20, 15, label, size=7, anchor='middle')
+    h = 32
+    w = h / math.sqrt(2) if paper == 'A4' else h * 8.5 / 11
+    box = (20 - w / 2, 4, w, h)
+    portrait_page(p, lines=False, box=box)
+    count = 13 if paper == 'A4' else 9
+    step = 0.92 / (count - 1)
+    holes_along(p, box, 'left', [0.04 + i * step for i in range(count)], r=0.9, distance=2.6)
+    arrow(p, box[0] + 6, 37.5, box[0] + w - 1, 37.5, head=2, both=True, width=1)
     return p
 
 
@@ -273,9 +280,18 @@ def staple_edge(edge, count):
     x1, y1, x2, y2 = inset(box, edge, 4)
     ts = {1: [0.5], 2: [0.3, 0.7], 4: [0.14, 0.38, 0.62, 0.86]}[count]
     angle = 90 if edge in ('left', 'right') else 0
+    if count == 1:
+        # A pointer outside the sheet at the edge's middle, where the one staple goes.
+        x, y, w, h = box
+        # The margin above and below the sheet is narrower than beside it.
+        at, angle, size = {'left': ((x - 1.5, y + h / 2), 0, 8),
+                           'right': ((x + w + 1.5, y + h / 2), 180, 8),
+                           'top': ((x + w / 2, y + 1.5), 90, 7),
+                           'bottom': ((x + w / 2, y + h - 1.5), 270, 7)}[edge]
+        arrow_head(p, *at, angle, size=size, fill=ACCENT)
     for t in ts:
-        staple(p, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, angle, length=5.5 if count == 4 else 6.5,
-               width=2)
+        staple(p, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, angle,
+               length={1: 9, 2: 6.5, 4: 5.5}[count], width=2.4 if count == 1 else 2)
     return p
 
 
@@ -325,9 +341,11 @@ FOLD_PROFILES = {
     'crease': ([0.5], [(4, 10), (36, 10)]),
     'half': ([0.5], [(30, 4), (6, 7), (30, 10)]),
     'gate': ([0.25, 0.75], [(14, 5), (6, 10), (34, 10), (26, 5)]),
-    'letter': ([1 / 3, 2 / 3], [(26, 4), (8, 6), (30, 8), (8, 10)]),
-    'multi3': ([0.25, 0.5, 0.75], [(8, 4), (30, 6), (8, 8), (30, 10), (8, 12)]),
-    'multicenter': ([0.25, 0.5, 0.75], [(20, 4), (8, 6), (30, 8), (8, 10), (30, 12)]),
+    'letter': ([1 / 3, 2 / 3], [(13, 8), (30, 8), (32, 10), (30, 12), (8, 12), (6, 9), (8, 6),
+                                  (28, 6)]),
+    'multi3': ([0.25, 0.5, 0.75], [(8, 3), (32, 5.75), (8, 8.5), (32, 11.25), (8, 14)]),
+    'multicenter': ([0.25, 0.5, 0.75], [(30, 3.5), (8, 3.5), (8, 14), (32, 14), (32, 10),
+                                           (14, 10), (14, 7.5), (28, 7.5)]),
     'half_z': ([0.25, 0.5], [(6, 4), (30, 4), (14, 8), (30, 12), (6, 12)]),
     'doublehalf': ([0.25, 0.5], [(28, 5), (8, 7), (28, 9), (8, 11), (28, 13)]),
     'z_left': ([1 / 3, 2 / 3], [(8, 4), (30, 4), (8, 8), (30, 12)]),
@@ -348,6 +366,10 @@ def fold(kind):
     folds, pts = FOLD_PROFILES[kind]
     vertical = kind == 'half_vertical'
     x, y, w, h = 4.5, 3.5, 31, 18
+    # Folds told apart by their profile alone get a lower sheet and a taller profile.
+    tall = kind in ('letter', 'multi3', 'multicenter')
+    if tall:
+        h = 12
     if kind.startswith('collate'):
         sheet(p, x + 2, y - 2, w, h, ear=0)
     sheet(p, x, y, w, h, ear=0)
@@ -358,7 +380,10 @@ def fold(kind):
             fold_line(p, x + w * t, y, x + w * t, y + h)
     if kind.endswith('large'):
         text(p, 35, 25, 'L', size=6, stroke=INK)
-    profile(p, [(px, py + 23) for px, py in pts])
+    if tall:
+        profile(p, [(px, py * 1.45 + 16) for px, py in pts])
+    else:
+        profile(p, [(px, py + 23) for px, py in pts])
     return p
 
 
@@ -813,9 +838,9 @@ def destination(kind):
                 rect(p, 24 + col * 3, 19 + row * 3, 2, 2, stroke='none', fill=INK)
         path(p, 'M8,27 C12,24 14,30 18,27', stroke=ACCENT, width=1.4)
     elif kind == 'File':
-        sheet(p, 10.5, 5.5, 19, 26)
-        rect(p, 6.5, 24.5, 27, 10, stroke=INK, fill=PAPER, radius=1)
-        line(p, 17, 29.5, 23, 29.5, stroke=ACCENT, width=1.6)
+        # A document: a sheet with its corner turned and its text.
+        sheet(p, 9.5, 4.5, 21, 31, ear=7)
+        content_lines(p, 13, 14, 14, 18, rows=5, width=1.4)
     elif kind == 'FormStore':
         rect(p, 5.5, 16.5, 29, 18, stroke=INK, fill=PAPER, radius=1)
         line(p, 16, 25.5, 24, 25.5, stroke=INK, width=1.6)
@@ -827,10 +852,13 @@ def destination(kind):
         polygon(p, [(33, 3), (27, 14), (31, 14), (28, 23), (36, 10), (32, 10), (35, 3)],
                 stroke=ACCENT, fill=ACCENT, width=0.8)
     elif kind == 'Mailbox':
-        rect(p, 5.5, 11.5, 29, 20, stroke=INK, fill=PAPER)
-        polyline(p, [(5.5, 11.5), (20, 23), (34.5, 11.5)], stroke=INK, width=1.2)
-        line(p, 5.5, 31.5, 15, 22, stroke=SHADE)
-        line(p, 34.5, 31.5, 25, 22, stroke=SHADE)
+        # The server's storage box: a cabinet of pigeonholes, a sheet filed in one of them.
+        rect(p, 5.5, 6.5, 29, 29, stroke=INK, fill=PAPER, width=1.4)
+        line(p, 20, 6.5, 20, 35.5, stroke=INK)
+        for y in (16.17, 25.83):
+            line(p, 5.5, y, 34.5, y, stroke=INK)
+        rect(p, 9.5, 20.5, 7, 5.33, stroke='none', fill=ACCENT)
+        sheet(p, 23.5, 2.5, 7, 11, ear=0, stroke=ACCENT, width=1.2)
     elif kind == 'SecuredPrint':
         printer(p, 4, 16, 24, 16)
         padlock(p, 31, 29, size=10, stroke=ACCENT)
@@ -997,8 +1025,6 @@ def trimmer(kind):
             fold_line(p, x1 - ext, y1, x2 + ext, y2, stroke=ACCENT, width=1.3)
     if kind.startswith('FinishingSize'):
         arrow(p, x + 2, 37, x + w - 3, 37, head=2.5, both=True, width=1)
-    if kind == 'QnTrimmer_QnTrimmerDEF':
-        text(p, 20, 17, '?', size=7, stroke=SHADE, anchor='middle')
     return p
 
 
@@ -1093,7 +1119,7 @@ def _families():
         'defaulticon': default_icon, 'punch_off': punch_off, 'staple_off': staple_off,
         'staple_center': staple_center, 'staple_saddle': staple_saddle,
         'holepunch_multipunchA4': lambda: multipunch('A4'),
-        'holepunch_multipunchletter': lambda: multipunch('L'),
+        'holepunch_multipunchletter': lambda: multipunch('letter'),
         'fold_off': fold_off, 'fold_crease': lambda: fold('crease'),
         'half_fold': lambda: fold('half'), 'fold_gate': lambda: fold('gate'),
         'letter_fold': lambda: fold('letter'), 'multi3_fold': lambda: fold('multi3'),

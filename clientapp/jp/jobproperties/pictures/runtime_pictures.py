@@ -286,6 +286,13 @@ def finished_booklet(kind, binding, width, height, covered=False):
         for t in (0.28, 0.72):
             staple(p, 8.8, 5 + 28 * t, 90, length=4, width=0.8)
     content_lines(p, 12, 10, 16, 16, rows=6, width=0.4)
+    if kind == 'nestedsaddle':
+        # The nested signatures seen from the head: folded sets one inside another, their folds
+        # at the spine.
+        for fold, top, bottom, end in ((8, 0.6, 4.6, 32), (10, 1.4, 3.8, 30.5),
+                                       (12, 2.1, 3.1, 29)):
+            polyline(p, [(end, top), (fold, top), (fold, bottom), (end, bottom)], stroke=ACCENT,
+                     width=0.6)
     if binding != 'left':
         p.end()
     p.end()
@@ -412,8 +419,14 @@ def cover_picture(binding, side, content):
         hx, hy, hw, hh = halves[i]
         content_lines(p, hx + 6, hy + 8, hw - 12, hh - 16, rows=6 if hh > 40 else 3,
                       stroke=ACCENT if side == 'front' else SHADE, width=1.4)
-    label = 'F' if side == 'front' else 'B'
-    text(p, 3, 3, label, size=6, stroke=INK)
+    if side == 'back':
+        # The inside: the cover's corner turned over, showing its other side.
+        c = 22
+        polygon(p, [(103.5 - c, 83.5), (105.5, 81.5 - c), (105.5, 83.5)], stroke='none',
+                fill=PAPER)
+        polygon(p, [(104.5 - c, 82.5), (104.5, 82.5 - c), (104.5 - c, 82.5 - c)], stroke=INK,
+                fill=SHADE, width=1.2)
+        line(p, 104.5 - c, 82.5, 104.5, 82.5 - c, stroke=INK, width=1.2)
     return p
 
 
