@@ -5,6 +5,7 @@
 #include "ExpertDialogAnswer.h"
 #include "JobWindow.h"
 #include "Screenshot.h"
+#include "StringTables.h"
 
 #include "CNBitmapButton.h"
 #include "CNVerticalHeaderCtrl.h"
@@ -22,8 +23,10 @@
 #include "SettingsColumn.h"
 
 #include "CNChoice.h"
+#include "CNNotebook.h"
 #include "JobManager.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -178,6 +181,87 @@ TEST_F(DetailsPanelTest, ListsEveryOtherGroupWithAColumnPerJob)
     EXPECT_EQ(Cell(summary, L"*QnPageRange", 2), "All pages");
     EXPECT_EQ(RowOf(summary, L"*QnBookCreep"), -1) << "booklet maker 3 has one booklet row";
     EXPECT_NE(RowOf(summary, L"*QnRIPBooklet"), -1);
+}
+
+// What the summary shows at the window's first idle time.
+struct FirstIdleSummary
+{
+    bool reached = false;
+    int page = -1;
+    int columns = 0;
+    int narrowestColumn = 0;
+    wxRect list;
+    wxRect summary;
+    bool listShown = false;
+    int titlesHeight = 0; // of the column titles above the rows
+    wxString pageSize;    // the first job's cell
+};
+
+// Opening on the summary page in the Chinese catalogs, a loaded machine twice showed the group
+// column alone, without the jobs' columns and values.
+TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCatalogs)
+{
+    int summaryPage = -1;
+    {
+        JPFrame& frame = Open(ThreeNamedJobs());
+        CNNotebook& notebook = *frame.GetNotebook();
+        summaryPage = static_cast<int>(notebook.GetPageCount()) - 1;
+        ASSERT_EQ(notebook.GetPage(summaryPage), frame.GetDetailsPanel());
+        TearDown();
+        SetUp();
+    }
+    for (wxLanguage language : {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL}) {
+        const ScopedStringTable table(language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(wxLocale::GetLanguageName(language).utf8_string() + ", round " +
+                         std::to_string(round));
+            Begin({{L"101", L"Annual report", {{L"PageSize", L"A4"}}},
+                   {L"102", L"Brochure", {{L"PageSize", L"Letter"}}}},
+                  L"KRD", Device);
+            auto seen = std::make_shared<FirstIdleSummary>();
+            auto look = [seen](wxIdleEvent& event) {
+                event.Skip();
+                JPFrame* frame = OpenFrame();
+                if (seen->reached || frame == nullptr)
+                    return;
+                seen->reached = true;
+                seen->page = frame->GetNotebook()->GetSelection();
+                JPDetailsControls* details = frame->GetSummaryUI();
+                JPSummaryUI* summary = details != nullptr ? details->GetSummaryUI() : nullptr;
+                if (summary == nullptr)
+                    return;
+                JPSummaryListCtrl& list = *summary->GetListCtrl();
+                seen->columns = list.GetColumnCount();
+                seen->narrowestColumn = seen->columns > 0 ? list.GetColumnWidth(0) : 0;
+                for (int c = 1; c < seen->columns; ++c)
+                    seen->narrowestColumn = std::min(seen->narrowestColumn, list.GetColumnWidth(c));
+                seen->list = list.GetRect();
+                seen->summary = summary->GetClientRect();
+                seen->listShown = list.IsShownOnScreen();
+                seen->titlesHeight = list.GetMainWindow()->GetPosition().y;
+                seen->pageSize = Cell(*summary, L"*PageSize", 0);
+            };
+            wxTheApp->Bind(wxEVT_IDLE, look);
+            Build(1, [this, summaryPage](JPUISession&) {
+                GetJPUIConfig(m_id)->m_nActivePanel = summaryPage;
+            });
+            PumpUntil([seen] { return seen->reached; });
+            wxTheApp->Unbind(wxEVT_IDLE, look);
+            ASSERT_TRUE(seen->reached);
+            EXPECT_EQ(seen->page, summaryPage);
+            EXPECT_EQ(seen->columns, 2);
+            EXPECT_GT(seen->narrowestColumn, 0);
+            EXPECT_TRUE(seen->listShown);
+            EXPECT_GT(seen->list.GetWidth(), 0);
+            EXPECT_GT(seen->list.GetHeight(), seen->titlesHeight);
+            EXPECT_TRUE(seen->summary.Contains(seen->list.GetTopLeft()));
+            EXPECT_GT(seen->titlesHeight, 0) << "no column titles";
+            EXPECT_EQ(seen->pageSize, "A4");
+            TearDown();
+            SetUp();
+        }
+    }
 }
 
 TEST_F(DetailsPanelTest, WithoutJobsShowsGroupsAndRowsButNoColumn)
