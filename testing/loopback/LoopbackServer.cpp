@@ -181,10 +181,11 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
         }
     }
     ccore::Stream& io = *peer->stream;
+    ccore::FrameHeader header;
     ccore::Frame frame;
     ccore::HelloFrame hello;
-    if (!ccore::ReadFrame(io, frame) || frame.kind != ccore::FrameKind::Hello ||
-        !ccore::DecodeHello(frame, hello)) {
+    if (!ccore::ReadFrameHeader(io, header) || header.kind != ccore::FrameKind::Hello ||
+        !ccore::ReadFrameBody(io, header, frame) || !ccore::DecodeHello(frame, hello)) {
         io.Shutdown();
         return;
     }

@@ -107,11 +107,13 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
     HelloFrame hello;
     hello.level = static_cast<int16_t>(level);
     hello.processId = static_cast<int32_t>(::getpid());
+    FrameHeader header;
     Frame answer;
     HelloFrame agreed;
     if (!WriteFrame(*stream, FrameKind::Hello, 0, EncodeHello(hello)) ||
-        !ReadFrame(*stream, answer) || answer.kind != FrameKind::HelloReply ||
-        !DecodeHello(answer, agreed) || agreed.version != WireVersion)
+        !ReadFrameHeader(*stream, header) || header.kind != FrameKind::HelloReply ||
+        !ReadFrameBody(*stream, header, answer) || !DecodeHello(answer, agreed) ||
+        agreed.version != WireVersion)
         return FailedConnect(limit);
     if (agreed.level < 0)
         return CONCORD_CORE_LEVEL_REFUSED;

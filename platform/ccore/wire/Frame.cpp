@@ -2,6 +2,7 @@
 
 #include "wire/ByteBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,13 @@ private:
     std::size_t m_size = 0;
 };
 
+// The fixed parts of the bodies: a Hello's fields, a call's fields before its payload (two
+// short strings of at most MaxNameBytes and 13 bytes), a reply's and an event's.
+constexpr std::size_t HelloBytes = 8;
+constexpr std::size_t CallHeadMaxBytes = 2 * MaxNameBytes + 15;
+constexpr std::size_t ReplyHeadBytes = 5;
+constexpr std::size_t EventHeadBytes = 8;
+
 bool GetI32(ByteReader& in, int32_t& value)
 {
     uint32_t raw = 0;
@@ -73,6 +81,22 @@ bool GetShortString(ByteReader& in, std::size_t lengthBytes, std::string_view& t
 
 } // namespace
 
+std::size_t MaxBodyBytes(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::Hello:
+    case FrameKind::HelloReply:
+        return HelloBytes;
+    case FrameKind::Call:
+        return CallHeadMaxBytes + MaxPayloadBytes;
+    case FrameKind::Reply:
+        return ReplyHeadBytes + MaxPayloadBytes;
+    case FrameKind::Event:
+        return EventHeadBytes + MaxPayloadBytes;
+    }
+    return 0;
+}
+
 bool ReadFrameHeader(Stream& stream, FrameHeader& header)
 {
     uint8_t bytes[FrameHeaderBytes];
@@ -87,10 +111,10 @@ bool ReadFrameHeader(Stream& stream, FrameHeader& header)
     in.GetU8(flags);
     in.GetU16(reserved);
     in.GetU32(header.callId);
-    if (header.length > MaxPayloadBytes + 1024 || kind < 1 || kind > 5)
+    if (kind < 1 || kind > 5)
         return false;
     header.kind = static_cast<FrameKind>(kind);
-    return true;
+    return header.length <= MaxBodyBytes(header.kind);
 }
 
 bool ReadFrame(Stream& stream, Frame& frame)
@@ -99,22 +123,81 @@ bool ReadFrame(Stream& stream, Frame& frame)
     return ReadFrameHeader(stream, header) && ReadFrameBody(stream, header, frame);
 }
 
+namespace {
+
+// A body is read in steps that at most double what has arrived, so a peer that announces a
+// large frame and sends less makes us hold about twice what it sent, never what it announced.
+constexpr std::size_t FirstStepBytes = 64 * 1024;
+
+std::size_t NextStep(std::size_t have, std::size_t length)
+{
+    return std::min(length - have, std::max(FirstStepBytes, have));
+}
+
+} // namespace
+
 bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame)
 {
     frame.kind = header.kind;
     frame.callId = header.callId;
-    frame.body.resize(header.length);
-    return header.length == 0 || stream.ReadAll(frame.body.data(), header.length);
+    frame.body.resize(std::min<std::size_t>(header.length, FirstStepBytes));
+    std::size_t have = 0;
+    while (have < header.length) {
+        const std::size_t step = NextStep(have, header.length);
+        if (have + step > frame.body.size())
+            frame.body.resize(have + step);
+        if (!stream.ReadAll(frame.body.data() + have, step))
+            return false;
+        have += step;
+    }
+    return true;
 }
 
 namespace {
 
-constexpr std::size_t ReplyHeadBytes = 5;
-
 bool Skip(Stream& stream, std::size_t length, std::vector<uint8_t>& scratch)
 {
-    scratch.resize(length);
-    return length == 0 || stream.ReadAll(scratch.data(), length);
+    scratch.resize(std::min(length, FirstStepBytes));
+    while (length > 0) {
+        const std::size_t step = std::min(length, scratch.size());
+        if (!stream.ReadAll(scratch.data(), step))
+            return false;
+        length -= step;
+    }
+    return true;
+}
+
+void WriteBufferHeader(char* buffer, std::size_t size)
+{
+    for (std::size_t i = 0; i < BufferHeaderBytes; ++i)
+        buffer[i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
+}
+
+// Reads `size` payload bytes into a marshalled buffer that grows with the bytes that arrive.
+// False when the stream fails (no buffer then); without memory the rest is skipped and the
+// buffer is null.
+bool ReadPayload(Stream& stream, std::size_t size, char*& buffer, std::vector<uint8_t>& scratch)
+{
+    buffer = nullptr;
+    std::size_t have = 0;
+    do {
+        const std::size_t step = NextStep(have, size);
+        char* grown = static_cast<char*>(std::realloc(buffer, BufferHeaderBytes + have + step));
+        if (grown == nullptr) {
+            std::free(buffer);
+            buffer = nullptr;
+            return Skip(stream, size - have, scratch);
+        }
+        buffer = grown;
+        if (step != 0 && !stream.ReadAll(buffer + BufferHeaderBytes + have, step)) {
+            std::free(buffer);
+            buffer = nullptr;
+            return false;
+        }
+        have += step;
+    } while (have < size);
+    WriteBufferHeader(buffer, size);
+    return true;
 }
 
 } // namespace
@@ -139,14 +222,7 @@ bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
     reply.hasPayload = hasPayload == 1;
     if (!reply.hasPayload)
         return true;
-    reply.buffer = AllocateBuffer(payloadSize);
-    if (reply.buffer == nullptr)
-        return Skip(stream, payloadSize, scratch);
-    if (payloadSize == 0 || stream.ReadAll(reply.buffer + BufferHeaderBytes, payloadSize))
-        return true;
-    std::free(reply.buffer);
-    reply.buffer = nullptr;
-    return false;
+    return ReadPayload(stream, payloadSize, reply.buffer, scratch);
 }
 
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body)
@@ -160,7 +236,7 @@ bool WriteFrameParts(Stream& stream, FrameKind kind, uint32_t callId,
     std::size_t bodySize = 0;
     for (const StreamPart& part : body)
         bodySize += part.size;
-    if (bodySize > MaxPayloadBytes + 1024 || body.size() + 1 > 8)
+    if (bodySize > MaxBodyBytes(kind) || body.size() + 1 > 8)
         return false;
     FixedBytes<FrameHeaderBytes> header;
     header.Put(bodySize, 4);
@@ -196,8 +272,7 @@ bool DecodeHello(const Frame& frame, HelloFrame& hello)
 
 namespace {
 
-// A call's fields before its payload: two short strings of at most MaxNameBytes and 13 bytes.
-using CallHead = FixedBytes<2 * MaxNameBytes + 16>;
+using CallHead = FixedBytes<CallHeadMaxBytes>;
 
 } // namespace
 
@@ -277,10 +352,8 @@ char* AllocateBuffer(std::size_t size)
     if (size > MaxPayloadBytes)
         return nullptr;
     char* buffer = static_cast<char*>(std::malloc(BufferHeaderBytes + size));
-    if (buffer == nullptr)
-        return nullptr;
-    for (std::size_t i = 0; i < BufferHeaderBytes; ++i)
-        buffer[i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
+    if (buffer != nullptr)
+        WriteBufferHeader(buffer, size);
     return buffer;
 }
 

@@ -85,16 +85,21 @@ struct ReplyBody
     char* buffer = nullptr; // header + payload (malloc); null without payload or memory
 };
 
-// Reads a frame's header; false on end of stream, a broken header or an oversized body.
+// The largest body a frame of this kind holds: a Hello its fields, the others their fields and
+// a payload of at most MaxPayloadBytes.
+std::size_t MaxBodyBytes(FrameKind kind);
+// Reads a frame's header; false on end of stream, an unknown kind or a body longer than its
+// kind holds.
 bool ReadFrameHeader(Stream& stream, FrameHeader& header);
 // Reads the body of the frame whose header was read into `frame`, whose body keeps its
-// capacity from frame to frame.
+// capacity from frame to frame. The body grows with the bytes that arrive, never to the
+// announced length before them.
 bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame);
 // Reads one whole frame.
 bool ReadFrame(Stream& stream, Frame& frame);
-// Reads the body of a Reply frame whose header was read. A malformed body is read and
-// dropped (wellFormed false); `scratch` takes the bytes that are skipped. False when the stream
-// fails.
+// Reads the body of a Reply frame whose header was read; the payload's buffer grows with the
+// bytes that arrive. A malformed body is read and dropped (wellFormed false); `scratch` takes
+// the bytes that are skipped, a bounded step at a time. False when the stream fails.
 bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
                    std::vector<uint8_t>& scratch);
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body);
