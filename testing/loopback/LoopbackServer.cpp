@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 
 namespace loopback {
 
@@ -126,13 +127,15 @@ LoopbackServer::~LoopbackServer()
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     DropConnections();
-    std::vector<std::thread> threads;
+    std::vector<std::thread> ended;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        threads.swap(m_peerThreads);
+        // Each connection thread moves itself to m_endedThreads as its last step under the lock.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_connectionEnded.wait(lock, [this] { return m_peerThreads.empty(); });
+        ended.swap(m_endedThreads);
     }
     m_interestChanged.notify_all();
-    for (std::thread& thread : threads)
+    for (std::thread& thread : ended)
         thread.join();
     if (m_listenFd >= 0)
         ::close(m_listenFd);
@@ -148,26 +151,61 @@ void LoopbackServer::AcceptLoop()
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        if (!m_accepting) {
+        if (!m_accepting || !StartConnection(fd))
             ::close(fd);
-            continue;
-        }
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto peer = std::make_shared<Peer>();
-        peer->fd = fd;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping) {
-            ::close(fd);
-            return;
-        }
-        peer->id = m_nextConnectionId++;
-        m_peers.push_back(peer);
-        m_peerThreads.emplace_back([this, peer] { Serve(peer); });
     }
 }
 
-void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
+bool LoopbackServer::StartConnection(int fd)
+{
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stopping)
+        return false;
+    // Without memory or a thread the connection is refused and the server goes on.
+    std::shared_ptr<Peer> peer;
+    std::map<int32_t, std::thread>::iterator slot;
+    try {
+        peer = std::make_shared<Peer>();
+        if (m_peers.size() == m_peers.capacity())
+            m_peers.reserve(2 * m_peers.size() + 1);
+        slot = m_peerThreads.emplace(m_nextConnectionId, std::thread()).first;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    peer->id = m_nextConnectionId++;
+    peer->fd = fd;
+    try {
+        slot->second = std::thread([this, peer] { RunConnection(peer); });
+    } catch (const std::exception&) {
+        m_peerThreads.erase(slot);
+        return false;
+    }
+    m_peers.push_back(peer); // reserved above: cannot throw
+    return true;
+}
+
+void LoopbackServer::RunConnection(const std::shared_ptr<Peer>& peer)
+{
+    Serve(peer);
+    std::vector<std::thread> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        peer->closed = true;
+        m_peers.erase(std::find(m_peers.begin(), m_peers.end(), peer));
+        ended.swap(m_endedThreads);
+        // The destructor, or the next connection to end, joins this thread.
+        auto self = m_peerThreads.find(peer->id);
+        m_endedThreads.push_back(std::move(self->second));
+        m_peerThreads.erase(self);
+        m_connectionEnded.notify_all();
+    }
+    for (std::thread& thread : ended)
+        thread.join();
+}
+
+void LoopbackServer::Serve(const std::shared_ptr<Peer>& peer)
 {
     std::unique_ptr<ccore::Stream> stream =
         m_tls != nullptr ? ccore::MakeTlsServerStream(peer->fd, m_tls)
@@ -175,10 +213,8 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         peer->stream = std::move(stream);
-        if (peer->stream == nullptr || peer->closed) {
-            peer->closed = true;
+        if (peer->stream == nullptr || peer->closed)
             return;
-        }
     }
     ccore::Stream& io = *peer->stream;
     ccore::FrameHeader header;
@@ -198,8 +234,6 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
     }
     if (answer.level < 0) {
         io.Shutdown();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        peer->closed = true;
         return;
     }
     while (ccore::ReadFrame(io, frame)) {
@@ -221,8 +255,6 @@ void LoopbackServer::Serve(std::shared_ptr<Peer> peer)
             break;
     }
     io.Shutdown();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    peer->closed = true;
 }
 
 // Whatever a handler throws ends its own call, never the connection's thread and with it the
@@ -387,6 +419,18 @@ int32_t LoopbackServer::ConnectionCount() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int32_t>(std::count_if(m_peers.begin(), m_peers.end(),
                                               [](const auto& peer) { return !peer->closed; }));
+}
+
+void LoopbackServer::WaitForConnections(int32_t count)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_connectionEnded.wait(lock, [&] { return static_cast<int32_t>(m_peers.size()) <= count; });
+}
+
+int32_t LoopbackServer::ThreadCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int32_t>(m_peerThreads.size() + m_endedThreads.size());
 }
 
 void LoopbackServer::WaitForInterest(int32_t code, int32_t count)

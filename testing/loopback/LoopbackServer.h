@@ -30,7 +30,9 @@ struct TlsFiles
 
 // The server side of ccore's wire protocol for tests: listens on 127.0.0.1 only, reads frames,
 // dispatches each call by operation name to the handler registered for it and sends replies and
-// events. One thread accepts; one thread per connection runs that connection's calls in turn.
+// events. One thread accepts; one thread per connection runs that connection's calls in turn
+// and, as it ends, joins the connection threads that ended before it, so a server holds at most
+// one ended thread. A connection for which no thread can be made is refused (closed at once).
 // Handlers run on connection threads; registration is safe from any thread.
 //
 // Built in, unless a handler replaces them: "trpc_get_fingerprints" (the table of
@@ -73,6 +75,10 @@ public:
     Handler HandlerOf(const std::string& operation) const;
     int32_t CallCount(const std::string& operation) const;
     int32_t ConnectionCount() const;
+    // Waits until at most `count` connections are left whose thread has not ended its work.
+    void WaitForConnections(int32_t count);
+    // The connection threads the server holds: running, or ended and not yet joined.
+    int32_t ThreadCount() const;
     // Waits until `count` connections asked for event `code` (or the server stops).
     void WaitForInterest(int32_t code, int32_t count);
     // Called on the connection's thread each time a connection asks for event `code`, once it
@@ -83,7 +89,10 @@ public:
 private:
     struct Peer;
     void AcceptLoop();
-    void Serve(std::shared_ptr<Peer> peer);
+    // Starts the thread of an accepted connection; false when it could not.
+    bool StartConnection(int fd);
+    void RunConnection(const std::shared_ptr<Peer>& peer);
+    void Serve(const std::shared_ptr<Peer>& peer);
     int32_t Answer(Peer& peer, ServerCall& call);
     int32_t Dispatch(Peer& peer, ServerCall& call);
     bool Builtin(Peer& peer, ServerCall& call, int32_t& status);
@@ -98,13 +107,15 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_interestChanged;
+    std::condition_variable m_connectionEnded;
     std::map<std::string, Handler> m_handlers;                             // guarded by m_mutex
     using FingerprintPair = std::pair<std::string, std::string>;
     std::map<std::string, std::vector<FingerprintPair>> m_fingerprints;   // guarded by m_mutex
     std::map<std::string, int32_t> m_callCounts;                           // guarded by m_mutex
     InterestObserver m_interestObserver;                                   // guarded by m_mutex
-    std::vector<std::shared_ptr<Peer>> m_peers;                            // guarded by m_mutex
-    std::vector<std::thread> m_peerThreads;                                // guarded by m_mutex
+    std::vector<std::shared_ptr<Peer>> m_peers;  // open connections; guarded by m_mutex
+    std::map<int32_t, std::thread> m_peerThreads; // running, by connection id; guarded by m_mutex
+    std::vector<std::thread> m_endedThreads;      // to be joined; guarded by m_mutex
     int32_t m_nextConnectionId = 1;                                        // guarded by m_mutex
     std::thread m_acceptThread;
 };
