@@ -6,6 +6,9 @@
 #   RpcExports_<name>   the shared library exports exactly the prototypes of its generated
 #                       <name>_stubs.h and the CONCORD_EXPORT functions of the headers named
 #                       (scripts/check_exports.py over nm -D);
+#   RpcNeeded_<name>    a client library of rpc/ needs (ELF NEEDED) exactly the libraries that
+#                       docs/architecture.md's row "client libraries" and the table of
+#                       docs/layers/rpc.md give it (scripts/check_needed.py over readelf -d);
 #   RpcVersions_<name>  every remote operation, called once against the loopback server, sends
 #                       the version pair its interface's X_client_api_version stores, or its own
 #                       (tests/rpc/support/ClientVersionCheck.cpp with the probes that
@@ -32,6 +35,13 @@ function(concord_check_client_library name)
             COMMAND ${CONCORD_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check_exports.py
                     --marker CONCORD_EXPORT $<TARGET_FILE:${name}> "${header}" ${handWritten})
         set_tests_properties(RpcExports_${name} PROPERTIES LABELS rpc)
+    endif()
+    if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/rpc/")
+        add_test(NAME RpcNeeded_${name}
+            COMMAND ${CONCORD_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check_needed.py
+                    $<TARGET_FILE:${name}> ${name} ${PROJECT_SOURCE_DIR}/docs/architecture.md
+                    ${PROJECT_SOURCE_DIR}/docs/layers/rpc.md)
+        set_tests_properties(RpcNeeded_${name} PROPERTIES LABELS rpc)
     endif()
 
     set(probes "${CMAKE_CURRENT_BINARY_DIR}/generated/${name}_probes.cpp")
