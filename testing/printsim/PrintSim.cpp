@@ -43,6 +43,8 @@ PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
 
 PrintSim::~PrintSim()
 {
+    // A server that goes away stops its clients' polling first.
+    m_state.With([](ServerData& data) { QueueServerEvent(data, StopPollingEvent); });
     m_scheduler.Stop();
     m_state.Stop();
 }

@@ -24,7 +24,8 @@ public:
 
     // The scenario's files (device directories, previews, others) are in the store first.
     explicit PrintSim(Scenario scenario, uint16_t port = 0, LogSink log = {});
-    // Calls held by a -101 switch or a latency end first (-9).
+    // Sends server event 7, so that clients stop polling a server that goes away; then calls
+    // held by a -101 switch or a latency end (-9) before the connections close.
     ~PrintSim();
     PrintSim(const PrintSim&) = delete;
     PrintSim& operator=(const PrintSim&) = delete;

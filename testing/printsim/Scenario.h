@@ -128,6 +128,7 @@ enum class TimelineAction
     PauseDevice,     // deviceIndex
     ResumeDevice,    // deviceIndex
     DeviceMessage,   // deviceIndex, value: a tray, toner or other message
+    SetAttribute,    // deviceIndex, name: the attribute's key, value (AttributeChanges.h)
     DeviceError,     // deviceIndex, value: the error's message
     SetFeature,      // name, value
     ServerEvent,     // number: the server event's type

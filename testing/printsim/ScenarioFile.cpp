@@ -245,6 +245,7 @@ constexpr TimelineActionName TimelineActions[] = {
     {"resumeDevice", TimelineAction::ResumeDevice, "device"},
     {"deviceMessage", TimelineAction::DeviceMessage, "device"},
     {"deviceError", TimelineAction::DeviceError, "device"},
+    {"setAttribute", TimelineAction::SetAttribute, "name"},
     {"setFeature", TimelineAction::SetFeature, "name"},
     {"serverEvent", TimelineAction::ServerEvent, "code"},
     {"dropConnections", TimelineAction::DropConnections, nullptr},

@@ -23,6 +23,8 @@ void QueueJobEvent(ServerData& data, int32_t type, const Job& job)
 }
 
 constexpr int32_t DeleteAction = 2;
+constexpr int32_t PreflightCancel = 0;
+constexpr int32_t PreflightDelete = 1;
 struct StatusAfterAction
 {
     int32_t action;
@@ -140,6 +142,22 @@ void ApplyJobAction(ServerData& data, int32_t action, const std::vector<std::str
         }
     }
     Log(data, "job action " + std::to_string(action) + " (no change)");
+}
+
+bool ApplyPreflightAction(ServerData& data, int32_t action, const std::string& jobId)
+{
+    if (FindJob(data, jobId) == nullptr)
+        return false;
+    data.preflightActions[jobId].push_back(action);
+    const char* meaning = action == PreflightCancel   ? "cancel"
+                          : action == PreflightDelete ? "delete"
+                                                      : "no change";
+    Log(data, "preflight action " + std::to_string(action) + " (" + meaning + "): " + jobId);
+    if (action == PreflightCancel)
+        SetJobStatus(data, jobId, "cancelled");
+    else if (action == PreflightDelete)
+        RemoveJob(data, jobId);
+    return true;
 }
 
 bool PrintJob(ServerData& data, const std::string& jobId)

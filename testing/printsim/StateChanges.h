@@ -43,6 +43,10 @@ bool RemoveJob(ServerData& data, const std::string& jobId);
 // their status to "cancelled", 7 to "held", 8 to "waiting to print"; other actions change
 // nothing. Each is logged with its code, so a test sees which code a client sent.
 void ApplyJobAction(ServerData& data, int32_t action, const std::vector<std::string>& jobIds);
+// A preflight action on a job, as JOBM_performPreflightAction takes it, kept in
+// ServerData::preflightActions: 0 cancels the job (its status "cancelled"), 1 deletes it;
+// other actions change nothing. False for an unknown job.
+bool ApplyPreflightAction(ServerData& data, int32_t action, const std::string& jobId);
 // The job's status becomes "printed" and the job log grows by one record of it.
 bool PrintJob(ServerData& data, const std::string& jobId);
 

@@ -1,5 +1,6 @@
 #include "printsim/TimelineSteps.h"
 
+#include "printsim/AttributeChanges.h"
 #include "printsim/ScannerChanges.h"
 #include "printsim/StateChanges.h"
 #include "printsim/StreamChanges.h"
@@ -74,6 +75,9 @@ void PlayStep(ServerData& data, const TimelineStep& step)
         return Changed(data, SetDeviceState(data, step.deviceIndex, DeviceIdle, step.value), step);
     case TimelineAction::DeviceError:
         return Changed(data, SetDeviceState(data, step.deviceIndex, DeviceInError, step.value),
+                       step);
+    case TimelineAction::SetAttribute:
+        return Changed(data, SetDeviceAttribute(data, step.deviceIndex, step.name, step.value),
                        step);
     case TimelineAction::SetFeature:
         SetFeature(data, step.name, step.value);

@@ -428,13 +428,14 @@ TEST_F(C10JobManager, PreflightResultsAndActions)
     EXPECT_EQ(JOBM_getPreflightResultFile(session, 0, "9999", &resultFile, nullptr), -50);
     EXPECT_EQ(resultFile, nullptr);
 
-    EXPECT_EQ(trpc_physical_JOBM_performPreflightAction(session, "1001", 1, nullptr), 0);
-    EXPECT_EQ(JOBM_performPreflightAction(session, "1001", 0, nullptr), 0);
+    // Cancel, then delete: the job is gone after the second.
+    EXPECT_EQ(trpc_physical_JOBM_performPreflightAction(session, "1001", 0, nullptr), 0);
+    EXPECT_EQ(JOBM_performPreflightAction(session, "1001", 1, nullptr), 0);
     EXPECT_EQ(JOBM_performPreflightAction(session, "9999", 0, nullptr), -50);
     EXPECT_EQ(trpc_physical_JOBM_sendThumbnailEvents(session, nullptr), 0);
     const std::vector<int32_t> actions =
         sim.State().With([](printsim::ServerData& data) { return data.preflightActions["1001"]; });
-    EXPECT_EQ(actions, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(actions, (std::vector<int32_t>{0, 1}));
 }
 
 } // namespace

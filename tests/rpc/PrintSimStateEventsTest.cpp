@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +29,7 @@ std::string Text(const char* text)
 }
 
 // Every stream's events as texts, in the order they arrived: "job 3 1001 status=held",
-// "device 51 Paused", "server 8", "log 1 2001".
+// "device 51 Paused", "server 8", "log 1 2001", "attribute 0 1 vidInput2CurrentLevel=40".
 class Seen
 {
 public:
@@ -83,14 +84,21 @@ void OnServer(ConcordServerEvent* event, void* seen)
     static_cast<Seen*>(seen)->Add("server " + std::to_string(event->code));
 }
 
+void OnAttribute(ConcordAttrEvent* event, void* seen)
+{
+    static_cast<Seen*>(seen)->Add("attribute " + std::to_string(event->code) + " " +
+                                  std::to_string(event->deviceIndex) + " " + Text(event->key) +
+                                  "=" + Text(event->value));
+}
+
 void OnJobLog(ConcordExtendedAccountingEvent* event, void* seen)
 {
     static_cast<Seen*>(seen)->Add("log " + std::to_string(event->recordNumber) + " " +
                                   ValueOf(event->attributes, "job id"));
 }
 
-// One connection with the job, device, server and job-log streams, each on its own ticket
-// and each into its own list.
+// One connection with the job, device, server, job-log and attribute streams, each on its own
+// ticket and each into its own list.
 class Subscriber
 {
 public:
@@ -105,7 +113,8 @@ public:
                   DEV_getEventsEx(m_connection.handle, OnDevice, &device, &m_tickets[1]) == 0 &&
                   SERVER_getEventsEx(m_connection.handle, OnServer, &server, &m_tickets[2]) == 0 &&
                   ACCT_getEventsWithSelectedAttributes(log, OnJobLog, &jobLog, nullptr,
-                                                       &m_tickets[3]) == 0;
+                                                       &m_tickets[3]) == 0 &&
+                  ATTR_getEventsEx(m_connection.handle, OnAttribute, &attribute, &m_tickets[4]) == 0;
         for (ConcordNBTicket& ticket : m_tickets)
             started = started && NB_waitForProgress(&ticket, 0.0f, 0) == 0;
     }
@@ -121,10 +130,11 @@ public:
     Seen device;
     Seen server;
     Seen jobLog;
+    Seen attribute;
 
 private:
     C10Connection m_connection;
-    ConcordNBTicket m_tickets[4] = {};
+    ConcordNBTicket m_tickets[5] = {};
 };
 
 printsim::Scenario Server()
@@ -233,6 +243,111 @@ TEST(PrintSimStateEvents, AStreamReceivesOnlyWhatItAskedFor)
     EXPECT_EQ(devices.All(), std::vector<std::string>{"device 51 Paper jam"});
 }
 
+// A device's attributes, trays and toners among them, change on the timeline: each change
+// sends its attribute event, and a tray or toner whose level falls to low (a tenth of its
+// capacity) or out sends the device's message once, when it gets there.
+TEST(PrintSimStateEvents, AttributesChangeAndSuppliesRunningLowOrOutSayTheirMessage)
+{
+    printsim::PrintSim sim(Server());
+    sim.State().With([](printsim::ServerData& data) {
+        for (const auto& [key, value] : std::map<std::string, std::string>{
+                 {"vidInput2Name", "Tray 2"},
+                 {"vidInput2MaxCapacity", "500"},
+                 {"vidInput2CurrentLevel", "250"},
+                 {"vidMarkerColorant1Value", "Cyan"},
+                 {"vidMarkerSupply1Level", "80"},
+             })
+            data.jobRequests.attributeValues[{1, key}] = {{value, 0}};
+    });
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    struct Step
+    {
+        const char* key;
+        const char* value;
+    };
+    const Step steps[] = {
+        {"vidInput2CurrentLevel", "100"}, // a fifth left: not low yet
+        {"vidInput2CurrentLevel", "50"},  // a tenth: low
+        {"vidInput2CurrentLevel", "30"},  // still low: no second message
+        {"vidInput2CurrentLevel", "0"},   // out
+        {"vidInput2CurrentLevel", "500"}, // refilled
+        {"vidMarkerSupply1Level", "9"},   // per cent without a capacity: low
+        {"vidMarkerSupply1Level", "-3"},  // some left, amount unknown
+        {"vidMarkerSupply1Level", "0"},   // out
+        {"PageSize", "A3"},
+    };
+    sim.State().With([&steps](printsim::ServerData& data) {
+        for (const Step& step : steps)
+            data.scenario.timeline.steps.push_back(
+                {0, printsim::TimelineAction::SetAttribute, "", 1, 0, step.key, step.value});
+        data.scenario.timeline.steps.push_back(
+            {0, printsim::TimelineAction::SetAttribute, "", 5, 0, "PageSize", "A4"});
+    });
+    sim.PlayTimeline();
+    sim.WaitForTimeline();
+
+    std::vector<std::string> attributes;
+    for (const Step& step : steps)
+        attributes.push_back(std::string("attribute 0 1 ") + step.key + "=" + step.value);
+    ASSERT_TRUE(subscriber.attribute.WaitFor(attributes.size()));
+    EXPECT_EQ(subscriber.attribute.All(), attributes) << "nothing for a device the server lacks";
+    ASSERT_TRUE(subscriber.device.WaitFor(4));
+    EXPECT_EQ(subscriber.device.All(),
+              (std::vector<std::string>{"device 51 Tray 2: paper low",
+                                        "device 51 Tray 2: paper out", "device 51 Cyan toner low",
+                                        "device 51 Cyan toner out"}));
+
+    C10Connection reader(sim.Port());
+    ConcordSessionHandle* session = reader.Attributes();
+    ASSERT_NE(session, nullptr);
+    char** values = nullptr;
+    int32_t* flags = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(ATTR_getAttributeValues(session, 1, "vidInput2CurrentLevel", &values, &flags,
+                                      &count, nullptr),
+              0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(values[0], "500");
+    freeStringList(values, count);
+    concord_free(flags);
+}
+
+TEST(PrintSimStateEvents, PreflightActionsSendTheirJobEvents)
+{
+    printsim::PrintSim sim(Server());
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    C10Connection caller(sim.Port());
+    ConcordSessionHandle* session = caller.JobManager();
+    ASSERT_NE(session, nullptr);
+
+    EXPECT_EQ(JOBM_performPreflightAction(session, "1001", 5, nullptr), 0) << "kept, no change";
+    EXPECT_EQ(JOBM_performPreflightAction(session, "1001", 0, nullptr), 0);
+    EXPECT_EQ(JOBM_performPreflightAction(session, "1002", 1, nullptr), 0);
+    EXPECT_EQ(JOBM_performPreflightAction(session, "1002", 0, nullptr), -50) << "deleted";
+
+    ASSERT_TRUE(subscriber.job.WaitFor(2));
+    EXPECT_EQ(subscriber.job.All(),
+              (std::vector<std::string>{"job 3 1001 status=cancelled",
+                                        "job 2 1002 status=<none>"}));
+    const std::vector<std::string> log = sim.State().Log();
+    for (const char* line : {"preflight action 5 (no change): 1001",
+                             "preflight action 0 (cancel): 1001",
+                             "preflight action 1 (delete): 1002"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+}
+
+TEST(PrintSimStateEvents, AServerThatGoesAwayStopsItsClientsPolling)
+{
+    auto sim = std::make_unique<printsim::PrintSim>(Server());
+    Subscriber subscriber(sim->Port());
+    ASSERT_TRUE(subscriber.started);
+    sim.reset();
+    ASSERT_TRUE(subscriber.server.WaitFor(1));
+    EXPECT_EQ(subscriber.server.All(), std::vector<std::string>{"server 7"});
+}
+
 TEST(PrintSimStateEvents, ARestartDropsEveryConnectionAndComesBack)
 {
     printsim::Scenario scenario = Server();
@@ -319,6 +434,7 @@ TEST(PrintSimStateEvents, TimelineStepsThatDoNotReadAreRefused)
          "stage=\"folding\" is none of spooling, ripping, printing"},
         {R"(<at ms="1" do="jobStage" job="1" stage="printing" page="-2"/>)", "page is negative"},
         {R"(<at ms="1" do="scannerAlert" message="Jam"/>)", "needs the attribute condition"},
+        {R"(<at ms="1" do="setAttribute" device="0" value="40"/>)", "needs the attribute name"},
         {R"(<at ms="1" do="scannerAlert" condition="onFire"/>)",
          "condition=\"onFire\" is no scanner condition"},
     };

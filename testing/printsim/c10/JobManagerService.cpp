@@ -2,6 +2,7 @@
 // request for thumbnail events. The job events themselves go out through PrintSim.
 #include "printsim/c10/C10Services.h"
 
+#include "printsim/StateChanges.h"
 #include "printsim/WireAttributes.h"
 
 #include "c10_types.h"
@@ -336,13 +337,7 @@ void ServePreflight(ServiceRegistry& registry)
         if (!state.IsOpen(sessionId, Service::JobManager))
             return InvalidHandle;
         const int32_t status = state.With([&](ServerData& data) {
-            for (const Job& job : data.scenario.jobs) {
-                if (name != nullptr && job.id == name) {
-                    data.preflightActions[job.id].push_back(action);
-                    return 0;
-                }
-            }
-            return JobNotFound;
+            return name != nullptr && ApplyPreflightAction(data, action, name) ? 0 : JobNotFound;
         });
         if (status != 0)
             return status;
