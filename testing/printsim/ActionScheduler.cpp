@@ -21,6 +21,15 @@ void ActionScheduler::WaitUntilIdle()
     m_changed.wait(lock, [this] { return m_stopping || (m_due.empty() && !m_running); });
 }
 
+void ActionScheduler::Clear()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_due.clear();
+    }
+    m_changed.notify_all();
+}
+
 void ActionScheduler::Stop()
 {
     {

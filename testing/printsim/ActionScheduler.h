@@ -30,6 +30,8 @@ public:
     void After(std::chrono::milliseconds delay, Action action) { At(Clock::now() + delay, std::move(action)); }
     // Blocks until nothing is due any more (or the scheduler stops).
     void WaitUntilIdle();
+    // Drops what is due and has not started; later actions run as ever.
+    void Clear();
     void Stop();
 
 private:

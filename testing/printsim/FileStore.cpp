@@ -74,6 +74,17 @@ FileStore::~FileStore()
     fs::remove_all(m_root, ignored); // removes links, never what they point to
 }
 
+void FileStore::Clear() const
+{
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator entry(m_root, error), end; !error && entry != end;
+         entry.increment(error))
+        entries.push_back(entry->path());
+    for (const fs::path& path : entries)
+        fs::remove_all(path, error);
+}
+
 bool FileStore::IsFilePath(const std::string& serverPath)
 {
     return RelativePath(serverPath).has_value();

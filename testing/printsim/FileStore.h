@@ -44,6 +44,8 @@ public:
     // The host path of a server path, or BadPath; for the scenario's own files and for tests.
     int32_t Resolve(const std::string& serverPath, std::filesystem::path& hostPath) const;
     void Put(const std::string& serverPath, const std::string& contents) const;
+    // Removes everything below the root (links, never what they point to); the root stays.
+    void Clear() const;
 
 private:
     std::filesystem::path m_root; // canonical

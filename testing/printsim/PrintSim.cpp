@@ -35,10 +35,26 @@ PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
 {
     m_state.SetDelivery([this](Outbox outbox) { Deliver(std::move(outbox)); });
     StoreScenarioFiles();
+    RegisterFamilies();
+    m_server.SetInterestObserver([this](int32_t code) { Note(InterestLine(code)); });
+}
+
+void PrintSim::Reset(Scenario scenario)
+{
+    m_scheduler.Clear();
+    m_server.SetAccepting(true);
+    m_state.Reset(std::move(scenario));
+    m_files.Clear();
+    StoreScenarioFiles();
+    RegisterFamilies();
+}
+
+// The families keep data of their own in their handlers, so new handlers start them anew.
+void PrintSim::RegisterFamilies()
+{
     ServiceRegistry registry(m_server, m_state, m_files);
     for (FamilyRegistration registerFamily : AllFamilies)
         registerFamily(registry);
-    m_server.SetInterestObserver([this](int32_t code) { Note(InterestLine(code)); });
 }
 
 PrintSim::~PrintSim()

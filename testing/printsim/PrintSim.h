@@ -24,6 +24,11 @@ public:
 
     // The scenario's files (device directories, previews, others) are in the store first.
     explicit PrintSim(Scenario scenario, uint16_t port = 0, LogSink log = {});
+    // Starts again from a scenario, as a new server over it would, on the same socket and
+    // threads: the state, the store's files and the services' own data; nothing scheduled.
+    // For a fuzzer that runs many inputs on one server; no call may run meanwhile.
+    void Reset(Scenario scenario);
+
     // Sends server event 7, so that clients stop polling a server that goes away; then calls
     // held by a -101 switch or a latency end (-9) before the connections close.
     ~PrintSim();
@@ -66,6 +71,7 @@ public:
 
 private:
     void StoreScenarioFiles();
+    void RegisterFamilies();
     // Runs on the thread of the change that filled the outbox, in the order of the changes.
     void Deliver(Outbox outbox);
     void GoDown(int32_t downMs);

@@ -7,6 +7,24 @@ namespace printsim {
 
 ServerState::ServerState(Scenario scenario)
 {
+    Start(std::move(scenario));
+}
+
+void ServerState::Reset(Scenario scenario)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_data = ServerData{};
+        m_switches.clear();
+        m_calls.clear();
+        m_log.clear();
+        Start(std::move(scenario));
+    }
+    m_changed.notify_all();
+}
+
+void ServerState::Start(Scenario scenario)
+{
     m_data.scenario = std::move(scenario);
     m_data.paperCatalog = m_data.scenario.catalog;
     for (const Device& device : m_data.scenario.devices)

@@ -109,6 +109,9 @@ public:
 
     // Set once, before the server takes calls.
     void SetDelivery(Delivery delivery) { m_delivery = std::move(delivery); }
+    // Starts again from the scenario: its data, switches and latencies; no sessions, calls or
+    // log lines.
+    void Reset(Scenario scenario);
 
     template <typename Body> auto With(Body&& body)
     {
@@ -148,6 +151,8 @@ private:
         ~OutboxFlush() { state.Flush(lock); }
     };
     void Flush(std::unique_lock<std::mutex>& lock) noexcept;
+    // Fills the cleared data from the scenario; the caller holds m_mutex or is the constructor.
+    void Start(Scenario scenario);
 
     static constexpr int32_t Pending = -101;
     static constexpr std::size_t MaxNotedCalls = 4096;

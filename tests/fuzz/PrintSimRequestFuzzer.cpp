@@ -1,9 +1,10 @@
 // libFuzzer target: every handler of the simulated print server against a hostile client. The
 // input is a run of calls, each: u16 operation (an index into the served operations, in name
 // order, taken modulo their number), u8 interface major, u8 interface minor, u16 request length,
-// then that many request bytes (fewer at the end of the input). Each input gets a fresh server
-// over the sample scenario, so no input depends on another. A crash, a leak, an overflow, an
-// exception out of a handler, a hang or an allocation past the fuzzer's bound is a finding.
+// then that many request bytes (fewer at the end of the input). One server over the sample
+// scenario serves every input and starts again from the scenario before each (PrintSim::Reset),
+// so no input depends on another. A crash, a leak, an overflow, an exception out of a handler, a
+// hang or an allocation past the fuzzer's bound is a finding.
 #include "loopback/ServerCall.h"
 #include "printsim/PrintSim.h"
 #include "printsim/ScenarioFile.h"
@@ -80,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     if (size > MaxInputBytes)
         return 0;
-    printsim::PrintSim sim(SampleScenario());
-    const std::vector<std::string> operations = sim.Server().Operations();
+    // Made once: a server's socket, threads and store cost far more than an input's calls.
+    static printsim::PrintSim sim(SampleScenario());
+    static const std::vector<std::string> operations = sim.Server().Operations();
+    sim.Reset(SampleScenario());
     ccore::ByteWriter reply;
     ccore::AllocationList requestBlocks;
     CallReader reader(data, size);

@@ -175,6 +175,36 @@ TEST_F(KtSetup, AControlBarUploadRunsThroughItsSteps)
     EXPECT_EQ(KT_closeSession(&session, nullptr), 0);
 }
 
+// What calls changed, in the state (a feature class), a family's own data (a control bar), the
+// sessions and the store's files, is gone after a reset; the scenario's files are back.
+TEST_F(KtSetup, AResetStartsTheServerAgainFromItsScenario)
+{
+    printsim::Scenario scenario = WithOperator();
+    scenario.AddFile("/forms/letter.txt", "as shipped");
+    sim.Reset(scenario);
+    ConcordSessionHandle session{};
+    ASSERT_EQ(KT_openSession(handle, &session, nullptr), 0);
+    ASSERT_EQ(KT_createNewControlBar(&session, "Bar1", "first bar", nullptr), 0);
+    ASSERT_EQ(KT_setFeatureClass(&session, "TRAPPING", "ENABLED", "YES", nullptr), 0);
+    sim.Files().Put("/forms/letter.txt", "changed");
+    sim.Files().Put("/forms/new.txt", "made by a call");
+
+    sim.Reset(scenario);
+    int32_t number = -1;
+    EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), -12)
+        << "the session is gone";
+    ASSERT_EQ(KT_openSession(handle, &session, nullptr), 0);
+    EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), -18);
+    EXPECT_EQ(FeatureValues(&session, "TRAPPING"), std::vector<std::string>{"NO"});
+    std::vector<uint8_t> contents;
+    ASSERT_EQ(sim.Files().Read("/forms/letter.txt", 0, 100, contents), 0);
+    EXPECT_EQ(std::string(contents.begin(), contents.end()), "as shipped");
+    bool exists = true;
+    ASSERT_EQ(sim.Files().Exists("/forms/new.txt", exists), 0);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(KT_closeSession(&session, nullptr), 0);
+}
+
 TEST_F(KtSetup, ASpotFunctionAnswerFillsTheCallersBufferWithinItsLength)
 {
     ConcordSessionHandle session{};
