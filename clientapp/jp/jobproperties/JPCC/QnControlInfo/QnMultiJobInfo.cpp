@@ -242,7 +242,11 @@ int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
 {
     if (mixedMedia.size() != settings.size())
         return kModelResultFailed;
-    const auto [begin, end] = ExistingJobs(firstJob, settings.size(), m_nJobs);
+    // Plain variables: a lambda may not capture structured bindings in C++17.
+    const std::pair<std::size_t, std::size_t> existing =
+        ExistingJobs(firstJob, settings.size(), m_nJobs);
+    const std::size_t begin = existing.first;
+    const std::size_t end = existing.second;
     ForEachSettingControl([&](const QnSettingControl& control) {
         for (std::size_t offset = begin; offset < end; ++offset)
             AppendJobSetting(control, JobAt(firstJob, offset), settings[offset], changedOnly);
