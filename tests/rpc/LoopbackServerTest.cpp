@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -66,6 +67,9 @@ bool ShortConnection(uint16_t port)
 
 TEST(LoopbackServer, ReclaimsTheThreadOfEachEndedConnection)
 {
+    // The C library gives a thread that finds every allocation arena taken a new one, 64 MiB of
+    // address space each, as many as eight per processor: two keep the measure to the threads.
+    mallopt(M_ARENA_MAX, 2);
     loopback::LoopbackServer server;
     ASSERT_TRUE(server.IsListening());
     // The first connections make the allocator's arenas that later threads reuse.
