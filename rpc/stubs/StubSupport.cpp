@@ -139,7 +139,7 @@ ConcordResult RetryWhileReconnecting(ConcordServerHandle* handle, ConcordNBTicke
     for (;;) {
         if (handle == nullptr || IsStale(handle))
             return ResultInvalidHandle;
-        const int32_t timeoutSeconds = handle->timeout;
+        const int32_t timeoutSeconds = LoadTimeout(handle);
         const cshx* extension = concord_get_cshx(handle);
         bool retrying = extension != nullptr && LoadReconnectTicket(extension) != nullptr;
         ConcordResult result =
@@ -206,8 +206,8 @@ bool RemoteCall::Send(char* request, int32_t length)
         m_handle->transport, m_op.wireName, request, length,
         m_outgoing != nullptr ? __atomic_load_n(&m_outgoing->sequence, __ATOMIC_RELAXED) : 0,
         &m_reply, m_handle->protocolLevel,
-        m_op.major, m_op.minor, m_handle->timeout,
-        extension != nullptr ? extension->idleTimeout : 0, m_op.callMode,
+        m_op.major, m_op.minor, LoadTimeout(m_handle),
+        extension != nullptr ? LoadIdleTimeout(extension) : 0, m_op.callMode,
         m_sendsMatch ? "match" : m_op.fingerprintB, m_ticket, PassPhrase());
     concord_core_free(request);
     if (status < 0) {

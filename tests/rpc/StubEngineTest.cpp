@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -599,6 +600,30 @@ TEST_F(StubEngine, RetryWhileReconnectingEndsWithCanceled)
     handle.timeout = 0;
     connection.extension->state = 0;
     connection.extension->reconnectTicket = nullptr;
+}
+
+// The handle's time-outs are read by every call (its retry stage and what it sends) while
+// another thread may set them; under the thread sanitizer a plain field here is a race.
+TEST_F(StubEngine, TheTimeOutsMayChangeWhileCallsRun)
+{
+    ASSERT_TRUE(connection.IsConnected());
+    constexpr int Calls = 200;
+    std::atomic<int> answered{0};
+    std::thread caller([&] {
+        for (int i = 0; i < Calls; ++i) {
+            int32_t doubled = 0;
+            if (PROBE_echoInt(&handle, i, &doubled, nullptr) == 0 && doubled == 2 * i)
+                ++answered;
+        }
+    });
+    for (int i = 0; i < Calls; ++i) {
+        EXPECT_EQ(INIT_setTimeout(&handle, 30 + i % 2, nullptr), 0);
+        EXPECT_EQ(INIT_setIdleTimeout(&handle, 8 + i % 2, nullptr), 0);
+    }
+    caller.join();
+    EXPECT_EQ(answered, Calls);
+    EXPECT_EQ(INIT_setTimeout(&handle, 0, nullptr), 0);
+    EXPECT_EQ(INIT_setIdleTimeout(&handle, 8, nullptr), 0);
 }
 
 TEST_F(StubEngine, ANegativeCountIsRefusedBeforeSending)

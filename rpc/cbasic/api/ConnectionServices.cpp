@@ -44,14 +44,15 @@ struct ServerLink
 
 ServerLink ServerLinkOf(ConcordServerHandle* handle)
 {
-    return ServerLink{handle, handle->transport, handle->protocolLevel, handle->timeout};
+    return ServerLink{handle, handle->transport, handle->protocolLevel,
+                      concord::LoadTimeout(handle)};
 }
 
 int32_t Control(const ConcordServerHandle* handle, const char* operation,
                 ConcordNBTicket* ticket)
 {
     return CallControl(handle->transport, operation, nullptr, 0, handle->protocolLevel,
-                       handle->timeout, ticket);
+                       concord::LoadTimeout(handle), ticket);
 }
 
 ConcordResult AskServerReady(const ServerLink& connection)
@@ -134,14 +135,14 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_getTimeout(ConcordServerHandle* 
                                                            int32_t* seconds, ConcordNBTicket*)
 {
     if (seconds != nullptr)
-        *seconds = handle->timeout;
+        *seconds = concord::LoadTimeout(handle);
     return ResultOk;
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_setTimeout(ConcordServerHandle* handle,
                                                            int32_t seconds, ConcordNBTicket*)
 {
-    handle->timeout = seconds;
+    concord::StoreTimeout(handle, seconds);
     return ResultOk;
 }
 
@@ -151,7 +152,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_setIdleTimeout(ConcordServerHand
     cshx* extension = concord_get_cshx(handle);
     if (extension == nullptr)
         return ResultGeneralFailure;
-    extension->idleTimeout = seconds;
+    concord::StoreIdleTimeout(extension, seconds);
     return ResultOk;
 }
 
@@ -162,9 +163,9 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_getTimeoutValues(ConcordServerHa
 {
     const cshx* extension = concord_get_cshx(handle);
     if (timeout != nullptr)
-        *timeout = handle->timeout;
+        *timeout = concord::LoadTimeout(handle);
     if (idleTimeout != nullptr)
-        *idleTimeout = extension != nullptr ? extension->idleTimeout : -1;
+        *idleTimeout = extension != nullptr ? concord::LoadIdleTimeout(extension) : -1;
     return ResultOk;
 }
 

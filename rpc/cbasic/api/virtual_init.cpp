@@ -281,7 +281,7 @@ void ConnectAttempt::ResetRecord()
     m_hasUser = false;
     if (m_extension != nullptr)
         return;
-    m_record->timeout = 0;
+    concord::StoreTimeout(m_record, 0);
     concord::StoreLastCall(m_record, ConnectingCallName);
     m_record->encryptedMarshal = 1;
     m_record->dedicatedThread = 0;

@@ -6,6 +6,8 @@
 //   calls" and is stored before the connect rewrites the record.
 // - cshx.reconnectTicket: cleared by a disconnect on another thread than the connect's.
 // - ConcordServerHandle.lastCall: written by every call, from any thread.
+// - ConcordServerHandle.timeout and cshx.idleTimeout: changed by INIT_setTimeout and
+//   INIT_setIdleTimeout (and reset by a connect) while calls on other threads read them.
 // - the caller's handle pointer that a connect fills and clears while others may watch it.
 
 #include <ccore/ccore.h>
@@ -35,6 +37,26 @@ inline void StoreReconnectTicket(cshx* extension, ConcordNBTicket* ticket)
 inline void StoreLastCall(ConcordServerHandle* handle, const char* name)
 {
     __atomic_store_n(&handle->lastCall, name, __ATOMIC_RELAXED);
+}
+
+inline int32_t LoadTimeout(const ConcordServerHandle* handle)
+{
+    return __atomic_load_n(&handle->timeout, __ATOMIC_RELAXED);
+}
+
+inline void StoreTimeout(ConcordServerHandle* handle, int32_t seconds)
+{
+    __atomic_store_n(&handle->timeout, seconds, __ATOMIC_RELAXED);
+}
+
+inline int32_t LoadIdleTimeout(const cshx* extension)
+{
+    return __atomic_load_n(&extension->idleTimeout, __ATOMIC_RELAXED);
+}
+
+inline void StoreIdleTimeout(cshx* extension, int32_t seconds)
+{
+    __atomic_store_n(&extension->idleTimeout, seconds, __ATOMIC_RELAXED);
 }
 
 inline ConcordServerHandle* LoadHandle(ConcordServerHandle* const* address)
