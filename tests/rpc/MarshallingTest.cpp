@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -373,6 +375,46 @@ TEST(Marshalling, NestedSelfReferentialRecordsRoundTrip)
     FreeSample(inPlace.next);
     concord_core_free(inPlace.label);
     concord_core_free(inPlace.values);
+}
+
+// Round-trips a nested record: it goes through the per-thread record plans and decode lists.
+bool SampleRoundTrips()
+{
+    Sample second{-2, nullptr, 0, nullptr, {{0.5}}, nullptr};
+    Sample first{7, const_cast<char*>("tail"), 0, nullptr, {{1}}, &second};
+    Buffer buffer;
+    buffer.length = trpc_client_trpc_sprintf(0, 0, nullptr, &buffer.data, "%0*{", &first,
+                                             g_Sample_fmt, g_Sample_offsets);
+    Sample* copy = nullptr;
+    const bool same = buffer.length > 0 &&
+        trpc_client_trpc_sscanf(0, 0, nullptr, buffer.data, "%08*{", &copy, g_Sample_fmt,
+                                g_Sample_offsets) == 0 &&
+        copy != nullptr && std::strcmp(copy->label, "tail") == 0 && copy->next != nullptr &&
+        copy->next->shortValue == -2;
+    FreeSample(copy);
+    return same;
+}
+
+// A thread_local made before the marshaller's per-thread sets ends after them; its destructor
+// (as a static's at exit) still marshals, and must not use the ended sets.
+TEST(Marshalling, ADestructorAfterTheThreadsOwnEndsStillMarshals)
+{
+    struct MarshalsAtItsEnd
+    {
+        std::atomic<int>* result = nullptr;
+        ~MarshalsAtItsEnd()
+        {
+            if (result != nullptr)
+                *result = SampleRoundTrips() ? 1 : 0;
+        }
+    };
+    std::atomic<int> late{-1};
+    std::thread([&late] {
+        thread_local MarshalsAtItsEnd atEnd;
+        atEnd.result = &late;
+        EXPECT_TRUE(SampleRoundTrips());
+    }).join();
+    EXPECT_EQ(late, 1);
 }
 
 // "%0**{" is handed the address of the caller's pointer: the record it points at travels, and a

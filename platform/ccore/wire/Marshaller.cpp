@@ -2,6 +2,7 @@
 
 #include "wire/ByteBuffer.h"
 #include "wire/FormatItem.h"
+#include "wire/PerThread.h"
 #include "wire/RecordPlan.h"
 
 #include <cstdlib>
@@ -125,7 +126,8 @@ private:
     bool Field(const FormatItem& item, const FieldLayout& layout, const uint8_t* base, int depth);
 
     ByteWriter& m_out;
-    RecordPlans& m_plans = RecordPlans::OfThisThread();
+    PerThread<RecordPlans>::Lease m_plansLease;
+    RecordPlans& m_plans = *m_plansLease;
     int32_t m_status = MarshalOk;
 };
 
@@ -393,20 +395,14 @@ struct HeldWrites
 // checked whole before anything is written there. Never returned to a caller.
 constexpr int32_t NeedsTwoPasses = INT32_MIN;
 
-// The working lists of a decode, one set per thread that keeps its memory from call to call, so
-// that a small reply costs no allocation beyond the blocks it hands out. A decode never starts
-// another on its thread, so one set serves its passes in turn.
+// The working lists of a decode, one set per thread (PerThread) that keeps its memory from call
+// to call, so that a small reply costs no allocation beyond the blocks it hands out. A decode
+// never starts another on its thread, so one set serves its passes in turn.
 struct DecodeScratch
 {
     Capacities capacities;
     std::vector<CountFix> fixes;
     HeldWrites held;
-
-    static DecodeScratch& OfThisThread()
-    {
-        thread_local DecodeScratch scratch;
-        return scratch;
-    }
 };
 
 // One pass over a buffer. The checking pass writes nothing and allocates nothing; the writing
@@ -475,7 +471,8 @@ private:
     std::size_t m_nextCapacity = 0; // the writing pass's place in m_capacities
     std::vector<CountFix>& m_fixes; // the top level's, then each record's being read
     HeldWrites* const m_held;
-    RecordPlans& m_plans = RecordPlans::OfThisThread();
+    PerThread<RecordPlans>::Lease m_plansLease;
+    RecordPlans& m_plans = *m_plansLease;
     std::size_t m_allocated = 0;
     int32_t m_status = MarshalOk;
 };
@@ -1003,8 +1000,10 @@ int32_t UnmarshalPayload(const uint8_t* payload, std::size_t size, const char* f
 {
     if (format == nullptr || size > MaxPayloadBytes)
         return MarshalMalformed;
-    RecordPlans::OfThisThread().StartCall();
-    DecodeScratch& scratch = DecodeScratch::OfThisThread();
+    PerThread<RecordPlans>::Lease plans;
+    plans->StartCall();
+    PerThread<DecodeScratch>::Lease scratchLease;
+    DecodeScratch& scratch = *scratchLease;
     const int32_t oneStatus = DecodeInOnePass(payload, size, format, args, list, scratch);
     if (oneStatus != NeedsTwoPasses)
         return oneStatus;

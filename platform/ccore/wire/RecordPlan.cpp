@@ -62,12 +62,6 @@ bool FixedFieldBytes(const FieldPlan& field, std::size_t& bytes)
 
 } // namespace
 
-RecordPlans& RecordPlans::OfThisThread()
-{
-    thread_local RecordPlans plans;
-    return plans;
-}
-
 RecordPlan* RecordPlans::Find(const RecordTables& tables) const
 {
     const auto known = m_byOffsets.find(tables.offsets);

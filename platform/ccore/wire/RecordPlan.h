@@ -59,11 +59,10 @@ struct RecordPlan
 // The plans of the record types a thread marshals, each made the first time its tables
 // appear and used again while the tables (nested ones included) still read as they did; a
 // table that changed drops them all. A plan found for one record item stays valid while that
-// item is marshalled. One per thread, so no lock.
+// item is marshalled. One per thread (PerThread), so no lock.
 class RecordPlans
 {
 public:
-    static RecordPlans& OfThisThread();
 
     // Starts a marshalling call: the tables it names are compared with their plans once in
     // the call, however often it looks them up (a decode looks them up in both passes).
