@@ -121,6 +121,8 @@ function(deck_add_test name)
         target_link_libraries(${name} PRIVATE deck_test_main)
     endif()
     target_compile_options(${name} PRIVATE ${DECK_TEST_COMPILE_OPTIONS})
+    # Its language tables record the texts they lack (UILanguageManager::TakeMissingTexts).
+    set_target_properties(${name} PROPERTIES DECK_RECORD_MISSING_TEXTS ON)
     # A test's fixture class in an unnamed namespace is, to GCC, a type of another file when
     # its source is compiled through a unity source.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -4,12 +4,14 @@
     extract_texts.py ROOT OUTPUT.pot
 
 Runs xgettext over the sources of the job-properties module (ROOT/clientapp/jp/jobproperties)
-for the calls that translate: UILanguageManager::Localize1 and Localize, the toolkit's _() and
-wxGetTranslation, and the files' own helpers that hand their argument to one of these (KEYWORDS).
-Texts the code builds or picks at run time (table rows, group titles, unit names) cannot be seen
-that way: they are listed one a line in ROOT/po/runtime-texts.txt ("#" starts a comment line, a
-line break inside a text is written as the two characters backslash and "n") and are added to
-the template with that file as their reference.
+for the calls that translate (KEYWORDS): the module's one translating call Tr and the language
+manager's Localize1 and Localize it uses, the option model's QnLocalize, the toolkit's _() and
+wxGetTranslation, and the marker wxTRANSLATE for a literal translated later. A helper that takes
+a text to show takes it translated: its caller calls Tr. Texts the code builds or picks at run
+time (table rows, group titles, unit names) cannot be seen that way: they are listed one a line
+in ROOT/po/runtime-texts.txt ("#" starts a comment line, a line break inside a text is written as
+the two characters backslash and "n") and are added to the template with that file as their
+reference.
 """
 
 import os
@@ -24,11 +26,7 @@ RUNTIME_TEXTS = "po/runtime-texts.txt"
 PACKAGE = "propdeck"
 
 # Function (and argument number) whose literal argument is a translated English text.
-KEYWORDS = [
-    "Localize1", "Localize", "_", "wxGetTranslation", "wxTRANSLATE",
-    "Tr", "Localized", "Translated", "QnLocalize", "LocalizeForModel",
-    "Label:2", "BoldText:2", "WithName:1", "addText:1", "label:1", "TranslatedYesNo",
-]
+KEYWORDS = ["Tr", "Localize1", "Localize", "QnLocalize", "_", "wxGetTranslation", "wxTRANSLATE"]
 
 
 def source_files(root):

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,22 @@ TEST_F(LanguageTable, LeavesTheTableEmptyWithoutAFile)
     EXPECT_FALSE(UILanguageManager::LoadStringTable(m_folder, wxLANGUAGE_ENGLISH));
     EXPECT_EQ(Translate(L"&OK"), L"OK");
     EXPECT_EQ(UILanguageManager::Localize("&OK"), "&OK");
+}
+
+TEST_F(LanguageTable, RecordsEachTextALoadedTableLacksOnce)
+{
+    (void)UILanguageManager::TakeMissingTexts(); // what earlier tests left
+    (void)Translate(L"&Print");
+    EXPECT_TRUE(UILanguageManager::TakeMissingTexts().empty()) << "no table, no catalog to lack";
+
+    ASSERT_TRUE(Load("qnlangfr.lan", "Cancel\nAnnuler\n", wxLANGUAGE_FRENCH));
+    for (const wchar_t* text : {L"&Cancel", L"&Print", L"Print", L"Copies", L"...", L"12", L""})
+        (void)Translate(text);
+    (void)UILanguageManager::Localize("Copies");
+    (void)Tr("Paper catalog");
+    const std::vector<wxString> expected = {"Print", "Copies", "Paper catalog"};
+    EXPECT_EQ(UILanguageManager::TakeMissingTexts(), expected);
+    EXPECT_TRUE(UILanguageManager::TakeMissingTexts().empty()) << "taken texts stay taken";
 }
 
 TEST(LanguageMarks, AddsAndRemovesMnemonicMarks)

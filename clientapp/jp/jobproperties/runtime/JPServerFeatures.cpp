@@ -22,11 +22,6 @@ CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
     return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
 }
 
-CStdStr<wchar_t> Localized(const wchar_t* english)
-{
-    return UILanguageManager::Localize1(english).ToStdWstring();
-}
-
 // A master's number text as an option index; -1 when it is no number.
 int32_t MasterIndex(const CStdStr<wchar_t>& number)
 {
@@ -252,7 +247,7 @@ void JPServer::SetPaperCatalogData(QnControlInfo& model, CSDMData& data)
             rows.push_back(std::move(row));
     }
     model.SetPCData(data.m_columns, rows, /*rebuild=*/true);
-    model.SetControlOptionName(L"*QnPCMID", L"-1", Localized(L"none defined"));
+    model.SetControlOptionName(L"*QnPCMID", L"-1", Tr(L"none defined").ToStdWstring());
 }
 
 void JPServer::SetTabFonts()
@@ -289,7 +284,7 @@ bool JPServer::UpdateLooseleafNames(QnControlInfo& model,
         if (!master.m_number.empty())
             titles.emplace_back(master.m_title, master.m_number);
     }
-    return model.UpdateLooseleafNames(titles, Localized(L"Not Created"));
+    return model.UpdateLooseleafNames(titles, Tr(L"Not Created").ToStdWstring());
 }
 
 bool JPServer::InitLooseleafMasters(QnControlInfo& model) const

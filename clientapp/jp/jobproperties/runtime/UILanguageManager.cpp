@@ -2,12 +2,16 @@
 
 #include "Charset.h"
 
+#include <wx/crt.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -100,14 +104,55 @@ std::map<std::wstring, std::wstring> ParseTable(std::string_view buffer, const c
     return entries;
 }
 
+#ifdef DECK_RECORD_MISSING_TEXTS
+// Texts a loaded table did not translate, for the tests that look for texts the catalogs lack.
+struct MissingTexts
+{
+    // Enough for every text of the module and of a few description files; later ones are
+    // dropped rather than let a long run grow the record without bound.
+    static constexpr std::size_t MaxTexts = 4096;
+
+    std::mutex mutex;
+    std::vector<wxString> texts; // guarded by mutex
+};
+
+MissingTexts& Missing()
+{
+    static auto* missing = new MissingTexts; // never destroyed: look-ups may come at exit
+    return *missing;
+}
+
+// Texts without a letter (a separator, a number) are nothing a catalog translates.
+bool HasLetter(const wxString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wxUniChar c) { return wxIsalpha(c); });
+}
+
+void RecordMissing(const wxString& text)
+{
+    if (!HasLetter(text))
+        return;
+    MissingTexts& missing = Missing();
+    std::lock_guard<std::mutex> lock(missing.mutex);
+    if (missing.texts.size() < MissingTexts::MaxTexts &&
+        std::find(missing.texts.begin(), missing.texts.end(), text) == missing.texts.end())
+        missing.texts.push_back(text);
+}
+#endif
+
 // The translation of a text already without its marks; false when there is none.
 bool Lookup(const wxString& text, wxString& translation)
 {
     StringTable& table = Table();
     std::shared_lock<std::shared_mutex> lock(table.mutex);
     auto entry = table.entries.find(text.ToStdWstring());
-    if (entry == table.entries.end())
+    if (entry == table.entries.end()) {
+#ifdef DECK_RECORD_MISSING_TEXTS
+        if (!table.entries.empty())
+            RecordMissing(text);
+#endif
         return false;
+    }
     translation = wxString(entry->second);
     return true;
 }
@@ -189,6 +234,15 @@ wxString UILanguageManager::Localize(const wxString& text)
     wxString translation;
     return Lookup(key, translation) ? translation : text;
 }
+
+#ifdef DECK_RECORD_MISSING_TEXTS
+std::vector<wxString> UILanguageManager::TakeMissingTexts()
+{
+    MissingTexts& missing = Missing();
+    std::lock_guard<std::mutex> lock(missing.mutex);
+    return std::exchange(missing.texts, {});
+}
+#endif
 
 void UILanguageManager::AddAmp(wxString& text)
 {

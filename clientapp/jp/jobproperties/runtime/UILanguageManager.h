@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
 // The process-wide table that translates the module's English texts: loaded from the language
 // file of one language ("qnlang" + a code + ".lan" in the library folder), looked up by the
@@ -38,8 +39,21 @@ public:
     // The translation of the text without its '&' marks; the text unchanged when there is none.
     static wxString Localize(const wxString& text);
 
+    // Builds with DECK_RECORD_MISSING_TEXTS only (the tests'; the module has no such record):
+    // the texts without their '&' marks that a look-up found no translation for while a table
+    // was loaded, since the last call, each once, in the order first asked.
+    static std::vector<wxString> TakeMissingTexts();
+
     // Doubles every '&', so that the toolkit shows it.
     static void AddAmp(wxString& text);
     // Removes each single '&'; "&&" leaves one '&'.
     static void RemoveAmp(wxString& text);
 };
+
+// The module's translation of one of its own English texts, as the window shows it
+// (UILanguageManager::Localize1). Code translates its literal texts with this call, so that the
+// text extraction (scripts/extract_texts.py) finds each of them at the call.
+inline wxString Tr(const wxString& english)
+{
+    return UILanguageManager::Localize1(english);
+}

@@ -8,12 +8,14 @@
 #include "QnValueControl.h"
 #include "propdeck.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <string>
 
 namespace {
 
-const wchar_t* const CopiesDisplayName = L"Copies";
+const wchar_t* const CopiesDisplayName = wxTRANSLATE(L"Copies");
 constexpr int32_t MinCopies = 1;
 constexpr int32_t MaxCopies = 9999;
 // Looseleaf master options are numbered from 1 to this, after option 0 ("None").

@@ -6,6 +6,8 @@
 #include "QnPaperCatalogInfo.h"
 #include "QnSettingControl.h"
 
+#include <wx/translation.h>
+
 namespace {
 
 const wchar_t* const CatalogKeyword = L"*QnPCMID";
@@ -18,11 +20,13 @@ int32_t QnControlInfo::InitPaperCatalogInfo()
 {
     if (!m_hasServer || GetAttrValueString(L"QnPaperCatalog").empty())
         return kModelResultFailed;
-    QnControl* catalog =
-        CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(CatalogKeyword, L"Paper catalog"),
-                      /*atFront=*/true);
+    const wchar_t* const name = wxTRANSLATE(L"Paper catalog");
+    QnControl* catalog = CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(CatalogKeyword, name),
+                                       /*atFront=*/true);
+    // The control's name is translated as the copies control's is, then its "no entry" option.
+    m_addedControls.emplace_back(CatalogKeyword, name);
     m_addedControls.emplace_back(CatalogKeyword, L"");
-    m_addedControls.emplace_back(NoEntry, L"none defined");
+    m_addedControls.emplace_back(NoEntry, wxTRANSLATE(L"none defined"));
     if (QnSettingControl* setting = ToSettingControl(catalog))
         (void)setting->SetPPDDefault(NoEntry, L"");
     m_paperCatalogInfo = std::make_unique<QnPaperCatalogInfo>(this);

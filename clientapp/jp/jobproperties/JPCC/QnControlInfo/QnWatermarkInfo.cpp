@@ -50,8 +50,9 @@ public:
     }
 };
 
-// The toolkit's translation when a toolkit locale is set up, else the English text.
-CStdStr<wchar_t> TranslatedYesNo(const wchar_t* english)
+// The toolkit catalog's translation when a toolkit locale is set up, else the English text;
+// callers mark the text for the text extraction with wxTRANSLATE.
+CStdStr<wchar_t> CatalogText(const wchar_t* english)
 {
     if (wxGetLocale() == nullptr)
         return english;
@@ -67,7 +68,8 @@ void AddSwitchControl(QnControlInfo* model, const wchar_t* keyword, const wchar_
     if (switchControl == nullptr)
         return;
     (void)switchControl->CreateOptions(
-        {KeyValue(L"False", TranslatedYesNo(L"No")), KeyValue(L"True", TranslatedYesNo(L"Yes"))});
+        {KeyValue(L"False", CatalogText(wxTRANSLATE(L"No"))),
+         KeyValue(L"True", CatalogText(wxTRANSLATE(L"Yes")))});
     switchControl->SetSubGroupKeyword(subGroup);
     (void)switchControl->SetPPDDefault(defaultKey, L"");
 }

@@ -41,14 +41,9 @@ constexpr int SidePicture = 0;
 const wxColour BasicBackground(205, 205, 205);
 const wxPoint ProgressPlace(10, 36);
 
-wxString Translated(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 wxString NextLabel()
 {
-    return Translated("Next") + " >";
+    return Tr("Next") + " >";
 }
 
 wxPoint StoredPlace(long session)
@@ -74,7 +69,7 @@ BmDlgBookletMaker::BmDlgBookletMaker(long session, wxWindow* parent)
     const wxPoint place = StoredPlace(session);
     if (place != wxDefaultPosition)
         Move(place);
-    SetTitle(Translated("Booklet Maker"));
+    SetTitle(Tr("Booklet Maker"));
     Init();
     CreateUIs();
     if (IsFailed())
@@ -137,8 +132,8 @@ void BmDlgBookletMaker::CreateNoteBookPages()
                               wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* advanced = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxTAB_TRAVERSAL | wxNO_BORDER);
-    m_notebook->AddPage(m_basicPage, Translated("Basic"), /*select=*/true);
-    m_notebook->AddPage(advanced, Translated("Advanced"));
+    m_notebook->AddPage(m_basicPage, Tr("Basic"), /*select=*/true);
+    m_notebook->AddPage(advanced, Tr("Advanced"));
     CreateAdvancedUI(advanced);
     if (!IsFailed())
         CreateBasicUI(m_basicPage);
@@ -164,7 +159,7 @@ void BmDlgBookletMaker::CreateBasicUI(wxWindow* page)
 
     wxArrayString steps;
     for (const char* step : {"Booklet Type", "Paper Size", "Page Alignment", "Cover", "Summary"})
-        steps.Add(Translated(step));
+        steps.Add(Tr(step));
     m_progress = new JPUIBMRadios(m_nSession, page, steps);
     m_progress->SetUISelection(0L);
     AddUIBase(m_progress);
@@ -185,7 +180,7 @@ void BmDlgBookletMaker::CreateBasicUI(wxWindow* page)
 JPUIContainer* BmDlgBookletMaker::CreateWizardPage(int index, long session, wxWindow* parent)
 {
     const CStdStr<wchar_t> typeTitle =
-        Translated("Select a booklet type you would like to create.").ToStdWstring();
+        Tr("Select a booklet type you would like to create.").ToStdWstring();
     switch (index) {
     case TypePage:
         return new BmTypeGroupControl(session, parent, typeTitle);
@@ -194,7 +189,7 @@ JPUIContainer* BmDlgBookletMaker::CreateWizardPage(int index, long session, wxWi
     case SizePage:
         return new BmSizeGroupControl(
             session, parent,
-            Translated("Select the size of the paper to print your document.").ToStdWstring());
+            Tr("Select the size of the paper to print your document.").ToStdWstring());
     case PageAlignPage:
         return new BmPageAlignGroupControl(session, parent, L"Page Align");
     case CoverContentPage:
@@ -204,7 +199,7 @@ JPUIContainer* BmDlgBookletMaker::CreateWizardPage(int index, long session, wxWi
     default:
         return new BmSummaryGroupControl(
             session, parent, m_pages,
-            Translated("Confirm the settings for your booklet. To change any of the settings, "
+            Tr("Confirm the settings for your booklet. To change any of the settings, "
                        "go back.")
                 .ToStdWstring());
     }
@@ -245,8 +240,8 @@ void BmDlgBookletMaker::CreateButtonUIs()
 {
     JPFrame* frame = GetJPFrame(m_nSession);
     if (frame != nullptr && wxFileExists(frame->GetBookletMarkHelpFile()))
-        m_help = new JPUIBase(m_nSession, this, NewId(m_nSession), Translated("Help"));
-    m_back = new JPUIBase(m_nSession, this, NewId(m_nSession), Translated("< Back"));
+        m_help = new JPUIBase(m_nSession, this, NewId(m_nSession), Tr("Help"));
+    m_back = new JPUIBase(m_nSession, this, NewId(m_nSession), Tr("< Back"));
     m_next = new JPUIBase(m_nSession, this, NewId(m_nSession), NextLabel());
 
     m_buttonRow = new wxFlexGridSizer(1, m_help != nullptr ? 5 : 4, 0, 0);
@@ -355,7 +350,7 @@ void BmDlgBookletMaker::UpdateButtons(int index)
     if (m_back == nullptr || m_next == nullptr)
         return;
     m_back->Enable(index != TypePage);
-    SetButtonLabel(m_next, index == SummaryPage ? Translated("Finish") : NextLabel());
+    SetButtonLabel(m_next, index == SummaryPage ? Tr("Finish") : NextLabel());
     Layout();
 }
 

@@ -34,11 +34,6 @@ constexpr int PictureDrop = 48;
 constexpr int TypeFontPoints = 14;
 constexpr int TitleFontPoints = 12;
 
-wxString Translated(const wxString& text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 wxFont SummaryFont(int points, wxFontWeight weight)
 {
     return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, /*underlined=*/false,
@@ -58,7 +53,7 @@ BmSummaryGroupControl::BmSummaryGroupControl(long session, wxWindow* parent,
                                              const CStdStr<wchar_t>& subtitle)
     : BmGroupControlBase(session, parent, subtitle, *wxWHITE), m_pages(pages)
 {
-    m_title = (Translated("Settings") + " " + Translated("Summary")).ToStdWstring();
+    m_title = (Tr("Settings") + " " + Tr("Summary")).ToStdWstring();
 }
 
 BmGroupControlBase* BmSummaryGroupControl::Page(int index) const
@@ -140,7 +135,7 @@ void BmSummaryGroupControl::GetSettings(Lines& lines, Fonts& fonts)
         if (index == CoverMediaPage)
             GetCoverMediaSettings(lines, fonts, page);
         else if (index == CoverContentPage)
-            GetGroupSettings(lines, fonts, page, Translated("Cover"));
+            GetGroupSettings(lines, fonts, page, Tr("Cover"));
         else
             GetGroupSettings(lines, fonts, page, wxString(page->GetPageTitle()));
     }
@@ -174,10 +169,10 @@ void BmSummaryGroupControl::GetTypeSettings(Lines& lines, Fonts& fonts)
     m_typeControl->GetControlSetting(key);
     const BookletTypeTable& table = m_typeControl->GetTypeTable();
     fonts[static_cast<int>(lines.size())] = SummaryFont(TypeFontPoints, wxFONTWEIGHT_NORMAL);
-    lines.Add(Translated(wxString(table.GetTypeFromOptionKey(key))) + " " + Translated("Booklet"));
+    lines.Add(Tr(wxString(table.GetTypeFromOptionKey(key))) + " " + Tr("Booklet"));
     fonts[static_cast<int>(lines.size())] = UIResourceManager::GetUIFont();
     const wxString binding(table.GetBindingFromOptionKey(key, /*wantKey=*/true));
-    lines.Add(Translated("Binding") + ": " + Translated(binding) + " " + Translated("Binding"));
+    lines.Add(Tr("Binding") + ": " + Tr(binding) + " " + Tr("Binding"));
 }
 
 void BmSummaryGroupControl::GetTitleSettings(Lines& lines, Fonts& fonts, const wxString& title)
@@ -205,12 +200,12 @@ void BmSummaryGroupControl::GetGroupSettings(Lines& lines, Fonts& fonts, BmGroup
         wxString value;
         GetUISetting(control, name, value);
         if (control->HasKey(CreepKey)) {
-            lines.Add(Translated("Compensate creep") + ":" + " " + value);
+            lines.Add(Tr("Compensate creep") + ":" + " " + value);
             continue;
         }
         lines.Add(name + ": " + value);
         if (control->GetUIType() == JPUIControlType::BMPaperSize)
-            lines.Add(Translated("Document size") + ": " + GetDocumentSize());
+            lines.Add(Tr("Document size") + ": " + GetDocumentSize());
     }
 }
 
@@ -225,7 +220,7 @@ void BmSummaryGroupControl::GetUISetting(UIBase* item, wxString& name, wxString&
     if (media != nullptr && IsMediaControl(type)) {
         const CStdStr<wchar_t> catalogId = media->GetPaperCatalogSetting();
         if (catalogId == NoCatalogEntry && type == JPUIControlType::BMCoverMedia) {
-            value = Translated("Same as body");
+            value = Tr("Same as body");
             return;
         }
         CStdStr<wchar_t> entry;
@@ -249,7 +244,7 @@ void BmSummaryGroupControl::GetUISetting(UIBase* item, wxString& name, wxString&
         CStdStr<wchar_t> unitName;
         if (Model().GetControlOptionName(Model().GetCustomPageSizeUnitKey(), unit, unitName) < 0 ||
             unitName.empty())
-            unitName = Translated(wxString(unit)).ToStdWstring();
+            unitName = Tr(wxString(unit)).ToStdWstring();
         value += " " + wxString(unitName);
     }
 }

@@ -23,11 +23,6 @@ const wchar_t* const CustomPrintSizeOptionKey = L"CustomPrintSize";
 const wchar_t* const LetterSizeSetting = L"612 792"; // 8.5 by 11 inches in points
 constexpr int CatalogNameGap = 6;
 
-wxString Translated(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 } // namespace
 
 JPUIBMPaperSize::JPUIBMPaperSize(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
@@ -77,9 +72,9 @@ std::vector<CStdStr<wchar_t>> JPUIBMPaperSize::LeadingEntries(int style)
     std::vector<CStdStr<wchar_t>> entries;
     if ((style & JPStyleBMCatalogEntry) != 0 &&
         Model().FindQnControlFromKeyword(CatalogKey) != nullptr)
-        entries.push_back((Translated("Select From Paper Catalog") + "...").ToStdWstring());
+        entries.push_back((Tr("Select From Paper Catalog") + "...").ToStdWstring());
     if ((style & JPStyleBMCustomEntry) != 0)
-        entries.push_back((Translated("Custom Paper Size") + "...").ToStdWstring());
+        entries.push_back((Tr("Custom Paper Size") + "...").ToStdWstring());
     const CStdStr<wchar_t> documentSize = DocumentSizeEntry();
     if (!documentSize.empty())
         entries.push_back(documentSize);
@@ -99,7 +94,7 @@ CStdStr<wchar_t> JPUIBMPaperSize::DocumentSizeEntry()
         model.GetCustomPageSizeDisplayString(
             KeyValue(PageSizeKey, QnControlInfo::GetCustomPageSizeOptionKey()), name, size, -1);
     }
-    m_documentSizeText = Translated("Same as document size").ToStdWstring();
+    m_documentSizeText = Tr("Same as document size").ToStdWstring();
     return m_documentSizeText + L": " + name;
 }
 
@@ -131,12 +126,12 @@ wxString JPUIBMPaperSize::EntryText(int index) const
 
 bool JPUIBMPaperSize::IsPaperCatalogSelected(int index) const
 {
-    return EntryText(index).StartsWith(Translated("Select From Paper Catalog"));
+    return EntryText(index).StartsWith(Tr("Select From Paper Catalog"));
 }
 
 bool JPUIBMPaperSize::IsCustomPaperSizeSelected(int index) const
 {
-    return EntryText(index).StartsWith(Translated("Custom Paper Size"));
+    return EntryText(index).StartsWith(Tr("Custom Paper Size"));
 }
 
 // --- Document size ---

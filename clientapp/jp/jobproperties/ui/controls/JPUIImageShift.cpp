@@ -126,7 +126,7 @@ JPUIBase* JPUIImageShift::GetCtrlUI(long session, int slot, const CStdStr<wchar_
     if (slot == UnitSlot)
         return new JPUIRadioButton(session, this, key, UnitStyle, 0);
     const bool isY = slot == FrontYSlot || slot == BackYSlot;
-    const wxString side = UILanguageManager::Localize1(slot < BackArrowsSlot ? "Front" : "Back");
+    const wxString side = slot < BackArrowsSlot ? Tr("Front") : Tr("Back");
     auto* field = new OffsetField(session, this, key, isY ? L"Y" : L"X", side);
     if (!isY)
         field->GetRangeUI()->Hide();

@@ -22,15 +22,10 @@ constexpr int FirstOrderBitmap = 34; // common bitmaps 34 to 37, in page-order i
 const char* const OrderTips[JPUINUp::PageOrderCount] = {"Left Horizontal", "Left Vertical",
                                                         "Right Horizontal", "Right Vertical"};
 
-CStdStr<wchar_t> Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text).ToStdWstring();
-}
-
 } // namespace
 
 JPUINUp::JPUINUp(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style)
-    : JPUIComboBox(session, parent, key, Localized("Pages per Sheet"), {},
+    : JPUIComboBox(session, parent, key, Tr("Pages per Sheet").ToStdWstring(), {},
                    style | JPStyleNoComboBox)
 {
     SetPagesPerSheetOptions();
@@ -67,7 +62,7 @@ void JPUINUp::CreateUI()
     GetPagesPerSheetOptions(names);
     AddCNComboBox(names);
     m_pPageOrder =
-        new JPUIBitmapButtons(m_nSession, this, L"PageOrder", Localized("Page Order"), 0);
+        new JPUIBitmapButtons(m_nSession, this, L"PageOrder", Tr("Page Order").ToStdWstring(), 0);
     CreatePageOrderBitmaps();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_pPageOrder, 0, wxTOP, 6);
@@ -85,7 +80,7 @@ void JPUINUp::CreatePageOrderBitmaps()
     JPCtrlData& control = *GetGlobalData();
     for (int order = 0; order < PageOrderCount; ++order) {
         tokens.push_back(GetOptionKeyFromPageOrderIndex(order));
-        tips.push_back(Localized(OrderTips[order]));
+        tips.push_back(Tr(OrderTips[order]).ToStdWstring());
         pictures.push_back(control.GetCommonBundle(FirstOrderBitmap + order));
     }
     m_pPageOrder->CreateBundleButtons(tokens, pictures);

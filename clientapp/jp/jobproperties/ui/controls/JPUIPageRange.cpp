@@ -35,11 +35,6 @@ constexpr int RowGap = 6;
 constexpr int ColumnGap = 10;
 constexpr int BookletMakerImposes = 30; // booklet-maker version from which booklets are imposed
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 // The hint under the rows: bold in whatever font the item's container gives its windows.
 class BoldLabel : public wxStaticText
 {
@@ -82,9 +77,10 @@ JPUIPageRange::JPUIPageRange(long session, wxWindow* parent, const CStdStr<wchar
 
 std::vector<std::pair<JPUIPageRange::Row, CStdStr<wchar_t>>> JPUIPageRange::RowLabels() const
 {
-    auto label = [](const char* word) { return (Localized(word) + ":").ToStdWstring(); };
-    std::vector<std::pair<Row, CStdStr<wchar_t>>> labels = {
-        {PagesRow, label("Pages")}, {RecordsRow, label("Records")}, {SheetsRow, label("Sheets")}};
+    auto label = [](const wxString& word) { return (word + ":").ToStdWstring(); };
+    std::vector<std::pair<Row, CStdStr<wchar_t>>> labels = {{PagesRow, label(Tr("Pages"))},
+                                                            {RecordsRow, label(Tr("Records"))},
+                                                            {SheetsRow, label(Tr("Sheets"))}};
     if (IsSimpleUI() && IsImposeEnabled() && !IsVDPEnabled())
         std::swap(labels[1], labels[2]);
     return labels;
@@ -92,7 +88,7 @@ std::vector<std::pair<JPUIPageRange::Row, CStdStr<wchar_t>>> JPUIPageRange::RowL
 
 void JPUIPageRange::CreateUI()
 {
-    m_strUIName = Localized("Print Range");
+    m_strUIName = Tr("Print Range");
     wxStaticBoxSizer* box = CreateBox();
     std::vector<CStdStr<wchar_t>> options;
     GetControlOptionNames(Key(), options, /*withUnknown=*/false);
@@ -167,7 +163,7 @@ void JPUIPageRange::CreateUI()
     }
     box->AddSpacer(RowGap);
     box->Add(grid, 0, wxLEFT | wxRIGHT, 10);
-    wxString hintText = Localized(RangeHint);
+    wxString hintText = Tr(RangeHint);
     UILanguageManager::AddAmp(hintText);
     box->Add(new BoldLabel(this, hintText), 0, wxTOP | wxLEFT | wxRIGHT, 10);
     box->AddSpacer(RowGap);
@@ -497,8 +493,8 @@ bool JPUIPageRange::IsCurrentSettingValid() const
 void JPUIPageRange::DisplayErrorMessage()
 {
     m_bDialogOn = true;
-    wxMessageBox(Localized("The print range is not valid.") + " " + Localized(RangeHint),
-                 Localized("Error"), wxOK | wxICON_ERROR, this);
+    wxMessageBox(Tr("The print range is not valid.") + " " + Tr(RangeHint),
+                 Tr("Error"), wxOK | wxICON_ERROR, this);
     m_bDialogOn = false;
 }
 

@@ -12,15 +12,10 @@
 
 namespace {
 
-wxString Tr(const char* text)
+// The message with the quoted name in place of "%s" (a name may hold '%').
+wxString WithName(const wxString& text, const wxString& quotedName)
 {
-    return UILanguageManager::Localize1(text);
-}
-
-// The translated message with the quoted name in place of "%s" (a name may hold '%').
-wxString WithName(const char* text, const wxString& quotedName)
-{
-    wxString message = Tr(text);
+    wxString message = text;
     message.Replace("%s", quotedName, /*replaceAll=*/false);
     return message;
 }
@@ -138,7 +133,7 @@ void DlgPresetName::OnButton(wxCommandEvent& event)
     if (event.GetId() != IdSave)
         return;
     if (!IsValidName()) {
-        wxMessageDialog box(this, WithName("Invalid preset name %s!", GetNameString()),
+        wxMessageDialog box(this, WithName(Tr("Invalid preset name %s!"), GetNameString()),
                             Tr("Error"), wxOK | wxICON_HAND);
         box.ShowModal();
         m_combo->SetFocus();
@@ -146,7 +141,7 @@ void DlgPresetName::OnButton(wxCommandEvent& event)
     }
     if (IsDuplicatedName(wxString())) {
         wxMessageDialog box(
-            this, WithName("Preset %s already exists. Do you want to replace it?", GetNameString()),
+            this, WithName(Tr("Preset %s already exists. Do you want to replace it?"), GetNameString()),
             GetTitle(), wxOK | wxCANCEL);
         if (box.ShowModal() != wxID_OK) {
             m_combo->SetFocus();

@@ -32,11 +32,6 @@ constexpr int ColumnPadding = 16;
 constexpr int ValueGap = 12;
 constexpr int BoxMargin = 6;
 
-wxString Tr(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 JPConstraintProposal ModelProposal(long session)
 {
     JPConstraintProposal proposal;
@@ -141,11 +136,11 @@ void JPDlgConstraint::CreateUI(long session)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     SetSizer(column);
-    auto addText = [&](const char* text, int flags, int border) {
-        column->Add(UIBase::CreateStaticUI(this, Tr(text), /*useUIFace=*/false), 0, flags,
+    auto addText = [&](const wxString& text, int flags, int border) {
+        column->Add(UIBase::CreateStaticUI(this, text, /*useUIFace=*/false), 0, flags,
                     border);
     };
-    addText("Your current selections have caused following items to conflict with each other.",
+    addText(Tr("Your current selections have caused following items to conflict with each other."),
             wxALL, 10);
 
     auto* headers = new wxFlexGridSizer(2, 0, ValueGap);
@@ -173,9 +168,9 @@ void JPDlgConstraint::CreateUI(long session)
     const bool settable = AddResolutionItems(m_table, allAutomatic, extraWidth);
     const bool canApply = settable && m_solved;
     if (canApply)
-        addText("To automatically resolve the conflicts as shown in the table below, click OK.",
+        addText(Tr("To automatically resolve the conflicts as shown in the table below, click OK."),
                 wxTOP | wxLEFT | wxRIGHT, 10);
-    addText("To return to the previous selection, click Cancel.", wxTOP | wxLEFT | wxRIGHT, 10);
+    addText(Tr("To return to the previous selection, click Cancel."), wxTOP | wxLEFT | wxRIGHT, 10);
 
     if (allAutomatic) {
         m_automatic = true;

@@ -24,11 +24,6 @@ constexpr int UnitSpacing = 4;
 constexpr int ShowUnitRule = 1;
 constexpr const wchar_t* PointUnit = L"Point";
 
-wxString Tr(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 // The unit choice of the dialog: it changes how the lengths are shown, never the model.
 class UnitChoice : public JPUIRadioButton
 {

@@ -26,11 +26,6 @@ constexpr int ArrowBoxPx = 10;
 constexpr int ArrowLengthPx = 5;
 const wxColour ArrowColour(100, 100, 100);
 
-wxString Tr(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 int NewId(long session)
 {
     JPUISession* owner = GetControlData(static_cast<int32_t>(session));

@@ -63,21 +63,16 @@ wxBitmapBundle TabImage(int32_t iconId)
                                   ScaledSize(wxSize(picture->width, picture->height), scale));
 }
 
-wxString Tr(const wchar_t* english)
+// A label "<text>:".
+wxStaticText* Label(wxWindow* parent, const wxString& text)
 {
-    return UILanguageManager::Localize1(english);
-}
-
-// A label "<text>:" in the (translated) text.
-wxStaticText* Label(wxWindow* parent, const wchar_t* english)
-{
-    return new wxStaticText(parent, wxID_ANY, Tr(english) + ":");
+    return new wxStaticText(parent, wxID_ANY, text + ":");
 }
 
 // A note in bold; the bold face is given again after the window's font is set.
-wxStaticText* BoldText(wxWindow* parent, const wchar_t* english)
+wxStaticText* BoldText(wxWindow* parent, const wxString& note)
 {
-    auto* text = new wxStaticText(parent, wxID_ANY, Tr(english), wxDefaultPosition,
+    auto* text = new wxStaticText(parent, wxID_ANY, note, wxDefaultPosition,
                                   wxDefaultSize, 0, BoldTextName);
     text->SetFont(text->GetFont().Bold());
     return text;
@@ -267,7 +262,7 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
     auto* left = new wxBoxSizer(wxHORIZONTAL);
     auto* right = new wxBoxSizer(wxHORIZONTAL);
     if (type == JPUITypeKRD || type == JPUITypeKRDCorvane) {
-        left->Add(Label(panel, L"Job"), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
+        left->Add(Label(panel, Tr(L"Job")), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
         left->AddSpacer(2);
         m_jobChoice = new CNChoice(panel, Session().GetResources().GetNewId());
         // The chooser shares the row's width, whatever its job names: a name it cuts shows as
@@ -288,7 +283,7 @@ wxPanel* JPFrame::CreateTopPanel(JP_UI_TYPE type)
         left->Add(new wxButton(panel, IdUnlockAll, Tr(L"Unlock All")),
                   wxSizerFlags(0).Border(wxTOP | wxBOTTOM | wxLEFT, 6));
     }
-    right->Add(Label(panel, L"Presets"), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
+    right->Add(Label(panel, Tr(L"Presets")), wxSizerFlags(0).CenterVertical().Border(wxTOP | wxBOTTOM, 6));
     m_presets = std::make_unique<JPPresets>(
         m_sessionId, wxString(Session().GetResources().GetPresetsFileName()), /*withDefault=*/true);
     wxWindow* presets = m_presets->CreateUI(panel, Session().GetResources().GetNewId(),
@@ -321,7 +316,7 @@ void JPFrame::CreateCmdPanel(JP_UI_TYPE type)
         auto* preview = new wxButton(m_cmdPanel, IdPreview, Tr(L"Previe&w"));
         auto* rerip = new wxStaticBitmap(m_cmdPanel, IdRerip,
                                          GetGlobalData()->GetReripBundle(/*triangle=*/true));
-        m_reripText = BoldText(m_cmdPanel, L"Job will be processed again before printing.");
+        m_reripText = BoldText(m_cmdPanel, Tr(L"Job will be processed again before printing."));
         left->Add(preview, edge);
         left->Add(rerip, edge);
         left->AddSpacer(4);
@@ -339,7 +334,7 @@ void JPFrame::CreateCmdPanel(JP_UI_TYPE type)
         left->Add(new wxStaticBitmap(m_cmdPanel, wxID_ANY,
                                      GetGlobalData()->GetCommonBundle(LockNoteBitmap)),
                   wxSizerFlags(0).CenterVertical().Border(wxALL, 10));
-        left->Add(BoldText(m_cmdPanel, L"Locking prevents users from changing values."),
+        left->Add(BoldText(m_cmdPanel, Tr(L"Locking prevents users from changing values.")),
                   wxSizerFlags(0).CenterVertical());
     }
     const int buttonEdges = wxRIGHT | wxTOP | wxBOTTOM;

@@ -18,11 +18,6 @@
 
 namespace {
 
-wxString Tr(const wchar_t* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 } // namespace
 
 JPPresetBase::JPPresetBase(long session, const wxString& presetsFile, bool withDefault)

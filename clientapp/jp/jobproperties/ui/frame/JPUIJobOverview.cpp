@@ -25,11 +25,6 @@ constexpr int ViewHeightPx = 123;
 constexpr int SeparatorTop = 22;
 constexpr int SeparatorBelowNames = 26;
 
-wxString Tr(const char* english)
-{
-    return UILanguageManager::Localize1(english);
-}
-
 // The height of a row of the views: a blank in the bold header font or in the UI font.
 int RowHeight(wxWindow* window)
 {

@@ -32,16 +32,6 @@ constexpr int RadioGapPx = 8;
 constexpr int FieldStyle = 2;
 constexpr int FieldTopPx = 16;
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
-CStdStr<wchar_t> LocalizedText(const char* text)
-{
-    return Localized(text).ToStdWstring();
-}
-
 } // namespace
 
 JPDlgMMBlank::JPDlgMMBlank(long session, wxWindow* parent, JPUIMixedMedia* owner)
@@ -60,7 +50,8 @@ wxPoint JPDlgMMBlank::StoredPlace(long session)
 
 CStdStr<wchar_t> JPDlgMMBlank::Title(JPUIMixedMedia* owner)
 {
-    return LocalizedText(owner != nullptr && owner->IsEditing() ? "Edit Blank" : "Insert Blank");
+    const bool editing = owner != nullptr && owner->IsEditing();
+    return (editing ? Tr("Edit Blank") : Tr("Insert Blank")).ToStdWstring();
 }
 
 void JPDlgMMBlank::SaveLocation(const wxPoint& pos)
@@ -87,12 +78,12 @@ void JPDlgMMBlank::CreateUI(long session)
 
     m_nActionId = Session().GetResources().GetNewId();
     auto* button =
-        new JPUIBase(session, this, m_nActionId, Localized(IsEditing() ? "Modify" : "Insert"));
+        new JPUIBase(session, this, m_nActionId, IsEditing() ? Tr("Modify") : Tr("Insert"));
     button->EnableUI(IsEditing());
     AddUIBase(button);
     main->Add(button, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, BorderPx);
     main->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, BorderPx);
-    auto* close = new JPUIBase(session, this, wxID_CANCEL, Localized("&Close"));
+    auto* close = new JPUIBase(session, this, wxID_CANCEL, Tr("&Close"));
     AddUIBase(close);
     main->Add(close, 0, wxALIGN_RIGHT | wxALL, BorderPx);
     main->Fit(this);
@@ -105,20 +96,20 @@ void JPDlgMMBlank::CreateSettingsUI(long session)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(6);
 
-    auto* insert = new JPUIChoice(session, this, InsertKey, LocalizedText("Insert"),
-                                  {LocalizedText("Before"), LocalizedText("After")}, ChoiceStyle);
+    auto* insert = new JPUIChoice(session, this, InsertKey, Tr("Insert").ToStdWstring(),
+                                  {Tr("Before").ToStdWstring(), Tr("After").ToStdWstring()}, ChoiceStyle);
     insert->SetUISelection(0L);
     AddUIBase(insert);
     row->Add(insert);
 
     const bool sheets = IsSheetMode();
     const std::vector<CStdStr<wchar_t>> positions =
-        sheets ? std::vector<CStdStr<wchar_t>>{LocalizedText("First Sheet"),
-                                               LocalizedText("Sheet Number"),
-                                               LocalizedText("Last Sheet")}
-               : std::vector<CStdStr<wchar_t>>{LocalizedText("First Page"),
-                                               LocalizedText("Page Number"),
-                                               LocalizedText("Last Page")};
+        sheets ? std::vector<CStdStr<wchar_t>>{Tr("First Sheet").ToStdWstring(),
+                                               Tr("Sheet Number").ToStdWstring(),
+                                               Tr("Last Sheet").ToStdWstring()}
+               : std::vector<CStdStr<wchar_t>>{Tr("First Page").ToStdWstring(),
+                                               Tr("Page Number").ToStdWstring(),
+                                               Tr("Last Page").ToStdWstring()};
     auto* blank =
         new JPUIRadioButton(session, this, BlankKey, L"   ", positions, RadioStyle, RadioGapPx);
     blank->SetUISelection(PageNumber);
@@ -251,7 +242,7 @@ void JPDlgMMBlank::OnAction()
     const MMSettingData* settings = feature.GetSettings().GetSettingData(-1);
     wxString message;
     owner.GetPageRangeErrorMessage(settings != nullptr ? settings->GetRangeCode() : 0, message);
-    wxMessageBox(message, Localized("Error"), wxOK | wxICON_ERROR, this);
+    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     if (UIBase* field = GetUIBaseFromKeyword(PageFieldKey, 0)) {
         if (wxWindow* entry = field->GetUIHandle())
             entry->SetFocus();

@@ -33,15 +33,10 @@ constexpr int CheckStyle = 2;
 constexpr int ButtonRowFlag = 32;
 constexpr int ButtonRowBorderPx = 4;
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 } // namespace
 
 JPDlgMMCover::JPDlgMMCover(long session, wxWindow* parent, JPUIMixedMedia* owner)
-    : JPDlgMixedMedia(session, parent, owner, Localized("Cover Media").ToStdWstring(),
+    : JPDlgMixedMedia(session, parent, owner, Tr("Cover Media").ToStdWstring(),
                       StoredPlace(session))
 {
     InitUI(session);
@@ -95,7 +90,7 @@ void JPDlgMMCover::CreateUI(long session)
     SetSizer(main);
     auto* same = new JPUICheckBox(
         session, this, SameKey,
-        Localized("Apply the same settings for both front and back cover").ToStdWstring(),
+        Tr("Apply the same settings for both front and back cover").ToStdWstring(),
         CheckStyle);
     m_nSameId = same->GetUIId();
     AddUIBase(same);
@@ -115,7 +110,7 @@ wxSizer* JPDlgMMCover::CreateCoverUI(long session, bool back)
     wxSizer* boxSizer = CreateBoxSizer(CreateStaticBox(back));
     auto* check = new JPUICheckBox(
         session, this, back ? BackKey : FrontKey,
-        Localized(back ? "Back Cover" : "Front Cover").ToStdWstring(), CheckStyle);
+        (back ? Tr("Back Cover") : Tr("Front Cover")).ToStdWstring(), CheckStyle);
     AddUIBase(check);
     AddUpdateUIInfo(check->GetUIId(), back ? RuleBack : RuleFront, -1);
     boxSizer->Add(check, 0, wxLEFT, BorderPx);

@@ -31,11 +31,6 @@ constexpr int BorderPx = 10;
 constexpr int HintIndentPx = 14;
 constexpr int RangeFieldStyle = 0x10000 | JPStyleNameBeside;
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 bool SheetMode(long session)
 {
     return GetControlData(static_cast<int32_t>(session))->GetUIManager().IsImpose();
@@ -71,8 +66,8 @@ wxPoint JPDlgMMPageRange::StoredPlace(long session)
 
 CStdStr<wchar_t> JPDlgMMPageRange::Title(long session)
 {
-    return (SheetMode(session) ? Localized("Sheet/Sheet Range Media")
-                               : Localized("Page/Page Range Media"))
+    return (SheetMode(session) ? Tr("Sheet/Sheet Range Media")
+                               : Tr("Page/Page Range Media"))
         .ToStdWstring();
 }
 
@@ -114,14 +109,15 @@ void JPDlgMMPageRange::CreateUI(long session)
     CreateSettingsUI(session);
 
     m_nActionId = Session().GetResources().GetNewId();
-    const char* action = m_bJobWide ? "&OK" : IsEditing() ? "Modify" : "Add Definition";
-    auto* button = new JPUIBase(session, this, m_nActionId, Localized(action));
+    const wxString action =
+        m_bJobWide ? Tr("&OK") : IsEditing() ? Tr("Modify") : Tr("Add Definition");
+    auto* button = new JPUIBase(session, this, m_nActionId, action);
     AddUIBase(button);
     main->Add(button, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, BorderPx);
     main->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, BorderPx);
 
     auto* close =
-        new JPUIBase(session, this, wxID_CANCEL, Localized(m_bJobWide ? "&Cancel" : "&Close"));
+        new JPUIBase(session, this, wxID_CANCEL, m_bJobWide ? Tr("&Cancel") : Tr("&Close"));
     AddUIBase(close);
     main->Add(close, 0, wxALIGN_RIGHT | wxALL, BorderPx);
     main->Fit(this);
@@ -134,7 +130,7 @@ void JPDlgMMPageRange::CreateSettingsUI(long session)
     GetSizer()->Add(boxSizer, 0, wxEXPAND | wxALL, BorderPx);
 
     const bool sheets = IsSheetMode();
-    const wxString label = Localized(sheets ? "Sheet Range" : "Page Range");
+    const wxString label = sheets ? Tr("Sheet Range") : Tr("Page Range");
     auto* field = new JPUIEditText(session, this, RangeFieldKey, label.ToStdWstring(),
                                    RangeFieldStyle);
     wxArrayString extra;
@@ -144,8 +140,8 @@ void JPDlgMMPageRange::CreateSettingsUI(long session)
     AddUIBase(field);
     boxSizer->Add(field, 0, wxLEFT | wxRIGHT, BorderPx);
 
-    const wxString hint = Localized(sheets ? "(separate multiple sheets/ranges by comma)"
-                                           : "(separate multiple pages/ranges by comma)");
+    const wxString hint = sheets ? Tr("(separate multiple sheets/ranges by comma)")
+                                 : Tr("(separate multiple pages/ranges by comma)");
     wxStaticText* hintText = UIBase::CreateStaticUI(this, hint, true);
     const int indent = UIBase::GetStringSize(label, field).GetWidth() + HintIndentPx;
     boxSizer->Add(hintText, 0, wxLEFT | wxRIGHT, indent);
@@ -294,7 +290,7 @@ void JPDlgMMPageRange::ShowRangeError()
     wxString message;
     GetOwner()->GetPageRangeErrorMessage(settings != nullptr ? settings->GetRangeCode() : 0,
                                          message);
-    wxMessageBox(message, Localized("Error"), wxOK | wxICON_ERROR, this);
+    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     if (UIBase* field = GetUIBaseFromKeyword(RangeFieldKey, 0)) {
         if (wxWindow* entry = field->GetUIHandle())
             entry->SetFocus();

@@ -44,16 +44,6 @@ constexpr int SpinStyle = 0x1008; // arrow keys, vertical
 constexpr int CheckBoxStyle = 2;
 constexpr int TotalGapPx = 4;
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
-CStdStr<wchar_t> LocalizedText(const char* text)
-{
-    return Localized(text).ToStdWstring();
-}
-
 } // namespace
 
 JPDlgMMTab::JPDlgMMTab(long session, wxWindow* parent, JPUIMixedMedia* owner,
@@ -85,7 +75,8 @@ wxPoint JPDlgMMTab::StoredPlace(long session)
 
 CStdStr<wchar_t> JPDlgMMTab::Title(JPUIMixedMedia* owner)
 {
-    return LocalizedText(owner != nullptr && owner->IsEditing() ? "Edit Tab" : "Insert Tab");
+    const bool editing = owner != nullptr && owner->IsEditing();
+    return (editing ? Tr("Edit Tab") : Tr("Insert Tab")).ToStdWstring();
 }
 
 void JPDlgMMTab::SaveLocation(const wxPoint& pos)
@@ -117,7 +108,7 @@ void JPDlgMMTab::CreateUI(long session)
     SetSizer(main);
     if (!m_strPresetsFile.empty()) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(this, wxID_ANY, Localized("Presets") + ":"), 0,
+        row->Add(new wxStaticText(this, wxID_ANY, Tr("Presets") + ":"), 0,
                  wxALIGN_CENTER_VERTICAL);
         row->AddSpacer(2);
         m_pPresets = std::make_unique<JPTabPresets>(session, wxString(m_strPresetsFile.c_str()));
@@ -128,7 +119,7 @@ void JPDlgMMTab::CreateUI(long session)
         main->AddSpacer(BorderPx);
     }
 
-    auto* total = new JPUIBase(session, this, TotalKey, LocalizedText("Total number of tabs"),
+    auto* total = new JPUIBase(session, this, TotalKey, Tr("Total number of tabs").ToStdWstring(),
                                RowStyle);
     AddUIBase(total);
     // Without the presets row the count is the dialog's first row: it keeps off the top edge.
@@ -137,7 +128,7 @@ void JPDlgMMTab::CreateUI(long session)
         main->Add(total, 0, firstRowEdges, BorderPx);
     } else {
         auto* count = new JPUISpinCtrl(session, this, InsertCountKey,
-                                       LocalizedText("Number of tabs to insert"), 1,
+                                       Tr("Number of tabs to insert").ToStdWstring(), 1,
                                        TabTextGeometry::MaxTabs - GetTabCount(), RowStyle,
                                        SpinStyle);
         count->SetUISelection(1L);
@@ -146,7 +137,7 @@ void JPDlgMMTab::CreateUI(long session)
         const int countWidth = UIBase::GetStringSize(count->UIBase::GetUIName(), this).x;
         m_nInsertId = Session().GetResources().GetNewId();
         count->AddUpdateUIInfo(RuleInsertCount, m_nInsertId);
-        auto* insert = new JPUIBase(session, this, m_nInsertId, Localized("Insert"));
+        auto* insert = new JPUIBase(session, this, m_nInsertId, Tr("Insert"));
         AddUIBase(insert);
         main->Add(total, 0, firstRowEdges, BorderPx + std::max(0, countWidth - totalWidth));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -166,18 +157,18 @@ void JPDlgMMTab::CreateUI(long session)
 void JPDlgMMTab::CreateSettingsUI(long session)
 {
     auto* box = new wxStaticBox(this, Session().GetResources().GetNewId(),
-                                Localized("Tab Properties"));
+                                Tr("Tab Properties"));
     auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* cuts = new JPUISpinCtrl(session, this, CutCountKey,
-                                  LocalizedText("Number of tabs in a set"), TabTextGeometry::MinCuts,
+                                  Tr("Number of tabs in a set").ToStdWstring(), TabTextGeometry::MinCuts,
                                   TabTextGeometry::MaxCuts, RowStyle, SpinStyle);
     AddUIBase(cuts);
     m_nCutCountId = cuts->GetUIId();
     cuts->AddUpdateUIInfo(RuleCutCount, wxID_OK);
     row->Add(cuts, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(new wxStaticText(this, wxID_ANY,
-                              wxString::Format(Localized("(cuts, %d-%d)"),
+                              wxString::Format(Tr("(cuts, %d-%d)"),
                                                TabTextGeometry::MinCuts, TabTextGeometry::MaxCuts)),
              0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     boxSizer->Add(row, 0, wxALL, 6);
@@ -189,7 +180,7 @@ void JPDlgMMTab::CreateSettingsUI(long session)
 void JPDlgMMTab::CreateTabTextListCtrl(long session)
 {
     auto* same = new JPUICheckBox(session, this, SameKey,
-                                  LocalizedText("Apply the same text attributes for all tabs"),
+                                  Tr("Apply the same text attributes for all tabs").ToStdWstring(),
                                   CheckBoxStyle);
     AddUIBase(same);
     m_nSameId = same->GetUIId();
@@ -202,9 +193,9 @@ void JPDlgMMTab::CreateTabTextListCtrl(long session)
 JPTabTextContainer* JPDlgMMTab::CreateTabTextUI(long session)
 {
     wxArrayString titles;
-    titles.Add(Localized(IsSheetMode() ? "Sheet" : "Page"));
-    titles.Add(Localized("Tab Text"));
-    titles.Add(Localized("Text Attributes"));
+    titles.Add(IsSheetMode() ? Tr("Sheet") : Tr("Page"));
+    titles.Add(Tr("Tab Text"));
+    titles.Add(Tr("Text Attributes"));
     auto* container = new JPTabTextContainer(session, this, titles);
     m_pTabText = container->GetTable();
     if (GetOwner() != nullptr) {
@@ -495,7 +486,7 @@ void JPDlgMMTab::ShowRangeError(int record)
     wxString message;
     GetOwner()->GetPageRangeErrorMessage(current != nullptr ? current->GetRangeCode() : RangeValid,
                                          message);
-    wxMessageBox(message, Localized("Error"), wxOK | wxICON_ERROR, this);
+    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     FocusRow(record);
 }
 

@@ -65,11 +65,6 @@ private:
     wxWindow* m_box; // child of the dialog
 };
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 void ReplaceAll(CStdStr<wchar_t>& text, const wxString& from, const wxString& to)
 {
     wxString replaced(text.c_str());
@@ -261,13 +256,13 @@ JPUIBase* JPDlgMixedMedia::CreateControlUI(enumMMSettingType kind, const CStdStr
     if (m_pOwner != nullptr)
         (void)m_pOwner->GetConstraintFreeOptionNames(kind, key, options);
     if (!options.empty() && QnMMSetting::IsDocumentDefaultSetting(options.front()))
-        options.front() = Localized("Document Setting").ToStdWstring();
+        options.front() = Tr("Document Setting").ToStdWstring();
     CStdStr<wchar_t> label;
     if (Session().KeyToDisplayString(key, label) < 0)
         label = key;
     if (IsSheetMode() && type != JPUIControlType::PaperCatalog) {
-        ReplaceAll(label, Localized("Page"), Localized("Sheet"));
-        ReplaceAll(label, Localized("Paper"), Localized("Sheet"));
+        ReplaceAll(label, Tr("Page"), Tr("Sheet"));
+        ReplaceAll(label, Tr("Paper"), Tr("Sheet"));
     }
 
     JPUIBase* ui = nullptr;
@@ -332,7 +327,7 @@ void JPDlgMixedMedia::SetCustomPaperSizeName()
 
 void JPDlgMixedMedia::ReplacePageWithSheet(CStdStr<wchar_t>& text) const
 {
-    ReplaceAll(text, Localized("Page"), IsSheetMode() ? Localized("Sheet") : Localized("Page"));
+    ReplaceAll(text, Tr("Page"), IsSheetMode() ? Tr("Sheet") : Tr("Page"));
 }
 
 void JPDlgMixedMedia::BackupCustomPageSizeSettings()
@@ -624,7 +619,7 @@ void JPDlgMixedMedia::ApplyMediaKeyRule(JPUIBase* ui, int catalogId)
     }
     if (!reset)
         return;
-    catalog->SetUISelection(Localized("none defined"));
+    catalog->SetUISelection(Tr("none defined"));
     CheckSame(catalogId);
 }
 
@@ -674,7 +669,7 @@ long JPDlgMixedMedia::OptionKeyToDisplayString(const CStdStr<wchar_t>& key,
                                                CStdStr<wchar_t>& text)
 {
     if (QnMMSetting::IsDocumentDefaultSetting(optionKey)) {
-        text = Localized("Document Setting").ToStdWstring();
+        text = Tr("Document Setting").ToStdWstring();
         return kModelResultOk;
     }
     return ModelRef().GetControlOptionNameFromKey(key, optionKey, text, -1);
@@ -684,7 +679,7 @@ long JPDlgMixedMedia::DisplayStringToOptionKey(const CStdStr<wchar_t>& key,
                                                const CStdStr<wchar_t>& text,
                                                CStdStr<wchar_t>& optionKey)
 {
-    if (wxString(text.c_str()) == Localized("Document Setting")) {
+    if (wxString(text.c_str()) == Tr("Document Setting")) {
         optionKey = L"*";
         return kModelResultOk;
     }

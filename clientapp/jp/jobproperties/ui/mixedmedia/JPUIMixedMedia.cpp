@@ -56,11 +56,6 @@ constexpr int RowGapPx = 6;
 constexpr int BookletMaker3 = 29; // booklet-maker versions above it are 3.0 or later
 constexpr int LockEditingUIType = 2;
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 } // namespace
 
 JPUIMixedMedia::JPUIMixedMedia(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
@@ -104,7 +99,7 @@ void JPUIMixedMedia::CreateHeader(wxSizer* sizer)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, GetGlobalData()->GetCommonBundle(HeaderBitmap)),
              wxSizerFlags().CentreVertical());
-    auto* title = new wxStaticText(this, wxID_ANY, Localized("Mixed Media"));
+    auto* title = new wxStaticText(this, wxID_ANY, Tr("Mixed Media"));
     title->SetFont(wxFont(HeaderFontPt, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
                           /*underlined=*/false, UIResourceManager::GetUIFontName(),
                           UIResourceManager::GetUIFontEncoding()));
@@ -121,7 +116,7 @@ void JPUIMixedMedia::CreateChapterUI(wxSizer* sizer)
 {
     const bool sheets = IsSheetMode();
     const wxString label =
-        sheets ? Localized("Chapter Start Sheet(s)") : Localized("Chapter Start Page(s)");
+        sheets ? Tr("Chapter Start Sheet(s)") : Tr("Chapter Start Page(s)");
     auto* field = new JPUIEditText(m_nSession, this, ChaptersKey, label.ToStdWstring(),
                                    ChapterStyle);
     AddUIBase(field, false);
@@ -136,7 +131,7 @@ void JPUIMixedMedia::CreateChapterUI(wxSizer* sizer)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(field, wxSizerFlags().CentreVertical());
     const wxString hint =
-        sheets ? Localized("(separate sheet by comma)") : Localized("(separate page by comma)");
+        sheets ? Tr("(separate sheet by comma)") : Tr("(separate page by comma)");
     row->Add(UIBase::CreateStaticUI(this, hint, /*useUIFace=*/true),
              wxSizerFlags().CentreVertical().Border(wxLEFT, RowGapPx));
     sizer->Add(row, wxSizerFlags().Border(wxBOTTOM, RowGapPx));
@@ -144,7 +139,7 @@ void JPUIMixedMedia::CreateChapterUI(wxSizer* sizer)
         return;
     auto* subset = new JPUICheckBox(
         m_nSession, this, SubsetKey,
-        Localized("Define Each Chapter As A Separate Finishing Set").ToStdWstring(), CheckStyle);
+        Tr("Define Each Chapter As A Separate Finishing Set").ToStdWstring(), CheckStyle);
     AddUIBase(subset, false);
     if (sheets)
         subset->EnableUI(false);
@@ -159,7 +154,7 @@ void JPUIMixedMedia::CreateShowCheckBoxes(wxSizer* sizer)
     const JPUIConfig* config = GetJPUIConfig(m_nSession);
     const bool sheets = IsSheetMode();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, Localized("Show") + ":"),
+    row->Add(new wxStaticText(this, wxID_ANY, Tr("Show") + ":"),
              wxSizerFlags().CentreVertical().Border(wxRIGHT, RowGapPx));
     const auto addBox = [&](const wchar_t* key, const wxString& label, bool stored) {
         auto* box = new JPUICheckBox(m_nSession, this, key, label.ToStdWstring(), CheckStyle);
@@ -168,7 +163,7 @@ void JPUIMixedMedia::CreateShowCheckBoxes(wxSizer* sizer)
         row->Add(box, wxSizerFlags().CentreVertical().Border(wxRIGHT, RowGapPx));
         return box;
     };
-    JPUICheckBox* all = addBox(ShowAllKey, Localized("All"), config == nullptr || config->m_bMMShowAll);
+    JPUICheckBox* all = addBox(ShowAllKey, Tr("All"), config == nullptr || config->m_bMMShowAll);
     wxArrayInt others;
     const auto addFiltered = [&](const wchar_t* key, const wxString& label, bool stored, int rule) {
         JPUICheckBox* box = addBox(key, label, stored);
@@ -176,15 +171,15 @@ void JPUIMixedMedia::CreateShowCheckBoxes(wxSizer* sizer)
         others.Add(box->GetUIId());
     };
     if (m_pMixedMedia->IsCoverPagesEnabled())
-        addFiltered(ShowCoverKey, Localized("Covers"), config && config->m_bMMShowCovers,
+        addFiltered(ShowCoverKey, Tr("Covers"), config && config->m_bMMShowCovers,
                     RuleShowCovers);
-    addFiltered(ShowRangeKey, sheets ? Localized("Sheet Ranges") : Localized("Page Ranges"),
+    addFiltered(ShowRangeKey, sheets ? Tr("Sheet Ranges") : Tr("Page Ranges"),
                 config && config->m_bMMShowPageRanges, RuleShowRanges);
     if (m_pMixedMedia->IsInsertionEnabled())
-        addFiltered(ShowBlankKey, sheets ? Localized("Blank Sheets") : Localized("Blank Pages"),
+        addFiltered(ShowBlankKey, sheets ? Tr("Blank Sheets") : Tr("Blank Pages"),
                     config && config->m_bMMShowBlankPages, RuleShowBlanks);
     if (m_pMixedMedia->IsTabsEnabled())
-        addFiltered(ShowTabKey, Localized("Tabs"), config && config->m_bMMShowTabs, RuleShowTabs);
+        addFiltered(ShowTabKey, Tr("Tabs"), config && config->m_bMMShowTabs, RuleShowTabs);
     all->AddUpdateUIInfo(RuleShowAll, others);
     sizer->Add(row, wxSizerFlags().Border(wxBOTTOM, RowGapPx));
 }
@@ -225,15 +220,15 @@ void JPUIMixedMedia::CreateButtons(wxSizer* sizer)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_pButtonPanel->SetSizer(row);
     if (m_pMixedMedia->IsCoverPagesEnabled())
-        m_nCoverId = AddButton(row, Localized("Define Cover") + "...", !sheets);
+        m_nCoverId = AddButton(row, Tr("Define Cover") + "...", !sheets);
     m_nRangeId = AddButton(
-        row, (sheets ? Localized("New Sheet Range") : Localized("New Page Range")) + "...", true);
+        row, (sheets ? Tr("New Sheet Range") : Tr("New Page Range")) + "...", true);
     if (m_pMixedMedia->IsInsertionEnabled())
-        m_nInsertId = AddButton(row, Localized("New Insert") + "...", !sheets);
+        m_nInsertId = AddButton(row, Tr("New Insert") + "...", !sheets);
     if (m_pMixedMedia->IsTabsEnabled())
-        m_nTabId = AddButton(row, Localized("New Tab") + "...", !sheets);
-    m_nEditId = AddButton(row, Localized("&Edit") + "...", false);
-    m_nDeleteId = AddButton(row, Localized("&Delete"), false);
+        m_nTabId = AddButton(row, Tr("New Tab") + "...", !sheets);
+    m_nEditId = AddButton(row, Tr("&Edit") + "...", false);
+    m_nDeleteId = AddButton(row, Tr("&Delete"), false);
     sizer->Add(m_pButtonPanel, wxSizerFlags().Border(wxTOP, RowGapPx));
 }
 
@@ -282,7 +277,7 @@ void JPUIMixedMedia::GetUIControlKeys(std::vector<CStdStr<wchar_t>>&, bool) {}
 
 KeyValue JPUIMixedMedia::GetGroup()
 {
-    return KeyValue(L"FPMixedMedia", Localized("Mixed Media").ToStdWstring());
+    return KeyValue(L"FPMixedMedia", Tr("Mixed Media").ToStdWstring());
 }
 
 void JPUIMixedMedia::SetUISettings()
@@ -398,9 +393,9 @@ bool JPUIMixedMedia::OnButtonEvent(int id)
             m_bDialogOn = true;
             wxMessageDialog box(
                 this,
-                wxString::Format(Localized("Maximum number of tabs has been reached at %d."),
+                wxString::Format(Tr("Maximum number of tabs has been reached at %d."),
                                  MaxTabs),
-                Localized("Error"), wxOK | wxICON_ERROR);
+                Tr("Error"), wxOK | wxICON_ERROR);
             box.ShowModal();
             m_bDialogOn = false;
             return false;
@@ -694,13 +689,13 @@ void JPUIMixedMedia::UpdateDrawText()
     std::vector<int32_t> jobs;
     Model().GetJobSelected(jobs);
     if (IsBookletLocked())
-        text = Localized("Booklet Maker");
+        text = Tr("Booklet Maker");
     else if (settings != nullptr && !settings->GetSettingList().empty())
         text.clear();
     else if (jobs.size() > 1 && !IsSimpleUI())
-        text = Localized("multiple jobs selected");
+        text = Tr("multiple jobs selected");
     else
-        text = Localized("none defined");
+        text = Tr("none defined");
     JPMMListCtrl* list = m_pList->GetListCtrl();
     if (list->m_emptyText == text.ToStdWstring())
         return;

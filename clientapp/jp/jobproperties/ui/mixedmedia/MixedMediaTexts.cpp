@@ -8,11 +8,6 @@
 
 namespace {
 
-CStdStr<wchar_t> Localized(const char* text)
-{
-    return CStdStr<wchar_t>(UILanguageManager::Localize1(text).ToStdWstring());
-}
-
 CStdStr<wchar_t> Lowered(CStdStr<wchar_t> text)
 {
     for (wchar_t& c : text)
@@ -60,7 +55,7 @@ CStdStr<wchar_t> MixedMediaTexts::ReplaceLastPage(const CStdStr<wchar_t>& range,
 
 CStdStr<wchar_t> MixedMediaTexts::LastPageText() const
 {
-    return m_sheetMode ? Localized("Last Sheet") : Localized("Last Page");
+    return m_sheetMode ? Tr("Last Sheet").ToStdWstring() : Tr("Last Page").ToStdWstring();
 }
 
 CStdStr<wchar_t> MixedMediaTexts::Description(enumMMSettingType kind,
@@ -69,21 +64,21 @@ CStdStr<wchar_t> MixedMediaTexts::Description(enumMMSettingType kind,
     bool before = false;
     switch (kind) {
     case MMSettingFrontCover:
-        return Localized("Front Cover");
+        return Tr("Front Cover").ToStdWstring();
     case MMSettingBackCover:
-        return Localized("Back Cover");
+        return Tr("Back Cover").ToStdWstring();
     case MMSettingPageRange:
         return range;
     case MMSettingBlankInsert: {
         const CStdStr<wchar_t> pages =
             Lowered(QnMMSetting::RevertInsertRange(ReplaceLastPage(range, LastPageText()), before));
-        return before ? Filled(Localized("Blank before %s"), pages)
-                      : Filled(Localized("Blank after %s"), pages);
+        return before ? Filled(Tr("Blank before %s").ToStdWstring(), pages)
+                      : Filled(Tr("Blank after %s").ToStdWstring(), pages);
     }
     case MMSettingTab: {
         const CStdStr<wchar_t> pages = Lowered(QnMMSetting::RevertInsertRange(range, before));
-        return before ? Filled(Localized("Tab before %s"), pages)
-                      : Filled(Localized("Tab after %s"), pages);
+        return before ? Filled(Tr("Tab before %s").ToStdWstring(), pages)
+                      : Filled(Tr("Tab after %s").ToStdWstring(), pages);
     }
     default:
         break;
@@ -92,7 +87,7 @@ CStdStr<wchar_t> MixedMediaTexts::Description(enumMMSettingType kind,
         return range;
     const CStdStr<wchar_t> pages =
         QnMMSetting::RevertInsertRange(Lowered(ReplaceLastPage(range, LastPageText())), before);
-    return (before ? Localized("Before") : Localized("After")) + L" " + pages;
+    return (before ? Tr("Before").ToStdWstring() : Tr("After").ToStdWstring()) + L" " + pages;
 }
 
 CStdStr<wchar_t> MixedMediaTexts::ValueName(const CStdStr<wchar_t>& key,
@@ -101,7 +96,7 @@ CStdStr<wchar_t> MixedMediaTexts::ValueName(const CStdStr<wchar_t>& key,
     if (m_model != nullptr && m_model->IsMixedMediaSettingHeader(key))
         return Description(MMSettingNone, value);
     if (QnMMSetting::IsDocumentDefaultSetting(value))
-        return Localized("Document Setting");
+        return Tr("Document Setting").ToStdWstring();
     if (key == L"*Rotation" || key == L"*Align")
         return CStdStr<wchar_t>(UILanguageManager::Localize1(wxString(value)).ToStdWstring());
     if (m_model == nullptr)
@@ -121,15 +116,15 @@ CStdStr<wchar_t> MixedMediaTexts::ValueName(const CStdStr<wchar_t>& key,
 bool MixedMediaTexts::UIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) const
 {
     if (key == L"Front")
-        name = Localized("Front Cover");
+        name = Tr("Front Cover").ToStdWstring();
     else if (key == L"Back")
-        name = Localized("Back Cover");
+        name = Tr("Back Cover").ToStdWstring();
     else if (key == L"PageRange")
-        name = m_sheetMode ? Localized("Sheet Range") : Localized("Page Range");
+        name = m_sheetMode ? Tr("Sheet Range").ToStdWstring() : Tr("Page Range").ToStdWstring();
     else if (key == L"Chapters")
-        name = Localized("Chapters");
+        name = Tr("Chapters").ToStdWstring();
     else if (key == L"SubsetFinishing")
-        name = Localized("Define Each Chapter As A Separate Finishing Set");
+        name = Tr("Define Each Chapter As A Separate Finishing Set").ToStdWstring();
     else
         return false;
     return true;

@@ -31,11 +31,6 @@ constexpr int TitleGapPx = 4;
 constexpr int ButtonGapPx = 10;
 constexpr int OKCancelBorderPx = 6;
 
-wxString Tr(const char* english)
-{
-    return UILanguageManager::Localize1(english);
-}
-
 JPUISession& SessionOf(long session)
 {
     return *GetControlData(static_cast<int32_t>(session));

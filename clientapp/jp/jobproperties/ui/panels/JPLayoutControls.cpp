@@ -43,11 +43,6 @@ QnControlInfo& ModelOf(long session)
     return *GetControlData(static_cast<int32_t>(session))->GetControlInfo();
 }
 
-wxString Localized(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 // A framed box headed by its radio button, the box's first row. GTK cannot uncheck a radio
 // button alone in its group, so each one is grouped with a hidden partner that takes the check
 // when it is unchecked. The two stand on a panel of their own: scrolling moves each child of
@@ -94,7 +89,7 @@ void JPLayoutControls::CreateUIs()
     m_RadioUIId = resources.GetNewId();
     (void)resources.GetNewId();
     (void)resources.GetNewId();
-    m_pLayoutSizer = NewRadioBox(this, m_RadioUIId, Localized("Normal"), m_unchecked[0]);
+    m_pLayoutSizer = NewRadioBox(this, m_RadioUIId, Tr("Normal"), m_unchecked[0]);
     main->Add(m_pLayoutSizer, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 }
 
@@ -121,11 +116,11 @@ void JPLayoutControls::CreateBookletMakerUI()
 void JPLayoutControls::AddBookletBox(int box)
 {
     wxStaticBoxSizer* sizer = NewRadioBox(this, m_RadioUIId + box + 1,
-                                          Localized(box == 0 ? "Booklet" : "Gang-up Print"),
+                                          box == 0 ? Tr("Booklet") : Tr("Gang-up Print"),
                                           m_unchecked[box + 1]);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* summary = new wxStaticText(this, GetSettingUIId(box), wxString());
-    auto* button = new wxButton(this, GetButtonUIId(box), Localized("Settings") + wxS("..."));
+    auto* button = new wxButton(this, GetButtonUIId(box), Tr("Settings") + wxS("..."));
     row->Add(summary, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     sizer->Add(row, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
@@ -167,7 +162,7 @@ void JPLayoutControls::GetUIControlKeys(std::vector<CStdStr<wchar_t>>& keys, boo
 {
     JPGroupControls::GetUIControlKeys(keys, withSubHeaders);
     if (withSubHeaders)
-        keys.push_back(L" " + Localized("Booklet").ToStdWstring());
+        keys.push_back(L" " + Tr("Booklet").ToStdWstring());
     std::vector<CStdStr<wchar_t>> booklet;
     ModelOf(m_nSession).GetSubGroupControls(GetGroup().key, L"FPBookletMaker", booklet);
     keys.insert(keys.end(), booklet.begin(), booklet.end());
@@ -335,7 +330,7 @@ int JPLayoutControls::BookletDlgs(wxWindow* parent, bool booklet)
             config->m_bSimpleUI = simpleUI;
         code = dialog.ShowModal();
     } else {
-        BmDlgGangupPrint dialog(m_nSession, parent, Localized("Gang-up Print").ToStdWstring());
+        BmDlgGangupPrint dialog(m_nSession, parent, Tr("Gang-up Print").ToStdWstring());
         if (config != nullptr)
             config->m_bSimpleUI = simpleUI;
         code = dialog.ShowModal();

@@ -78,11 +78,6 @@ constexpr int PreviewSidePx = 180;
 constexpr int Gap = 10;
 const wchar_t Degree = L'\u00B0';
 
-wxString Tr(const char* text)
-{
-    return UILanguageManager::Localize1(text);
-}
-
 wxStaticBoxSizer* NewBox(wxWindow* parent, const wxString& title, int orientation)
 {
     return new wxStaticBoxSizer(
@@ -309,7 +304,7 @@ wxSizer* JPDlgWatermark::CreatePositionUI(long session)
         AddControl(field, PositionUpdate);
         row->Add(field, 0, wxRIGHT, 6);
     }
-    row->Add(UIBase::CreateStaticUI(this, Tr(millimetres ? "Millimeter" : "Inch"), false), 0,
+    row->Add(UIBase::CreateStaticUI(this, millimetres ? Tr("Millimeter") : Tr("Inch"), false), 0,
              wxALIGN_CENTER | wxLEFT, -4);
     return box;
 }

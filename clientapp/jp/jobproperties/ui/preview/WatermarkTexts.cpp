@@ -57,8 +57,7 @@ wxString PositionText(int x, int y, const wxString& unit, int divisor)
 {
     if (x == 0 && y == 0)
         return UILanguageManager::Localize1("A&utomatically center");
-    const wxString unitName =
-        UILanguageManager::Localize1(unit == MillimetreUnit ? "Millimeter" : "Inch");
+    const wxString unitName = unit == MillimetreUnit ? Tr("Millimeter") : Tr("Inch");
     return "x: " + PositionSetting(x, unit, divisor) + "; y: " + PositionSetting(y, unit, divisor) +
            " " + unitName;
 }
