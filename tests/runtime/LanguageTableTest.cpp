@@ -185,6 +185,28 @@ TEST(LanguageMarks, AddsAndRemovesMnemonicMarks)
     }
 }
 
+TEST(LanguageMarks, LabelsWithoutMnemonicKeepNoMarkInAnyCatalogsForm)
+{
+    struct Case
+    {
+        const char* label; // UTF-8
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"A&utomatisch zentrieren", "Automatisch zentrieren"},
+        {"自动居中(&U)", "自动居中"},
+        {"編集(&E)...", "編集..."},
+        {"Пр&осмотр", "Просмотр"},
+        {"Save && Close", "Save & Close"},
+        {"(&&) and (&xy)", "(&) and (xy)"},
+        {"Plain", "Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(WithoutMnemonic(wxString::FromUTF8(c.label)).utf8_string(), c.shown);
+    }
+}
+
 TEST_F(LanguageTable, LoadsWhileAnotherThreadTranslates)
 {
     std::thread reader([] {

@@ -4,6 +4,7 @@
 
 #include "EventPump.h"
 #include "GuiTest.h"
+#include "ShownLabels.h"
 #include "StringTables.h"
 
 #include <wx/button.h>
@@ -285,6 +286,44 @@ TEST_F(UIItems, OKAndCancelComeCancelFirstWithOKTheDefault)
     EXPECT_EQ(row->GetItem(1)->GetWindow(), pair[1]);
     EXPECT_LT(pair[0]->GetPosition().x, pair[1]->GetPosition().x) << "Cancel left of OK";
     EXPECT_EQ(Frame().GetDefaultItem(), pair[1]->GetUIHandle());
+}
+
+// GTK puts its own stock label, in the desktop's language, on a stock id whose label is the
+// stock one ("&OK", "Cancel"): an English window under a German desktop would read "Abbrechen",
+// a French one "Valider". The buttons must show the module's own labels.
+TEST_F(UIItems, OKAndCancelShowTheModulesLabelsNotTheToolkitsStockLabels)
+{
+    const struct
+    {
+        wxLanguage language;
+        const char* cancel; // UTF-8, as shown
+        const char* ok;
+    } cases[] = {
+        {wxLANGUAGE_ENGLISH, "Cancel", "OK"},
+        {wxLANGUAGE_FRENCH, "Annuler", "OK"},
+        {wxLANGUAGE_GERMAN, "Abbrechen", "OK"},
+        {wxLANGUAGE_JAPANESE, "キャンセル(C)", "OK(O)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancel);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        ASSERT_EQ(table.IsLoaded(), c.language != wxLANGUAGE_ENGLISH);
+        UIBase item(&Frame(), wxEmptyString);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        const std::vector<UIBase*> pair = item.CreateOKCancelUIs(&Frame(), row, wxALL, 5);
+        Frame().SetSizer(row);
+        ASSERT_EQ(pair.size(), 2u);
+        const auto* cancel = dynamic_cast<wxButton*>(pair[0]->GetUIHandle());
+        const auto* ok = dynamic_cast<wxButton*>(pair[1]->GetUIHandle());
+        ASSERT_TRUE(cancel != nullptr && ok != nullptr);
+        EXPECT_EQ(cancel->GetId(), wxID_CANCEL);
+        EXPECT_EQ(ok->GetId(), wxID_OK);
+        EXPECT_EQ(ShownButtonText(*cancel).utf8_string(), c.cancel);
+        EXPECT_EQ(ShownButtonText(*ok).utf8_string(), c.ok);
+        Frame().SetSizer(nullptr);
+        for (UIBase* button : pair)
+            button->Destroy();
+    }
 }
 
 TEST_F(UIItems, ButtonContainersAreMadeByTheItemThatAsks)

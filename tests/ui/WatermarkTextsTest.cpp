@@ -3,6 +3,7 @@
 #include "WatermarkTexts.h"
 
 #include "QnWatermark.h"
+#include "UILanguageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,26 @@ TEST(WatermarkTexts, PositionsShowInTheModelsUnit)
     EXPECT_EQ(T::PositionText(7200, 3600, "Inch", 100), "x: 1; y: 0.5 Inch");
     EXPECT_EQ(T::PositionText(72, 0, "MM", 1), "x: 25; y: 0 Millimeter");
     EXPECT_EQ(T::PositionText(0, 0, "MM", 1), "Automatically center");
+}
+
+// The tooltip takes no mnemonic: the catalogs' marks, "A&utomatisch" or "(&U)", must not show.
+TEST(WatermarkTexts, TheCentredPositionShowsNoMnemonicInTheShippedLanguages)
+{
+    const struct
+    {
+        wxLanguage language;
+        const char* text; // UTF-8
+    } cases[] = {
+        {wxLANGUAGE_GERMAN, "Automatisch zentrieren"},
+        {wxLANGUAGE_JAPANESE, "自動的に中央揃え"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "自动居中"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(UILanguageManager::LoadStringTable(DECK_BUILD_LIBRARY_DIR "/lib", c.language));
+        EXPECT_EQ(T::PositionText(0, 0, "MM", 1).utf8_string(), c.text);
+    }
+    UILanguageManager::DeleteStringTable();
 }
 
 TEST(WatermarkTexts, TooltipRowsComeInOrderForWhatThePrinterSupports)

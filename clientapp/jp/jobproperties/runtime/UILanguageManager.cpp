@@ -266,3 +266,18 @@ void UILanguageManager::RemoveAmp(wxString& text)
     }
     text = kept;
 }
+
+wxString WithoutMnemonic(const wxString& label)
+{
+    wxString text = label;
+    for (size_t open = text.find("(&"); open != wxString::npos; open = text.find("(&", open)) {
+        const bool marksOne = open + 3 < text.length() && text[open + 2] != '&' &&
+                              text[open + 3] == ')';
+        if (marksOne)
+            text.erase(open, 4);
+        else
+            open += 2;
+    }
+    UILanguageManager::RemoveAmp(text);
+    return text;
+}

@@ -57,3 +57,8 @@ inline wxString Tr(const wxString& english)
 {
     return UILanguageManager::Localize1(english);
 }
+
+// A translated label for a place that takes no mnemonic (a choice item, a tooltip, a title,
+// drawn text): without its '&' marks ("&&" leaves one '&'), and without a mnemonic written
+// after the text as "(&X)", as the Chinese and Japanese catalogs write it.
+wxString WithoutMnemonic(const wxString& label);

@@ -226,7 +226,7 @@ wxSizer* BmGroupControlBase::CreateCombinedUIs(long session, wxWindow* parent, b
     auto* right = new wxBoxSizer(wxVERTICAL);
     // The label shows no mnemonic: nothing on the page takes the key.
     right->Add(UIBase::CreateStaticUI(
-        parent, wxStripMenuCodes(UILanguageManager::Localize1("Previe&w")), /*useUIFace=*/false));
+        parent, WithoutMnemonic(Tr("Previe&w")), /*useUIFace=*/false));
     const int pictureHeight = paperSize->GetMinSize().GetHeight() +
                               alignment->GetMinSize().GetHeight() + 10 -
                               right->GetMinSize().GetHeight() - 4;

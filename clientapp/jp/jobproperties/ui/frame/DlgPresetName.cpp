@@ -44,10 +44,10 @@ DlgPresetName::DlgPresetName(wxWindow* parent, const wxString& title,
     column->AddSpacer(8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* save = new wxButton(this, IdSave, Tr("&Save"));
+    auto* save = UIBase::CreateButtonUI(this, IdSave, Tr("&Save"));
     save->SetDefault();
     buttons->Add(save, wxSizerFlags(0).Border(wxLEFT, 60));
-    buttons->Add(new wxButton(this, IdCancel, Tr("&Cancel")),
+    buttons->Add(UIBase::CreateButtonUI(this, IdCancel, Tr("&Cancel")),
                  wxSizerFlags(0).Border(wxLEFT | wxRIGHT, 8));
     column->Add(buttons, wxSizerFlags(0).Border(wxBOTTOM, 8));
     SetSizerAndFit(column);

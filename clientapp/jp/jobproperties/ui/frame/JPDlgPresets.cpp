@@ -68,7 +68,7 @@ void JPDlgPresets::CreateUI(long)
     right->Add(remove, wxSizerFlags(0).Border(wxTOP, names->GetSize().GetHeight() + 6));
     right->Add(new wxButton(this, m_renameId, Tr("&Rename") + "..."),
                wxSizerFlags(0).Border(wxTOP, 4));
-    auto* close = new wxButton(this, wxID_CANCEL, Tr("&Close"));
+    auto* close = UIBase::CreateButtonUI(this, wxID_CANCEL, Tr("&Close"));
     close->SetDefault();
     right->Add(close, wxSizerFlags(0).Border(wxTOP, 152 - 3 * close->GetSize().GetHeight()));
     row->Add(right, wxSizerFlags(0).Border(wxALL, 10));

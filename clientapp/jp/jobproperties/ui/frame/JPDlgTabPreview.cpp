@@ -4,6 +4,7 @@
 #include "PageBitmapInfo.h"
 #include "PageControl.h"
 #include "TabPreviewPages.h"
+#include "UIBase.h"
 
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
@@ -23,7 +24,7 @@ const wxColour ViewBackground(240, 240, 240);
 
 JPDlgTabPreview::JPDlgTabPreview(long session, wxWindow* parent, const CStdStr<wchar_t>& jobId,
                                  bool processed, bool master)
-    : wxDialog(parent, wxID_ANY, UILanguageManager::Localize1("Previe&w")), m_sessionId(session)
+    : wxDialog(parent, wxID_ANY, WithoutMnemonic(Tr("Previe&w"))), m_sessionId(session)
 {
     m_pageControl = std::make_unique<PageControl>(session, jobId);
     m_pageControl->InitBitmapSource();
@@ -60,7 +61,7 @@ void JPDlgTabPreview::CreateView()
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
-    sizer->Add(new wxButton(this, CloseId, UILanguageManager::Localize1("&Close")), 0,
+    sizer->Add(UIBase::CreateButtonUI(this, CloseId, Tr("&Close")), 0,
                wxALIGN_RIGHT | wxALL, ButtonBorder);
     SetSizerAndFit(sizer);
 }

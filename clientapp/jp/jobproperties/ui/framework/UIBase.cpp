@@ -48,7 +48,7 @@ UIBase::UIBase(wxWindow* parent, int id, const wxString& label)
 {
     UIInit(wxEmptyString, id);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxButton(this, id, label), 0, wxLEFT | wxRIGHT | wxBOTTOM, 2);
+    column->Add(CreateButtonUI(this, id, label), 0, wxLEFT | wxRIGHT | wxBOTTOM, 2);
     SetSizerAndFit(column);
     BindEvents();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class UIContainer;
+class wxButton;
 class wxControl;
 class wxDC;
 class wxSizer;
@@ -180,6 +181,9 @@ public:
     // A label that shows every '&' of the (translated) text; with useUIFace in the UI face at
     // 10 points.
     static wxStaticText* CreateStaticUI(wxWindow* parent, const wxString& text, bool useUIFace);
+    // A button that shows the (translated) label as given, also with a stock id such as
+    // wxID_OK: GTK would put its own label there, in the desktop's language.
+    static wxButton* CreateButtonUI(wxWindow* parent, int id, const wxString& label);
     // A modal error box: "Numeric value must be between <min> and <max>." under the caption
     // "Error: <name>", both translated.
     static void DisplayNumericErrorMessage(wxWindow* parent, const wxString& name,

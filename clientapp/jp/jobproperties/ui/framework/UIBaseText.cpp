@@ -6,6 +6,7 @@
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
 
+#include <wx/button.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
@@ -191,6 +192,14 @@ wxString UIBase::MakeToolTipString(wxWindow* window, const wxArrayString& names,
 }
 
 // --- Labels and messages ---
+
+wxButton* UIBase::CreateButtonUI(wxWindow* parent, int id, const wxString& label)
+{
+    // Made without the id, the button takes the label; the id is only what events carry.
+    auto* button = new wxButton(parent, wxID_ANY, label);
+    button->SetId(id);
+    return button;
+}
 
 wxStaticText* UIBase::CreateStaticUI(wxWindow* parent, const wxString& text, bool useUIFace)
 {

@@ -280,8 +280,10 @@ wxSizer* JPDlgWatermark::CreatePositionUI(long session)
 {
     wxStaticBoxSizer* box = NewBox(this, Tr("Position"), wxVERTICAL);
     box->Add(0, 6);
-    const std::vector<CStdStr<wchar_t>> choices{Tr("A&utomatically center").ToStdWstring(),
-                                                Tr("&Relative to center").ToStdWstring()};
+    // Radio labels show every '&' (JPUIBase::CreateRadios).
+    const std::vector<CStdStr<wchar_t>> choices{
+        WithoutMnemonic(Tr("A&utomatically center")).ToStdWstring(),
+        WithoutMnemonic(Tr("&Relative to center")).ToStdWstring()};
     auto* choice = new JPUIRadioButton(session, this, PositionKey, L"", choices,
                                        PositionChoiceStyle, RadioSpacing);
     AddControl(choice, PositionChoiceUpdate);

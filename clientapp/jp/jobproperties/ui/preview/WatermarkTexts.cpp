@@ -56,7 +56,7 @@ wxString PositionSetting(int coordinate, const wxString& unit, int divisor)
 wxString PositionText(int x, int y, const wxString& unit, int divisor)
 {
     if (x == 0 && y == 0)
-        return UILanguageManager::Localize1("A&utomatically center");
+        return WithoutMnemonic(Tr("A&utomatically center"));
     const wxString unitName = unit == MillimetreUnit ? Tr("Millimeter") : Tr("Inch");
     return "x: " + PositionSetting(x, unit, divisor) + "; y: " + PositionSetting(y, unit, divisor) +
            " " + unitName;
