@@ -14,6 +14,13 @@
 - A translation has a keyboard mnemonic ("&" before a character) exactly when its English text
   has one, and within one window (WINDOWS: the source files whose texts it shows together) no
   two translations share a mnemonic.
+- One rendering per concept: each language's glossary (ROOT/po/glossary/<language>.txt) names,
+  for English terms, the one rendering of the term in that language, and every entry whose
+  English text holds the term has a translation that holds the rendering. Each glossary covers
+  at least the terms of GLOSSARY_TERMS.
+- Every group and sub-group name that the description files of ROOT/samples and of the window
+  tests (ROOT/tests/fixtures/ui) declare is in the template: the window translates group and
+  sub-group names, also a description file's, so none may stay English beside translated ones.
 Prints every fault and exits 1 when there is one.
 """
 
@@ -33,7 +40,8 @@ SOURCES = "clientapp/jp/jobproperties/"
 BUNDLE_RESOURCES = "pde/bundle/Contents/Resources"
 STRINGS_ENTRY = re.compile(r'"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;')
 
-# Windows whose mnemonics must not collide: the source files whose texts show together.
+# Windows whose mnemonics must not collide: the source files whose texts show together. The job
+# window shows one feature panel at a time beside its own buttons.
 WINDOWS = {
     "job window with its group panel": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
                                         "ui/panels/JPGroupPanelBase.cpp"],
@@ -45,7 +53,33 @@ WINDOWS = {
     "manage presets dialog": ["ui/frame/JPDlgPresets.cpp"],
     "constraint dialog": ["ui/frame/JPDlgConstraint.cpp", "ui/framework/UIBase.cpp"],
     "custom page size dialog": ["ui/frame/JPDlgCustomPageSize.cpp", "ui/framework/UIBase.cpp"],
+    "job window with its basic panel": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                        "ui/panels/JPBasicPanel.cpp"],
+    "job window with its details panel": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                          "ui/panels/JPDetailsPanel.cpp"],
+    "job window with its printer panel": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                          "ui/panels/JPPrinterPanel.cpp"],
+    "job window with its stamping list": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                          "ui/preview/JPStampingControls.cpp"],
+    "job window with its mixed-media control": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                                "ui/mixedmedia/JPUIMixedMedia.cpp"],
+    "job window with its master preview": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
+                                           "ui/controls/JPUIPreview.cpp"],
+    "watermark dialog": ["ui/preview/JPDlgWatermark.cpp", "ui/framework/UIBase.cpp"],
+    "expert colour dialog": ["ui/panels/TintwellExpertDlg.cpp", "ui/framework/UIBase.cpp"],
+    "Customize Basic dialog": ["ui/panels/JPDlgBasicView.cpp", "ui/framework/UIBase.cpp"],
+    "tab dialog": ["ui/mixedmedia/JPDlgMMTab.cpp", "ui/framework/UIBase.cpp"],
+    "cover dialog": ["ui/mixedmedia/JPDlgMMCover.cpp", "ui/framework/UIBase.cpp"],
 }
+
+GLOSSARIES = "po/glossary"
+# English texts of the concepts every glossary names.
+GLOSSARY_TERMS = ["Job", "Tab", "New Insert", "Sheet", "Media", "Paper", "Creep", "Gutter",
+                  "Binding", "Booklet", "Front Cover", "Back Cover", "Simplex", "Gang-up",
+                  "Darkness", "Settings", "Basic", "Spot"]
+# Description files whose group and sub-group names the window shows, and the lines naming them.
+DESCRIPTION_FOLDERS = ["samples", "tests/fixtures/ui"]
+GROUP_NAME = re.compile(r"^\*%Quarn(?:Sub)?GroupName [^/:]+/([^:]+):", re.M)
 
 
 def mnemonics(text):
@@ -59,6 +93,85 @@ def mnemonics(text):
             index += 1
         index += 1
     return marked
+
+
+def without_marks(text):
+    """The text as shown where no mnemonic is taken: single "&" dropped, "&&" kept as one."""
+    return re.sub(r"&(.)", r"\1", text)
+
+
+class Msg:
+    """An English text standing in for its own translation."""
+    def __init__(self, text):
+        self.msgstr = text
+
+
+class Term:
+    def __init__(self, line, english, rendering):
+        self.line = line
+        self.english_text = english
+        self.rendering_text = rendering
+        self.english = re.compile(r"\b(?:%s)\b" % english, re.I)
+        self.rendering = re.compile(rendering, re.I)
+
+
+def read_glossary(path):
+    """The terms of a glossary file: lines "English = rendering", both regular expressions
+    matched in any case, the English one over whole words; "#" starts a comment line."""
+    terms = []
+    with open(path, encoding="utf-8") as glossary:
+        for number, line in enumerate(glossary, start=1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            english, separator, rendering = line.partition(" = ")
+            if not separator or not english.strip() or not rendering.strip():
+                raise ValueError("%s:%d: not \"English = rendering\"" % (path, number))
+            terms.append(Term(number, english.strip(), rendering.strip()))
+    return terms
+
+
+def check_glossary(name, glossary, entries, faults):
+    """Every translated entry whose English text holds a term holds the term's rendering."""
+    where = os.path.relpath(glossary)
+    if not os.path.exists(glossary):
+        faults.append("%s: no glossary %s" % (name, where))
+        return
+    try:
+        terms = read_glossary(glossary)
+    except ValueError as error:
+        faults.append(str(error))
+        return
+    for required in GLOSSARY_TERMS:
+        if not any(term.english.search(required) for term in terms):
+            faults.append("%s does not name the term %r" % (where, required))
+    for term in terms:
+        for msgid, entry in sorted(entries.items()):
+            if not entry.msgstr or not term.english.search(without_marks(msgid)):
+                continue
+            if not term.rendering.search(without_marks(entry.msgstr)):
+                faults.append("%s: %r is %r, without the glossary's %r (%s:%d)" % (
+                    name, msgid, entry.msgstr, term.rendering_text, where, term.line))
+
+
+def description_group_names(root):
+    """(name, file) of every group and sub-group name the description files declare."""
+    names = []
+    for folder in DESCRIPTION_FOLDERS:
+        for path in sorted(glob.glob(os.path.join(root, folder, "*.p[pd]d"))):
+            with open(path, encoding="latin-1") as description:
+                for name in GROUP_NAME.findall(description.read()):
+                    names.append((name.strip(), os.path.relpath(path, root)))
+    return names
+
+
+def check_description_groups(root, template, faults):
+    known = {without_marks(entry.msgid) for entry in template}
+    reported = set()
+    for name, path in description_group_names(root):
+        if name not in known and name not in reported:
+            reported.add(name)
+            faults.append("po/runtime-texts.txt lacks the group name %r of %s" % (name, path))
 
 
 def check_template(root, faults):
@@ -97,6 +210,9 @@ def check_catalog(path, template, faults):
     if result.returncode != 0:
         faults.append("%s: msgfmt --check fails:\n%s" % (name, result.stderr.strip()))
     check_window_mnemonics(name, template, entries, faults)
+    language = os.path.basename(path)[:-len(".po")]
+    check_glossary(name, os.path.join(os.path.dirname(path), "glossary", language + ".txt"),
+                   entries, faults)
 
 
 def check_window_mnemonics(name, template, entries, faults):
@@ -150,7 +266,10 @@ def main(argv):
     root = os.path.abspath(argv[1])
     faults = []
     template = check_template(root, faults)
+    check_description_groups(root, template, faults)
     catalogs = sorted(glob.glob(os.path.join(root, "po", "*.po")))
+    english = {entry.msgid: Msg(entry.msgid) for entry in template}
+    check_window_mnemonics("English (WINDOWS)", template, english, faults)
     for path in catalogs:
         check_catalog(path, template, faults)
     check_bundle_tables(root, [os.path.basename(path)[:-len(".po")] for path in catalogs], faults)
