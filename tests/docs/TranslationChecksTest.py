@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Tests of the translation checker's own rules (scripts/check_translations.py): the glossary,
-the mnemonics of one window and the description files' group names, on small catalogs and
-trees made in a temporary folder."""
+"""Tests of the translation checkers' own rules: the glossary, the mnemonics of one window and
+the description files' group names (scripts/check_translations.py), and the glyph coverage of
+the installed fonts (scripts/check_glyphs.py), on small catalogs and trees made in a temporary
+folder."""
 
 import importlib.util
 import os
@@ -11,10 +12,17 @@ import unittest
 
 SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 sys.path.insert(0, SCRIPTS)
-found = importlib.util.spec_from_file_location(
-    "check_translations", os.path.join(SCRIPTS, "check_translations.py"))
-checks = importlib.util.module_from_spec(found)
-found.loader.exec_module(checks)
+
+
+def load(name):
+    found = importlib.util.spec_from_file_location(name, os.path.join(SCRIPTS, name + ".py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+checks = load("check_translations")
+glyphs = load("check_glyphs")
 
 
 class Entry:
@@ -130,6 +138,18 @@ class DescriptionGroups(unittest.TestCase):
             self.assertEqual(len(faults), 2, faults)
             self.assertIn("'Extras' of samples/a.ppd", faults[0])
             self.assertIn("'Tray' of tests/fixtures/ui/b.ppd", faults[1])
+
+
+class GlyphCoverage(unittest.TestCase):
+    def test_reads_fontconfigs_charset_of_numbers_and_ranges(self):
+        self.assertEqual(glyphs.parse_charset("20-22 41 4e00-4e01"),
+                         {0x20, 0x21, 0x22, 0x41, 0x4E00, 0x4E01})
+        self.assertEqual(glyphs.parse_charset(""), set())
+
+    def test_names_each_character_no_font_draws_once(self):
+        drawable = glyphs.parse_charset("20-7e 4e00")
+        texts = ["Tab\tText\n", "\u4e00\u4e8c", "\u4e8c\u00e9"]
+        self.assertEqual(glyphs.missing_characters(texts, drawable), ["\u00e9", "\u4e8c"])
 
 
 if __name__ == "__main__":
