@@ -17,12 +17,13 @@ namespace {
 
 constexpr int32_t Accepted = 5100;
 
-void AddConfiguration(XMLTextWriter& xml, const ScenarioServer& server, const std::string& tmpFolder)
+void AddConfiguration(XMLTextWriter& xml, const ScenarioServer& server, const std::string& tmpFolder,
+                      const std::string& locale)
 {
     xml.Attribute(L"ServerIPAddress", L"127.0.0.1");
     xml.Attribute(L"UserID", server.user);
     xml.Attribute(L"Pswd", server.password);
-    xml.Attribute(L"Locale", L"en");
+    xml.Attribute(L"Locale", StrFmt::string2String(locale));
     xml.Attribute(L"Encoding", L"UTF8");
     xml.Attribute(L"TemporaryPath", StrFmt::string2String(tmpFolder));
 }
@@ -60,7 +61,7 @@ bool PrintChanges(int32_t result, const wchar_t* changes, std::ostream& out)
 }
 
 int RunVersion11(const PropDeckBridgeApi& api, const ScenarioServer& server,
-                 const std::string& tmpFolder, std::ostream& out)
+                 const std::string& tmpFolder, const std::string& locale, std::ostream& out)
 {
     HostToolkit toolkit;
     if (!toolkit.Start()) {
@@ -70,7 +71,7 @@ int RunVersion11(const PropDeckBridgeApi& api, const ScenarioServer& server,
     out << "JPWDllLoad: " << api.dllLoad() << '\n';
     void* session = nullptr;
     const int32_t begun =
-        api.beginSession(BridgeSessionDocument(server, tmpFolder).c_str(), &session);
+        api.beginSession(BridgeSessionDocument(server, tmpFolder, locale).c_str(), &session);
     out << "JPWBeginSession: " << begun << '\n';
     int32_t result = 0;
     const wchar_t* changes = nullptr;
@@ -85,10 +86,11 @@ int RunVersion11(const PropDeckBridgeApi& api, const ScenarioServer& server,
 }
 
 int RunVersion10(const PropDeckBridgeApi& api, const ScenarioServer& server,
-                 const std::string& tmpFolder, std::ostream& out)
+                 const std::string& tmpFolder, const std::string& locale, std::ostream& out)
 {
     void* session = nullptr;
-    const std::wstring document = Bridge10Document(server, tmpFolder, L"deckrun bridge 1.0");
+    const std::wstring document =
+        Bridge10Document(server, tmpFolder, locale, L"deckrun bridge 1.0");
     const int32_t begun = api.beginSession10(nullptr, document.c_str(), &session);
     out << "JPBeginSession: " << begun << '\n';
     int32_t result = 0;
@@ -102,13 +104,14 @@ int RunVersion10(const PropDeckBridgeApi& api, const ScenarioServer& server,
 
 } // namespace
 
-std::wstring BridgeSessionDocument(const ScenarioServer& server, const std::string& tmpFolder)
+std::wstring BridgeSessionDocument(const ScenarioServer& server, const std::string& tmpFolder,
+                                   const std::string& locale)
 {
     XMLTextWriter xml;
     xml.Open(L"JPData");
     xml.Attribute(L"version", L"1.1");
     xml.Open(L"Configuration");
-    AddConfiguration(xml, server, tmpFolder);
+    AddConfiguration(xml, server, tmpFolder, locale);
     xml.Close();
     xml.Close();
     return xml.Take();
@@ -128,13 +131,13 @@ std::wstring BridgeJobDocument(const ScenarioServer& server, const std::wstring&
 }
 
 std::wstring Bridge10Document(const ScenarioServer& server, const std::string& tmpFolder,
-                              const std::wstring& caption)
+                              const std::string& locale, const std::wstring& caption)
 {
     XMLTextWriter xml;
     xml.Open(L"JPData");
     xml.Attribute(L"version", L"1.0");
     xml.Open(L"Configuration");
-    AddConfiguration(xml, server, tmpFolder);
+    AddConfiguration(xml, server, tmpFolder, locale);
     AddWindow(xml, caption);
     xml.Close();
     AddJobs(xml, server);
@@ -143,7 +146,7 @@ std::wstring Bridge10Document(const ScenarioServer& server, const std::string& t
 }
 
 int RunBridgeHost(const std::string& version, const std::string& scenario,
-                  const std::string& modulePath, std::ostream& out)
+                  const std::string& modulePath, const std::string& locale, std::ostream& out)
 {
     if (version != "1.1" && version != "1.0")
         return 2;
@@ -165,6 +168,6 @@ int RunBridgeHost(const std::string& version, const std::string& scenario,
     out << "Print server: 127.0.0.1:" << printsim.Port() << " (" << scenario
         << ")\nModule: " << modulePath << "\nBridge " << version << '\n';
     if (version == "1.1")
-        return RunVersion11(module.BridgeApi(), server, tmpFolder.Path(), out);
-    return RunVersion10(module.BridgeApi(), server, tmpFolder.Path(), out);
+        return RunVersion11(module.BridgeApi(), server, tmpFolder.Path(), locale, out);
+    return RunVersion10(module.BridgeApi(), server, tmpFolder.Path(), locale, out);
 }

@@ -46,7 +46,7 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-bool SampleHost::Load(const std::string& folder, std::string& error)
+bool SampleHost::Load(const std::string& folder, const std::string& locale, std::string& error)
 {
     const std::string path = folder + "/serverdata.xml";
     std::string bytes;
@@ -62,6 +62,8 @@ bool SampleHost::Load(const std::string& folder, std::string& error)
         error = path + " is not a complete server-data document";
         return false;
     }
+    if (!locale.empty())
+        m_data.m_locale = StrFmt::string2String(locale);
     std::error_code ignored;
     const std::wstring wideFolder =
         StrFmt::string2String(std::filesystem::absolute(folder, ignored).lexically_normal().string());

@@ -17,8 +17,9 @@
 class SampleHost
 {
 public:
-    // Reads the folder's server data; false, with a message, when it cannot.
-    bool Load(const std::string& folder, std::string& error);
+    // Reads the folder's server data, with `locale` in place of the document's own unless it is
+    // empty; false, with a message, when it cannot.
+    bool Load(const std::string& folder, const std::string& locale, std::string& error);
 
     // One message per device whose description file the module cannot load: a file that is
     // missing, unreadable, empty or not a regular file.

@@ -115,9 +115,9 @@ private:
 class ServerRoad
 {
 public:
-    ServerRoad(std::string scenario, std::string modulePath, bool withWindow)
+    ServerRoad(std::string scenario, std::string modulePath, bool withWindow, std::string locale)
         : m_scenario(std::move(scenario)), m_modulePath(std::move(modulePath)),
-          m_withWindow(withWindow)
+          m_withWindow(withWindow), m_locale(std::move(locale))
     {}
 
     int Run();
@@ -140,6 +140,7 @@ private:
     const std::string m_scenario;
     const std::string m_modulePath;
     const bool m_withWindow;
+    const std::string m_locale;
     std::ostream& m_out = std::cout;
     PrintSimProcess m_server;
     PropDeckLibrary m_module;
@@ -229,7 +230,7 @@ std::optional<int> ServerRoad::FillSettings()
     if (m_downloads.Path().empty() || !CopyToField(m_downloads.Path(), m_settings.szTmpPath))
         return Fail(CannotUse, "cannot make a folder for the downloads");
     CopyToField(ServerAddress, m_settings.szServer);
-    CopyToField("en", m_settings.szLocale);
+    CopyToField(m_locale, m_settings.szLocale);
     CopyToField("UTF8", m_settings.szEncoding);
     m_settings.nDataFlags = DataFlags;
     m_settings.nTimeout = TimeoutSeconds;
@@ -347,7 +348,8 @@ int ServerRoad::Fail(int status, const std::string& message)
 
 } // namespace
 
-int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow)
+int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow,
+                  const std::string& locale)
 {
-    return ServerRoad(scenario, modulePath, withWindow).Run();
+    return ServerRoad(scenario, modulePath, withWindow, locale).Run();
 }

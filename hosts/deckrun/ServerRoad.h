@@ -9,6 +9,7 @@
 // job-properties road over that table with the jobs of "jobs.txt" beside the scenario, lists
 // what the session received and told its hosts meanwhile (SessionJournal.h), and ends with
 // SDMTerminate and SDMDllEnd. Prints each step to standard output and each fault to
-// standard error; the password is never printed. `withWindow` as for RunHostRoad. Returns
-// deckrun's exit status (main.cpp).
-int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow);
+// standard error; the password is never printed. `withWindow` as for RunHostRoad; `locale` is the
+// locale the session asks the server's data in. Returns deckrun's exit status (main.cpp).
+int RunServerRoad(const std::string& scenario, const std::string& modulePath, bool withWindow,
+                  const std::string& locale);

@@ -4,9 +4,12 @@
 // password). With --printsim it runs the simulated print server on a scenario instead and takes
 // the table from the module's own server-data session (ServerRoad.h).
 //
-//   deckrun --samples <folder> [--window] [--module <path of propdeck.so>]
-//   deckrun --printsim <scenario.xml> [--window] [--module <path of propdeck.so>]
-//   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--module <path of propdeck.so>]
+//   deckrun --samples <folder> [--window] [--locale <code>] [--module <path of propdeck.so>]
+//   deckrun --printsim <scenario.xml> [--window] [--locale <code>] [--module <path>]
+//   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--locale <code>] [--module <path>]
+//
+// --locale hands the module that locale ("de", "ja", "zh_CN", ...) in place of "en": the
+// server-data document's locale, from which the module takes the language of its window.
 //
 // The first two forms run headless, display or not, and end on their own; with --window (a
 // display is needed) the module opens its window, which waits for the user. The last form
@@ -31,6 +34,8 @@
 #include "ServerDataSummary.h"
 #include "ServerRoad.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +49,19 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: deckrun --samples <folder> | --printsim <scenario> [--window]"
-                 " [--module <path>]\n"
-                 "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--module <path>]\n";
+                 " [--locale <code>] [--module <path>]\n"
+                 "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--locale <code>]"
+                 " [--module <path>]\n";
     return 2;
+}
+
+// A locale code as hosts hand it in: "de", "zh_CN", "en_gb".
+bool IsLocaleCode(const std::string& code)
+{
+    return !code.empty() && code.size() <= 15 &&
+           std::all_of(code.begin(), code.end(), [](unsigned char c) {
+               return std::isalnum(c) != 0 || c == '_' || c == '-';
+           });
 }
 
 bool HasDisplay()
@@ -62,12 +77,13 @@ void HideDisplay()
     unsetenv("WAYLAND_DISPLAY");
 }
 
-int Run(const std::string& folder, const std::string& modulePath, bool withWindow)
+int Run(const std::string& folder, const std::string& modulePath, bool withWindow,
+        const std::string& locale)
 {
     std::string error;
     SampleHost host;
     SampleJobs jobs;
-    if (!host.Load(folder, error) || !jobs.Load(folder + "/jobs.txt", error)) {
+    if (!host.Load(folder, locale, error) || !jobs.Load(folder + "/jobs.txt", error)) {
         std::cerr << "deckrun: " << error << '\n';
         return 1;
     }
@@ -99,6 +115,7 @@ int main(int argc, char** argv)
     std::string scenario;
     std::string modulePath = DECK_PROPDECK_MODULE;
     std::string bridge;
+    std::string locale = "en";
     bool withWindow = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) {
@@ -115,6 +132,8 @@ int main(int argc, char** argv)
             scenario = argv[i + 1];
         else if (std::strcmp(argv[i], "--module") == 0)
             modulePath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--locale") == 0 && IsLocaleCode(argv[i + 1]))
+            locale = argv[i + 1];
         else
             return Usage();
         ++i;
@@ -122,7 +141,7 @@ int main(int argc, char** argv)
     if (folder.empty() == scenario.empty())
         return Usage();
     if (!bridge.empty()) {
-        const int status = RunBridgeHost(bridge, scenario, modulePath, std::cout);
+        const int status = RunBridgeHost(bridge, scenario, modulePath, locale, std::cout);
         return status == 2 ? Usage() : status;
     }
     if (withWindow && !HasDisplay()) {
@@ -131,6 +150,6 @@ int main(int argc, char** argv)
     }
     if (!withWindow)
         HideDisplay();
-    return folder.empty() ? RunServerRoad(scenario, modulePath, withWindow)
-                          : Run(folder, modulePath, withWindow);
+    return folder.empty() ? RunServerRoad(scenario, modulePath, withWindow, locale)
+                          : Run(folder, modulePath, withWindow, locale);
 }

@@ -49,7 +49,7 @@ std::vector<char*> HeadlessEnvironment()
 }
 
 DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples",
-                         const char* extra = nullptr)
+                         const char* extra = nullptr, const char* extraValue = nullptr)
 {
     DeckrunResult run;
     int pipeEnds[2];
@@ -60,7 +60,7 @@ DeckrunResult RunDeckrun(const std::string& path, const char* option = "--sample
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* const arguments[] = {DECKRUN, option, path.c_str(), extra, nullptr};
+    const char* const arguments[] = {DECKRUN, option, path.c_str(), extra, extraValue, nullptr};
     pid_t child = 0;
     std::vector<char*> environment = HeadlessEnvironment();
     const int spawned = posix_spawn(&child, DECKRUN, &actions, nullptr,
@@ -220,6 +220,38 @@ TEST(Deckrun, RefusesTheWindowSwitchWithoutADisplay)
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_TRUE(Contains(run.output, "deckrun: --window needs a display")) << run.output;
     EXPECT_FALSE(Contains(run.output, "JP1_1BeginSession")) << "refused before the road";
+}
+
+// --locale replaces the "en" each road hands in: the module takes its language from it, and a
+// language other than English used to crash the module without a display (its catalog search
+// needs the toolkit's application).
+TEST(Deckrun, HandsInTheLocaleOfItsLocaleOption)
+{
+    const struct
+    {
+        const char* road;
+        std::string path;
+        const char* locale;
+    } cases[] = {
+        {"--samples", SamplesDir(), "de"},
+        {"--samples", SamplesDir(), "fr"},
+        {"--samples", SamplesDir(), "ja"},
+        {"--samples", SamplesDir(), "ru"},
+        {"--samples", SamplesDir(), "zh_CN"},
+        {"--printsim", std::string(SamplesDir()) + "/printserver.xml", "de"},
+        {"--printsim", std::string(SamplesDir()) + "/printserver.xml", "ru"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.locale);
+        const DeckrunResult run = RunDeckrun(c.path, c.road, "--locale", c.locale);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, std::string(", locale ") + c.locale + ", "))
+            << run.output;
+    }
+    for (const char* bad : {"", "d e", "de;rm", "a-very-long-locale-code"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RunDeckrun(SamplesDir(), "--samples", "--locale", bad).exitStatus, 2);
+    }
 }
 
 // One missing description file used to disable every device, silently.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,59 @@ bool HasDisplayAndXdotool()
     return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null") == 0;
 }
 
+// The first line a shell command prints.
+std::string FirstLine(const std::string& command)
+{
+    std::string line;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            line = buffer;
+        pclose(pipe);
+    }
+    return line.substr(0, line.find('\n'));
+}
+
+struct Capture
+{
+    std::string signature; // of the pixels, empty when nothing was captured
+    long colours = 0;
+};
+
+Capture CaptureWindow(const std::string& windowId, const std::string& path)
+{
+    Capture capture;
+    if (std::system(("import -window " + windowId + " '" + path + "' 2>/dev/null").c_str()) != 0)
+        return capture;
+    const std::string facts = FirstLine("identify -format '%# %k' '" + path + "' 2>/dev/null");
+    std::istringstream(facts) >> capture.signature >> capture.colours;
+    return capture;
+}
+
+// Saves the window of that name, once it shows, into the test's artifact file `name`.png, when
+// it has drawn itself: its texts give it many colours, and two captures in a row are the same.
+// The pixels' signature; empty when the window did not show or settle within a minute.
+std::string SaveSettledWindow(const std::string& windowName, const std::string& name)
+{
+    const std::string id = FirstLine("timeout 60 xdotool search --sync --onlyvisible --name '^" +
+                                     windowName + "$'");
+    if (id.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::create_directories(ArtifactsDir(), error);
+    const std::string path = ArtifactsDir() + "/" + name + ".png";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Capture previous;
+    while (std::chrono::steady_clock::now() < end) {
+        const Capture capture = CaptureWindow(id, path);
+        const bool drawn = capture.colours > 100;
+        if (drawn && !capture.signature.empty() && capture.signature == previous.signature)
+            return capture.signature;
+        previous = capture;
+    }
+    return {};
+}
+
 } // namespace
 
 TEST(DeckrunWindow, ShowsTheWindowWhichReturnAccepts)
@@ -235,5 +289,47 @@ TEST(DeckrunWindow, BridgeRoadsPrintTheAcceptedWindowsDocument)
                                   "    <JobProperties JobID=\"1057\"/>"),
                   std::string::npos)
             << run.output;
+    }
+}
+
+// deckrun --locale opens the window in that language, on each road: its pictures are saved
+// (test-artifacts/DeckrunWindowTest/deckrun-<locale>.png) for people to look at, and none is
+// the English one.
+TEST(DeckrunWindow, OpensTheWindowInTheLanguageOfItsLocale)
+{
+    if (!HasDisplayAndXdotool() || std::system("command -v import identify >/dev/null") != 0)
+        GTEST_SKIP() << "needs a display, xdotool and imagemagick (scripts/packages.txt)";
+    const std::string sampleServer = std::string(SamplesDir()) + "/printserver.xml";
+    const struct
+    {
+        const char* locale;
+        std::vector<std::string> road;
+        const char* windowName;
+    } cases[] = {
+        {"en", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"de", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"fr", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"ja", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"ru", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"zh_CN", {"--samples", SamplesDir(), "--window"}, "deckrun"},
+        {"ja", {"--bridge", "1.1", "--printsim", sampleServer}, "deckrun bridge 1.1"},
+    };
+    std::string english;
+    for (const auto& c : cases) {
+        const std::string name =
+            std::string("deckrun-") + (c.road[0] == "--bridge" ? "bridge-" : "") + c.locale;
+        SCOPED_TRACE(name);
+        std::vector<std::string> arguments = c.road;
+        arguments.insert(arguments.end(), {"--locale", c.locale});
+        DeckrunProcess deckrun(arguments);
+        ASSERT_TRUE(deckrun.Started());
+        const std::string shown = SaveSettledWindow(c.windowName, name);
+        EXPECT_FALSE(shown.empty()) << "the window did not show";
+        EXPECT_EQ(AnswerWindow(c.windowName, "Escape"), 0);
+        EXPECT_NE(deckrun.WaitAtMost(std::chrono::seconds(60)), -1) << deckrun.Output();
+        if (std::string(c.locale) == "en")
+            english = shown;
+        else
+            EXPECT_NE(shown, english) << "the window shows what the English one shows";
     }
 }

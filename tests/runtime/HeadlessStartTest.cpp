@@ -1,12 +1,15 @@
 // The real toolkit started where there is no display, as a host without one starts the module
 // at every server session: each failed start used to leave the toolkit's drawing lists behind
-// (152 bytes a start, which the leak check of the sanitizer build reports at exit).
+// (152 bytes a start, which the leak check of the sanitizer build reports at exit), and a
+// language other than English, whose catalog the toolkit cannot look for without an
+// application, crashed the module.
 #include "JPToolkit.h"
 
 #include <gtest/gtest.h>
 #include <wx/brush.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/intl.h>
 #include <wx/pen.h>
 
 #include <cstdlib>
@@ -25,4 +28,17 @@ TEST(HeadlessStart, AFailedStartLeavesNoDrawingListsBehind)
         EXPECT_EQ(wxTheFontList, nullptr);
         EXPECT_EQ(wxTheColourDatabase, nullptr);
     }
+}
+
+TEST(HeadlessStart, ALanguageWithoutTheApplicationLoadsNoCatalogAndDoesNotCrash)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    JPToolkit& toolkit = GetJPToolkit();
+    ASSERT_FALSE(toolkit.StartEntry());
+    toolkit.InitLocale();
+    toolkit.AddCatalog(DECK_BUILD_LIBRARY_DIR "/lib", "jp");
+    ASSERT_NE(wxGetLocale(), nullptr);
+    EXPECT_FALSE(wxGetLocale()->IsLoaded("jp"));
+    toolkit.DeleteLocale();
 }

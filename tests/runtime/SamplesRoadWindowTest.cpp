@@ -60,7 +60,7 @@ TEST(SamplesRoadWindow, OpensOnEachJobsOwnSettingsWithTheSavedChange)
     SampleHost host;
     SampleJobs jobs;
     std::string error;
-    ASSERT_TRUE(host.Load(SamplesDir(), error)) << error;
+    ASSERT_TRUE(host.Load(SamplesDir(), /*locale=*/"", error)) << error;
     ASSERT_TRUE(jobs.Load(SamplesDir() + "/jobs.txt", error)) << error;
 
     WindowSettings shown;

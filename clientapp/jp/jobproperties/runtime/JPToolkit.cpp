@@ -102,8 +102,11 @@ public:
 
     void AddCatalog(const wxString& folder, const wxString& name) override
     {
+        // The toolkit's catalog search asks the application for its folders. Without one (a
+        // host without a display runs the module headless) there is no window to show the
+        // catalog's texts either.
         wxLocale* locale = wxGetLocale();
-        if (locale == nullptr)
+        if (locale == nullptr || wxTheApp == nullptr)
             return;
         wxLogNull quiet;
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
