@@ -22,18 +22,30 @@ struct ImageDestroyer
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-// A colour channel of a pixel, by its mask in the X image.
-unsigned char Channel(unsigned long pixel, unsigned long mask)
+// A colour channel of the pixels of an X image, by its mask: where it lies and how far it goes.
+class Channel
 {
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const unsigned long value = (pixel & mask) >> shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<unsigned char>(value * 255 / maximum);
-}
+public:
+    explicit Channel(unsigned long mask) : m_mask(mask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> m_shift) & 1) == 0)
+            ++m_shift;
+        m_maximum = mask >> m_shift;
+    }
+    unsigned char operator()(unsigned long pixel) const
+    {
+        if (m_maximum == 0)
+            return 0;
+        return static_cast<unsigned char>(((pixel & m_mask) >> m_shift) * 255 / m_maximum);
+    }
+
+private:
+    unsigned long m_mask;
+    int m_shift = 0;
+    unsigned long m_maximum = 0;
+};
 
 } // namespace
 
@@ -60,11 +72,15 @@ wxImage CaptureScreen(const wxRect& screenArea)
         return wxImage();
     wxImage picture(screenArea.GetSize());
     const wxPoint offset = area.GetPosition() - screenArea.GetPosition();
+    const Channel red(pixels->red_mask), green(pixels->green_mask), blue(pixels->blue_mask);
+    unsigned char* data = picture.GetData();
     for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
+        unsigned char* out = data + 3 * ((y + offset.y) * picture.GetWidth() + offset.x);
+        for (int x = 0; x < area.width; ++x, out += 3) {
             const unsigned long pixel = XGetPixel(pixels.get(), x, y);
-            picture.SetRGB(x + offset.x, y + offset.y, Channel(pixel, pixels->red_mask),
-                           Channel(pixel, pixels->green_mask), Channel(pixel, pixels->blue_mask));
+            out[0] = red(pixel);
+            out[1] = green(pixel);
+            out[2] = blue(pixel);
         }
     }
     return picture;
