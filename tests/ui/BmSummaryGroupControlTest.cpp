@@ -4,6 +4,7 @@
 #include "BmSummaryGroupControl.h"
 
 #include "CNText.h"
+#include "StringTables.h"
 
 #include <wx/statbmp.h>
 
@@ -70,6 +71,40 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
         SetDocumentSizes({L"Letter"});
         BmDlgBookletMaker dialog(Id(), &Frame());
         EXPECT_EQ(SummaryLines(dialog), c.lines);
+    }
+}
+
+// The title, the type and the binding are whole phrases of the catalogs, not words put
+// together in the English order ("Einstellungen Übersicht", "Links Bindung").
+TEST_F(BookletSummaryTest, TitleTypeAndBindingReadAsTheLanguageWritesThem)
+{
+    const struct
+    {
+        wxLanguage language;
+        const char* title; // UTF-8
+        const char* type;
+        const char* binding;
+    } cases[] = {
+        {wxLANGUAGE_GERMAN, "Übersicht der Einstellungen", "Broschüre (Rückstichheftung)",
+         "Bindung: Bindung links"},
+        {wxLANGUAGE_FRENCH, "Résumé des paramètres", "Livret (Piqûre à cheval)",
+         "Reliure: Reliure à gauche"},
+        {wxLANGUAGE_JAPANESE, "設定の概要", "中綴じ小冊子", "綴じ: 左綴じ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        OpenDialogs({{Booklet, L"TwoUp"}});
+        SetDocumentSizes({L"Letter"});
+        BmDlgBookletMaker dialog(Id(), &Frame());
+        SummaryLines(dialog);
+        auto* summary = static_cast<BmSummaryGroupControl*>(dialog.GetWizardPages()[6]);
+        const wxArrayString& lines = summary->GetTextView()->m_lines;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(wxString(summary->GetPageTitle()).utf8_string(), c.title);
+        EXPECT_EQ(lines[0].utf8_string(), c.type);
+        EXPECT_EQ(lines[1].utf8_string(), c.binding);
     }
 }
 

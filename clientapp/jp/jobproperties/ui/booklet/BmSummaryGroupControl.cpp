@@ -53,7 +53,7 @@ BmSummaryGroupControl::BmSummaryGroupControl(long session, wxWindow* parent,
                                              const CStdStr<wchar_t>& subtitle)
     : BmGroupControlBase(session, parent, subtitle, *wxWHITE), m_pages(pages)
 {
-    m_title = (Tr("Settings") + " " + Tr("Summary")).ToStdWstring();
+    m_title = Tr("Settings Summary").ToStdWstring();
 }
 
 BmGroupControlBase* BmSummaryGroupControl::Page(int index) const
@@ -169,10 +169,13 @@ void BmSummaryGroupControl::GetTypeSettings(Lines& lines, Fonts& fonts)
     m_typeControl->GetControlSetting(key);
     const BookletTypeTable& table = m_typeControl->GetTypeTable();
     fonts[static_cast<int>(lines.size())] = SummaryFont(TypeFontPoints, wxFONTWEIGHT_NORMAL);
-    lines.Add(Tr(wxString(table.GetTypeFromOptionKey(key))) + " " + Tr("Booklet"));
+    // Whole phrases: the word order differs between languages.
+    wxString type = Tr("%s Booklet");
+    type.Replace("%s", Tr(wxString(table.GetTypeFromOptionKey(key))));
+    lines.Add(type);
     fonts[static_cast<int>(lines.size())] = UIResourceManager::GetUIFont();
-    const wxString binding(table.GetBindingFromOptionKey(key, /*wantKey=*/true));
-    lines.Add(Tr("Binding") + ": " + Tr(binding) + " " + Tr("Binding"));
+    const wxString binding(table.GetBindingFromOptionKey(key, /*wantKey=*/false));
+    lines.Add(Tr("Binding") + ": " + Tr(binding));
 }
 
 void BmSummaryGroupControl::GetTitleSettings(Lines& lines, Fonts& fonts, const wxString& title)
