@@ -74,8 +74,9 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
     }
 }
 
-// The title, the type and the binding are whole phrases of the catalogs, not words put
-// together in the English order ("Einstellungen Übersicht", "Links Bindung").
+// The title, the type, the binding and the paper size's name are whole phrases of the
+// catalogs, not words put together in the English order ("Einstellungen Übersicht", "Links
+// Bindung", "用紙サイズ 2アップ用").
 TEST_F(BookletSummaryTest, TitleTypeAndBindingReadAsTheLanguageWritesThem)
 {
     const struct
@@ -84,12 +85,16 @@ TEST_F(BookletSummaryTest, TitleTypeAndBindingReadAsTheLanguageWritesThem)
         const char* title; // UTF-8
         const char* type;
         const char* binding;
+        const char* paperSize;
     } cases[] = {
         {wxLANGUAGE_GERMAN, "Übersicht der Einstellungen", "Broschüre (Rückstichheftung)",
-         "Bindung: Bindung links"},
+         "Bindung: Bindung links", "Papierformat für 2-fach: Letter"},
         {wxLANGUAGE_FRENCH, "Résumé des paramètres", "Livret (Piqûre à cheval)",
-         "Reliure: Reliure à gauche"},
-        {wxLANGUAGE_JAPANESE, "設定の概要", "中綴じ小冊子", "綴じ: 左綴じ"},
+         "Reliure: Reliure à gauche", "Format de papier pour 2 poses: Letter"},
+        {wxLANGUAGE_JAPANESE, "設定の概要", "中綴じ小冊子", "綴じ: 左綴じ",
+         "2アップ用の用紙サイズ: Letter"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "设置摘要", "骑马钉小册子", "装订: 左侧装订",
+         "用于 2 合 1 的纸张尺寸: Letter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -101,10 +106,11 @@ TEST_F(BookletSummaryTest, TitleTypeAndBindingReadAsTheLanguageWritesThem)
         SummaryLines(dialog);
         auto* summary = static_cast<BmSummaryGroupControl*>(dialog.GetWizardPages()[6]);
         const wxArrayString& lines = summary->GetTextView()->m_lines;
-        ASSERT_GE(lines.size(), 2u);
+        ASSERT_GE(lines.size(), 5u);
         EXPECT_EQ(wxString(summary->GetPageTitle()).utf8_string(), c.title);
         EXPECT_EQ(lines[0].utf8_string(), c.type);
         EXPECT_EQ(lines[1].utf8_string(), c.binding);
+        EXPECT_EQ(lines[4].utf8_string(), c.paperSize);
     }
 }
 

@@ -305,9 +305,7 @@ bool BmGroupControlBase::UpdateUINames(JPUIBMMaker* typeControl)
     JPUIBase* paperSize = GetUIBaseFromKeyword(GetPaperSizeKey());
     if (paperSize != nullptr) {
         paperSize->SetNewUIName(
-            UILanguageManager::Localize1("Paper Size") + " " +
-            wxString::Format(UILanguageManager::Localize1("for %d-up"), perfectCover ? 1 : 2) +
-            ":");
+            wxString::Format(Tr("Paper Size for %d-up"), perfectCover ? 1 : 2) + ":");
     }
     JPUIBase* margin = GetUIBaseFromKeyword(Model().GetBookMarginKey());
     if (margin == nullptr)
