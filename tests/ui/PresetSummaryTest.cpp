@@ -5,6 +5,7 @@
 #include "JPPresets.h"
 #include "JPTabPresets.h"
 
+#include "StringTables.h"
 #include "UIBase.h"
 
 #include <algorithm>
@@ -73,6 +74,36 @@ TEST(PresetSummary, ListsEveryGroupWithItsSettingsAndTheMixedMediaAfterTheMediaG
         EXPECT_EQ(fonts[heading].GetPointSize(), 13);
         ASSERT_EQ(fonts.count(heading + 1), 1u);
         EXPECT_NE(fonts[heading + 1].GetWeight(), wxFONTWEIGHT_BOLD);
+    }
+}
+
+// Without a window, or in a window without a mixed-media control, the chapter lines still
+// name their settings for people, in the module's language, never by their keys.
+TEST(PresetSummary, ChapterLinesAreNamedWithoutTheMixedMediaControl)
+{
+    const struct
+    {
+        wxLanguage language;
+        const char* chapters; // UTF-8
+        const char* subsets;
+    } cases[] = {
+        {wxLANGUAGE_ENGLISH, "   Chapters: 3,7",
+         "   Define Each Chapter As A Separate Finishing Set: True"},
+        {wxLANGUAGE_GERMAN, "   Kapitel: 3,7",
+         "   Jedes Kapitel als eigenen Weiterverarbeitungssatz festlegen: True"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapters);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        PresetsSession session(1, /*withWindow=*/false);
+        session.AddPreset(L"Chapters", {{L"*MediaType", L"Gloss"}},
+                          {{L"Chapters", L"3,7"}, {L"SubsetFinishing", L"True"}});
+        JPPresets presets(session.Id(), "", true);
+        std::vector<std::string> lines;
+        for (const std::wstring& line : Summary(presets, "Chapters"))
+            lines.push_back(wxString(line).utf8_string());
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), c.chapters) != lines.end());
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(), c.subsets) != lines.end());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "JPFrameServices.h"
 
 #include "JPUISession.h"
+#include "MixedMediaTexts.h"
 #include "QnControlInfo.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
@@ -39,8 +40,11 @@ void JPPresets::GetMixedMediaSettings(const wxString& name, wxArrayString& lines
 wxString JPPresets::ChapterLine(const KeyValue& entry) const
 {
     CStdStr<wchar_t> name = entry.key;
-    if (JPFrameServices* window = GetFrameServices(m_sessionId))
-        (void)window->GetMixedMediaUIName(entry.key, name);
+    JPFrameServices* window = GetFrameServices(m_sessionId);
+    // A window without a mixed-media control names no chapter key: the key itself is no name
+    // for people ("SubsetFinishing") nor in their language.
+    if (window == nullptr || !window->GetMixedMediaUIName(entry.key, name))
+        (void)MixedMediaTexts(Model(), /*sheetMode=*/false).UIName(entry.key, name);
     return GetSettingString(wxString(name), wxString(entry.value));
 }
 
