@@ -18,6 +18,9 @@
 #include "JPDlgConstraintFactory.h"
 #include "JPDlgMMTab.h"
 #include "JPGroupContainer.h"
+#include "JPGroupControlBase.h"
+#include "JPGroupPanel.h"
+#include "JPPanelHeader.h"
 #include "JPJobMediaDialogs.h"
 #include "JPLayoutControls.h"
 #include "JPPresets.h"
@@ -398,10 +401,33 @@ struct TourWindow
     void (*open)(LanguageTour& tour);
 };
 
+// Opens every closed sub-group of the group's panel, as a click on its header does, so that
+// the page's picture shows what the sub-groups hold.
+void OpenSubGroups(JPFrame& frame, const std::wstring& group)
+{
+    JPGroupContainer* panels = frame.GetGroupContainer();
+    const int index = panels != nullptr ? panels->GetGroupIndex(CStdStr<wchar_t>(group)) : -1;
+    if (index < 0)
+        return;
+    JPGroupControlBase* controls =
+        panels->GetGroupPanels().at(static_cast<std::size_t>(index))->GetControlContainer();
+    if (controls == nullptr)
+        return;
+    for (JPUIContainer* subGroup : controls->GetSubGroups()) {
+        if (subGroup->IsOpen())
+            continue;
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(subGroup->GetSubHeader());
+        controls->GetEventHandler()->ProcessEvent(up);
+    }
+    PumpEvents();
+}
+
 JPFrame& ShowPage(JPFrame& frame, const wchar_t* group)
 {
     frame.SelectGroupPanel(CStdStr<wchar_t>(group));
     PumpEvents();
+    OpenSubGroups(frame, group);
     return frame;
 }
 
@@ -424,6 +450,7 @@ void JobWindowPages(LanguageTour& tour)
     for (size_t page = 0; page < pages->GetPageCount(); ++page) {
         frame.SelectGroupPanel(static_cast<int>(page));
         const std::wstring key = page < groups.size() ? groups[page].key : L"page";
+        OpenSubGroups(frame, key);
         tour.Look(frame, "job-window-" + wxString(key).ToStdString());
     }
     ShowPage(frame, L"FPBasic");
