@@ -6,6 +6,7 @@
 #include "ModuleUISession.h"
 
 #include "BookletChoice.h"
+#include "StringTables.h"
 #include "JPUIContainer.h"
 
 #include "JPCtrlData.h"
@@ -215,6 +216,28 @@ TEST_F(BookletChoiceTest, SettingNamesOfBookletsGangupsAndTheRest)
     }
     EXPECT_EQ(BookletChoice::GetBookletUISetting(Id(), -1), -1);
     EXPECT_EQ(BookletChoice::GetBookletSetting(Id(), 7), L""); // no such job
+}
+
+// Type and binding are joined as the language joins two items of a list.
+TEST_F(BookletChoiceTest, TheBookletsNameJoinsTypeAndBindingAsTheLanguageDoes)
+{
+    Open(2);
+    SetJobs(L"*QnRIPBooklet", {L"TwoUp", L"TwoUp"});
+    const struct
+    {
+        wxLanguage language;
+        const char* name; // UTF-8
+    } cases[] = {
+        {wxLANGUAGE_ENGLISH, "Saddle, Left Binding"},
+        {wxLANGUAGE_GERMAN, "Rückstichheftung, Bindung links"},
+        {wxLANGUAGE_JAPANESE, "中綴じ、左綴じ"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "骑马钉，左侧装订"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        EXPECT_EQ(BookletChoice::GetBookletUISettingName(Id(), 0).utf8_string(), c.name);
+    }
 }
 
 TEST_F(BookletChoiceTest, BookletThenGangupThenBookletBringsBackEachJobsBookletKeys)

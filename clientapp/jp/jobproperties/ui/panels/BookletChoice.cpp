@@ -89,8 +89,8 @@ wxString BookletChoice::BookletName(const CStdStr<wchar_t>& value)
     KeyValue binding(L"", L"");
     JPUIBMMaker::GetType(value, type);
     JPUIBMMaker::GetBinding(value, binding);
-    return UILanguageManager::Localize1(wxString(type.value)) + wxS(", ") +
-           UILanguageManager::Localize1(wxString(binding.value));
+    // Japanese and Chinese separate the two with their own comma.
+    return wxString::Format(Tr("%s, %s"), Tr(wxString(type.value)), Tr(wxString(binding.value)));
 }
 
 wxString BookletChoice::GetBookletUISettingName(long session, int job)
