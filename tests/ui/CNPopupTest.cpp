@@ -236,10 +236,10 @@ TEST_F(Popups, APutOffCloseComesAtTheNextLongTick)
     m_popup->StartTimer();
     ReleaseAll();
     m_input.leftDown = true;
-    EXPECT_TRUE(Tick().empty()); // the press: put off, the timer now ticks every 400 ms
+    EXPECT_EQ(m_popup->TickMs(), 60);
+    EXPECT_TRUE(Tick().empty()); // the press: put off to the next, long tick
+    EXPECT_EQ(m_popup->TickMs(), 400);
     m_input.leftDown = false;
-    const auto pressed = std::chrono::steady_clock::now();
     ASSERT_TRUE(PumpUntil([this] { return !m_closes.empty(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(300));
     EXPECT_EQ(m_closes, Codes{CNPopup::CloseCancel});
 }

@@ -41,6 +41,8 @@ public:
     void StartTimer();
     void StopTimer();
     bool IsPolling() const { return m_polling; }
+    // The poll's period now: 60 ms, or 400 ms while a close is put off; 0 when stopped.
+    int TickMs() const { return m_timer.IsRunning() ? m_timer.GetInterval() : 0; }
     void UnblockKey(wxKeyCode key);
     // Whether the key is down and not blocked; a key seen up is unblocked.
     bool GetKeyState(wxKeyCode key);
