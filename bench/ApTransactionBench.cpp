@@ -1,11 +1,13 @@
 // Requests on the transaction engine against a simulated print server on this machine.
 // 1. A two-step request (count the jobs on a ticket, collect the count) from AddRequest to its
-//    end (waited for on the request's own signal), against the same c10 call made blocking. Both
-//    give the median of their iterations too: on a busy machine a few late wake-ups carry the
-//    mean.
+//    end (waited for with the gateway's blocking wait), against the same c10 call made
+//    blocking. Both give the median of their iterations too: on a busy machine a few late
+//    wake-ups carry the mean. Both run idle and beside busy processes, two for each processor
+//    (the argument), and count their context switches per request.
 // 2. Two threads issuing blocking generic requests at once against a server that answers after
 //    200 ms: how long the second thread waits for the gateway's request mutex.
 #include "ApplicationProcessorTestAccess.h"
+#include "BusyLoad.h"
 #include "CountJobsTransaction.h"
 #include "printsim/PrintSim.h"
 #include "support/PortFamily.h"
@@ -86,28 +88,37 @@ template <class Body> void TimeEachIteration(benchmark::State& state, Body body)
 void BM_TwoStepRequestThroughTheEngine(benchmark::State& state)
 {
     Connected connected(0);
+    const BusyLoad load(state.range(0));
+    const SwitchesPerIteration switches(state);
     TimeEachIteration(state, [&connected] {
         auto request = std::make_shared<CUserRequest>();
-        connected.m_gateway.AddRequest(L"CountJobs", request, Server);
-        for (;;) {
-            const uint64_t seen = request->m_waiters.Count();
-            if (request->m_nProgress == 100 || request->m_nResult != 0)
-                break;
-            request->m_waiters.WaitFor(seen, std::chrono::milliseconds(100));
-        }
+        const int32_t id = connected.m_gateway.AddRequest(L"CountJobs", request, Server);
+        benchmark::DoNotOptimize(connected.m_gateway.GetResult(id, /*block=*/true, Server));
     });
 }
-BENCHMARK(BM_TwoStepRequestThroughTheEngine)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_TwoStepRequestThroughTheEngine)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000);
 
 void BM_SameCallBlocking(benchmark::State& state)
 {
     Connected connected(0);
     int32_t count = 0;
+    const BusyLoad load(state.range(0));
+    const SwitchesPerIteration switches(state);
     TimeEachIteration(state, [&connected, &count] {
         benchmark::DoNotOptimize(JOBM_getNumJobs(connected.JobSession(), &count, nullptr));
     });
 }
-BENCHMARK(BM_SameCallBlocking)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_SameCallBlocking)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000);
 
 void BM_SecondThreadWaitsForTheRequestMutex(benchmark::State& state)
 {

@@ -6,8 +6,10 @@
 // steps run on the calling thread, each call waited for with NB_block. The job-properties connect
 // on the caller's thread for 3 devices with 40 options each, with the server's bulk defaults call
 // and with the server answering -100 to it (one call per key); the counters give the server calls
-// of one connect.
+// of one connect. The connect and its floor run idle and beside busy processes, two for each
+// processor (the last argument), and count their context switches per connect.
 #include "ApplicationProcessorTestAccess.h"
+#include "BusyLoad.h"
 #include "data/CDataMgr.h"
 #include "comm/CDataTransConnect.h"
 #include "InlineRequest.h"
@@ -86,6 +88,8 @@ void BM_ConnectThroughTheRequestThread(benchmark::State& state)
     CApplicationProcessor& gateway = connection.gateway;
     CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
     int32_t stepCount = 0;
+    const BusyLoad load(state.range(2));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         manager.AddDataSrc(Host);
         manager.VerifyDataSourceNotInDB(Host, L"admin", L"secret");
@@ -101,12 +105,11 @@ void BM_ConnectThroughTheRequestThread(benchmark::State& state)
     state.counters["step_count"] = stepCount;
 }
 BENCHMARK(BM_ConnectThroughTheRequestThread)
-    ->Args({1, 1})
-    ->Args({3, 1})
-    ->Args({10, 1})
-    ->Args({3, 40})
+    ->ArgsProduct({{1, 3, 10}, {1}, {0, 2}})
+    ->Args({3, 40, 0})
+    ->ArgNames({"devices", "options", "load"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(10);
 
 void BM_SameConnectStepsBlocking(benchmark::State& state)
 {
@@ -114,6 +117,8 @@ void BM_SameConnectStepsBlocking(benchmark::State& state)
     Gateway connection(Flags, sim);
     CDataMgr& manager = *SingletonHolderMod<CDataMgr>::GetInstance();
     int32_t stepCount = 0;
+    const BusyLoad load(state.range(2));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         manager.AddDataSrc(Host);
         manager.VerifyDataSourceNotInDB(Host, L"admin", L"secret");
@@ -128,12 +133,11 @@ void BM_SameConnectStepsBlocking(benchmark::State& state)
     state.counters["step_count"] = stepCount;
 }
 BENCHMARK(BM_SameConnectStepsBlocking)
-    ->Args({1, 1})
-    ->Args({3, 1})
-    ->Args({10, 1})
-    ->Args({3, 40})
+    ->ArgsProduct({{1, 3, 10}, {1}, {0, 2}})
+    ->Args({3, 40, 0})
+    ->ArgNames({"devices", "options", "load"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(10);
 
 // Argument: 1 with the bulk defaults call, 0 with the server answering -100 to it.
 void BM_BlockConnectJP(benchmark::State& state)

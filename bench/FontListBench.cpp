@@ -1,9 +1,11 @@
 // "GetFontList" for a data source of 3 devices with 500 fonts each, from the gateway's request
 // to the fonts in the data-source record (UpdateDataFonts), against the same three lists read
 // with blocking calls and converted in place. The simulated server runs in this process, so the
-// allocation counts include its replies.
+// allocation counts include its replies. Both run idle and beside busy processes, two for each
+// processor (the argument), and count their context switches per list.
 #include "AllocationCounter.h"
 #include "ApplicationProcessorTestAccess.h"
+#include "BusyLoad.h"
 #include "data/CDataMgr.h"
 #include "gateway/SingletonHolderMod.h"
 #include "printsim/PrintSim.h"
@@ -72,6 +74,8 @@ void BM_GetFontListThroughTheRequest(benchmark::State& state)
 {
     FontServer server;
     int64_t allocations = 0;
+    const BusyLoad load(state.range(0));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         const int64_t before = AllocationCount();
         if (server.m_gateway.GetFontList(Server, enumFlagFontFormat(0), true) != 0)
@@ -81,7 +85,12 @@ void BM_GetFontListThroughTheRequest(benchmark::State& state)
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GetFontListThroughTheRequest)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GetFontListThroughTheRequest)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The floor: one session, three blocking list calls, each font copied into a record like the
 // request's and the lists released.
@@ -89,6 +98,8 @@ void BM_SameListsBlocking(benchmark::State& state)
 {
     FontServer server;
     int64_t allocations = 0;
+    const BusyLoad load(state.range(0));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         const int64_t before = AllocationCount();
         ConcordSessionHandle session{};
@@ -114,7 +125,12 @@ void BM_SameListsBlocking(benchmark::State& state)
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SameListsBlocking)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SameListsBlocking)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 

@@ -1,8 +1,11 @@
 // "ImportJobs" of one file of 1, 10 and 100 MB against a simulated print server on this machine
 // (a download session: open, job id, attributes, the file, close), through the gateway's request
 // thread with a blocking wait, against its floor: the same request's steps run on the calling
-// thread, each call waited for with NB_block. Throughput is the file's bytes.
+// thread, each call waited for with NB_block. Throughput is the file's bytes. Both run idle and
+// beside busy processes, two for each processor (the second argument), and count their context
+// switches per import.
 #include "ApplicationProcessorTestAccess.h"
+#include "BusyLoad.h"
 #include "comm/requests/import/CDataImportFiles.h"
 #include "processing/CDataTransaction.h"
 #include "comm/requests/import/CImportJobsData.h"
@@ -83,6 +86,8 @@ void BM_ImportThroughTheRequestThread(benchmark::State& state)
 {
     ImportServer server(state.range(0));
     const CDataImportFiles files = server.Files();
+    const BusyLoad load(state.range(1));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         const int32_t result = server.m_gateway.ImportFiles(Server, files, /*block=*/true);
         if (result != kApOk) {
@@ -96,9 +101,8 @@ void BM_ImportThroughTheRequestThread(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 BENCHMARK(BM_ImportThroughTheRequestThread)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({{1, 10, 100}, {0, 2}})
+    ->ArgNames({"megabytes", "load"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -107,6 +111,8 @@ void BM_SameImportStepsBlocking(benchmark::State& state)
 {
     ImportServer server(state.range(0));
     const CDataImportFiles files = server.Files();
+    const BusyLoad load(state.range(1));
+    const SwitchesPerIteration switches(state);
     for (auto _ : state) {
         CUserRequest request;
         auto payload = std::make_unique<CDataTransGeneric>();
@@ -126,9 +132,8 @@ void BM_SameImportStepsBlocking(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 BENCHMARK(BM_SameImportStepsBlocking)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({{1, 10, 100}, {0, 2}})
+    ->ArgNames({"megabytes", "load"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
