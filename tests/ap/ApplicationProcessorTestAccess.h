@@ -89,6 +89,14 @@ struct CRequestProcessorTestAccess
         processor.m_nLongestSleepMs = hour;
         processor.m_nUpdateCycleMs = hour;
     }
+    // Ends the request worker while the processor still takes work: only a waiting caller can
+    // move a request on then.
+    static void StopRequestWorker(CRequestProcessor& processor)
+    {
+        processor.m_pRequestThread->RequestStop();
+        processor.WakeWorkers();
+        processor.m_pRequestThread->Join();
+    }
 };
 
 struct CComm_ConcordTestAccess

@@ -314,6 +314,40 @@ TEST_F(RequestRegistry, CancelMarksTheRequestAndForgetsItsId)
     EXPECT_EQ(m_processor.CancelRequest(77), kApRequestIdNotFound);
 }
 
+// A blocking wait moves its request on itself: with the request worker gone, the caller runs the
+// passes, and every step of a request of several steps, to the end.
+TEST_F(RequestRegistry, ABlockingWaitRunsItsRequestWithoutTheRequestWorker)
+{
+    const StepFunctor callEnded = [](CUserRequest& request) {
+        request.m_nStepProgress = 100;
+        return kApOk;
+    };
+    std::atomic<int> steps{0};
+    Access::AddRequestName(
+        m_processor, L"FourSteps",
+        [&steps](CUserRequest& request) {
+            ++steps;
+            request.m_nState = kRequestStateCallIssued;
+            if (request.m_nStep == 3)
+                request.m_nProgress = 100;
+            else
+                ++request.m_nStep;
+            return kApOk;
+        },
+        &callEnded, &NoStep);
+    CRequestProcessorTestAccess::StopRequestWorker(*Access::RequestProcessor(m_processor));
+    const int32_t id = Add(L"FourSteps");
+    auto waited = std::async(std::launch::async, [this, id] {
+        return m_processor.GetResult(id, /*block=*/true, L"server");
+    });
+    const bool ended = waited.wait_for(Patience) == std::future_status::ready;
+    if (!ended)
+        m_processor.CancelRequest(id); // ends the wait
+    EXPECT_TRUE(ended) << "the request waited for the worker";
+    EXPECT_EQ(waited.get(), ended ? kApOk : kApRequestIdNotFound);
+    EXPECT_EQ(steps, 4);
+}
+
 // A blocking wait holds no lock: another thread's request is queued while the first one runs.
 TEST_F(RequestRegistry, AWaitingCallerDoesNotHoldUpAnotherThreadsRequest)
 {

@@ -5,6 +5,7 @@
 #include "ServerCommFixture.h"
 
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -127,6 +128,42 @@ TEST_F(Engine, ARequestWaitingOnACallResumesWhenTheCallEnds)
     ASSERT_TRUE(WaitUntil([&] { return request->m_nProgress == 100; }));
     EXPECT_EQ(request->m_nResult, kApOk);
     EXPECT_EQ(m_countJobs->count, 0);
+}
+
+// With the request worker gone, a blocking wait runs the request's call and collects it: the
+// call's reply wakes the thread that continues the request.
+TEST_F(Engine, ABlockingWaitRunsTheCallAndCollectsItWithoutTheRequestWorker)
+{
+    CRequestProcessorTestAccess::StopRequestWorker(*Access::RequestProcessor(m_gateway));
+    m_sim.SetLatency("JOBM_getNumJobs", 100);
+    const auto request = std::make_shared<CUserRequest>();
+    const int32_t id = m_gateway.AddRequest(L"CountJobs", request, Server);
+    ASSERT_GT(id, 0);
+    auto waited = std::async(std::launch::async,
+                             [this, id] { return m_gateway.GetResult(id, true, Server); });
+    const bool ended = waited.wait_for(Patience) == std::future_status::ready;
+    if (!ended)
+        m_gateway.CancelRequest(id); // ends the wait
+    EXPECT_TRUE(ended) << "the request waited for the worker";
+    EXPECT_EQ(waited.get(), ended ? kApOk : kApRequestIdNotFound);
+    EXPECT_EQ(m_countJobs->count, ended ? 0 : -1);
+}
+
+// A cancel from another thread ends a blocking wait whose call runs on the waiting thread: the
+// released ticket's call ends with the cancel, and nothing is collected.
+TEST_F(Engine, ACancelEndsABlockingWaitThatRunsTheCall)
+{
+    m_sim.SetLatency("JOBM_getNumJobs", 1500);
+    const auto request = std::make_shared<CUserRequest>();
+    const int32_t id = m_gateway.AddRequest(L"CountJobs", request, Server);
+    ASSERT_GT(id, 0);
+    auto waited = std::async(std::launch::async,
+                             [this, id] { return m_gateway.GetResult(id, true, Server); });
+    ASSERT_TRUE(WaitUntil([&] { return request->m_nStepProgress == 99; }));
+    ASSERT_EQ(m_gateway.CancelRequest(id), kApOk);
+    ASSERT_EQ(waited.wait_for(Patience), std::future_status::ready) << "the wait ran on";
+    EXPECT_EQ(waited.get(), kApRequestIdNotFound) << "a cancelled request's id is forgotten";
+    EXPECT_EQ(m_countJobs->count, -1);
 }
 
 TEST_F(Engine, ACancelledCallEndsAtOnceWhileItsTicketIsReleasedBehind)

@@ -1,6 +1,8 @@
 // Non-blocking tickets: spawning a call, polling, waiting, cancelling, progress, callbacks and
-// the end of a ticket.
+// the end of a ticket; the ticket threads between calls.
 #include "cbasic.h"
+
+#include "YieldWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,32 @@ TEST(Tickets, AUsedTicketMustBeDestroyedBeforeReuse)
     call.Release();
     ASSERT_EQ(NB_spawn(GatedCall::Run, &call, &ticket), 0);
     EXPECT_EQ(NB_spawn(GatedCall::Run, &call, &ticket), -61);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+}
+
+// A ticket thread whose call has ended sleeps until the next call comes: looking for one in a
+// loop that yields would hand a busy machine's processor away a time slice at a time.
+TEST(Tickets, AnIdleTicketThreadSleepsWithoutYielding)
+{
+    struct Recorder
+    {
+        static int32_t Run(void* argument)
+        {
+            YieldWatch::WatchThisThread();
+            static_cast<std::atomic<pid_t>*>(argument)->store(YieldWatch::ThisThread());
+            return 0;
+        }
+    };
+    ConcordNBTicket ticket{};
+    std::atomic<pid_t> worker{0};
+    ASSERT_EQ(NB_spawn(Recorder::Run, &worker, &ticket), 0);
+    // Not waited for with NB_block, which would run the call on this thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (worker == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(worker, 0) << "no ticket thread ran the call";
+    EXPECT_TRUE(YieldWatch::WaitUntilAsleep(worker, std::chrono::seconds(10)));
+    EXPECT_EQ(YieldWatch::Yields(), 0);
     EXPECT_EQ(NB_destroy(&ticket), 0);
 }
 

@@ -289,7 +289,6 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             DropClaimed();
             m_queue.push_back(std::move(state));
-            m_queued.store(m_queue.size(), std::memory_order_release);
             startWorker = FreeWorkers() < m_queue.size();
             if (startWorker)
                 ++m_idle; // the new worker counts as idle until it takes an entry
@@ -307,7 +306,6 @@ private:
         m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
                                      [](const auto& queued) { return queued->IsClaimed(); }),
                       m_queue.end());
-        m_queued.store(m_queue.size(), std::memory_order_release);
     }
 
     std::size_t FreeWorkers() const
@@ -322,18 +320,12 @@ private:
         pthread_setname_np(pthread_self(), WorkerThreadName);
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (m_queue.empty()) {
-                lock.unlock();
-                LookForWorkAWhile();
-                lock.lock();
-            }
             if (!m_work.wait_for(lock, std::chrono::seconds(30), [this] { return !m_queue.empty(); })) {
                 --m_idle;
                 return;
             }
             std::shared_ptr<TicketState> state = std::move(m_queue.front());
             m_queue.pop_front();
-            m_queued.store(m_queue.size(), std::memory_order_release);
             --m_idle;
             m_running.push_back(state);
             lock.unlock();
@@ -344,20 +336,8 @@ private:
         }
     }
 
-    // A worker that has just come back keeps looking for a while before it sleeps: a request
-    // road issues its next call soon after the last one ended, and a sleeping worker costs a
-    // wake-up. The processor is given away between looks, so a busy machine loses nothing.
-    void LookForWorkAWhile() const
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-        while (m_queued.load(std::memory_order_acquire) == 0 &&
-               std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
-    }
-
     std::mutex m_mutex;
     std::condition_variable m_work;
-    std::atomic<std::size_t> m_queued{0}; // m_queue's size, written under m_mutex
     std::deque<std::shared_ptr<TicketState>> m_queue;   // guarded by m_mutex
     std::vector<std::shared_ptr<TicketState>> m_running; // guarded by m_mutex; bodies taken
     std::size_t m_idle = 0;                              // guarded by m_mutex

@@ -35,6 +35,10 @@ public:
     void WakeRequestThreadAtCallEnd();
     // The running call has ended: the runtime may give the next call the same word.
     void ForgetEndedCall() { m_nWakingCall = 0; }
+    // The ticket's call while it runs, run through a copy of the ticket's words: its end wakes
+    // no request thread when it ends on the thread that runs this, which continues the request
+    // itself.
+    std::function<void()> CallToRunHere() const override;
 
     std::unique_ptr<ConcordNBTicket> m_pTicket;
     // The runtime's word of the last call whose end wakes the request thread, so a call gets one

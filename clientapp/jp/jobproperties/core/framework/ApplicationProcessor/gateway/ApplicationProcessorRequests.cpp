@@ -108,11 +108,50 @@ int32_t CApplicationProcessor::GetResult(int32_t id, bool block, const CStdStr<w
         if (connectionLost &&
             (progress.has_value() || std::chrono::steady_clock::now() >= startDeadline))
             return progress.value_or(RpcConnectionLost);
+        if (ContinueWhileWaiting(*request))
+            continue;
         if (connectionLost)
-            request->m_waiters.WaitUntil(seen, startDeadline);
+            request->m_waiters.WaitForEveryRaiseUntil(seen, startDeadline);
         else
             request->m_waiters.WaitFor(seen, LongestWaitStep);
     }
+}
+
+template <typename Work> bool CApplicationProcessor::WithRunningProcessor(Work&& work)
+{
+    CRequestProcessor* processor = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+        if (!IsProcessorRunning() || !m_pRequestProcessor->TryLease())
+            return false;
+        processor = m_pRequestProcessor.get();
+    }
+    struct Lease
+    {
+        CRequestProcessor& leased;
+        ~Lease() { leased.EndLease(); }
+    } const lease{*processor};
+    work(*processor);
+    return true;
+}
+
+bool CApplicationProcessor::ContinueWhileWaiting(const CUserRequest& request)
+{
+    std::function<void()> call;
+    if (!WithRunningProcessor([&](CRequestProcessor& processor) {
+            call = processor.ContinueFor(request);
+        }))
+        return false;
+    if (call == nullptr)
+        return request.m_bLeftQueue;
+    // A call's end wakes nobody: this thread continues the request, call after call.
+    while (call != nullptr) {
+        call();
+        call = nullptr;
+        WithRunningProcessor(
+            [&](CRequestProcessor& processor) { call = processor.ContinueFor(request); });
+    }
+    return true;
 }
 
 CUserRequestPtr CApplicationProcessor::RegisteredRequest(int32_t id)

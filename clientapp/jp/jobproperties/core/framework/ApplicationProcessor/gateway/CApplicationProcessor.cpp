@@ -31,8 +31,13 @@ void CApplicationProcessor::Cleanup()
     if (m_pRequestProcessor != nullptr)
         m_pRequestProcessor->WakeWorkers(); // a sleeping worker sees the exit at once
     m_threads.WaitForThreadsToExit();
+    std::unique_ptr<CRequestProcessor> processor;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+        processor = std::move(m_pRequestProcessor);
+    }
     // Joins the workers, so no publication starts after the wait for deliveries below.
-    m_pRequestProcessor.reset();
+    processor.reset();
     {
         std::unique_lock<std::recursive_mutex> lock(m_mutexSubscribers);
         // A delivery uses the gateway to its end: nothing may be freed under it.

@@ -92,7 +92,8 @@ public:
     // forgotten; kApRequestIdNotFound for an ID not registered.
     int32_t GetRequestProgress(int32_t id);
     // The tail of every request operation. Without `block`, or for an ID below 1: the ID. Else
-    // waits while the request runs or waits to start, woken when it leaves the queue (and
+    // waits while the request runs or waits to start, moving the requests on itself meanwhile
+    // (CRequestProcessor::ContinueFor) and otherwise woken when it leaves the queue (and
     // looking again at least every 200 ms): 0 when it finished, its error code,
     // kApRequestIdNotFound, kApTerminating when it can no longer run; once the data source's
     // last error is the RPC layer's lost connection (-9), the progress seen (0 for 100), or -9
@@ -489,10 +490,19 @@ private:
     // One poll of a blocking wait: GetRequestProgress's answer, except for a request that waits
     // to start: nothing while it can still run, kApTerminating (and forgotten) once it cannot.
     std::optional<int32_t> PollForWait(int32_t id);
+    // One turn of a blocking wait that moves the request on: the request processor's passes,
+    // then the request's running call on this thread and the passes again once it has ended,
+    // while they leave the request a call to run. False when it moved nothing and the request
+    // still waits: the wait then sleeps.
+    bool ContinueWhileWaiting(const CUserRequest& request);
+    // Runs `work` on the request processor under a lease; false when it no longer runs.
+    template <typename Work> bool WithRunningProcessor(Work&& work);
 
     bool IsHeldByDelivery(const SubscriberCallback* callback) const;
 
     // Made by Initialize and destroyed by Cleanup, neither of which runs beside other users.
+    // Cleanup takes it out under m_mutexRequests, under which a blocking wait leases it, so the
+    // wait finds it or none; its destruction waits for the leases.
     std::unique_ptr<CRequestProcessor> m_pRequestProcessor;
     std::vector<std::unique_ptr<CPublisher>> m_vecPublishers;  // guarded by m_mutexSubscribers
     std::map<int32_t, std::unique_ptr<CSubscriber>> m_mapSubscribers;  // guarded likewise

@@ -86,6 +86,19 @@ Look StepAndTellIfDone(CUserRequest& request)
     return look;
 }
 
+// Set while this thread runs a pass: a step that waits for a request must not start a pass of
+// its own inside it (the queue's mutex is recursive).
+thread_local bool t_inPass = false;
+
+class InPass
+{
+public:
+    InPass() { t_inPass = true; }
+    ~InPass() { t_inPass = false; }
+    InPass(const InPass&) = delete;
+    InPass& operator=(const InPass&) = delete;
+};
+
 // Counts the worker in before its start, so an exit wait never misses a thread that has not run
 // yet; a worker that could not start is counted out again.
 template <class Worker> int32_t StartCounted(CApplicationProcessor& gateway, Worker& worker)
@@ -106,13 +119,20 @@ CRequestProcessor::CRequestProcessor(CApplicationProcessor& processor)
 
 CRequestProcessor::~CRequestProcessor()
 {
-    m_bDone = true;
+    {
+        std::lock_guard<std::mutex> lock(m_leaseMutex);
+        m_bDone = true;
+    }
     if (m_pRequestThread != nullptr) {
         m_pRequestThread->RequestStop();
         m_pUpdateThread->RequestStop();
         WakeWorkers();
         m_pRequestThread->Join();
         m_pUpdateThread->Join();
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_leaseMutex);
+        m_leaseEnded.wait(lock, [this] { return m_nLeases == 0; });
     }
     RunExitProc();
 }
@@ -201,15 +221,59 @@ void CRequestProcessor::ProcessRequestQueue()
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
+    const InPass inPass;
     const bool priorityAdvanced = PassOver(m_pRequestQueue->m_vPriorityRequests);
     const bool ordinaryAdvanced = PassOver(m_pRequestQueue->m_vRequests);
     m_bLastPassAdvanced = priorityAdvanced || ordinaryAdvanced;
 }
 
+bool CRequestProcessor::TryLease()
+{
+    std::lock_guard<std::mutex> lock(m_leaseMutex);
+    if (m_bDone)
+        return false;
+    ++m_nLeases;
+    return true;
+}
+
+void CRequestProcessor::EndLease()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_leaseMutex);
+        --m_nLeases;
+    }
+    m_leaseEnded.notify_all();
+}
+
+std::function<void()> CRequestProcessor::ContinueFor(const CUserRequest& waited)
+{
+    if (t_inPass)
+        return {};
+    std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
+    const InPass inPass;
+    bool advanced = true;
+    while (advanced && !waited.m_bLeftQueue && !m_bDone) {
+        const bool priorityAdvanced = PassOver(m_pRequestQueue->m_vPriorityRequests, &waited);
+        const bool ordinaryAdvanced =
+            !waited.m_bLeftQueue && PassOver(m_pRequestQueue->m_vRequests, &waited);
+        advanced = priorityAdvanced || ordinaryAdvanced;
+    }
+    if (waited.m_bLeftQueue) {
+        // The pass ended early: the request worker passes over the others.
+        if (!m_pRequestQueue->m_vPriorityRequests.empty() || !m_pRequestQueue->m_vRequests.empty())
+            Wakeup().Notify();
+        return {};
+    }
+    if (m_bDone || waited.m_pActionData == nullptr)
+        return {};
+    return waited.m_pActionData->CallToRunHere();
+}
+
 // A request that leaves restarts the pass from the first request of the list. A request's
-// waiters are woken when its first step has run (a wait may stop once the request has started)
-// and when it leaves once the queue has let it go; the steps between wake nobody.
-bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
+// waiters are woken when it leaves once the queue has let it go; its first step only marks the
+// signal, which wakes just a wait for the request's start; the steps between wake nobody.
+bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests,
+                                 const CUserRequest* stopAfter)
 {
     bool advanced = false;
     std::size_t next = 0;
@@ -219,7 +283,7 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
         advanced = advanced || look.stepped || look.leaves;
         if (!look.leaves) {
             if (look.stepped && starting)
-                requests[next]->m_waiters.Notify();
+                requests[next]->m_waiters.Mark();
             ++next;
             continue;
         }
@@ -227,6 +291,8 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests)
         requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(next));
         leaving->m_bLeftQueue = true;
         leaving->m_waiters.Notify();
+        if (leaving.get() == stopAfter)
+            break;
         next = 0;
     }
     return advanced;

@@ -7,8 +7,11 @@
 #include "processing/CWakeSignal.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace quarn_ap_internal_framework {
 
@@ -22,9 +25,15 @@ class CApplicationProcessor;
 // road's wake-ups never wake it. Once done it refuses work with kApTerminating and never starts
 // again.
 //
+// A thread that waits for one of the requests may move the requests on meanwhile
+// (ContinueFor): it runs the request worker's passes, and the request's running call on itself,
+// so the call's reply wakes the thread that continues the request. It holds a lease meanwhile.
+//
 // Threads: AddRequest and CancelRequest come from the application processor under its request
-// mutex; AddUpdateEvent from any thread; the cycles run on the workers. The destructor runs on
-// the owner's thread: it stops and joins both workers, so nothing they use is freed under them.
+// mutex; AddUpdateEvent from any thread; the cycles run on the workers; ContinueFor on a
+// waiting thread under a lease. A pass runs under the queue's mutex whichever thread runs it.
+// The destructor runs on the owner's thread: it stops and joins both workers and waits for the
+// leases, so nothing they use is freed under them.
 class CRequestProcessor
 {
 public:
@@ -67,6 +76,16 @@ public:
     // it from a ticket's end callback, which may come after every processor has gone.
     static CWakeSignal& Wakeup();
 
+    // Keeps the processor from being destroyed until EndLease; false, and no lease, once done.
+    bool TryLease();
+    void EndLease();
+    // For a thread that waits for `waited` and holds a lease: the passes the request worker
+    // would run, again while they move a request on and `waited` is queued, stopping once it
+    // leaves; then the call of `waited` to run on this thread (CDataAction::CallToRunHere), or
+    // an empty function when it has left or waits for no call. Nothing on a thread that is
+    // inside a pass already (a step's own wait).
+    std::function<void()> ContinueFor(const CUserRequest& waited);
+
     CApplicationProcessor& GetApplicationProcessor() const { return m_processor; }
     std::size_t QueuedEventCount() const { return m_pEventQueue->Size(); }
 
@@ -74,11 +93,15 @@ private:
     friend struct CRequestProcessorTestAccess;
 
     bool IsUpdateWorkerStopping() const;
-    // True when a request took a step or left the list.
-    bool PassOver(std::vector<CUserRequestPtr>& requests);
+    // True when a request took a step or left the list. The pass ends early once `stopAfter`
+    // has left it.
+    bool PassOver(std::vector<CUserRequestPtr>& requests, const CUserRequest* stopAfter = nullptr);
 
     CApplicationProcessor& m_processor;
-    std::atomic<bool> m_bDone{false};
+    std::atomic<bool> m_bDone{false}; // set under m_leaseMutex
+    std::mutex m_leaseMutex;
+    std::condition_variable m_leaseEnded;
+    int32_t m_nLeases = 0; // guarded by m_leaseMutex
     const std::unique_ptr<CRequestQueue> m_pRequestQueue;
     const std::unique_ptr<CEventQueue> m_pEventQueue;
     double m_dUpdateInterval = 0.2;  // seconds

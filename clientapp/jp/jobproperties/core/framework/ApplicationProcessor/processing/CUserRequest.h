@@ -69,8 +69,8 @@ public:
     // its result: a failing step writes its state or progress before its result, so only then
     // is the outcome whole.
     std::atomic<bool> m_bLeftQueue{false};
-    // Notified when the request's first step has run, when it leaves the queue, is cancelled or
-    // its processor stops: what a blocking wait for its result sleeps on.
+    // Notified when the request leaves the queue, is cancelled or its processor stops, and
+    // marked when its first step has run: what a blocking wait for its result sleeps on.
     CWakeSignal m_waiters;
 };
 
