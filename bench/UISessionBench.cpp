@@ -1,7 +1,8 @@
 // A server session of many jobs on a device of many controls, without a window: beginning a UI
-// session (every job's settings into the model) and asking whether one setting is forbidden for
-// a job while no UI session is open. The session reports the heap it holds (glibc's count of
-// bytes in use) beside its time.
+// session (every job's settings into the model), the main job of a host, the whole road a host
+// takes through the exported functions (deckrun's samples road) and asking whether one setting
+// is forbidden for a job while no UI session is open. The session reports the heap it holds
+// (glibc's count of bytes in use) beside its time.
 #include "FakeHost.h"
 #include "FakeToolkit.h"
 #include "FolderInEnvironment.h"
@@ -10,12 +11,15 @@
 #include "JPDeviceReader.h"
 #include "JPServer.h"
 #include "QnControlInfo.h"
+#include "propdeck.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +82,28 @@ std::vector<std::pair<std::wstring, std::wstring>> JobPairs(int job, int control
     pairs.emplace_back(L"Target", L"o0");
     return pairs;
 }
+
+// A job's pairs as the list block a host hands in; the texts live with the object.
+class HostJob
+{
+public:
+    HostJob(int job, int controls) : m_pairs(JobPairs(job, controls))
+    {
+        for (const auto& [key, value] : m_pairs)
+            m_entries.push_back(
+                {const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
+        m_list = {m_entries.data(), static_cast<int32_t>(m_entries.size())};
+    }
+    HostJob(const HostJob&) = delete;
+    HostJob& operator=(const HostJob&) = delete;
+
+    const SDMKeyValueList* List() const { return &m_list; }
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> m_pairs;
+    std::vector<SDMKeyValue> m_entries;
+    SDMKeyValueList m_list{};
+};
 
 // A server session over a fake host whose device has `controls` controls, holding `jobs` jobs.
 class BenchServer
@@ -179,6 +205,103 @@ void BM_OpenUI(benchmark::State& state)
 }
 BENCHMARK(BM_OpenUI)
     ->ArgsProduct({{100, 300, 1000, 3000}, {100, 300, 1000, 3000}})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// What a host reads back of its jobs, as deckrun's road does it: every job's id and settings,
+// the first job's locked keys and watermarks; every block goes back through JP1_1Free.
+void ReadJobsBack(void* handle)
+{
+    int32_t count = 0;
+    JP1_1GetJobCount(handle, &count);
+    for (int32_t job = 0; job < count; ++job) {
+        wchar_t* id = nullptr;
+        SDMKeyValueList* settings = nullptr;
+        JP1_1GetJobKeyValues(handle, job, &id, &settings);
+        JP1_1Free(reinterpret_cast<void**>(&id));
+        JP1_1Free(reinterpret_cast<void**>(&settings));
+        if (job != 0)
+            continue;
+        SDMKeyValueList* locked = nullptr;
+        JP1_1GetJobLockedKeys(handle, &locked);
+        JP1_1Free(reinterpret_cast<void**>(&locked));
+        SDMKeyValueList* watermarks = nullptr;
+        JP1_1GetWatermarks(handle, &watermarks);
+        JP1_1Free(reinterpret_cast<void**>(&watermarks));
+    }
+}
+
+// The whole road of a host without a window, through the exported functions in deckrun's order
+// on its samples: a server session, the jobs handed in and read back, one constraint question
+// per job, a UI session begun and deleted, a pair set through the constraint check with the
+// window (which saves the jobs), the main job's window and the end of the session; the jobs are
+// read back after each step that may change them. Compare with BM_OpenUI of the same size: one
+// session of the main job.
+void BM_HostRoad(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    const int controls = static_cast<int>(state.range(1));
+    g_controlCount = controls;
+    SetDeviceDescriptionReader(ReadBenchDevice);
+    FolderInEnvironment preferences("XDG_CONFIG_HOME");
+    FakeToolkit toolkit;
+    toolkit.hasApp = true;
+    FakeHost::Scenario scenario;
+    scenario.serverData = ServerData(controls);
+    FakeHost host(std::move(scenario));
+    std::vector<std::unique_ptr<HostJob>> hostJobs;
+    for (int job = 0; job < jobs; ++job)
+        hostJobs.push_back(std::make_unique<HostJob>(job, controls));
+    const SDMKeyValueList noPairs{nullptr, 0};
+    const JPUIInfo info{"bench", "", 0x2000};
+    wchar_t askedKey[] = L"Target";
+    wchar_t askedValue[] = L"o1";
+    const SDMKeyValue asked{askedKey, askedValue};
+    wchar_t setKey[] = L"Feature1";
+    wchar_t setValue[] = L"C";
+    const SDMKeyValue set{setKey, setValue};
+    for (auto _ : state) {
+        void* handle = nullptr;
+        if (JP1_1BeginSession(host.Table(), &handle) != 0) {
+            state.SkipWithError("no server session");
+            break;
+        }
+        while (JP1_1IsServerReady(handle) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const auto& job : hostJobs)
+            JP1_1SetJobKeyValues(handle, job->List());
+        JP1_1SetJobLockedKeys(handle, &noPairs);
+        JP1_1SetWatermarks(handle, &noPairs);
+        ReadJobsBack(handle);
+        for (int32_t job = 0; job < jobs; ++job)
+            benchmark::DoNotOptimize(
+                IsKeyValueConstrained(handle, nullptr, 1, &asked, job, /*showWindow=*/false));
+        int32_t uiSession = -1;
+        if (JP1_1BeginUISession(handle, &info, 1, &uiSession) == 0) {
+            int32_t count = 0;
+            JP1_1GetJobCount(handle, &count);
+            JP1_1DeleteUISession(uiSession);
+        }
+        ReadJobsBack(handle);
+        if (IsKeyValueConstrained(handle, nullptr, 1, &set, 0, /*showWindow=*/true) == 0)
+            state.SkipWithError("the pair was not taken");
+        ReadJobsBack(handle);
+        JPRETURN_CODE returnCode = -1;
+        JP1_1OpenUI(handle, &info, 1, nullptr, &returnCode);
+        JP1_1EndUISession(handle);
+        JP1_1EndSession(handle);
+        JP1_1DllEnd();
+    }
+    SetDeviceDescriptionReader(nullptr);
+    state.SetItemsProcessed(state.iterations() * jobs * controls);
+}
+BENCHMARK(BM_HostRoad)
+    ->Args({100, 300})
+    ->Args({100, 3000})
+    ->Args({1000, 300})
+    ->Args({1000, 3000})
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
