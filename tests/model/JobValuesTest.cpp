@@ -80,4 +80,42 @@ TEST(JobValues, ManyValuesAndManyEditsKeepEveryJobsValue)
     EXPECT_FALSE(values.IsHeld(L"7")); // job 1's value before
 }
 
+std::vector<std::wstring> Defaults(const QnJobValues& values)
+{
+    std::vector<std::wstring> held;
+    for (std::size_t job = 0; job < values.Size(); ++job)
+        held.emplace_back(values.Default(job));
+    return held;
+}
+
+// Each job's default stays its own through edits of the values, of other defaults and of the
+// jobs, also while values no job holds are dropped around it.
+TEST(JobValues, DefaultsKeepTheirTextThroughEditsOfTheValues)
+{
+    QnJobValues values;
+    constexpr std::size_t Jobs = 6;
+    values.Resize(Jobs, L"None");
+    values.SetDefault(1, L"first");
+    values.SetDefault(2, L"second");
+    values.Set(3, L"third");
+    values.SetDefaultToValue(3);
+    for (int round = 0; round < 60; ++round) {
+        for (std::size_t job = 0; job < Jobs; ++job)
+            values.Set(job, L"edit " + std::to_wstring(round) + L"/" + std::to_wstring(job));
+    }
+    values.Set(0, L"None");
+    values.Erase(4);
+    EXPECT_EQ(Defaults(values), (Texts{L"None", L"first", L"second", L"third", L"None"}));
+    EXPECT_EQ(Values(values),
+              (Texts{L"None", L"edit 59/1", L"edit 59/2", L"edit 59/3", L"edit 59/5"}));
+    const std::vector<bool> isDefault{true, false, false, false, false};
+    for (std::size_t job = 0; job < values.Size(); ++job)
+        EXPECT_EQ(values.IsDefault(job), isDefault[job]) << job;
+    EXPECT_TRUE(values.IsHeld(L"first")); // as a default only
+    EXPECT_TRUE(values.IsHeld(L"third"));
+    EXPECT_FALSE(values.IsHeld(L"edit 58/1"));
+    values.Set(1, L"first");
+    EXPECT_TRUE(values.IsDefault(1));
+}
+
 } // namespace

@@ -124,6 +124,52 @@ TEST_F(SettingControl, ChangedOnlyWhenAKnownSettingDiffersFromTheDefault)
     EXPECT_EQ(model->ControlSettingHasBeenChanged(L"*Duplex", 1, changed), kModelResultFailed);
 }
 
+// A setting given as value and default in one call leaves the job as the two calls do: a
+// refused option stays out of the value but becomes the default, a number is stored normalised
+// and an unreadable one changes neither.
+TEST_F(SettingControl, SettingAndDefaultInOneCallAsInTwo)
+{
+    AddOptions(L"*Duplex", {L"A", L"B", L"C"});
+    AddOptions(L"*Staple", {L"None", L"Top"});
+    AddRange(L"*Copies", 1, 999);
+    Line({L"*Staple", L"Top"}, {L"*Duplex", L"C"});
+    CreateSelectedJobs(2);
+    model->SetJobControlSetting(0, KeyValue(L"*Staple", L"Top"));
+    model->SetJobControlSetting(1, KeyValue(L"*Staple", L"Top"));
+    struct Case
+    {
+        const wchar_t* keyword;
+        const wchar_t* setting;
+        const wchar_t* value;
+        const wchar_t* defaultValue;
+        bool changed;
+    };
+    const Case cases[] = {
+        {L"*Duplex", L"B", L"B", L"B", false},     {L"*Duplex", L"C", L"B", L"C", true},
+        {L"*Duplex", L"B", L"B", L"B", false},     {L"*Copies", L" 042 ", L"42", L"42", false},
+        {L"*Copies", L"abc", L"42", L"42", false}, {L"*Copies", L"7", L"7", L"7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.keyword) + L" " + c.setting));
+        QnSettingControl* control = model->FindSettingControl(c.keyword);
+        ASSERT_NE(control, nullptr);
+        (void)control->SetJobSetting(0, c.setting);
+        (void)control->SetJobDefaultSetting(0, c.setting);
+        control->SetJobSettingAndDefault(1, c.setting);
+        for (int32_t job : {0, 1}) {
+            CStdStr<wchar_t> setting;
+            CStdStr<wchar_t> defaultSetting;
+            bool changed = !c.changed;
+            ASSERT_EQ(control->GetJobSetting(job, setting), kModelResultOk);
+            ASSERT_EQ(control->GetJobDefaultSetting(job, defaultSetting), kModelResultOk);
+            ASSERT_EQ(control->HasBeenChanged(job, changed), kModelResultOk);
+            EXPECT_EQ(setting, c.value) << "job " << job;
+            EXPECT_EQ(defaultSetting, c.defaultValue) << "job " << job;
+            EXPECT_EQ(changed, c.changed) << "job " << job;
+        }
+    }
+}
+
 TEST_F(SettingControl, DisablingConditionWithoutOptionHoldsForRealSettings)
 {
     AddOptions(L"*PageSize", {L"None", L"False", L"Letter"});

@@ -8,33 +8,46 @@
 #include <unordered_map>
 #include <vector>
 
-// The per-job values of one setting control. A job holds the index of its value among the
-// distinct values the control's jobs hold, so many jobs of one value share one string and a job
-// given the value it already holds costs one comparison. A value no job holds any longer is
-// dropped once such values outnumber the jobs. A reference from operator[] stays valid until the
-// next call that changes the values. Used by its control's thread.
+// The per-job values of one setting control, with each job's default beside its value. A job
+// holds the index of its value, and of its default, among the distinct values the control's jobs
+// hold, so many jobs of one value share one string, a job given the value it already holds costs
+// one comparison, and a default made the job's value, or compared with it, costs none. A value no
+// job holds any longer, as value or default, is dropped once such values outnumber the entries. A
+// reference from operator[] or Default stays valid until the next call that changes the values.
+// Used by its control's thread.
 class QnJobValues
 {
 public:
     std::size_t Size() const { return m_indexes.size(); }
     const CStdStr<wchar_t>& operator[](std::size_t job) const { return m_values[m_indexes[job]]; }
+    const CStdStr<wchar_t>& Default(std::size_t job) const
+    {
+        return m_values[m_defaultIndexes[job]];
+    }
     // Whether two jobs hold one value.
     bool Same(std::size_t first, std::size_t second) const
     {
         return m_indexes[first] == m_indexes[second];
     }
+    // Whether the job's value is the text of its default.
+    bool IsDefault(std::size_t job) const { return m_indexes[job] == m_defaultIndexes[job]; }
     void Set(std::size_t job, const CStdStr<wchar_t>& value);
-    // Jobs added at the end take `value`; jobs past `jobs` go.
+    void SetDefault(std::size_t job, const CStdStr<wchar_t>& value);
+    // The job's default becomes its value.
+    void SetDefaultToValue(std::size_t job) { m_defaultIndexes[job] = m_indexes[job]; }
+    // Jobs added at the end take `value` as value and default; jobs past `jobs` go.
     void Resize(std::size_t jobs, const CStdStr<wchar_t>& value);
     void Erase(std::size_t job);
     void Clear();
-    // Whether a job holds the value.
+    // Whether a job holds the value, as value or default.
     bool IsHeld(const CStdStr<wchar_t>& value) const;
 
 private:
     // Up to this many values are found by comparing each; beyond, through m_byValue.
     static constexpr std::size_t MaxScannedValues = 16;
 
+    // Points the job's entry of `indexes` (m_indexes or m_defaultIndexes) at `value`.
+    void Point(std::vector<uint32_t>& indexes, std::size_t job, const CStdStr<wchar_t>& value);
     uint32_t Intern(const CStdStr<wchar_t>& value);
     // The value's index, or the number of values when no job's value is it.
     std::size_t Find(const CStdStr<wchar_t>& value) const;
@@ -42,7 +55,8 @@ private:
     void DropUnheld();
     void Index();
 
-    std::vector<uint32_t> m_indexes; // per job, into m_values
+    std::vector<uint32_t> m_indexes;        // per job, into m_values
+    std::vector<uint32_t> m_defaultIndexes; // per job, into m_values
     std::vector<CStdStr<wchar_t>> m_values;
     std::unordered_map<std::wstring, uint32_t> m_byValue; // once there are many values
     uint32_t m_lastSet = 0; // jobs given one value in a row find it here first

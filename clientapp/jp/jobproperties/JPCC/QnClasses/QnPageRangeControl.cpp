@@ -47,6 +47,12 @@ int32_t QnPageRangeControl::SetJobDefaultSetting(int32_t job, const CStdStr<wcha
     return QnOptionControl::SetJobDefaultSetting(job, setting);
 }
 
+void QnPageRangeControl::SetJobSettingAndDefault(int32_t job, const CStdStr<wchar_t>& setting)
+{
+    (void)SetJobSetting(job, setting);
+    (void)SetJobDefaultSetting(job, setting);
+}
+
 bool QnPageRangeControl::IsValidOption(const CStdStr<wchar_t>& setting) const
 {
     return IsUnknownSetting(setting) || GetOptionByOptionKeyword(setting) != nullptr;

@@ -18,6 +18,7 @@ public:
     int32_t SetCurrentOption(const CStdStr<wchar_t>& setting) override;
     int32_t SetJobSetting(int32_t job, const CStdStr<wchar_t>& setting) override;
     int32_t SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting) override;
+    void SetJobSettingAndDefault(int32_t job, const CStdStr<wchar_t>& setting) override;
     // A new range becomes an option, so the order the jobs are set in orders the options.
     bool IsSetForJobAlone() const override { return false; }
 

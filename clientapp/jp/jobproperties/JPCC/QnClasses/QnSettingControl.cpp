@@ -28,8 +28,7 @@ void QnSettingControl::Reset()
 {
     QnControl::Reset();
     m_jobEnabled.clear();
-    m_jobSettings.Clear();
-    m_jobDefaultSettings.Clear();
+    m_jobValues.Clear();
     SettingsChanged();
     m_locked = false;
     m_defaultLocked = false;
@@ -97,15 +96,22 @@ CStdStr<wchar_t> QnSettingControl::GetMultipleJobsSetting(const std::vector<int3
     (void)GetCurrentOption(common);
     bool first = true;
     const CStdStr<wchar_t> none;
+    const bool byEntry = IsSameSettingSameText();
+    int32_t commonJob = -1; // the job whose entry `common` is, when it is one
     for (int32_t job : jobs) {
-        const CStdStr<wchar_t>& setting =
-            CheckJob(job) ? m_jobSettings[static_cast<std::size_t>(job)] : none;
+        const bool exists = CheckJob(job);
         if (first) {
-            common = setting;
+            common = exists ? m_jobValues[static_cast<std::size_t>(job)] : none;
+            commonJob = exists ? job : -1;
             first = false;
-        } else if (!IsSameSetting(setting, common)) {
-            return GetUnknownSetting();
+            continue;
         }
+        if (byEntry && exists && commonJob >= 0 &&
+            m_jobValues.Same(static_cast<std::size_t>(commonJob), static_cast<std::size_t>(job)))
+            continue;
+        const CStdStr<wchar_t>& setting = exists ? m_jobValues[static_cast<std::size_t>(job)] : none;
+        if (!IsSameSetting(setting, common))
+            return GetUnknownSetting();
     }
     return common;
 }
@@ -138,23 +144,38 @@ int32_t QnSettingControl::StoreJobSetting(int32_t job, const CStdStr<wchar_t>& s
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    StoreValid(m_jobSettings, job, setting);
+    if (const CStdStr<wchar_t>* valid = ValidSetting(setting, m_validScratch))
+        m_jobValues.Set(static_cast<std::size_t>(job), *valid);
     SettingsChanged();
     return kModelResultOk;
-}
-
-void QnSettingControl::StoreValid(QnJobValues& values, int32_t job, const CStdStr<wchar_t>& setting)
-{
-    if (const CStdStr<wchar_t>* valid = ValidSetting(setting, m_validScratch))
-        values.Set(static_cast<std::size_t>(job), *valid);
 }
 
 int32_t QnSettingControl::SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting)
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    StoreValid(m_jobDefaultSettings, job, setting);
+    if (const CStdStr<wchar_t>* valid = ValidSetting(setting, m_validScratch))
+        m_jobValues.SetDefault(static_cast<std::size_t>(job), *valid);
     return kModelResultOk;
+}
+
+void QnSettingControl::SetJobSettingAndDefault(int32_t job, const CStdStr<wchar_t>& setting)
+{
+    if (!CheckJob(job))
+        return;
+    const bool taken = HandleConstraints(setting) >= 0;
+    const CStdStr<wchar_t>* valid = ValidSetting(setting, m_validScratch);
+    if (taken)
+        SettingsChanged();
+    if (valid == nullptr)
+        return;
+    const auto entry = static_cast<std::size_t>(job);
+    if (!taken) {
+        m_jobValues.SetDefault(entry, *valid);
+        return;
+    }
+    m_jobValues.Set(entry, *valid);
+    m_jobValues.SetDefaultToValue(entry);
 }
 
 bool QnSettingControl::IsSameSetting(const CStdStr<wchar_t>& first,
@@ -203,10 +224,9 @@ int32_t QnSettingControl::CreateJobs(int32_t count)
         return kModelResultOk;
     CStdStr<wchar_t> setting = GetUnknownSetting();
     (void)GetDefaultSetting(setting);
-    const std::size_t jobs = m_jobSettings.Size() + static_cast<std::size_t>(count);
+    const std::size_t jobs = m_jobValues.Size() + static_cast<std::size_t>(count);
     m_jobEnabled.resize(jobs, IsEnabledField());
-    m_jobSettings.Resize(jobs, setting);
-    m_jobDefaultSettings.Resize(jobs, setting);
+    m_jobValues.Resize(jobs, setting);
     SettingsChanged();
     return kModelResultOk;
 }
@@ -216,8 +236,7 @@ int32_t QnSettingControl::DeleteJob(int32_t job)
     if (!CheckJob(job))
         return kModelResultFailed;
     m_jobEnabled.erase(m_jobEnabled.begin() + job);
-    m_jobSettings.Erase(static_cast<std::size_t>(job));
-    m_jobDefaultSettings.Erase(static_cast<std::size_t>(job));
+    m_jobValues.Erase(static_cast<std::size_t>(job));
     SettingsChanged();
     return kModelResultOk;
 }
@@ -239,7 +258,7 @@ int32_t QnSettingControl::GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) 
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    setting = m_jobSettings[static_cast<std::size_t>(job)];
+    setting = m_jobValues[static_cast<std::size_t>(job)];
     return kModelResultOk;
 }
 
@@ -247,8 +266,15 @@ int32_t QnSettingControl::GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& se
 {
     if (!CheckJob(job))
         return kModelResultFailed;
-    setting = m_jobDefaultSettings[static_cast<std::size_t>(job)];
+    setting = m_jobValues.Default(static_cast<std::size_t>(job));
     return kModelResultOk;
+}
+
+bool QnSettingControl::IsJobSettingItsDefault(std::size_t job) const
+{
+    if (IsSameSettingSameText())
+        return m_jobValues.IsDefault(job);
+    return IsSameSetting(m_jobValues[job], m_jobValues.Default(job));
 }
 
 int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
@@ -256,9 +282,9 @@ int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
     changed = false;
     if (!CheckJob(job))
         return kModelResultFailed;
-    const CStdStr<wchar_t>& setting = m_jobSettings[static_cast<std::size_t>(job)];
-    const CStdStr<wchar_t>& defaultSetting = m_jobDefaultSettings[static_cast<std::size_t>(job)];
-    if (!IsUnknownSetting(setting) && !IsSameSetting(setting, defaultSetting)) {
+    const auto entry = static_cast<std::size_t>(job);
+    const CStdStr<wchar_t>& setting = m_jobValues[entry];
+    if (!IsJobSettingItsDefault(entry) && !IsUnknownSetting(setting)) {
         changed = true;
         return kModelResultOk;
     }
@@ -317,7 +343,7 @@ bool QnSettingControl::GetMultipleJobsEnabled(const std::vector<int32_t>& jobs) 
 
 bool QnSettingControl::IsJobOption(const CStdStr<wchar_t>& setting) const
 {
-    return m_jobSettings.IsHeld(setting) || m_jobDefaultSettings.IsHeld(setting);
+    return m_jobValues.IsHeld(setting);
 }
 
 int32_t QnSettingControl::GetPPDDefault(KeyValue& keyAndName) const

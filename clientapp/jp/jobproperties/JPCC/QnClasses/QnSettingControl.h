@@ -39,10 +39,15 @@ public:
     virtual int32_t GetJobEnabled(int32_t job, bool& enabled) const;
     virtual int32_t SetJobSetting(int32_t job, const CStdStr<wchar_t>& setting);
     virtual int32_t SetJobDefaultSetting(int32_t job, const CStdStr<wchar_t>& setting);
+    // SetJobSetting, then SetJobDefaultSetting, with the one setting (their results are not
+    // looked at): the default shares the entry the setting took.
+    virtual void SetJobSettingAndDefault(int32_t job, const CStdStr<wchar_t>& setting);
     // Whether SetJobSetting and SetJobDefaultSetting, while no job is loaded (no constraint is
     // checked), change nothing but the job's own entries, so jobs may be set in any order.
     virtual bool IsSetForJobAlone() const { return true; }
     virtual bool IsSameSetting(const CStdStr<wchar_t>& first, const CStdStr<wchar_t>& second) const;
+    // Whether IsSameSetting is the equality of the texts.
+    virtual bool IsSameSettingSameText() const { return true; }
     // Writes the normalised form of `setting` to `stored`; may leave it untouched.
     void SetValidSetting(const CStdStr<wchar_t>& setting, CStdStr<wchar_t>& stored) const;
     // The normalised form of `setting`: `setting` itself or `scratch` holding it; null when the
@@ -60,14 +65,14 @@ public:
     int32_t CreateJobs(int32_t count);
     int32_t DeleteJob(int32_t job);
     bool CheckJob(int32_t job) const;
-    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobSettings.Size()); }
+    int32_t GetJobCount() const { return static_cast<int32_t>(m_jobValues.Size()); }
     // The job's bit is set only while the control itself is enabled.
     int32_t SetJobEnabled(int32_t job, bool enabled);
     int32_t GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const;
     // The job's setting; null for no such job. Valid until the job's settings change.
     const CStdStr<wchar_t>* FindJobSetting(int32_t job) const
     {
-        return CheckJob(job) ? &m_jobSettings[static_cast<std::size_t>(job)] : nullptr;
+        return CheckJob(job) ? &m_jobValues[static_cast<std::size_t>(job)] : nullptr;
     }
     int32_t GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& setting) const;
     // Whether the job's setting differs from its default; never for kUnknownSetting.
@@ -119,7 +124,8 @@ protected:
 
 private:
     bool ConditionHolds(const KeyValue& condition, int32_t job) const;
-    void StoreValid(QnJobValues& values, int32_t job, const CStdStr<wchar_t>& setting);
+    // Whether the job's setting is the same setting as its default (IsSameSetting).
+    bool IsJobSettingItsDefault(std::size_t job) const;
 
     bool m_locked = false;
     bool m_defaultLocked = false;
@@ -127,8 +133,7 @@ private:
     std::vector<bool> m_jobEnabled;
     CStdStr<wchar_t> m_ppdDefaultKey;
     CStdStr<wchar_t> m_ppdDefaultName;
-    QnJobValues m_jobSettings;
-    QnJobValues m_jobDefaultSettings;
+    QnJobValues m_jobValues; // each job's setting and default setting
     CStdStr<wchar_t> m_validScratch; // room for a normalised setting on its way in
     std::vector<KeyValue> m_disablingConditions;
     std::vector<KeyValue> m_updateKeyValues;

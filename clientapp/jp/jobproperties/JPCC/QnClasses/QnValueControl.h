@@ -27,6 +27,8 @@ public:
     int32_t GetCurrentOption(CStdStr<wchar_t>& setting) const override;
     bool IsSameSetting(const CStdStr<wchar_t>& first,
                        const CStdStr<wchar_t>& second) const override;
+    // Values are compared as numbers, and a text that is none is no value.
+    bool IsSameSettingSameText() const override { return false; }
     const CStdStr<wchar_t>* ValidSetting(const CStdStr<wchar_t>& setting,
                                          CStdStr<wchar_t>& scratch) const override;
     int32_t IsValidValue(const CStdStr<wchar_t>& setting) const override;

@@ -110,9 +110,10 @@ QnSettingControl* QnMultiJobInfo::FindSettingControl(std::size_t position, const
 void QnMultiJobInfo::SetJobPair(QnSettingControl& control, int32_t job,
                                 const CStdStr<wchar_t>& setting, bool asDefault)
 {
-    (void)control.SetJobSetting(job, setting);
     if (asDefault)
-        (void)control.SetJobDefaultSetting(job, setting);
+        control.SetJobSettingAndDefault(job, setting);
+    else
+        (void)control.SetJobSetting(job, setting);
 }
 
 int32_t QnMultiJobInfo::FinishSettingJob(int32_t job, const std::vector<KeyValue>& mixedMedia,
@@ -248,8 +249,9 @@ int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
     const std::size_t begin = existing.first;
     const std::size_t end = existing.second;
     ForEachSettingControl([&](const QnSettingControl& control) {
+        const Qualifier qualifier(*this, control, changedOnly);
         for (std::size_t offset = begin; offset < end; ++offset)
-            AppendJobSetting(control, JobAt(firstJob, offset), settings[offset], changedOnly);
+            AppendJobSetting(qualifier, JobAt(firstJob, offset), settings[offset]);
     });
     for (std::size_t offset = begin; offset < end; ++offset) {
         const int32_t job = JobAt(firstJob, offset);
@@ -316,8 +318,15 @@ int32_t QnMultiJobInfo::GetJobControlSetting(const std::wstring& keyword, int32_
 void QnMultiJobInfo::AppendJobSetting(const QnSettingControl& control, int32_t job,
                                       std::vector<KeyValue>& settings, bool changedOnly) const
 {
-    if (!IsQualifiedControl(control, job, changedOnly))
+    AppendJobSetting(Qualifier(*this, control, changedOnly), job, settings);
+}
+
+void QnMultiJobInfo::AppendJobSetting(const Qualifier& qualifier, int32_t job,
+                                      std::vector<KeyValue>& settings) const
+{
+    if (!qualifier.Qualifies(job))
         return;
+    const QnSettingControl& control = qualifier.Control();
     const CStdStr<wchar_t>* setting = control.FindJobSetting(job);
     if (setting != nullptr && !IsUnknownSetting(*setting))
         settings.emplace_back(control.GetKeyword(), *setting);
@@ -351,19 +360,30 @@ int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,
 bool QnMultiJobInfo::IsQualifiedControl(const QnSettingControl& control, int32_t job,
                                         bool changedOnly) const
 {
-    if (control.IsInternal())
+    return Qualifier(*this, control, changedOnly).Qualifies(job);
+}
+
+QnMultiJobInfo::Qualifier::Qualifier(const QnMultiJobInfo& jobs, const QnSettingControl& control,
+                                     bool changedOnly)
+    : m_jobs(jobs), m_control(control), m_internal(control.IsInternal()),
+      m_changedOnly(changedOnly), m_forceSave(changedOnly && control.HasFlags(L"ForceSaveBM"))
+{}
+
+bool QnMultiJobInfo::Qualifier::Qualifies(int32_t job) const
+{
+    if (m_internal)
         return false;
-    if (!changedOnly)
+    if (!m_changedOnly)
         return true;
-    if (control.HasFlags(L"ForceSaveBM")) {
+    if (m_forceSave) {
         KeyValue booklet(L"*QnRIPBooklet", L"");
-        if (m_pModel->GetJobControlSetting(job, booklet) != kModelResultOk)
+        if (m_jobs.m_pModel->GetJobControlSetting(job, booklet) != kModelResultOk)
             booklet.value.clear();
         if (booklet.value != L"False")
             return true;
     }
     bool changed = false;
-    return control.HasBeenChanged(job, changed) == kModelResultOk && changed;
+    return m_control.HasBeenChanged(job, changed) == kModelResultOk && changed;
 }
 
 // --- Changes ---

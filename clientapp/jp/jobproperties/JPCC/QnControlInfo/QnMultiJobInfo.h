@@ -113,10 +113,29 @@ public:
                                   const std::vector<bool>& flags, bool onlyDisable);
 
 private:
+    // IsQualifiedControl for one control and any job, with what does not depend on the job
+    // looked at once.
+    class Qualifier
+    {
+    public:
+        Qualifier(const QnMultiJobInfo& jobs, const QnSettingControl& control, bool changedOnly);
+        bool Qualifies(int32_t job) const;
+        const QnSettingControl& Control() const { return m_control; }
+
+    private:
+        const QnMultiJobInfo& m_jobs;
+        const QnSettingControl& m_control;
+        const bool m_internal;
+        const bool m_changedOnly;
+        const bool m_forceSave; // a "ForceSaveBM" control, asked for changes only
+    };
+
     // Each setting control of the model, in keyword order.
     template <typename Visit> void ForEachSettingControl(Visit visit) const;
     void AppendJobSetting(const QnSettingControl& control, int32_t job,
                           std::vector<KeyValue>& settings, bool changedOnly) const;
+    void AppendJobSetting(const Qualifier& qualifier, int32_t job,
+                          std::vector<KeyValue>& settings) const;
     // What GetJobControlsSettings adds behind the controls' pairs: the custom sizes and the
     // booklet cover size's decimal point.
     void FinishControlsSettings(int32_t job, std::vector<KeyValue>& settings) const;
