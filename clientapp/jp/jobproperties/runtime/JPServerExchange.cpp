@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <cwchar>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -27,13 +29,36 @@ CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
     return !key.empty() && key[0] == L'*' ? CStdStr<wchar_t>(key.substr(1)) : key;
 }
 
-// Hosts take "EFBBBF" in a value for a marker of their own, so a literal one goes out doubled.
-CStdStr<wchar_t> ValueForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
-                              const QnControlInfo* model)
+// The text in a block of the host's heap; null when there is no room.
+wchar_t* SDMStringOf(std::wstring_view text)
 {
+    auto* block = static_cast<wchar_t*>(SDMAlloc((text.size() + 1) * sizeof(wchar_t), sdmMemPlain));
+    if (block != nullptr) {
+        std::wmemcpy(block, text.data(), text.size());
+        block[text.size()] = L'\0';
+    }
+    return block;
+}
+
+// Hosts take "EFBBBF" in a value for a marker of their own, so a literal one goes out doubled.
+// The block of the value as the host gets it; null when there is no room.
+wchar_t* ValueForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
+                      const QnControlInfo* model)
+{
+    if (model == nullptr || value.find(L"EFBBBF") == CStdStr<wchar_t>::npos ||
+        model->ControlHasFlag(WithStar(key), L"TntwelExp"))
+        return SDMStringOf(value);
     CStdStr<wchar_t> shown = value;
-    if (model != nullptr && !model->ControlHasFlag(WithStar(key), L"TntwelExp"))
-        shown.Replace(L"EFBBBF", L"EFBBBFEFBBBF");
+    shown.Replace(L"EFBBBF", L"EFBBBFEFBBBF");
+    return SDMStringOf(shown);
+}
+
+// The key as the host gets it: without its star.
+std::wstring_view KeyForHost(const CStdStr<wchar_t>& key)
+{
+    std::wstring_view shown = key;
+    if (!shown.empty() && shown[0] == L'*')
+        shown.remove_prefix(1);
     return shown;
 }
 
@@ -179,13 +204,21 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
         return;
     WaitUntilLoaded();
     const QnControlInfo* model = GetModel(GetJobDevIndex());
-    std::vector<KeyValue> shown;
-    shown.reserve(job->m_settings.size());
-    for (const KeyValue& pair : job->m_settings)
-        shown.emplace_back(WithoutStar(pair.key), ValueForHost(pair.key, pair.value, model));
-
     wchar_t* idBlock = id != nullptr ? GetSDMString(job->m_strID) : nullptr;
-    SDMKeyValueList* list = settings != nullptr ? MakeSDMKeyValueList(shown, false) : nullptr;
+    SDMKeyValueList* list = nullptr;
+    if (settings != nullptr) {
+        list = GetSDMKeyValueListPtr(static_cast<int32_t>(job->m_settings.size()));
+        for (int32_t i = 0; list != nullptr && i < list->nCount; ++i) {
+            const KeyValue& pair = job->m_settings[static_cast<std::size_t>(i)];
+            SDMKeyValue& entry = list->pKeyValues[i];
+            entry.szKey = SDMStringOf(KeyForHost(pair.key));
+            entry.szValue = ValueForHost(pair.key, pair.value, model);
+            if (entry.szKey == nullptr || entry.szValue == nullptr) {
+                SDMFree(list);
+                list = nullptr;
+            }
+        }
+    }
     if ((id != nullptr && idBlock == nullptr) || (settings != nullptr && list == nullptr)) {
         SDMFree(idBlock);
         SDMFree(list);
