@@ -60,7 +60,7 @@ void WakeRequestThread(void* /*userData*/, int32_t /*result*/)
 std::function<void()> CDataActionConcord::CallToRunHere() const
 {
     constexpr int32_t CallRunning = -101;
-    if (m_pTicket == nullptr || m_pTicket->core <= 0)
+    if (m_bCallStaysOnTicketThread || m_pTicket == nullptr || m_pTicket->core <= 0)
         return {};
     float percentage = 0.0f;
     int32_t status = 0;

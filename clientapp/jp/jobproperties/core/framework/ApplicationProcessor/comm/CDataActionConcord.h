@@ -41,6 +41,9 @@ public:
     std::function<void()> CallToRunHere() const override;
 
     std::unique_ptr<ConcordNBTicket> m_pTicket;
+    // The call hands what it finds to the caller's callback, which runs on the framework's
+    // thread: a waiting thread does not run the call.
+    bool m_bCallStaysOnTicketThread = false;
     // The runtime's word of the last call whose end wakes the request thread, so a call gets one
     // end callback however often its progress is checked.
     intptr_t m_nWakingCall = 0;

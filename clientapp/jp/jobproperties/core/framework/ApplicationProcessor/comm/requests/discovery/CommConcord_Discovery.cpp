@@ -49,6 +49,7 @@ int32_t CComm_Concord::DiscoverCalders(CUserRequest& request)
     if (payload == nullptr)
         return kApNullParameter;
     request.m_pActionData = std::make_unique<CDataActionConcord>(false);
+    ActionOf<CDataActionConcord>(request)->m_bCallStaysOnTicketThread = true;
     const int32_t result = DISCOV_getCalderList(
         payload->m_nDiscoverMethods, 0, TextOrNull(payload->m_sAddressFrom),
         TextOrNull(payload->m_sAddressTo), 0, &HCallbackDiscovery, payload->m_pData, 0, 0,
