@@ -21,6 +21,7 @@
 #include "JPUIPopup.h"
 #include "ReportPrinter.h"
 #include "SettingsColumn.h"
+#include "SummaryGeometry.h"
 
 #include "CNChoice.h"
 #include "CNNotebook.h"
@@ -190,6 +191,7 @@ struct FirstIdleSummary
     int page = -1;
     int columns = 0;
     int narrowestColumn = 0;
+    int widestColumn = 0;
     wxRect list;
     wxRect summary;
     bool listShown = false;
@@ -198,7 +200,8 @@ struct FirstIdleSummary
 };
 
 // Opening on the summary page in the Chinese catalogs, a loaded machine twice showed the group
-// column alone, without the jobs' columns and values.
+// column alone, without the jobs' columns and values: the window state saved by an earlier run
+// (its width, the group column's dragged width) must not decide what the page shows.
 TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCatalogs)
 {
     int summaryPage = -1;
@@ -210,56 +213,92 @@ TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCat
         TearDown();
         SetUp();
     }
+    // Each round sets the whole saved state: what a round leaves is saved for the next.
+    struct Saved
+    {
+        const char* what;
+        const char* shot;
+        int frameWidth;
+        int groupWidth; // the group column's; -1: as wide as its texts
+        int rounds;
+    };
+    const int firstWidth = JPUIConfig().m_nFrameWidth;
+    const Saved states[] = {
+        {"a first run", "first-run", firstWidth, -1, 12},
+        {"a window closed narrower than its least size", "narrow-window", 140, -1, 2},
+        {"a window width of 0", "no-window-width", 0, -1, 2},
+        {"a group column dragged wide in a wider window", "wide-group-column", firstWidth, 1200,
+         2},
+    };
     for (wxLanguage language : {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL}) {
         const ScopedStringTable table(language, TableSource::Shipped);
         ASSERT_TRUE(table.IsLoaded());
-        for (int round = 0; round < 12; ++round) {
-            SCOPED_TRACE(wxLocale::GetLanguageName(language).utf8_string() + ", round " +
-                         std::to_string(round));
-            Begin({{L"101", L"Annual report", {{L"PageSize", L"A4"}}},
-                   {L"102", L"Brochure", {{L"PageSize", L"Letter"}}}},
-                  L"KRD", Device);
-            auto seen = std::make_shared<FirstIdleSummary>();
-            auto look = [seen](wxIdleEvent& event) {
-                event.Skip();
-                JPFrame* frame = OpenFrame();
-                if (seen->reached || frame == nullptr)
-                    return;
-                seen->reached = true;
-                seen->page = frame->GetNotebook()->GetSelection();
-                JPDetailsControls* details = frame->GetSummaryUI();
-                JPSummaryUI* summary = details != nullptr ? details->GetSummaryUI() : nullptr;
-                if (summary == nullptr)
-                    return;
-                JPSummaryListCtrl& list = *summary->GetListCtrl();
-                seen->columns = list.GetColumnCount();
-                seen->narrowestColumn = seen->columns > 0 ? list.GetColumnWidth(0) : 0;
-                for (int c = 1; c < seen->columns; ++c)
-                    seen->narrowestColumn = std::min(seen->narrowestColumn, list.GetColumnWidth(c));
-                seen->list = list.GetRect();
-                seen->summary = summary->GetClientRect();
-                seen->listShown = list.IsShownOnScreen();
-                seen->titlesHeight = list.GetMainWindow()->GetPosition().y;
-                seen->pageSize = Cell(*summary, L"*PageSize", 0);
-            };
-            wxTheApp->Bind(wxEVT_IDLE, look);
-            Build(1, [this, summaryPage](JPUISession&) {
-                GetJPUIConfig(m_id)->m_nActivePanel = summaryPage;
-            });
-            PumpUntil([seen] { return seen->reached; });
-            wxTheApp->Unbind(wxEVT_IDLE, look);
-            ASSERT_TRUE(seen->reached);
-            EXPECT_EQ(seen->page, summaryPage);
-            EXPECT_EQ(seen->columns, 2);
-            EXPECT_GT(seen->narrowestColumn, 0);
-            EXPECT_TRUE(seen->listShown);
-            EXPECT_GT(seen->list.GetWidth(), 0);
-            EXPECT_GT(seen->list.GetHeight(), seen->titlesHeight);
-            EXPECT_TRUE(seen->summary.Contains(seen->list.GetTopLeft()));
-            EXPECT_GT(seen->titlesHeight, 0) << "no column titles";
-            EXPECT_EQ(seen->pageSize, "A4");
-            TearDown();
-            SetUp();
+        for (const Saved& saved : states) {
+            for (int round = 0; round < saved.rounds; ++round) {
+                SCOPED_TRACE(wxLocale::GetLanguageName(language).utf8_string() + ", " +
+                             saved.what + ", round " + std::to_string(round));
+                Begin({{L"101", L"Annual report", {{L"PageSize", L"A4"}}},
+                       {L"102", L"Brochure", {{L"PageSize", L"Letter"}}}},
+                      L"KRD", Device);
+                auto seen = std::make_shared<FirstIdleSummary>();
+                auto look = [seen](wxIdleEvent& event) {
+                    event.Skip();
+                    JPFrame* frame = OpenFrame();
+                    if (seen->reached || frame == nullptr)
+                        return;
+                    seen->reached = true;
+                    seen->page = frame->GetNotebook()->GetSelection();
+                    JPDetailsControls* details = frame->GetSummaryUI();
+                    JPSummaryUI* summary = details != nullptr ? details->GetSummaryUI() : nullptr;
+                    if (summary == nullptr)
+                        return;
+                    JPSummaryListCtrl& list = *summary->GetListCtrl();
+                    seen->columns = list.GetColumnCount();
+                    seen->narrowestColumn = seen->columns > 0 ? list.GetColumnWidth(0) : 0;
+                    for (int c = 0; c < seen->columns; ++c) {
+                        seen->narrowestColumn =
+                            std::min(seen->narrowestColumn, list.GetColumnWidth(c));
+                        seen->widestColumn = std::max(seen->widestColumn, list.GetColumnWidth(c));
+                    }
+                    seen->list = list.GetRect();
+                    seen->summary = summary->GetClientRect();
+                    seen->listShown = list.IsShownOnScreen();
+                    seen->titlesHeight = list.GetMainWindow()->GetPosition().y;
+                    seen->pageSize = Cell(*summary, L"*PageSize", 0);
+                };
+                wxTheApp->Bind(wxEVT_IDLE, look);
+                Build(1, [this, summaryPage, &saved](JPUISession&) {
+                    JPUIConfig& config = *GetJPUIConfig(m_id);
+                    config.m_nActivePanel = summaryPage;
+                    config.m_nFrameWidth = saved.frameWidth;
+                    config.m_nSummaryHeaderWidth = saved.groupWidth;
+                });
+                PumpUntil([seen] { return seen->reached; });
+                wxTheApp->Unbind(wxEVT_IDLE, look);
+                ASSERT_TRUE(seen->reached);
+                EXPECT_EQ(seen->page, summaryPage);
+                EXPECT_EQ(seen->columns, 2);
+                EXPECT_GE(seen->narrowestColumn, SummaryGeometry::MinColumnWidthPx)
+                    << "a job column squeezed out of sight";
+                EXPECT_LE(seen->widestColumn, seen->list.GetWidth())
+                    << "a job column wider than the list it is in";
+                EXPECT_TRUE(seen->listShown);
+                EXPECT_GE(seen->list.GetWidth(), SummaryGeometry::MinColumnWidthPx);
+                EXPECT_GT(seen->list.GetHeight(), seen->titlesHeight);
+                EXPECT_TRUE(seen->summary.Contains(seen->list.GetTopLeft()));
+                EXPECT_LE(seen->list.GetRight(), seen->summary.GetRight());
+                EXPECT_GT(seen->titlesHeight, 0) << "no column titles";
+                EXPECT_EQ(seen->pageSize, "A4");
+                if (round == 0 && OpenFrame() != nullptr) {
+                    PumpEvents();
+                    EXPECT_TRUE(SaveScreenshot(
+                        *OpenFrame(), "details-summary-" +
+                                          wxLocale::GetLanguageCanonicalName(language).utf8_string() + "-" +
+                                          saved.shot));
+                }
+                TearDown();
+                SetUp();
+            }
         }
     }
 }

@@ -144,6 +144,7 @@ TEST(SummaryGeometry, LaysTheGroupColumnAndTheListSideBySide)
         int groupWidth;
         int content;
         bool columnHeader;
+        int shownGroupWidth;
         wxRect list;
         int firstColumn;
     };
@@ -154,19 +155,35 @@ TEST(SummaryGeometry, LaysTheGroupColumnAndTheListSideBySide)
          150,
          400,
          true,
+         150,
          {152, 0, 348, 435},
          -1},
-        {"content as tall as the control", {500, 400}, 150, 400, true, {152, 0, 348, 400}, -1},
-        {"content taller than the control", {500, 300}, 150, 400, true, {152, 0, 348, 300}, -1},
-        {"the host's one column", {400, 300}, 100, 60, false, {102, 0, 298, 95}, 279},
-        {"dragged to 198", {500, 300}, 198, 400, true, {200, 0, 300, 300}, -1},
-        {"narrower than the group column", {100, 300}, 150, 60, false, {152, 0, 0, 95}, 0},
+        {"content as tall as the control", {500, 400}, 150, 400, true, 150, {152, 0, 348, 400}, -1},
+        {"content taller than the control", {500, 300}, 150, 400, true, 150, {152, 0, 348, 300}, -1},
+        {"the host's one column", {400, 300}, 100, 60, false, 100, {102, 0, 298, 95}, 279},
+        {"dragged to 198", {500, 300}, 198, 400, true, 198, {200, 0, 300, 300}, -1},
+        {"saved in a wider window: one job column stays in sight",
+         {600, 300},
+         700,
+         400,
+         true,
+         478,
+         {480, 0, 120, 300},
+         -1},
+        {"narrower than the group column and a job column: halves",
+         {100, 300},
+         150,
+         60,
+         false,
+         50,
+         {52, 0, 48, 95},
+         29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SummaryGeometry::Placement place =
             SummaryGeometry::Layout(c.client, c.groupWidth, c.content, 20, 15, 15, c.columnHeader);
-        EXPECT_EQ(place.header, wxRect(2, 0, c.groupWidth, c.client.GetHeight()));
+        EXPECT_EQ(place.header, wxRect(2, 0, c.shownGroupWidth, c.client.GetHeight()));
         EXPECT_EQ(place.list, c.list);
         EXPECT_EQ(place.firstColumnWidth, c.firstColumn);
     }

@@ -126,6 +126,10 @@ void JPSummaryUI::SetGroupWidth(int32_t width)
 void JPSummaryUI::AddSettingHeader(const CStdStr<wchar_t>& name)
 {
     m_pListCtrl->InsertColumn(m_pListCtrl->GetColumnCount(), wxString(name), wxLIST_FORMAT_LEFT);
+    if (m_bFitColumns) {
+        m_nFittedWidth = -1;
+        LayoutParts();
+    }
 }
 
 void JPSummaryUI::AddGroupSettings(int group, int column,
@@ -162,6 +166,13 @@ void JPSummaryUI::SetColumnWidth(int total)
     const std::vector<int> widths = SummaryGeometry::ColumnWidths(titles, total);
     for (std::size_t c = 0; c < widths.size(); ++c)
         m_pListCtrl->SetColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void JPSummaryUI::FitColumnsToWidth()
+{
+    m_bFitColumns = true;
+    m_nFittedWidth = -1;
+    LayoutParts();
 }
 
 void JPSummaryUI::InitUIs()
@@ -467,6 +478,18 @@ void JPSummaryUI::LayoutParts()
     m_pListCtrl->SetSize(place.list);
     if (place.firstColumnWidth >= 0 && m_pListCtrl->GetColumnCount() > 0)
         m_pListCtrl->SetColumnWidth(0, place.firstColumnWidth);
+    else if (m_bFitColumns && m_bShowColumnHeader)
+        FitColumns(place.list.GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+}
+
+void JPSummaryUI::FitColumns(int width)
+{
+    // A list not laid out yet has no width to spread over; a list narrower than one column
+    // scrolls rather than squeeze a column out of sight.
+    if (width <= 0 || width == m_nFittedWidth || m_pListCtrl->GetColumnCount() == 0)
+        return;
+    m_nFittedWidth = width;
+    SetColumnWidth(std::max(width, SummaryGeometry::MinColumnWidthPx));
 }
 
 void JPSummaryUI::OnSize(wxSizeEvent& event)

@@ -68,6 +68,9 @@ public:
     void SetGroupAllowEdit(int group, int column, const std::vector<bool>& allowed);
     // Spreads the columns over `total` pixels (SummaryGeometry::ColumnWidths).
     void SetColumnWidth(int total);
+    // From now on spreads the columns over the list's own width (at least one minimum column
+    // wide) whenever a layout changes that width or a column is added.
+    void FitColumnsToWidth();
     // Measures the list's first row and lines the group column up with it.
     void InitUIs() override;
 
@@ -152,6 +155,9 @@ private:
     void DeleteGroupUI(int group);
     void OnCloseOpenHeader(int group);
     void LayoutParts();
+    // Spreads the columns over `width` pixels when it differs from the last spread (see
+    // FitColumnsToWidth).
+    void FitColumns(int width);
     // The list's first row: its top and height (the height stays 20 while it has no row).
     void MeasureFirstRow();
     UIFloater* FindFloater() const;
@@ -173,4 +179,6 @@ private:
     int m_nYTop = 20;      // the list's first row: top and height, pixels
     int m_nYSpace = 20;
     bool m_bSizingCursor = false; // the pointer rests on the drag edge
+    bool m_bFitColumns = false;   // FitColumnsToWidth
+    int m_nFittedWidth = -1;      // the width the columns were last spread over; -1: none
 };

@@ -38,6 +38,11 @@ int SummaryGeometry::RowAt(int topRow, int y, int rowHeightPx)
     return row;
 }
 
+int SummaryGeometry::ShownGroupWidth(int widthPx, int summaryPx)
+{
+    return std::min(widthPx, std::max(summaryPx - HeaderXPx - MinColumnWidthPx, summaryPx / 2));
+}
+
 SummaryGeometry::Placement SummaryGeometry::Layout(const wxSize& client, int groupWidthPx,
                                                    int contentHeightPx, int rowHeightPx,
                                                    int hScrollHeightPx, int vScrollWidthPx,
@@ -45,6 +50,7 @@ SummaryGeometry::Placement SummaryGeometry::Layout(const wxSize& client, int gro
 {
     const int width = client.GetWidth();
     const int height = client.GetHeight();
+    groupWidthPx = ShownGroupWidth(groupWidthPx, width);
     // Negative sizes mean "default" to the toolkit: a summary too small for its parts gets
     // empty ones.
     Placement place;

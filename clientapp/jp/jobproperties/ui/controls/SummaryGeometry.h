@@ -29,7 +29,12 @@ public:
     // `topRow`; a row covers (top, top + rowHeight]. -1 without a row height.
     static int RowAt(int topRow, int y, int rowHeightPx);
 
-    // Where the two parts go in a summary of `client` size.
+    // The group column's width in a summary `summaryPx` wide: `widthPx`, narrowed where needed
+    // so that one job column of the minimum width stays in sight beside it (a width saved in a
+    // wider window would hide the job columns), but not below half the summary.
+    static int ShownGroupWidth(int widthPx, int summaryPx);
+
+    // Where the two parts go in a summary of `client` size; the group column ShownGroupWidth.
     struct Placement
     {
         wxRect header;             // the group column

@@ -14,8 +14,6 @@
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
 
-#include <wx/settings.h>
-
 #include <algorithm>
 
 namespace {
@@ -133,10 +131,8 @@ void JPDetailsControls::AddSettings(const std::vector<KeyValue>& groups)
         m_pSummaryUI->AddSettingHeader(jobs.GetJobName(job));
         UpdateJobSettings(job, groups, /*replace=*/false);
     }
-    const JPUIConfig* config = GetJPUIConfig(m_nSession);
-    const int windowWidth = config != nullptr ? config->m_nFrameWidth : GetClientSize().GetWidth();
-    m_pSummaryUI->SetColumnWidth(windowWidth - m_pSummaryUI->GetGroupWidth() -
-                                 wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    // The page's own width, not the window's saved one: the columns follow it as it is sized.
+    m_pSummaryUI->FitColumnsToWidth();
 }
 
 void JPDetailsControls::UpdateJobSettings(int job, const std::vector<KeyValue>& groups,
