@@ -213,7 +213,8 @@ TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCat
         TearDown();
         SetUp();
     }
-    // Each round sets the whole saved state: what a round leaves is saved for the next.
+    // Each round sets the whole saved state: what a round leaves is saved for the next, and the
+    // last leaves a first run's state to the tests after this one.
     struct Saved
     {
         const char* what;
@@ -224,11 +225,11 @@ TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCat
     };
     const int firstWidth = JPUIConfig().m_nFrameWidth;
     const Saved states[] = {
-        {"a first run", "first-run", firstWidth, -1, 12},
         {"a window closed narrower than its least size", "narrow-window", 140, -1, 2},
         {"a window width of 0", "no-window-width", 0, -1, 2},
         {"a group column dragged wide in a wider window", "wide-group-column", firstWidth, 1200,
          2},
+        {"a first run", "first-run", firstWidth, -1, 12},
     };
     for (wxLanguage language : {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL}) {
         const ScopedStringTable table(language, TableSource::Shipped);
@@ -301,6 +302,42 @@ TEST_F(DetailsPanelTest, OpensOnTheSummaryWithItsColumnsAndValuesInTheChineseCat
             }
         }
     }
+}
+
+// A job column as wide as its long title where the window allows, narrowed to the list when the
+// window is made narrower and widened again with it.
+TEST_F(DetailsPanelTest, JobColumnsFollowTheWindowsWidth)
+{
+    Begin({{L"101",
+            L"Annual report of the year, second printing with the corrected tables and the new "
+            L"cover",
+            {}},
+           {L"102", L"Brochure", {}}},
+          L"KRD", Device);
+    // The group column as wide as its texts, whatever an earlier test saved.
+    JPFrame& frame = Build(1, [this](JPUISession&) {
+        GetJPUIConfig(m_id)->m_nSummaryHeaderWidth = -1;
+    });
+    ShowDetails(frame);
+    JPSummaryListCtrl& list = *Summary(frame).GetListCtrl();
+    struct Step
+    {
+        int frameWidth;
+        int firstColumn = 0;
+    };
+    Step steps[] = {{1200}, {650}, {1200}};
+    for (Step& step : steps) {
+        SCOPED_TRACE("a window " + std::to_string(step.frameWidth) + " wide");
+        frame.SetSize(step.frameWidth, 700);
+        ASSERT_TRUE(PumpUntil([&] { return frame.GetSize().GetWidth() == step.frameWidth; }));
+        PumpEvents();
+        step.firstColumn = list.GetColumnWidth(0);
+        EXPECT_LE(step.firstColumn, list.GetClientSize().GetWidth())
+            << "the first job column runs past the list";
+        EXPECT_GE(list.GetColumnWidth(1), SummaryGeometry::MinColumnWidthPx);
+    }
+    EXPECT_LT(steps[1].firstColumn, steps[0].firstColumn) << "not narrowed with the window";
+    EXPECT_EQ(steps[2].firstColumn, steps[0].firstColumn) << "not widened again";
 }
 
 TEST_F(DetailsPanelTest, WithoutJobsShowsGroupsAndRowsButNoColumn)
