@@ -30,4 +30,11 @@ bool CredentialSessions::Close(int32_t sessionId)
     return m_open.erase(sessionId) != 0;
 }
 
+void CredentialSessions::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open.clear();
+    m_nextId = 1;
+}
+
 } // namespace printsim

@@ -25,6 +25,8 @@ public:
     int32_t Open(const char* user, const char* password);
     bool IsOpen(int32_t sessionId);
     bool Close(int32_t sessionId);
+    // No session open, ids from 1 again.
+    void Clear();
 
 private:
     ServerState& m_state;

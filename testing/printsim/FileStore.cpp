@@ -142,6 +142,7 @@ int32_t FileStore::Read(const std::string& serverPath, int64_t offset, std::size
 int32_t FileStore::Write(const std::string& serverPath, int64_t offset, const uint8_t* bytes,
                          std::size_t size) const
 {
+    ++m_writes;
     fs::path hostPath;
     if (Resolve(serverPath, hostPath) != Ok)
         return BadPath;

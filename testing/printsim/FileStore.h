@@ -4,6 +4,7 @@
 // a path with a ".." segment, or one that leads out of the root through a symbolic link, is
 // refused. Safe from any thread; the files themselves are not locked.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -46,9 +47,13 @@ public:
     void Put(const std::string& serverPath, const std::string& contents) const;
     // Removes everything below the root (links, never what they point to); the root stays.
     void Clear() const;
+    // How many writes the store has taken (Write and Put, failed ones included): the same count
+    // twice means no file changed in between.
+    uint64_t Writes() const { return m_writes.load(); }
 
 private:
     std::filesystem::path m_root; // canonical
+    mutable std::atomic<uint64_t> m_writes{0};
 };
 
 } // namespace printsim

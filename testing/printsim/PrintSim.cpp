@@ -39,22 +39,32 @@ PrintSim::PrintSim(Scenario scenario, uint16_t port, LogSink log)
     m_server.SetInterestObserver([this](int32_t code) { Note(InterestLine(code)); });
 }
 
-void PrintSim::Reset(Scenario scenario)
+void PrintSim::Reset()
 {
     m_scheduler.Clear();
     m_server.SetAccepting(true);
-    m_state.Reset(std::move(scenario));
-    m_files.Clear();
-    StoreScenarioFiles();
-    RegisterFamilies();
+    m_state.Reset();
+    for (const std::function<void()>& reset : m_familyResets)
+        reset();
+    if (m_scenarioFilesAt != m_files.Writes()) {
+        m_files.Clear();
+        StoreScenarioFiles();
+    }
 }
 
-// The families keep data of their own in their handlers, so new handlers start them anew.
+void PrintSim::Reset(Scenario scenario)
+{
+    m_state.Reset(std::move(scenario));
+    m_scenarioFilesAt.reset();
+    Reset();
+}
+
 void PrintSim::RegisterFamilies()
 {
     ServiceRegistry registry(m_server, m_state, m_files);
     for (FamilyRegistration registerFamily : AllFamilies)
         registerFamily(registry);
+    m_familyResets = registry.TakeResets();
 }
 
 PrintSim::~PrintSim()
@@ -74,6 +84,7 @@ void PrintSim::StoreScenarioFiles()
             for (const auto& [name, contents] : data.scenario.devices[index].files)
                 m_files.Put(DeviceDirectory(index) + "/" + name, contents);
     });
+    m_scenarioFilesAt = m_files.Writes();
 }
 
 void PrintSim::SetSwitch(const std::string& operation, std::optional<int32_t> status)

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace printsim {
 
@@ -24,9 +26,13 @@ public:
 
     // The scenario's files (device directories, previews, others) are in the store first.
     explicit PrintSim(Scenario scenario, uint16_t port = 0, LogSink log = {});
-    // Starts again from a scenario, as a new server over it would, on the same socket and
-    // threads: the state, the store's files and the services' own data; nothing scheduled.
-    // For a fuzzer that runs many inputs on one server; no call may run meanwhile.
+    // Starts again from the scenario it was made with (or last reset to), as a new server over
+    // it would, on the same socket and threads: the state, the store's files and the services'
+    // own data; nothing scheduled. The handlers stay, and the store's files are written again
+    // only when something wrote to the store. For a fuzzer that runs many inputs on one server;
+    // no call may run meanwhile.
+    void Reset();
+    // The same from another scenario.
     void Reset(Scenario scenario);
 
     // Sends server event 7, so that clients stop polling a server that goes away; then calls
@@ -79,6 +85,11 @@ private:
 
     const LogSink m_log;
     FileStore m_files;
+    // The store's write count when it held just the scenario's files; nullopt: not since the
+    // scenario changed.
+    std::optional<uint64_t> m_scenarioFilesAt;
+    // What puts the families' own data back (ServiceRegistry::OnReset).
+    std::vector<std::function<void()>> m_familyResets;
     ServerState m_state;
     // Stopped first by the destructor; the connections' threads may still hand it restarts.
     ActionScheduler m_scheduler;

@@ -5,34 +5,49 @@
 
 namespace printsim {
 
-ServerState::ServerState(Scenario scenario)
+ServerState::ServerState(Scenario scenario) : m_start(StartOf(std::move(scenario)))
 {
-    Start(std::move(scenario));
+    m_data = m_start.data;
+    m_switches = m_start.switches;
+    m_latenciesMs = m_start.latenciesMs;
 }
 
-void ServerState::Reset(Scenario scenario)
+void ServerState::Reset()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_data = ServerData{};
-        m_switches.clear();
+        m_data = m_start.data;
+        m_switches = m_start.switches;
+        m_latenciesMs = m_start.latenciesMs;
         m_calls.clear();
         m_log.clear();
-        Start(std::move(scenario));
     }
     m_changed.notify_all();
 }
 
-void ServerState::Start(Scenario scenario)
+void ServerState::Reset(Scenario scenario)
 {
-    m_data.scenario = std::move(scenario);
-    m_data.paperCatalog = m_data.scenario.catalog;
-    for (const Device& device : m_data.scenario.devices)
+    Start start = StartOf(std::move(scenario));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_start = std::move(start);
+    }
+    Reset();
+}
+
+ServerState::Start ServerState::StartOf(Scenario scenario)
+{
+    Start start;
+    ServerData& data = start.data;
+    data.scenario = std::move(scenario);
+    data.paperCatalog = data.scenario.catalog;
+    for (const Device& device : data.scenario.devices)
         if (!device.colorKeys.empty())
-            m_data.color.keys[device.name] = device.colorKeys;
-    for (const Switch& entry : m_data.scenario.switches)
-        m_switches[entry.operation] = entry.status;
-    m_latenciesMs = m_data.scenario.latenciesMs;
+            data.color.keys[device.name] = device.colorKeys;
+    for (const Switch& entry : data.scenario.switches)
+        start.switches[entry.operation] = entry.status;
+    start.latenciesMs = data.scenario.latenciesMs;
+    return start;
 }
 
 std::optional<int32_t> ServerState::SwitchedStatus(const std::string& operation)

@@ -109,8 +109,9 @@ public:
 
     // Set once, before the server takes calls.
     void SetDelivery(Delivery delivery) { m_delivery = std::move(delivery); }
-    // Starts again from the scenario: its data, switches and latencies; no sessions, calls or
-    // log lines.
+    // Starts again from the scenario it was made with (or last reset to): its data, switches
+    // and latencies; no sessions, calls or log lines.
+    void Reset();
     void Reset(Scenario scenario);
 
     template <typename Body> auto With(Body&& body)
@@ -151,13 +152,20 @@ private:
         ~OutboxFlush() { state.Flush(lock); }
     };
     void Flush(std::unique_lock<std::mutex>& lock) noexcept;
-    // Fills the cleared data from the scenario; the caller holds m_mutex or is the constructor.
-    void Start(Scenario scenario);
+    // What a server over a scenario starts with, made once for all its resets.
+    struct Start
+    {
+        ServerData data;
+        std::map<std::string, int32_t> switches;
+        std::map<std::string, int32_t> latenciesMs;
+    };
+    static Start StartOf(Scenario scenario);
 
     static constexpr int32_t Pending = -101;
     static constexpr std::size_t MaxNotedCalls = 4096;
 
     std::mutex m_mutex;
+    Start m_start;                             // guarded by m_mutex
     std::condition_variable m_changed;         // a switch changed, or the server stops
     ServerData m_data;                         // guarded by m_mutex
     std::map<std::string, int32_t> m_switches; // guarded by m_mutex

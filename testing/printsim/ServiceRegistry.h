@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace printsim {
 
@@ -43,6 +45,12 @@ public:
     void ServeSecondForm(const std::string& operation, int32_t major, int32_t minor,
                          Handler handler);
 
+    // Puts data a family keeps of its own (outside ServerData) back to how a new server has it;
+    // the server runs it each time it starts again from a scenario, no call running meanwhile.
+    void OnReset(std::function<void()> reset) { m_resets.push_back(std::move(reset)); }
+    // What the families gave OnReset so far.
+    std::vector<std::function<void()>> TakeResets() { return std::move(m_resets); }
+
     ServerState& State() { return m_state; }
     const FileStore& Files() const { return m_files; }
 
@@ -52,6 +60,7 @@ private:
     const FileStore& m_files;
     std::map<std::string, concord::OperationFingerprints> m_fingerprints;
     std::map<std::string, Handler> m_handlers; // what each operation was served with
+    std::vector<std::function<void()>> m_resets;
 };
 
 } // namespace printsim

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,34 +176,93 @@ TEST_F(KtSetup, AControlBarUploadRunsThroughItsSteps)
     EXPECT_EQ(KT_closeSession(&session, nullptr), 0);
 }
 
-// What calls changed, in the state (a feature class), a family's own data (a control bar), the
-// sessions and the store's files, is gone after a reset; the scenario's files are back.
+// What an earlier run of calls changed is gone after a reset: the state (a feature class), a
+// family's own data (control bars, write numbers, sessions), the switches and the store's files;
+// the scenario's files are back. Each case changes one thing, resets and looks again.
 TEST_F(KtSetup, AResetStartsTheServerAgainFromItsScenario)
 {
+    using Step = std::function<void(ConcordSessionHandle& session)>;
+    struct Case
+    {
+        const char* what;
+        Step change; // on a session opened before the reset
+        Step check;  // on a session opened after it
+    };
+    const auto text = [this](const char* path) {
+        std::vector<uint8_t> contents;
+        bool exists = false;
+        EXPECT_EQ(sim.Files().Exists(path, exists), 0);
+        if (!exists)
+            return std::string("(none)");
+        EXPECT_EQ(sim.Files().Read(path, 0, 100, contents), 0);
+        return std::string(contents.begin(), contents.end());
+    };
+    const auto writeNumber = [](ConcordSessionHandle& session) {
+        int32_t number = -1;
+        EXPECT_EQ(KT_createNewControlBar(&session, "Bar1", "first bar", nullptr), 0);
+        EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), 0);
+        return number;
+    };
+    const Case cases[] = {
+        {"a control bar made",
+         [](ConcordSessionHandle& session) {
+             EXPECT_EQ(KT_createNewControlBar(&session, "Bar1", "first bar", nullptr), 0);
+         },
+         [](ConcordSessionHandle& session) {
+             int32_t number = -1;
+             EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), -18);
+         }},
+        {"writes prepared: numbers count from the first again",
+         [&](ConcordSessionHandle& session) {
+             EXPECT_EQ(writeNumber(session), 1);
+             int32_t number = -1;
+             EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), 0);
+         },
+         [&](ConcordSessionHandle& session) { EXPECT_EQ(writeNumber(session), 1); }},
+        {"a feature class set",
+         [](ConcordSessionHandle& session) {
+             EXPECT_EQ(KT_setFeatureClass(&session, "TRAPPING", "ENABLED", "YES", nullptr), 0);
+         },
+         [this](ConcordSessionHandle& session) {
+             EXPECT_EQ(FeatureValues(&session, "TRAPPING"), std::vector<std::string>{"NO"});
+         }},
+        {"an operation switched to a failure",
+         [this](ConcordSessionHandle&) { sim.SetSwitch("KT_getFeatureClassValue", -7); },
+         [this](ConcordSessionHandle& session) {
+             EXPECT_EQ(FeatureValues(&session, "CONTROLBAR"), std::vector<std::string>{"YES"});
+         }},
+        {"a scenario's file changed",
+         [this](ConcordSessionHandle&) { sim.Files().Put("/forms/letter.txt", "changed"); },
+         [&](ConcordSessionHandle&) { EXPECT_EQ(text("/forms/letter.txt"), "as shipped"); }},
+        {"a file made",
+         [this](ConcordSessionHandle&) { sim.Files().Put("/forms/new.txt", "made by a call"); },
+         [&](ConcordSessionHandle&) {
+             EXPECT_EQ(text("/forms/new.txt"), "(none)");
+             EXPECT_EQ(text("/forms/letter.txt"), "as shipped");
+         }},
+        {"nothing changed", [](ConcordSessionHandle&) {},
+         [&](ConcordSessionHandle&) { EXPECT_EQ(text("/forms/letter.txt"), "as shipped"); }},
+    };
     printsim::Scenario scenario = WithOperator();
     scenario.AddFile("/forms/letter.txt", "as shipped");
     sim.Reset(scenario);
-    ConcordSessionHandle session{};
-    ASSERT_EQ(KT_openSession(handle, &session, nullptr), 0);
-    ASSERT_EQ(KT_createNewControlBar(&session, "Bar1", "first bar", nullptr), 0);
-    ASSERT_EQ(KT_setFeatureClass(&session, "TRAPPING", "ENABLED", "YES", nullptr), 0);
-    sim.Files().Put("/forms/letter.txt", "changed");
-    sim.Files().Put("/forms/new.txt", "made by a call");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Reset(); // what the case before changed and checked
+        ConcordSessionHandle before{};
+        ASSERT_EQ(KT_openSession(handle, &before, nullptr), 0);
+        c.change(before);
 
-    sim.Reset(scenario);
-    int32_t number = -1;
-    EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), -12)
-        << "the session is gone";
-    ASSERT_EQ(KT_openSession(handle, &session, nullptr), 0);
-    EXPECT_EQ(KT_prepareControlBarEPSWrite(&session, "Bar1", &number, nullptr), -18);
-    EXPECT_EQ(FeatureValues(&session, "TRAPPING"), std::vector<std::string>{"NO"});
-    std::vector<uint8_t> contents;
-    ASSERT_EQ(sim.Files().Read("/forms/letter.txt", 0, 100, contents), 0);
-    EXPECT_EQ(std::string(contents.begin(), contents.end()), "as shipped");
-    bool exists = true;
-    ASSERT_EQ(sim.Files().Exists("/forms/new.txt", exists), 0);
-    EXPECT_FALSE(exists);
-    EXPECT_EQ(KT_closeSession(&session, nullptr), 0);
+        sim.Reset();
+        int32_t number = -1;
+        EXPECT_EQ(KT_prepareControlBarEPSWrite(&before, "Bar1", &number, nullptr), -12)
+            << "the session is gone";
+        ConcordSessionHandle after{};
+        ASSERT_EQ(KT_openSession(handle, &after, nullptr), 0);
+        EXPECT_EQ(after.sessionId, before.sessionId) << "ids count from the first again";
+        c.check(after);
+        EXPECT_EQ(KT_closeSession(&after, nullptr), 0);
+    }
 }
 
 TEST_F(KtSetup, ASpotFunctionAnswerFillsTheCallersBufferWithinItsLength)

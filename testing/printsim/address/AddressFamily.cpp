@@ -210,6 +210,12 @@ void RegisterAddressFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_caddress_fingerprints);
     const Data data = std::make_shared<AddressData>();
+    registry.OnReset([data] {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        data->books.clear();
+        data->nextId = 1;
+        data->aliases.clear();
+    });
     ServeBooks(registry, data);
     entries::ServePages<ConcordAddressList, ConcordAddressEntry, ConcordAddressAttr,
                         ConcordAddressVal>(registry, "ADDRESS_ReadBookEntriesEx",

@@ -74,6 +74,7 @@ void RegisterClickFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_cclick_fingerprints);
     const auto sessions = std::make_shared<CredentialSessions>(registry.State());
+    registry.OnReset([sessions] { sessions->Clear(); });
     ServeCredentialOpen(registry, "CLICK_openSession", sessions);
     ServeSessionCall(registry, "CLICK_closeSession", sessions, /*closes=*/true);
     ServeTable(registry, "CLICK_getClickInputCounterTable", sessions, g_inputRows,

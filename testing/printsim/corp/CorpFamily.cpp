@@ -234,6 +234,11 @@ void RegisterCorpFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_ccorp_fingerprints);
     const Data data = std::make_shared<CorpData>(registry.State());
+    registry.OnReset([data] {
+        std::lock_guard<std::mutex> lock(data->mutex);
+        data->sessions.clear();
+        data->nextId = 1;
+    });
     ServeSessions(registry, data);
     ServeBinds(registry, data);
     ServeSearch(registry, data);

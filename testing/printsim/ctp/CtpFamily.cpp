@@ -223,6 +223,11 @@ void RegisterCtpFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_cctp_fingerprints);
     const Data data = std::make_shared<CtpData>(registry.State());
+    registry.OnReset([data] {
+        data->sessions.Clear();
+        std::lock_guard<std::mutex> lock(data->mutex);
+        data->spotInfo.clear();
+    });
     ServeSessions(registry, data);
     ServeViewer(registry, data);
     ServeSpotColors(registry, data);

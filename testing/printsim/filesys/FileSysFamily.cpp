@@ -103,6 +103,15 @@ public:
         return static_cast<int32_t>(std::max<int64_t>(0, VolumeBytes - used));
     }
 
+    // No files, none open, handles from 1 again.
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_files.clear();
+        m_open.clear();
+        m_nextHandle = 1;
+    }
+
 private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_files; // bytes by path, guarded by m_mutex
@@ -320,6 +329,7 @@ void RegisterFileSysFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_cquarn_fingerprints);
     const auto files = std::make_shared<FileSystem>();
+    registry.OnReset([files] { files->Clear(); });
     ServeOpenAndClose(registry, files);
     ServePositions(registry, files);
     ServeData(registry, files);

@@ -181,6 +181,13 @@ void RegisterIpsecFamily(ServiceRegistry& registry)
     registry.UseFingerprints(g_cipsec_fingerprints);
     const Data data = std::make_shared<IpsecData>(registry.State());
     KeepInitialSettings(*data);
+    registry.OnReset([data] {
+        data->sessions.Clear();
+        std::lock_guard<std::mutex> lock(data->mutex);
+        data->authInfo.clear();
+        data->filters.clear();
+        KeepInitialSettings(*data);
+    });
     ServeSessions(registry, data);
     ServeSingleLists(registry, data);
     ServeListArrays(registry, data, "AuthInfo", &IpsecData::authInfo);

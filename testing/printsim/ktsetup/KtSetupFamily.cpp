@@ -335,6 +335,13 @@ void RegisterKtSetupFamily(ServiceRegistry& registry)
 {
     registry.UseFingerprints(g_cktsetup_fingerprints);
     const Data data = std::make_shared<KtSetupData>(registry.State());
+    registry.OnReset([data] {
+        data->sessions.Clear();
+        std::lock_guard<std::mutex> lock(data->mutex);
+        data->controlBars.clear();
+        data->uploads.clear();
+        data->nextUpload = 1;
+    });
     ServeSessions(registry, data);
     ServeFeatures(registry, data);
     ServeControlBars(registry, data);

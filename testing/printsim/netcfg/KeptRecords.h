@@ -74,9 +74,10 @@ private:
         void* allocations = nullptr;
     };
 
-    const char* const m_format;
-    const ConcordOffset* const m_offsets;
-    const Record m_zero{};
+    // Not const, so that a set of records can be replaced by a new one (NetcfgState::Reset).
+    const char* m_format;
+    const ConcordOffset* m_offsets;
+    Record m_zero{};
     std::map<int32_t, Copy> m_kept;
 };
 

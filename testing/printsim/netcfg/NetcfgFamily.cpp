@@ -12,6 +12,7 @@ void RegisterNetcfgFamily(ServiceRegistry& registry)
     netcfg::RegisterSessions(registry);
     netcfg::RegisterVersion(registry);
     auto state = std::make_shared<netcfg::NetcfgState>();
+    registry.OnReset([state] { state->Reset(); });
     netcfg::RegisterNetworks(registry, state);
     netcfg::RegisterProtocols(registry, state);
     netcfg::RegisterTcpip(registry, state);

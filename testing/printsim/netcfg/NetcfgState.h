@@ -16,10 +16,9 @@ namespace printsim::netcfg {
 // A set of nets is one bit per net, nets 0 to 31.
 using NetSet = uint32_t;
 
-struct NetcfgState
+// As a new server has them: nothing kept.
+struct NetcfgSettings
 {
-    std::mutex mutex;
-    // All below are guarded by mutex.
     KeptRecords<CONCORD_NETCFG_PHYSNET_CFG> physicalNets{g_CONCORD_NETCFG_PHYSNET_CFG_fmt,
         g_CONCORD_NETCFG_PHYSNET_CFG_offsets};
     std::map<int32_t, uint8_t> physicalNetsEnabled;
@@ -82,6 +81,18 @@ struct NetcfgState
         g_CONCORD_NETCFG_PSRV_CFG_BINDERY_fmt, g_CONCORD_NETCFG_PSRV_CFG_BINDERY_offsets};
     KeptRecords<CONCORD_NETCFG_SNTP_CFG> sntp{g_CONCORD_NETCFG_SNTP_CFG_fmt,
         g_CONCORD_NETCFG_SNTP_CFG_offsets};
+};
+
+struct NetcfgState : NetcfgSettings
+{
+    std::mutex mutex; // guards all of NetcfgSettings
+
+    // Back to how a new server has them.
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        static_cast<NetcfgSettings&>(*this) = NetcfgSettings{};
+    }
 };
 
 } // namespace printsim::netcfg

@@ -9,7 +9,7 @@ namespace {
 template <typename Record>
 ServiceRegistry::Handler GetInterfaceHandler(std::shared_ptr<NetcfgState> state,
                                              KeptMember<Record> member,
-                                             int32_t NetcfgState::*value)
+                                             int32_t NetcfgSettings::*value)
 {
     return [state, member, value](loopback::ServerCall& call) {
         if (call.HasRequest()) // "%O%O" sends nothing

@@ -5,7 +5,7 @@ namespace printsim::netcfg {
 
 namespace {
 
-using NetSets = std::map<int32_t, NetSet> NetcfgState::*;
+using NetSets = std::map<int32_t, NetSet> NetcfgSettings::*;
 
 bool IsNet(int32_t net)
 {

@@ -13,7 +13,7 @@
 
 namespace printsim::netcfg {
 
-template <typename Record> using KeptMember = KeptRecords<Record> NetcfgState::*;
+template <typename Record> using KeptMember = KeptRecords<Record> NetcfgSettings::*;
 
 // Get by selector: "%O%n", reply "%n%0{".
 template <typename Record>
@@ -181,7 +181,7 @@ ServiceRegistry::Handler SetPartHandler(std::shared_ptr<NetcfgState> state,
 }
 
 // A value the server keeps: its store "%n", reply "%n"; and its read "%O", reply "%n%0n".
-using ValueMember = int32_t NetcfgState::*;
+using ValueMember = int32_t NetcfgSettings::*;
 ServiceRegistry::Handler SaveValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value);
 ServiceRegistry::Handler GetValueHandler(std::shared_ptr<NetcfgState> state, ValueMember value);
 
@@ -194,7 +194,7 @@ ServiceRegistry::Handler AcceptNumberHandler();
 ServiceRegistry::Handler AnswerYesHandler();
 
 // Enable by selector: "%b%n", reply "%n"; and the matching question: "%O%n", reply "%n%0b".
-using FlagMember = std::map<int32_t, uint8_t> NetcfgState::*;
+using FlagMember = std::map<int32_t, uint8_t> NetcfgSettings::*;
 ServiceRegistry::Handler EnableHandler(std::shared_ptr<NetcfgState> state, FlagMember member);
 ServiceRegistry::Handler IsEnabledHandler(std::shared_ptr<NetcfgState> state, FlagMember member);
 
