@@ -37,6 +37,12 @@ const printsim::Scenario& SampleScenario()
     return scenario;
 }
 
+struct Operation
+{
+    std::string name;
+    loopback::Handler handler;
+};
+
 struct CallInput
 {
     std::size_t operation = 0;
@@ -81,21 +87,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     if (size > MaxInputBytes)
         return 0;
-    // Made once: a server's socket, threads and store cost far more than an input's calls.
+    // Made once: a server's socket, threads and store cost far more than an input's calls. Its
+    // handlers stay for its life (a reset keeps them), so they are looked up once as well.
     static printsim::PrintSim sim(SampleScenario());
-    static const std::vector<std::string> operations = sim.Server().Operations();
-    sim.Reset(SampleScenario());
+    static const std::vector<Operation> operations = [] {
+        std::vector<Operation> served;
+        for (std::string& name : sim.Server().Operations()) {
+            loopback::Handler handler = sim.Server().HandlerOf(name);
+            served.push_back({std::move(name), std::move(handler)});
+        }
+        return served;
+    }();
+    sim.Reset();
     ccore::ByteWriter reply;
     ccore::AllocationList requestBlocks;
     CallReader reader(data, size);
     while (const std::optional<CallInput> next = reader.Next(operations.size())) {
-        const std::string& name = operations[next->operation];
+        const Operation& operation = operations[next->operation];
         // The server hands a call without request bytes no payload at all.
-        loopback::ServerCall call(name, 1, next->requestSize != 0 ? next->request : nullptr,
+        loopback::ServerCall call(operation.name, 1,
+                                  next->requestSize != 0 ? next->request : nullptr,
                                   next->requestSize, reply, requestBlocks);
         call.major = next->major;
         call.minor = next->minor;
-        (void)sim.Server().HandlerOf(name)(call);
+        (void)operation.handler(call);
     }
     return 0;
 }
