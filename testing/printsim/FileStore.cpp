@@ -177,6 +177,14 @@ int32_t FileStore::Exists(const std::string& serverPath, bool& exists) const
     return Ok;
 }
 
+bool FileStore::Remove(const std::string& serverPath) const
+{
+    ++m_writes;
+    fs::path hostPath;
+    std::error_code error;
+    return Resolve(serverPath, hostPath) == Ok && fs::remove(hostPath, error);
+}
+
 void FileStore::Put(const std::string& serverPath, const std::string& contents) const
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(contents.data());

@@ -38,6 +38,8 @@ public:
     int32_t Write(const std::string& serverPath, int64_t offset, const uint8_t* bytes,
                   std::size_t size) const;
     int32_t Exists(const std::string& serverPath, bool& exists) const;
+    // Removes the file (or empty folder) a server path names; false when nothing was removed.
+    bool Remove(const std::string& serverPath) const;
 
     // Whether a server path names a file below the root by its form: no ".." segment and at
     // least one named one. Links are judged by Resolve, against what a store holds.
@@ -47,8 +49,8 @@ public:
     void Put(const std::string& serverPath, const std::string& contents) const;
     // Removes everything below the root (links, never what they point to); the root stays.
     void Clear() const;
-    // How many writes the store has taken (Write and Put, failed ones included): the same count
-    // twice means no file changed in between.
+    // How many writes the store has taken (Write, Put and Remove, failed ones included): the same
+    // count twice means no file changed in between, as files change only through these.
     uint64_t Writes() const { return m_writes.load(); }
 
 private:

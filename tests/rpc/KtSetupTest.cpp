@@ -234,6 +234,9 @@ TEST_F(KtSetup, AResetStartsTheServerAgainFromItsScenario)
         {"a scenario's file changed",
          [this](ConcordSessionHandle&) { sim.Files().Put("/forms/letter.txt", "changed"); },
          [&](ConcordSessionHandle&) { EXPECT_EQ(text("/forms/letter.txt"), "as shipped"); }},
+        {"a scenario's file removed",
+         [this](ConcordSessionHandle&) { EXPECT_TRUE(sim.Files().Remove("/forms/letter.txt")); },
+         [&](ConcordSessionHandle&) { EXPECT_EQ(text("/forms/letter.txt"), "as shipped"); }},
         {"a file made",
          [this](ConcordSessionHandle&) { sim.Files().Put("/forms/new.txt", "made by a call"); },
          [&](ConcordSessionHandle&) {

@@ -13,7 +13,6 @@
 #include "cglobobj_fingerprints.h"
 #include "globobj_stubs.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,11 +296,7 @@ void ServeZipFiles(ServiceRegistry& registry)
         if (const int32_t refused = ReadZipName(state, call, name))
             return refused;
         state.With([&](ServerData& data) { data.globalObjects.removed.push_back(name); });
-        std::filesystem::path hostPath;
-        std::error_code error;
-        const bool removed = !name.empty() &&
-                             files.Resolve(TransferDirectory + name, hostPath) == FileStore::Ok &&
-                             std::filesystem::remove(hostPath, error);
+        const bool removed = !name.empty() && files.Remove(TransferDirectory + name);
         call.Reply("%n", removed ? 0 : FileNotFound);
         return 0;
     });
