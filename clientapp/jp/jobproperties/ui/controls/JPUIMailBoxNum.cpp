@@ -8,6 +8,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 namespace {
 

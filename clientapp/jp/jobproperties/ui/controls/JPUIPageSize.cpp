@@ -9,6 +9,8 @@
 
 #include "QnControlInfo.h"
 
+#include <wx/button.h>
+
 namespace {
 
 constexpr const wchar_t* PageSizeKey = L"*PageSize";

@@ -10,6 +10,7 @@
 #include "QnControlInfo.h"
 #include "QnUnknownSetting.h"
 
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>

@@ -26,6 +26,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>

@@ -12,6 +12,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <cstdint>
 #include <limits>
