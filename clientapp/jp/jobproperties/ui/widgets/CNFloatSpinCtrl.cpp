@@ -149,7 +149,7 @@ void CNFloatSpinCtrl::SetRangeUI()
     }
     const wxString rangeText = GetRangeText();
     m_rangeLabel->SetLabelText(rangeText);
-    const int labelWidth = UIBase::GetStringSize(rangeText, m_rangeLabel).GetWidth();
+    const int labelWidth = m_rangeLabel->GetBestSize().GetWidth();
     if (labelWidth <= m_labelWidth)
         return;
     m_labelWidth = labelWidth;
