@@ -340,9 +340,25 @@ void BmDlgBookletMaker::SelectBasicGroup(int index, JPUIContainer* previous)
     row->Add(page, 1, wxEXPAND | wxTOP, 14);
     page->SetUISettings();
     page->UpdateUIs();
+    // The page scrolls down, never sideways: it is as wide as its rows are now.
+    page->SetMinSize(wxSize(page->GetSizer()->GetMinSize().x, wxDefaultCoord));
     page->Layout();
     m_basicPage->Layout();
     UpdateButtons(index);
+    FitToPages();
+}
+
+void BmDlgBookletMaker::FitToPages()
+{
+    m_basicPage->InvalidateBestSize();
+    m_notebook->InvalidateBestSize();
+    const wxSize needed = GetSizer()->GetMinSize();
+    wxSize client = GetClientSize();
+    if (needed.x <= client.x && needed.y <= client.y)
+        return;
+    client.IncTo(needed);
+    SetClientSize(client);
+    Layout();
 }
 
 void BmDlgBookletMaker::UpdateButtons(int index)

@@ -48,6 +48,9 @@ public:
     JPUIContainer* GetCurrentBasicUI(int& index) const;
     static int GetUISelectionFromIndex(int index);
     void UpdateButtons(int index);
+    // Widens or heightens the dialog, never shrinks it, to what its pages ask for now: a wizard
+    // page's rows may be wider once its texts are filled in than when the dialog was fitted.
+    void FitToPages();
     // 0 Basic, 1 Advanced: the page's controls reload and the button row shows that page's
     // buttons; the page is remembered for the next opening.
     void SetNoteBookPage(int page);

@@ -98,7 +98,12 @@ wxSizer* BmGroupControlBase::CreateCompensateCreepUI(long session, wxWindow* par
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(box, 0, wxTOP, 2);
-    row->Add(combo, 0, wxLEFT, 2);
+    // A printer without creep levels leaves nothing to choose: no empty drop-down, and none that
+    // showing the row would show again.
+    if (names.empty())
+        combo->Hide();
+    else
+        row->Add(combo, 0, wxLEFT, 2);
     return row;
 }
 

@@ -250,9 +250,18 @@ void BmUIAdvanced::ResetCoverContentItems()
 void BmUIAdvanced::UpdateBitmaps(UIBase* item)
 {
     JPUIBMMaker* typeControl = AsTypeControl(item);
-    if (typeControl != nullptr && m_firstBitmap != nullptr)
-        m_firstBitmap->SetBitmap(
-            GetGlobalData()->GetBookletBundle(typeControl->GetCurrentBitmapIndex()));
+    if (typeControl == nullptr || m_firstBitmap == nullptr)
+        return;
+    m_firstBitmap->SetBitmap(
+        GetGlobalData()->GetBookletBundle(typeControl->GetCurrentBitmapIndex()));
+    // The preview is as tall as the column beside it, or as its picture where that is taller.
+    wxSize room = m_firstBitmap->GetMinSize();
+    const wxSize picture = m_firstBitmap->GetBestSize();
+    if (picture.x <= room.x && picture.y <= room.y)
+        return;
+    room.IncTo(picture);
+    m_firstBitmap->SetMinSize(room);
+    Layout();
 }
 
 void BmUIAdvanced::BmAddUIBase(UIBase* item)
