@@ -15,8 +15,11 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,8 +91,10 @@ void JPDlgBasicView::CreateUI()
 
     m_current = new wxListBox(this, wxID_ANY, wxDefaultPosition, ListSize, 0, nullptr,
                               wxLB_MULTIPLE | wxLB_HSCROLL);
-    m_available = new CNVerticalHeaderCtrl(this, wxID_ANY, wxDefaultPosition, ListSize,
-                                           AvailableListStyle);
+    // Its height is kept; its width follows its rows (RefreshAvailable).
+    m_available = new CNVerticalHeaderCtrl(this, wxID_ANY, wxDefaultPosition,
+                                           wxSize(wxDefaultCoord, ListSize.y), AvailableListStyle);
+    m_available->SetMinSize(ListSize);
     m_available->SetBackgroundColour(*wxWHITE);
     m_available->SetFont(wxFont(AvailableFontPt, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                                 wxFONTWEIGHT_NORMAL, /*underlined=*/false,
@@ -195,6 +200,18 @@ std::vector<int> JPDlgBasicView::CurrentSelections() const
 void JPDlgBasicView::RefreshAvailable()
 {
     m_available->UpdateScrollBars(ScrollBothWays);
+    // The list scrolls down, not sideways: it widens (never narrows) to its rows, with room for
+    // its frame and a scroll bar, and the dialog with it.
+    const int frame = m_available->GetSize().x - m_available->GetClientSize().x;
+    const int width = m_available->GetTotalWidth() + frame +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_available);
+    if (width > m_available->GetMinSize().x) {
+        m_available->SetMinSize(wxSize(width, m_available->GetMinSize().y));
+        const wxSize outer = GetSize();
+        const int needed = GetSizer()->GetMinSize().x + outer.x - GetClientSize().x;
+        SetSize(std::max(outer.x, needed), outer.y);
+        Layout();
+    }
     m_available->Refresh();
 }
 

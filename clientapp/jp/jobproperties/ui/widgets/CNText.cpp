@@ -42,6 +42,16 @@ void CNText::UpdateUI()
     Refresh();
 }
 
+int CNText::GetStillWidth()
+{
+    wxClientDC dc(this);
+    UIBase::GetDC(dc, nullptr);
+    int width = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        width = std::max(width, UseLineFont(dc, i).GetWidth() + LeftMarginPx);
+    return width;
+}
+
 void CNText::GetLineSize(wxDC& dc, const wxString& line, wxSize& size)
 {
     if (line.empty()) {

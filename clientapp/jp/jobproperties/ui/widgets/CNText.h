@@ -25,6 +25,8 @@ public:
 
     // Forgets the measured text and repaints, so the next paint measures again.
     void UpdateUI();
+    // The width the lines take standing still: the widest in its font, with the left margin.
+    int GetStillWidth();
     // An empty line is 0 x 6; any other its extent in the context's font, 2 pixels higher.
     static void GetLineSize(wxDC& dc, const wxString& line, wxSize& size);
     // With motion: places the text's start at the window's edge (when it lies beyond it) and
