@@ -6,6 +6,7 @@
 // and answered with Cancel. The test's process runs with the desktop in French (LC_MESSAGES,
 // tests/ui/CMakeLists.txt), so a toolkit label would show in the wrong language.
 #include "JobWindow.h"
+#include "LayoutCheck.h"
 
 #include "Screenshot.h"
 #include "ShownLabels.h"
@@ -250,6 +251,8 @@ public:
                 << "button " << button->GetId();
         }
         ExpectNoMissingTexts(shot);
+        for (const std::string& fault : LayoutFaults(window))
+            ADD_FAILURE() << fault;
     }
 
     // Clicks the window's button labelled `label`; the dialog it opens is looked at as `dialog`
