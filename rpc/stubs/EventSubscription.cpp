@@ -1,5 +1,7 @@
 #include "concord/EventSubscription.h"
 
+#include "concord/SharedFields.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -17,8 +19,8 @@ int32_t RegisterInterests(const SubscriptionKind& kind, ConcordServerHandle* han
 {
     int32_t failure = 0;
     for (std::size_t i = 0; i < kind.codeCount; ++i) {
-        const int32_t answer =
-            con_set_interest(handle, transport, kind.codes[i], 1, 0, handle->encryptedMarshal);
+        const int32_t answer = con_set_interest(handle, transport, kind.codes[i], 1, 0,
+                                                LoadField(handle->encryptedMarshal));
         registered[i] = answer == 0;
         if (answer != 0)
             failure = answer;
@@ -33,7 +35,8 @@ void WithdrawInterests(const SubscriptionKind& kind, ConcordServerHandle* handle
 {
     for (std::size_t i = 0; i < kind.codeCount; ++i)
         if (registered[i])
-            con_unset_interest(handle, transport, kind.codes[i], 1, 0, handle->encryptedMarshal);
+            con_unset_interest(handle, transport, kind.codes[i], 1, 0,
+                               LoadField(handle->encryptedMarshal));
 }
 
 void WaitForCancel(const SubscriptionKind& kind, ConcordNBTicket* ticket)
@@ -59,7 +62,8 @@ ConcordResult RunSubscription(const SubscriptionKind& kind, ConcordServerHandle*
     auto* subscriber = static_cast<Subscriber*>(concord_core_malloc(sizeof(Subscriber)));
     if (subscriber == nullptr)
         return ResultSystemError;
-    *subscriber = Subscriber{handle->transport, ticket, callback, callbackEx, userData, handle};
+    *subscriber =
+        Subscriber{LoadField(handle->transport), ticket, callback, callbackEx, userData, handle};
     const int32_t transport = subscriber->transport;
     // Installed before the codes are registered: an event the server sends as soon as it has
     // the interest finds the callback in place.

@@ -13,13 +13,13 @@ constexpr const char* DefaultPassPhrase =
 // A wrong self word, or a handle that no connect or duplicate of this runtime made.
 bool IsStale(const ConcordServerHandle* handle)
 {
-    return handle->self != handle || concord_handle_is_known(handle) == 0;
+    return LoadField(handle->self) != handle || concord_handle_is_known(handle) == 0;
 }
 
 // The state comes first: only a connected record (state 0) is read further.
 bool IsClosed(const ConcordServerHandle* handle, const cshx* extension)
 {
-    return (extension != nullptr && LoadState(extension) != 0) || handle->transport < 0;
+    return (extension != nullptr && LoadState(extension) != 0) || LoadField(handle->transport) < 0;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void RecordCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicke
 
 bool WantsInProcess(const ConcordServerHandle* handle, const ConcordNBTicket* ticket)
 {
-    return ticket == nullptr && handle != nullptr && handle->lpc != 0;
+    return ticket == nullptr && handle != nullptr && LoadField(handle->lpc) != 0;
 }
 
 void* FindInProcess(const Operation& op) { return trpc_lpc_lookup(op.inProcessName); }
@@ -80,11 +80,12 @@ void* FindInProcess(const Operation& op) { return trpc_lpc_lookup(op.inProcessNa
 ConcordResult FindBridge(const Operation& op, ConcordServerHandle* handle, void** bridge)
 {
     *bridge = nullptr;
-    if (op.bridgeName == nullptr || handle == nullptr || handle->bridge == 0)
+    const int32_t bridged = handle != nullptr ? LoadField(handle->bridge) : 0;
+    if (op.bridgeName == nullptr || bridged == 0)
         return ResultOk;
-    if (handle->bridge < 0)
+    if (bridged < 0)
         return ResultConnectionFailed;
-    if (handle->bridgeLookup != 0)
+    if (LoadField(handle->bridgeLookup) != 0)
         *bridge = concord_new_bridge_lookup(op.bridgeName);
     return *bridge != nullptr ? ResultOk : ResultNotAvailable;
 }
@@ -121,14 +122,14 @@ ConcordResult Spawn(const Operation& op, ConcordServerHandle* handle, ConcordNBT
 ConcordResult AfterBridge(ConcordServerHandle* handle, ConcordResult result)
 {
     if (result == ResultConnectionFailed && handle != nullptr)
-        handle->bridge = -1;
+        StoreField(handle->bridge, -1);
     return result;
 }
 
 uint8_t AfterByteBridge(ConcordServerHandle* handle, uint8_t result)
 {
     if (result == LowByte(ResultConnectionFailed) && handle != nullptr)
-        handle->bridge = -1;
+        StoreField(handle->bridge, -1);
     return result;
 }
 
@@ -173,8 +174,9 @@ ConcordResult CallOnceIfConnected(ConcordServerHandle* handle, const Attempt& at
 RemoteCall::RemoteCall(const Operation& op, ConcordServerHandle* handle, ConcordNBTicket* ticket)
     : m_op(op), m_handle(handle), m_ticket(ticket)
 {
-    m_outgoing = concord_get_fish_state_out(handle->transport);
-    m_incoming = concord_get_fish_state_in(handle->transport);
+    const int32_t transport = LoadField(handle->transport);
+    m_outgoing = concord_get_fish_state_out(transport);
+    m_incoming = concord_get_fish_state_in(transport);
 }
 
 bool RemoteCall::CheckFingerprint()
@@ -203,10 +205,9 @@ bool RemoteCall::Send(char* request, int32_t length)
     }
     const cshx* extension = concord_get_cshx(m_handle);
     const int32_t status = trpc_call(
-        m_handle->transport, m_op.wireName, request, length,
+        LoadField(m_handle->transport), m_op.wireName, request, length,
         m_outgoing != nullptr ? __atomic_load_n(&m_outgoing->sequence, __ATOMIC_RELAXED) : 0,
-        &m_reply, m_handle->protocolLevel,
-        m_op.major, m_op.minor, LoadTimeout(m_handle),
+        &m_reply, Level(), m_op.major, m_op.minor, LoadTimeout(m_handle),
         extension != nullptr ? LoadIdleTimeout(extension) : 0, m_op.callMode,
         m_sendsMatch ? "match" : m_op.fingerprintB, m_ticket, PassPhrase());
     concord_core_free(request);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -578,6 +579,51 @@ TEST_F(ServerOutage, TheConnectionSurvivesAServerRestartAndEndsOnCancel)
     ASSERT_EQ(NB_block(&ticket), 0);
     EXPECT_EQ(ResultOf(ticket), 0);
     EXPECT_EQ(handle, nullptr) << "the connect released its record";
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+}
+
+// Calls on another thread go on while the connect rewrites the record for the new connection;
+// the credentials a call may have read stay those of the first connection, never freed.
+TEST_F(ServerOutage, CallsOnOtherThreadsGoOnWhileTheConnectionIsRestored)
+{
+    ConcordServerHandle* const connected = concord::LoadHandle(&handle);
+    ASSERT_NE(connected, nullptr);
+    const char* const user = connected->user;
+    ASSERT_STREQ(user, "guest");
+
+    LoseServer();
+    std::atomic<bool> restored{false};
+    std::atomic<int> calls{0};
+    std::thread caller([&] {
+        while (!restored.load()) {
+            INIT_handleIsValid(connected, nullptr);
+            int32_t level = 0;
+            char* mode = nullptr;
+            char* kind = nullptr;
+            uint8_t encryption = 0;
+            if (INIT_getConnectionVersion(connected, &level, &mode, &kind, &encryption, nullptr) ==
+                0) {
+                concord_free(mode);
+                concord_free(kind);
+            }
+            ++calls;
+        }
+    });
+    while (calls.load() == 0)
+        std::this_thread::yield();
+    server = std::make_unique<loopback::LoopbackServer>(Port(0));
+    LetTheConnectGoOn();
+    WaitForConnections(ticket, 2);
+    restored = true;
+    caller.join();
+    EXPECT_EQ(INIT_handleIsValid(connected, nullptr), 0);
+    EXPECT_EQ(connected->user, user);
+    EXPECT_STREQ(user, "guest");
+
+    ASSERT_EQ(NB_cancel(&ticket), 0);
+    ASSERT_EQ(NB_block(&ticket), 0);
+    EXPECT_EQ(ResultOf(ticket), 0);
+    EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(NB_destroy(&ticket), 0);
 }
 

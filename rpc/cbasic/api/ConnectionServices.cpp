@@ -12,6 +12,8 @@
 #include <cstring>
 #include <optional>
 
+using concord::LoadField;
+using concord::StoreField;
 using concord::stubs::ResultCanceled;
 using concord::stubs::ResultInvalidHandle;
 using concord::stubs::ResultNotAvailable;
@@ -44,15 +46,15 @@ struct ServerLink
 
 ServerLink ServerLinkOf(ConcordServerHandle* handle)
 {
-    return ServerLink{handle, handle->transport, handle->protocolLevel,
+    return ServerLink{handle, LoadField(handle->transport), LoadField(handle->protocolLevel),
                       concord::LoadTimeout(handle)};
 }
 
 int32_t Control(const ConcordServerHandle* handle, const char* operation,
                 ConcordNBTicket* ticket)
 {
-    return CallControl(handle->transport, operation, nullptr, 0, handle->protocolLevel,
-                       concord::LoadTimeout(handle), ticket);
+    return CallControl(LoadField(handle->transport), operation, nullptr, 0,
+                       LoadField(handle->protocolLevel), concord::LoadTimeout(handle), ticket);
 }
 
 ConcordResult AskServerReady(const ServerLink& connection)
@@ -75,7 +77,7 @@ std::optional<ServerLink> WatchedConnection(ConcordServerHandle* const* address)
         return std::nullopt;
     auto lock = ConnectionRecords::Instance().Lock();
     ConcordServerHandle* const handle = concord::LoadHandle(address);
-    if (handle == nullptr || handle->self != handle)
+    if (handle == nullptr || LoadField(handle->self) != handle)
         return std::nullopt;
     const cshx* extension = concord_get_cshx(handle);
     if (extension == nullptr || concord::LoadState(extension) != StateConnected)
@@ -251,7 +253,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_waitForServerReady(ConcordServer
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_handleIsValid(ConcordServerHandle* handle,
                                                               ConcordNBTicket*)
 {
-    if (handle == nullptr || handle->self != handle)
+    if (handle == nullptr || LoadField(handle->self) != handle)
         return ResultInvalidHandle;
     const cshx* extension = concord_get_cshx(handle);
     if (extension == nullptr || concord::LoadState(extension) != StateConnected)
@@ -264,7 +266,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_useDedicatedThread(ConcordServer
 {
     switch (Control(handle, "trpc_dedicated_thread", ticket)) {
     case AnswerDedicatedThreadGranted:
-        handle->dedicatedThread = 1;
+        StoreField(handle->dedicatedThread, 1);
         return ResultOk;
     case AnswerDedicatedThreadRefused:
         return ResultBusy;
@@ -283,8 +285,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_usePipe(ConcordServerHandle*, Co
 CONCORD_EXPORT ConcordResult trpc_blocking_INIT_useLPC(ConcordServerHandle* handle,
                                                        ConcordNBTicket*)
 {
-    if (handle->lpc != 0) {
-        handle->lpc = 0;
+    if (LoadField(handle->lpc) != 0) {
+        StoreField(handle->lpc, 0);
         return ResultOk;
     }
     if ((init_he_is_me(handle) & 0xFF) == 0)
@@ -294,7 +296,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_useLPC(ConcordServerHandle* hand
     const char* answer = test != nullptr ? test() : nullptr;
     if (answer == nullptr || std::strcmp(answer, CONCORD_IN_PROCESS_ANSWER) != 0)
         return ResultActionNotSupported;
-    handle->lpc = 1;
+    StoreField(handle->lpc, 1);
     concord_core_heap_enable_lpc();
     return ResultOk;
 }
@@ -303,7 +305,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_encrypt(ConcordServerHandle* han
                                                         ConcordNBTicket* ticket)
 {
     Control(handle, "trpc_encrypt", ticket);
-    handle->encryptedMarshal = 1;
+    StoreField(handle->encryptedMarshal, 1);
     return ResultOk;
 }
 
@@ -311,7 +313,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_unencrypt(ConcordServerHandle* h
                                                           ConcordNBTicket* ticket)
 {
     Control(handle, "trpc_unencrypt", ticket);
-    handle->encryptedMarshal = 0;
+    StoreField(handle->encryptedMarshal, 0);
     return ResultOk;
 }
 
@@ -322,17 +324,19 @@ CONCORD_EXPORT ConcordResult trpc_blocking_INIT_getConnectionVersion(ConcordServ
                                                                      uint8_t* encryption,
                                                                      ConcordNBTicket*)
 {
-    const bool bridged = handle->bridge != 0;
+    const bool bridged = LoadField(handle->bridge) != 0;
     if (level != nullptr)
-        *level = handle->protocolLevel;
+        *level = LoadField(handle->protocolLevel);
     if (mode != nullptr)
         *mode = concord_core_strdup(bridged ? "rqm" : "trpc");
     if (transportKind != nullptr) {
-        const char* kind = handle->lpc != 0 ? "lpc" : concord_is_pipe(handle) != 0 ? "pipe" : "socket";
+        const char* kind = LoadField(handle->lpc) != 0    ? "lpc"
+                           : concord_is_pipe(handle) != 0 ? "pipe"
+                                                          : "socket";
         *transportKind = concord_core_strdup(kind);
     }
     if (encryption != nullptr)
-        *encryption = bridged ? 0 : static_cast<uint8_t>(handle->encryptedMarshal);
+        *encryption = bridged ? 0 : static_cast<uint8_t>(LoadField(handle->encryptedMarshal));
     return ResultOk;
 }
 

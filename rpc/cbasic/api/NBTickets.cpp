@@ -1,6 +1,8 @@
 // Blocking halves of the NB interface: the runtime's ticket functions behind a validity check.
 #include "cbasic.h"
 
+#include <concord/SharedFields.h>
+
 namespace {
 
 constexpr ConcordResult Failed = -1;
@@ -61,7 +63,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_NB_cancel(ConcordNBTicket* ticket)
 {
     if (!IsValid(ticket))
         return Failed;
-    if (ticket->serverHandle != nullptr && ticket->serverHandle->dedicatedThread == 1)
+    if (ticket->serverHandle != nullptr &&
+        concord::LoadField(ticket->serverHandle->dedicatedThread) == 1)
         return Busy;
     return FromRuntime(nb_cancel(ticket));
 }

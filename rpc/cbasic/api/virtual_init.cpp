@@ -12,7 +12,9 @@
 
 namespace cbasic {
 
+using concord::LoadField;
 using concord::LoadReconnectTicket;
+using concord::StoreField;
 using concord::StoreHandle;
 using concord::StoreReconnectTicket;
 using concord::StoreState;
@@ -118,10 +120,12 @@ ConcordServerHandle* MakeRecord()
 // The user name and password a connect stored; runs under the records' lock.
 void ReleaseCredentials(ConcordServerHandle* record)
 {
-    concord_core_free(record->user);
-    concord_core_free(record->password);
-    record->user = nullptr;
-    record->password = nullptr;
+    char* const user = record->user;
+    char* const password = record->password;
+    StoreField(record->user, nullptr);
+    StoreField(record->password, nullptr);
+    concord_core_free(user);
+    concord_core_free(password);
 }
 
 // A record a connect made and no longer needs; runs under the records' lock.
@@ -150,12 +154,12 @@ bool SendText(const ConcordServerHandle* record, const char* operation, const ch
               int32_t timeoutSeconds, ConcordNBTicket* ticket)
 {
     char* request = nullptr;
-    const int32_t length =
-        trpc_client_trpc_sprintf(record->protocolLevel, 0, nullptr, &request, "%0s", text);
+    const int32_t level = LoadField(record->protocolLevel);
+    const int32_t length = trpc_client_trpc_sprintf(level, 0, nullptr, &request, "%0s", text);
     if (length < 0)
         return false;
-    const int32_t answer = CallControl(record->transport, operation, request, length,
-                                       record->protocolLevel, timeoutSeconds, ticket);
+    const int32_t answer = CallControl(LoadField(record->transport), operation, request, length,
+                                       level, timeoutSeconds, ticket);
     concord_core_free(request);
     return answer == 0;
 }
@@ -211,7 +215,7 @@ private:
     int32_t m_connectedPort = 0;
     int32_t m_agreedLevel = -1;
     bool m_hasUser = false;
-    bool m_storedCredentials = false;
+    bool m_storedCredentials = false; // by this attempt, released again when it closes
 };
 
 ConcordResult ConnectAttempt::Run()
@@ -264,27 +268,31 @@ ConcordResult ConnectAttempt::Run()
             furtherCycleAllowed = false;
         }
     }
-    return result == ResultOk && m_record->bridge == 0 ? Complete() : result;
+    return result == ResultOk && LoadField(m_record->bridge) == 0 ? Complete() : result;
 }
 
+// Calls on other threads may read the record of an auto-reconnect connect meanwhile: every
+// field goes through the shared-field accessors, and its credentials stay.
 void ConnectAttempt::ResetRecord()
 {
     auto lock = ConnectionRecords::Instance().Lock();
-    m_record->protocolLevel = -1;
-    m_record->user = nullptr;
-    m_record->password = nullptr;
-    m_record->transport = -1;
-    m_record->lpc = 0;
-    m_record->bridge = 0;
-    m_record->bridgeLookup = 0;
-    m_record->self = m_record;
+    StoreField(m_record->protocolLevel, -1);
+    if (m_extension == nullptr) {
+        StoreField(m_record->user, nullptr);
+        StoreField(m_record->password, nullptr);
+    }
+    StoreField(m_record->transport, -1);
+    StoreField(m_record->lpc, 0);
+    StoreField(m_record->bridge, 0);
+    StoreField(m_record->bridgeLookup, 0);
+    StoreField(m_record->self, m_record);
     m_hasUser = false;
     if (m_extension != nullptr)
         return;
     concord::StoreTimeout(m_record, 0);
     concord::StoreLastCall(m_record, ConnectingCallName);
-    m_record->encryptedMarshal = 1;
-    m_record->dedicatedThread = 0;
+    StoreField(m_record->encryptedMarshal, 1);
+    StoreField(m_record->dedicatedThread, 0);
 }
 
 // A transport (0 or more), or the runtime's negative answer. A failed "/sslopt" connection is
@@ -317,15 +325,20 @@ bool ConnectAttempt::TakeTransport(int32_t transport)
 {
     {
         auto lock = ConnectionRecords::Instance().Lock();
-        m_record->transport = transport;
-        m_record->protocolLevel = m_agreedLevel;
-        m_record->user = concord_core_strdup(m_request.user ? m_request.user->c_str() : "guest");
-        m_record->password =
-            concord_core_strdup(m_request.password ? m_request.password->c_str() : "");
+        StoreField(m_record->transport, transport);
+        StoreField(m_record->protocolLevel, m_agreedLevel);
+        // An auto-reconnect connect's credentials, the same texts, stay from its first
+        // connection on.
+        if (m_record->user == nullptr) {
+            StoreField(m_record->user,
+                       concord_core_strdup(m_request.user ? m_request.user->c_str() : "guest"));
+            StoreField(m_record->password,
+                       concord_core_strdup(m_request.password ? m_request.password->c_str() : ""));
+            m_storedCredentials = m_extension == nullptr;
+        }
         if (m_agreedLevel > 11)
-            m_record->encryptedMarshal = 0;
+            StoreField(m_record->encryptedMarshal, 0);
     }
-    m_storedCredentials = true;
     m_hasUser = m_request.user && !m_request.user->empty();
     concord_init_packager(m_record, m_extension);
     return m_requestedLevel != -1 || m_agreedLevel > 10 || IsPlainTrpc(m_mode);
@@ -335,12 +348,12 @@ void ConnectAttempt::MarkBridged()
 {
     {
         auto lock = ConnectionRecords::Instance().Lock();
-        m_record->bridge = 1;
-        m_record->protocolLevel = 0;
+        StoreField(m_record->bridge, 1);
+        StoreField(m_record->protocolLevel, 0);
     }
     concord_init_packager(m_record, m_extension);
     auto lock = ConnectionRecords::Instance().Lock();
-    m_record->self = m_record;
+    StoreField(m_record->self, m_record);
 }
 
 void ConnectAttempt::Close()
@@ -519,8 +532,6 @@ ConcordResult ReconnectingConnect::Run()
         if (nb_check_canceled_oneshot(ticket) != 0)
             break;
         init_do_the_core_disconnect(m_record, m_extension, 0); // the connection was lost
-        auto lock = ConnectionRecords::Instance().Lock();
-        ReleaseCredentials(m_record);
     }
     return Finish();
 }
@@ -549,6 +560,8 @@ bool ReconnectingConnect::Start()
         osa_mutex_destroy(m_watcher.signal);
         return false;
     }
+    StoreField(m_record->user, nullptr); // stored by the first connection, kept to the end
+    StoreField(m_record->password, nullptr);
     m_extension->reconnectMutex = m_watcher.signal;
     StoreReconnectTicket(m_extension, m_watcher.ticket);
     ConnectionRecords::Instance().BeginReconnecting(m_record);
@@ -578,6 +591,8 @@ ConcordResult ReconnectingConnect::Finish()
         ReleaseRecord(m_record);
         if (m_handleAddress != nullptr)
             StoreHandle(m_handleAddress, nullptr);
+    } else if (result == ResultBadParam) {
+        ReleaseCredentials(m_record); // nothing was left to close
     }
     records.EndReconnecting(m_record);
     return result;

@@ -2,6 +2,7 @@
 // physical set, and the release of spot-colour information.
 #include "cctp.h"
 
+#include <concord/SharedFields.h>
 #include <concord/StubSupport.h>
 
 namespace {
@@ -31,7 +32,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_CTP_openSession(ConcordServerHandle* 
 {
     if (handle == nullptr || session == nullptr)
         return concord::stubs::ResultInvalidHandle;
-    return trpc_physical_CTP_openSession(handle, handle->user, handle->password, session, nullptr);
+    return trpc_physical_CTP_openSession(handle, concord::LoadField(handle->user),
+                                         concord::LoadField(handle->password), session, nullptr);
 }
 
 // Walks the record by its element types, whatever their sizes on this platform; the embedded

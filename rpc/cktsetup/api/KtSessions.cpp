@@ -2,6 +2,7 @@
 // own credentials, on a local ticket of their own inside the caller's ticket thread.
 #include "cktsetup.h"
 
+#include <concord/SharedFields.h>
 #include <concord/StubSupport.h>
 
 CONCORD_EXPORT ConcordResult trpc_blocking_KT_openSession(ConcordServerHandle* handle,
@@ -10,7 +11,8 @@ CONCORD_EXPORT ConcordResult trpc_blocking_KT_openSession(ConcordServerHandle* h
 {
     if (handle == nullptr || session == nullptr)
         return concord::stubs::ResultInvalidHandle;
-    return trpc_physical_KT_openSession(handle, handle->user, handle->password, session, nullptr);
+    return trpc_physical_KT_openSession(handle, concord::LoadField(handle->user),
+                                        concord::LoadField(handle->password), session, nullptr);
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_KT_openSessionOnDevice(ConcordServerHandle* handle,
@@ -20,6 +22,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_KT_openSessionOnDevice(ConcordServerH
 {
     if (handle == nullptr || session == nullptr)
         return concord::stubs::ResultInvalidHandle;
-    return trpc_physical_KT_openSessionOnDevice(handle, device, handle->user, handle->password,
-                                                session, nullptr);
+    return trpc_physical_KT_openSessionOnDevice(handle, device, concord::LoadField(handle->user),
+                                                concord::LoadField(handle->password), session,
+                                                nullptr);
 }

@@ -2,6 +2,7 @@
 // a local ticket of its own inside the caller's ticket thread.
 #include "cpreview.h"
 
+#include <concord/SharedFields.h>
 #include <concord/StubSupport.h>
 
 CONCORD_EXPORT ConcordResult trpc_blocking_PREVIEW_openSession(ConcordServerHandle* handle,
@@ -13,6 +14,7 @@ CONCORD_EXPORT ConcordResult trpc_blocking_PREVIEW_openSession(ConcordServerHand
         return concord::stubs::ResultInvalidHandle;
     // Without the caller's record the server is still asked; the id it gives is dropped.
     ConcordSessionHandle unkept{};
-    return trpc_physical_PREVIEW_openSession(handle, handle->user, handle->password, text,
+    return trpc_physical_PREVIEW_openSession(handle, concord::LoadField(handle->user),
+                                             concord::LoadField(handle->password), text,
                                              session != nullptr ? session : &unkept, nullptr);
 }

@@ -12,6 +12,8 @@
 
 #include "c10.h"
 
+#include <concord/SharedFields.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +86,8 @@ int file_exists(ConcordSessionHandle* session, const char* serverPath)
 {
     uint8_t exists = 0;
     const ConcordResult result = FT_fileExists(session, serverPath, &exists, nullptr);
-    if (result == ResultNotAvailable && session->server != nullptr && session->server->bridge != 0)
+    if (result == ResultNotAvailable && session->server != nullptr &&
+        concord::LoadField(session->server->bridge) != 0)
         return 1;
     return exists != 0 ? 1 : 0;
 }

@@ -24,9 +24,10 @@ CONCORD_EXPORT ConcordResult trpc_blocking_concord_server_debug(ConcordServerHan
     char name[128];
     std::snprintf(name, sizeof name, "trpc_set_server_debug_%d", *level);
     char* reply = nullptr;
-    const int32_t answer = trpc_call(handle->transport, name, nullptr, 0, 0, &reply,
-                                     handle->protocolLevel, 0, 0, DebugCallTimeoutSeconds, 0, 0,
-                                     nullptr, ticket, concord::stubs::PassPhrase());
+    const int32_t answer =
+        trpc_call(concord::LoadField(handle->transport), name, nullptr, 0, 0, &reply,
+                  concord::LoadField(handle->protocolLevel), 0, 0, DebugCallTimeoutSeconds, 0, 0,
+                  nullptr, ticket, concord::stubs::PassPhrase());
     concord_core_free(reply);
     if (answer > LevelAnswerBase)
         return -100; // CONCORD_RESULT_FUNCTION_NOT_AVAILABLE

@@ -2,6 +2,8 @@
 // with the credentials the handle keeps, on a local ticket of its own.
 #include "cquarn.h"
 
+#include <concord/SharedFields.h>
+
 CONCORD_EXPORT ConcordResult trpc_blocking_TAB_openSession(ConcordServerHandle* handle,
                                                            ConcordSessionHandle* session,
                                                            ConcordNBTicket*)
@@ -9,5 +11,6 @@ CONCORD_EXPORT ConcordResult trpc_blocking_TAB_openSession(ConcordServerHandle* 
     constexpr ConcordResult InvalidHandle = -12;
     if (handle == nullptr)
         return InvalidHandle;
-    return trpc_physical_TAB_openSession(handle, handle->user, handle->password, session, nullptr);
+    return trpc_physical_TAB_openSession(handle, concord::LoadField(handle->user),
+                                         concord::LoadField(handle->password), session, nullptr);
 }

@@ -3,6 +3,7 @@
 // password over its physical set.
 
 #include <ccore/ccore.h>
+#include <concord/SharedFields.h>
 
 namespace concord::stubs {
 
@@ -15,7 +16,8 @@ ConcordResult OpenWithHandleCredentials(PhysicalOpen open, ConcordServerHandle* 
     constexpr ConcordResult InvalidHandle = -12;
     if (handle == nullptr)
         return InvalidHandle;
-    return open(handle, handle->user, handle->password, session, nullptr);
+    return open(handle, concord::LoadField(handle->user), concord::LoadField(handle->password),
+                session, nullptr);
 }
 
 } // namespace concord::stubs

@@ -9,6 +9,11 @@
 // - ConcordServerHandle.timeout and cshx.idleTimeout: changed by INIT_setTimeout and
 //   INIT_setIdleTimeout (and reset by a connect) while calls on other threads read them.
 // - the caller's handle pointer that a connect fills and clears while others may watch it.
+// - the ConcordServerHandle fields that an auto-reconnect connect rewrites while calls read them
+//   (self, transport, protocolLevel, bridge, bridgeLookup, lpc, encryptedMarshal,
+//   dedicatedThread, user, password), and those the INIT toggles change: LoadField and
+//   StoreField. The credentials of such a connect stay the same strings from its first
+//   connection to its end, so a call that read them never sees them freed.
 
 #include <ccore/ccore.h>
 
@@ -67,6 +72,16 @@ inline ConcordServerHandle* LoadHandle(ConcordServerHandle* const* address)
 inline void StoreHandle(ConcordServerHandle** address, ConcordServerHandle* handle)
 {
     __atomic_store_n(address, handle, __ATOMIC_RELEASE);
+}
+
+template <typename T> T LoadField(const T& field)
+{
+    return __atomic_load_n(&field, __ATOMIC_ACQUIRE);
+}
+
+template <typename T, typename V> void StoreField(T& field, V value)
+{
+    __atomic_store_n(&field, static_cast<T>(value), __ATOMIC_RELEASE);
 }
 
 } // namespace concord

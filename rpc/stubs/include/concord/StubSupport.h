@@ -3,6 +3,7 @@
 // its own hidden copy; nothing here is exported.
 
 #include <ccore/ccore.h>
+#include <concord/SharedFields.h>
 
 #include <atomic>
 #include <cstdint>
@@ -173,8 +174,8 @@ public:
     // The fingerprint step; false when the operation is incompatible (Result() is -99).
     bool CheckFingerprint();
     bool InProcess() const { return WantsInProcess(m_handle, m_ticket); }
-    int32_t Level() const { return m_handle->protocolLevel; }
-    int32_t Legacy() const { return m_handle->encryptedMarshal; }
+    int32_t Level() const { return LoadField(m_handle->protocolLevel); }
+    int32_t Legacy() const { return LoadField(m_handle->encryptedMarshal); }
     ConcordFishState* Outgoing() const { return m_outgoing; }
     ConcordFishState* Incoming() const { return m_incoming; }
     // Sends the marshalled request (released here); false when the call ended without a reply
