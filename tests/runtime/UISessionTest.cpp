@@ -511,7 +511,11 @@ TEST_F(UISession, ShowsTheUserNameNoteOnlyInTheDriverWindow)
 
 TEST_F(UISession, ReadsJobsBackWithoutTheSimplexBoxAndWithTheBookletsPrintSize)
 {
-    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    // The booklet version comes from the server while the models load; the loader goes on to
+    // read it for the pictures after the models are handed over, so it is not set here.
+    FakeHost::Scenario scenario;
+    scenario.features = {{L"BOOKLETVERSION", L"30"}};
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}, scenario));
     server.AddJob(0, &HostList{{L"ID", L"1"}}, nullptr);
     QnControlInfo& model = *server.GetModel(0);
     for (const auto& [key, options] :
@@ -522,7 +526,7 @@ TEST_F(UISession, ReadsJobsBackWithoutTheSimplexBoxAndWithTheBookletsPrintSize)
         model.CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(key, key), false);
         model.CreateControlOptions(key, options, false);
     }
-    model.SetBookletVersion(30);
+    ASSERT_EQ(model.GetBookletVersion(), 30);
     model.InitMultiJobInfo();
     model.CreateJob();
     struct Case
