@@ -21,8 +21,6 @@
 #include <wx/stattext.h>
 #include <wx/statline.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int ArrowBoxPx = 10;
@@ -144,18 +142,7 @@ void JPDlgPresets::GetPresetStrings(const wxString& name)
     m_details->m_lines = lines;
     m_details->m_lineFonts = fonts;
     m_details->UpdateUI();
-    // The details scroll down, not sideways: the pane widens (never narrows) to its lines, with
-    // room for its frame and a scroll bar, and the dialog with it.
-    const int frame = m_details->GetSize().x - m_details->GetClientSize().x;
-    const int width = m_details->GetStillWidth() + frame +
-                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_details);
-    if (width > m_details->GetMinSize().x) {
-        m_details->SetMinSize(wxSize(width, m_details->GetMinSize().y));
-        const wxSize outer = GetSize();
-        const int needed = GetSizer()->GetMinSize().x + outer.x - GetClientSize().x;
-        SetSize(std::max(outer.x, needed), outer.y);
-        Layout();
-    }
+    WidenPaneTo(*m_details, m_details->GetStillWidth());
 }
 
 void JPDlgPresets::GetPresetTitle(const wxString& name, wxArrayString& lines)

@@ -4,9 +4,12 @@
 #include "UIContainer.h"
 
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 UIDlgContainer::UIDlgContainer(wxWindow* parent, const CStdStr<wchar_t>& title, const wxPoint& pos,
                                const wxSize& size, int style)
@@ -144,4 +147,17 @@ bool UIDlgContainer::OnEscapeKey(int id)
 void UIDlgContainer::CreateDummyTextCtrl()
 {
     new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(0, 0), 0);
+}
+
+void UIDlgContainer::WidenPaneTo(wxWindow& pane, int contentWidth)
+{
+    const int frame = pane.GetSize().x - pane.GetClientSize().x;
+    const int width = contentWidth + frame + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &pane);
+    if (width <= pane.GetMinSize().x)
+        return;
+    pane.SetMinSize(wxSize(width, pane.GetMinSize().y));
+    const wxSize outer = GetSize();
+    const int needed = GetSizer()->GetMinSize().x + outer.x - GetClientSize().x;
+    SetSize(std::max(outer.x, needed), outer.y);
+    Layout();
 }

@@ -64,5 +64,9 @@ public:
     void CreateDummyTextCtrl();
 
 protected:
+    // Widens (never narrows) `pane` to `contentWidth` plus its frame and a vertical scroll bar,
+    // so that it scrolls down and not sideways, and the dialog with it; the height stays.
+    void WidenPaneTo(wxWindow& pane, int contentWidth);
+
     UIContainer* m_pContainer = nullptr; // a hidden child of the dialog
 };

@@ -15,11 +15,8 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -200,18 +197,7 @@ std::vector<int> JPDlgBasicView::CurrentSelections() const
 void JPDlgBasicView::RefreshAvailable()
 {
     m_available->UpdateScrollBars(ScrollBothWays);
-    // The list scrolls down, not sideways: it widens (never narrows) to its rows, with room for
-    // its frame and a scroll bar, and the dialog with it.
-    const int frame = m_available->GetSize().x - m_available->GetClientSize().x;
-    const int width = m_available->GetTotalWidth() + frame +
-                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_available);
-    if (width > m_available->GetMinSize().x) {
-        m_available->SetMinSize(wxSize(width, m_available->GetMinSize().y));
-        const wxSize outer = GetSize();
-        const int needed = GetSizer()->GetMinSize().x + outer.x - GetClientSize().x;
-        SetSize(std::max(outer.x, needed), outer.y);
-        Layout();
-    }
+    WidenPaneTo(*m_available, m_available->GetTotalWidth());
     m_available->Refresh();
 }
 
