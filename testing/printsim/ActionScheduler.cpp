@@ -1,5 +1,7 @@
 #include "printsim/ActionScheduler.h"
 
+#include <exception>
+
 namespace printsim {
 
 void ActionScheduler::At(Clock::time_point when, Action action)
@@ -61,15 +63,26 @@ void ActionScheduler::Run()
         m_due.erase(first);
         m_running = true;
         lock.unlock();
-        try {
-            action();
-        } catch (...) {
-            // A step that fails leaves the others to run.
-        }
+        RunOne(action);
         lock.lock();
         m_running = false;
         m_changed.notify_all();
     }
+}
+
+void ActionScheduler::RunOne(Action& action)
+{
+    std::string failure;
+    try {
+        action();
+        return;
+    } catch (const std::exception& error) {
+        failure = std::string("scheduled action failed: ") + error.what();
+    } catch (...) {
+        failure = "scheduled action failed: unknown exception";
+    }
+    if (m_failureLog)
+        m_failureLog(failure);
 }
 
 } // namespace printsim

@@ -91,8 +91,9 @@ private:
     // What puts the families' own data back (ServiceRegistry::OnReset).
     std::vector<std::function<void()>> m_familyResets;
     ServerState m_state;
-    // Stopped first by the destructor; the connections' threads may still hand it restarts.
-    ActionScheduler m_scheduler;
+    // Stopped first by the destructor; the connections' threads may still hand it restarts. A step
+    // that throws goes to the server's log.
+    ActionScheduler m_scheduler{[this](const std::string& line) { Note(line); }};
     loopback::LoopbackServer m_server; // declared last: its threads end before what they use
 };
 
