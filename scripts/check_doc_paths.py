@@ -7,8 +7,13 @@ Reads ROOT/README.md and every Markdown file under ROOT/docs. A link target that
 no anchor of the same page must exist relative to the document's folder. A code span that reads
 as a relative path (names joined by "/", nothing else) must exist relative to ROOT or to the
 document's folder. Spans with placeholders or globs ("<", "*", "{", "$") and paths into a build
-folder ("build/", "build-asan/", ...) name no file of the tree and are left alone. Prints each
-missing path with its document and line, and exits 1 when there is one.
+folder ("build/", "build-asan/", ...) name no file of the tree and are left alone.
+
+A layer page (docs/layers/*.md) ends with its "## Differences": records, each a list item, that
+say what the layer does differently from the first platform, why, and which test pins it. Every
+record names at least one test as a code span starting with "tests/" (which must exist, as any
+path). Prints each missing path and each record without a test with its document and line, and
+exits 1 when there is one.
 """
 
 import os
@@ -20,6 +25,8 @@ CODE_SPAN = re.compile(r"(`+)(.+?)\1")
 PATH = re.compile(r"[A-Za-z0-9_.+-]+(?:/[A-Za-z0-9_.+-]+)+/?|[A-Za-z0-9_.+-]+/")
 URL = re.compile(r"[a-z][a-z0-9+.-]*:")
 BUILD_FOLDER = re.compile(r"build(-[a-z]+)?/")
+TEST_SPAN = re.compile(r"`tests/[^`]+`")
+DIFFERENCES = "## Differences"
 
 
 def documents(root):
@@ -71,6 +78,39 @@ def missing_paths(root, document):
     return missing
 
 
+def difference_records(lines):
+    """Yields (line number, text) of each record of the page's "## Differences" section."""
+    inside = False
+    record = None
+    for number, line in without_fences(lines):
+        if line.startswith("## "):
+            inside = line.strip() == DIFFERENCES
+            continue
+        if not inside:
+            continue
+        if line.startswith("- "):
+            if record:
+                yield record
+            record = (number, line)
+        elif record and line.startswith("  ") and line.strip():
+            record = (record[0], record[1] + " " + line.strip())
+        else:
+            if record:
+                yield record
+            record = None
+    if record:
+        yield record
+
+
+def records_without_test(document):
+    """Returns the line numbers of the layer page's difference records that name no test."""
+    if os.path.basename(os.path.dirname(document)) != "layers":
+        return []
+    with open(document, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    return [number for number, text in difference_records(lines) if not TEST_SPAN.search(text)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -79,6 +119,9 @@ def main():
     for document in documents(root):
         for number, path in missing_paths(root, document):
             print(f"{os.path.relpath(document, root)}:{number}: no such path: {path}")
+            failed = True
+        for number in records_without_test(document):
+            print(f"{os.path.relpath(document, root)}:{number}: difference record names no test")
             failed = True
     sys.exit(1 if failed else 0)
 

@@ -69,6 +69,28 @@ class DocPaths(unittest.TestCase):
         listed = [os.path.relpath(path, self.root) for path in doc_paths.documents(self.root)]
         self.assertEqual(listed, ["README.md", "docs/layers/lib.md"])
 
+    def untested_records(self, text, document="docs/layers/lib.md"):
+        path = os.path.join(self.root, document)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return doc_paths.records_without_test(path)
+
+    def test_reports_each_difference_record_of_a_layer_page_without_a_test(self):
+        page = (
+            "# Lib\n\n- not a record: `src/lib/Thing.cpp`\n\n## Differences\n\n"
+            "- **Named.** Pinned by `tests/lib/ThingTest.cpp`.\n"
+            "- **Wrapped.** What it does and why, pinned by\n  `tests/lib/ThingTest.cpp`.\n"
+            "- **Bare.** Pinned by tests/lib/ThingTest.cpp, outside a code span.\n\n"
+            "### Group\n\n- **Untested.** Says what and why only.\n"
+            "```\n- **Fenced.** no test\n```\n\n## Later\n\n- **After.** no test either\n"
+        )
+        self.assertEqual(self.untested_records(page), [10, 14])
+
+    def test_checks_difference_records_on_layer_pages_only(self):
+        page = "## Differences\n\n- **Untested.** no test\n"
+        self.assertEqual(self.untested_records(page, "docs/map.md"), [])
+        self.assertEqual(self.untested_records(page), [3])
+
 
 class ReadmeDeliverables(unittest.TestCase):
     README = (
