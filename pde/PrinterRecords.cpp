@@ -10,7 +10,8 @@ namespace {
 
 constexpr char OldFormEmpty[] = "0";
 constexpr char OldFormCounted[] = "1";
-// The bytes an item may take, as the original's 1024-character buffers allowed.
+// The bytes an item may take: the 1024-character buffers of the stored form, whose readers
+// expect no longer item.
 constexpr std::size_t MaxItemBytes = 1023;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Status values of the original system's file, memory and collection calls, kept because callers
+// Status values of Mac OS's file, memory and collection calls, kept because callers
 // and stored results compare against them.
 namespace MacStatus {
 constexpr int16_t NoErr = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Text encodings carry the values of the original system's text-encoding constants, since PPD
+// Text encodings carry the values of Mac OS's text-encoding constants, since PPD
 // handling and stored data name them by value.
 using TextEncoding = uint32_t;
 
@@ -17,7 +17,7 @@ constexpr TextEncoding ShiftJis = 0xA01;
 constexpr TextEncoding Utf8 = 0x08000100;
 constexpr TextEncoding Unknown = 0xFFFF;
 
-// The system and application encoding of the original is UTF-8 here.
+// The system and application encoding is UTF-8, the encoding of the locales hosts set.
 constexpr TextEncoding System = Utf8;
 
 // The iconv name of an encoding, or nullptr when there is none. Shift-JIS goes through CP932,

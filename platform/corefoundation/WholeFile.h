@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-// Whole-file reading and writing with the original system's status values (MacStatus.h).
+// Whole-file reading and writing with Mac OS's status values (MacStatus.h), which callers compare.
 
 // Reads every byte of the file into bytes; NoErr, FileNotFoundErr, PermissionErr or IoErr.
 int16_t ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);

@@ -69,7 +69,7 @@ TEST(Atoi, ReadsTheLeadingDecimalInteger)
     const Case cases[] = {
         {L"42", 42},        {L"  -17mm", -17}, {L"+5", 5},   {L"0x1A", 0},
         {L"abc", 0},        {L"", 0},          {nullptr, 0}, {L"2147483647", 2147483647},
-        {L"4294967297", 1}, // wraps to 32 bits as the original's narrowing did
+        {L"4294967297", 1}, // wraps to the 32 bits a stored value keeps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text == nullptr ? L"(null)" : c.text));

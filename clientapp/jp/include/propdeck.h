@@ -1,8 +1,9 @@
 /* The exported surface of the job-properties module propdeck: the records it hands to its hosts
  * and the functions it exports. Plain C, so that a host in any language can include it.
  *
- * Records follow the module's original 32-bit layout with every pointer widened to the platform's
- * pointer size; integers stay 32-bit. On 64-bit Linux the sizes and offsets are (bytes):
+ * Records keep the field order of their 32-bit layout, which hosts rely on, with every pointer
+ * widened to the platform's pointer size; integers stay 32-bit. On 64-bit Linux the sizes and
+ * offsets are (bytes):
  *
  *   SDMKeyValue        16: szKey 0, szValue 8
  *   SDMKeyValueList    16: pKeyValues 0, nCount 8
@@ -88,8 +89,8 @@ typedef struct SDMFontInfoArray
     int32_t nCount;
 } SDMFontInfoArray;
 
-/* Toners and trays are records of the original's 32-bit words with the text pointers widened
- * to pointers (offsets above). The job-properties module reads a toner's colorant, level and
+/* Toners and trays keep the order of their 32-bit words, with the text pointers widened to
+ * pointers (offsets above). The job-properties module reads a toner's colorant, level and
  * maximum, and a tray's display name, media display name, level, maximum and bypass flag; a
  * maximum of 0 says the level is unknown. */
 typedef struct SDMTonerInfo

@@ -6,8 +6,8 @@
 // Whole-number lengths between the unit keys "Point", "MM" and "Inch": exactly 72 points and
 // 25.4 millimetres to the inch, computed in double precision. Stateless; any thread may use it.
 //
-// Results are 32-bit, as the values were in the original; a result beyond the 32-bit range
-// saturates at its end instead of wrapping.
+// Results are 32-bit, the width stored settings and callers keep; a result beyond the 32-bit
+// range saturates at its end instead of wrapping.
 class CUnitConvert
 {
 public:

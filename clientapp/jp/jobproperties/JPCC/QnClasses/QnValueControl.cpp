@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t MaxPrecision = 9; // 10^9 is the largest power of ten a 32-bit value holds
 const wchar_t* const PointUnit = L"Point";
 
-// 32-bit products wrap as they did in the original instead of overflowing.
+// 32-bit products wrap (computed unsigned, so defined) where a signed product would overflow.
 int32_t WrappingProduct(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));

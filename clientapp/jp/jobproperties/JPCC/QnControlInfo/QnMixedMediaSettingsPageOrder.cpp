@@ -19,7 +19,7 @@ namespace {
 
 const wchar_t* const CoordKey = L"*Coord";
 
-// The first page of a range string, read as the 32-bit strtoul of the original read it: leading
+// The first page of a range string, read as a 32-bit strtoul reads it (porting.md): leading
 // blanks and a sign allowed, no digits give 0, a negative number wraps ("-1", the end of the
 // job, gives 4294967295 and so sorts after every page), a number too large gives 4294967295.
 uint32_t FirstPage(const std::wstring& range)

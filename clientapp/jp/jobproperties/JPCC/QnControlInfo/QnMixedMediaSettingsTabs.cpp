@@ -88,7 +88,7 @@ void SetCoord(std::vector<KeyValue>& properties, int32_t x, int32_t y)
         properties.emplace_back(CoordKey, coord);
 }
 
-// 32-bit arithmetic wraps as it did in the original instead of overflowing.
+// 32-bit arithmetic wraps (computed unsigned, so defined) where a signed sum would overflow.
 int32_t Add(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The paper size the range falls back to without custom size ranges (points, as the original).
+// The paper size the range falls back to without custom size ranges: US letter, in points.
 constexpr int32_t DefaultWidth = 612;
 constexpr int32_t DefaultHeight = 792;
 

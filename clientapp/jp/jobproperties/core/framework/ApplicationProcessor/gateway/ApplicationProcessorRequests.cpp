@@ -89,8 +89,8 @@ int32_t CApplicationProcessor::GetRequestProgress(int32_t id)
 
 // Sleeps on the request's own signal, so the answer comes as soon as the request leaves the
 // queue; the bounded sleep still notices a lost connection or a request that never starts. Once
-// the connection is lost, a request not yet taken up gets as long as the original first sleep
-// to start, so its progress can be reported.
+// the connection is lost, a request not yet taken up gets one first sleep's time to start, so
+// its progress can be reported.
 int32_t CApplicationProcessor::GetResult(int32_t id, bool block, const CStdStr<wchar_t>& dataSource)
 {
     if (!block || id < 1)
