@@ -2,6 +2,7 @@
 // scan, copying a scanned image into a local file, listing scan jobs, the scan server's
 // attributes.
 #include "comm/requests/scan/CDataScan.h"
+#include "FileContents.h"
 #include "gateway/RequestNames.h"
 #include "ScanFixture.h"
 #include "comm/requests/scan/ScanJobs.h"
@@ -54,12 +55,6 @@ std::string NoiseJpeg()
     std::string bytes(stream.GetLength(), '\0');
     stream.CopyTo(bytes.data(), bytes.size());
     return bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class ScanRequests : public ScanSessionTest
@@ -120,7 +115,7 @@ TEST_F(ScanRequests, TheImageIsCopiedChunkByChunkByteForByte)
     record.m_strLocalFile = (Folder() / "image.jpg").wstring().c_str();
 
     ASSERT_EQ(Run(FUNC_NAME_ScanRetrieval, &record), kApOk);
-    EXPECT_TRUE(ReadFile(Folder() / "image.jpg") == jpeg);
+    EXPECT_TRUE(FileContents(Folder() / "image.jpg") == jpeg);
 }
 
 TEST_F(ScanRequests, ARetrievalNeedsAFileItCanWrite)

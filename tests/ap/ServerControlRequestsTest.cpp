@@ -1,6 +1,7 @@
 // Restart, reboot, devices, printing on every device, job actions, the description file and
 // server files through the request thread against a simulated print server.
 #include "comm/requests/directory/CDataFileTransfer.h"
+#include "FileContents.h"
 #include "data/CDataMgr.h"
 #include "data/CDataSourceUserInfo.h"
 #include "gateway/CPPDFileSelectionRule.h"
@@ -24,12 +25,6 @@ namespace {
 
 using namespace servercomm;
 using ControlCalls = std::vector<std::pair<std::string, int32_t>>;
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 printsim::Scenario ThreeDevices()
 {
@@ -209,7 +204,7 @@ TEST_F(ServerControlRequests, CopiesServerFilesWithinASessionOfTheirOwn)
     get.m_pszFirstPath = "/srv/report.txt";
     get.m_pszSecondPath = fetched.c_str();
     ASSERT_EQ(m_gateway.GetServerFile(Server, &get, true), kApOk);
-    EXPECT_EQ(ReadAll(fetched), "report contents");
+    EXPECT_EQ(FileContents(fetched), "report contents");
 
     const std::string local = (m_folder / "upload.txt").string();
     std::ofstream(local) << "uploaded";
@@ -217,7 +212,7 @@ TEST_F(ServerControlRequests, CopiesServerFilesWithinASessionOfTheirOwn)
     set.m_pszFirstPath = local.c_str();
     set.m_pszSecondPath = "/srv/upload.txt";
     ASSERT_EQ(m_gateway.SetServerFile(Server, &set, true), kApOk);
-    EXPECT_EQ(ReadAll(m_sim.Files().Root() / "srv" / "upload.txt"), "uploaded");
+    EXPECT_EQ(FileContents(m_sim.Files().Root() / "srv" / "upload.txt"), "uploaded");
     EXPECT_EQ(OpenSessions(printsim::Service::FileTransfer), 0);
     EXPECT_EQ(Calls("FT_closeSession"), 2);
 
@@ -265,7 +260,7 @@ TEST_F(DescriptionFileRequest, LandsInTheCallersPathByteForByte)
     rule.m_sPDLType = "postscript";
     rule.m_sLocale = "en";
     ASSERT_EQ(m_gateway.GetPPDFile(Server, rule, true), kApOk);
-    EXPECT_EQ(ReadAll(local), expected);
+    EXPECT_EQ(FileContents(local), expected);
     std::filesystem::remove(local);
 
     rule.m_sLocalPath.clear();

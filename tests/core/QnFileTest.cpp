@@ -1,5 +1,6 @@
 #include "QnFile.h"
 
+#include "FileContents.h"
 #include "QnModelResult.h"
 #include "ScopedLocale.h"
 #include "TestPaths.h"
@@ -41,12 +42,6 @@ protected:
         const fs::path path = m_folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
-    }
-
-    static std::string ReadBytes(const fs::path& path)
-    {
-        std::ifstream stream(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), {});
     }
 
     // The file's text as QnFile reads it; empty when reading fails.
@@ -226,7 +221,7 @@ TEST_F(QnFileTest, WritesLocalTextQuotedStringsAndNumbers)
     EXPECT_EQ(file.WriteString(L"\u00E9"), 0);
     EXPECT_EQ(file.WriteString(std::wstring(L"a\0b", 3)), 0);
     EXPECT_EQ(file.CloseFile(), 0);
-    EXPECT_EQ(ReadBytes(path), "\"abc\"-12\xC3\xA9"
+    EXPECT_EQ(FileContents(path), "\"abc\"-12\xC3\xA9"
                                "a");
 
     EXPECT_EQ(file.DeleteFile(), 0);

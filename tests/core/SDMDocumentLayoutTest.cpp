@@ -3,6 +3,7 @@
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "CSDMDataXMLWriter.h"
+#include "FileContents.h"
 #include "SDMDataSections.h"
 #include "SDMDocumentResults.h"
 
@@ -61,12 +62,6 @@ CSDMData EverySection()
     return data;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 struct StoredDocument
 {
     const char* file;
@@ -88,7 +83,7 @@ TEST_P(SDMDocumentLayout, WritesTheStoredBytes)
     ASSERT_EQ(CSDMDataXMLWriter(&data).WriteXMLChanges(text, stored.sections, stored.device),
               kSDMDocumentOk);
     const std::string written = StrFmt::String2string(text, false);
-    const std::string expected = ReadFile(fs::path(FixturesDir()) / "sdm" / stored.file);
+    const std::string expected = FileContents(fs::path(FixturesDir()) / "sdm" / stored.file);
     if (written != expected) {
         fs::create_directories(ArtifactsDir());
         std::ofstream(fs::path(ArtifactsDir()) / stored.file, std::ios::binary) << written;
@@ -99,7 +94,7 @@ TEST_P(SDMDocumentLayout, WritesTheStoredBytes)
 // Read from its UTF-8 bytes, a stored document fills the set its decoded text fills.
 TEST_P(SDMDocumentLayout, ReadsTheStoredBytesAsTheirDecodedText)
 {
-    const std::string bytes = ReadFile(fs::path(FixturesDir()) / "sdm" / GetParam().file);
+    const std::string bytes = FileContents(fs::path(FixturesDir()) / "sdm" / GetParam().file);
     CSDMData fromBytes;
     ASSERT_EQ(CSDMDataXMLReader(&fromBytes).ReadXMLFromUtf8(bytes), kSDMDocumentOk);
     CSDMData fromText;

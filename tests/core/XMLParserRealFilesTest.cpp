@@ -5,6 +5,7 @@
 // that is not installed is skipped.
 #include "XMLParser.h"
 
+#include "FileContents.h"
 #include "StrFmt.h"
 #include "XmlElementLines.h"
 
@@ -29,14 +30,6 @@ const char* const BareAmpersandFile = "/usr/share/xml/iso-codes/iso_3166-2.xml";
 
 const char* const PrologCommentFile = "/usr/share/glib-2.0/schemas/org.gnome.desktop.enums.xml";
 
-std::string ReadBytes(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 bool HasCommentWithMarkup(const std::string& bytes)
 {
     for (std::size_t start = 0; (start = bytes.find("<!--", start)) != std::string::npos;) {
@@ -54,7 +47,7 @@ static void ExpectExpatElements(const char* path)
 {
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not installed";
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = FileContents(path);
     const ElementLines expected = ExpatElements(bytes);
     XMLParser parser;
     ASSERT_EQ(parser.Translate(StrFmt::string2String(bytes).c_str(), true), kXMLParseOk);
@@ -79,7 +72,7 @@ TEST(XMLParserRealFiles, ReadsTheMimeDatabaseWhoseCommentsHoldMarkup)
     const char* path = RealFiles[0];
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not installed";
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = FileContents(path);
     ASSERT_TRUE(HasCommentWithMarkup(bytes));
     XMLParser parser;
     ASSERT_EQ(parser.Translate(bytes, true), kXMLParseOk);
@@ -89,7 +82,7 @@ TEST(XMLParserRealFiles, ReadsTheMimeDatabaseWhoseCommentsHoldMarkup)
 TEST(XMLParserRealFiles, PassesOverTheCommentsBeforeTheRoot)
 {
     if (std::filesystem::exists(PrologCommentFile)) {
-        const std::string bytes = ReadBytes(PrologCommentFile);
+        const std::string bytes = FileContents(PrologCommentFile);
         ASSERT_LT(bytes.find("<!--"), bytes.find("<schemalist>"));
     }
     ExpectExpatElements(PrologCommentFile);
@@ -100,7 +93,7 @@ TEST(XMLParserRealFiles, KeepsBareAmpersandsInAttributes)
     if (!std::filesystem::exists(BareAmpersandFile))
         GTEST_SKIP() << BareAmpersandFile << " is not installed";
     XMLParser parser;
-    ASSERT_EQ(parser.Translate(StrFmt::string2String(ReadBytes(BareAmpersandFile)).c_str(), true),
+    ASSERT_EQ(parser.Translate(StrFmt::string2String(FileContents(BareAmpersandFile)).c_str(), true),
               kXMLParseOk);
     ElementLines lines;
     CollectElements(*parser.GetRoot(), lines);

@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 
 #include "../core/KeyValueTesting.h"
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 #include "QnCustomPageSizeInfo.h"
 #include "QnUnknownSetting.h"
 

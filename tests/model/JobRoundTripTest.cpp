@@ -4,6 +4,7 @@
 // (DECK_UPDATE_GOLDEN=1 rewrites it).
 
 #include "ModelDump.h"
+#include "GoldenFile.h"
 #include "ModelFixtures.h"
 #include "QnControlInfo.h"
 #include "StrFmt.h"

@@ -1,4 +1,5 @@
 #include "MixedMediaFeatureFixture.h"
+#include "FileContents.h"
 #include "ModelFixtures.h"
 #include "QnFile.h"
 #include "QnJobTemplateInfo.h"
@@ -147,7 +148,7 @@ TEST_F(JobTemplateInfoTest, PresetsFileHasItsExactForm)
               kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
-    EXPECT_EQ(ReadFileBytes(path), TwoPresets);
+    EXPECT_EQ(FileContents(path), TwoPresets);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1)
@@ -167,7 +168,7 @@ TEST_F(JobTemplateInfoTest, SavedPresetsReadBackAsTheyWere)
     const std::vector<Snapshot> saved = Snapshots();
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
-    EXPECT_NE(ReadFileBytes(path).find("Title = \"&lt;&quot;Q&amp;A&quot;>\""), std::string::npos);
+    EXPECT_NE(FileContents(path).find("Title = \"&lt;&quot;Q&amp;A&quot;>\""), std::string::npos);
 
     ASSERT_EQ(Load(path), kModelResultOk);
     EXPECT_EQ(Snapshots(), saved);
@@ -228,7 +229,7 @@ TEST_F(JobTemplateInfoTest, DeletingTheFirstTemplateRenumbersTheFile)
     ASSERT_EQ(store().DeleteJobTemplate(0), kModelResultOk);
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
-    const std::string text = ReadFileBytes(path);
+    const std::string text = FileContents(path);
     EXPECT_NE(text.find("\t<0 Title = \"Second\">\n"), std::string::npos);
     EXPECT_NE(text.find("\t</0>\n"), std::string::npos);
     EXPECT_EQ(text.find("First"), std::string::npos);
@@ -238,7 +239,7 @@ TEST_F(JobTemplateInfoTest, EmptyStoreWritesAnEmptyPresetsElement)
 {
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
-    EXPECT_EQ(ReadFileBytes(path),
+    EXPECT_EQ(FileContents(path),
               "<?xml version=\"1.0\" standalone=\"no\" ?>\n<Presets>\n</Presets>\n");
     ASSERT_EQ(Load(path), kModelResultOk);
     EXPECT_EQ(store().GetJobTemplateCount(), 0);
@@ -330,7 +331,7 @@ TEST_F(JobTemplateInfoTest, FailedSaveKeepsThePreviousFile)
     store().CreateJobTemplate(L"Old", {{L"*PageSize", L"A4"}}, {}, TemplatePreset);
     const auto path = folder.Path() / "presets.xml";
     ASSERT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultOk);
-    const std::string previous = ReadFileBytes(path);
+    const std::string previous = FileContents(path);
     for (int i = 0; i < 200; ++i)
         store().CreateJobTemplate(L"New " + StrFmt::GetTxt(i), {{L"*PageSize", L"Letter"}}, {},
                                   TemplatePreset);
@@ -340,7 +341,7 @@ TEST_F(JobTemplateInfoTest, FailedSaveKeepsThePreviousFile)
         EXPECT_EQ(store().SaveJobTemplates(WidePath(path)), kModelResultFailed)
             << "read-only folder";
         ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
-        EXPECT_EQ(ReadFileBytes(path), previous);
+        EXPECT_EQ(FileContents(path), previous);
     }
 
     {
@@ -355,7 +356,7 @@ TEST_F(JobTemplateInfoTest, FailedSaveKeepsThePreviousFile)
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(result, kModelResultFailed) << "a write that fails";
-        EXPECT_EQ(ReadFileBytes(path), previous);
+        EXPECT_EQ(FileContents(path), previous);
     }
 
     const auto file = folder.Write("file", "a file");

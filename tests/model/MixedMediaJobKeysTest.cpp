@@ -5,7 +5,7 @@
 #include "QnMixedMediaSettings.h"
 #include "QnUnknownSetting.h"
 
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 

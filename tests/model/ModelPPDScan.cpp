@@ -9,6 +9,7 @@
 // status 3. A non-empty file that does not load, a model whose constraints point at something it
 // does not hold, or fewer files than --require give status 1.
 
+#include "FileContents.h"
 #include "QnControl.h"
 #include "QnControlInfo.h"
 #include "QnGroupControl.h"
@@ -46,14 +47,6 @@ struct Totals
     Clock::duration slowest{};
     std::string slowestFile;
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 std::string LanguageEncoding(const std::string& bytes)
 {
@@ -126,7 +119,7 @@ void Count(const QnControlInfo& model, Totals& totals)
 
 void Scan(const std::string& path, Links& links, Watchdog& watchdog, Totals& totals, bool verbose)
 {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = FileContents(path);
     ++totals.files;
     ++totals.languageEncodings[LanguageEncoding(bytes)];
     if (bytes.empty())

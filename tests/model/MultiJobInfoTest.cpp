@@ -6,7 +6,7 @@
 #include "QnPageRangeControl.h"
 #include "QnUnknownSetting.h"
 
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // reviewed golden files beside them (DECK_UPDATE_GOLDEN=1 rewrites the golden files).
 
 #include "ModelDump.h"
+#include "GoldenFile.h"
 #include "ModelFixtures.h"
 #include "QnControlInfo.h"
 

@@ -1,6 +1,7 @@
 // Broken and crafted description files: each loads in bounded time, without a fault, into a model
 // whose constraints refer only to what it holds. Run under the sanitizer build as well.
 
+#include "FileContents.h"
 #include "ModelFixtures.h"
 #include "QnOptionControl.h"
 
@@ -18,14 +19,6 @@
 #include <utility>
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // A file of the test program's own, removed when the program ends.
 class RobustnessFile
@@ -64,7 +57,7 @@ std::unique_ptr<QnControlInfo> LoadBytes(const std::string& bytes,
 
 TEST(ReaderRobustness, EveryCutOfTheKitchenSinkKeepsWhatWasReadBeforeIt)
 {
-    const std::string text = ReadBytes(ModelFixturePath("kitchen-sink.ppd"));
+    const std::string text = FileContents(ModelFixturePath("kitchen-sink.ppd"));
     const std::vector<std::wstring> all = ControlKeywords(*LoadBytes(text));
     const std::set<std::wstring> full(all.begin(), all.end());
     for (std::size_t length = 0; length < text.size(); length += 5) {
@@ -78,7 +71,7 @@ TEST(ReaderRobustness, EveryCutOfTheKitchenSinkKeepsWhatWasReadBeforeIt)
 
 TEST(ReaderRobustness, MutatedKitchenSinks)
 {
-    const std::string text = ReadBytes(ModelFixturePath("kitchen-sink.ppd"));
+    const std::string text = FileContents(ModelFixturePath("kitchen-sink.ppd"));
     const std::string pieces[] = {"\"",
                                   "<",
                                   ">",

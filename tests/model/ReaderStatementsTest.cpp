@@ -1,6 +1,6 @@
 // The description-file reader's statement loop, its text helpers and the standard PPD statements.
 
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 #include "ModelDump.h"
 #include "ModelFixtures.h"
 #include "QnGroupControl.h"

@@ -1,4 +1,4 @@
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 #include "MixedMediaFixture.h"
 #include "QnCustomPageSizeInfo.h"
 #include "StrFmt.h"

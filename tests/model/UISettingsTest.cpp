@@ -1,6 +1,7 @@
 // The user's UI settings file and the presets file as the model writes and reads them.
 
 #include "ModelFixture.h"
+#include "FileContents.h"
 #include "ModelFixtures.h"
 #include "QnJobTemplateInfo.h"
 
@@ -37,7 +38,7 @@ protected:
 TEST_F(UISettings, WritesSixLinesAndReadsThemBack)
 {
     const auto path = Saved({{L"UIConfig", L"ignored"}, {L"JPBasicControlKey", L"1"}});
-    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\" standalone=\"no\" ?>\n"
+    EXPECT_EQ(FileContents(path), "<?xml version=\"1.0\" standalone=\"no\" ?>\n"
                                    "<UIConfig>\n"
                                    "\t<Settings>\n"
                                    "\t\t<JPBasicControlKey>1</JPBasicControlKey>\n"
@@ -75,7 +76,7 @@ TEST_F(UISettings, KeysThatAreNoElementNamesReadBackAsTheyWere)
     saved.insert(saved.end(), pairs.begin(), pairs.end());
     const auto path = Saved(saved);
     EXPECT_EQ(Loaded(path), pairs);
-    EXPECT_NE(ReadFileBytes(path).find("\t\t<Plain_key-1.2>1</Plain_key-1.2>\n"), std::string::npos)
+    EXPECT_NE(FileContents(path).find("\t\t<Plain_key-1.2>1</Plain_key-1.2>\n"), std::string::npos)
         << "an element name is written as it always was";
 }
 
@@ -94,12 +95,12 @@ TEST_F(UISettings, ASaveReplacesAFileThatDoesNotLoad)
 TEST_F(UISettings, AFailedSaveOrLoadLeavesFileAndListAsTheyWere)
 {
     const auto path = Saved({{L"UIConfig", L""}, {L"Key", L"1"}});
-    const std::string before = ReadFileBytes(path);
+    const std::string before = FileContents(path);
     EXPECT_EQ(model->SaveXMLUISettings(WidePath(path), {}), kModelResultFailed);
     EXPECT_EQ(model->SaveXMLUISettings(WidePath(folder.Path() / "missing" / "uiconfig.xml"),
                                        {{L"UIConfig", L""}}),
               kModelResultFailed);
-    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(FileContents(path), before);
 
     Pairs settings{{L"Kept", L"1"}};
     EXPECT_EQ(model->LoadXMLUISettings(WidePath(folder.Path() / "none.xml"), settings),

@@ -1,6 +1,6 @@
 #include "ModelFixture.h"
 
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 #include "CUnitConvert.h"
 #include "QnUnknownSetting.h"
 

@@ -3,6 +3,7 @@
 // every server path, and the local file that FT_getFile writes.
 #include "../pde/TempFolder.h"
 #include "C10Connection.h"
+#include "FileContents.h"
 #include "printsim/PrintSim.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,6 @@ std::string Bytes(std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 7919) >> 3);
     return bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 class C10FileTransfer : public testing::Test
@@ -77,10 +72,10 @@ TEST_F(C10FileTransfer, FilesTravelWholeBothWays)
         const fs::path source = local.Write("source.bin", bytes);
         const std::string serverPath = "/concord_user/" + std::to_string(size) + ".bin";
         ASSERT_EQ(FT_putFile(session, source.c_str(), serverPath.c_str(), nullptr), 0);
-        EXPECT_EQ(ReadFile(ServerFile(serverPath)), bytes);
+        EXPECT_EQ(FileContents(ServerFile(serverPath)), bytes);
         const fs::path copy = local.Path() / "copy.bin";
         ASSERT_EQ(FT_getFile(session, serverPath.c_str(), copy.c_str(), nullptr), 0);
-        EXPECT_EQ(ReadFile(copy), bytes);
+        EXPECT_EQ(FileContents(copy), bytes);
     }
 }
 
@@ -102,14 +97,14 @@ TEST_F(C10FileTransfer, PiecesShorterThanAskedStillMakeTheWholeFile)
     });
     const fs::path copy = local.Path() / "copy.bin";
     ASSERT_EQ(FT_getFile(session, "/spool/large.bin", copy.c_str(), nullptr), 0);
-    EXPECT_TRUE(ReadFile(copy) == bytes);
+    EXPECT_TRUE(FileContents(copy) == bytes);
 }
 
 TEST_F(C10FileTransfer, AFileThatCannotBeFetchedLeavesTheLocalFileAsItWas)
 {
     const fs::path kept = local.Write("kept.txt", "kept");
     EXPECT_EQ(FT_getFile(session, "/spool/missing.txt", kept.c_str(), nullptr), -5);
-    EXPECT_EQ(ReadFile(kept), "kept");
+    EXPECT_EQ(FileContents(kept), "kept");
     const fs::path nowhere = local.Path() / "no-folder" / "file";
     EXPECT_EQ(FT_getFile(session, "/spool/small.txt", nowhere.c_str(), nullptr), -25);
     EXPECT_EQ(FT_putFile(session, nowhere.c_str(), "/spool/new.txt", nullptr), -25);
@@ -156,7 +151,7 @@ TEST_F(C10FileTransfer, ATransferBrokenAfterItsFirstPieceLeavesTheLocalPathAsItW
             folder.Write("target.ppd", "kept");
         EXPECT_EQ(FT_getFile(session, "/spool/small.txt", target.c_str(), nullptr), ServerFailure);
         EXPECT_EQ(fs::exists(target), c.isPresent);
-        EXPECT_EQ(ReadFile(target), c.isPresent ? "kept" : "");
+        EXPECT_EQ(FileContents(target), c.isPresent ? "kept" : "");
         EXPECT_EQ(FolderEntries(folder.Path()), c.isPresent ? std::vector<std::string>{"target.ppd"}
                                                             : std::vector<std::string>{});
     }
@@ -168,7 +163,7 @@ TEST_F(C10FileTransfer, AnExistingLocalFileIsReplacedByTheWholeDownload)
     const fs::path target = local.Write("target.txt", "an older and longer content");
     ::chmod(target.c_str(), 0644);
     ASSERT_EQ(FT_getFile(session, "/spool/small.txt", target.c_str(), nullptr), 0);
-    EXPECT_EQ(ReadFile(target), "small file\n");
+    EXPECT_EQ(FileContents(target), "small file\n");
     struct stat status
     {
     };
@@ -191,7 +186,7 @@ TEST_F(C10FileTransfer, TheLocalFileIsNewAndOwnerOnlyNeverALinksTarget)
     const fs::path link = local.Path() / "link.txt";
     fs::create_symlink(target, link);
     EXPECT_EQ(FT_getFile(session, "/spool/small.txt", link.c_str(), nullptr), -25);
-    EXPECT_EQ(ReadFile(target), "outside the root");
+    EXPECT_EQ(FileContents(target), "outside the root");
 }
 
 TEST_F(C10FileTransfer, ExistenceAndAServerWithoutTheCheck)
@@ -250,9 +245,9 @@ TEST_F(C10FileTransfer, EveryServerPathStaysBelowTheRoot)
         EXPECT_EQ(FT_getFile(session, c.path, copy.c_str(), nullptr), c.get);
         EXPECT_EQ(FT_putFile(session, source.c_str(), c.path, nullptr), c.put);
     }
-    EXPECT_EQ(ReadFile(outside.Path() / "secret.txt"), "outside the root");
+    EXPECT_EQ(FileContents(outside.Path() / "secret.txt"), "outside the root");
     EXPECT_FALSE(fs::exists(outside.Path() / "planted.txt"));
-    EXPECT_EQ(ReadFile(ServerFile("/inside/target.txt")), "planted") << "written through the link";
+    EXPECT_EQ(FileContents(ServerFile("/inside/target.txt")), "planted") << "written through the link";
 }
 
 TEST_F(C10FileTransfer, AReadReplyBeyondTheCallersBufferIsRefused)

@@ -4,6 +4,7 @@
 // twice: against cglobobj and against cquarn's copy of the same table and sources.
 #include "../pde/TempFolder.h"
 #include "C10Connection.h"
+#include "FileContents.h"
 #include "FullPath.h"
 #include "TicketResult.h"
 #include "globobj_stubs.h"
@@ -21,12 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> ElementsOf(const GlobObjPath& path)
 {
@@ -217,7 +212,7 @@ TEST_F(GlobalObjects, GetFileFetchesIntoTheLocalDirectoryAndAsksForRemoval)
         sim.SetSwitch("GLOBOBJ_RemoveZip", c.removal);
         const int32_t removals = Calls("GLOBOBJ_RemoveZip");
         EXPECT_EQ(GLOBOBJ_GetFile(&session, c.directory.c_str(), "a.zip", nullptr), 0);
-        EXPECT_EQ(ReadFile(local / "a.zip"), std::string("zip bytes of ") + c.what);
+        EXPECT_EQ(FileContents(local / "a.zip"), std::string("zip bytes of ") + c.what);
         EXPECT_EQ(Calls("GLOBOBJ_RemoveZip"), removals + 1);
         EXPECT_EQ(IsOnServer("a.zip"), c.removal.has_value());
     }
@@ -254,7 +249,7 @@ TEST_F(GlobalObjects, PutFileSendsTheLocalFileAndNeverAsksToUnpack)
     EXPECT_EQ(GLOBOBJ_PutFile(&session, local.c_str(), "b.zip", nullptr), 0);
     fs::path host;
     ASSERT_EQ(sim.Files().Resolve("/concord_user/b.zip", host), 0);
-    EXPECT_EQ(ReadFile(host), "restored bytes");
+    EXPECT_EQ(FileContents(host), "restored bytes");
     EXPECT_EQ(Calls("GLOBOBJ_UnzipElement"), 0);
     EXPECT_EQ(Calls("FT_closeSession"), 1);
 }
@@ -291,7 +286,7 @@ TEST_F(GlobalObjects, ArchiveFetchesTheElementsZipAndRestoreUnpacksIt)
 {
     PathOf forms({"Forms"});
     EXPECT_EQ(GLOBOBJ_ArchiveElement(&session, forms.Get(), local.c_str(), nullptr), 0);
-    EXPECT_EQ(ReadFile(local / "Forms.zip"), "zip of Forms");
+    EXPECT_EQ(FileContents(local / "Forms.zip"), "zip of Forms");
     EXPECT_EQ(Removed(), (std::vector<std::string>{"Forms.zip"}));
     EXPECT_FALSE(IsOnServer("Forms.zip"));
 

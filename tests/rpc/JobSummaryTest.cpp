@@ -4,6 +4,8 @@
 // the standard streams, must read as the script's reviewed golden file. DECK_UPDATE_GOLDEN=1
 // rewrites the golden files from the run.
 #include "C10Connection.h"
+#include "FileContents.h"
+#include "GoldenFile.h"
 #include "JobSummaryScript.h"
 #include "ScopedEnvironment.h"
 #include "SummaryRecorder.h"
@@ -24,20 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string ScriptDir = std::string(DECK_FIXTURE_DIR) + "/rpc/jobsummary/";
-
-bool UpdatingGoldens()
-{
-    const char* update = std::getenv("DECK_UPDATE_GOLDEN");
-    return update != nullptr && std::string(update) == "1";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Summaries a golden file lists after the start and after each step, added up.
 std::vector<std::size_t> ExpectedCounts(const std::string& golden)
@@ -163,7 +151,7 @@ std::string Record(const std::vector<std::string>& texts, std::size_t& from, std
 std::string RunScript(const std::string& name)
 {
     const JobSummaryScript script = ReadJobSummaryScript(ScriptDir + name + ".script");
-    const std::vector<std::size_t> expected = ExpectedCounts(ReadFile(ScriptDir + name + ".golden"));
+    const std::vector<std::size_t> expected = ExpectedCounts(FileContents(ScriptDir + name + ".golden"));
     printsim::PrintSim sim(script.scenario);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -210,7 +198,7 @@ TEST_P(JobSummaryScripts, DeliverTheReviewedSummaries)
         std::ofstream(goldenPath) << record;
         return;
     }
-    EXPECT_EQ(record, ReadFile(goldenPath));
+    EXPECT_EQ(record, FileContents(goldenPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, JobSummaryScripts,

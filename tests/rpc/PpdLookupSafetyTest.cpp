@@ -135,7 +135,7 @@ TEST_F(PpdLookupFiles, AnEmptyLocalPathReceivesANewOwnerOnlyFile)
         ASSERT_EQ(QUARNM_getPPDEx(server.Handle(), 0, "ps", "fr", localPath, nullptr), 0);
         EXPECT_EQ(std::string(localPath).rfind(TemporaryPrefix, 0), 0u) << localPath;
         EXPECT_EQ(std::strlen(localPath), QUARNM_PPD_TEMPORARY_NAME_BYTES - 1u);
-        EXPECT_EQ(ReadAll(localPath), french);
+        EXPECT_EQ(FileContents(localPath), french);
         struct stat status = {};
         ASSERT_EQ(::lstat(localPath, &status), 0);
         EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -200,7 +200,7 @@ TEST_F(PpdLookupFiles, WithoutTemporaryFilesNothingIsWrittenUnderAFixedName)
         EXPECT_EQ(server.Transfers().size(), row.transfers);
     }
 
-    EXPECT_EQ(ReadAll(target), "") << "nothing written through a planted link";
+    EXPECT_EQ(FileContents(target), "") << "nothing written through a planted link";
     struct stat after = {};
     EXPECT_EQ(::lstat(FixedName, &after) == 0, existed);
     if (existed) {
@@ -262,7 +262,7 @@ TEST_F(PpdLookupFiles, CopiesAreMadeInTheTemporaryFolderAndLoseTheirNamesAtOnce)
     char localPath[QUARNM_PPD_TEMPORARY_NAME_BYTES] = "";
     ASSERT_EQ(QUARNM_getPPDEx(server.Handle(), 0, "ps", "fr", localPath, nullptr), 0);
 
-    EXPECT_EQ(ReadAll(localPath), french);
+    EXPECT_EQ(FileContents(localPath), french);
     const std::vector<std::string> made = TakeMadeNames();
     ASSERT_EQ(made.size(), 2u) << "the mapping file's copy and the caller's file";
     EXPECT_EQ(std::filesystem::path(made[0]).parent_path(), folder.Path()) << made[0];

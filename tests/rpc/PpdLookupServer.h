@@ -5,6 +5,7 @@
 
 #include "../pde/TempFolder.h"
 #include "C10Connection.h"
+#include "FileContents.h"
 #include "cquarn.h"
 #include "printsim/PpdSample.h"
 #include "printsim/PrintSim.h"
@@ -47,12 +48,6 @@ inline std::string InLanguage(const char* languageVersion)
 inline std::string Described(const std::string& model, const std::string& languageLine)
 {
     return "*PPD-Adobe: \"4.3\"\n" + languageLine + "*ModelName: \"" + model + "\"\n";
-}
-
-inline std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The lookup's temporary files now in /tmp.
@@ -154,7 +149,7 @@ public:
             outcome.result =
                 QUARNM_getPPDEx(Handle(), deviceIndex, pdl, locale, localPath.data(), nullptr);
         }
-        outcome.contents = ReadAll(local);
+        outcome.contents = FileContents(local);
         return outcome;
     }
 

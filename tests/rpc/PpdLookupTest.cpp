@@ -295,7 +295,7 @@ TEST_F(PpdLookup, GetPpdLooksForPostScriptFiles)
     std::string localPath = (folder.Path() / "fetched.ppd").string();
     NothingLeftBehind check;
     ASSERT_EQ(QUARNM_getPPD(server.Handle(), 0, "fr", localPath.data(), nullptr), 0);
-    EXPECT_EQ(ReadAll(localPath), Described("ps", "*LanguageVersion: French\n"));
+    EXPECT_EQ(FileContents(localPath), Described("ps", "*LanguageVersion: French\n"));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // from the device's description-file values (also under a comma-decimal locale), the server's
 // debug level, and the names of ConcordJobWaitType.
 #include "C10Connection.h"
+#include "ScopedLocale.h"
 #include "cquarn.h"
 #include "printsim/PrintSim.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,14 +41,14 @@ class Locales : public testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_before = std::setlocale(LC_ALL, nullptr);
-        if (std::setlocale(LC_ALL, GetParam()) == nullptr)
+        m_locale.emplace(LC_ALL, GetParam());
+        if (!m_locale->IsSet())
             GTEST_SKIP() << GetParam() << " is not installed";
     }
-    void TearDown() override { std::setlocale(LC_ALL, m_before.c_str()); }
+    void TearDown() override { m_locale.reset(); }
 
 private:
-    std::string m_before;
+    std::optional<ScopedLocale> m_locale;
 };
 
 TEST_P(Locales, HardwareMarginsOfANamedOrCustomSize)

@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FileContents.h"
 #include "TestPaths.h"
 
 extern char** environ;
@@ -528,8 +529,7 @@ std::string ScenarioWithALongDay(const std::filesystem::path& folder)
 {
     std::filesystem::copy(SamplesDir(), folder, std::filesystem::copy_options::recursive);
     const std::filesystem::path scenario = folder / "printserver.xml";
-    std::ifstream in(scenario);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = FileContents(scenario);
     const std::size_t end = text.find("  </timeline>");
     if (end == std::string::npos)
         return {};

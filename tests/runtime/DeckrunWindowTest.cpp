@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BridgeScenarioFolder.h"
+#include "FileContents.h"
 #include "TestPaths.h"
 
 extern char** environ;
@@ -94,9 +95,7 @@ public:
 
     std::string Output() const
     {
-        std::stringstream text;
-        text << std::ifstream(m_outputPath).rdbuf();
-        return text.str();
+        return FileContents(m_outputPath);
     }
 
 private:

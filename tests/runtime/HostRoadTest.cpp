@@ -6,6 +6,7 @@
 #include "FakeToolkit.h"
 #include "FakeWindow.h"
 #include "FolderInEnvironment.h"
+#include "GoldenFile.h"
 #include "HostList.h"
 #include "ModelDump.h"
 #include "TestDevices.h"

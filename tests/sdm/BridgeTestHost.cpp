@@ -1,6 +1,7 @@
 #include "BridgeTestHost.h"
 
 #include "BridgeDocuments.h"
+#include "FileContents.h"
 
 #include <wx/string.h>
 
@@ -33,9 +34,7 @@ std::wstring BridgeTestHost::ServerAttributes() const
 
 std::string BridgeGolden(const std::string& name)
 {
-    std::stringstream text;
-    text << std::ifstream(FixturesDir() + "/bridge/" + name).rdbuf();
-    return text.str();
+    return FileContents(FixturesDir() + "/bridge/" + name);
 }
 
 std::string Utf8Of(const wchar_t* text)

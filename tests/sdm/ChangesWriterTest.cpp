@@ -2,6 +2,7 @@
 // the toolkit make of it, and the lists a bridge may hand in.
 #include "CJPXMLWriter.h"
 
+#include "FileContents.h"
 #include "gateway/ApResultCodes.h"
 #include "JPWHelpers.h"
 #include "StrFmt.h"
@@ -32,9 +33,7 @@ const std::vector<KeyValue> LockedKeys = {{L"*Duplex", L"ignored"}, {L"*Collate"
 
 CStdStr<wchar_t> Golden(const std::string& name)
 {
-    std::ifstream file(FixturesDir() + "/sdm/changes/" + name, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return StrFmt::string2String(bytes);
+    return StrFmt::string2String(FileContents(FixturesDir() + "/sdm/changes/" + name));
 }
 
 // A flat list whose texts point into `pairs`, as the module hands one over.

@@ -3,6 +3,7 @@
 // none), and gone again after the disconnect. The file numbers are process-wide, so no test here
 // relies on them.
 #include "CSDMToAP.h"
+#include "FileContents.h"
 #include "ProcessGatewayFixture.h"
 #include "SDMResultCodes.h"
 #include "SDMTestAccess.h"
@@ -29,12 +30,6 @@ printsim::Scenario OneDeviceWithItsFile()
     printsim::Scenario scenario;
     AddDevice(scenario.AddUser("admin", "secret"), "Front_1").WithFile("Front.ppd", Description);
     return scenario;
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 mode_t ModeOf(const fs::path& path)
@@ -93,10 +88,10 @@ TEST_F(DownloadFolder, DownloadsGoToAnOwnerOnlyFolderOfTheSession)
     EXPECT_EQ(download.parent_path().parent_path(), shared) << download;
     EXPECT_EQ(ModeOf(download.parent_path()), 0700u);
     EXPECT_EQ(ModeOf(download), 0600u);
-    EXPECT_EQ(ReadAll(download), Description);
+    EXPECT_EQ(FileContents(download), Description);
     for (int number = 0; number < 20; ++number) {
         const fs::path planted = shared / ("SDMTmp" + std::to_string(number) + ".ppd");
-        EXPECT_EQ(ReadAll(planted), "planted") << planted;
+        EXPECT_EQ(FileContents(planted), "planted") << planted;
     }
     EXPECT_EQ(session->SDMDisconnect(), 0);
     fs::remove_all(shared);
@@ -110,7 +105,7 @@ TEST_F(DownloadFolder, AnEmptyPathMeansTheUsersTemporaryFolder)
     const fs::path download = Download(*session);
     EXPECT_TRUE(download.is_absolute()) << download;
     EXPECT_EQ(download.parent_path().parent_path(), fs::temp_directory_path()) << download;
-    EXPECT_EQ(ReadAll(download), Description);
+    EXPECT_EQ(FileContents(download), Description);
     EXPECT_EQ(session->SDMDisconnect(), 0);
     EXPECT_FALSE(fs::exists(download.parent_path()));
 }
@@ -143,8 +138,8 @@ TEST_F(DownloadFolder, TheDisconnectRemovesNothingAtAnotherPath)
     Access::PlantDownloadFolderPath(*session, victim.string());
 
     EXPECT_EQ(session->SDMDisconnect(), 0);
-    EXPECT_EQ(ReadAll(victim / download.filename()), "another's");
-    EXPECT_EQ(ReadAll(victim / "other"), "another's");
+    EXPECT_EQ(FileContents(victim / download.filename()), "another's");
+    EXPECT_EQ(FileContents(victim / "other"), "another's");
     fs::remove_all(folder);
 }
 
@@ -160,7 +155,7 @@ TEST_F(DownloadFolder, AFolderThatCannotBeMadeFailsTheDownload)
 
     EXPECT_EQ(session->DownloadPDLFiles(&m_set, CSDMToAP::kPDLTypePPD), kSDMDownloadFailed);
     EXPECT_TRUE(session->GetPPDFile(0).empty());
-    EXPECT_EQ(ReadAll(file), "not a folder");
+    EXPECT_EQ(FileContents(file), "not a folder");
     EXPECT_EQ(m_sim.Server().CallCount("FT_read"), 0);
     fs::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 // and removed again with that folder by the disconnect of the session that downloaded them. This
 // must stay the program's only test that downloads: the numbering is process-wide.
 #include "CSDMToAP.h"
+#include "FileContents.h"
 #include "ProcessGatewayFixture.h"
 #include "SDMResultCodes.h"
 #include "SDMTestAccess.h"
@@ -35,12 +36,6 @@ printsim::Scenario TwoDevicesWithFiles()
         .WithFile("Front.pdd", DescriptionFile("front PDD"));
     AddDevice(scenario, "Back_2").WithFile("Back.ppd", DescriptionFile("back PPD"));
     return scenario;
-}
-
-std::string ReadAll(const CStdStr<wchar_t>& path)
-{
-    std::ifstream in(std::filesystem::path(std::wstring(path)), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class DescriptionFileDownloads : public ProcessGatewayTest
@@ -96,10 +91,10 @@ TEST_F(DescriptionFileDownloads, AreNumberedOnAcrossConnectionsAndRemovedAtDisco
               (Paths{downloaded("SDMTmp0.ppd"), downloaded("SDMTmp1.ppd")}));
     EXPECT_EQ(firstSet.m_pddLocations, (Paths{downloaded("SDMTmp2.pdd"), L""}));
     EXPECT_EQ(secondSet.m_ppdLocations, Paths{Downloaded(*second, "SDMTmp3.ppd")});
-    EXPECT_EQ(ReadAll(downloaded("SDMTmp0.ppd")), DescriptionFile("front PPD"));
-    EXPECT_EQ(ReadAll(downloaded("SDMTmp1.ppd")), DescriptionFile("back PPD"));
-    EXPECT_EQ(ReadAll(downloaded("SDMTmp2.pdd")), DescriptionFile("front PDD"));
-    EXPECT_EQ(ReadAll(Downloaded(*second, "SDMTmp3.ppd")), DescriptionFile("front PPD"));
+    EXPECT_EQ(FileContents(std::wstring(downloaded("SDMTmp0.ppd"))), DescriptionFile("front PPD"));
+    EXPECT_EQ(FileContents(std::wstring(downloaded("SDMTmp1.ppd"))), DescriptionFile("back PPD"));
+    EXPECT_EQ(FileContents(std::wstring(downloaded("SDMTmp2.pdd"))), DescriptionFile("front PDD"));
+    EXPECT_EQ(FileContents(std::wstring(Downloaded(*second, "SDMTmp3.ppd"))), DescriptionFile("front PPD"));
     EXPECT_EQ(first->GetPPDFile(1), downloaded("SDMTmp1.ppd"));
     EXPECT_EQ(first->GetPDDFile(1), downloaded("SDMTmp2.pdd"))
         << "one PDD file serves every device";

@@ -4,6 +4,7 @@
 // only test.
 #include "FirstRunFixture.h"
 
+#include "FileContents.h"
 #include "printsim/PpdSample.h"
 
 #include <filesystem>
@@ -38,12 +39,6 @@ printsim::Scenario ThreeDevicesWithPPDs(const std::vector<std::string>& files)
     for (std::size_t i = 0; i < scenario.devices.size(); ++i)
         scenario.devices[i].files[DeviceFiles[i]] = files[i];
     return scenario;
-}
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class DownloadingRun : public FirstRunTest
@@ -81,7 +76,7 @@ TEST_F(DownloadingRun, HandsOutTheDownloadsAndRemovesThemAtTheEnd)
                                                           sessionFolder / "SDMTmp1.ppd",
                                                           sessionFolder / "SDMTmp2.ppd"};
     for (std::size_t i = 0; i < downloads.size(); ++i)
-        EXPECT_EQ(ReadAll(downloads[i]), m_files[i]) << downloads[i];
+        EXPECT_EQ(FileContents(downloads[i]), m_files[i]) << downloads[i];
     wchar_t* text = nullptr;
     ASSERT_EQ(table.sdmFuncPtrGetServerData(table.pDataHandle, &text), kSDMOk);
     const std::wstring document(text);

@@ -3,6 +3,7 @@
 // at all once its path no longer leads to the folder made (moved away and replaced, a link in
 // its place, or a path that a fault handed it). Every folder here is the test's own.
 #include "SessionDownloadFolder.h"
+#include "FileContents.h"
 #include "SDMTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,8 @@ std::map<std::string, std::string> Contents(const fs::path& folder)
             contents[name] = "-> " + fs::read_symlink(entry->path()).string();
         else if (entry->is_directory())
             contents[name] = "<folder>";
-        else {
-            std::ifstream in(entry->path(), std::ios::binary);
-            contents[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
+        else
+            contents[name] = FileContents(entry->path());
     }
     return contents;
 }

@@ -4,6 +4,7 @@
 #include "JobWindow.h"
 
 #include "BmDlgBookletMaker.h"
+#include "FileContents.h"
 #include "FolderInEnvironment.h"
 #include "JPUIBase.h"
 
@@ -72,7 +73,5 @@ TEST_F(BookletMakerHelp, TheHelpButtonShowsWithTheHelpFileAndHasTheWindowOpenIt)
     }
     unsetenv("DECK_OPENER");
     ASSERT_TRUE(PumpUntil([&] { return std::ifstream(record).good(); }, std::chrono::seconds(10)));
-    std::stringstream arguments;
-    arguments << std::ifstream(record).rdbuf();
-    EXPECT_EQ(arguments.str(), "file://" + help.string() + "\n");
+    EXPECT_EQ(FileContents(record), "file://" + help.string() + "\n");
 }

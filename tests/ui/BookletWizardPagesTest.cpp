@@ -3,6 +3,7 @@
 // the page-alignment pictures, the cover media page by type and input type, the cover content
 // page's grid by input type, and pictures of all six pages.
 #include "BookletPages.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "StringTables.h"
 
@@ -496,9 +497,8 @@ TEST_F(BookletWizardPageTest, TheCoverTrayListsOnlyTraysTheInputTypeAllows)
 
 TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    const ScopedLocale locale(LC_ALL, "de_DE.UTF-8");
+    if (!locale.IsSet())
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     {
         ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
@@ -515,7 +515,6 @@ TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
                   wxString(L"Legen Sie umschlag rücken und medium für den Umschlag fest."));
         EXPECT_TRUE(SaveScreenshot(*page, "booklet-wizard-cover-media-de"));
     }
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 // --- Cover content page ---

@@ -4,6 +4,7 @@
 #include "BookletWizardSteps.h"
 #include "DocumentSizeText.h"
 #include "GangupPrintRules.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +33,6 @@ std::vector<int> BackwardWalk(const CoverState& state)
         pages.push_back(NextPage(pages.back(), -1, state));
     return pages;
 }
-
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
-    {
-        m_set = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    std::string m_previous;
-    bool m_set = false;
-};
 
 } // namespace
 
@@ -211,7 +195,7 @@ TEST(DocumentSizeText, PointsBecomeTheLocalesDecimalPoint)
 {
     EXPECT_EQ(DocumentSizeText::WithPoint(L"612.5 792.25", L','), L"612,5 792,25");
     EXPECT_EQ(DocumentSizeText::WithLocalePoint(L"612.5 792"), L"612.5 792") << "C locale";
-    ScopedLocale german("de_DE.UTF-8");
+    ScopedLocale german(LC_ALL, "de_DE.UTF-8");
     if (!german.IsSet())
         GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup.sh generates it)";
     EXPECT_EQ(DocumentSizeText::WithLocalePoint(L"612.5 792.25"), L"612,5 792,25");

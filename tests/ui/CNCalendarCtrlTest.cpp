@@ -260,8 +260,8 @@ TEST_F(Calendars, CellsAndPanelHoldTheLocalesNames)
 {
     for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
         SCOPED_TRACE(name);
-        const TimeLocale locale(name);
-        ASSERT_TRUE(locale.Ok());
+        const ScopedLocale locale(LC_TIME, name);
+        ASSERT_TRUE(locale.IsSet());
         auto* calendar = new CNCalendarCtrl(m_owner, wxID_ANY, wxPoint(0, 0));
         const int blank = UIBase::GetStringSize(" ", calendar).x;
         int widestTitle = 0;

@@ -78,7 +78,7 @@ protected:
 TEST_F(DateTimeWidgets, TicksCountSecondsAndRefuseMomentsNoCountHolds)
 {
     const TimeZone zone("CET-1"); // one hour east of UTC, no summer time
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     CNDateTime* widget = Make();
     struct Case
     {
@@ -115,7 +115,7 @@ TEST_F(DateTimeWidgets, APassedTimeLiesBeforeTheClocksSecond)
 
 TEST_F(DateTimeWidgets, APickIsOneChangeAndACancelNone)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     CNDateTime* widget = Make();
     widget->SetValue(At(2026, wxDateTime::Dec, 15, 10, 30));
     EXPECT_TRUE(m_changes.empty()) << "SetValue writes the parts without passing changes on";
@@ -170,7 +170,7 @@ TEST_F(DateTimeWidgets, TypedChangesPassOnUnderTheWidgetsId)
 
 TEST_F(DateTimeWidgets, TheNowAndTheEnabledStateFollowTheCheck)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     const FixedClock clock(At(2026, wxDateTime::Mar, 3, 17, 45, 9));
     CNDateTime* widget = Make();
     widget->SetNow(false);
@@ -227,7 +227,7 @@ TEST_F(DateTimeWidgets, TheSpinButtonStepsTheFocusedFieldByItsPosition)
 
 TEST_F(DateTimeWidgets, TabIntoTheWidgetStartsAtTheEndItCameFrom)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     CNDateTime* widget = Make();
     widget->SetNow(true); // every field holds a valid value when the focus leaves it
     auto navigate = [widget](bool forward, wxWindow* from) {

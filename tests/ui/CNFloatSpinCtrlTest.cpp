@@ -2,6 +2,7 @@
 // field, the locale's separator, arrow steps, the range label and tool tip, and its width.
 #include "EventPump.h"
 #include "GuiTest.h"
+#include "ScopedLocale.h"
 #include "UserInput.h"
 
 #include "CNFloatSpinCtrl.h"
@@ -21,24 +22,6 @@
 namespace {
 
 constexpr int FloatSpinId = 600;
-
-// The C library's whole locale for the life of the object.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
-    {
-        m_set = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    std::string m_previous;
-    bool m_set = false;
-};
 
 wxString ToolTipOf(wxWindow& window)
 {
@@ -158,7 +141,7 @@ TEST_F(FloatSpinFields, AnEmptyFieldOrALoneSeparatorReadsOneStepBelowTheMinimum)
 
 TEST_F(FloatSpinFields, TakesTheCommaUnderAGermanLocale)
 {
-    ScopedLocale german("de_DE.UTF-8");
+    ScopedLocale german(LC_ALL, "de_DE.UTF-8");
     if (!german.IsSet())
         GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup.sh generates it)";
     CNFloatSpinCtrl* spin = MakeSpin(0, 10000);

@@ -46,8 +46,8 @@ TEST_F(TimeEntries, TheLocaleDecidesTheTwelveHourForm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.locale << c.twelveHour);
-        const TimeLocale locale(c.locale);
-        ASSERT_TRUE(locale.Ok());
+        const ScopedLocale locale(LC_TIME, c.locale);
+        ASSERT_TRUE(locale.IsSet());
         CNTime* time = Make(c.twelveHour);
         EXPECT_EQ(time->m_pTimeCtrl->m_pAmPm != nullptr, c.hasAmPm);
         EXPECT_EQ(time->m_pTimeCtrl->m_pHour->m_nMax, c.maxHour);
@@ -60,8 +60,8 @@ TEST_F(TimeEntries, TheLocaleDecidesTheTwelveHourForm)
 
 TEST_F(TimeEntries, MapsTheTwelveHourClockAndRoundTripsHalfPastMidnight)
 {
-    const TimeLocale locale("en_US.UTF-8");
-    ASSERT_TRUE(locale.Ok());
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
+    ASSERT_TRUE(locale.IsSet());
     CNTime* time = Make(true);
     struct Case
     {
@@ -96,8 +96,8 @@ TEST_F(TimeEntries, MapsTheTwelveHourClockAndRoundTripsHalfPastMidnight)
 
 TEST_F(TimeEntries, AFieldLosingTheFocusIsCheckedAndRewritten)
 {
-    const TimeLocale locale("en_US.UTF-8");
-    ASSERT_TRUE(locale.Ok());
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
+    ASSERT_TRUE(locale.IsSet());
     CNTime* time = Make(true);
     CNTimeCtrl& fields = *time->m_pTimeCtrl;
     struct Case

@@ -7,6 +7,7 @@
 #include "EventPump.h"
 #include "LocalClock.h"
 #include "PolledInput.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
@@ -51,24 +52,6 @@ public:
     wxDateTime Now() const override { return now; }
 
     wxDateTime now;
-};
-
-// The C library's time texts of a locale for the life of the object.
-class TimeLocale
-{
-public:
-    explicit TimeLocale(const char* name) : m_old(std::setlocale(LC_TIME, nullptr))
-    {
-        m_ok = std::setlocale(LC_TIME, name) != nullptr;
-    }
-    ~TimeLocale() { std::setlocale(LC_TIME, m_old.c_str()); }
-    TimeLocale(const TimeLocale&) = delete;
-    TimeLocale& operator=(const TimeLocale&) = delete;
-    bool Ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok = false;
 };
 
 // The process's time zone (a TZ value such as "CET-1") for the life of the object.

@@ -3,6 +3,8 @@
 // Numbers follow the C library's numeric locale: '.' here unless a test sets German.
 #include "FixedPointText.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,24 +12,6 @@
 #include <string>
 
 namespace {
-
-// The C library's whole locale for the life of the object.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
-    {
-        m_set = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    std::string m_previous;
-    bool m_set = false;
-};
 
 FixedPointText Rules(const char* format, int32_t min = 0, int32_t max = 10000, int precision = 2)
 {
@@ -221,7 +205,7 @@ TEST(FixedPointText, MakesRoomForTheMaximumWithADigitOnEachSideAndTheMinusSign)
 
 TEST(FixedPointText, UsesTheLocalesDecimalSeparator)
 {
-    ScopedLocale german("de_DE.UTF-8");
+    ScopedLocale german(LC_ALL, "de_DE.UTF-8");
     if (!german.IsSet())
         GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup.sh generates it)";
     ASSERT_EQ(FixedPointText::LocaleDecimalSeparator(), ',');

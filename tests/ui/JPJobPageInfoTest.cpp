@@ -5,6 +5,7 @@
 
 #include "JobPagesSession.h"
 #include "QuietWindow.h"
+#include "ScopedLocale.h"
 
 #include "JPCtrlData.h"
 #include "JPFrameServices.h"
@@ -338,7 +339,8 @@ TEST(JobPageInfoImageShift, GivesTheDirectionCodeOfEachCell)
 
 TEST(JobPageInfoImageShift, ReadsShiftTextsWithTheUsersDecimalSeparator)
 {
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/setup.sh makes it";
+    const ScopedLocale german(LC_NUMERIC, "de_DE.UTF-8");
+    ASSERT_TRUE(german.IsSet()) << "scripts/setup.sh makes it";
     struct Case
     {
         const wchar_t* x;
@@ -361,7 +363,6 @@ TEST(JobPageInfoImageShift, ReadsShiftTextsWithTheUsersDecimalSeparator)
         EXPECT_EQ(record.frontImageShift, c.code);
         EXPECT_EQ(record.backImageShift, 0) << "a back shift the model does not have";
     }
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(JobPageInfo, RecordEqualityComparesWhatTheViewsShow)

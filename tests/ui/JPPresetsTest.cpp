@@ -1,5 +1,6 @@
 #include "Presets.h"
 
+#include "FileContents.h"
 #include "JPPresets.h"
 #include "JPTabPresets.h"
 
@@ -21,14 +22,6 @@ std::vector<std::wstring> Entries(const wxChoice& choice)
     for (unsigned i = 0; i < choice.GetCount(); ++i)
         entries.push_back(choice.GetString(i).ToStdWstring());
     return entries;
-}
-
-std::string ReadBytes(const wxString& path)
-{
-    std::ifstream file(path.ToStdString(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 // In the session's own data folder.
@@ -121,7 +114,7 @@ TEST_F(PresetsTest, SavingUnderAnExistingNameInOtherCaseReplacesIt)
     EXPECT_NE(stamp, L"1000");
     EXPECT_EQ(list->GetSelection(), 4);
     EXPECT_EQ(list->GetStringSelection(), "draft");
-    EXPECT_NE(ReadBytes(file).find("draft"), std::string::npos) << "the file is written";
+    EXPECT_NE(FileContents(file.ToStdString()).find("draft"), std::string::npos) << "the file is written";
 }
 
 TEST_F(PresetsTest, AChangedSettingHidesTheAppliedPresetWhichTheNextSaveProposes)
@@ -182,7 +175,7 @@ TEST_F(PresetsTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
     const wxString file = PresetsFile();
     Session().AddPreset(L"Old", {});
     ASSERT_EQ(Model().SaveJobTemplates(file.ToStdWstring()), kModelResultOk);
-    const std::string previous = ReadBytes(file);
+    const std::string previous = FileContents(file.ToStdString());
     for (int i = 0; i < 200; ++i)
         Session().AddPreset(L"Filler " + std::to_wstring(i), {{L"*Duplex", L"DuplexNoTumble"}});
     JPPresets presets(Id(), file, true);
@@ -205,7 +198,7 @@ TEST_F(PresetsTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
     EXPECT_EQ(shown.message, "The presets could not be saved.");
     EXPECT_EQ(shown.caption, "Error");
     EXPECT_EQ(shown.style & wxICON_HAND, wxICON_HAND);
-    EXPECT_EQ(ReadBytes(file), previous);
+    EXPECT_EQ(FileContents(file.ToStdString()), previous);
     EXPECT_TRUE(Model().IsJobTemplate(L"New")) << "kept for the session";
     EXPECT_EQ(list->GetStringSelection(), "New");
 

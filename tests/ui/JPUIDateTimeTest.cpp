@@ -124,7 +124,7 @@ protected:
 
 TEST_F(ScheduleControl, EmptyAndUnknownValuesShowThePresentMomentUnchecked)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     const FixedClock clock(At(2026, wxDateTime::Dec, 15, 9, 41));
     JPUIDateTime* control = Build();
     for (const CStdStr<wchar_t>& value : {CStdStr<wchar_t>(), GetUnknownSetting()}) {
@@ -143,7 +143,7 @@ TEST_F(ScheduleControl, EmptyAndUnknownValuesShowThePresentMomentUnchecked)
 
 TEST_F(ScheduleControl, ACountChecksTheBoxAndTheUsersChangesReachTheModel)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     JPUIDateTime* control = Build();
     const CStdStr<wchar_t> count = CountOf(At(2026, wxDateTime::Dec, 24, 18, 5));
     Model().SetControlSetting(PrintTimeKey, count);
@@ -167,7 +167,7 @@ TEST_F(ScheduleControl, ACountChecksTheBoxAndTheUsersChangesReachTheModel)
 
 TEST_F(ScheduleControl, AMomentNoCountHoldsIsNeverWritten)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     JPUIDateTime* control = Build();
     const CStdStr<wchar_t> count = CountOf(At(2026, wxDateTime::Dec, 24, 18, 5));
     Model().SetControlSetting(PrintTimeKey, count);
@@ -204,14 +204,14 @@ TEST_F(ScheduleControl, EveryLanguageButGermanHasATwelveHourClock)
     for (const Case& c : cases)
         EXPECT_EQ(JPUIDateTime::UsesTwelveHourClock(c.language), c.twelveHour) << c.language;
     // The module's language of these tests is English.
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     JPUIDateTime* control = Build();
     EXPECT_NE(control->GetDateTimeHandle()->m_pTime->m_pTimeCtrl->m_pAmPm, nullptr);
 }
 
 TEST_F(ScheduleControl, AMomentInThePastIsQuestionedOncePerJob)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     const FixedClock clock(At(2026, wxDateTime::Dec, 15, 12, 0));
     const CStdStr<wchar_t> past = CountOf(At(2026, wxDateTime::Dec, 15, 11, 59));
     const CStdStr<wchar_t> future = CountOf(At(2026, wxDateTime::Dec, 15, 12, 1));
@@ -249,7 +249,7 @@ TEST_F(ScheduleControl, AMomentInThePastIsQuestionedOncePerJob)
 
 TEST_F(ScheduleControl, TheSimpleUIChecksOnlyTheTimeFields)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     const FixedClock clock(At(2026, wxDateTime::Dec, 15, 12, 0));
     JPUIDateTime* control = Build(2);
     SetJob(1, L"Second", CountOf(At(2020, wxDateTime::Jan, 1)));
@@ -268,7 +268,7 @@ TEST_F(ScheduleControl, TheSimpleUIChecksOnlyTheTimeFields)
 
 TEST_F(ScheduleControl, ConvertsBetweenCountsAndDisplayTexts)
 {
-    const TimeLocale locale("en_US.UTF-8");
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
     JPUIDateTime* control = Build();
     const wxDateTime moment = At(2026, wxDateTime::Dec, 24, 18, 5);
     CStdStr<wchar_t> text;
@@ -300,8 +300,8 @@ TEST_F(ScheduleControl, ConvertsBetweenCountsAndDisplayTexts)
 TEST_F(ScheduleControl, ShowsItsCalendarOpenInEnglish)
 {
     const FixedClock clock(At(2026, wxDateTime::Dec, 15, 9, 41));
-    const TimeLocale locale("en_US.UTF-8");
-    ASSERT_TRUE(locale.Ok());
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
+    ASSERT_TRUE(locale.IsSet());
     JPUIDateTime* control = BuildScheduled();
     EXPECT_NE(control->GetDateTimeHandle()->m_pTime->m_pTimeCtrl->m_pAmPm, nullptr);
     SaveWithCalendarOpen(control, "schedule-calendar-en_US");
@@ -310,8 +310,8 @@ TEST_F(ScheduleControl, ShowsItsCalendarOpenInEnglish)
 TEST_F(ScheduleControl, ShowsItsCalendarOpenInGerman)
 {
     const FixedClock clock(At(2026, wxDateTime::Dec, 15, 9, 41));
-    const TimeLocale locale("de_DE.UTF-8");
-    ASSERT_TRUE(locale.Ok());
+    const ScopedLocale locale(LC_TIME, "de_DE.UTF-8");
+    ASSERT_TRUE(locale.IsSet());
     const ScopedStringTable german(wxLANGUAGE_GERMAN);
     JPUIDateTime* control = BuildScheduled();
     EXPECT_EQ(control->GetDateTimeHandle()->m_pTime->m_pTimeCtrl->m_pAmPm, nullptr)

@@ -174,7 +174,7 @@ TEST_F(FloatSpinControl, TypedValuesReachTheModelInEachLocale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        WholeLocale locale(c.locale);
+        ScopedLocale locale(LC_ALL, c.locale);
         if (!locale.IsSet())
             GTEST_SKIP() << c.locale << " is not installed (scripts/setup.sh generates it)";
         Open();

@@ -2,6 +2,7 @@
 // desktop opener started for a file of the window.
 #include "JobWindow.h"
 
+#include "FileContents.h"
 #include "JobManager.h"
 
 #include "HtmlReportPrinter.h"
@@ -140,9 +141,7 @@ std::string HtmlComplaints(const wxString& html, const std::string& name)
     const std::string messages = path + ".xmllint";
     const std::string command = "xmllint --html --noout '" + path + "' 2> '" + messages + "'";
     EXPECT_NE(std::system(command.c_str()), -1);
-    std::stringstream text;
-    text << std::ifstream(messages).rdbuf();
-    return text.str();
+    return FileContents(messages);
 }
 
 TEST_F(JobPropertiesPrintout, TheSettingsOfTwoJobsMakeADocumentAnHtmlParserReads)
@@ -204,9 +203,7 @@ TEST_F(JobPropertiesPrintout, OpenerGetsTheHelpPageAsOneFileAddress)
     frame.LaunchHTMLFile("/tmp/Booklet Help/index.htm");
     unsetenv("DECK_OPENER");
     ASSERT_TRUE(PumpUntil([&] { return std::ifstream(record).good(); }, std::chrono::seconds(10)));
-    std::stringstream arguments;
-    arguments << std::ifstream(record).rdbuf();
-    EXPECT_EQ(arguments.str(), "file:///tmp/Booklet%20Help/index.htm\n");
+    EXPECT_EQ(FileContents(record), "file:///tmp/Booklet%20Help/index.htm\n");
     EXPECT_TRUE(frame.GetBookletMarkHelpFile().EndsWith("/BM_Help/Output/BookletMaker.htm"));
 }
 

@@ -4,6 +4,7 @@
 #include "JobWindow.h"
 
 #include "CNNotebook.h"
+#include "FileContents.h"
 #include "JPAboutControls.h"
 #include "JPAboutPanel.h"
 #include "JPGroupPanelHeader.h"
@@ -309,9 +310,7 @@ TEST_F(StatusPanels, AboutPageWithANamedServerShowsItsFactsAndTheLinkOpensItsPag
     link->GetEventHandler()->ProcessEvent(up);
     unsetenv("DECK_OPENER");
     ASSERT_TRUE(PumpUntil([&] { return std::ifstream(record).good(); }, std::chrono::seconds(10)));
-    std::stringstream arguments;
-    arguments << std::ifstream(record).rdbuf();
-    EXPECT_EQ(arguments.str(), "1|http://" + wxString(name).utf8_string() + "|");
+    EXPECT_EQ(FileContents(record), "1|http://" + wxString(name).utf8_string() + "|");
 }
 
 TEST_F(StatusPanels, AboutPageWithoutANamedServerShowsOnlyLogoVersionAndFile)

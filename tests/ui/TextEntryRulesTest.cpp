@@ -2,35 +2,16 @@
 // UTF-8 character class: the tests set C.UTF-8.
 #include "TextEntryRules.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-namespace {
-
-// The C library's character classes for the life of the object.
-class ScopedCharacterClasses
-{
-public:
-    explicit ScopedCharacterClasses(const char* name)
-        : m_previous(std::setlocale(LC_CTYPE, nullptr))
-    {
-        std::setlocale(LC_CTYPE, name);
-    }
-    ~ScopedCharacterClasses() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
-    ScopedCharacterClasses(const ScopedCharacterClasses&) = delete;
-    ScopedCharacterClasses& operator=(const ScopedCharacterClasses&) = delete;
-
-private:
-    std::string m_previous;
-};
-
-} // namespace
-
 TEST(TextEntryRules, LetsTypedCharactersThroughByTheFiltersClasses)
 {
-    ScopedCharacterClasses utf8("C.UTF-8");
+    const ScopedLocale utf8(LC_CTYPE, "C.UTF-8");
     struct Case
     {
         unsigned filter;

@@ -6,6 +6,7 @@
 
 #include "RuntimeFixture.h"
 
+#include "FileContents.h"
 #include "JPResourceManager.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
@@ -23,12 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::wstring KitchenSink()
 {
@@ -94,7 +89,7 @@ TEST_F(UISessionState, AFailedSaveKeepsTheFileAndIsLogged)
     session.SetUIConfigInfo(wxPoint(30, 40), wxSize(800, 700), false, 2);
     session.SaveUIConfig();
     const std::filesystem::path file(std::wstring(session.GetResources().GetUIConfigFileName()));
-    const std::string saved = ReadAll(file);
+    const std::string saved = FileContents(file);
     // Room below the limit for the logged line, none for the file.
     ASSERT_GT(saved.size(), 1024u);
 
@@ -113,7 +108,7 @@ TEST_F(UISessionState, AFailedSaveKeepsTheFileAndIsLogged)
 
     EXPECT_NE(logged.find("could not save the UI state to " + file.string()), std::string::npos)
         << logged;
-    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_EQ(FileContents(file), saved);
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
         EXPECT_EQ(entry.path().string().rfind(file.string() + ".", 0), std::string::npos)
             << "a part file is left: " << entry.path();

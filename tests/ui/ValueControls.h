@@ -6,6 +6,7 @@
 // fields.
 #include "EventPump.h"
 #include "OptionContainers.h"
+#include "ScopedLocale.h"
 
 #include "CNFloatSpinCtrl.h"
 #include "CNSpinCtrl.h"
@@ -15,24 +16,6 @@
 #include <clocale>
 #include <string>
 #include <utility>
-
-// The C library's whole locale for the life of the object.
-class WholeLocale
-{
-public:
-    explicit WholeLocale(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr))
-    {
-        m_set = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~WholeLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    WholeLocale(const WholeLocale&) = delete;
-    WholeLocale& operator=(const WholeLocale&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    std::string m_previous;
-    bool m_set = false;
-};
 
 class ValueControlTest : public ShownContainerTest
 {

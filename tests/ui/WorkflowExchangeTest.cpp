@@ -3,6 +3,7 @@
 // the editor's start.
 #include "WorkflowStandIn.h"
 
+#include "FileContents.h"
 #include "WorkflowActionRules.h"
 #include "WorkflowClient.h"
 #include "WorkflowEditor.h"
@@ -39,12 +40,6 @@ std::string DecodeStem(const std::string& name)
         }
     }
     return stem;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 class WorkflowLibrary : public testing::Test
@@ -110,9 +105,9 @@ TEST_F(WorkflowLibrary, CallsCarryTheirArgumentsAndTheSessionClosesOnceWithoutTh
         ASSERT_NE(client, nullptr);
         ASSERT_TRUE(client->OpenSession(Login));
         EXPECT_EQ(client->FetchWorkflow("Flow A", path), MROk);
-        EXPECT_EQ(Contents(path), "workflow Flow A\n<modules/>\n");
+        EXPECT_EQ(FileContents(path), "workflow Flow A\n<modules/>\n");
         EXPECT_EQ(client->FetchJobWorkflow("MR-4", path), MROk);
-        EXPECT_EQ(Contents(path), "job MR-4\n<modules/>\n");
+        EXPECT_EQ(FileContents(path), "job MR-4\n<modules/>\n");
     }
     const std::string calls = m_standIn.Calls();
     EXPECT_EQ(calls, OpenCall + "modules workflow=Flow A file=" + path + " flags=0\n" +
@@ -244,12 +239,12 @@ TEST_F(ExchangeFolder, FilesAreReadRemovedAndMovedWithoutFollowingLinks)
     EXPECT_FALSE(folder->HasXml("flow"));
     folder->RemoveXml("flow");
     EXPECT_FALSE(fs::is_symlink(folder->XmlPath("flow")));
-    EXPECT_EQ(Contents(target), "keep");
+    EXPECT_EQ(FileContents(target), "keep");
 
     EXPECT_FALSE(folder->MoveOutToXml("flow"));
     std::ofstream(folder->OutPath("flow")) << "result";
     EXPECT_TRUE(folder->MoveOutToXml("flow"));
-    EXPECT_EQ(Contents(folder->XmlPath("flow")), "result");
+    EXPECT_EQ(FileContents(folder->XmlPath("flow")), "result");
     EXPECT_FALSE(fs::exists(folder->OutPath("flow")));
 }
 
@@ -321,7 +316,7 @@ TEST(WorkflowEditorStart, PassesPathsWholeAndWaitsForTheResult)
     const std::string output = folder.Path() + "/a \"flow\" $(touch x).out";
     std::ofstream(input) << "<workflow/>\n";
     EXPECT_TRUE(RunWorkflowEditor(MR2EDIT_PROGRAM, input, output));
-    EXPECT_EQ(Contents(output), "<workflow/>\nedited\n");
+    EXPECT_EQ(FileContents(output), "<workflow/>\nedited\n");
     EXPECT_FALSE(fs::exists(folder.Path() + "/x"));
 
     EXPECT_FALSE(RunWorkflowEditor(MR2EDIT_PROGRAM, folder.Path() + "/missing", output));

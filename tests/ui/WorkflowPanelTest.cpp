@@ -4,6 +4,7 @@
 #include "WorkflowStandIn.h"
 
 #include "EventPump.h"
+#include "FileContents.h"
 #include "GuiTest.h"
 #include "JobWindow.h"
 #include "ModalTesting.h"
@@ -88,12 +89,6 @@ std::vector<wxString> Entries(JPWorkflowControls& controls)
 bool IsEnabled(JPUIBase* item)
 {
     return item->FindWindow(item->GetUIId())->IsEnabled();
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // An item whose value validates only when allowed.
@@ -518,7 +513,7 @@ TEST_F(WorkflowPanel, EditRunsTheEditorWhoseResultReplacesTheExchangeFile)
     const std::string out = ExchangeFile("flow A.out");
     EXPECT_EQ(Calls(), OpenCall + "modules workflow=flow A file=" + xml + " flags=0\nclose\n" +
                            "edit " + xml + " " + out + "\n");
-    EXPECT_EQ(Contents(xml), "workflow flow A\n<modules/>\nedited\n");
+    EXPECT_EQ(FileContents(xml), "workflow flow A\n<modules/>\nedited\n");
     EXPECT_FALSE(fs::exists(out));
     EXPECT_TRUE(controls.GetWorkflowTable().At(1)->edited);
 
@@ -526,7 +521,7 @@ TEST_F(WorkflowPanel, EditRunsTheEditorWhoseResultReplacesTheExchangeFile)
     m_standIn->ClearCalls();
     Press(controls, controls.GetEditWorkflowButton());
     EXPECT_EQ(Calls(), "edit " + xml + " " + out + "\n");
-    EXPECT_EQ(Contents(xml), "workflow flow A\n<modules/>\nedited\nedited\n");
+    EXPECT_EQ(FileContents(xml), "workflow flow A\n<modules/>\nedited\nedited\n");
 }
 
 TEST_F(WorkflowPanel, TheJobsOwnWorkflowIsFetchedByItsJobIdAndNoneIsNeverEdited)

@@ -5,6 +5,8 @@
 // the editor as links, or lacks them.
 #include "FolderInEnvironment.h"
 
+#include "FileContents.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,10 +58,7 @@ public:
     }
     std::string Calls() const
     {
-        std::ifstream file(Log());
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return FileContents(Log());
     }
     void ClearCalls() const { std::filesystem::remove(Log()); }
     std::string LibraryFile() const { return m_lib + "/libmr2client.so"; }

@@ -197,16 +197,3 @@ std::string DumpControl(const QnControlInfo& model, const std::wstring& keyword)
     DumpControl(out, *control);
     return out.str();
 }
-
-std::string ReadOrUpdateGolden(const std::string& path, const std::string& dump)
-{
-    const char* update = std::getenv("DECK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << dump;
-        return dump;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}

@@ -13,7 +13,3 @@ std::string DumpModel(const QnControlInfo& model);
 
 // One control's part of the dump, or "<no control>" when the keyword names none.
 std::string DumpControl(const QnControlInfo& model, const std::wstring& keyword);
-
-// The golden file's text, or the dump written to it when DECK_UPDATE_GOLDEN=1 is set (then the
-// test passes and the file shows up in the diff for review). `path` is absolute.
-std::string ReadOrUpdateGolden(const std::string& path, const std::string& dump);

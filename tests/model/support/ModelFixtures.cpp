@@ -15,14 +15,6 @@ std::string ModelFixturePath(const std::string& name)
     return FixturesDir() + "/model/" + name;
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 CStdStr<wchar_t> WidePath(const std::filesystem::path& path)
 {
     return StrFmt::string2String(path.string());

@@ -25,8 +25,5 @@ std::vector<std::wstring> ControlKeywords(const QnControlInfo& model);
 std::vector<std::wstring> OptionKeys(const QnControlInfo& model, const std::wstring& keyword);
 std::vector<std::wstring> OptionNames(const QnControlInfo& model, const std::wstring& keyword);
 
-// A file's bytes as they are (empty for a file that cannot be read).
-std::string ReadFileBytes(const std::filesystem::path& path);
-
 // A path as the model takes it.
 CStdStr<wchar_t> WidePath(const std::filesystem::path& path);
