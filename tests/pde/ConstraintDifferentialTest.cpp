@@ -28,6 +28,7 @@
 #include "MakerFlags.h"
 
 #include "ConstraintsEngine.h"
+#include "FileContents.h"
 #include "PPDXErrors.h"
 #include "PPDXResultCodes.h"
 #include "QuarnPPD.h"
@@ -89,12 +90,6 @@ struct ModelRelease
 {
     void operator()(QuarnPPD* ppd) const { ppd->Release(); }
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -160,7 +155,7 @@ class ComparedFile
 public:
     explicit ComparedFile(const std::string& path)
     {
-        const std::string text = ReadFile(path);
+        const std::string text = FileContents(path);
         m_lines = Lines(text);
         m_constraints = ConstraintLines(m_lines);
         m_hasCupsConstraints = text.find("\n*cupsUIConstraints") != std::string::npos;
@@ -419,7 +414,7 @@ struct Tally
 
 void CompareFile(const std::string& path, Tally& tally)
 {
-    if (ConstraintLines(Lines(ReadFile(path))).size() > MaxConstraintLines) {
+    if (ConstraintLines(Lines(FileContents(path))).size() > MaxConstraintLines) {
         ++tally.largeFiles;
         return;
     }

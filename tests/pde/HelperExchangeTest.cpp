@@ -1,6 +1,7 @@
 #include "HelperApplication.h"
 
 #include "EnvironmentVariable.h"
+#include "FileContents.h"
 #include "InjectionEntries.h"
 #include "LogCapture.h"
 #include "PDEData.h"
@@ -35,14 +36,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text, const std::string& prefix)
 {
@@ -99,7 +92,7 @@ struct HelperPane
         return text;
     }
 
-    std::string Log() const { return ReadFile(work.Path() / "log.txt"); }
+    std::string Log() const { return FileContents(work.Path() / "log.txt"); }
     std::filesystem::path ArgumentsFile() const { return work.Path() / "LXArgs.txt"; }
     PPDXControls& Controls() { return *setUp.model->GetControls(); }
 
@@ -154,7 +147,7 @@ TEST(HelperExchange, TheHelperGetsTheSettingsAndItsAnswerReachesTheNextSync)
         std::unique_ptr<UI_Panel> panel = StartPanel(pane);
         ASSERT_NE(panel->Helper(), nullptr);
         blockId = panel->Helper()->Block().Id();
-        EXPECT_EQ(ReadFile(pane.ArgumentsFile()), std::to_string(blockId) + "\n");
+        EXPECT_EQ(FileContents(pane.ArgumentsFile()), std::to_string(blockId) + "\n");
         struct stat status
         {
         };
@@ -504,7 +497,7 @@ TEST(HelperExchange, APlantedLinkAtTheArgumentsFileIsNotFollowed)
         std::unique_ptr<UI_Panel> panel = StartPanel(pane);
         ASSERT_NE(panel->Helper(), nullptr);
     }
-    EXPECT_EQ(ReadFile(target), "keep");
+    EXPECT_EQ(FileContents(target), "keep");
     EXPECT_TRUE(std::filesystem::is_symlink(pane.ArgumentsFile()));
 }
 

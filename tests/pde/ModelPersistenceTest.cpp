@@ -1,5 +1,6 @@
 #include "QuarnPPD.h"
 
+#include "FileContents.h"
 #include "FileRef.h"
 #include "MacStatus.h"
 #include "PPDXBooleanControl.h"
@@ -30,12 +31,6 @@ namespace {
 
 const std::filesystem::path Fixture =
     std::filesystem::path(FixturesDir()) / "pde/quarn-features.ppd";
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // A model built from a store; it ends with the object.
 class StoredModel
@@ -110,7 +105,7 @@ std::ostream& operator<<(std::ostream& out, const ControlFacts& facts)
 
 TEST(ModelPersistence, AModelReadBackFromTheStoreIsTheModelSaved)
 {
-    ParsedModel parsed(ReadFile(Fixture));
+    ParsedModel parsed(FileContents(Fixture));
     parsed->GetControls()->FindPopup("*QnDuplex", true)->SetKeywordSelect("DuplexTumble", true);
     parsed->GetControls()->FindRangeControl("*Copies", true)->SetValue(7);
     Settings store;
@@ -142,7 +137,7 @@ TEST(ModelPersistence, AModelReadBackFromTheStoreIsTheModelSaved)
 
 TEST(ModelPersistence, RestoreBringsTheStoredValuesBack)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     PPDXControls& controls = *ppd->GetControls();
     controls.FindBoolean("*QnCollate", true)->SetValue(false);
     controls.FindJobNote("*Notes1", true)->SetNotes("Stored");
@@ -173,7 +168,7 @@ TEST(ModelPersistence, AFileThatIsGoneIsReplacedByTheURL)
 {
     Settings store;
     {
-        ParsedModel moved(ReadFile(Fixture));
+        ParsedModel moved(FileContents(Fixture));
         ASSERT_TRUE(moved->Save(store));
     } // its folder and file are removed
     StoredModel ppd(store, Fixture);
@@ -289,7 +284,7 @@ TEST(ModelPersistence, AThousandPagesOrGroupsFailTheSave)
 
 TEST(ModelPersistence, AnItemThatCannotBeWrittenFailsTheSave)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     Settings store;
     ASSERT_TRUE(ppd->Save(store));
     store.Lock(kControlTag, kControlCount);

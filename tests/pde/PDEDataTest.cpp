@@ -1,5 +1,6 @@
 #include "PDEData.h"
 
+#include "FileContents.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
 #include "QuarnConcordPrinterPList.h"
@@ -57,10 +58,7 @@ TEST(PDEData, CopiesAHostilePPDPathWithoutAShell)
         PDEData data(ppd, "Calder", pane.host);
         copy = data.TemporaryPPDPath();
         EXPECT_EQ(copy.filename(), name);
-        std::ifstream file(copy, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(text.str(), MinimalPPD);
+        EXPECT_EQ(FileContents(copy), MinimalPPD);
         struct stat folder
         {
         };

@@ -9,6 +9,7 @@
 // single-line values; a difference, or fewer files than --require, gives status 1.
 
 #include "HeaderReader.h"
+#include "FileContents.h"
 #include "ScanOptions.h"
 #include "Watchdog.h"
 
@@ -154,10 +155,7 @@ std::optional<std::string> PlainHeaderValue(const std::vector<std::string>& line
 
 void CompareHeader(const std::string& path, const HeaderReader& ppd, Totals& totals)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::vector<std::string> lines = PhysicalLines(bytes.str());
+    const std::vector<std::string> lines = PhysicalLines(FileContents(path));
     struct Field
     {
         const char* keyword;

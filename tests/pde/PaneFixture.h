@@ -2,6 +2,7 @@
 
 #include "BundleRegistry.h"
 #include "CalderFeaturesPDE.h"
+#include "FileContents.h"
 #include "HelperApplication.h"
 #include "EnvironmentVariable.h"
 #include "PDEPaneInterface.h"
@@ -42,10 +43,7 @@ private:
     }
     static void RemoveHelpBook(const std::filesystem::path& info)
     {
-        std::ifstream in(info);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string plist = text.str();
+        std::string plist = FileContents(info);
         const std::string key = "<key>CFBundleHelpBookName</key>";
         const std::size_t at = plist.find(key);
         const std::size_t end = plist.find("</string>", at) + std::string("</string>").size();
@@ -74,10 +72,7 @@ struct PanePrinter
 
     static std::string SamplePPD()
     {
-        std::ifstream file(SamplesDir() + "/QuarnCalder.ppd", std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return FileContents(SamplesDir() + "/QuarnCalder.ppd");
     }
     static std::string InjectionKey()
     {
@@ -119,10 +114,7 @@ struct HelperExtension
     }
     std::string Log() const
     {
-        std::ifstream file(log, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return FileContents(log);
     }
 
     TempFolder work;

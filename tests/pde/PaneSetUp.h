@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EnvironmentVariable.h"
+#include "FileContents.h"
 #include "ParsedModel.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
@@ -26,10 +27,7 @@ struct PaneSetUp
 
     static std::string ReadFixture(const std::string& name)
     {
-        std::ifstream file(FixturesDir() + "/pde/" + name, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return FileContents(FixturesDir() + "/pde/" + name);
     }
 
     TempFolder config;

@@ -1,5 +1,6 @@
 #include "PaneFixture.h"
 
+#include "FileContents.h"
 #include "HelperApplication.h"
 #include "PPDXControl.h"
 #include "PPDXControls.h"
@@ -32,14 +33,6 @@ void SetValue(CalderFeaturesPDE& pane, const char* keyword, const char* value)
 {
     pane.PPD().GetControls()->Find(keyword, nullptr, /*exact=*/true)->SetCurrentControlWithCFString(
         CFString::FromUtf8(value));
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 bool SegmentExists(int id)
@@ -102,7 +95,7 @@ TEST(PaneCreation, RestoresAndWritesTheOutputBeforeEverBeingShown)
     const std::optional<std::string> file = settings.String(PanePrinter::InjectionKey());
     ASSERT_TRUE(file);
     EXPECT_TRUE(std::filesystem::exists(*file));
-    EXPECT_NE(ReadFile(*file).find("<data>"), std::string::npos);
+    EXPECT_NE(FileContents(*file).find("<data>"), std::string::npos);
     EXPECT_EQ(settings.String("*QnDuplex"), "None");
     EXPECT_EQ(settings.String("*PageSize"), "A4");
 }

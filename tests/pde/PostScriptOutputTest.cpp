@@ -1,4 +1,6 @@
 #include "BundleHelpers.h"
+#include "FileContents.h"
+#include "GoldenFile.h"
 #include "InjectionEntries.h"
 #include "LogCapture.h"
 #include "PDEData.h"
@@ -10,6 +12,7 @@
 #include "PrintSettings.h"
 #include "QuarnJobTicket.h"
 #include "QuarnWatermark.h"
+#include "ScopedLocale.h"
 #include "WatermarkResource.h"
 
 #include <fcntl.h>
@@ -27,24 +30,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The golden text; DECK_UPDATE_GOLDEN=1 rewrites it from the text made.
-std::string Golden(const std::string& name, const std::string& made)
-{
-    const std::filesystem::path path = std::filesystem::path(FixturesDir()) / "pde" / name;
-    const char* update = std::getenv("DECK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1")
-        std::ofstream(path, std::ios::binary) << made;
-    return ReadFile(path);
-}
 
 // A pane's model over a PPD text, with print settings and the ticket of one Sync:.
 struct OutputPane
@@ -95,22 +80,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text.replace(at, end - at, to);
 }
 
-// Puts the process locale back when a test ends.
-class LocaleChange
-{
-public:
-    explicit LocaleChange(const char* locale)
-        : m_previous(std::setlocale(LC_ALL, nullptr)),
-          m_changed(std::setlocale(LC_ALL, locale) != nullptr)
-    {}
-    ~LocaleChange() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    bool Changed() const { return m_changed; }
-
-private:
-    std::string m_previous;
-    bool m_changed;
-};
-
 mode_t ModeOf(const std::filesystem::path& path)
 {
     struct stat status
@@ -138,7 +107,7 @@ TEST(PostScriptOutput, ASyncDecodedWithPlistutilEqualsTheGolden)
     const std::filesystem::path binary = folder.Path() / "entries.bin";
     const std::string command = "plistutil -i '" + file->string() + "' -o '" + binary.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string bytes = ReadFile(binary);
+    const std::string bytes = FileContents(binary);
     plist_t root = nullptr;
     plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PropertyList owned(root);
@@ -149,7 +118,9 @@ TEST(PostScriptOutput, ASyncDecodedWithPlistutilEqualsTheGolden)
     const std::string tag = "%%QuarnUATag: ";
     const std::size_t token = text.find(tag) + tag.size();
     text.replace(token, text.find("\\n", token) - token, "<token>");
-    EXPECT_EQ(text, Golden("postscript-output.golden", text));
+    EXPECT_EQ(text, ReadOrUpdateGolden(std::filesystem::path(FixturesDir()) / "pde" /
+                                           "postscript-output.golden",
+                                       text));
 }
 
 TEST(PostScriptOutput, WithoutOptionalFeaturesTheSitesComeInTheDriversOrder)
@@ -223,8 +194,8 @@ TEST(PostScriptOutput, ControlCodeOverAKilobyteIsLeftOut)
 
 TEST(PostScriptOutput, ScaleIsWrittenWithAPointUnderAGermanLocale)
 {
-    LocaleChange german("de_DE.UTF-8");
-    if (!german.Changed())
+    const ScopedLocale german(LC_ALL, "de_DE.UTF-8");
+    if (!german.IsSet())
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     OutputPane output(OutputPPD());
     output.Controls().FindRangeControl("*QnScale", true)->SetValue(150);
@@ -316,7 +287,7 @@ TEST(PostScriptOutput, AMissingMailboxFileIsCreatedForUserAndGroupAndAnExistingO
     umask(previousMask);
     EXPECT_EQ(ModeOf(missing), 0660u);
     EXPECT_EQ(ModeOf(existing), 0600u);
-    EXPECT_EQ(ReadFile(existing), "earlier output");
+    EXPECT_EQ(FileContents(existing), "earlier output");
 }
 
 // The driver writes the job's output where the mailbox path points: anything there but a regular
@@ -349,7 +320,7 @@ TEST(PostScriptOutput, AMailboxPathThatNamesNoRegularFileOfTheUsersIsRefused)
     char byte = 0;
     EXPECT_LE(read(reader, &byte, 1), 0);
     close(reader);
-    EXPECT_EQ(ReadFile(target), "not the server's");
+    EXPECT_EQ(FileContents(target), "not the server's");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 

@@ -1,5 +1,6 @@
 #include "QuarnPPD.h"
 
+#include "FileContents.h"
 #include "ModelDump.h"
 #include "PPDXBooleanControl.h"
 #include "PPDXControls.h"
@@ -27,12 +28,6 @@
 namespace {
 
 const std::string Fixture = FixturesDir() + "/pde/quarn-features.ppd";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // A popup block after a *%QuarnFlags line, with the given group line and default lines (by
 // default its own default, A).
@@ -582,7 +577,7 @@ TEST(QuarnPPDParser, AControlInsideInstallableOptionsLandsInItsRollDown)
 
 TEST(QuarnPPDParser, SurvivesEveryCutOfTheFixture)
 {
-    const std::string text = ReadFile(Fixture);
+    const std::string text = FileContents(Fixture);
     ASSERT_FALSE(text.empty());
     for (std::size_t length = 0; length < text.size(); length += 61) {
         ParsedModel ppd(text.substr(0, length));
@@ -592,7 +587,7 @@ TEST(QuarnPPDParser, SurvivesEveryCutOfTheFixture)
 
 TEST(QuarnPPDModel, ValuesByKeyLeaveInstallableOptionsAlone)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     KeepDisplayOptions keep(0);
     CFDictionary values = ppd->CopyAllValues();
     EXPECT_EQ(values.at(L"*QnDuplex"), CFString(L"None"));
@@ -619,7 +614,7 @@ TEST(QuarnPPDModel, ValuesByKeyLeaveInstallableOptionsAlone)
 
 TEST(QuarnPPDModel, APrintSizeThatFollowsThePageSizeIsTestedAsThePageSize)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     PPDXPopupControl* pageSize = ppd->GetControls()->FindPopup("*PageSize", true);
     PPDXPopupControl* printSize = ppd->GetControls()->FindPopup("*QnPrintSize", true);
     ASSERT_NE(pageSize, nullptr);
@@ -641,7 +636,7 @@ TEST(QuarnPPDModel, APrintSizeThatFollowsThePageSizeIsTestedAsThePageSize)
 
 TEST(QuarnPPDModel, ExcludeHiddenExcludesOrphansToo)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     KeepDisplayOptions keep(kDisplayAll);
     PPDXControls& controls = *ppd->GetControls();
     EXPECT_NE(controls.Find("*QnLooseOption", nullptr, true), nullptr);
@@ -654,7 +649,7 @@ TEST(QuarnPPDModel, ExcludeHiddenExcludesOrphansToo)
 
 TEST(QuarnPPDModel, PopupsMadeAndReconciledByTheCaller)
 {
-    ParsedModel ppd(ReadFile(Fixture));
+    ParsedModel ppd(FileContents(Fixture));
     PopupItems items;
     items.push_back(std::make_unique<_PopupItem>("Low", CFString(L"Low"), PostScriptCode()));
     items.push_back(std::make_unique<_PopupItem>("High", CFString(L"High"), PostScriptCode()));
@@ -680,8 +675,8 @@ TEST(QuarnPPDModel, PopupsMadeAndReconciledByTheCaller)
 TEST(QuarnPPDModel, ModelsOfTheSameFileAreEqual)
 {
     TempFolder folder;
-    const auto path = folder.Write("a.ppd", ReadFile(Fixture));
-    const auto other = folder.Write("b.ppd", ReadFile(Fixture));
+    const auto path = folder.Write("a.ppd", FileContents(Fixture));
+    const auto other = folder.Write("b.ppd", FileContents(Fixture));
     auto* first = new QuarnPPD(path, 3, nullptr);
     auto* second = new QuarnPPD(path, 3, nullptr);
     auto* third = new QuarnPPD(other, 3, nullptr);
@@ -696,8 +691,8 @@ TEST(QuarnPPDModel, ModelsOfTheSameFileAreEqual)
 
 TEST(QuarnPPDModel, TheFixtureParsesToItsGoldenDump)
 {
-    ParsedModel ppd(ReadFile(Fixture));
-    const std::string golden = ReadFile(FixturesDir() + "/pde/quarn-features.golden");
+    ParsedModel ppd(FileContents(Fixture));
+    const std::string golden = FileContents(FixturesDir() + "/pde/quarn-features.golden");
     const std::string dump = DumpModel(*ppd);
     if (dump != golden)
         std::ofstream("quarn-features.actual", std::ios::binary) << dump;

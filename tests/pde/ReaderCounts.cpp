@@ -14,6 +14,7 @@
 // which neither reader makes.
 
 #include "MakerFlags.h"
+#include "FileContents.h"
 #include "TempFolder.h"
 
 #include "PPDXBooleanControl.h"
@@ -76,12 +77,6 @@ struct Totals
     long long equalOptions = 0;
     long long constraintsHeld = 0;
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // How many *JCLOpenUI blocks the text has.
 int JCLBlocks(const std::string& text)
@@ -268,7 +263,7 @@ int main(int argc, char** argv)
         ++files;
         const Reading cups = ReadWithCups(cupsFile);
         ppdClose(cupsFile);
-        const std::string text = ReadFile(path);
+        const std::string text = FileContents(path);
         jclBlocks += JCLBlocks(text);
         const std::filesystem::path flagged = folder.Write("flagged.ppd", WithMakerBlocks(text));
         Compare(path, "libcups", cups, cups, false, cupsTotals);

@@ -1,6 +1,9 @@
 #include "QuarnWatermark.h"
 
+#include "FileContents.h"
+#include "GoldenFile.h"
 #include "IPrintHost.h"
+#include "ScopedLocale.h"
 #include "TempFolder.h"
 #include "WatermarkResource.h"
 #include "TestPaths.h"
@@ -17,40 +20,11 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path)
+// The reviewed watermark resources.
+std::filesystem::path GoldenFolder()
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return std::filesystem::path(FixturesDir()) / "pde" / "watermark";
 }
-
-// The golden text of a resource; DECK_UPDATE_GOLDEN=1 rewrites it from the text made.
-std::string Golden(const std::string& name, const std::string& made)
-{
-    const std::filesystem::path path =
-        std::filesystem::path(FixturesDir()) / "pde" / "watermark" / name;
-    const char* update = std::getenv("DECK_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1")
-        std::ofstream(path, std::ios::binary) << made;
-    return ReadFile(path);
-}
-
-// Puts the process locale back when a test ends.
-class LocaleChange
-{
-public:
-    explicit LocaleChange(const char* locale)
-        : m_previous(std::setlocale(LC_ALL, nullptr)),
-          m_changed(std::setlocale(LC_ALL, locale) != nullptr)
-    {}
-    ~LocaleChange() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    bool Changed() const { return m_changed; }
-
-private:
-    std::string m_previous;
-    bool m_changed;
-};
 
 struct ResourceCase
 {
@@ -206,20 +180,20 @@ TEST(WatermarkResource, MatchesItsGoldenTexts)
         const std::optional<std::string> resource =
             MakeWatermarkResource(watermark, c.orientation, c.language);
         ASSERT_TRUE(resource);
-        EXPECT_EQ(*resource, Golden(c.golden, *resource));
+        EXPECT_EQ(*resource, ReadOrUpdateGolden(GoldenFolder() / c.golden, *resource));
     }
 }
 
 TEST(WatermarkResource, NumbersDoNotFollowTheProcessLocale)
 {
-    LocaleChange german("de_DE.UTF-8");
-    if (!german.Changed())
+    const ScopedLocale german(LC_ALL, "de_DE.UTF-8");
+    if (!german.IsSet())
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/setup.sh makes it)";
     for (const ResourceCase& c : ResourceCases) {
         SCOPED_TRACE(c.golden);
         QuarnWatermark watermark(c.definition);
         EXPECT_EQ(MakeWatermarkResource(watermark, c.orientation, c.language).value_or(""),
-                  Golden(c.golden, ""));
+                  FileContents(GoldenFolder() / c.golden));
     }
 }
 
@@ -287,7 +261,7 @@ TEST(WatermarkResource, GhostscriptDrawsItOnTheFirstPageOnly)
                               .c_str()),
               0);
 
-    EXPECT_GT(OrangePixels(ReadFile(folder.Path() / "page1.ppm")), 200);
-    EXPECT_EQ(OrangePixels(ReadFile(folder.Path() / "page2.ppm")), 0);
+    EXPECT_GT(OrangePixels(FileContents(folder.Path() / "page1.ppm")), 200);
+    EXPECT_EQ(OrangePixels(FileContents(folder.Path() / "page2.ppm")), 0);
     EXPECT_TRUE(std::filesystem::exists(output / "watermark.png"));
 }

@@ -1,4 +1,5 @@
 #include "EnvironmentVariable.h"
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "PDEData.h"
 #include "PPDXControls.h"
@@ -64,10 +65,7 @@ struct WorkflowPane
     }
     std::string Log() const
     {
-        std::ifstream file(library.Path() / "calls.txt");
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return FileContents(library.Path() / "calls.txt");
     }
 
     TempFolder library;
