@@ -1,11 +1,11 @@
 // The print-dialog extension's ciphers against the libraries they rest on, and the quick-access
 // tree of a large PPD.
-#include "AES256CBC.h"
-#include "PDEData.h"
 #include "QuickAccessPPD.h"
 #include "StandInPrintHost.h"
-#include "UI_Panel.h"
 #include "UserAuthToken.h"
+#include "jobnotes/AES256CBC.h"
+#include "panel/PDEData.h"
+#include "panel/UI_Panel.h"
 
 #include "QuarnPPD.h"
 

@@ -1,15 +1,15 @@
 // The print-dialog extension's exchange and output: 2,000 pairs through the shared block and
 // its overflow segment against a memcpy of the same bytes, and a Sync: with 20 job notes, 10 of
 // them encrypted, against enciphering the same texts with the libraries directly.
-#include "JobNoteKeys.h"
-#include "PDEData.h"
-#include "ParsedModel.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
+#include "ParsedModel.h"
 #include "PrintSettings.h"
-#include "QuarnJobTicket.h"
-#include "SharedMemoryList.h"
 #include "StandInPrintHost.h"
+#include "helper/SharedMemoryList.h"
+#include "jobnotes/JobNoteKeys.h"
+#include "output/QuarnJobTicket.h"
+#include "panel/PDEData.h"
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>

@@ -3,7 +3,6 @@
 // and a full redraw of 99 shortcuts beside building the same number of plain wx controls.
 // Needs a display for the redraw (xvfb-run); the greying runs without one.
 #include "BundleRegistry.h"
-#include "CalderFeaturesPDE.h"
 #include "CalderFeaturesPDEView.h"
 #include "CustomizePaneController.h"
 #include "FakeServiceBrowser.h"
@@ -13,6 +12,7 @@
 #include "QuarnPPD.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
+#include "pane/CalderFeaturesPDE.h"
 
 #include <cups/ppd.h>
 #include <wx/app.h>

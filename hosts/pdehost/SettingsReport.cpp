@@ -1,7 +1,7 @@
 #include "SettingsReport.h"
 
-#include "InjectionEntries.h"
 #include "PrintSettings.h"
+#include "output/InjectionEntries.h"
 
 #include <fstream>
 #include <map>

@@ -1,6 +1,6 @@
-#include "HelperApplication.h"
+#include "helper/HelperApplication.h"
 
-#include "ExtensionLog.h"
+#include "support/ExtensionLog.h"
 
 #include <fcntl.h>
 #include <signal.h>

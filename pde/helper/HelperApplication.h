@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessagePort.h"
-#include "SharedMemoryList.h"
+#include "helper/SharedMemoryList.h"
 
 #include <sys/types.h>
 

@@ -1,7 +1,7 @@
-#include "SharedMemoryList.h"
+#include "helper/SharedMemoryList.h"
 
 #include "CFString.h"
-#include "Utf8Text.h"
+#include "support/Utf8Text.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

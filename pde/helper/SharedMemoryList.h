@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include <sys/types.h>
 

@@ -1,4 +1,4 @@
-#include "TemporaryPPDCopy.h"
+#include "helper/TemporaryPPDCopy.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,16 +1,16 @@
 // The panel's side of the helper application: the block filled at start, the window opened,
 // the status poll and the answer taken back.
-#include "UI_Panel.h"
+#include "panel/UI_Panel.h"
 
 #include "Bundle.h"
-#include "ExtensionLog.h"
 #include "IPrintHost.h"
-#include "PDEBundle.h"
-#include "PDEData.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "SharedMemoryList.h"
-#include "UI_PanelObserver.h"
+#include "helper/SharedMemoryList.h"
+#include "output/QuarnWatermark.h"
+#include "pane/PDEBundle.h"
+#include "panel/PDEData.h"
+#include "panel/UI_PanelObserver.h"
+#include "support/ExtensionLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "JobNoteKeys.h"
+#include "jobnotes/JobNoteKeys.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "JobNoteTable.h"
+#include "jobnotes/JobNoteTable.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,7 +1,7 @@
-#include "JobNoteTextRules.h"
+#include "jobnotes/JobNoteTextRules.h"
 
-#include "DisplayText.h"
 #include "PPDXJobNote.h"
+#include "support/DisplayText.h"
 
 void JobNoteTextRules::BeginEditing(int32_t tag, const std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "NormalizedText.h"
+#include "jobnotes/NormalizedText.h"
 
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>

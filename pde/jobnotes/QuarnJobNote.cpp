@@ -1,14 +1,14 @@
-#include "QuarnJobNote.h"
+#include "jobnotes/QuarnJobNote.h"
 
-#include "AES256CBC.h"
 #include "GcryptStart.h"
-#include "JobNoteKeys.h"
-#include "JobNoteTable.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
 #include "PPDXSpecialOption.h"
 #include "QuarnPPD.h"
-#include "Utf8Text.h"
+#include "jobnotes/AES256CBC.h"
+#include "jobnotes/JobNoteKeys.h"
+#include "jobnotes/JobNoteTable.h"
+#include "support/Utf8Text.h"
 
 #include <gcrypt.h>
 

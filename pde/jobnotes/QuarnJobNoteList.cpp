@@ -1,17 +1,17 @@
-#include "QuarnJobNoteList.h"
+#include "jobnotes/QuarnJobNoteList.h"
 
 #include "IPrintHost.h"
-#include "JobNoteTable.h"
-#include "NormalizedText.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
 #include "PPDXSpecialOption.h"
 #include "PostScriptText.h"
 #include "PrintSettings.h"
-#include "QuarnJobTicket.h"
 #include "QuarnPPD.h"
-#include "UserAccount.h"
 #include "UserAuthToken.h"
+#include "jobnotes/JobNoteTable.h"
+#include "jobnotes/NormalizedText.h"
+#include "output/QuarnJobTicket.h"
+#include "support/UserAccount.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuarnJobNote.h"
+#include "jobnotes/QuarnJobNote.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PropertyList.h"
-#include "QuarnJobTicket.h"
+#include "output/QuarnJobTicket.h"
 
 #include <cstdio>
 #include <string>

@@ -1,23 +1,23 @@
 // The panel model's PostScript output: the fragments the driver's filter inserts into a job.
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include "CFString.h"
-#include "ExtensionLog.h"
 #include "IPrintHost.h"
 #include "PPDXControls.h"
 #include "PPDXCustomPageSizeControl.h"
 #include "PPDXJobNote.h"
 #include "PPDXRangeControl.h"
 #include "PPDXSpecialOption.h"
-#include "PanelControlRules.h"
-#include "PostScriptNumber.h"
 #include "PostScriptText.h"
-#include "QuarnJobNoteList.h"
-#include "QuarnJobTicket.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "Utf8Text.h"
-#include "WatermarkResource.h"
+#include "jobnotes/QuarnJobNoteList.h"
+#include "output/PostScriptNumber.h"
+#include "output/QuarnJobTicket.h"
+#include "output/QuarnWatermark.h"
+#include "output/WatermarkResource.h"
+#include "panel/PanelControlRules.h"
+#include "support/ExtensionLog.h"
+#include "support/Utf8Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

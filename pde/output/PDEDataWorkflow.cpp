@@ -1,15 +1,15 @@
 // The panel model's workflow upload: a new job on the workflow server through the maker's
 // workflow client library, loaded at run time.
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include "CFString.h"
-#include "ExtensionLog.h"
 #include "IPrintHost.h"
 #include "PPDXControls.h"
 #include "PrintSettings.h"
 #include "QuarnPPD.h"
-#include "Utf8Text.h"
 #include "mr2client.h"
+#include "support/ExtensionLog.h"
+#include "support/Utf8Text.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "PostScriptNumber.h"
+#include "output/PostScriptNumber.h"
 
 #include <charconv>
 

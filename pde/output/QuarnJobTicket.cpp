@@ -1,11 +1,11 @@
-#include "QuarnJobTicket.h"
+#include "output/QuarnJobTicket.h"
 
 #include "CFString.h"
-#include "ExtensionLog.h"
 #include "PPDXControl.h"
 #include "PrintSettings.h"
 #include "PropertyList.h"
 #include "QuarnPPD.h"
+#include "support/ExtensionLog.h"
 
 #include <openssl/rand.h>
 

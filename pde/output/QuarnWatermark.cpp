@@ -1,8 +1,8 @@
-#include "QuarnWatermark.h"
+#include "output/QuarnWatermark.h"
 
 #include "CFString.h"
 #include "IconvConverter.h"
-#include "Utf8Text.h"
+#include "support/Utf8Text.h"
 
 #include <algorithm>
 #include <cstdlib>

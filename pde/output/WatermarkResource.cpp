@@ -1,8 +1,8 @@
-#include "WatermarkResource.h"
+#include "output/WatermarkResource.h"
 
 #include "IPrintHost.h"
-#include "PostScriptNumber.h"
-#include "QuarnWatermark.h"
+#include "output/PostScriptNumber.h"
+#include "output/QuarnWatermark.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "BundleHelpers.h"
+#include "pane/BundleHelpers.h"
 
 #include "Bundle.h"
 #include "BundleRegistry.h"

@@ -1,7 +1,7 @@
 // The module's code lives in the extension's libraries (see CMakeLists.txt beside this file);
 // this file installs the toolkit layer's pane view when the module loads.
-#include "CalderFeaturesPDE.h"
 #include "CalderFeaturesPDEView.h"
+#include "pane/CalderFeaturesPDE.h"
 
 namespace {
 

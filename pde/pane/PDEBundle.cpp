@@ -1,4 +1,4 @@
-#include "PDEBundle.h"
+#include "pane/PDEBundle.h"
 
 #include "Bundle.h"
 #include "BundleRegistry.h"

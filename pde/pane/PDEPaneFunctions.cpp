@@ -1,8 +1,8 @@
 // The exported calls of the principal class and the pane: thin shells over CalderFeaturesPDE.
 #include "PDEPaneInterface.h"
 
-#include "CalderFeaturesPDE.h"
-#include "ExtensionLog.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "support/ExtensionLog.h"
 
 #include <cstdlib>
 #include <cstring>

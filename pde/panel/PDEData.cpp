@@ -1,14 +1,14 @@
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include "FileRef.h"
 #include "IPrintHost.h"
 #include "PrintSettings.h"
-#include "PrinterConnection.h"
-#include "QuarnConcordPrinterPList.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "TemporaryPPDCopy.h"
-#include "Utf8Text.h"
+#include "helper/TemporaryPPDCopy.h"
+#include "output/QuarnWatermark.h"
+#include "printers/PrinterConnection.h"
+#include "printers/QuarnConcordPrinterPList.h"
+#include "support/Utf8Text.h"
 
 #include <cstring>
 

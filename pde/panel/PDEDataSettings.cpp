@@ -1,15 +1,15 @@
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include "CFString.h"
 #include "IPrintHost.h"
-#include "PPDTree.h"
 #include "PPDXControls.h"
-#include "PanelControlRules.h"
 #include "PrintSettings.h"
-#include "QuarnConcordPrinterPList.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "Utf8Text.h"
+#include "output/QuarnWatermark.h"
+#include "panel/PPDTree.h"
+#include "panel/PanelControlRules.h"
+#include "printers/QuarnConcordPrinterPList.h"
+#include "support/Utf8Text.h"
 
 #include <cstdio>
 

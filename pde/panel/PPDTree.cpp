@@ -1,4 +1,4 @@
-#include "PPDTree.h"
+#include "panel/PPDTree.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "PanelControlRules.h"
+#include "panel/PanelControlRules.h"
 
 #include "PPDXControl.h"
 

@@ -1,11 +1,9 @@
-#include "UI_Panel.h"
+#include "panel/UI_Panel.h"
 
-#include "SimplePing.h"
+#include "printers/SimplePing.h"
 
 #include "CFString.h"
 #include "IPrintHost.h"
-#include "PDEBundle.h"
-#include "PDEData.h"
 #include "PPDXControl.h"
 #include "PPDXControls.h"
 #include "PPDXCustomPageSizeControl.h"
@@ -14,13 +12,15 @@
 #include "PPDXJobNote.h"
 #include "PPDXPopupControl.h"
 #include "PPDXShortcuts.h"
-#include "PanelControlRules.h"
 #include "PrintSettings.h"
 #include "PropertyList.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "UI_PanelObserver.h"
-#include "UserAccount.h"
+#include "output/QuarnWatermark.h"
+#include "pane/PDEBundle.h"
+#include "panel/PDEData.h"
+#include "panel/PanelControlRules.h"
+#include "panel/UI_PanelObserver.h"
+#include "support/UserAccount.h"
 
 #include <strings.h>
 #include <unistd.h>

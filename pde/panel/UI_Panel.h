@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BackgroundCall.h"
-#include "HelperApplication.h"
-#include "PDEData.h"
-#include "PPDTree.h"
+#include "helper/HelperApplication.h"
+#include "panel/PDEData.h"
+#include "panel/PPDTree.h"
+#include "support/BackgroundCall.h"
 
 #include <plist/plist.h>
 

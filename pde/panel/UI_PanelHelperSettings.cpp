@@ -1,22 +1,22 @@
 // The panel's settings as the helper application exchanges them: the outgoing list, the
 // returned list applied back, and the watermarks in the shared block.
-#include "UI_Panel.h"
+#include "panel/UI_Panel.h"
 
 #include "CFString.h"
-#include "ExtensionLog.h"
 #include "IPrintHost.h"
-#include "PDEData.h"
 #include "PPDXControls.h"
 #include "PPDXCustomPageSizeControl.h"
 #include "PPDXGroup.h"
 #include "PPDXJobNote.h"
 #include "PPDXPopupControl.h"
-#include "PanelControlRules.h"
 #include "PrintSettings.h"
 #include "QuarnPPD.h"
-#include "QuarnWatermark.h"
-#include "SharedMemoryList.h"
-#include "Utf8Text.h"
+#include "helper/SharedMemoryList.h"
+#include "output/QuarnWatermark.h"
+#include "panel/PDEData.h"
+#include "panel/PanelControlRules.h"
+#include "support/ExtensionLog.h"
+#include "support/Utf8Text.h"
 
 #include <strings.h>
 

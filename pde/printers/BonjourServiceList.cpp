@@ -1,4 +1,4 @@
-#include "BonjourServiceList.h"
+#include "printers/BonjourServiceList.h"
 
 #include <strings.h>
 

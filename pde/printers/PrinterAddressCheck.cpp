@@ -1,4 +1,4 @@
-#include "PrinterAddressCheck.h"
+#include "printers/PrinterAddressCheck.h"
 
 #include <ifaddrs.h>
 #include <sys/socket.h>

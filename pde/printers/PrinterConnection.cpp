@@ -1,4 +1,4 @@
-#include "PrinterConnection.h"
+#include "printers/PrinterConnection.h"
 
 #include "IPrintHost.h"
 

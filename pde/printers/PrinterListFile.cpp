@@ -1,4 +1,4 @@
-#include "PrinterListFile.h"
+#include "printers/PrinterListFile.h"
 
 PrinterListFile::PrinterListFile(const std::filesystem::path& folder)
     : PropertyListFile(folder, "PrinterList.plist", /*flag=*/false)

@@ -1,6 +1,6 @@
-#include "PrinterRecords.h"
+#include "printers/PrinterRecords.h"
 
-#include "Utf8Text.h"
+#include "support/Utf8Text.h"
 
 #include <strings.h>
 

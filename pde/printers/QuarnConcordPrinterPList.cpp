@@ -1,4 +1,4 @@
-#include "QuarnConcordPrinterPList.h"
+#include "printers/QuarnConcordPrinterPList.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrinterRecords.h"
 #include "PropertyListFile.h"
+#include "printers/PrinterRecords.h"
 
 #include <cstdint>
 #include <filesystem>

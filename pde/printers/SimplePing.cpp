@@ -1,6 +1,6 @@
-#include "SimplePing.h"
+#include "printers/SimplePing.h"
 
-#include "ExtensionLog.h"
+#include "support/ExtensionLog.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

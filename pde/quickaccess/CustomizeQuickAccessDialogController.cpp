@@ -1,6 +1,6 @@
-#include "CustomizeQuickAccessDialogController.h"
+#include "quickaccess/CustomizeQuickAccessDialogController.h"
 
-#include "PPDTree.h"
+#include "panel/PPDTree.h"
 
 #include <algorithm>
 

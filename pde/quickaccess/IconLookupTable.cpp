@@ -1,4 +1,4 @@
-#include "IconLookupTable.h"
+#include "quickaccess/IconLookupTable.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "QuickAccessLayout.h"
+#include "quickaccess/QuickAccessLayout.h"
 
-#include "DisplayText.h"
+#include "support/DisplayText.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "TableViewControllerDB.h"
+#include "quickaccess/TableViewControllerDB.h"
 
-#include "PDEData.h"
-#include "PPDTree.h"
 #include "PPDXControl.h"
 #include "PPDXControls.h"
 #include "PPDXShortcuts.h"
-#include "PanelControlRules.h"
 #include "QuarnPPD.h"
-#include "UI_Panel.h"
+#include "panel/PDEData.h"
+#include "panel/PPDTree.h"
+#include "panel/PanelControlRules.h"
+#include "panel/UI_Panel.h"
 
 #include <algorithm>
 

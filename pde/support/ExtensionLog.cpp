@@ -1,4 +1,4 @@
-#include "ExtensionLog.h"
+#include "support/ExtensionLog.h"
 
 #include <cstdarg>
 #include <cstdio>

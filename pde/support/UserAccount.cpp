@@ -1,4 +1,4 @@
-#include "UserAccount.h"
+#include "support/UserAccount.h"
 
 #include <pwd.h>
 #include <unistd.h>

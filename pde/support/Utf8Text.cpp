@@ -1,4 +1,4 @@
-#include "Utf8Text.h"
+#include "support/Utf8Text.h"
 
 #include "CFString.h"
 

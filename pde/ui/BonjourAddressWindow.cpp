@@ -1,9 +1,9 @@
 #include "BonjourAddressWindow.h"
 
 #include "BonjourModuleController.h"
-#include "CalderFeaturesPDE.h"
 #include "PaneText.h"
-#include "PrinterAddressCheck.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "printers/PrinterAddressCheck.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>

@@ -1,12 +1,12 @@
 #include "BonjourModuleController.h"
 
 #include "BonjourAddressWindow.h"
-#include "CalderFeaturesPDE.h"
-#include "DisplayText.h"
 #include "IPrintHost.h"
-#include "PDEData.h"
 #include "PaneText.h"
-#include "PrinterAddressCheck.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "panel/PDEData.h"
+#include "printers/PrinterAddressCheck.h"
+#include "support/DisplayText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

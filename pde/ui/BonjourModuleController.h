@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BonjourServiceList.h"
+#include "printers/BonjourServiceList.h"
 
 #include <wx/panel.h>
 

@@ -1,13 +1,13 @@
 #include "CalderFeaturesPDEView.h"
 
 #include "BonjourModuleController.h"
-#include "CalderFeaturesPDE.h"
 #include "CustomizePaneController.h"
 #include "CustomizeQuickAccessDialog.h"
 #include "DnsSdServiceBrowser.h"
 #include "PaneText.h"
-#include "QuickAccessLayout.h"
-#include "UI_Panel.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "panel/UI_Panel.h"
+#include "quickaccess/QuickAccessLayout.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

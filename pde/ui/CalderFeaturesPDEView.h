@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaneView.h"
+#include "pane/PaneView.h"
 
 #include <wx/panel.h>
 

@@ -1,7 +1,6 @@
 #include "CustomizePaneController.h"
 
 #include "Bundle.h"
-#include "CalderFeaturesPDE.h"
 #include "PPDXBooleanControl.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
@@ -9,8 +8,9 @@
 #include "QuarnPPD.h"
 #include "QuickAccessPopup.h"
 #include "UI_CheckBoxControl.h"
-#include "UI_Panel.h"
 #include "UI_PopupControl.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "panel/UI_Panel.h"
 
 #include <wx/checkbox.h>
 #include <wx/image.h>

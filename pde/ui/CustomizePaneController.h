@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IconLookupTable.h"
-#include "JobNoteTextRules.h"
-#include "QuickAccessLayout.h"
+#include "jobnotes/JobNoteTextRules.h"
+#include "quickaccess/IconLookupTable.h"
+#include "quickaccess/QuickAccessLayout.h"
 
 #include <wx/scrolwin.h>
 

@@ -1,9 +1,9 @@
 #include "CustomizeQuickAccessDialog.h"
 
-#include "CalderFeaturesPDE.h"
-#include "PPDTree.h"
 #include "PaneText.h"
-#include "UI_Panel.h"
+#include "pane/CalderFeaturesPDE.h"
+#include "panel/PPDTree.h"
+#include "panel/UI_Panel.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

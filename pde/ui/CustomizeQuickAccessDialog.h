@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomizeQuickAccessDialogController.h"
-#include "TableViewControllerDB.h"
+#include "quickaccess/CustomizeQuickAccessDialogController.h"
+#include "quickaccess/TableViewControllerDB.h"
 
 #include <wx/dialog.h>
 

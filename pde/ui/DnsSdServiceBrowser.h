@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackgroundCall.h"
-#include "ServiceBrowser.h"
+#include "printers/ServiceBrowser.h"
+#include "support/BackgroundCall.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>

@@ -1,6 +1,6 @@
 #include "PaneText.h"
 
-#include "PDEBundle.h"
+#include "pane/PDEBundle.h"
 
 #include <wx/window.h>
 

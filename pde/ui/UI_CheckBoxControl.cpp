@@ -1,10 +1,10 @@
 #include "UI_CheckBoxControl.h"
 
-#include "CalderFeaturesPDE.h"
 #include "CustomizePaneController.h"
 #include "PPDXBooleanControl.h"
 #include "PPDXControls.h"
 #include "QuarnPPD.h"
+#include "pane/CalderFeaturesPDE.h"
 
 #include <wx/checkbox.h>
 #include <wx/statbmp.h>

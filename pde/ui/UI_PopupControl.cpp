@@ -1,11 +1,11 @@
 #include "UI_PopupControl.h"
 
-#include "CalderFeaturesPDE.h"
 #include "CustomizePaneController.h"
 #include "PPDXControls.h"
 #include "PPDXPopupControl.h"
 #include "QuarnPPD.h"
 #include "QuickAccessPopup.h"
+#include "pane/CalderFeaturesPDE.h"
 
 void UI_PopupControl::checkPopupConstraints(int32_t count)
 {

@@ -13,7 +13,7 @@
 //                           until it is stopped
 //   exitwhen <fifo>         serves no port and ends once the FIFO's writer has closed it
 #include "MessagePort.h"
-#include "SharedMemoryList.h"
+#include "helper/SharedMemoryList.h"
 
 #include <fcntl.h>
 #include <sys/shm.h>

@@ -2,9 +2,9 @@
 // input is read as a property list; an array of records is walked for every name it holds, then
 // a record is written and must read back. The same bytes are read as a watermark definition and
 // made into a resource. A crash, leak, overflow, hang or broken round trip is a finding.
-#include "PrinterRecords.h"
-#include "QuarnWatermark.h"
-#include "WatermarkResource.h"
+#include "output/QuarnWatermark.h"
+#include "output/WatermarkResource.h"
+#include "printers/PrinterRecords.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The reader of the block the helper application writes back: the input's first bytes are the
 // block's fields from the pair count on, the next ones its key slots, the rest the overflow
 // segment (reported as ours).
-#include "SharedMemoryList.h"
+#include "helper/SharedMemoryList.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "AES256CBC.h"
+#include "jobnotes/AES256CBC.h"
 
 #include "HexBytes.h"
 

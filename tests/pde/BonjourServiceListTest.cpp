@@ -1,8 +1,8 @@
-#include "BonjourServiceList.h"
+#include "printers/BonjourServiceList.h"
 
-#include "DisplayText.h"
 #include "FakeServiceBrowser.h"
-#include "PrinterAddressCheck.h"
+#include "printers/PrinterAddressCheck.h"
+#include "support/DisplayText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "BundleHelpers.h"
+#include "pane/BundleHelpers.h"
 
 #include "Bundle.h"
 #include "BundleRegistry.h"
-#include "PDEBundle.h"
-#include "PrinterConnection.h"
-#include "PrinterListFile.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
+#include "pane/PDEBundle.h"
+#include "printers/PrinterConnection.h"
+#include "printers/PrinterListFile.h"
 
 #include <gtest/gtest.h>
 

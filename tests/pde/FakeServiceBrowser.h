@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceBrowser.h"
+#include "printers/ServiceBrowser.h"
 
 #include <string>
 #include <vector>

@@ -1,19 +1,19 @@
-#include "HelperApplication.h"
+#include "helper/HelperApplication.h"
 
 #include "EnvironmentVariable.h"
 #include "FileContents.h"
-#include "InjectionEntries.h"
 #include "LogCapture.h"
-#include "PDEData.h"
 #include "PPDXControls.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
-#include "QuarnJobTicket.h"
-#include "QuarnWatermark.h"
 #include "RecordingObserver.h"
-#include "SharedMemoryList.h"
-#include "SimplePing.h"
-#include "UI_Panel.h"
+#include "helper/SharedMemoryList.h"
+#include "output/InjectionEntries.h"
+#include "output/QuarnJobTicket.h"
+#include "output/QuarnWatermark.h"
+#include "panel/PDEData.h"
+#include "panel/UI_Panel.h"
+#include "printers/SimplePing.h"
 
 #include <fcntl.h>
 #include <signal.h>

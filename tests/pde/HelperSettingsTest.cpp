@@ -1,12 +1,12 @@
-#include "PDEData.h"
 #include "PPDXControls.h"
 #include "PPDXCustomPageSizeControl.h"
 #include "PPDXJobNote.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
-#include "QuarnWatermark.h"
-#include "SharedMemoryList.h"
-#include "UI_Panel.h"
+#include "helper/SharedMemoryList.h"
+#include "output/QuarnWatermark.h"
+#include "panel/PDEData.h"
+#include "panel/UI_Panel.h"
 
 #include <gtest/gtest.h>
 

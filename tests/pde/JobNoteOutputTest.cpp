@@ -1,13 +1,13 @@
-#include "AES256CBC.h"
-#include "InjectionEntries.h"
-#include "JobNoteKeys.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
 #include "ParsedModel.h"
 #include "PrintSettings.h"
-#include "QuarnJobNoteList.h"
-#include "QuarnJobTicket.h"
 #include "UserAuthToken.h"
+#include "jobnotes/AES256CBC.h"
+#include "jobnotes/JobNoteKeys.h"
+#include "jobnotes/QuarnJobNoteList.h"
+#include "output/InjectionEntries.h"
+#include "output/QuarnJobTicket.h"
 
 #include <gcrypt.h>
 

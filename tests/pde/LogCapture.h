@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExtensionLog.h"
+#include "support/ExtensionLog.h"
 
 #include <string>
 

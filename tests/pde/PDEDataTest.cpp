@@ -1,10 +1,10 @@
-#include "PDEData.h"
+#include "panel/PDEData.h"
 
 #include "FileContents.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
-#include "QuarnConcordPrinterPList.h"
-#include "QuarnWatermark.h"
+#include "output/QuarnWatermark.h"
+#include "printers/QuarnConcordPrinterPList.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "BundleRegistry.h"
-#include "CalderFeaturesPDE.h"
-#include "FileContents.h"
-#include "HelperApplication.h"
 #include "EnvironmentVariable.h"
+#include "FileContents.h"
 #include "PDEPaneInterface.h"
 #include "PrintSettings.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
 #include "TestPaths.h"
+#include "helper/HelperApplication.h"
+#include "pane/CalderFeaturesPDE.h"
 
 #include <sys/stat.h>
 

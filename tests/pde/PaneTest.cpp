@@ -1,12 +1,12 @@
 #include "PaneFixture.h"
 
 #include "FileContents.h"
-#include "HelperApplication.h"
 #include "PPDXControl.h"
 #include "PPDXControls.h"
 #include "QuarnPPD.h"
-#include "SharedMemoryList.h"
-#include "UI_Panel.h"
+#include "helper/HelperApplication.h"
+#include "helper/SharedMemoryList.h"
+#include "panel/UI_Panel.h"
 
 #include <sys/shm.h>
 

@@ -1,4 +1,4 @@
-#include "QuickAccessLayout.h"
+#include "quickaccess/QuickAccessLayout.h"
 
 #include <gtest/gtest.h>
 

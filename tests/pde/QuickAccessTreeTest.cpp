@@ -1,6 +1,5 @@
-#include "UI_Panel.h"
+#include "panel/UI_Panel.h"
 
-#include "PDEData.h"
 #include "PPDXBooleanControl.h"
 #include "PPDXControls.h"
 #include "PPDXCustomPageSizeControl.h"
@@ -8,10 +7,11 @@
 #include "PPDXPopupControl.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
-#include "QuarnConcordPrinterPList.h"
-#include "QuarnWatermark.h"
 #include "QuickAccessPPD.h"
 #include "RecordingObserver.h"
+#include "output/QuarnWatermark.h"
+#include "panel/PDEData.h"
+#include "printers/QuarnConcordPrinterPList.h"
 
 #include <pwd.h>
 #include <unistd.h>

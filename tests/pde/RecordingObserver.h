@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI_PanelObserver.h"
+#include "panel/UI_PanelObserver.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SharedMemoryList.h"
+#include "helper/SharedMemoryList.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

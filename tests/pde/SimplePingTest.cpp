@@ -1,4 +1,4 @@
-#include "SimplePing.h"
+#include "printers/SimplePing.h"
 
 #include "LogCapture.h"
 

@@ -1,12 +1,12 @@
-#include "QuarnWatermark.h"
+#include "output/QuarnWatermark.h"
 
 #include "FileContents.h"
 #include "GoldenFile.h"
 #include "IPrintHost.h"
 #include "ScopedLocale.h"
 #include "TempFolder.h"
-#include "WatermarkResource.h"
 #include "TestPaths.h"
+#include "output/WatermarkResource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "EnvironmentVariable.h"
 #include "FileContents.h"
 #include "LogCapture.h"
-#include "PDEData.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
 #include "PaneSetUp.h"
 #include "PrintSettings.h"
-#include "QuarnJobTicket.h"
+#include "output/QuarnJobTicket.h"
+#include "panel/PDEData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "DialogPrintHost.h"
 #include "DnsSdServiceBrowser.h"
 #include "ModalTesting.h"
-#include "PDEData.h"
 #include "Screenshot.h"
+#include "panel/PDEData.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

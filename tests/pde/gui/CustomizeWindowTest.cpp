@@ -6,10 +6,10 @@
 #include "CustomizePaneController.h"
 #include "CustomizeQuickAccessDialog.h"
 #include "ModalTesting.h"
-#include "PDEData.h"
-#include "PPDTree.h"
 #include "Screenshot.h"
-#include "UI_Panel.h"
+#include "panel/PDEData.h"
+#include "panel/PPDTree.h"
+#include "panel/UI_Panel.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

@@ -1,16 +1,16 @@
 #include "PaneWindowFixture.h"
 
 #include "CustomizePaneController.h"
-#include "HelperApplication.h"
+#include "ModalTesting.h"
 #include "PPDXControl.h"
 #include "PPDXControls.h"
 #include "PPDXJobNote.h"
 #include "QuarnPPD.h"
 #include "QuickAccessPopup.h"
-#include "ModalTesting.h"
 #include "Screenshot.h"
-#include "UI_Panel.h"
 #include "UserInput.h"
+#include "helper/HelperApplication.h"
+#include "panel/UI_Panel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
