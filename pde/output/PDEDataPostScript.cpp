@@ -48,7 +48,6 @@ constexpr char DriverMark[] = "%%QuarnDriver\n";
 constexpr char EndOfPreparse[] = "\n%%EndCalderPreparse1: True\n/XJXPPDInsertionComplete where "
                                  "{ pop XJXPPDInsertionComplete } if\n\n";
 constexpr std::size_t EndOfPreparseBytes = 94;
-constexpr int32_t WorkflowCreateJob = 2;
 constexpr char ByteOrderMarkHex[] = "EFBBBF";
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 

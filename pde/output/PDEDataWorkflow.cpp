@@ -91,7 +91,7 @@ void PDEData::UploadMillraceXMLFiles(int32_t action)
     const PrintSettings* settings = m_host.Settings();
     const std::string jobName =
         CutUtf8(settings != nullptr ? settings->JobName() : std::string(), LongValueBytes);
-    if (action == 2) {
+    if (action == WorkflowCreateJob) {
         char newJobId[MRJobIdBytes] = {};
         const int32_t created =
             create(session, folder.c_str(), jobName.c_str(), workflowFile.c_str(), newJobId);

@@ -103,9 +103,12 @@ public:
 
     // Site -9: the keyword of every displayed control but "*PageSize".
     void SuppressApplePostscript(QuarnJobTicket& ticket);
-    // Creates a workflow job (action 2) through the workflow client library of the maker's
-    // library folder and sets "*QnMillraceJobId" and "*QnMRNewJobID" to its id. Nothing without
-    // the library, without "*QnUserName" or when the session does not open.
+    // The upload action that creates a workflow job; the only one the extension carries out.
+    static constexpr int32_t WorkflowCreateJob = 2;
+    // Creates a workflow job (action WorkflowCreateJob) through the workflow client library of
+    // the maker's library folder and sets "*QnMillraceJobId" and "*QnMRNewJobID" to its id.
+    // Other actions only open and close a session. Nothing without the library, without
+    // "*QnUserName" or when the session does not open.
     void UploadMillraceXMLFiles(int32_t action);
     // Every PostScript fragment of a Sync: into the ticket, in the driver's order; 0.
     int32_t OutPostscriptData(QuarnJobTicket& ticket);

@@ -82,7 +82,7 @@ TEST(WorkflowUpload, CreatesTheJobAndKeepsItsIdWithoutLoggingThePassword)
 {
     WorkflowPane pane(/*withUserName=*/true);
     LogCapture log;
-    pane.data.UploadMillraceXMLFiles(2);
+    pane.data.UploadMillraceXMLFiles(PDEData::WorkflowCreateJob);
     EXPECT_EQ(pane.Log(), "open address=10.0.0.5 user=alice password=given language=english "
                           "flags=0\ncreate folder=Hot job=Report file=/tmp/flow.xml\nclose\n");
     EXPECT_EQ(pane.JobId("*QnMillraceJobId"), "MR-1");
@@ -114,7 +114,7 @@ TEST(WorkflowUpload, FailuresLeaveTheJobKeysAlone)
         WorkflowPane pane(c.withUserName, c.installLibrary);
         EnvironmentVariable failing("MR2CLIENT_FAIL",
                                     c.fail ? std::optional<std::string>(c.fail) : std::nullopt);
-        pane.data.UploadMillraceXMLFiles(2);
+        pane.data.UploadMillraceXMLFiles(PDEData::WorkflowCreateJob);
         EXPECT_EQ(pane.Log(), c.calls);
         EXPECT_EQ(pane.JobId("*QnMillraceJobId"), "");
         EXPECT_EQ(pane.JobId("*QnMRNewJobID"), "");
