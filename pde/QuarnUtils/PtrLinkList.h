@@ -56,7 +56,6 @@ public:
     bool IsValid() const { return m_valid; }
     LinkElement_Dual* First() const { return m_first; }
     LinkElement_Dual* Last() const { return m_last; }
-    LinkElementDualIterator& Iterator() { return m_iterator; }
 
 private:
     LinkElement_Dual* m_first = nullptr;

@@ -80,7 +80,6 @@ public:
     // later (every PortPollInterval) while it is Starting. A helper that has ended without its
     // port, or has no port LoadingPeriod after its launch, has Failed.
     HelperStart CheckRemote();
-    bool IsLoading() const { return m_loading; }
     // Marks the window open (status -1) and sends the message with its terminating zero.
     MessagePortStatus Open(const std::string& message);
 

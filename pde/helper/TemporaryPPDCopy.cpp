@@ -33,7 +33,7 @@ TemporaryPPDCopy::TemporaryPPDCopy(const std::filesystem::path& ppd)
     m_folder = pattern;
     m_path = m_folder / CopyName(ppd);
     std::error_code error;
-    m_made = std::filesystem::copy_file(ppd, m_path, error) && !error;
+    std::filesystem::copy_file(ppd, m_path, error);
 }
 
 TemporaryPPDCopy::~TemporaryPPDCopy()

@@ -17,10 +17,8 @@ public:
     // Where the copy is; it names a missing file when the copy could not be made, and is empty
     // when no folder could be made.
     const std::filesystem::path& Path() const { return m_path; }
-    bool IsMade() const { return m_made; }
 
 private:
     std::filesystem::path m_folder; // empty when no folder could be made
     std::filesystem::path m_path;
-    bool m_made = false;
 };

@@ -13,7 +13,6 @@ class PDEBundle
 {
 public:
     static void InitBundle(std::shared_ptr<const Bundle> bundle);
-    static std::shared_ptr<const Bundle> RegisteredBundle() { return sBundle; }
 
     // The string in the encoding into the buffer, NUL-terminated; false (and an empty buffer)
     // when it cannot be converted or does not fit.

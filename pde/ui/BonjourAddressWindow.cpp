@@ -60,11 +60,6 @@ BonjourAddressWindow::BonjourAddressWindow(wxWindow* parent, BonjourModuleContro
     ShowProgress(LocalAddressCount() > QuietAddressCount);
 }
 
-bool BonjourAddressWindow::IsProgressShown() const
-{
-    return m_progress->IsShown();
-}
-
 void BonjourAddressWindow::ShowProgress(bool show)
 {
     m_progress->Show(show);

@@ -22,7 +22,6 @@ public:
 
     wxTextCtrl* AddressField() const { return m_address; }
     wxListCtrl* PrinterList() const { return m_list; }
-    bool IsProgressShown() const;
     // Fills the table from the module's list.
     void ReloadList();
     // Ends the window with the code: the modal loop when it runs, else only hides it.
