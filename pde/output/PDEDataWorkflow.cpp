@@ -7,14 +7,12 @@
 #include "PPDXControls.h"
 #include "PrintSettings.h"
 #include "QuarnPPD.h"
+#include "SharedLibrary.h"
 #include "mr2client.h"
 #include "support/ExtensionLog.h"
 #include "support/Utf8Text.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,12 +21,6 @@ namespace {
 constexpr std::size_t ShortValueBytes = 127;
 constexpr std::size_t LongValueBytes = 255;
 constexpr char SessionLanguage[] = "english";
-
-struct CloseLibrary
-{
-    void operator()(void* library) const { dlclose(library); }
-};
-using Library = std::unique_ptr<void, CloseLibrary>;
 
 using OpenSession = decltype(&MROpenSession);
 using CreateJob = decltype(&MRCreateNewJobEx);
@@ -62,13 +54,14 @@ void SetValue(const QuarnPPD& ppd, const char* keyword, const std::string& value
 void PDEData::UploadMillraceXMLFiles(int32_t action)
 {
     const std::string path = LibraryPath();
-    Library library(dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL));
-    if (!library)
+    const SharedLibrary library(path, SharedLibrary::Symbols::Global);
+    if (!library.IsOpen())
         return;
-    auto close = reinterpret_cast<CloseSession>(dlsym(library.get(), "MRCloseSession"));
-    auto open = reinterpret_cast<OpenSession>(dlsym(library.get(), "MROpenSession"));
-    auto create = reinterpret_cast<CreateJob>(dlsym(library.get(), "MRCreateNewJobEx"));
-    if (close == nullptr || open == nullptr || create == nullptr) {
+    CloseSession close = nullptr;
+    OpenSession open = nullptr;
+    CreateJob create = nullptr;
+    if (!library.LookUp("MRCloseSession", close) || !library.LookUp("MROpenSession", open) ||
+        !library.LookUp("MRCreateNewJobEx", create)) {
         ExtensionLog("%s lacks a workflow function\n", path.c_str());
         return;
     }

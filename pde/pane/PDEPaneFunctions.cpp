@@ -1,26 +1,29 @@
 // The exported calls of the principal class and the pane: thin shells over CalderFeaturesPDE.
 #include "PDEPaneInterface.h"
 
+#include "ExportGuard.h"
 #include "pane/CalderFeaturesPDE.h"
 #include "support/ExtensionLog.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
-template <typename Result, typename Body>
-Result CallGuarded(Result failed, Body&& body) noexcept
+void ReportPaneFailure(const char* what)
 {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        ExtensionLog("A pane call failed: %s\n", error.what());
-    } catch (...) {
+    if (what != nullptr)
+        ExtensionLog("A pane call failed: %s\n", what);
+    else
         ExtensionLog("A pane call failed\n");
-    }
-    return failed;
+}
+
+// A pane call's body: what it throws is logged and gives `failed`.
+template <typename Result, typename Body> Result PaneCall(Result failed, Body&& body) noexcept
+{
+    return CallGuarded(failed, std::forward<Body>(body), ReportPaneFailure);
 }
 
 PDEPaneArray* NewPaneArray(int32_t count)
@@ -66,7 +69,7 @@ extern "C" PDEPaneArray*
 CalderFeaturesPDEPlugInBAE5FD6990C34427AA6330D99DEC2982_PDEPanelsForType(const char* type,
                                                                          IPrintHost* hostInfo)
 {
-    return CallGuarded<PDEPaneArray*>(nullptr, [&]() -> PDEPaneArray* {
+    return PaneCall<PDEPaneArray*>(nullptr, [&]() -> PDEPaneArray* {
         if (type == nullptr || std::strcmp(type, CalderFeaturesPDE::PaneType) != 0)
             return NewPaneArray(0);
         if (hostInfo == nullptr)
@@ -84,7 +87,7 @@ CalderFeaturesPDEPlugInBAE5FD6990C34427AA6330D99DEC2982_PDEPanelsForType(const c
 extern "C" const char* CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_panelName(
     CalderFeaturesPDE* pane)
 {
-    return CallGuarded<const char*>(nullptr, [&]() -> const char* {
+    return PaneCall<const char*>(nullptr, [&]() -> const char* {
         return pane != nullptr ? pane->panelName().c_str() : nullptr;
     });
 }
@@ -98,7 +101,7 @@ extern "C" const char* CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_panelKi
 extern "C" PDEStringArray*
 CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_supportedPPDOptionKeys(CalderFeaturesPDE* pane)
 {
-    return CallGuarded<PDEStringArray*>(nullptr, [&]() -> PDEStringArray* {
+    return PaneCall<PDEStringArray*>(nullptr, [&]() -> PDEStringArray* {
         if (pane == nullptr)
             return nullptr;
         const std::vector<std::string> keys = pane->supportedPPDOptionKeys();
@@ -122,7 +125,7 @@ CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_supportedPPDOptionKeys(CalderF
 
 extern "C" void CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_willShow(CalderFeaturesPDE* pane)
 {
-    CallGuarded<bool>(false, [&] {
+    PaneCall<bool>(false, [&] {
         if (pane != nullptr)
             pane->willShow();
         return true;
@@ -132,19 +135,19 @@ extern "C" void CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_willShow(Calde
 extern "C" bool CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_shouldHide(
     CalderFeaturesPDE* pane)
 {
-    return CallGuarded<bool>(false, [&] { return pane != nullptr && pane->shouldHide(); });
+    return PaneCall<bool>(false, [&] { return pane != nullptr && pane->shouldHide(); });
 }
 
 extern "C" bool CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_saveValuesAndReturnError(
     CalderFeaturesPDE* pane)
 {
-    return CallGuarded<bool>(false, [&] { return pane != nullptr && pane->saveValues(); });
+    return PaneCall<bool>(false, [&] { return pane != nullptr && pane->saveValues(); });
 }
 
 extern "C" bool CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_restoreValuesAndReturnError(
     CalderFeaturesPDE* pane)
 {
-    return CallGuarded<bool>(false, [&] { return pane != nullptr && pane->restoreValues(); });
+    return PaneCall<bool>(false, [&] { return pane != nullptr && pane->restoreValues(); });
 }
 
 extern "C" const char* CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_summaryInfo(
@@ -161,12 +164,12 @@ extern "C" void CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_PPDOptionKeyVa
 extern "C" bool CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_shouldShowHelp(
     CalderFeaturesPDE* pane)
 {
-    return CallGuarded<bool>(true, [&] { return pane == nullptr || pane->shouldShowHelp(); });
+    return PaneCall<bool>(true, [&] { return pane == nullptr || pane->shouldShowHelp(); });
 }
 
 extern "C" void CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_dealloc(CalderFeaturesPDE* pane)
 {
-    CallGuarded<bool>(false, [&] {
+    PaneCall<bool>(false, [&] {
         delete pane;
         return true;
     });
@@ -175,7 +178,6 @@ extern "C" void CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_dealloc(Calder
 extern "C" void* CalderFeaturesPDEBAE5FD6990C34427AA6330D99DEC2982_panelView(
     CalderFeaturesPDE* pane, void* parentWindow)
 {
-    return CallGuarded<void*>(nullptr, [&] {
-        return pane != nullptr ? pane->panelView(parentWindow) : nullptr;
-    });
+    return PaneCall<void*>(
+        nullptr, [&] { return pane != nullptr ? pane->panelView(parentWindow) : nullptr; });
 }

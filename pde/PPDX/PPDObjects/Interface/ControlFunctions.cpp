@@ -84,7 +84,7 @@ bool IsValidControlKeyword(const PPDXControl* control, const char* keyword)
 
 size_t GetPostScript(PPDXControl* control, char* buffer)
 {
-    return Guarded<size_t>(0, [&] { return control ? control->PostScript(buffer) : 0; });
+    return CallGuarded<size_t>(0, [&] { return control ? control->PostScript(buffer) : 0; });
 }
 
 size_t BooleanPostScript(PPDXControl* control, char* buffer)
@@ -104,7 +104,7 @@ size_t RangePostScript(PPDXControl* control, char* buffer)
 
 void ResetControlToDefault(PPDXControl* control)
 {
-    Guarded([&] {
+    CallGuardedVoid([&] {
         if (control != nullptr)
             control->ResetToDefaultValue();
     });
@@ -112,7 +112,7 @@ void ResetControlToDefault(PPDXControl* control)
 
 void SetValue(PPDXBooleanControl* control, bool state)
 {
-    Guarded([&] {
+    CallGuardedVoid([&] {
         if (control != nullptr)
             control->SetValue(state);
     });
@@ -150,7 +150,7 @@ int32_t GetPopupDefaultValue(const PPDXPopupControl* popup)
 
 void SetPopupValue(PPDXPopupControl* popup, int32_t position)
 {
-    Guarded([&] {
+    CallGuardedVoid([&] {
         if (popup != nullptr && position >= 0)
             popup->SetValue(static_cast<std::size_t>(position));
     });
@@ -173,13 +173,14 @@ const char* GetDefaultKeyword(const PPDXPopupControl* popup)
 
 const char* GetKeywordLocalName(const PPDXPopupControl* popup, const char* option)
 {
-    return Guarded<const char*>(
+    return CallGuarded<const char*>(
         nullptr, [&] { return popup ? popup->GetKeywordLocalName(option) : nullptr; });
 }
 
 size_t GetKeywordPSData(const PPDXPopupControl* popup, const char* option, char* buffer)
 {
-    return Guarded<size_t>(0, [&] { return popup ? popup->GetKeywordPSData(option, buffer) : 0; });
+    return CallGuarded<size_t>(0,
+                               [&] { return popup ? popup->GetKeywordPSData(option, buffer) : 0; });
 }
 
 bool IsKeywordSelected(const PPDXPopupControl* popup, const char* option)
@@ -189,8 +190,8 @@ bool IsKeywordSelected(const PPDXPopupControl* popup, const char* option)
 
 bool SetKeywordSelect(PPDXPopupControl* popup, const char* option, bool select)
 {
-    return Guarded(false,
-                   [&] { return popup != nullptr && popup->SetKeywordSelect(option, select); });
+    return CallGuarded(false,
+                       [&] { return popup != nullptr && popup->SetKeywordSelect(option, select); });
 }
 
 bool FirstItem(PPDXPopupControl* popup, PPDXPopupItemInfo* item)

@@ -17,7 +17,8 @@ const char* Keyword(const PPDXElement* element)
 
 const char* UserName(const PPDXElement* element)
 {
-    return Guarded<const char*>(nullptr, [&] { return element ? element->UserName() : nullptr; });
+    return CallGuarded<const char*>(nullptr,
+                                    [&] { return element ? element->UserName() : nullptr; });
 }
 
 bool IsVisible(const PPDXElement* element)

@@ -1,23 +1,8 @@
 #pragma once
 
-// Runs the body of an exported function: nothing the body throws leaves it, the function then
-// gives its null result.
-template <typename Result, typename Body> Result Guarded(Result nullResult, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return nullResult;
-    }
-}
-
-template <typename Body> void Guarded(Body&& body) noexcept
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
+// What the flat functions share: the exception shell of an exported function (ExportGuard.h)
+// and the exact flag.
+#include "ExportGuard.h"
 
 // An exact flag passed by address: null counts as true.
 inline bool IsExact(const bool* exact)

@@ -28,7 +28,7 @@ extern "C" {
 
 wchar_t* QnCFCreateEncryptedString(const wchar_t* text, const wchar_t* passPhrase)
 {
-    return Guarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
+    return CallGuarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
         if (passPhrase == nullptr)
             return nullptr;
         return NewWideString(
@@ -38,7 +38,7 @@ wchar_t* QnCFCreateEncryptedString(const wchar_t* text, const wchar_t* passPhras
 
 wchar_t* QnCFCreateDecryptedString(const wchar_t* value, const wchar_t* passPhrase)
 {
-    return Guarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
+    return CallGuarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
         if (value == nullptr || passPhrase == nullptr)
             return nullptr;
         return NewWideString(QnCFCreateDecryptedString(CFString(value), CFString(passPhrase)));

@@ -3,8 +3,6 @@
 #include "JPFolders.h"
 #include "SDMResultCodes.h"
 
-#include <dlfcn.h>
-
 CSDMDLLWrapper::CSDMDLLWrapper()
 {
     Load();
@@ -12,36 +10,22 @@ CSDMDLLWrapper::CSDMDLLWrapper()
 
 CSDMDLLWrapper::~CSDMDLLWrapper() = default;
 
-void CSDMDLLWrapper::DlClose::operator()(void* library) const
-{
-    dlclose(library);
-}
-
 std::string CSDMDLLWrapper::LibraryPath()
 {
     return JPFolders::LibraryFolder() + "/lib/propdeck.so";
 }
 
-template <typename Function>
-bool CSDMDLLWrapper::Resolve(const char* name, Function& function) const
-{
-    function = reinterpret_cast<Function>(dlsym(m_library.get(), name));
-    return function != nullptr;
-}
-
 bool CSDMDLLWrapper::Load()
 {
-    if (m_library == nullptr)
-        m_library.reset(dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (m_library == nullptr)
+    if (!m_library.IsOpen() && !m_library.Open(LibraryPath(), SharedLibrary::Symbols::Local))
         return false;
     // Every lookup runs, so a library missing one function still serves the other five.
-    bool found = Resolve("SDMInitialize", m_initialize);
-    found = Resolve("SDMTerminate", m_terminate) && found;
-    found = Resolve("SDMGetJobProperties", m_getJobProperties) && found;
-    found = Resolve("SDMSaveJobProperties", m_saveJobProperties) && found;
-    found = Resolve("SDMFreeMemory", m_freeMemory) && found;
-    return Resolve("SDMDllEnd", m_dllEnd) && found;
+    bool found = m_library.LookUp("SDMInitialize", m_initialize);
+    found = m_library.LookUp("SDMTerminate", m_terminate) && found;
+    found = m_library.LookUp("SDMGetJobProperties", m_getJobProperties) && found;
+    found = m_library.LookUp("SDMSaveJobProperties", m_saveJobProperties) && found;
+    found = m_library.LookUp("SDMFreeMemory", m_freeMemory) && found;
+    return m_library.LookUp("SDMDllEnd", m_dllEnd) && found;
 }
 
 int32_t CSDMDLLWrapper::SDMInitialize(SDMSettings* settings, SDMFuncList* table,

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SharedLibrary.h"
 #include "propdeck.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // Loads the module ("propdeck.so") from the maker's library folder's "lib" and forwards the six
@@ -41,14 +41,7 @@ private:
     using FreeMemoryFunction = decltype(&::SDMFreeMemory);
     using DllEndFunction = decltype(&::SDMDllEnd);
 
-    struct DlClose
-    {
-        void operator()(void* library) const;
-    };
-
-    template <typename Function> bool Resolve(const char* name, Function& function) const;
-
-    std::unique_ptr<void, DlClose> m_library;
+    SharedLibrary m_library;
     InitializeFunction m_initialize = nullptr;
     TerminateFunction m_terminate = nullptr;
     GetJobPropertiesFunction m_getJobProperties = nullptr;

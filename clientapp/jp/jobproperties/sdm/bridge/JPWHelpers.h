@@ -3,6 +3,7 @@
 #include "propdeck.h"
 
 #include "CStdString.h"
+#include "ExportGuard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,16 +48,6 @@ struct JobChanges
 using JobSaver = std::function<int32_t(const wchar_t* jobId, const SDMKeyValueList* settings)>;
 JobChanges CollectJobChanges(void* server, int32_t scope, const JobSaver& save,
                              CStdStr<wchar_t>& text);
-
-// Runs an exported function's body; an exception becomes `failed`, so none crosses the export.
-template <typename Body> int32_t CallGuarded(int32_t failed, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return failed;
-    }
-}
 
 // Bridge sessions of either version alive in the process; the last one to end also ends the
 // module's connection layer, the module and the toolkit.

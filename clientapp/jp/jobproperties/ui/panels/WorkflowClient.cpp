@@ -1,6 +1,6 @@
 #include "WorkflowClient.h"
 
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 namespace {
 
@@ -8,18 +8,6 @@ constexpr char SessionLanguage[] = "english";
 constexpr int32_t FetchFlags = 0;
 constexpr int32_t DuplicateFlags = 1;
 constexpr int32_t NoSession = -1;
-
-struct CloseLibrary
-{
-    void operator()(void* handle) const { dlclose(handle); }
-};
-using LibraryHandle = std::unique_ptr<void, CloseLibrary>;
-
-template <typename Function> bool LookUp(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
 
 // The text the library wrote into a buffer of MRJobIdBytes, up to its terminator.
 std::string BufferText(const char* buffer)
@@ -34,7 +22,7 @@ std::string BufferText(const char* buffer)
 
 struct WorkflowClient::Library
 {
-    LibraryHandle handle;
+    SharedLibrary library;
     decltype(&MROpenSession) open = nullptr;
     decltype(&MRCloseSession) close = nullptr;
     decltype(&MREnumNetworkPrinters) enumerate = nullptr;
@@ -47,20 +35,19 @@ struct WorkflowClient::Library
 
     bool LookUpFor(Operation operation)
     {
-        void* h = handle.get();
-        if (!LookUp(h, "MRCloseSession", close) || !LookUp(h, "MROpenSession", open))
+        if (!library.LookUp("MRCloseSession", close) || !library.LookUp("MROpenSession", open))
             return false;
         switch (operation) {
         case Operation::List:
-            return LookUp(h, "MREnumNetworkPrinters", enumerate);
+            return library.LookUp("MREnumNetworkPrinters", enumerate);
         case Operation::Fetch:
-            return LookUp(h, "MRGetModulesForWorkflow_DIME", fetchWorkflow) &&
-                   LookUp(h, "MRGetWorkflowDataForJob_DIME", fetchJobWorkflow);
+            return library.LookUp("MRGetModulesForWorkflow_DIME", fetchWorkflow) &&
+                   library.LookUp("MRGetWorkflowDataForJob_DIME", fetchJobWorkflow);
         case Operation::Upload:
-            return LookUp(h, "MRCreateNewJobEx", create) &&
-                   LookUp(h, "MRDuplicateJob", duplicate) &&
-                   LookUp(h, "MRSetWorkflowDataForJob_DIME", sendJobWorkflow) &&
-                   LookUp(h, "MRDeleteJob", remove);
+            return library.LookUp("MRCreateNewJobEx", create) &&
+                   library.LookUp("MRDuplicateJob", duplicate) &&
+                   library.LookUp("MRSetWorkflowDataForJob_DIME", sendJobWorkflow) &&
+                   library.LookUp("MRDeleteJob", remove);
         }
         return false;
     }
@@ -69,8 +56,8 @@ struct WorkflowClient::Library
 std::unique_ptr<WorkflowClient> WorkflowClient::Load(const std::string& path, Operation operation)
 {
     auto library = std::make_unique<Library>();
-    library->handle.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL));
-    if (!library->handle || !library->LookUpFor(operation))
+    if (!library->library.Open(path, SharedLibrary::Symbols::Global) ||
+        !library->LookUpFor(operation))
         return nullptr;
     return std::unique_ptr<WorkflowClient>(new WorkflowClient(std::move(library)));
 }
