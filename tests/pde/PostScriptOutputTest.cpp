@@ -403,6 +403,23 @@ TEST(PostScriptOutput, PaperCatalogPairsOfAJapanesePPDGoAsShiftJIS)
     EXPECT_TRUE(has("%%BeginFeature: *QnPCPPDSize CustomPageSize0\n%%EndFeature\n"));
 }
 
+// The model's empty slots have no key; a pair without one names no feature.
+TEST(PostScriptOutput, PaperCatalogPairsWithoutAKeyAreNotWritten)
+{
+    OutputPane output(OutputPPD());
+    output.data.SetConcordPrinterAddress("printer.example", /*bidiEnabled=*/true);
+    output.data.PaperCatalog()[0] = {L"QnPCMID", L"12"};
+    output.data.PaperCatalog()[1] = {L"", L"7"};
+    const std::vector<std::string> features = AtSite(output.Sync(), 81);
+    auto has = [&](const std::string& text) {
+        return std::find(features.begin(), features.end(), text) != features.end();
+    };
+    EXPECT_TRUE(has("%%BeginFeature: *QnPCMID 12\n%%EndFeature\n"));
+    EXPECT_FALSE(has("%%BeginFeature: * 7\n%%EndFeature\n"));
+    for (const std::string& feature : features)
+        EXPECT_EQ(feature.find(" 7\n"), std::string::npos) << feature;
+}
+
 TEST(PostScriptOutput, LineBreaksInUserTextStartNoPostScriptOfTheirOwn)
 {
     OutputPane output(OutputPPD());
