@@ -236,3 +236,12 @@ TEST_F(ManagePresetsTest, ShowsItsTextsInTheShippedLanguages)
         EXPECT_TRUE(SaveScreenshot(*dialog, std::string("manage-presets-dialog-") + shown.name));
     }
 }
+
+// GTK draws no sunken frame round the details pane: its own background shows where it ends.
+TEST_F(ManagePresetsTest, TheDetailsPaneHasTheListsBackground)
+{
+    auto dialog = Open("b");
+    const wxColour pane = dialog->GetDetails()->GetBackgroundColour();
+    EXPECT_EQ(pane, wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
+    EXPECT_NE(pane, dialog->GetBackgroundColour()) << "the pane's edges show";
+}

@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -141,6 +142,20 @@ TEST_F(TabPreviewDialog, ShowsThePagesWithTheSheetsOfTheMixedMedia)
         ClickButton(dialog, wxID_CANCEL);
     });
     EXPECT_TRUE(pages.AreThreadsExited());
+}
+
+// The view holds one row of thumbnails with its titles and the scroll bar, and no empty band
+// under them.
+TEST_F(TabPreviewDialog, TheViewIsAsHighAsItsRowAndTheScrollBar)
+{
+    Open(2, Images(2));
+    JPDlgTabPreview dialog(Id(), &Frame(), L"1", /*processed=*/false, /*master=*/false);
+    const wxSize view = dialog.GetView()->GetSize();
+    const int row = dialog.GetView()->GetMetrics().m_iRowHeight;
+    EXPECT_EQ(view.x, JPDlgTabPreview::ViewWidth);
+    EXPECT_GE(view.y, row);
+    EXPECT_LE(view.y, row + JPDlgTabPreview::ViewMargin +
+                          wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, &dialog));
 }
 
 TEST_F(TabPreviewDialog, MasterPreviewShowsTheJobsPagesOnly)
