@@ -4,8 +4,12 @@
 #include "CountJobsTransaction.h"
 #include "ServerCommFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,62 @@ TEST_F(Engine, ABlockingWaitRunsTheCallAndCollectsItWithoutTheRequestWorker)
     EXPECT_TRUE(ended) << "the request waited for the worker";
     EXPECT_EQ(waited.get(), ended ? kApOk : kApRequestIdNotFound);
     EXPECT_EQ(m_countJobs->count, ended ? 0 : -1);
+}
+
+// The thread that ends each CountJobs call, taken by an end callback the request's first step
+// registers on its ticket.
+class CallThreads : public Engine
+{
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        Access::AddRequestName(
+            m_gateway, L"CountJobsOnWhichThread",
+            [this](CUserRequest& request) {
+                const bool issuing = request.m_nStep == 0;
+                const int32_t result = (*m_countJobs)(request);
+                auto* action = dynamic_cast<CDataActionConcord*>(request.m_pActionData.get());
+                if (issuing && action != nullptr)
+                    NB_registerCallback(action->Ticket(), this, &RecordThread);
+                return result;
+            },
+            Access::CheckActionProgress(m_gateway), Access::ProgressCalculation(m_gateway));
+    }
+
+    static void RecordThread(void* fixture, int32_t /*result*/)
+    {
+        auto& self = *static_cast<CallThreads*>(fixture);
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        self.m_callThreads.push_back(std::this_thread::get_id());
+    }
+
+    std::vector<std::thread::id> CallThreadsSoFar()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_callThreads;
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::thread::id> m_callThreads;
+};
+
+// A blocking request wakes neither the request worker nor a ticket thread: the waiting thread
+// takes each step and runs the call itself, as a blocking call would. The worker sleeps until a
+// wake-up here, so it cannot take the request first.
+TEST_F(CallThreads, ABlockingRequestRunsOnTheWaitingThreadAlone)
+{
+    CRequestProcessorTestAccess::SleepOnlyUntilWokenUp(*Access::RequestProcessor(m_gateway));
+    constexpr int Requests = 50;
+    const uint64_t wakeupsBefore = CRequestProcessor::Wakeup().Count();
+    for (int i = 0; i < Requests; ++i)
+        ASSERT_EQ(m_gateway.AddRequestWithData(Server, "CountJobsOnWhichThread", nullptr, true),
+                  kApOk);
+    EXPECT_EQ(CRequestProcessor::Wakeup().Count(), wakeupsBefore) << "the request worker woke";
+    const std::vector<std::thread::id> threads = CallThreadsSoFar();
+    ASSERT_EQ(threads.size(), static_cast<std::size_t>(Requests));
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), Requests)
+        << "a ticket thread ran a call";
 }
 
 // A cancel from another thread ends a blocking wait whose call runs on the waiting thread: the

@@ -1,5 +1,6 @@
 // Exported ticket functions: every one refuses a null, fresh or destroyed ticket with a
 // nonzero answer instead of touching it.
+#include <ccore/AwaitedCalls.h>
 #include <ccore/ccore.h>
 
 #include "Ticket.h"
@@ -54,10 +55,16 @@ CCORE_API int32_t trpc_nb_spawn(ConcordNBTicket* ticket, ConcordNBBody body, voi
     return 0;
 }
 
+// A call held already stays held: the next spawn starts it on a ticket thread, unless the
+// thread waits for it first.
 CCORE_API void nb_next_spawn_is_awaited(void)
 {
-    StartAwaitedElsewhere();
     t_awaited.announced = true;
+}
+
+CCORE_API void nb_start_awaited_elsewhere(void)
+{
+    StartAwaitedElsewhere();
 }
 
 CCORE_API int32_t nb_wait_check_progress_and_destroy(ConcordNBTicket* ticket, float* progress,
@@ -127,6 +134,10 @@ CCORE_API int32_t nb_cancel(ConcordNBTicket* ticket)
 CCORE_API int32_t nb_wait(ConcordNBTicket* ticket)
 {
     auto state = Tickets().Find(ticket);
+    if (state == nullptr || state != t_awaited.state)
+        StartAwaitedElsewhere();
+    t_awaited.state.reset();
+    t_awaited.announced = false;
     if (state == nullptr)
         return -1;
     state->WaitUntilEnded();

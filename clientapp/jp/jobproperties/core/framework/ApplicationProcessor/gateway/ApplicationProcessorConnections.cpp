@@ -71,9 +71,9 @@ CStdStr<wchar_t> DirectoryUserName(const CStdStr<wchar_t>& user, const CStdStr<w
 } // namespace
 
 int32_t CApplicationProcessor::Enqueue(const char* name, const CStdStr<wchar_t>& dataSource,
-                                       const CUserRequestPtr& request)
+                                       const CUserRequestPtr& request, bool callerWaits)
 {
-    return AddRequest(CStdStr<wchar_t>(name), request, dataSource);
+    return AddRequest(CStdStr<wchar_t>(name), request, dataSource, callerWaits);
 }
 
 int32_t CApplicationProcessor::AddDataSrc(const CStdStr<wchar_t>& dataSource, bool asRequest,
@@ -114,7 +114,8 @@ int32_t CApplicationProcessor::Connect(const CStdStr<wchar_t>& dataSource,
     try {
         id = Enqueue(
             FUNC_NAME_Connect, dataSource,
-            RequestWith(ConnectPayload(dataSource, DirectoryUserName(user, directory), password)));
+            RequestWith(ConnectPayload(dataSource, DirectoryUserName(user, directory), password)),
+            block);
     } catch (const std::bad_alloc&) {
         id = kApOutOfMemory;
     }

@@ -58,7 +58,7 @@ int32_t CApplicationProcessor::QueueGenericRequest(const CStdStr<wchar_t>& dataS
     auto request = std::make_shared<CUserRequest>();
     request->m_pTransData = std::move(payload);
     // AddRequest takes the request mutex for the queuing only; the wait holds no lock.
-    const int32_t id = AddRequest(CStdStr<wchar_t>(name), request, dataSource);
+    const int32_t id = AddRequest(CStdStr<wchar_t>(name), request, dataSource, block);
     return GetResult(id, block, dataSource);
 }
 

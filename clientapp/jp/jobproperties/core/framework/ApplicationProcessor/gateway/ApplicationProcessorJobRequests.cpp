@@ -56,7 +56,7 @@ int32_t CApplicationProcessor::QueuePayloadRequest(const char* name,
         payload->m_sDataSrc = Utf8(dataSource);
         auto request = std::make_shared<CUserRequest>();
         request->m_pTransData = std::move(payload);
-        const int32_t id = AddRequest(CStdStr<wchar_t>(name), request, dataSource);
+        const int32_t id = AddRequest(CStdStr<wchar_t>(name), request, dataSource, block);
         return GetResult(id, block, dataSource);
     } catch (const std::bad_alloc&) {
         return kApOutOfMemory;

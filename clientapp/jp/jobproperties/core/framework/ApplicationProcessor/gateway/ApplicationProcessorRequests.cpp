@@ -44,7 +44,7 @@ int32_t ProgressWhileQueued(const CUserRequest& request)
 
 int32_t CApplicationProcessor::AddRequest(const CStdStr<wchar_t>& name,
                                           const CUserRequestPtr& request,
-                                          const CStdStr<wchar_t>& dataSource)
+                                          const CStdStr<wchar_t>& dataSource, bool callerWaits)
 {
     if (request == nullptr)
         return kApNullParameter;
@@ -61,7 +61,7 @@ int32_t CApplicationProcessor::AddRequest(const CStdStr<wchar_t>& name,
     request->m_pCalcProgress = entry->second.m_pCalcProgress;
     request->m_strDataSrcName = dataSource;
     // The request thread never reads the registry, so registering after queuing is safe.
-    const int32_t queued = m_pRequestProcessor->AddRequest(request);
+    const int32_t queued = m_pRequestProcessor->AddRequest(request, callerWaits);
     if (queued != kApOk)
         return queued;
     const int32_t id = CreateUniqueID(m_nRequestID);
@@ -98,6 +98,12 @@ int32_t CApplicationProcessor::GetResult(int32_t id, bool block, const CStdStr<w
     const CUserRequestPtr request = RegisteredRequest(id);
     if (request == nullptr)
         return kApRequestIdNotFound;
+    // A request queued for this wait alone goes to the request worker once the wait ends.
+    struct RingAtEnd
+    {
+        CUserRequest& request;
+        ~RingAtEnd() { CRequestProcessor::RingIfUnrung(request); }
+    } const ringAtEnd{*request};
     const auto startDeadline = std::chrono::steady_clock::now() + LongestWaitStep;
     for (;;) {
         const uint64_t seen = request->m_waiters.Count();
@@ -110,6 +116,7 @@ int32_t CApplicationProcessor::GetResult(int32_t id, bool block, const CStdStr<w
             return progress.value_or(RpcConnectionLost);
         if (ContinueWhileWaiting(*request))
             continue;
+        CRequestProcessor::RingIfUnrung(*request);
         if (connectionLost)
             request->m_waiters.WaitForEveryRaiseUntil(seen, startDeadline);
         else

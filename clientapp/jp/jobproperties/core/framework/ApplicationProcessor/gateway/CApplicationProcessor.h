@@ -85,8 +85,10 @@ public:
     // request; kApNotInitialized before Initialize or without a running request processor;
     // kApUnknownRequest for a name without an entry; the request processor's refusal
     // (kApTerminating) with nothing registered. A refused request takes no ID.
+    // `callerWaits`: the caller waits for the request with GetResult at once, moving it on
+    // itself, so the request worker is not woken for it.
     int32_t AddRequest(const CStdStr<wchar_t>& name, const CUserRequestPtr& request,
-                       const CStdStr<wchar_t>& dataSource);
+                       const CStdStr<wchar_t>& dataSource, bool callerWaits = false);
     // The progress (0 to 100, a running request never 0) of a request that neither finished nor
     // failed. 100 or the request's error code the first time after it has, and the ID is
     // forgotten; kApRequestIdNotFound for an ID not registered.
@@ -477,7 +479,7 @@ private:
     void StartRequestProcessor();
     // Registers a request of the gateway's own under `name`: the ID, or AddRequest's refusal.
     int32_t Enqueue(const char* name, const CStdStr<wchar_t>& dataSource,
-                    const CUserRequestPtr& request);
+                    const CUserRequestPtr& request, bool callerWaits = false);
     // How a job-properties connect may use the data source's existing connection: nullopt when
     // it is not connected, else kApOk for the same credentials or kApDataSourceConnected.
     std::optional<int32_t> ExistingConnection(const CStdStr<wchar_t>& dataSource,

@@ -3,6 +3,8 @@
 #include "gateway/ApResultCodes.h"
 #include "gateway/CApplicationProcessor.h"
 
+#include "ccore/AwaitedCalls.h"
+
 #include <chrono>
 
 namespace quarn_ap_internal_framework {
@@ -151,7 +153,7 @@ int32_t CRequestProcessor::Initialize()
     return kApCreateThreadFailed;
 }
 
-int32_t CRequestProcessor::AddRequest(const CUserRequestPtr& request)
+int32_t CRequestProcessor::AddRequest(const CUserRequestPtr& request, bool callerContinues)
 {
     if (m_bDone)
         return kApTerminating;
@@ -164,9 +166,17 @@ int32_t CRequestProcessor::AddRequest(const CUserRequestPtr& request)
         (request->m_nKind == 1 ? m_pRequestQueue->m_vPriorityRequests
                                : m_pRequestQueue->m_vRequests)
             .push_back(request);
+        request->m_bWorkerUnrung = callerContinues;
     }
-    Wakeup().Notify();
+    if (!callerContinues)
+        Wakeup().Notify();
     return kApOk;
+}
+
+void CRequestProcessor::RingIfUnrung(CUserRequest& request)
+{
+    if (request.m_bWorkerUnrung.exchange(false))
+        Wakeup().Notify();
 }
 
 int32_t CRequestProcessor::CancelRequest(const CUserRequestPtr& request)
@@ -249,6 +259,15 @@ std::function<void()> CRequestProcessor::ContinueFor(const CUserRequest& waited)
 {
     if (t_inPass)
         return {};
+    std::function<void()> call = ContinueInPass(waited);
+    // A call held for this thread that it does not run goes to a ticket thread.
+    if (call == nullptr)
+        nb_start_awaited_elsewhere();
+    return call;
+}
+
+std::function<void()> CRequestProcessor::ContinueInPass(const CUserRequest& waited)
+{
     std::lock_guard<std::recursive_mutex> lock(m_pRequestQueue->m_mutex);
     const InPass inPass;
     bool advanced = true;
@@ -279,6 +298,10 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests,
     std::size_t next = 0;
     while (next < requests.size()) {
         const bool starting = requests[next]->m_nState == kRequestStateNew;
+        // The waiting thread runs the call its own request's step starts, so no ticket thread
+        // needs waking for it; any other ticket use first starts it on a ticket thread.
+        if (requests[next].get() == stopAfter)
+            nb_next_spawn_is_awaited();
         const Look look = StepAndTellIfDone(*requests[next]);
         advanced = advanced || look.stepped || look.leaves;
         if (!look.leaves) {
@@ -289,6 +312,7 @@ bool CRequestProcessor::PassOver(std::vector<CUserRequestPtr>& requests,
         }
         const CUserRequestPtr leaving = requests[next];
         requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(next));
+        leaving->m_bWorkerUnrung = false;
         leaving->m_bLeftQueue = true;
         leaving->m_waiters.Notify();
         if (leaving.get() == stopAfter)

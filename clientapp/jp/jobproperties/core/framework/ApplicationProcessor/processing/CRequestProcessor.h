@@ -48,9 +48,14 @@ public:
     int32_t Initialize();
     bool IsDone() const { return m_bDone; }
 
-    // Queues the request on the list of its kind (0, or 1 served first). 0; kApTerminating when
-    // done; kApNullParameter for a null request; kApIndexOutOfBounds for another kind.
-    int32_t AddRequest(const CUserRequestPtr& request);
+    // Queues the request on the list of its kind (0, or 1 served first) and wakes the request
+    // worker, unless `callerContinues`: the caller then waits for the request at once and moves
+    // it on itself (ContinueFor), and wakes the worker (RingIfUnrung) before it sleeps or gives
+    // the request up. 0; kApTerminating when done; kApNullParameter for a null request;
+    // kApIndexOutOfBounds for another kind.
+    int32_t AddRequest(const CUserRequestPtr& request, bool callerContinues = false);
+    // Wakes the request worker for a request queued without waking it.
+    static void RingIfUnrung(CUserRequest& request);
     // Marks the request cancelled; it leaves the queue in a later cycle. 0, or kApTerminating.
     int32_t CancelRequest(const CUserRequestPtr& request);
     // Queues the event unless an equal one waits (CEventQueue::Add). 0, or kApTerminating.
@@ -93,6 +98,8 @@ private:
     friend struct CRequestProcessorTestAccess;
 
     bool IsUpdateWorkerStopping() const;
+    // ContinueFor's passes under the queue's mutex.
+    std::function<void()> ContinueInPass(const CUserRequest& waited);
     // True when a request took a step or left the list. The pass ends early once `stopAfter`
     // has left it.
     bool PassOver(std::vector<CUserRequestPtr>& requests, const CUserRequest* stopAfter = nullptr);

@@ -72,6 +72,9 @@ public:
     // Notified when the request leaves the queue, is cancelled or its processor stops, and
     // marked when its first step has run: what a blocking wait for its result sleeps on.
     CWakeSignal m_waiters;
+    // Queued without waking the request worker, since the thread that queued it continues it
+    // itself; that thread wakes the worker before it sleeps or leaves the request.
+    std::atomic<bool> m_bWorkerUnrung{false};
 };
 
 using CUserRequestPtr = std::shared_ptr<CUserRequest>;
