@@ -66,7 +66,7 @@ WINDOWS = {
     "job window with its master preview": ["ui/frame/JPFrame.cpp", "ui/framework/UIBase.cpp",
                                            "ui/controls/JPUIPreview.cpp"],
     "watermark dialog": ["ui/preview/JPDlgWatermark.cpp", "ui/framework/UIBase.cpp"],
-    "expert colour dialog": ["ui/panels/TintwellExpertDlg.cpp", "ui/framework/UIBase.cpp"],
+    "expert colour dialog": ["ui/controls/TintwellExpertDlg.cpp", "ui/framework/UIBase.cpp"],
     "Customize Basic dialog": ["ui/panels/JPDlgBasicView.cpp", "ui/framework/UIBase.cpp"],
     "tab dialog": ["ui/mixedmedia/JPDlgMMTab.cpp", "ui/framework/UIBase.cpp"],
     "cover dialog": ["ui/mixedmedia/JPDlgMMCover.cpp", "ui/framework/UIBase.cpp"],
