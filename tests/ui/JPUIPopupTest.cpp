@@ -209,7 +209,7 @@ TEST_F(PopupChooser, EscapePutsBackALockClickedWhileOpen)
 TEST_F(PopupChooser, EscapeRestoresTheMixedMediaOfTheOpening)
 {
     Open("mixed-media-control.ppd", 1, L"*QnMMInUse");
-    JPUIMixedMedia* editor = m_popup->GetMixedMediaEditor();
+    auto* editor = dynamic_cast<JPUIMixedMedia*>(m_popup->GetMixedMediaEditor());
     ASSERT_NE(editor, nullptr);
     QnMixedMediaInfo& feature = *editor->GetMixedMediaInfo();
     QnMixedMediaSettings& settings = feature.GetSettings();
@@ -242,7 +242,7 @@ TEST_F(PopupChooser, APressOutsideWhileADialogIsUpClosesNothing)
 TEST_F(PopupChooser, APressOutsideWhileTheMixedMediaEditorShowsADialogClosesNothing)
 {
     Open("mixed-media-control.ppd", 1, L"*QnMMInUse");
-    JPUIMixedMedia* editor = m_popup->GetMixedMediaEditor();
+    auto* editor = dynamic_cast<JPUIMixedMedia*>(m_popup->GetMixedMediaEditor());
     QnMixedMediaInfo& feature = *editor->GetMixedMediaInfo();
     // Mixed media forbidden by the stacker: a new definition asks about the conflict, and the
     // editor's constraint dialog is up while the script answers it.

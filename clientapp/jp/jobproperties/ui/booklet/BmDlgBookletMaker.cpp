@@ -11,7 +11,7 @@
 #include "JPUIBMMaker.h"
 #include "JPUIBMRadios.h"
 
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPUIConfig.h"
 
 #include "JPCtrlData.h"
@@ -238,7 +238,7 @@ void BmDlgBookletMaker::GetMaxSize(int leftWidth)
 
 void BmDlgBookletMaker::CreateButtonUIs()
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     if (frame != nullptr && wxFileExists(frame->GetBookletMarkHelpFile()))
         m_help = new JPUIBase(m_nSession, this, NewId(m_nSession), Tr("Help"));
     m_back = new JPUIBase(m_nSession, this, NewId(m_nSession), Tr("< Back"));
@@ -437,7 +437,7 @@ void BmDlgBookletMaker::OnButton(wxCommandEvent& event)
         return;
     }
     if (m_help != nullptr && id == m_help->GetUIId()) {
-        if (JPFrame* frame = GetJPFrame(m_nSession))
+        if (JPFrameServices* frame = GetFrameServices(m_nSession))
             frame->ShowBookletMakerHelps();
         return;
     }

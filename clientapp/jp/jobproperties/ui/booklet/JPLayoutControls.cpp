@@ -2,10 +2,9 @@
 
 #include "BmDlgBookletMaker.h"
 #include "BmDlgGangupPrint.h"
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPUIBase.h"
 #include "JPUIBaseControl.h"
-#include "JPUIMixedMedia.h"
 #include "JPUIRadioButton.h"
 
 #include "JPCtrlData.h"
@@ -270,7 +269,7 @@ void JPLayoutControls::EnableOutputTray()
 {
     const bool blocked = BookletChoice::IsOutputTrayBlocked(m_nSession);
     (void)ModelOf(m_nSession).SetControlEnabled(OutputBinKey, blocked ? false : m_bOutputBinEnabled);
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->EnableUIs(OutputBinKey, !blocked);
 }
 
@@ -308,10 +307,8 @@ void JPLayoutControls::SelectRadioButton(int choice)
         else if (radio->GetValue())
             m_unchecked[i]->SetValue(true);
     }
-    if (JPFrame* frame = GetJPFrame(m_nSession)) {
-        if (JPUIMixedMedia* mixedMedia = frame->GetMixedMediaUI())
-            mixedMedia->EnableUIs(true);
-    }
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
+        frame->EnableMixedMediaUI();
 }
 
 // --- The booklet dialogs ---
@@ -353,7 +350,7 @@ int JPLayoutControls::OpenBookletUI(wxWindow* parent, bool booklet)
 
 void JPLayoutControls::RefreshEverywhere(const CStdStr<wchar_t>& key)
 {
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->UpdateUIFromControl(key, nullptr);
     else
         UpdateUIFromControl(key, nullptr);
@@ -361,7 +358,7 @@ void JPLayoutControls::RefreshEverywhere(const CStdStr<wchar_t>& key)
 
 void JPLayoutControls::SettingChanged()
 {
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->SettingChanged();
 }
 

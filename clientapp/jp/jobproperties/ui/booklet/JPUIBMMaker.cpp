@@ -57,12 +57,7 @@ void JPUIBMMaker::GetCurrentTypeBinding(long session, bool& perfect, bool& topBi
     if (owner == nullptr ||
         owner->GetControlInfo()->GetControlCurrentSetting(BookletKey, setting) < 0)
         return;
-    KeyValue type;
-    GetType(setting, type);
-    KeyValue binding;
-    GetBinding(setting, binding);
-    perfect = type.value == L"Perfect" || type.value == L"Perfect With Cover";
-    topBinding = binding.value == L"Top Binding";
+    BookletTypeTable::GetTypeBinding(setting, perfect, topBinding);
 }
 
 // --- The printer's types and bindings ---

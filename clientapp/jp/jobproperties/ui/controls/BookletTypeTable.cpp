@@ -98,6 +98,17 @@ void BookletTypeTable::GetBinding(const CStdStr<wchar_t>& optionKey, KeyValue& b
         binding = Pair(BindingTerms[BindingOfLastLetter(optionKey)]);
 }
 
+void BookletTypeTable::GetTypeBinding(const CStdStr<wchar_t>& optionKey, bool& perfect,
+                                      bool& topBinding)
+{
+    KeyValue type;
+    GetType(optionKey, type);
+    KeyValue binding;
+    GetBinding(optionKey, binding);
+    perfect = type.value == L"Perfect" || type.value == L"Perfect With Cover";
+    topBinding = binding.value == L"Top Binding";
+}
+
 bool BookletTypeTable::IsSaddleType(const CStdStr<wchar_t>& optionKey)
 {
     KeyValue type;

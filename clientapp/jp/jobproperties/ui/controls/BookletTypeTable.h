@@ -27,6 +27,9 @@ public:
     // last character ('T' top, 'R' right), else left.
     static void GetBinding(const CStdStr<wchar_t>& optionKey, KeyValue& binding);
     static bool IsSaddleType(const CStdStr<wchar_t>& optionKey);
+    // Whether the option key makes a perfect-bound booklet ("Perfect" or "Perfect With Cover"),
+    // and whether it binds at the top.
+    static void GetTypeBinding(const CStdStr<wchar_t>& optionKey, bool& perfect, bool& topBinding);
 
     // --- The printer's offer ---
 

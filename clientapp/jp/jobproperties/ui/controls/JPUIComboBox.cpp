@@ -1,8 +1,8 @@
 #include "JPUIComboBox.h"
 
+#include "BookletTypeTable.h"
 #include "CNComboBox.h"
 #include "JPMediaDialogs.h"
-#include "JPUIBMMaker.h"
 #include "JPUIConfig.h"
 
 #include "JPUIControlType.h"
@@ -20,6 +20,8 @@
 #include <sstream>
 
 namespace {
+
+const wchar_t* const BookletKey = L"*QnRIPBooklet";
 
 // A number of a custom size setting as the setting writes it: to hundredths, in single
 // precision, at most six significant digits and no trailing zeros.
@@ -281,7 +283,9 @@ bool JPUIComboBox::OpenCustomSizeUI(long session, CStdStr<wchar_t>& setting, boo
         saved = model.GetCustomPageSizeSetting(-1);
         bool perfect = false;
         bool topBinding = false;
-        JPUIBMMaker::GetCurrentTypeBinding(session, perfect, topBinding);
+        CStdStr<wchar_t> booklet;
+        if (model.GetControlCurrentSetting(BookletKey, booklet) >= 0)
+            BookletTypeTable::GetTypeBinding(booklet, perfect, topBinding);
         if (perfect) {
             feedEdge = true;
             height.value += L"(" + UILanguageManager::Localize1("Feed edge").ToStdWstring() + L"*)";

@@ -158,3 +158,11 @@ JPUIBase* CreateOptionControl(long session, wxWindow* parent, const CStdStr<wcha
         return nullptr;
     return Build(session, parent, key, *recipe);
 }
+
+JPUIBase* CreateOptionControl(long session, wxWindow* parent, const CStdStr<wchar_t>& key)
+{
+    const int32_t number = GetControlData(static_cast<int32_t>(session))->GetControlUIType(key);
+    if (JPUIBase* control = CreateOptionControl(session, parent, key, number, Level::Base))
+        return control;
+    return CreateOptionControl(session, parent, key, number, Level::Groups);
+}

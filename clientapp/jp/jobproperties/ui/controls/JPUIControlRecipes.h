@@ -73,3 +73,6 @@ const JPUIControlRecipe* FindControlRecipe(int32_t number, bool simpleUI);
 // of the key already: one scale control answers for both keys.
 JPUIBase* CreateOptionControl(long session, wxWindow* parent, const CStdStr<wchar_t>& key,
                               int32_t number, JPUIFactoryLevel level);
+// The key's control, of the number the session gives the key, from either level: what a feature
+// panel's group controls build for the key (the drop-down chooser's option editor).
+JPUIBase* CreateOptionControl(long session, wxWindow* parent, const CStdStr<wchar_t>& key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogItemRoles.h"
 #include "JPUIComboBox.h"
 
 // The combo-box control of a paper-size option ("*PageSize", or "*QnPrintSize" where the device
@@ -8,7 +9,7 @@
 // keeps that item, the model's name of the custom option and the model's custom size in step.
 // Inside a job dialog the control gives the custom option back the name it had when the control
 // was built. GUI thread only.
-class JPUIPageSize : public JPUIComboBox
+class JPUIPageSize : public JPUIComboBox, public CustomPageSizeRole
 {
 public:
     // The control's size used while it has no custom item: 8.5 by 11 inches.
@@ -30,7 +31,7 @@ public:
     CStdStr<wchar_t> GetCustomSizeOptionKey() const;
     CStdStr<wchar_t> GetCustomSizeKey() const;
     // "width height" in points of the custom item; DefaultCustomSize without one.
-    CStdStr<wchar_t> GetCustomPageSizeSetting() const;
+    CStdStr<wchar_t> GetCustomPageSizeSetting() const override;
     // The custom item shows the name (appended before "Preserve Document Setting" when there is
     // none yet) and is selected; a new name sets the changed flag and renames the model's custom
     // option.

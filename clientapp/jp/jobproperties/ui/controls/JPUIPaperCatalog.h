@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogItemRoles.h"
 #include "JPUIComboBox.h"
 
 class JPDlgContainer;
@@ -9,7 +10,7 @@ class JPDlgContainer;
 // but only when none of the controls they would change is disabled; the combo box's tooltip
 // lists the entry's settings. In the lock-editing window it locks every media key the catalog
 // drives with its own. GUI thread only.
-class JPUIPaperCatalog : public JPUIComboBox
+class JPUIPaperCatalog : public JPUIComboBox, public PaperCatalogRole
 {
 public:
     // In a feature panel.
@@ -23,9 +24,9 @@ public:
     // Green for an entry loaded in a tray.
     bool GetOptionColor(const CStdStr<wchar_t>& optionKey, wxColour& colour) const override;
     // Whether the selected entry may be applied; warns with the blocking controls when not.
-    bool CanBePopulated();
+    bool CanBePopulated() override;
     // Applies the selected entry's settings: 0, or the session's refusal.
-    int PopulateCatalogEntry();
+    int PopulateCatalogEntry() override;
     void PopulatePaperCatalog() override;
     void SetPPDValueToolTips();
     long SetControlFromUI() override;

@@ -1,15 +1,14 @@
 #include "JPUIPopup.h"
 
-#include "JPFrame.h"
 #include "JPFrameServices.h"
-#include "JPGroupControls.h"
-#include "JPLayoutControls.h"
+#include "JPPopupEditor.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
+#include "JPUIControlRecipes.h"
+#include "JPUIContainer.h"
 #include "JPUIControlType.h"
 #include "JPUIListBox.h"
 #include "JPUIMargin.h"
-#include "JPUIMixedMedia.h"
 #include "JPUIRadioButton.h"
 #include "JPUIUnitSize.h"
 
@@ -22,6 +21,7 @@
 #include "QnModelResult.h"
 #include "UILanguageManager.h"
 
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -116,10 +116,7 @@ void JPUIPopup::BindCommands()
 
 void JPUIPopup::CreateOptionEditor(const wxString& key)
 {
-    // The group exists only to reach the feature panels' control factory.
-    auto* factory = new JPGroupControls(m_nSession, this, KeyValue(), 0);
-    m_pUI = factory->GetControlUI(this, key.ToStdWstring());
-    factory->Destroy();
+    m_pUI = CreateOptionControl(m_nSession, this, key.ToStdWstring());
     if (m_pUI != nullptr && m_pUI->GetUIType() == JPUIControlType::Margin)
         TakeMarginUnit();
 }
@@ -135,14 +132,30 @@ void JPUIPopup::TakeMarginUnit()
     m_pUI->SetUIUnit(margin->IsMMSelected() ? L"MM" : L"Inch");
 }
 
+JPUIPopup::MixedMediaEditorMaker& JPUIPopup::MixedMediaEditorMakerSlot()
+{
+    static MixedMediaEditorMaker maker = nullptr;
+    return maker;
+}
+
+void JPUIPopup::SetMixedMediaEditorMaker(MixedMediaEditorMaker maker)
+{
+    MixedMediaEditorMakerSlot() = maker;
+}
+
 void JPUIPopup::CreateMixedMediaEditor()
 {
-    m_pMixedMedia = new JPUIMixedMedia(m_nSession, this, CStdStr<wchar_t>(), /*standalone=*/false);
+    const MixedMediaEditorMaker maker = MixedMediaEditorMakerSlot();
+    m_pMixedMedia = maker != nullptr ? maker(m_nSession, this) : nullptr;
+    if (m_pMixedMedia == nullptr)
+        return;
+    wxWindow* editor = m_pMixedMedia->GetEditorWindow();
     m_pMixedMedia->BackupSettings();
-    m_pMixedMedia->SetScrollbars(ScrollUnitPx, ScrollUnitPx, 0, 0);
-    if (wxSizer* sizer = m_pMixedMedia->GetSizer())
-        sizer->Fit(m_pMixedMedia);
-    SetSize(m_pMixedMedia->GetSize() + wxSize(MixedMediaMarginPx, MixedMediaMarginPx));
+    if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(editor))
+        scrolled->SetScrollbars(ScrollUnitPx, ScrollUnitPx, 0, 0);
+    if (wxSizer* sizer = editor->GetSizer())
+        sizer->Fit(editor);
+    SetSize(editor->GetSize() + wxSize(MixedMediaMarginPx, MixedMediaMarginPx));
 }
 
 void JPUIPopup::CreateBookletList()
@@ -185,7 +198,7 @@ void JPUIPopup::SetBestSize(wxPoint& position, int height)
         SetSize(size);
         return;
     }
-    wxWindow* editor = m_pMixedMedia != nullptr ? static_cast<wxWindow*>(m_pMixedMedia) : m_pUI;
+    wxWindow* editor = m_pMixedMedia != nullptr ? m_pMixedMedia->GetEditorWindow() : m_pUI;
     if (editor == nullptr)
         return;
     wxSize size = editor->GetSize() + wxSize(2 * EditorMarginPx, 2 * EditorMarginPx);
@@ -229,17 +242,15 @@ void JPUIPopup::SetControlFromUI()
 // chosen entry puts the old value back.
 void JPUIPopup::SetBookletSettings()
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
-    JPLayoutControls* layout = frame != nullptr ? frame->GetLayoutUI() : nullptr;
-    if (layout == nullptr)
+    JPFrameServices* frame = GetFrameServices(m_nSession);
+    if (frame == nullptr || frame->GetLayoutUI() == nullptr)
         return;
     CStdStr<wchar_t> saved;
     m_pUI->GetControlSetting(saved);
     const long choice = m_pUI->GetUISelection();
     if (choice == -1)
         return;
-    if (layout->SelectBooklet(static_cast<int>(choice)) && choice >= 1 &&
-        layout->OpenBookletUI(m_pUI, choice == 1) == CloseCancel)
+    if (frame->ApplyBookletChoice(static_cast<int>(choice), m_pUI) == CloseCancel)
         m_pUI->SetControlSetting(saved);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 class JPUIBase;
-class JPUIMixedMedia;
+class JPPopupEditor;
 class JPUIUnitSize;
 
 // The drop-down chooser that edits one value in place: the option control the feature panels
@@ -82,7 +82,13 @@ public:
     bool IsListBoxCtrl() const;
     bool IsImageShiftSizeControl() const;
     JPUIBase* GetEditor() const { return m_pUI; }
-    JPUIMixedMedia* GetMixedMediaEditor() const { return m_pMixedMedia; }
+    JPPopupEditor* GetMixedMediaEditor() const { return m_pMixedMedia; }
+
+    // The maker of the mixed-media editor, whose class lives above the controls: the mixed-media
+    // folder registers it (RegisterMixedMediaSubGroup). Without one the chooser of the
+    // mixed-media key stays empty.
+    using MixedMediaEditorMaker = JPPopupEditor* (*)(long session, wxWindow* parent);
+    static void SetMixedMediaEditorMaker(MixedMediaEditorMaker maker);
 
     // --- Offset fields of the image shift ---
 
@@ -100,6 +106,7 @@ private:
     void BindCommands();
     void CreateOptionEditor(const wxString& key);
     void CreateMixedMediaEditor();
+    static MixedMediaEditorMaker& MixedMediaEditorMakerSlot();
     void CreateBookletList();
     void SetBookletSettings();
     void FitEditor();
@@ -115,7 +122,7 @@ private:
     bool m_bLocked = false;      // the editor's lock when its value was loaded; put back on cancel
     bool m_bLockClicked = false; // the last command came from the editor's lock indicator
     JPUIBase* m_pUI = nullptr;   // the option editor, a child window; null with mixed media
-    JPUIMixedMedia* m_pMixedMedia = nullptr; // a child window; null otherwise
+    JPPopupEditor* m_pMixedMedia = nullptr; // a child window; null otherwise
     long m_nSession;
     bool m_bSimpleUISet = false; // the chooser holds the simple-UI flag on
     bool m_bSimpleUIWas = false; // its value before

@@ -96,12 +96,12 @@ public:
     // --- Printout of the job properties and the desktop opener (JPFramePrintout.cpp) ---
 
     // Prints every job's settings as an HTML report; nothing without jobs or a group container.
-    void OnBtnPrintProperties();
+    void OnBtnPrintProperties() override;
     // Opens a file or a web address with the desktop's opener (DesktopOpener).
-    void LaunchHTMLFile(const wxString& path);
+    void LaunchHTMLFile(const wxString& path) override;
     // The booklet maker's help page in the module's library folder.
-    wxString GetBookletMarkHelpFile() const;
-    void ShowBookletMakerHelps();
+    wxString GetBookletMarkHelpFile() const override;
+    void ShowBookletMakerHelps() override;
     // Replace the feature panels' rows of each job (null: JPGroupContainer::BuildHTML), and the
     // printer (tests render instead).
     void SetReportRows(JobPropertiesReport::RowWriter rows) { m_reportRows = std::move(rows); }
@@ -117,16 +117,17 @@ public:
     // the session's UI state notes whether there are several.
     void SetJobSelected(std::vector<int32_t>& jobs, int selection);
     bool IsMultiJobSelected() const;
-    void LoadSelectedJobs();
+    void LoadSelectedJobs() override;
     void GetAllJobsTitle(CStdStr<wchar_t>& title) const;
     void UpdateJobNameToolTip();
     void UpdateJobOverview(const std::vector<int32_t>& jobs);
     // The job overview's media view refreshes after a mixed-media change.
-    void UpdateJobViewMixedMediaView();
+    void UpdateJobViewMixedMediaView() override;
     // The job overview shows the current panel's options again.
-    void UpdateBasicViewControlUI();
+    void UpdateBasicViewControlUI() override;
+    void ReleaseJobOverviewContainer(JPUIContainer* controls) override;
     // The details panel's summary of the basic group follows a rebuilt basic panel.
-    void UpdateSummaryBasicView();
+    void UpdateSummaryBasicView() override;
     void UpdateCmdPanel();
     bool ShowReripMessage() const;
     void UpdateReripMessage();
@@ -173,11 +174,13 @@ public:
                                              int32_t job) override;
     // Puts the paper catalog options of every panel in the remembered sort order.
     void SortPaperCatalogItems() override;
-    JPUIMixedMedia* GetMixedMediaUI() const;
+    JPUIMixedMedia* GetMixedMediaUI() const override;
+    void EnableMixedMediaUI() override;
     // The workflow panel's controls; null without the panel.
     JPWorkflowControls* GetWorkflowUI() const;
     // The layout panel's controls; null without the panel.
-    JPLayoutControls* GetLayoutUI() const;
+    JPLayoutControls* GetLayoutUI() const override;
+    int ApplyBookletChoice(int choice, wxWindow* parent) override;
     // The details panel and its control container; null without the panel.
     JPDetailsPanel* GetDetailsPanel() const;
     JPDetailsControls* GetSummaryUI() const;
@@ -186,10 +189,10 @@ public:
     void GetJobControlUISetting(long session, int32_t job, const CStdStr<wchar_t>& key,
                                 CStdStr<wchar_t>& text) override;
     void UpdateIcons();
-    void GetUIGroups(std::vector<KeyValue>& groups);
+    void GetUIGroups(std::vector<KeyValue>& groups) override;
     void UpdateUIOptions(const CStdStr<wchar_t>& key,
                          const std::vector<CStdStr<wchar_t>>& options) override;
-    void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
+    void EnableUIs(const CStdStr<wchar_t>& key, bool enable) override;
     void ResetUIOptions(const CStdStr<wchar_t>& key);
     int32_t GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name) override;
     CStdStr<wchar_t> GetSelectedPanelTitle() const;

@@ -6,7 +6,9 @@
 
 #include "JPDlgPaperCatalog.h"
 #include "JPGroupContainer.h"
+#include "JPLayoutControls.h"
 #include "JPUIJobOverview.h"
+#include "JPUIJobViewPanel2.h"
 #include "JPUIPageRange.h"
 #include "JPUIContainer.h"
 #include "JPMixedMediaJob.h"
@@ -167,6 +169,26 @@ JPWorkflowControls* JPFrame::GetWorkflowUI() const
 JPLayoutControls* JPFrame::GetLayoutUI() const
 {
     return m_groupContainer != nullptr ? m_groupContainer->GetLayoutUI() : nullptr;
+}
+
+void JPFrame::EnableMixedMediaUI()
+{
+    if (JPUIMixedMedia* mixedMedia = GetMixedMediaUI())
+        mixedMedia->EnableUIs(true);
+}
+
+int JPFrame::ApplyBookletChoice(int choice, wxWindow* parent)
+{
+    JPLayoutControls* layout = GetLayoutUI();
+    if (layout == nullptr || !layout->SelectBooklet(choice) || choice < 1)
+        return -1;
+    return layout->OpenBookletUI(parent, choice == 1);
+}
+
+void JPFrame::ReleaseJobOverviewContainer(JPUIContainer* controls)
+{
+    if (m_jobOverview != nullptr && m_jobOverview->GetSettingsView()->GetCurrentContainer() == controls)
+        m_jobOverview->SetCurrentGroupUI(nullptr);
 }
 
 JPDetailsPanel* JPFrame::GetDetailsPanel() const

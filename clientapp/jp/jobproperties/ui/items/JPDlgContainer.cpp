@@ -1,9 +1,9 @@
 #include "JPDlgContainer.h"
 
+#include "DialogItemRoles.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
 #include "JPUIContainer.h"
-#include "JPUIPaperCatalog.h"
 
 #include "JPCtrlData.h"
 #include "JPUIControlType.h"
@@ -69,10 +69,11 @@ void JPDlgContainer::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
     if (id > 0) {
-        auto* selector = dynamic_cast<JPUIPaperCatalog*>(GetUIBaseFromUIId(id));
-        if (selector != nullptr && selector->GetUIType() == JPUIControlType::PaperCatalog) {
+        auto* item = dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(id));
+        auto* selector = dynamic_cast<PaperCatalogRole*>(item);
+        if (selector != nullptr && item->GetUIType() == JPUIControlType::PaperCatalog) {
             if (!selector->CanBePopulated()) {
-                selector->SetUISelection(0L);
+                item->SetUISelection(0L);
                 return;
             }
             selector->PopulateCatalogEntry();

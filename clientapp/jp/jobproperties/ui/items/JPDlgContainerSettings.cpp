@@ -2,8 +2,8 @@
 // lists.
 #include "JPDlgContainer.h"
 
+#include "DialogItemRoles.h"
 #include "JPUIBase.h"
-#include "JPUIPageSize.h"
 
 #include "JPCtrlData.h"
 #include "JPUIControlType.h"
@@ -86,7 +86,7 @@ bool JPDlgContainer::CanPaperCatalogPopulated(const CStdStr<wchar_t>& mediaId,
         if (documentDefault)
             ui->GetControlSetting(current);
         if (model->IsCustomPageSizeSetting(KeyValue(key, current)) && customSize >= 0) {
-            auto* pageSize = dynamic_cast<JPUIPageSize*>(ui);
+            auto* pageSize = dynamic_cast<const CustomPageSizeRole*>(ui);
             const CStdStr<wchar_t> size =
                 documentDefault || pageSize == nullptr ? model->GetCustomPageSizeSetting(-1)
                                                        : pageSize->GetCustomPageSizeSetting();
@@ -165,7 +165,7 @@ void JPDlgContainer::SetSettingsFromUI(std::vector<KeyValue>& pairs, JPUIBase* u
     ui->GetUISelection(shown);
     CStdStr<wchar_t> optionKey;
     const bool converted = ui->DisplayStringToOptionKey(shown.ToStdWstring(), optionKey);
-    auto* pageSize = dynamic_cast<JPUIPageSize*>(ui);
+    auto* pageSize = dynamic_cast<const CustomPageSizeRole*>(ui);
     if (ui->GetUIType() == JPUIControlType::PageSize && pageSize != nullptr &&
         model->IsCustomPageSizeSetting(KeyValue(key, optionKey))) {
         if (key == PageSizeKey) {

@@ -65,3 +65,45 @@ bool JPFrameServices::GetMixedMediaUIName(const CStdStr<wchar_t>&, CStdStr<wchar
 void JPFrameServices::UpdateUIOptions(const CStdStr<wchar_t>&, const std::vector<CStdStr<wchar_t>>&)
 {
 }
+
+void JPFrameServices::EnableUIs(const CStdStr<wchar_t>&, bool) {}
+
+void JPFrameServices::GetUIGroups(std::vector<KeyValue>&) {}
+
+JPUIMixedMedia* JPFrameServices::GetMixedMediaUI() const
+{
+    return nullptr;
+}
+
+JPLayoutControls* JPFrameServices::GetLayoutUI() const
+{
+    return nullptr;
+}
+
+void JPFrameServices::EnableMixedMediaUI() {}
+
+int JPFrameServices::ApplyBookletChoice(int, wxWindow*)
+{
+    return -1;
+}
+
+void JPFrameServices::LoadSelectedJobs() {}
+
+void JPFrameServices::UpdateJobViewMixedMediaView() {}
+
+void JPFrameServices::UpdateBasicViewControlUI() {}
+
+void JPFrameServices::ReleaseJobOverviewContainer(JPUIContainer*) {}
+
+void JPFrameServices::UpdateSummaryBasicView() {}
+
+void JPFrameServices::OnBtnPrintProperties() {}
+
+void JPFrameServices::LaunchHTMLFile(const wxString&) {}
+
+wxString JPFrameServices::GetBookletMarkHelpFile() const
+{
+    return wxString();
+}
+
+void JPFrameServices::ShowBookletMakerHelps() {}

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "CStdString.h"
+#include "KeyValue.h"
+
+#include <wx/string.h>
 
 #include <cstdint>
 #include <vector>
 
 enum enumMMSettingType : int32_t;
+class JPLayoutControls;
 class JPUIBase;
+class JPUIContainer;
+class JPUIMixedMedia;
 class wxWindow;
 
 // What option items ask of the main job-properties window beyond the runtime's JPUIWindow. The
@@ -72,6 +78,39 @@ public:
     // override it.
     virtual void UpdateUIOptions(const CStdStr<wchar_t>& key,
                                  const std::vector<CStdStr<wchar_t>>& options);
+
+    // --- What the feature panels and special parts ask of the window (behaviour without the
+    // window's panels in brackets) ---
+
+    // Every control of the key is enabled or disabled. [nothing]
+    virtual void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
+    // The (key, name) of each group the window shows. [none]
+    virtual void GetUIGroups(std::vector<KeyValue>& groups);
+    // The window's mixed-media control and layout panel's controls. [null]
+    virtual JPUIMixedMedia* GetMixedMediaUI() const;
+    virtual JPLayoutControls* GetLayoutUI() const;
+    // The window's mixed-media control enables its items as the model allows. [nothing]
+    virtual void EnableMixedMediaUI();
+    // The booklet list's choice (0 none, 1 booklet, 2 gang-up) applied through the layout
+    // panel; for 1 and 2 the chosen entry's dialog opens over `parent`. The dialog's code; -1
+    // when no dialog ran. [-1]
+    virtual int ApplyBookletChoice(int choice, wxWindow* parent);
+    // The selected jobs are loaded again. [nothing]
+    virtual void LoadSelectedJobs();
+    // The job overview: its media view after a mixed-media change, the current panel's options
+    // again, and no longer the options of `controls` when it shows them. [nothing]
+    virtual void UpdateJobViewMixedMediaView();
+    virtual void UpdateBasicViewControlUI();
+    virtual void ReleaseJobOverviewContainer(JPUIContainer* controls);
+    // The details panel's summary of the basic group follows a rebuilt basic panel. [nothing]
+    virtual void UpdateSummaryBasicView();
+    // Prints every job's settings. [nothing]
+    virtual void OnBtnPrintProperties();
+    // Opens a file or a web address with the desktop's opener. [nothing]
+    virtual void LaunchHTMLFile(const wxString& path);
+    // The booklet maker's help page, and showing it. [empty; nothing]
+    virtual wxString GetBookletMarkHelpFile() const;
+    virtual void ShowBookletMakerHelps();
 };
 
 // The main window's services to the items of a UI session; null without a window, or with a

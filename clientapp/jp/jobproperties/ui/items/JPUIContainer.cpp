@@ -1,8 +1,8 @@
 #include "JPUIContainer.h"
 
+#include "ControlContainerHost.h"
 #include "JPConstraintDialog.h"
 #include "JPFrameServices.h"
-#include "JPGroupPanelBase.h"
 #include "JPJobSubHeader.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
@@ -80,7 +80,7 @@ wxWindow* JPUIContainer::GetControlContainer()
 {
     wxWindow* below = this;
     for (wxWindow* window = GetParent(); window != nullptr; window = window->GetParent()) {
-        if (window->IsKindOf(wxCLASSINFO(JPGroupPanelBase)))
+        if (dynamic_cast<ControlContainerHost*>(window) != nullptr)
             return below;
         below = window;
     }

@@ -7,11 +7,14 @@
 #include "JPDlgMMPageRange.h"
 #include "JPDlgMMTab.h"
 #include "JPFrameServices.h"
+#include "JPGroupControls.h"
+#include "JPPanelHeader.h"
 #include "JPUICheckBox.h"
 #include "JPUIConfig.h"
 #include "JPUIEditText.h"
 #include "JPMMListCtrl.h"
 #include "JPUIMixedMediaListCtl.h"
+#include "JPUIPopup.h"
 #include "MixedMediaRows.h"
 
 #include "JPCtrlData.h"
@@ -55,6 +58,7 @@ constexpr int SubsetIndentPx = 20;
 constexpr int RowGapPx = 6;
 constexpr int BookletMaker3 = 29; // booklet-maker versions above it are 3.0 or later
 constexpr int LockEditingUIType = 2;
+constexpr int HeaderLockBorderPx = 10;
 
 } // namespace
 
@@ -793,3 +797,44 @@ int JPUIMixedMedia::ConvertUIIndex(int row) const
 {
     return MixedMediaRows(CurrentSettings(), m_nShowBits).ConvertUIIndex(row);
 }
+
+// --- The feature panels' mixed-media sub-group ---
+
+void RegisterMixedMediaSubGroup()
+{
+    JPUIPopup::SetMixedMediaEditorMaker([](long session, wxWindow* parent) -> JPPopupEditor* {
+        return new JPUIMixedMedia(session, parent, CStdStr<wchar_t>(), /*standalone=*/false);
+    });
+    JPGroupControls::SetMixedMediaMaker(
+        [](JPGroupControls& owner, const wxString& title) -> JPUIMixedMedia* {
+            auto* control = new JPUIMixedMedia(owner.GetSession(), &owner, title.ToStdWstring(),
+                                               /*standalone=*/false);
+            owner.GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
+            return control;
+        });
+    JPGroupControls::SetSubGroupBuilder(
+        JPGroupControls::MixedMediaKind,
+        [](JPGroupControls& owner, const CStdStr<wchar_t>&, const KeyValue&, const wxString& title,
+           JPPanelHeader* header) -> JPUIContainer* {
+            JPUIMixedMedia* control = owner.AddMixedMediaUI(title);
+            const long session = owner.GetSession();
+            if (GetControlData(static_cast<int32_t>(session))->GetUIType() == LockEditingUIType) {
+                JPUIBaseControl* lock = control->CreateLockUI(header);
+                if (wxSizer* row = header->GetSizer()) {
+                    row->AddStretchSpacer();
+                    row->Add(lock,
+                             wxSizerFlags().CentreVertical().Border(wxRIGHT, HeaderLockBorderPx));
+                    header->Layout();
+                }
+            }
+            owner.SetMixedMediaUI(control);
+            return control;
+        });
+}
+
+namespace {
+
+// Any program that holds the mixed-media control registers it before main.
+[[maybe_unused]] const bool MixedMediaRegistered = (RegisterMixedMediaSubGroup(), true);
+
+} // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JPPopupEditor.h"
 #include "JPUIContainer.h"
 #include "UIUpdateInfo.h"
 
@@ -37,7 +38,7 @@ class wxPanel;
 //
 // Child windows belong to the control; the model belongs to the session, which outlives it. The
 // selection timer is owned. GUI thread only; dialogs and message boxes run nested modal loops.
-class JPUIMixedMedia : public JPUIContainer
+class JPUIMixedMedia : public JPUIContainer, public JPPopupEditor
 {
 public:
     // Update rules of the control's items.
@@ -75,10 +76,10 @@ public:
 
     // The drop-down editor keeps the mixed media (and the lock) as they were when it opened, and
     // puts them back when it closes without OK.
-    void BackupSettings();
-    void RestoreSettings();
+    void BackupSettings() override;
+    void RestoreSettings() override;
     // The main window's control takes this control's column widths and tab fonts.
-    void UpdateMainUI();
+    void UpdateMainUI() override;
     // The lock icon of "*QnMMInUse", a child of `parent`; stored and returned.
     JPUIBaseControl* CreateLockUI(wxWindow* parent);
     // The list's column widths into the UI state (not in simple-UI mode).
@@ -139,7 +140,8 @@ public:
     int GetShowBits() const { return m_nShowBits; }
     bool IsEditing() const { return m_bEditing; }
     void SetEditing(bool editing) { m_bEditing = editing; }
-    bool IsDialogOn() const { return m_bDialogOn; }
+    bool IsDialogOn() const override { return m_bDialogOn; }
+    wxWindow* GetEditorWindow() override { return this; }
     const std::vector<int>& GetEditIndexes() const { return m_editIndexes; }
     const std::vector<CStdStr<wchar_t>>& GetTabFontNames() const { return m_tabFontNames; }
     const std::vector<CStdStr<wchar_t>>& GetTabFontSizes() const { return m_tabFontSizes; }
@@ -233,3 +235,10 @@ private:
     std::optional<Snapshot> m_beforeChange; // taken before a change that may need mixed media
     std::unique_ptr<wxTimer> m_pTimer;
 };
+
+// Registers the mixed-media control with the layers below it: its maker for the feature panels
+// (JPGroupControls) and the drop-down chooser (JPUIPopup), and the sub-group's builder, which in
+// the lock-editing window (UI type 2) puts the control's lock at the right end of the
+// sub-group's header. Runs before main in any program that holds the control; the window calls
+// it again.
+void RegisterMixedMediaSubGroup();

@@ -2,7 +2,7 @@
 // shares in simple-UI mode and the restore point of a refused change.
 #include "JPUIMixedMedia.h"
 
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPMMListCtrl.h"
 #include "JPUIConfig.h"
 #include "JPUIMixedMediaListCtl.h"
@@ -223,7 +223,7 @@ void JPUIMixedMedia::UpdateSettingChange(bool modelChanged)
     }
     if (!IsSimpleUI() && services != nullptr)
         services->UpdateDetailsPanel(Model().GetMixedMediaKey());
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->UpdateJobViewMixedMediaView();
 }
 
@@ -319,7 +319,7 @@ void JPUIMixedMedia::SaveFinishingSet()
 
 JPUIMixedMedia* JPUIMixedMedia::MainControl() const
 {
-    const JPFrame* frame = GetJPFrame(m_nSession);
+    const JPFrameServices* frame = GetFrameServices(m_nSession);
     return frame != nullptr ? frame->GetMixedMediaUI() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "BookletChoice.h"
 
+#include "BookletTypeTable.h"
 #include "EnforcementOff.h"
-#include "JPUIBMMaker.h"
 #include "JPUIContainer.h"
 
 #include "JPCtrlData.h"
@@ -55,7 +55,7 @@ int BookletChoice::GetBookletSelFromOptionKey(const CStdStr<wchar_t>& value)
     if (value == L"False")
         return 0;
     KeyValue type(L"", L"");
-    JPUIBMMaker::GetType(value, type);
+    BookletTypeTable::GetType(value, type);
     return type.value.empty() ? 2 : 1;
 }
 
@@ -87,8 +87,8 @@ wxString BookletChoice::BookletName(const CStdStr<wchar_t>& value)
 {
     KeyValue type(L"", L"");
     KeyValue binding(L"", L"");
-    JPUIBMMaker::GetType(value, type);
-    JPUIBMMaker::GetBinding(value, binding);
+    BookletTypeTable::GetType(value, type);
+    BookletTypeTable::GetBinding(value, binding);
     // Japanese and Chinese separate the two with their own comma.
     return wxString::Format(Tr("%s, %s"), Tr(wxString(type.value)), Tr(wxString(binding.value)));
 }

@@ -1,6 +1,6 @@
 #include "JPBasicControls.h"
 
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
 
@@ -67,7 +67,7 @@ void JPBasicControls::UpdateUIs()
 
 void JPBasicControls::EnableUIs(bool)
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     if (frame == nullptr)
         return;
     for (JPUIBase* item : Items()) {

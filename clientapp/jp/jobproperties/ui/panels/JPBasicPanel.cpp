@@ -2,10 +2,8 @@
 
 #include "JPBasicControls.h"
 #include "JPDlgBasicView.h"
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPGroupPanelHeader.h"
-#include "JPUIJobOverview.h"
-#include "JPUIJobViewPanel2.h"
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
@@ -61,16 +59,14 @@ void JPBasicPanel::CreateControlUI(long session)
     controls->SetUISettings();
     controls->EnableUIs(true);
     controls->UpdateUIs();
-    if (JPFrame* frame = GetJPFrame(session))
+    if (JPFrameServices* frame = GetFrameServices(session))
         frame->UpdateSummaryBasicView();
 }
 
 void JPBasicPanel::ReleaseFromJobOverview(JPGroupControlBase* controls) const
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
-    JPUIJobOverview* overview = frame != nullptr ? frame->GetJobOverview() : nullptr;
-    if (overview != nullptr && overview->GetSettingsView()->GetCurrentContainer() == controls)
-        overview->SetCurrentGroupUI(nullptr);
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
+        frame->ReleaseJobOverviewContainer(controls);
 }
 
 bool JPBasicPanel::OnButtonCommand(const wxString& label)
@@ -87,7 +83,7 @@ bool JPBasicPanel::OnButtonCommand(const wxString& label)
     resources.SetIdSource(MainWindowIdSource, /*reset=*/false);
     CreateControlUI(m_nSession);
     resources.SetIdSource(JPResourceManager::DialogIdSource, /*reset=*/false);
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->UpdateBasicViewControlUI();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "JPDetailsControls.h"
 
-#include "JPFrame.h"
-#include "JPLayoutControls.h"
+#include "BookletChoice.h"
+#include "JPFrameServices.h"
 #include "JPSummaryListCtrl.h"
 #include "JPSummaryUI.h"
 #include "JPUIConfig.h"
@@ -36,33 +36,33 @@ JPDetailsControls::~JPDetailsControls() = default;
 
 bool JPDetailsControls::HasFrame() const
 {
-    return GetJPFrame(m_nSession) != nullptr;
+    return GetFrameServices(m_nSession) != nullptr;
 }
 
 void JPDetailsControls::GetUIGroups(std::vector<KeyValue>& groups)
 {
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->GetUIGroups(groups);
 }
 
 int32_t JPDetailsControls::GetControlUIName(const CStdStr<wchar_t>& key, CStdStr<wchar_t>& name)
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     return frame != nullptr ? frame->GetControlUIName(key, name) : kModelResultFailed;
 }
 
 std::optional<CStdStr<wchar_t>> JPDetailsControls::GetBookletName(int32_t job)
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     if (frame == nullptr || frame->GetLayoutUI() == nullptr)
         return std::nullopt;
-    return JPLayoutControls::GetBookletUISettingName(m_nSession, job).ToStdWstring();
+    return BookletChoice::GetBookletUISettingName(m_nSession, job).ToStdWstring();
 }
 
 std::optional<CStdStr<wchar_t>> JPDetailsControls::GetMarginText(const CStdStr<wchar_t>& key,
                                                                  const CStdStr<wchar_t>& value)
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     JPUIBase* control = frame != nullptr ? frame->GetUIBaseFromKeyword(key) : nullptr;
     auto* margin = dynamic_cast<JPUIMargin*>(control);
     if (margin == nullptr || margin->GetUIType() != JPUIControlType::Margin)
@@ -74,14 +74,14 @@ int32_t JPDetailsControls::OptionKeyToDisplayStringUIFormat(const CStdStr<wchar_
                                                             const CStdStr<wchar_t>& value,
                                                             CStdStr<wchar_t>& text, int32_t job)
 {
-    JPFrame* frame = GetJPFrame(m_nSession);
+    JPFrameServices* frame = GetFrameServices(m_nSession);
     return frame != nullptr ? frame->OptionKeyToDisplayStringUIFormat(key, value, text, job)
                             : kModelResultFailed;
 }
 
 void JPDetailsControls::LoadSelectedJobs()
 {
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->LoadSelectedJobs();
 }
 

@@ -3,7 +3,7 @@
 #include "JPDetailsControls.h"
 
 #include "JPDlgPopupSummary.h"
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPSummaryListCtrl.h"
 #include "JPSummaryUI.h"
 #include "JPUIColorMode.h"
@@ -106,7 +106,7 @@ void JPDetailsControls::EditInPopup(int row, int column, const CStdStr<wchar_t>&
 
 void JPDetailsControls::RefreshEverywhere(const CStdStr<wchar_t>& key)
 {
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->UpdateUIFromControl(key, nullptr);
     else
         UpdateUIFromControl(key, nullptr);
@@ -154,6 +154,6 @@ void JPDetailsControls::UpdateTintwellExpertSettings(int job)
     const CStdStr<wchar_t> colorMode = model.GetColorModeKey();
     keys.push_back(colorMode);
     UpdateUIFromKeys(keys, job);
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->UpdateUIFromControl(colorMode, nullptr);
 }

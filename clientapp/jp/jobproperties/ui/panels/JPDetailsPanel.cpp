@@ -1,7 +1,7 @@
 #include "JPDetailsPanel.h"
 
 #include "JPDetailsControls.h"
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPGroupPanelHeader.h"
 
 #include "UILanguageManager.h"
@@ -43,7 +43,7 @@ bool JPDetailsPanel::OnButtonCommand(const wxString& label)
 {
     if (JPGroupPanelBase::OnButtonCommand(label))
         return true;
-    if (JPFrame* frame = GetJPFrame(m_nSession))
+    if (JPFrameServices* frame = GetFrameServices(m_nSession))
         frame->OnBtnPrintProperties();
     return true;
 }

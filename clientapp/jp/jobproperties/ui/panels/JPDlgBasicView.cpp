@@ -2,7 +2,7 @@
 
 #include "BasicViewLists.h"
 #include "JPBasicControls.h"
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 #include "JPUIConfig.h"
 
 #include "CNVerticalHeaderCtrl.h"
@@ -48,7 +48,7 @@ std::wstring DisplayName(long session, const std::wstring& key)
 std::vector<KeyValue> CustomisableGroups(long session)
 {
     std::vector<KeyValue> groups;
-    if (JPFrame* frame = GetJPFrame(session))
+    if (JPFrameServices* frame = GetFrameServices(session))
         frame->GetUIGroups(groups);
     if (groups.size() < 2)
         return {};

@@ -8,8 +8,6 @@
 #include "JPUIControlRecipes.h"
 #include "JPUIBooklet.h"
 #include "JPUIImageShift.h"
-#include "JPUIMixedMedia.h"
-#include "JPStampingControls.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -19,6 +17,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <map>
+
 namespace {
 
 const wchar_t* const MixedMediaSubGroup = L"FPMixedMedia";
@@ -27,7 +27,6 @@ const wchar_t* const BookletMakerSubGroup = L"FPBookletMaker";
 const wchar_t* const WatermarkSubGroup = L"FPWatermark";
 const wchar_t* const AlignBoxFlag = L"Align";
 constexpr int MixedMediaBitmap = 30;
-constexpr int LockEditingUIType = 2;
 constexpr int SubHeaderGapPx = 14;
 constexpr int BoxMinWidthPx = 272;
 constexpr int BoxInnerGapPx = 10;
@@ -209,38 +208,43 @@ JPUIContainer* JPGroupControls::BuildSubGroupContainer(const CStdStr<wchar_t>& g
                                                        const wxString& title,
                                                        JPPanelHeader* header)
 {
-    if (kind == ImageShiftKind)
-        return AddImageShiftUI(subGroup, ImageShiftKeys());
-    if (kind == BookletMakerKind)
-        return AddBookletUI(subGroup);
-    if (kind == WatermarksKind)
-        return AddWatermarkUI(groupKey, subGroup);
-    if (kind != MixedMediaKind)
-        return nullptr;
-    JPUIMixedMedia* control = AddMixedMediaUI(title);
-    if (GetControlData(static_cast<int32_t>(m_nSession))->GetUIType() == LockEditingUIType) {
-        JPUIBaseControl* lock = control->CreateLockUI(header);
-        if (wxSizer* row = header->GetSizer()) {
-            row->AddStretchSpacer();
-            row->Add(lock, wxSizerFlags().CentreVertical().Border(wxRIGHT, BoxBorderPx));
-            header->Layout();
-        }
-    }
-    SetMixedMediaUI(control);
-    return control;
+    const auto& builders = SubGroupBuilders();
+    const auto found = builders.find(kind);
+    return found != builders.end() ? found->second(*this, groupKey, subGroup, title, header)
+                                   : nullptr;
 }
 
-JPUIContainer* JPGroupControls::AddWatermarkUI(const CStdStr<wchar_t>& groupKey,
-                                               const KeyValue& subGroup)
+std::map<int, SubGroupBuilder>& JPGroupControls::SubGroupBuilders()
 {
-    std::vector<CStdStr<wchar_t>> keys;
-    (void)ModelOf(m_nSession).GetSubGroupControls(groupKey, subGroup.key, keys);
-    if (keys.empty())
-        return nullptr;
-    auto* controls = new JPStampingControls(m_nSession, this, subGroup);
-    controls->AddControls(keys);
-    GetLayoutSizer()->Add(controls, wxSizerFlags().Expand());
-    return controls;
+    static std::map<int, SubGroupBuilder> builders = {
+        {ImageShiftKind,
+         [](JPGroupControls& owner, const CStdStr<wchar_t>&, const KeyValue& subGroup,
+            const wxString&, JPPanelHeader*) -> JPUIContainer* {
+             return owner.AddImageShiftUI(subGroup, owner.ImageShiftKeys());
+         }},
+        {BookletMakerKind,
+         [](JPGroupControls& owner, const CStdStr<wchar_t>&, const KeyValue& subGroup,
+            const wxString&, JPPanelHeader*) -> JPUIContainer* {
+             return owner.AddBookletUI(subGroup);
+         }},
+    };
+    return builders;
+}
+
+JPGroupControls::MixedMediaMaker& JPGroupControls::MixedMediaMakerSlot()
+{
+    static MixedMediaMaker maker = nullptr;
+    return maker;
+}
+
+void JPGroupControls::SetSubGroupBuilder(int kind, SubGroupBuilder builder)
+{
+    SubGroupBuilders()[kind] = builder;
+}
+
+void JPGroupControls::SetMixedMediaMaker(MixedMediaMaker maker)
+{
+    MixedMediaMakerSlot() = maker;
 }
 
 std::vector<CStdStr<wchar_t>> JPGroupControls::ImageShiftKeys() const
@@ -277,9 +281,8 @@ JPUIBooklet* JPGroupControls::AddBookletUI(const KeyValue& subGroup)
 
 JPUIMixedMedia* JPGroupControls::AddMixedMediaUI(const wxString& title)
 {
-    auto* control = new JPUIMixedMedia(m_nSession, this, title.ToStdWstring(), /*standalone=*/false);
-    GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
-    return control;
+    const MixedMediaMaker maker = MixedMediaMakerSlot();
+    return maker != nullptr ? maker(*this, title) : nullptr;
 }
 
 void JPGroupControls::SetMixedMediaUI(JPUIMixedMedia* control)

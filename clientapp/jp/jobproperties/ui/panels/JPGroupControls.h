@@ -2,13 +2,22 @@
 
 #include "JPGroupControlBase.h"
 
+#include <map>
 #include <vector>
 
+class JPGroupControls;
 class JPPanelHeader;
 class JPUIBooklet;
 class JPUIImageShift;
 class JPUIMixedMedia;
 class wxStaticBoxSizer;
+class wxString;
+
+// A special sub-group's container, built under `header` into the owner's layout sizer; null
+// when the sub-group has nothing to show.
+using SubGroupBuilder = JPUIContainer* (*)(JPGroupControls& owner, const CStdStr<wchar_t>& groupKey,
+                                           const KeyValue& subGroup, const wxString& title,
+                                           JPPanelHeader* header);
 
 // The control container of an ordinary feature panel and the base of the special panels'
 // containers. Beyond its base it builds the control types that need a feature panel, shows
@@ -42,16 +51,22 @@ public:
     // The base level first, then the types only a feature panel builds.
     JPUIBase* CreateUIBase(wxWindow* parent, const CStdStr<wchar_t>& key, int32_t type) override;
 
-    // A special sub-group under its header; a kind without a container class yet, or one whose
-    // build fails, leaves only a 14-pixel gap.
+    // The builders of the special sub-groups, by kind: image shift and booklet are built here;
+    // the folders above the panels register theirs (RegisterMixedMediaSubGroup,
+    // RegisterWatermarkSubGroup, which the window calls once), with the maker of the mixed-media
+    // control. GUI thread only.
+    static void SetSubGroupBuilder(int kind, SubGroupBuilder builder);
+    using MixedMediaMaker = JPUIMixedMedia* (*)(JPGroupControls& owner, const wxString& title);
+    static void SetMixedMediaMaker(MixedMediaMaker maker);
+
+    // A special sub-group under its header; a kind without a builder, or one whose build fails,
+    // leaves only a 14-pixel gap.
     void AddSubGroupUI(const CStdStr<wchar_t>& groupKey, int kind, const KeyValue& subGroup);
-    // The watermark controls of the sub-group appended to this container's sizer; null when the
-    // sub-group has no options.
-    JPUIContainer* AddWatermarkUI(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup);
     // An image-shift control of the keys appended to this container's sizer.
     JPUIImageShift* AddImageShiftUI(const KeyValue& subGroup,
                                     const std::vector<CStdStr<wchar_t>>& keys);
-    // A mixed-media control appended to this container's sizer.
+    // A mixed-media control appended to this container's sizer; null while no maker is
+    // registered.
     JPUIMixedMedia* AddMixedMediaUI(const wxString& title);
     // Stores the mixed-media control; a control the container lists is never deleted here.
     void SetMixedMediaUI(JPUIMixedMedia* control);
@@ -77,4 +92,6 @@ private:
     // The booklet container of the sub-group's keys; null when it has none.
     JPUIBooklet* AddBookletUI(const KeyValue& subGroup);
     void DeletePendingBoxes();
+    static std::map<int, SubGroupBuilder>& SubGroupBuilders();
+    static MixedMediaMaker& MixedMediaMakerSlot();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlContainerHost.h"
 #include "UIBase.h"
 
 #include "JPRuntimeTypes.h"
@@ -17,10 +18,10 @@ class JPWorkflowControls;
 // Reset/Defaults button above the scrolling container of the group's option controls. It
 // answers which special role it plays (details, mixed media, layout, workflow, overview shown),
 // resets its options from the header's button and moves the keyboard focus into the page. The
-// option containers find their panel by this class (JPUIContainer::GetControlContainer).
+// option containers find their panel by its mark (ControlContainerHost).
 //
 // Header and control container are child windows. GUI thread only.
-class JPGroupPanelBase : public UIBase
+class JPGroupPanelBase : public UIBase, public ControlContainerHost
 {
     wxDECLARE_CLASS(JPGroupPanelBase);
 

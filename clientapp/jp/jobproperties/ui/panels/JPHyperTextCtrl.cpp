@@ -1,6 +1,6 @@
 #include "JPHyperTextCtrl.h"
 
-#include "JPFrame.h"
+#include "JPFrameServices.h"
 
 #include "JPCtrlData.h"
 #include "JPServer.h"
@@ -44,6 +44,6 @@ void JPHyperTextCtrl::OnLButtonUp(wxMouseEvent& event)
     JPUISession* owner = GetControlData(static_cast<int32_t>(m_nSession));
     if (owner == nullptr)
         return;
-    if (auto* frame = dynamic_cast<JPFrame*>(owner->GetUIManager().GetFrame()))
+    if (auto* frame = dynamic_cast<JPFrameServices*>(owner->GetUIManager().GetFrame()))
         frame->LaunchHTMLFile(GetAddress());
 }

@@ -354,3 +354,29 @@ void JPStampingControls::DeleteWatermarkEntry(int index)
     WriteToJobs(list);
     UpdateUI(list, /*fromUI=*/false);
 }
+
+void RegisterWatermarkSubGroup()
+{
+    JPGroupControls::SetSubGroupBuilder(
+        JPGroupControls::WatermarksKind,
+        [](JPGroupControls& owner, const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup,
+           const wxString&, JPPanelHeader*) -> JPUIContainer* {
+            std::vector<CStdStr<wchar_t>> keys;
+            QnControlInfo* model = GetControlData(static_cast<int32_t>(owner.GetSession()))
+                                       ->GetControlInfo();
+            (void)model->GetSubGroupControls(groupKey, subGroup.key, keys);
+            if (keys.empty())
+                return nullptr;
+            auto* controls = new JPStampingControls(owner.GetSession(), &owner, subGroup);
+            controls->AddControls(keys);
+            owner.GetLayoutSizer()->Add(controls, wxSizerFlags().Expand());
+            return controls;
+        });
+}
+
+namespace {
+
+// Any program that holds the watermark controls registers them before main.
+[[maybe_unused]] const bool WatermarkRegistered = (RegisterWatermarkSubGroup(), true);
+
+} // namespace

@@ -63,3 +63,8 @@ private:
     int m_iEditId = -1;
     int m_iDeleteId = -1;
 };
+
+// Registers the watermark sub-group's builder with the feature panels (JPGroupControls): the
+// watermark controls of the sub-group's keys, none when it has no options. Runs before main in
+// any program that holds the watermark controls; the window calls it again.
+void RegisterWatermarkSubGroup();
