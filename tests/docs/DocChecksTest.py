@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Tests of the document checkers (scripts/check_doc_paths.py, check_readme_deliverables.py) on
-small trees made in a temporary folder."""
+"""Tests of the document and structure checkers (scripts/check_doc_paths.py,
+check_readme_deliverables.py, check_include_order.py) on small trees made in a temporary folder."""
 
 import importlib.util
 import os
@@ -19,6 +19,7 @@ def load(name):
 
 doc_paths = load("check_doc_paths")
 readme = load("check_readme_deliverables")
+include_order = load("check_include_order")
 
 
 class DocPaths(unittest.TestCase):
@@ -109,6 +110,53 @@ class ReadmeDeliverables(unittest.TestCase):
 
     def test_a_readme_without_the_section_fails(self):
         self.assertIsNone(readme.missing_deliverables("# deck\n\n- `propdeck`\n", ["propdeck"]))
+
+
+class IncludeOrder(unittest.TestCase):
+    FILES = {
+        "framework/UIBase.h": "",
+        "widgets/CNText.h": '#include "UIBase.h"\n',
+        "items/JPUIBase.h": '#include "CNText.h"\n#include "framework/UIBase.h"\n',
+        "panels/JPGroupPanel.h": '#include "JPUIBase.h"\n#include <wx/panel.h>\n',
+        "presets/JPPresets.h": '#include "QnControlInfo.h"\n',
+        "frame/JPFrame.h": '#include "JPGroupPanel.h"\n#include "JPPresets.h"\n',
+    }
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.layer = os.path.join(self.folder.name, include_order.LAYER)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def wrong(self, extra):
+        for path, text in {**self.FILES, **extra}.items():
+            os.makedirs(os.path.join(self.layer, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(self.layer, path), "w", encoding="utf-8") as file:
+                file.write(text)
+        files = include_order.layer_files(self.layer)
+        return [(including, target) for including, _, target in
+                include_order.against_order(include_order.includes(self.layer, files))]
+
+    def test_accepts_includes_of_lower_folders_and_of_files_outside_the_layer(self):
+        self.assertEqual(self.wrong({}), [])
+
+    def test_reports_each_include_of_a_folder_on_the_same_level_or_above(self):
+        cases = [
+            ({"framework/UIBase.cpp": '#include "CNText.h"\n'},
+             [("framework/UIBase.cpp", "widgets/CNText.h")]),
+            ({"widgets/CNText.cpp": '#include "frame/JPFrame.h"\n'},
+             [("widgets/CNText.cpp", "frame/JPFrame.h")]),
+            ({"panels/JPGroupPanel.cpp": '  #  include "JPPresets.h"\n'},
+             [("panels/JPGroupPanel.cpp", "presets/JPPresets.h")]),
+            ({"spare/Thing.h": '#include "UIBase.h"\n'},
+             [("spare/Thing.h", "framework/UIBase.h")]),
+        ]
+        for extra, expected in cases:
+            with self.subTest(extra=extra):
+                self.assertEqual(self.wrong(extra), expected)
+                for path in extra:
+                    os.remove(os.path.join(self.layer, path))
 
 
 if __name__ == "__main__":

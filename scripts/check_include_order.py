@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Checks that the window layer's folders include only their own folder and the folders below.
+
+    check_include_order.py ROOT [--edges]
+
+The order lives in LEVELS, lowest first; folders on one level are peers and do not include each
+other. An include is resolved to the file it names: by its path from the including file's folder,
+then from the layer's root, and for a bare name by the one file of that name in the layer
+(headers are mostly included by bare name). Includes of files outside the layer are left alone.
+Prints each include against the order with its file and line and exits 1 when there is one;
+--edges prints the number of includes between each pair of folders instead.
+"""
+
+import collections
+import os
+import re
+import sys
+
+LAYER = "clientapp/jp/jobproperties/ui"
+
+# The order docs/layers/ui.md states, lowest first.
+LEVELS = [
+    ["framework"],
+    ["widgets"],
+    ["items"],
+    ["controls", "jobinfo"],
+    ["panels", "presets"],
+    ["booklet", "mixedmedia", "preview"],
+    ["frame"],
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE = (".h", ".cpp")
+
+
+def level_of(folder):
+    for level, folders in enumerate(LEVELS):
+        if folder in folders:
+            return level
+    return None
+
+
+def layer_files(layer_root):
+    """Returns the layer's sources as paths relative to its root."""
+    found = []
+    for folder, _, names in os.walk(layer_root):
+        for name in names:
+            if name.endswith(SOURCE):
+                found.append(os.path.relpath(os.path.join(folder, name), layer_root))
+    return sorted(found)
+
+
+def folder_of(relative):
+    parts = relative.split(os.sep)
+    return os.sep.join(parts[:-1]) if len(parts) > 1 else "."
+
+
+def resolver(files):
+    by_name = collections.defaultdict(list)
+    for relative in files:
+        by_name[os.path.basename(relative)].append(relative)
+    known = set(files)
+
+    def resolve(including, target):
+        for base in (folder_of(including), "."):
+            candidate = os.path.normpath(os.path.join(base, target))
+            if candidate in known:
+                return candidate
+        if "/" not in target and len(by_name.get(target, [])) == 1:
+            return by_name[target][0]
+        return None
+
+    return resolve
+
+
+def includes(layer_root, files):
+    """Yields (including file, line number, included file) for each include inside the layer."""
+    resolve = resolver(files)
+    for relative in files:
+        with open(os.path.join(layer_root, relative), encoding="utf-8") as source:
+            for number, line in enumerate(source, start=1):
+                match = INCLUDE.match(line)
+                if match:
+                    target = resolve(relative, match.group(1))
+                    if target:
+                        yield relative, number, target
+
+
+def against_order(edges):
+    """Returns the includes of a folder that is not lower than the including one."""
+    wrong = []
+    for including, number, target in edges:
+        here, there = folder_of(including), folder_of(target)
+        if here == there:
+            continue
+        mine, theirs = level_of(here), level_of(there)
+        if mine is None or theirs is None or theirs >= mine:
+            wrong.append((including, number, target))
+    return wrong
+
+
+def main(argv):
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--edges"):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    layer_root = os.path.join(argv[1], LAYER)
+    files = layer_files(layer_root)
+    edges = list(includes(layer_root, files))
+    if len(argv) == 3:
+        counts = collections.Counter(
+            (folder_of(a), folder_of(b)) for a, _, b in edges if folder_of(a) != folder_of(b))
+        for (here, there), count in sorted(counts.items()):
+            print(f"{here} -> {there}: {count}")
+        return 0
+    wrong = against_order(edges)
+    for including, number, target in wrong:
+        print(f"{LAYER}/{including}:{number}: includes {target}, which is not below "
+              f"{folder_of(including)}")
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
