@@ -2,6 +2,7 @@
 
 #include "JPPopupEditor.h"
 #include "JPUIContainer.h"
+#include "MixedMediaRows.h"
 #include "UIUpdateInfo.h"
 
 #include "MMSettingData.h"
@@ -195,7 +196,6 @@ private:
     void CreateListCtrlSettings();
     void SetEditIndex(int settingIndex);
     void DeleteSelectedSettings();
-    void DeleteAllSettings();
     void SaveChapter();
     void SaveFinishingSet();
     Snapshot TakeSnapshot() const;
@@ -223,7 +223,7 @@ private:
     int m_nInsertId = -1;
     int m_nEditId = -1;
     int m_nDeleteId = -1;
-    int m_nShowBits = 15;
+    int m_nShowBits = MixedMediaRows::ShowAll;
     bool m_bEditing = false;
     bool m_bStandalone;
     bool m_bDialogOn = false;

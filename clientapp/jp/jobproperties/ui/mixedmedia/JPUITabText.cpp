@@ -51,11 +51,6 @@ wxArrayInt StoredColumnWidths(long session)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(JPUITabText, UIContainer)
-    EVT_LEFT_DOWN(JPUITabText::OnLButtonDown)
-    EVT_SCROLLWIN(JPUITabText::OnScroll)
-wxEND_EVENT_TABLE()
-
 JPUITabText::JPUITabText(long session, wxWindow* parent, const wxArrayString& titles,
                          int rowsHeight, long style)
     : UIContainer(parent, wxEmptyString, wxDefaultPosition,
@@ -75,6 +70,12 @@ JPUITabText::JPUITabText(long session, wxWindow* parent, const wxArrayString& ti
                                wxTAB_TRAVERSAL | wxBORDER_NONE);
     SetMinSize(wxSize(MinTableWidthPx, GetMinSize().y));
     Bind(wxEVT_COMMAND_LISTCTRL_PAINTING, &JPUITabText::UpdateHeaderSize, this);
+    Bind(wxEVT_LEFT_DOWN, &JPUITabText::OnLButtonDown, this);
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP,
+                             wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                             wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &JPUITabText::OnScroll, this);
 }
 
 void JPUITabText::LoadBitmaps()

@@ -161,6 +161,4 @@ private:
     std::vector<UITabText*> m_panels; // children of the rows panel, in display order
     int m_nFirstShown = 0;
     int m_nRowsHeight;
-
-    wxDECLARE_EVENT_TABLE();
 };

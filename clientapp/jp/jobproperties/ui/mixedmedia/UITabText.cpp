@@ -18,12 +18,6 @@ constexpr int MaxTextChars = 255;
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(UITabText, wxPanel)
-    EVT_PAINT(UITabText::OnPaint)
-    EVT_LEFT_DOWN(UITabText::OnLButtonDown)
-    EVT_LEFT_DCLICK(UITabText::OnDClick)
-wxEND_EVENT_TABLE()
-
 UITabText::UITabText(wxWindow* rowsPanel)
     : wxPanel(rowsPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxBORDER_NONE)
@@ -39,6 +33,9 @@ UITabText::UITabText(wxWindow* rowsPanel)
     m_pText->SetMaxLength(MaxTextChars);
     m_pText->SetToolTip(CNTextCtrl::GetCharAllowedTip(MaxTextChars));
     m_pText->m_bMultiLine = true;
+    Bind(wxEVT_PAINT, &UITabText::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &UITabText::OnLButtonDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &UITabText::OnDClick, this);
 }
 
 // Rebinding while scrolling sets the same texts again more often than not.

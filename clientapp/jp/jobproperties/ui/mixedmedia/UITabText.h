@@ -67,6 +67,4 @@ private:
     int m_nValueWidth = 0;
     int m_nLineHeight = 0;
     bool m_bShowAttributes = true;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -9,14 +9,13 @@
 
 #include <wx/cursor.h>
 
-wxBEGIN_EVENT_TABLE(JPHyperTextCtrl, wxStaticText) EVT_SET_CURSOR(JPHyperTextCtrl::OnSetCursor)
-    EVT_LEFT_UP(JPHyperTextCtrl::OnLButtonUp) wxEND_EVENT_TABLE()
-
-        JPHyperTextCtrl::JPHyperTextCtrl(wxWindow* parent, long session, const wxString& label)
+JPHyperTextCtrl::JPHyperTextCtrl(wxWindow* parent, long session, const wxString& label)
     : wxStaticText(parent, wxID_ANY, label), m_nSession(session)
 {
     SetFont(GetFont());
     SetForegroundColour(*wxBLUE);
+    Bind(wxEVT_SET_CURSOR, &JPHyperTextCtrl::OnSetCursor, this);
+    Bind(wxEVT_LEFT_UP, &JPHyperTextCtrl::OnLButtonUp, this);
 }
 
 bool JPHyperTextCtrl::SetFont(const wxFont& font)

@@ -21,6 +21,4 @@ private:
     void OnLButtonUp(wxMouseEvent& event);
 
     long m_nSession;
-
-    wxDECLARE_EVENT_TABLE();
 };
