@@ -39,6 +39,41 @@ seeds_of() {
     esac
 }
 
+# What a target's runs start with beyond the seeds. printsim_request: an input holds a few calls;
+# a long one costs libFuzzer a bookkeeping step for every handler it reaches.
+fuzzer_arguments_of() {
+    case "$1" in
+        printsim_request) echo -max_len=1024 ;;
+    esac
+}
+
+# Copies a target's seeds into its corpus. A printsim_request seed calls every operation; the
+# corpus gets each call as an input of its own, so that an input reaches one handler.
+fill_corpus() {
+    local target=$1 corpus=$2 seed
+    for seed in $(seeds_of "$target"); do
+        [ -f "$seed" ] || continue
+        if [ "$target" = printsim_request ]; then
+            python3 - "$seed" "$corpus" <<'SPLIT'
+import os, sys
+seed, corpus = sys.argv[1], sys.argv[2]
+data = open(seed, "rb").read()
+name = os.path.splitext(os.path.basename(seed))[0]
+offset = number = 0
+# A call: u16 operation, u8 major, u8 minor, u16 request length, then the request bytes.
+while len(data) - offset >= 6:
+    length = min(data[offset + 4] | data[offset + 5] << 8, len(data) - offset - 6)
+    with open(os.path.join(corpus, f"{name}-{number:04d}"), "wb") as call:
+        call.write(data[offset:offset + 6 + length])
+    offset += 6 + length
+    number += 1
+SPLIT
+        else
+            cp "$seed" "$corpus"/
+        fi
+    done
+}
+
 configure() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DDECK_FUZZ=ON -DDECK_BENCH=OFF \
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
@@ -69,12 +104,9 @@ fi
 cmake --build "$dir" --target "${target}_fuzzer"
 corpus="$dir/corpus/$target"
 mkdir -p "$corpus"
-if [ -z "$(ls -A "$corpus")" ]; then
-    for seed in $(seeds_of "$target"); do
-        [ -f "$seed" ] && cp "$seed" "$corpus"/
-    done
-fi
+[ -n "$(ls -A "$corpus")" ] || fill_corpus "$target" "$corpus"
 # Crash and leak inputs land in build-fuzz, never in the source tree.
 cd "$dir"
+# shellcheck disable=SC2046
 exec "$dir/tests/fuzz/${target}_fuzzer" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 \
-    -artifact_prefix="$dir/" -print_final_stats=1 "$@" "$corpus"
+    -artifact_prefix="$dir/" -print_final_stats=1 $(fuzzer_arguments_of "$target") "$@" "$corpus"

@@ -44,8 +44,9 @@ void PrintSim::Reset()
     m_scheduler.Clear();
     m_server.SetAccepting(true);
     m_state.Reset();
-    for (const std::function<void()>& reset : m_familyResets)
-        reset();
+    for (const FamilyReset& family : m_familyResets)
+        if (family.called->exchange(false))
+            family.reset();
     if (m_scenarioFilesAt != m_files.Writes()) {
         m_files.Clear();
         StoreScenarioFiles();
@@ -62,8 +63,10 @@ void PrintSim::Reset(Scenario scenario)
 void PrintSim::RegisterFamilies()
 {
     ServiceRegistry registry(m_server, m_state, m_files);
-    for (FamilyRegistration registerFamily : AllFamilies)
+    for (FamilyRegistration registerFamily : AllFamilies) {
+        registry.StartFamily();
         registerFamily(registry);
+    }
     m_familyResets = registry.TakeResets();
 }
 

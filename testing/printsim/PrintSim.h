@@ -6,6 +6,7 @@
 
 #include "loopback/LoopbackServer.h"
 #include "printsim/ActionScheduler.h"
+#include "printsim/FamilyReset.h"
 #include "printsim/FileStore.h"
 #include "printsim/Scenario.h"
 #include "printsim/ServerState.h"
@@ -28,9 +29,10 @@ public:
     explicit PrintSim(Scenario scenario, uint16_t port = 0, LogSink log = {});
     // Starts again from the scenario it was made with (or last reset to), as a new server over
     // it would, on the same socket and threads: the state, the store's files and the services'
-    // own data; nothing scheduled. The handlers stay, and the store's files are written again
-    // only when something wrote to the store. For a fuzzer that runs many inputs on one server;
-    // no call may run meanwhile.
+    // own data; nothing scheduled. The handlers stay; the state is copied back, a family's data
+    // put back and the store's files written again only when something may have changed them
+    // (a change of the state, a call of the family, a write to the store). For a fuzzer that
+    // runs many inputs on one server; no call may run meanwhile.
     void Reset();
     // The same from another scenario.
     void Reset(Scenario scenario);
@@ -89,7 +91,7 @@ private:
     // scenario changed.
     std::optional<uint64_t> m_scenarioFilesAt;
     // What puts the families' own data back (ServiceRegistry::OnReset).
-    std::vector<std::function<void()>> m_familyResets;
+    std::vector<FamilyReset> m_familyResets;
     ServerState m_state;
     // Stopped first by the destructor; the connections' threads may still hand it restarts. A step
     // that throws goes to the server's log.

@@ -16,7 +16,9 @@ void ServerState::Reset()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_data = m_start.data;
+        if (m_dataTouched)
+            m_data = m_start.data;
+        m_dataTouched = false;
         m_switches = m_start.switches;
         m_latenciesMs = m_start.latenciesMs;
         m_calls.clear();
@@ -31,6 +33,7 @@ void ServerState::Reset(Scenario scenario)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_start = std::move(start);
+        m_dataTouched = true;
     }
     Reset();
 }
@@ -144,6 +147,7 @@ int32_t ServerState::OpenSession(Service service, int32_t connectionId)
 int32_t ServerState::OpenSession(Session session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_dataTouched = true;
     const int32_t id = m_data.nextSessionId++;
     m_data.sessions[id] = std::move(session);
     return id;
@@ -163,6 +167,7 @@ bool ServerState::CloseSession(int32_t sessionId, Service service)
     auto found = m_data.sessions.find(sessionId);
     if (found == m_data.sessions.end() || found->second.service != service)
         return false;
+    m_dataTouched = true;
     m_data.sessions.erase(found);
     if (m_data.jobListLockedBy == sessionId)
         m_data.jobListLockedBy.reset();

@@ -110,13 +110,15 @@ public:
     // Set once, before the server takes calls.
     void SetDelivery(Delivery delivery) { m_delivery = std::move(delivery); }
     // Starts again from the scenario it was made with (or last reset to): its data, switches
-    // and latencies; no sessions, calls or log lines.
+    // and latencies; no sessions, calls or log lines. The data is copied back only when a
+    // change may have touched it since.
     void Reset();
     void Reset(Scenario scenario);
 
     template <typename Body> auto With(Body&& body)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_dataTouched = true;
         const OutboxFlush flush{*this, lock};
         return body(m_data);
     }
@@ -168,6 +170,8 @@ private:
     Start m_start;                             // guarded by m_mutex
     std::condition_variable m_changed;         // a switch changed, or the server stops
     ServerData m_data;                         // guarded by m_mutex
+    // m_data may differ from m_start.data: With() or a session change ran since the last reset.
+    bool m_dataTouched = false; // guarded by m_mutex
     std::map<std::string, int32_t> m_switches; // guarded by m_mutex
     std::map<std::string, int32_t> m_latenciesMs; // guarded by m_mutex
     bool m_stopping = false;                      // guarded by m_mutex

@@ -17,14 +17,16 @@ void ServiceRegistry::Serve(const std::string& operation, Handler handler)
 void ServiceRegistry::ServeControl(const std::string& operation, Handler handler)
 {
     m_handlers[operation] = handler;
+    m_calledBy.emplace(operation, m_familyCalled);
     ServerState& state = m_state;
-    m_server.Handle(operation,
-                    [&state, operation, handler = std::move(handler)](loopback::ServerCall& call) {
-                        state.NoteCall(operation);
-                        if (const auto status = state.SwitchedStatus(operation))
-                            return *status;
-                        return handler(call);
-                    });
+    m_server.Handle(operation, [&state, operation, called = m_familyCalled,
+                                handler = std::move(handler)](loopback::ServerCall& call) {
+        called->store(true);
+        state.NoteCall(operation);
+        if (const auto status = state.SwitchedStatus(operation))
+            return *status;
+        return handler(call);
+    });
 }
 
 void ServiceRegistry::ServeSecondForm(const std::string& operation, int32_t major, int32_t minor,
@@ -37,10 +39,15 @@ void ServiceRegistry::ServeSecondForm(const std::string& operation, int32_t majo
     if (firstForm == m_handlers.end() || fingerprints == m_fingerprints.end())
         return;
     m_server.AddFingerprints(operation, fingerprints->second.first, fingerprints->second.second);
-    ServeControl(operation, [major, minor, first = firstForm->second,
-                             second = std::move(handler)](loopback::ServerCall& call) {
-        return call.major == major && call.minor == minor ? second(call) : first(call);
-    });
+    // The first form stays its own family's call.
+    ServeControl(operation,
+                 [major, minor, first = firstForm->second, firstCalled = m_calledBy[operation],
+                  second = std::move(handler)](loopback::ServerCall& call) {
+                     if (call.major == major && call.minor == minor)
+                         return second(call);
+                     firstCalled->store(true);
+                     return first(call);
+                 });
 }
 
 } // namespace printsim

@@ -4,15 +4,18 @@
 // fingerprints that its client library's generated list gives it.
 
 #include "loopback/LoopbackServer.h"
+#include "printsim/FamilyReset.h"
 #include "printsim/FileStore.h"
 #include "printsim/ServerState.h"
 
 #include <concord/OperationFingerprints.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,11 +48,17 @@ public:
     void ServeSecondForm(const std::string& operation, int32_t major, int32_t minor,
                          Handler handler);
 
+    // The operations served and the resets given from now on are one family's.
+    void StartFamily() { m_familyCalled = std::make_shared<std::atomic<bool>>(false); }
     // Puts data a family keeps of its own (outside ServerData) back to how a new server has it;
-    // the server runs it each time it starts again from a scenario, no call running meanwhile.
-    void OnReset(std::function<void()> reset) { m_resets.push_back(std::move(reset)); }
+    // the server runs it when it starts again from a scenario and an operation of the family
+    // was called since, no call running meanwhile.
+    void OnReset(std::function<void()> reset)
+    {
+        m_resets.push_back({m_familyCalled, std::move(reset)});
+    }
     // What the families gave OnReset so far.
-    std::vector<std::function<void()>> TakeResets() { return std::move(m_resets); }
+    std::vector<FamilyReset> TakeResets() { return std::move(m_resets); }
 
     ServerState& State() { return m_state; }
     const FileStore& Files() const { return m_files; }
@@ -60,7 +69,10 @@ private:
     const FileStore& m_files;
     std::map<std::string, concord::OperationFingerprints> m_fingerprints;
     std::map<std::string, Handler> m_handlers; // what each operation was served with
-    std::vector<std::function<void()>> m_resets;
+    // The called flag of the family that served an operation first.
+    std::map<std::string, std::shared_ptr<std::atomic<bool>>> m_calledBy;
+    std::shared_ptr<std::atomic<bool>> m_familyCalled = std::make_shared<std::atomic<bool>>(false);
+    std::vector<FamilyReset> m_resets;
 };
 
 } // namespace printsim

@@ -176,9 +176,10 @@ TEST_F(KtSetup, AControlBarUploadRunsThroughItsSteps)
     EXPECT_EQ(KT_closeSession(&session, nullptr), 0);
 }
 
-// What an earlier run of calls changed is gone after a reset: the state (a feature class), a
-// family's own data (control bars, write numbers, sessions), the switches and the store's files;
-// the scenario's files are back. Each case changes one thing, resets and looks again.
+// What an earlier run of calls changed is gone after a reset: the state (a feature class, the
+// server's sessions), a family's own data (control bars, write numbers, sessions), the switches
+// and the store's files; the scenario's files are back. Each case changes one thing, resets and
+// looks again.
 TEST_F(KtSetup, AResetStartsTheServerAgainFromItsScenario)
 {
     using Step = std::function<void(ConcordSessionHandle& session)>;
@@ -242,6 +243,15 @@ TEST_F(KtSetup, AResetStartsTheServerAgainFromItsScenario)
          [&](ConcordSessionHandle&) {
              EXPECT_EQ(text("/forms/new.txt"), "(none)");
              EXPECT_EQ(text("/forms/letter.txt"), "as shipped");
+         }},
+        {"a server session opened: its ids count from the first again",
+         [this](ConcordSessionHandle&) {
+             EXPECT_EQ(sim.State().OpenSession(printsim::Service::JobManager, 0), 1);
+         },
+         [this](ConcordSessionHandle&) {
+             const int32_t id = sim.State().OpenSession(printsim::Service::JobManager, 0);
+             EXPECT_EQ(id, 1);
+             EXPECT_TRUE(sim.State().CloseSession(id, printsim::Service::JobManager));
          }},
         {"nothing changed", [](ConcordSessionHandle&) {},
          [&](ConcordSessionHandle&) { EXPECT_EQ(text("/forms/letter.txt"), "as shipped"); }},
