@@ -286,6 +286,30 @@ TEST_F(Connects, OnlyAnEmptyOrMissingUserIsAccepted)
     }
 }
 
+// A connect refused at the login closes its record on the ticket's thread; the caller's ticket
+// stays the caller's to read meanwhile, as the request processor copies it (under TSan, a write
+// to it from the connect is a race).
+TEST_F(Connects, AConnectRefusedAtTheLoginLeavesTheCallersTicketAlone)
+{
+    Serve(0);
+    ConnectArguments arguments;
+    arguments.user = "alice";
+    arguments.password = "secret";
+    ConcordServerHandle* handle = nullptr;
+    ConcordNBTicket ticket{};
+    ASSERT_EQ(Connect(arguments, &handle, &ticket), 0);
+    int32_t result = -101;
+    while (result == -101) {
+        const ConcordNBTicket copy = ticket;
+        EXPECT_EQ(copy.serverHandle, nullptr) << "a connect's ticket carries no handle";
+        ASSERT_EQ(NB_checkTicket(&ticket, nullptr, nullptr, &result), 0);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(result, -105);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(NB_destroy(&ticket), 0);
+}
+
 TEST_F(Connects, TheTransportChoosesTheLevelUnlessOneIsAsked)
 {
     loopback::LoopbackServer& server = Serve(0);

@@ -690,7 +690,9 @@ ConcordResult init_disconnect_ex(ConcordServerHandle** handleAddress, ConcordNBT
     concord_core_free(handle->host);
     *handle = ConcordServerHandle{};
     handle->transport = CONCORD_CORE_TRANSPORT_CLOSED;
-    if (ticket != nullptr)
+    // Only a ticket whose call is on this handle names it; any other (a connect's that closes
+    // its record) is its caller's to read meanwhile and is left alone.
+    if (ticket != nullptr && ticket->serverHandle == handle)
         ticket->serverHandle = nullptr;
     return ResultOk;
 }
