@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,9 +78,10 @@ class Connects : public testing::Test
 {
 protected:
     Connects()
-        : m_standardPort(ChooseStandardPort({0, 1, 79, 10000, 10079, 20000})),
+        : m_family({0, 1, 79, 10000, 10079, 20000}), m_standardPort(m_family.Port()),
           m_portSetting("CONCORD_PORT", std::to_string(m_standardPort))
     {
+        EXPECT_NE(m_standardPort, 0) << "no family of free ports";
     }
 
     uint16_t Port(int offset) const { return static_cast<uint16_t>(m_standardPort + offset); }
@@ -92,12 +94,34 @@ protected:
         return *m_servers.back();
     }
 
+private:
+    // Declared first: ends after every server on it.
+    StandardPortLease m_family;
+
+protected:
     const uint16_t m_standardPort;
 
 private:
     ScopedEnvironment m_portSetting;
     std::vector<std::unique_ptr<loopback::LoopbackServer>> m_servers;
 };
+
+// A test program repeated without end (--gtest_repeat) takes a family per test: each goes back
+// when its test ends, so the ports never run out.
+TEST(PortFamilies, AFamilyGoesBackWhenItsTestEnds)
+{
+    const std::initializer_list<int> offsets{0, 1, 79, 10000, 10079, 20000};
+    std::set<uint16_t> families;
+    for (int test = 0; test < 1000; ++test) {
+        const StandardPortLease lease(offsets);
+        ASSERT_NE(lease.Port(), 0) << "no family left for test " << test;
+        const StandardPortLease beside(offsets);
+        ASSERT_NE(beside.Port(), 0);
+        EXPECT_NE(beside.Port(), lease.Port()) << "a family is one test's at a time";
+        families.insert({lease.Port(), beside.Port()});
+    }
+    EXPECT_LT(families.size(), 10u) << "the families of the tests before are taken again";
+}
 
 TEST_F(Connects, FillsTheRecordAndItsExtension)
 {
@@ -555,12 +579,34 @@ class ServerOutage : public Connects
 protected:
     ServerOutage()
     {
-        clock.afterSleep = [this](int) { m_goOn.Wait(); };
+        clock.afterSleep = [this](int) {
+            if (!m_connected.load()) {
+                // Nothing opens the gate before the first connection: end the connect instead.
+                ADD_FAILURE() << "the first connect found no server on port " << Port(0);
+                NB_cancel(&ticket);
+                return;
+            }
+            m_goOn.Wait();
+        };
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->IsListening()) << "port " << Port(0);
         ConnectArguments arguments;
         arguments.tryCount = 0;
         arguments.autoReconnect = true;
-        EXPECT_EQ(Connect(arguments, &handle, &ticket), 0);
-        WaitForConnections(ticket, 1);
+        ASSERT_EQ(Connect(arguments, &handle, &ticket), 0);
+        ASSERT_NO_FATAL_FAILURE(WaitForConnections(ticket, 1));
+        m_connected = true;
+    }
+
+    // A test that stopped early leaves the connect held at the gate or running: let it end.
+    ~ServerOutage() override
+    {
+        m_goOn.Open();
+        if (ticket.core > 0)
+            NB_cancel_block_destroy(&ticket);
     }
 
     // The connection is lost and the connect's first attempt afterwards has found nobody.
@@ -580,6 +626,7 @@ protected:
     ConcordNBTicket ticket{};
 
 private:
+    std::atomic<bool> m_connected{false};
     Gate m_goOn;
 };
 
@@ -592,6 +639,7 @@ TEST_F(ServerOutage, TheConnectionSurvivesAServerRestartAndEndsOnCancel)
 
     LoseServer();
     server = std::make_unique<loopback::LoopbackServer>(Port(0));
+    ASSERT_TRUE(server->IsListening()) << "port " << Port(0);
     server->Handle("are_all_services_ready", [](loopback::ServerCall&) { return ServicesReady; });
     LetTheConnectGoOn();
     WaitForConnections(ticket, 2);
@@ -636,6 +684,7 @@ TEST_F(ServerOutage, CallsOnOtherThreadsGoOnWhileTheConnectionIsRestored)
     while (calls.load() == 0)
         std::this_thread::yield();
     server = std::make_unique<loopback::LoopbackServer>(Port(0));
+    ASSERT_TRUE(server->IsListening()) << "port " << Port(0);
     LetTheConnectGoOn();
     WaitForConnections(ticket, 2);
     restored = true;

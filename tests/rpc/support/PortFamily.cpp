@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -111,7 +112,69 @@ Claims& HeldClaims()
     return claims;
 }
 
+// Families this process claimed whose lease ended, by their offsets.
+class FreeFamilies
+{
+public:
+    // A family of the offsets whose ports are all free now, taken off the list; 0 if none.
+    uint16_t Take(const std::vector<int>& offsets)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<uint16_t>& bases = m_free[offsets];
+        for (auto base = bases.begin(); base != bases.end(); ++base) {
+            if (AllBind(*base, offsets)) {
+                const uint16_t taken = *base;
+                bases.erase(base);
+                return taken;
+            }
+        }
+        return 0;
+    }
+    void Give(const std::vector<int>& offsets, uint16_t base)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_free[offsets].push_back(base);
+    }
+
+private:
+    static bool AllBind(uint16_t base, const std::vector<int>& offsets)
+    {
+        for (int offset : offsets) {
+            const int fd = BindPort(base + offset);
+            if (fd < 0)
+                return false;
+            ::close(fd);
+        }
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::map<std::vector<int>, std::vector<uint16_t>> m_free; // guarded by m_mutex
+};
+
+FreeFamilies& Free()
+{
+    static FreeFamilies families;
+    return families;
+}
+
+uint16_t LeaseStandardPort(std::initializer_list<int> offsets)
+{
+    const uint16_t reused = Free().Take(offsets);
+    return reused != 0 ? reused : ChooseStandardPort(offsets);
+}
+
 } // namespace
+
+StandardPortLease::StandardPortLease(std::initializer_list<int> offsets)
+    : m_offsets(offsets), m_port(LeaseStandardPort(offsets))
+{}
+
+StandardPortLease::~StandardPortLease()
+{
+    if (m_port != 0)
+        Free().Give(m_offsets, m_port);
+}
 
 uint16_t ChooseStandardPort(std::initializer_list<int> offsets)
 {
