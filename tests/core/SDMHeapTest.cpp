@@ -229,3 +229,60 @@ TEST(SDMHeap, ThreadsAllocateAndReleaseIndependently)
     for (std::thread& thread : threads)
         thread.join();
 }
+
+TEST(SDMHeap, BlocksMadeTogetherAreLiveAndReleasedOneByOneOrByTheirList)
+{
+    const std::size_t sizes[] = {0, 8, 100, 3};
+    void* blocks[4] = {};
+    ASSERT_TRUE(SDMAllocBlocks(sizes, 4, sdmMemPlain, blocks));
+    for (void* block : blocks) {
+        EXPECT_EQ(TagLetter(block), 'V');
+        EXPECT_EQ(TagMarker(block), 'R');
+    }
+    void* grown = SDMRealloc(blocks[1], 4096); // live, so it may be resized
+    ASSERT_NE(grown, nullptr);
+    SDMFree(grown);
+    SDMFree(blocks[0]);
+
+    // A list over the other two, one named twice and one already released: each goes once.
+    auto* list = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    list->nCount = 3;
+    list->pKeyValues = NewArray<SDMKeyValue>(3);
+    list->pKeyValues[0] = {static_cast<wchar_t*>(blocks[2]), static_cast<wchar_t*>(blocks[3])};
+    list->pKeyValues[1] = {static_cast<wchar_t*>(blocks[3]), static_cast<wchar_t*>(blocks[0])};
+    list->pKeyValues[2] = {NewText(L"key"), nullptr};
+    SDMFree(list);
+    EXPECT_EQ(SDMRealloc(blocks[2], 8), nullptr);
+
+    void* none[1] = {};
+    EXPECT_FALSE(SDMAllocBlocks(sizes, 1, static_cast<sdmMemType>(9), none));
+    EXPECT_EQ(none[0], nullptr);
+    EXPECT_TRUE(SDMAllocBlocks(sizes, 0, sdmMemPlain, none));
+}
+
+// Many live blocks at once, released in an order unlike their making, some twice: every block
+// stays known until its release and none after it, as the set grows and gives back its room.
+TEST(SDMHeap, KnowsEveryLiveBlockAmongMany)
+{
+    constexpr std::size_t Count = 20000;
+    std::vector<std::size_t> sizes(Count, 16);
+    std::vector<void*> blocks(Count);
+    ASSERT_TRUE(SDMAllocBlocks(sizes.data(), Count, sdmMemPlain, blocks.data()));
+    for (std::size_t i = 0; i < Count; i += 3)
+        SDMFree(blocks[i]);
+    for (std::size_t i = 0; i < Count; ++i) {
+        void* resized = SDMRealloc(blocks[i], 16);
+        if (i % 3 == 0) {
+            EXPECT_EQ(resized, nullptr) << i;
+        } else {
+            ASSERT_NE(resized, nullptr) << i;
+            blocks[i] = resized;
+        }
+    }
+    for (std::size_t i = Count; i-- > 0;) {
+        SDMFree(blocks[i]);
+        SDMFree(blocks[i]); // released already: refused
+    }
+    for (void* block : blocks)
+        EXPECT_EQ(SDMRealloc(block, 8), nullptr);
+}

@@ -13,6 +13,11 @@
 // is not one of sdmMemType's.
 void* SDMAlloc(std::size_t size, sdmMemType type);
 
+// `count` blocks of one type, of the sizes `sizes` gives, into `blocks`, registered together: one
+// lock for all of them. False, with no block made, when memory runs out or the type is not one
+// of sdmMemType's.
+bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type, void** blocks);
+
 // Resizes a block of this heap, keeping its type and contents; null when memory runs out (the
 // block is then unchanged) or the block is not one of this heap's.
 void* SDMRealloc(void* block, std::size_t size);

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <string_view>
 #include <utility>
 
@@ -29,28 +30,17 @@ CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
     return !key.empty() && key[0] == L'*' ? CStdStr<wchar_t>(key.substr(1)) : key;
 }
 
-// The text in a block of the host's heap; null when there is no room.
-wchar_t* SDMStringOf(std::wstring_view text)
-{
-    auto* block = static_cast<wchar_t*>(SDMAlloc((text.size() + 1) * sizeof(wchar_t), sdmMemPlain));
-    if (block != nullptr) {
-        std::wmemcpy(block, text.data(), text.size());
-        block[text.size()] = L'\0';
-    }
-    return block;
-}
-
 // Hosts take "EFBBBF" in a value for a marker of their own, so a literal one goes out doubled.
-// The block of the value as the host gets it; null when there is no room.
-wchar_t* ValueForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
-                      const QnControlInfo* model)
+// Whether the host gets another text than the value; `shown` is then made that text.
+bool ValueChangedForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
+                         const QnControlInfo* model, CStdStr<wchar_t>& shown)
 {
     if (model == nullptr || value.find(L"EFBBBF") == CStdStr<wchar_t>::npos ||
         model->ControlHasFlag(WithStar(key), L"TntwelExp"))
-        return SDMStringOf(value);
-    CStdStr<wchar_t> shown = value;
+        return false;
+    shown = value;
     shown.Replace(L"EFBBBF", L"EFBBBFEFBBBF");
-    return SDMStringOf(shown);
+    return true;
 }
 
 // The key as the host gets it: without its star.
@@ -207,16 +197,37 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
     wchar_t* idBlock = id != nullptr ? GetSDMString(job->m_strID) : nullptr;
     SDMKeyValueList* list = nullptr;
     if (settings != nullptr) {
-        list = GetSDMKeyValueListPtr(static_cast<int32_t>(job->m_settings.size()));
-        for (int32_t i = 0; list != nullptr && i < list->nCount; ++i) {
-            const KeyValue& pair = job->m_settings[static_cast<std::size_t>(i)];
-            SDMKeyValue& entry = list->pKeyValues[i];
-            entry.szKey = SDMStringOf(KeyForHost(pair.key));
-            entry.szValue = ValueForHost(pair.key, pair.value, model);
-            if (entry.szKey == nullptr || entry.szValue == nullptr) {
-                SDMFree(list);
-                list = nullptr;
+        const std::vector<KeyValue>& pairs = job->m_settings;
+        list = GetSDMKeyValueListPtr(static_cast<int32_t>(pairs.size()));
+        // Every key and value text: made, and registered with the heap, in one step.
+        std::vector<std::wstring_view> texts;
+        std::deque<CStdStr<wchar_t>> shown; // values changed for the host; stable addresses
+        CStdStr<wchar_t> changed;
+        texts.reserve(2 * pairs.size());
+        for (const KeyValue& pair : pairs) {
+            texts.push_back(KeyForHost(pair.key));
+            if (ValueChangedForHost(pair.key, pair.value, model, changed)) {
+                shown.push_back(std::move(changed));
+                texts.push_back(shown.back());
+            } else {
+                texts.push_back(pair.value);
             }
+        }
+        std::vector<std::size_t> sizes(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sizes[i] = (texts[i].size() + 1) * sizeof(wchar_t);
+        std::vector<void*> blocks(texts.size());
+        if (list != nullptr && !texts.empty() &&
+            !SDMAllocBlocks(sizes.data(), sizes.size(), sdmMemPlain, blocks.data())) {
+            SDMFree(list);
+            list = nullptr;
+        }
+        for (std::size_t i = 0; list != nullptr && i < texts.size(); ++i) {
+            auto* text = static_cast<wchar_t*>(blocks[i]);
+            std::wmemcpy(text, texts[i].data(), texts[i].size());
+            text[texts[i].size()] = L'\0';
+            SDMKeyValue& entry = list->pKeyValues[i / 2];
+            (i % 2 == 0 ? entry.szKey : entry.szValue) = text;
         }
     }
     if ((id != nullptr && idBlock == nullptr) || (settings != nullptr && list == nullptr)) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <vector>
 
 // Hosts rely on these layouts (see propdeck.h).
 static_assert(sizeof(void*) != 8 ||
@@ -32,6 +32,110 @@ struct BlockHeader
 };
 static_assert(sizeof(BlockHeader) == alignof(std::max_align_t), "the header keeps blocks aligned");
 
+// The disguised addresses of the blocks handed out and not yet released: open addressing over a
+// power-of-two table with linear probing, so that registering a block allocates nothing past the
+// table's growth. An empty slot holds 0, which no disguised address is. The table is kept between
+// an eighth and a half full (past a small size), so a host that gives back many blocks also gives
+// back their room.
+class BlockSet
+{
+public:
+    // Throws std::bad_alloc when the table cannot grow; the set is then unchanged.
+    void Reserve(std::size_t more)
+    {
+        if (2 * (m_count + more) > m_slots.size())
+            Rehash(TableFor(m_count + more));
+    }
+    // The key must not be in the set; room for it must have been reserved.
+    void Insert(uintptr_t key)
+    {
+        std::size_t slot = Home(key);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & Mask();
+        m_slots[slot] = key;
+        ++m_count;
+    }
+    bool Contains(uintptr_t key) const { return Find(key) != NotFound; }
+    // Whether the key was in the set.
+    bool Erase(uintptr_t key)
+    {
+        std::size_t hole = Find(key);
+        if (hole == NotFound)
+            return false;
+        m_slots[hole] = 0;
+        --m_count;
+        // Moves back each key after the hole that may not be found past it any more.
+        for (std::size_t next = (hole + 1) & Mask(); m_slots[next] != 0;
+             next = (next + 1) & Mask()) {
+            const std::size_t home = Home(m_slots[next]);
+            const bool reachable = hole <= next ? (home > hole && home <= next)
+                                                : (home > hole || home <= next);
+            if (reachable)
+                continue;
+            m_slots[hole] = m_slots[next];
+            m_slots[next] = 0;
+            hole = next;
+        }
+        return true;
+    }
+    // Gives back room after many releases; keeps the table as it is when memory runs out.
+    void Shrink()
+    {
+        if (m_slots.size() <= MinimumTable || 8 * m_count >= m_slots.size())
+            return;
+        try {
+            Rehash(TableFor(m_count));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+private:
+    static constexpr std::size_t NotFound = SIZE_MAX;
+    static constexpr std::size_t MinimumTable = 1024;
+
+    // A table a quarter full with `count` keys.
+    static std::size_t TableFor(std::size_t count)
+    {
+        std::size_t size = MinimumTable;
+        while (size < 4 * count)
+            size *= 2;
+        return size;
+    }
+    std::size_t Mask() const { return m_slots.size() - 1; }
+    std::size_t Home(uintptr_t key) const
+    {
+        return static_cast<std::size_t>((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    std::size_t Find(uintptr_t key) const
+    {
+        if (m_slots.empty())
+            return NotFound;
+        for (std::size_t slot = Home(key);; slot = (slot + 1) & Mask()) {
+            if (m_slots[slot] == key)
+                return slot;
+            if (m_slots[slot] == 0)
+                return NotFound;
+        }
+    }
+    void Rehash(std::size_t size)
+    {
+        std::vector<uintptr_t> old(size, 0); // the only step that may throw
+        old.swap(m_slots);
+        m_shift = 64;
+        for (std::size_t bits = size; bits > 1; bits /= 2)
+            --m_shift;
+        m_count = 0;
+        for (uintptr_t key : old) {
+            if (key != 0)
+                Insert(key);
+        }
+    }
+
+    std::vector<uintptr_t> m_slots;
+    std::size_t m_count = 0;
+    unsigned m_shift = 64; // 64 minus log2 of the table's size
+};
+
 // The blocks handed out and not yet released. SDMFree consults it before it reads a tag, so a
 // foreign pointer or a block released twice is refused without touching memory that is not ours.
 // Addresses are kept complemented: a leak checker must not take the set for an owner, or a block
@@ -39,7 +143,7 @@ static_assert(sizeof(BlockHeader) == alignof(std::max_align_t), "the header keep
 struct LiveBlocks
 {
     std::mutex mutex;
-    std::unordered_set<uintptr_t> blocks; // guarded by mutex
+    BlockSet blocks; // guarded by mutex
 };
 
 uintptr_t Disguised(const void* block)
@@ -67,7 +171,22 @@ bool ForgetLiveBlock(void* block)
 {
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.blocks.erase(Disguised(block)) == 1;
+    const bool forgotten = live.blocks.Erase(Disguised(block));
+    live.blocks.Shrink();
+    return forgotten;
+}
+
+// Forgets the live blocks among `blocks` under one lock, and nulls the others (foreign, released
+// before, or named twice).
+void ForgetLiveBlocks(std::vector<void*>& blocks)
+{
+    LiveBlocks& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    for (void*& block : blocks) {
+        if (block != nullptr && !live.blocks.Erase(Disguised(block)))
+            block = nullptr;
+    }
+    live.blocks.Shrink();
 }
 
 struct TypedRelease
@@ -102,6 +221,15 @@ template <typename Text> void FreeAndClear(Text*& member)
     member = nullptr;
 }
 
+// Releases a block that was forgotten as live: what its record refers to, then the block.
+void ReleaseForgotten(void* block)
+{
+    BlockHeader* header = HeaderOf(block);
+    if (header->marker == TagMarker)
+        ReleaseMembers(block, *header);
+    std::free(header);
+}
+
 } // namespace
 
 void* SDMAlloc(std::size_t size, sdmMemType type)
@@ -117,12 +245,47 @@ void* SDMAlloc(std::size_t size, sdmMemType type)
     try {
         LiveBlocks& live = Live();
         std::lock_guard<std::mutex> lock(live.mutex);
-        live.blocks.insert(Disguised(block));
+        live.blocks.Reserve(1);
+        live.blocks.Insert(Disguised(block));
     } catch (const std::bad_alloc&) {
         std::free(header);
         return nullptr;
     }
     return block;
+}
+
+bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type, void** blocks)
+{
+    const auto typeIndex = static_cast<std::size_t>(type);
+    if (typeIndex >= sizeof(TypeLetters))
+        return false;
+    std::size_t made = 0;
+    for (; made < count; ++made) {
+        if (sizes[made] > SIZE_MAX - sizeof(BlockHeader))
+            break;
+        auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + sizes[made]));
+        if (header == nullptr)
+            break;
+        *header = BlockHeader{sizes[made], {}, TypeLetters[typeIndex], TagMarker};
+        blocks[made] = BlockOf(header);
+    }
+    if (made == count) {
+        try {
+            LiveBlocks& live = Live();
+            std::lock_guard<std::mutex> lock(live.mutex);
+            live.blocks.Reserve(count);
+            for (std::size_t index = 0; index < count; ++index)
+                live.blocks.Insert(Disguised(blocks[index]));
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    while (made > 0) {
+        --made;
+        std::free(HeaderOf(blocks[made]));
+        blocks[made] = nullptr;
+    }
+    return false;
 }
 
 void* SDMRealloc(void* block, std::size_t size)
@@ -131,7 +294,7 @@ void* SDMRealloc(void* block, std::size_t size)
         return nullptr;
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    if (live.blocks.count(Disguised(block)) == 0)
+    if (!live.blocks.Contains(Disguised(block)))
         return nullptr;
     auto* header =
         static_cast<BlockHeader*>(std::realloc(HeaderOf(block), sizeof(BlockHeader) + size));
@@ -139,9 +302,9 @@ void* SDMRealloc(void* block, std::size_t size)
         return nullptr;
     header->sizeBytes = size;
     void* resized = BlockOf(header);
-    auto entry = live.blocks.extract(Disguised(block)); // reusing the entry cannot fail
-    entry.value() = Disguised(resized);
-    live.blocks.insert(std::move(entry));
+    // The erased key's slot stays free for the new one: no growth, nothing to fail.
+    live.blocks.Erase(Disguised(block));
+    live.blocks.Insert(Disguised(resized));
     return resized;
 }
 
@@ -149,10 +312,7 @@ void SDMFree(void* block)
 {
     if (block == nullptr || !ForgetLiveBlock(block))
         return;
-    BlockHeader* header = HeaderOf(block);
-    if (header->marker == TagMarker)
-        ReleaseMembers(block, *header);
-    std::free(header);
+    ReleaseForgotten(block);
 }
 
 void SDMFreeWArray(void*) {}
@@ -171,10 +331,33 @@ void SDMFreeKeyValueList(void* list)
     auto* keyValues = static_cast<SDMKeyValueList*>(list);
     if (keyValues == nullptr)
         return;
-    for (int32_t i = 0; keyValues->pKeyValues != nullptr && i < keyValues->nCount; ++i)
-        SDMFreeKeyValue(&keyValues->pKeyValues[i]);
-    FreeAndClear(keyValues->pKeyValues);
+    SDMKeyValue* pairs = keyValues->pKeyValues;
+    const std::size_t count =
+        pairs != nullptr && keyValues->nCount > 0 ? static_cast<std::size_t>(keyValues->nCount) : 0;
+    // The pairs' texts and the array are forgotten under one lock, then released.
+    std::vector<void*> blocks;
+    try {
+        blocks.reserve(2 * count + 1);
+    } catch (const std::bad_alloc&) {
+        for (std::size_t i = 0; i < count; ++i)
+            SDMFreeKeyValue(&pairs[i]);
+        FreeAndClear(keyValues->pKeyValues);
+        keyValues->nCount = 0;
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        blocks.push_back(pairs[i].szKey);
+        blocks.push_back(pairs[i].szValue);
+        pairs[i] = {nullptr, nullptr};
+    }
+    blocks.push_back(pairs);
+    keyValues->pKeyValues = nullptr;
     keyValues->nCount = 0;
+    ForgetLiveBlocks(blocks);
+    for (void* block : blocks) {
+        if (block != nullptr)
+            ReleaseForgotten(block);
+    }
 }
 
 void SDMFreeFontInfo(void* list)
