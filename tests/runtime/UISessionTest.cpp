@@ -28,7 +28,7 @@ class UISession : public RuntimeFixture
 {
 protected:
 
-    // A session over the fixture's server, begun as JP1_1BeginUISession does.
+    // A session over the fixture's server, begun with its model prepared.
     JPUISession& Open(JPUIScope scope)
     {
         const int32_t id = control.CreateUISession(m_handle, scope);
@@ -218,6 +218,42 @@ TEST_F(UISession, TakesTheJobsOverAndHandsThemBackUnchangedOnCancel)
     EXPECT_EQ(Pairs(SettingsOf(server, 0)), Pairs(before)); // "ID", "status" and all
     EXPECT_EQ(windows.Calls(), (std::vector<std::string>{"CreateFrame 0", "CreateUI 0",
                                                          "ShowModal", "Destroyed"}));
+}
+
+// A session begun without preparing its model (as a host's JP1_1BeginUISession) takes the jobs
+// at once but writes them into the model only when first used: a session deleted unused hands
+// the jobs back untouched, and one that is run shows and saves them as any other.
+TEST_F(UISession, PreparesALaterUsedSessionsModelAtItsFirstUse)
+{
+    JPServer& server = BeginWithJobs();
+    const std::vector<KeyValue> before = SettingsOf(server, 0);
+    const JPUIInfo info{};
+    std::vector<int32_t> selected;
+
+    const int32_t unused = control.CreateUISession(m_handle, 1);
+    control.BeginUISession(unused, &info, /*prepareModel=*/false);
+    EXPECT_EQ(server.GetJobCount(), 0);
+    control.GetUISession(unused)->GetControlInfo()->GetJobSelected(selected);
+    EXPECT_TRUE(selected.empty());
+    control.DeleteUISession(unused);
+    ASSERT_EQ(server.GetJobCount(), 2);
+    EXPECT_EQ(Pairs(SettingsOf(server, 0)), Pairs(before));
+
+    FakeWindowFactory windows({[&](int32_t id, bool&) {
+        QnControlInfo& model = *control.GetUISession(id)->GetControlInfo();
+        model.GetJobSelected(selected);
+        EXPECT_EQ(model.SetControlSetting(L"*Duplex", L"DuplexNoTumble"), kModelResultOk);
+        return JPUIWindow::CommandOK;
+    }});
+    const int32_t used = control.CreateUISession(m_handle, 1);
+    control.BeginUISession(used, &info, /*prepareModel=*/false);
+    EXPECT_EQ(Run(*control.GetUISession(used)), 0);
+    EXPECT_EQ(selected, (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(server.GetJobCount(), 2);
+    const PairList saved = Pairs(SettingsOf(server, 1));
+    EXPECT_NE(std::find(saved.begin(), saved.end(),
+                        PairList::value_type(L"*Duplex", L"DuplexNoTumble")),
+              saved.end());
 }
 
 TEST_F(UISession, SavesTheChangedSettingsOnOK)

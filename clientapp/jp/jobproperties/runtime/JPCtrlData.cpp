@@ -119,7 +119,7 @@ int32_t JPCtrlData::CreateUISession(int32_t handle, JPUIScope scope)
     return id;
 }
 
-void JPCtrlData::BeginUISession(int32_t id, const JPUIInfo* info)
+void JPCtrlData::BeginUISession(int32_t id, const JPUIInfo* info, bool prepareModel)
 {
     JPUISession* session = GetUISession(id);
     if (session == nullptr)
@@ -130,7 +130,9 @@ void JPCtrlData::BeginUISession(int32_t id, const JPUIInfo* info)
     model.SetDefaultUnit(unit);
     session->GetServer()->UpdateDefaultUnit(session->GetDeviceIndex(),
                                             KeyValue(model.GetUnitKey(), unit));
-    session->SetUIData();
+    session->TakeJobsForUIData();
+    if (prepareModel)
+        session->EnsureUIData();
 }
 
 void JPCtrlData::OpenUI(int32_t id, const JPUIInfo* info, void* hostWindow,

@@ -44,8 +44,9 @@ public:
     // its jobs' device.
     int32_t CreateUISession(int32_t handle, JPUIScope scope);
     // Sets the language (first session of the process) and the units for a new session, then
-    // hands it the server's jobs.
-    void BeginUISession(int32_t id, const JPUIInfo* info);
+    // hands it the server's jobs. With `prepareModel` false the jobs' settings go into the model
+    // when the session is first used (JPUISession::EnsureUIData), not when it is deleted unused.
+    void BeginUISession(int32_t id, const JPUIInfo* info, bool prepareModel = true);
     // Runs the session's window, stores how it ended, and deletes the session.
     void OpenUI(int32_t id, const JPUIInfo* info, void* hostWindow, JPRETURN_CODE* returnCode,
                 const SDMKeyValueList* list);
@@ -144,7 +145,8 @@ private:
 
 // The module's control data.
 JPCtrlData* GetGlobalData();
-// The UI session in slot `id` of the module's control data, or null.
+// The UI session in slot `id` of the module's control data, or null; a session whose model was
+// left to its first use is prepared first.
 JPUISession* GetControlData(int32_t id);
 // Registered with every server session's host (slot 16), with a key of the session as its user
 // data: hands a pushed server-data document to that session, if it is still alive. Returns 0.

@@ -115,7 +115,10 @@ uint32_t JP1_1BeginUISession(void* handle, const JPUIInfo* info, JPUIScope scope
     if (id != nullptr)
         *id = kJPNoSession;
     return Guarded([&] {
-        const int32_t created = BeginUISession(handle, info, scope);
+        // The host may delete the session unused: its model is prepared when first used.
+        const int32_t created = Control().CreateUISession(SlotOf(handle), scope);
+        if (created != kJPNoSession)
+            Control().BeginUISession(created, info, /*prepareModel=*/false);
         if (id != nullptr)
             *id = created;
         return Result(created != kJPNoSession);

@@ -1,6 +1,7 @@
 // The module's one control data object and the accessors the rest of the module reaches it by.
 #include "JPCtrlData.h"
 #include "JPServer.h"
+#include "JPUISession.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ JPCtrlData* GetGlobalData()
 
 JPUISession* GetControlData(int32_t id)
 {
-    return g_JPCtrlData.GetUISession(id);
+    JPUISession* session = g_JPCtrlData.GetUISession(id);
+    if (session != nullptr)
+        session->EnsureUIData();
+    return session;
 }
 
 int32_t ServerDataCallback(void* userData, const wchar_t* serverData)

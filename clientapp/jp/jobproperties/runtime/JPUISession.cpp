@@ -89,13 +89,32 @@ void JPUISession::SetUIType(JP_UI_TYPE type)
 
 void JPUISession::SetUIData()
 {
+    TakeJobsForUIData();
+    EnsureUIData();
+}
+
+void JPUISession::TakeJobsForUIData()
+{
     m_pServer->WaitUntilLoaded();
     m_pServer->CheckNewData();
+    m_pJobManager->Jobs() = m_pServer->TakeJobs();
+    m_modelPending = true;
+}
+
+void JPUISession::EnsureUIData()
+{
+    if (!m_modelPending)
+        return;
+    m_modelPending = false;
+    PrepareModel();
+}
+
+void JPUISession::PrepareModel()
+{
     QnControlInfo& model = *m_pControlInfo;
     if (m_pServer->GetJobData().m_bNoTabs)
         model.SetMixedMediaTabDisabled(true);
 
-    m_pJobManager->Jobs() = m_pServer->TakeJobs();
     model.CreateJobs(m_pJobManager->GetJobCount());
     m_pJobManager->SetJobsData(m_pServer->GetServerDefaults(m_nDevIndex));
     // The selected jobs' common settings become the current ones, which the window shows and
@@ -130,6 +149,7 @@ void JPUISession::SetInstallableOptions()
 JPRETURN_CODE JPUISession::CreateUIs(int32_t sessionID, const JPUIInfo* info, void* hostWindow,
                                      wxLanguage language, const SDMKeyValueList* list)
 {
+    EnsureUIData();
     m_nSessionID = sessionID;
     UIResourceManager::SetUIFontInfo(language);
     std::vector<int32_t> selected;
@@ -234,6 +254,7 @@ void JPUISession::CloseUI()
 
 bool JPUISession::GetJobCurrentKeyValues(int32_t job, SDMKeyValueList** list)
 {
+    EnsureUIData();
     if (job < 0 || job >= m_pJobManager->GetJobCount() || list == nullptr)
         return false;
     std::vector<KeyValue> settings;
@@ -244,6 +265,7 @@ bool JPUISession::GetJobCurrentKeyValues(int32_t job, SDMKeyValueList** list)
 
 bool JPUISession::SetJobCurrentKeyValues(const SDMKeyValueList* list, int32_t job)
 {
+    EnsureUIData();
     if (job < 0 || job >= m_pJobManager->GetJobCount())
         return false;
     std::vector<KeyValue> host, settings, mixedMedia;

@@ -64,6 +64,13 @@ public:
     // jobs' settings and per-job enabling, installed options and the feature package. Once,
     // after the session's language and unit are set.
     void SetUIData();
+    // Takes the server session's jobs over (after the pushed server data), and leaves the
+    // model's preparation to EnsureUIData: a session that is deleted unused never writes its
+    // jobs' settings into the model.
+    void TakeJobsForUIData();
+    // Prepares the model as SetUIData does, once, for a session whose jobs TakeJobsForUIData
+    // took; nothing for any other session.
+    void EnsureUIData();
     void SetInstallableOptions();
     // Runs the window (or, with a list, sets the pairs without showing it) and answers how it
     // ended: 0 saved, 1 cancelled, 2 printed. Without a window nobody can accept it: 1, unless
@@ -143,10 +150,13 @@ private:
     // Sets the pairs of a constraint-check request; false when the user refused a resolution.
     bool SetConstraintCheckPairs(const std::vector<KeyValue>& pairs);
     void SetFeaturePackageControls();
+    // SetUIData after the jobs were taken.
+    void PrepareModel();
 
     int32_t m_nDevIndex;
     JPServer* m_pServer;           // not owned
     QnControlInfo* m_pControlInfo; // borrowed from the server session
+    bool m_modelPending = false;   // jobs taken, the model not yet prepared for them
     std::unique_ptr<JPUIManager> m_pUIManager;
     std::unique_ptr<JobManager> m_pJobManager;
     std::unique_ptr<JPResourceManager> m_pResources;
