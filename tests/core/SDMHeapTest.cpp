@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -265,21 +267,32 @@ TEST(SDMHeap, BlocksMadeTogetherAreLiveAndReleasedOneByOneOrByTheirList)
 TEST(SDMHeap, KnowsEveryLiveBlockAmongMany)
 {
     constexpr std::size_t Count = 20000;
-    std::vector<std::size_t> sizes(Count, 16);
+    std::vector<std::size_t> sizes(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        sizes[i] = i * 37 % 500; // addresses in no even steps, so that some share a home
     std::vector<void*> blocks(Count);
     ASSERT_TRUE(SDMAllocBlocks(sizes.data(), Count, sdmMemPlain, blocks.data()));
-    for (std::size_t i = 0; i < Count; i += 3)
+    std::vector<void*> released;
+    for (std::size_t i = 0; i < Count; i += 3) {
         SDMFree(blocks[i]);
-    for (std::size_t i = 0; i < Count; ++i) {
-        void* resized = SDMRealloc(blocks[i], 16);
-        if (i % 3 == 0) {
-            EXPECT_EQ(resized, nullptr) << i;
-        } else {
-            ASSERT_NE(resized, nullptr) << i;
-            blocks[i] = resized;
+        released.push_back(blocks[i]);
+    }
+    const std::set<void*> gone(released.begin(), released.end());
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                [&gone](void* block) { return gone.count(block) != 0; }),
+                 blocks.end());
+    for (void*& block : blocks) {
+        void* resized = SDMRealloc(block, 8); // may move, and take a released block's place
+        ASSERT_NE(resized, nullptr);
+        block = resized;
+    }
+    const std::set<void*> live(blocks.begin(), blocks.end());
+    for (void* block : released) {
+        if (live.count(block) == 0) {
+            EXPECT_EQ(SDMRealloc(block, 8), nullptr);
         }
     }
-    for (std::size_t i = Count; i-- > 0;) {
+    for (std::size_t i = blocks.size(); i-- > 0;) {
         SDMFree(blocks[i]);
         SDMFree(blocks[i]); // released already: refused
     }
