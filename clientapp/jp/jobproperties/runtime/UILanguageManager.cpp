@@ -57,6 +57,7 @@ struct StringTable
 {
     std::shared_mutex mutex;
     std::map<std::wstring, std::wstring> entries; // guarded by mutex
+    wxLanguage language = wxLANGUAGE_ENGLISH_US;  // guarded by mutex
 };
 
 StringTable& Table()
@@ -202,6 +203,7 @@ bool UILanguageManager::LoadStringTable(const wxString& folder, wxLanguage langu
     StringTable& table = Table();
     std::unique_lock<std::shared_mutex> lock(table.mutex);
     table.entries = std::move(entries);
+    table.language = language;
     return true;
 }
 
@@ -210,6 +212,14 @@ void UILanguageManager::DeleteStringTable()
     StringTable& table = Table();
     std::unique_lock<std::shared_mutex> lock(table.mutex);
     table.entries.clear();
+    table.language = wxLANGUAGE_ENGLISH_US;
+}
+
+wxLanguage UILanguageManager::GetLanguage()
+{
+    StringTable& table = Table();
+    std::shared_lock<std::shared_mutex> lock(table.mutex);
+    return table.language;
 }
 
 bool UILanguageManager::HasStringTable()

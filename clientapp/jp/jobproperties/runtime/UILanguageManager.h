@@ -33,6 +33,9 @@ public:
     static bool LoadStringTable(const wxString& folder, wxLanguage language);
     static void DeleteStringTable();
     static bool HasStringTable();
+    // The language of the loaded table: the language the window shows; US English when no table
+    // is loaded.
+    static wxLanguage GetLanguage();
 
     // The translation of the text without its '&' marks; that text itself when there is none.
     static wxString Localize1(const wxString& text);

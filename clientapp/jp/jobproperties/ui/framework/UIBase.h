@@ -193,9 +193,15 @@ public:
 
     // --- Local dates and times (UIBaseDates.cpp) ---
 
-    // The locale's date ("%x"), a blank and the abbreviated week day.
+    // Dates and times follow the window's language (UILanguageManager::GetLanguage), not the
+    // process's locale: the forms of that language's system locale; where the system has no
+    // such locale, the year-month-day form and a 24-hour clock, which name no day or half.
+
+    // The language's date ("%x"), a blank and the abbreviated week day.
     static wxString GetStandardDate(const wxDateTime& t);
-    // The parts of the time on the locale's clock (ClockTexts.h); ampm is left as it is on a
+    // The language's am and pm texts; both empty on a 24-hour clock.
+    static void GetAmPmStrings(wxString& am, wxString& pm);
+    // The parts of the time on the language's clock (ClockTexts.h); ampm is left as it is on a
     // 24-hour clock.
     static void GetTimeStrings(const wxDateTime& t, wxString& ampm, wxString& hour,
                                wxString& minute, wxString& second);

@@ -98,7 +98,7 @@ bool CNTime::GetTime(int& hour, int& minute, int& second) const
         hour %= 12;
         wxString am;
         wxString pm;
-        wxDateTime::GetAmPmStrings(&am, &pm);
+        UIBase::GetAmPmStrings(am, pm);
         if (m_pTimeCtrl->m_pAmPm->GetValue() == pm)
             hour += 12;
     }

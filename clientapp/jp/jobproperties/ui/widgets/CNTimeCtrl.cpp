@@ -74,7 +74,7 @@ void CNTimeCtrl::Create(int height, bool twelveHour)
     wxString am;
     wxString pm;
     if (twelveHour)
-        wxDateTime::GetAmPmStrings(&am, &pm);
+        UIBase::GetAmPmStrings(am, pm);
     if (am.empty() || pm.empty()) {
         m_pHour->m_nMin = 0;
         m_pHour->m_nMax = 23;
