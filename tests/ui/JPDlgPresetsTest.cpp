@@ -30,6 +30,20 @@ bool IsEnabled(const JPDlgPresets& dialog, int id)
     return button != nullptr && button->IsEnabled();
 }
 
+// The separator stays clear of the scroll bar, and spans the pane.
+void ExpectSeparatorSpansThePane(JPDlgPresets& dialog)
+{
+    const wxArrayString& lines = dialog.GetDetails()->m_lines;
+    ASSERT_GE(lines.size(), 3u);
+    wxClientDC dc(dialog.GetDetails());
+    dc.SetFont(UIResourceManager::GetUIFont());
+    const int room = dialog.GetDetails()->GetSize().GetWidth() -
+                     wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &dialog) - 10;
+    EXPECT_LT(dc.GetTextExtent(lines[2]).GetWidth(), room);
+    EXPECT_GT(dc.GetTextExtent(lines[2] + "----").GetWidth(), room - 20) << "and fills it";
+    EXPECT_EQ(lines[2].find_first_not_of('-'), wxString::npos);
+}
+
 } // namespace
 
 class ManagePresetsTest : public PresetsTest
@@ -77,18 +91,31 @@ TEST_F(ManagePresetsTest, SelectsTheLastChosenPresetAndShowsItsSummary)
     EXPECT_TRUE(IsEnabled(*dialog, dialog->GetRenameId()));
     EXPECT_EQ(Open("")->GetList()->GetSelection(), 0) << "no last chosen preset";
 
-    // The separator stays clear of the scroll bar.
-    wxClientDC dc(dialog->GetDetails());
-    dc.SetFont(UIResourceManager::GetUIFont());
-    const int room = dialog->GetDetails()->GetSize().GetWidth() -
-                     wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, dialog.get()) - 10;
-    EXPECT_LT(dc.GetTextExtent(lines[2]).GetWidth(), room);
-    EXPECT_GT(dc.GetTextExtent(lines[2] + "----").GetWidth(), room - 20) << "and fills it";
-    EXPECT_EQ(lines[2].find_first_not_of('-'), wxString::npos);
+    ExpectSeparatorSpansThePane(*dialog);
 
     dialog->Show();
     PumpEvents();
     EXPECT_TRUE(SaveScreenshot(*dialog, "manage-presets-dialog"));
+}
+
+TEST_F(ManagePresetsTest, TheSeparatorSpansThePaneWidenedToALongLine)
+{
+    const std::wstring name(90, L'W');
+    Session().AddPreset(name, {{L"*Duplex", L"DuplexNoTumble"}});
+    m_presets = std::make_unique<JPPresets>(Id(), "", true);
+    auto dialog = Open("A");
+    const int narrow = dialog->GetDetails()->GetSize().GetWidth();
+    const int entry = dialog->GetList()->FindString(name);
+    ASSERT_NE(entry, wxNOT_FOUND);
+    dialog->GetList()->SetSelection(entry);
+    wxCommandEvent chosen(wxEVT_LISTBOX, dialog->GetList()->GetId());
+    chosen.SetEventObject(dialog->GetList());
+    chosen.SetInt(entry);
+    chosen.SetString(name);
+    dialog->GetList()->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_EQ(dialog->GetDetails()->m_lines[0], "Preset Name: " + wxString(name));
+    ASSERT_GT(dialog->GetDetails()->GetSize().GetWidth(), narrow) << "the pane widened";
+    ExpectSeparatorSpansThePane(*dialog);
 }
 
 TEST_F(ManagePresetsTest, DeletingSelectsTheNeighbourAndTheLastEmptiesThePane)

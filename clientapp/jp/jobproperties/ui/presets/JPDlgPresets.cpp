@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int ArrowBoxPx = 10;
+constexpr std::size_t SeparatorLine = 2; // after the name and the time of the last change
 constexpr int ArrowLengthPx = 5;
 const wxColour ArrowColour(100, 100, 100);
 
@@ -142,7 +143,13 @@ void JPDlgPresets::GetPresetStrings(const wxString& name)
     m_details->m_lines = lines;
     m_details->m_lineFonts = fonts;
     m_details->UpdateUI();
+    const int width = m_details->GetSize().GetWidth();
     WidenPaneTo(*m_details, m_details->GetStillWidth());
+    // The separator spans the pane as widened.
+    if (m_details->GetSize().GetWidth() != width && m_details->m_lines.size() > SeparatorLine) {
+        m_details->m_lines[SeparatorLine] = Separator();
+        m_details->UpdateUI();
+    }
 }
 
 void JPDlgPresets::GetPresetTitle(const wxString& name, wxArrayString& lines)
@@ -153,13 +160,18 @@ void JPDlgPresets::GetPresetTitle(const wxString& name, wxArrayString& lines)
         (void)model->GetJobTemplateTimeStamp(name.ToStdWstring(), timeStamp);
     lines.Add(Tr("Last Modified") + ": " +
               UIBase::ConvertDateTimeToLocalFormat(wxString(timeStamp)));
+    lines.Add(Separator());
+}
+
+wxString JPDlgPresets::Separator()
+{
     const int room = m_details->GetSize().GetWidth() -
                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - 10;
     const int dashesPx = UIBase::GetStringSize("--", this).GetWidth();
     wxString separator = "----------";
     while (UIBase::GetStringSize(separator, this).GetWidth() + dashesPx < room)
         separator += "--";
-    lines.Add(separator);
+    return separator;
 }
 
 int JPDlgPresets::FindOtherEntry(const wxString& name, int except) const

@@ -50,6 +50,8 @@ private:
     // The entry other than `except` whose name equals `name` ignoring case; wxNOT_FOUND.
     int FindOtherEntry(const wxString& name, int except) const;
     void ShowEntry(int index);
+    // A line of dashes as wide as the details pane allows, clear of its scroll bar.
+    wxString Separator();
 
     int m_deleteId;
     int m_renameId;
