@@ -22,6 +22,7 @@
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 
 #include <clocale>
 #include <string>
@@ -387,6 +388,32 @@ TEST_F(BookletWizardPageTest, PageAlignmentPicturesFollowTheBindingAndTheCover)
             else
                 EXPECT_EQ(shown.GetHeight(), c.pictureHeight);
         }
+        page->Destroy();
+    }
+}
+
+TEST_F(BookletWizardPageTest, ThePageShowsTheAlignPagesBoxOnlyWithAnAlignmentOption)
+{
+    struct Case
+    {
+        const char* fixture;
+        bool box; // else the creep block alone, and no pictures
+    };
+    const Case cases[] = {{"booklet-pages.ppd", true}, {"booklet-small.ppd", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        OpenFixture(c.fixture);
+        auto* page = AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align"));
+        std::vector<wxString> boxes;
+        for (const wxWindow* child : page->GetChildren()) {
+            if (dynamic_cast<const wxStaticBox*>(child) != nullptr && child->IsShown())
+                boxes.push_back(child->GetLabel());
+        }
+        const std::vector<wxString> expected =
+            c.box ? std::vector<wxString>{"Align pages", "Creep"} : std::vector<wxString>{"Creep"};
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(page->GetFirstBitmap() != nullptr, c.box);
+        EXPECT_TRUE(IsShown(page, L"CreepComp"));
         page->Destroy();
     }
 }

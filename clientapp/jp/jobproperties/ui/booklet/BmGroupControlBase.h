@@ -99,6 +99,9 @@ public:
     wxSizer* CreateCreepUI(long session, wxWindow* parent, bool boxed);
     wxSizer* CreateCompensateCreepUI(long session, wxWindow* parent);
     wxSizer* CreatePageAlignmentUI(long session, wxWindow* parent, bool wizard, bool dialog);
+    // Whether the printer has a page-alignment option (the centring or the margin key): without
+    // one the wizard's "Align pages" box would hold no control.
+    bool HasPageAlignmentUI() const;
     wxSizer* CreatePaperSizeUI(long session, wxWindow* parent, bool wizard, bool dialog);
     wxSizer* CreateSubSetSizeUI(long session, wxWindow* parent, bool boxed);
     wxSizer* CreateCombinedUIs(long session, wxWindow* parent, bool wizard, bool dialog);

@@ -164,6 +164,13 @@ wxSizer* BmGroupControlBase::CreatePageAlignmentUI(long session, wxWindow* paren
     return box;
 }
 
+bool BmGroupControlBase::HasPageAlignmentUI() const
+{
+    const CStdStr<wchar_t> marginKey = Model().GetBookMarginKey();
+    return !Model().GetBookCenteringKey().empty() ||
+           (!marginKey.empty() && Model().FindQnControlFromKeyword(marginKey) != nullptr);
+}
+
 // --- Paper size and subset size ---
 
 wxSizer* BmGroupControlBase::CreatePaperSizeUI(long session, wxWindow* parent, bool wizard,

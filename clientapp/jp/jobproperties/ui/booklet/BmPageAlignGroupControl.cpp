@@ -61,6 +61,11 @@ BmPageAlignGroupControl::BmPageAlignGroupControl(long session, wxWindow* parent,
 
 void BmPageAlignGroupControl::CreateUIs(long session)
 {
+    // Without an alignment option the page holds the creep block alone: no empty box.
+    if (!HasPageAlignmentUI()) {
+        GetSizer()->Add(CreateCreepUI(session, this, /*boxed=*/true), 0, wxALL, 10);
+        return;
+    }
     wxSizer* alignment = CreatePageAlignmentUI(session, this, /*wizard=*/true, /*dialog=*/false);
     GetSizer()->Add(alignment, 0, wxALL, 10);
     wxSizer* creep = CreateCreepUI(session, this, /*boxed=*/true);

@@ -8,7 +8,8 @@
 // beside each page-alignment option a picture of what it does, captioned ("Gutter" or "Margin",
 // and the same followed by "=0"), turned and marked to match the booklet type and binding
 // (PageAlignPictures). The pictures follow each change of the option and each showing of the
-// page; they sit in the base's two static bitmaps. GUI thread only.
+// page; they sit in the base's two static bitmaps. A printer without an alignment option gets
+// the creep block alone, with no pictures. GUI thread only.
 class BmPageAlignGroupControl : public BmGroupControlBase
 {
 public:
