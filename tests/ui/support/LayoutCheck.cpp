@@ -4,6 +4,7 @@
 #include "CNNotebook.h"
 #include "JPFrame.h"
 #include "JPUIJobOverview.h"
+#include "JPUIJobViewBase.h"
 #include "SpinField.h"
 
 #include <wx/bookctrl.h>
@@ -212,6 +213,20 @@ void CheckButton(const wxWindow& window, std::vector<std::string>& faults)
                          " wide, its label needs " + std::to_string(needed));
 }
 
+// A job's view names its two columns with fixed titles; the jobs' title lists the host's job
+// names and is left out.
+void CheckViewTitle(wxWindow& window, std::vector<std::string>& faults)
+{
+    auto* view = dynamic_cast<JPUIJobViewBase*>(&window);
+    if (view == nullptr || !view->IsMediaView())
+        return;
+    const int needed = view->GetTitleWidth();
+    if (view->GetSize().x < needed)
+        faults.push_back(Describe(window) + ": " + std::to_string(view->GetSize().x) +
+                         " wide, its title \"" + view->GetTitle().utf8_string() + "\" needs " +
+                         std::to_string(needed));
+}
+
 // Two shown sibling controls drawn over each other; a static box frames its siblings.
 void CheckSiblings(const wxWindow& parent, std::vector<std::string>& faults)
 {
@@ -239,6 +254,7 @@ void CheckTree(wxWindow& window, const wxWindow& top, std::vector<std::string>& 
     CheckNotebookTabs(window, faults);
     CheckDropDown(window, top, faults);
     CheckButton(window, faults);
+    CheckViewTitle(window, faults);
     CheckSiblings(window, faults);
     for (wxWindow* child : window.GetChildren()) {
         if (child->IsShown() && !child->IsTopLevel())

@@ -18,7 +18,9 @@ class wxWindow;
 // - a notebook needs its scroll arrows: not every tab is visible at the notebook's size;
 // - a drop-down is narrower than its widest item's text plus its button (but for the job
 //   window's job chooser, which shows the host's job names and cuts a long one on purpose);
-// - a button is narrower than its label's text plus ButtonPaddingPx on either side.
+// - a button is narrower than its label's text plus ButtonPaddingPx on either side;
+// - a column of the job overview is narrower than its title (a job's view: "Body + Finishing",
+//   "Media Exceptions").
 // Hidden windows and everything in them are left out, so the selected page of a notebook is
 // the one checked. Each line names the window by its class and label.
 std::vector<std::string> LayoutFaults(wxWindow& top);

@@ -58,6 +58,7 @@ JPUIJobOverview::JPUIJobOverview(long session, wxWindow* parent, bool pageAreaOp
     m_settingsView =
         new JPUIJobViewPanel2(session, this, wxSize(-1, ViewHeightPx), m_pageInfo.get());
     m_settingsView->SetRowHeight(rowHeight);
+    m_settingsViewWidth = m_settingsView->GetMinSize().GetWidth();
     m_viewSizer->Add(m_namesView, wxSizerFlags(0).Border(wxRIGHT, 1));
     m_viewSizer->Add(m_settingsView, wxSizerFlags(1).Expand());
     grid->Add(m_viewSizer, wxSizerFlags(0).Expand());
@@ -102,6 +103,15 @@ void JPUIJobOverview::SetView(bool single)
     m_settingsView->SetTitle(single ? Tr("Media Exceptions") : wxString());
     m_namesView->SetMediaView(single);
     m_settingsView->SetMediaView(single);
+    // A job's view has the two fixed titles: each column is at least as wide as its title. The
+    // jobs' title lists the host's job names and is cut where it is longer than the column.
+    m_namesView->SetMinSize(
+        wxSize(std::max(NamesViewSize.GetWidth(), single ? m_namesView->GetTitleWidth() : 0),
+               m_namesView->GetMinSize().GetHeight()));
+    m_settingsView->SetMinSize(
+        wxSize(std::max(m_settingsViewWidth, single ? m_settingsView->GetTitleWidth() : 0),
+               m_settingsView->GetMinSize().GetHeight()));
+    Layout();
     m_namesView->UpdateScrollBars(wxSize(-1, -1));
     m_settingsView->UpdateScrollBars(wxSize(-1, -1));
 }

@@ -55,6 +55,7 @@ private:
     JPJobOverviewPanelHeader* m_header = nullptr;
     JPUIJobViewPanel1* m_namesView = nullptr;
     JPUIJobViewPanel2* m_settingsView = nullptr;
+    int m_settingsViewWidth = 0; // the settings view's least width, without a title to fit
     bool m_pageAreaOpen;
     wxBoxSizer* m_viewSizer = nullptr; // owned by the panel's sizer
     std::unique_ptr<JPJobPageInfo> m_pageInfo;

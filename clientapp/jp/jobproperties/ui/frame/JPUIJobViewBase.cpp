@@ -152,6 +152,15 @@ void JPUIJobViewBase::DrawTitle(wxDC& dc)
     dc.DrawText(m_title, TitleX, (TitleHeightPx - text.GetHeight()) / 2);
 }
 
+int JPUIJobViewBase::GetTitleWidth()
+{
+    if (m_title.empty())
+        return 0;
+    wxClientDC dc(this);
+    dc.SetFont(JobViewFonts::Title());
+    return TitleX + dc.GetTextExtent(m_title).GetWidth() + TitleX;
+}
+
 int JPUIJobViewBase::GetHorScrollPos() const
 {
     return -1;

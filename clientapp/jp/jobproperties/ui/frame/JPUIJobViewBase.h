@@ -92,6 +92,9 @@ public:
     void SetRowHeight(int rowHeight) { m_rowHeight = rowHeight; }
     const wxString& GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
+    // The width the title strip needs to show the whole title: its text in the title font with
+    // the strip's margin on either side.
+    int GetTitleWidth();
     const std::vector<wxString>& GetStrings() const { return m_strings; }
     JPJobViewPanel* GetPanel() const { return m_panel; }
     JPJobMediaView& GetMediaView() const { return *m_mediaView; }
