@@ -21,12 +21,14 @@
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
-#include "JPPanelHeader.h"
 #include "JPJobMediaDialogs.h"
 #include "JPLayoutControls.h"
+#include "JPPanelHeader.h"
 #include "JPPresets.h"
 #include "JPResourceManager.h"
+#include "JPStampingControls.h"
 #include "JPUIMixedMedia.h"
+#include "JPWMPreview.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
 
@@ -228,6 +230,38 @@ struct ExpectedDialog
     std::string name;
     std::function<void(LanguageTour&, wxDialog&)> steps = {};
 };
+
+// The first window below `top` of the class, depth first; null when there is none.
+template <typename Window> const Window* FindChild(const wxWindow& top)
+{
+    for (const wxWindow* child : top.GetChildren()) {
+        if (const auto* found = dynamic_cast<const Window*>(child))
+            return found;
+        if (const Window* found = FindChild<Window>(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string RectText(const wxRect& rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+           std::to_string(rect.width) + "x" + std::to_string(rect.height);
+}
+
+// Whether the whole window lies in the client area of each window above it, up to its
+// top-level window: nothing of it is scrolled out of sight or cut by an edge.
+bool WhollyInSight(const wxWindow& window)
+{
+    const wxRect rect = window.GetScreenRect();
+    for (const wxWindow* above = window.GetParent(); above != nullptr && !above->IsTopLevel();
+         above = above->GetParent()) {
+        const wxRect client(above->ClientToScreen(wxPoint(0, 0)), above->GetClientSize());
+        if (!client.Contains(rect))
+            return false;
+    }
+    return true;
+}
 
 class LanguageTour : public JobWindowTest
 {
@@ -472,6 +506,12 @@ void DriverWindow(LanguageTour& tour)
     for (const wchar_t* group : {L"FPPrinterStatus", L"FPAbout"})
         tour.Look(ShowPage(frame, group), "driver-window-" + wxString(group).ToStdString());
     tour.Look(ShowPage(frame, L"FPStamping"), "stamping-panel");
+    // The watermark's preview shows its whole page in the page area above the job view.
+    const JPStampingControls* stamping = FindChild<JPStampingControls>(frame);
+    ASSERT_NE(stamping, nullptr);
+    ASSERT_NE(stamping->GetPreview(), nullptr);
+    EXPECT_TRUE(WhollyInSight(*stamping->GetPreview()))
+        << "preview at " << RectText(stamping->GetPreview()->GetScreenRect());
     tour.Click(frame, Tr("&New") + "...", {"watermark-dialog"});
 }
 

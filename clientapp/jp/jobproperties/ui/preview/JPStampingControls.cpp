@@ -17,8 +17,11 @@
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 #include <cwchar>
 #include <memory>
@@ -35,6 +38,8 @@ constexpr int ButtonGapPx = 6;
 constexpr int ControlGapPx = 6;
 constexpr int BoxGapPx = 10;
 constexpr int PreviewWidthPx = 256;
+constexpr int SmallestPreviewPx = 120;
+constexpr int PreviewBottomPx = 10; // kept free below the preview in the view
 constexpr long FramelessStyle = wxNO_BORDER;
 
 QnControlInfo& ModelOf(long session)
@@ -54,7 +59,11 @@ JPStampingControls::JPStampingControls(long session, wxWindow* parent, const Key
     : JPGroupControls(session, parent, group, 0)
 {}
 
-JPStampingControls::~JPStampingControls() = default;
+JPStampingControls::~JPStampingControls()
+{
+    if (m_view != nullptr)
+        m_view->Unbind(wxEVT_SIZE, &JPStampingControls::OnViewSize, this);
+}
 
 void JPStampingControls::AddControls(const std::vector<CStdStr<wchar_t>>& keys)
 {
@@ -107,13 +116,59 @@ void JPStampingControls::AddeWatermarkControls(const std::vector<CStdStr<wchar_t
         current->SetMinSize(ListWidthPx, -1);
 
     QnControlInfo& model = ModelOf(m_nSession);
-    m_pPreview = new JPWMPreview(m_nSession, this, PreviewSize(), /*centerPage=*/false,
+    m_fullPreviewSize = PreviewSize();
+    m_pPreview = new JPWMPreview(m_nSession, this, m_fullPreviewSize, /*centerPage=*/false,
                                  model.IsWatermarkColorSupported(),
                                  model.IsWatermarkPositionSupported(), FramelessStyle);
     columns[1]->Add(m_pPreview);
     RefreshPreviewPaper();
     m_pPreview->m_strUnit = model.GetDefaultUnit();
     GetSizer()->SetSizeHints(this);
+    // The panels around the controls are put in place after they are built.
+    CallAfter(&JPStampingControls::WatchView);
+}
+
+void JPStampingControls::WatchView()
+{
+    if (m_view != nullptr)
+        return;
+    for (wxWindow* above = GetParent(); above != nullptr && !above->IsTopLevel();
+         above = above->GetParent()) {
+        if (dynamic_cast<wxScrollHelperBase*>(above) != nullptr)
+            m_view = above;
+    }
+    if (m_view == nullptr)
+        return;
+    m_view->Bind(wxEVT_SIZE, &JPStampingControls::OnViewSize, this);
+    FitPreviewToView();
+}
+
+void JPStampingControls::OnViewSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // After the view has laid out its windows at the new size.
+    CallAfter(&JPStampingControls::FitPreviewToView);
+}
+
+void JPStampingControls::FitPreviewToView()
+{
+    if (m_pPreview == nullptr || m_view == nullptr || !m_pPreview->IsShownOnScreen())
+        return;
+    const auto* scroller = dynamic_cast<wxScrollHelperBase*>(m_view);
+    const wxPoint top =
+        scroller->CalcUnscrolledPosition(m_view->ScreenToClient(m_pPreview->GetScreenPosition()));
+    const int room = m_view->GetClientSize().GetHeight() - top.y - PreviewBottomPx;
+    wxSize size = m_fullPreviewSize;
+    if (room < size.GetHeight())
+        size = JPWMPreview::GetUISize(m_fullPreviewSize,
+                                      wxSize(-1, std::max(room, SmallestPreviewPx)));
+    if (size == m_pPreview->GetSize())
+        return;
+    m_pPreview->SetMinSize(size);
+    m_pPreview->SetSize(size);
+    RefreshPreviewPaper();
+    m_pPreview->UpdatePreview();
+    Layout();
 }
 
 wxSize JPStampingControls::PreviewSize() const

@@ -9,6 +9,7 @@
 class JPWMPreview;
 class QnWatermark;
 class wxBoxSizer;
+class wxSizeEvent;
 
 // The controls of the watermark options: the list of the printer's watermarks ("None" first),
 // Edit, New and Delete buttons that change the model's watermark definitions through the
@@ -57,8 +58,17 @@ private:
     void RefreshPreviewPaper();
     // The preview box: 256 pixels wide with the proportions of the largest custom page.
     wxSize PreviewSize() const;
+    // The page that scrolls the controls into sight (the outermost scrolled window below the
+    // top-level one) is watched: each of its sizes keeps the whole preview in its view.
+    void WatchView();
+    void OnViewSize(wxSizeEvent& event);
+    // The preview as tall as the view leaves below its top (unscrolled), with the proportions
+    // of the preview box; never taller than that box, never lower than SmallestPreviewPx.
+    void FitPreviewToView();
 
     JPWMPreview* m_pPreview = nullptr; // child window
+    wxSize m_fullPreviewSize;          // PreviewSize() when built
+    wxWindow* m_view = nullptr;        // an ancestor; watched while this lives
     int m_iNewId = -1;
     int m_iEditId = -1;
     int m_iDeleteId = -1;
