@@ -74,6 +74,21 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
     }
 }
 
+// On a printer without alignment and creep options the page-alignment page lists nothing: the
+// summary shows no heading over an empty group.
+TEST_F(BookletSummaryTest, APageWithoutSettingsGetsNoHeading)
+{
+    OpenBooklet("booklet-small.ppd", 1, /*catalog=*/true, L"KRD");
+    Container()->Hide();
+    Set(Booklet, L"TwoUp");
+    SetDocumentSizes({L"Letter"});
+    BmDlgBookletMaker dialog(Id(), &Frame());
+    const std::vector<std::string> lines = {
+        "Saddle Booklet", "Binding: Left Binding",       "",
+        "Paper Size",     "Paper Size for 2-up: Letter", "Document size: Letter"};
+    EXPECT_EQ(SummaryLines(dialog), lines);
+}
+
 // The title, the type, the binding and the paper size's name are whole phrases of the
 // catalogs, not words put together in the English order ("Einstellungen Übersicht", "Links
 // Bindung", "用紙サイズ 2アップ用").

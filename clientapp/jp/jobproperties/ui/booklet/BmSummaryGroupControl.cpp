@@ -188,10 +188,12 @@ void BmSummaryGroupControl::GetTitleSettings(Lines& lines, Fonts& fonts, const w
 void BmSummaryGroupControl::GetGroupSettings(Lines& lines, Fonts& fonts, BmGroupControlBase* page,
                                              const wxString& title)
 {
+    const std::size_t before = lines.size();
     if (!title.empty()) {
         GetTitleSettings(lines, fonts, title);
         fonts[static_cast<int>(lines.size())] = UIResourceManager::GetUIFont();
     }
+    const std::size_t headed = lines.size();
     page->UpdateUINames(m_typeControl);
     for (int i = 0; i < page->GetUICount(); ++i) {
         UIBase* item = page->GetUI(i, /*enabledOnly=*/false);
@@ -209,6 +211,13 @@ void BmSummaryGroupControl::GetGroupSettings(Lines& lines, Fonts& fonts, BmGroup
         lines.Add(name + ": " + value);
         if (control->GetUIType() == JPUIControlType::BMPaperSize)
             lines.Add(Tr("Document size") + ": " + GetDocumentSize());
+    }
+    // A page without a setting to list (a printer without alignment or creep options) gets no
+    // heading over nothing.
+    if (lines.size() == headed && headed != before) {
+        for (std::size_t line = before; line <= headed; ++line)
+            fonts.erase(static_cast<int>(line));
+        lines.RemoveAt(before, headed - before);
     }
 }
 
