@@ -3,6 +3,7 @@
 // a failed construction, and pictures of its pages.
 #include "BookletDialogs.h"
 #include "Screenshot.h"
+#include "StringTables.h"
 
 #include "BmTypeGroupControl.h"
 #include "BmUIAdvanced.h"
@@ -311,6 +312,30 @@ TEST_F(BookletMakerTest, DeletingAnUnshownDialogStillEnablesTheOptions)
         EXPECT_FALSE(IsOptionEnabled(Booklet, L"Double"));
     }
     EXPECT_TRUE(IsOptionEnabled(Booklet, L"Double"));
+}
+
+// The step list, at its place on the basic page, ends left of the wizard's pages in every
+// language (the current step in bold: Russian's "Выравнивание страниц" is the widest).
+TEST_F(BookletMakerTest, TheStepListEndsLeftOfThePages)
+{
+    for (const ScreenshotLanguage& language : ShippedLanguages) {
+        SCOPED_TRACE(language.name);
+        ScopedStringTable table(language.language, TableSource::Shipped);
+        OpenDialogs({{Booklet, L"TwoUp"}});
+        BmDlgBookletMaker dialog(Id(), &Frame());
+        RunModal(dialog, [&] {
+            const wxWindow* list = dialog.GetProgressList();
+            int pages = 0;
+            for (const wxWindow* page : dialog.GetWizardPages()) {
+                if (page == nullptr || !page->IsShown() || page->GetParent() != list->GetParent())
+                    continue;
+                ++pages;
+                EXPECT_LT(list->GetRect().GetRight(), page->GetPosition().x) << page->GetName();
+            }
+            EXPECT_GT(pages, 0);
+            ClickButton(dialog, wxID_CANCEL);
+        });
+    }
 }
 
 TEST_F(BookletMakerTest, Screenshots)

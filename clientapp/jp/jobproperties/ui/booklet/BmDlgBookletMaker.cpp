@@ -164,7 +164,8 @@ void BmDlgBookletMaker::CreateBasicUI(wxWindow* page)
     m_progress->SetUISelection(0L);
     AddUIBase(m_progress);
     m_progress->Move(ProgressPlace);
-    const int listWidth = m_progress->GetSizer()->GetMinSize().GetWidth();
+    // The list stands at its place: the column left of the pages starts at the page's edge.
+    const int listWidth = ProgressPlace.x + m_progress->GetSizer()->GetMinSize().GetWidth();
 
     auto* side = new wxStaticBitmap(page, wxID_ANY, GetGlobalData()->GetBookletBitmap(SidePicture));
     row->Add(side, 0, wxALIGN_BOTTOM);
