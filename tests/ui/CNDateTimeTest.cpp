@@ -13,6 +13,7 @@
 #include "CNTimeCtrl.h"
 #include "CNTimeTextCtrl.h"
 #include "DateTimeTesting.h"
+#include "StringTables.h"
 #include "myStaticText.h"
 
 #include <wx/dialog.h>
@@ -157,6 +158,25 @@ TEST_F(DateTimeWidgets, APickIsOneChangeAndACancelNone)
         << "a cancel gives the calendar the widget's date back";
     EXPECT_EQ(widget->m_pDateText->GetValue(),
               UIBase::GetStandardDate(At(2026, wxDateTime::Dec, 24)));
+}
+
+// The date field shows its whole text in the window's language, the week day included.
+TEST_F(DateTimeWidgets, TheDateFieldHoldsTheWholeDateInEachLanguage)
+{
+    for (const wxLanguage language : {wxLANGUAGE_ENGLISH, wxLANGUAGE_GERMAN, wxLANGUAGE_FRENCH,
+                                      wxLANGUAGE_JAPANESE, wxLANGUAGE_RUSSIAN}) {
+        SCOPED_TRACE(language);
+        ScopedStringTable table(language, TableSource::Shipped);
+        CNDateTime* widget = Make();
+        for (int day = 23; day <= 29; ++day) {
+            widget->SetValue(At(2026, wxDateTime::Dec, day));
+            const wxTextCtrl& field = *widget->m_pDateText->GetTextCtrl();
+            const wxString text = field.GetValue();
+            EXPECT_LE(field.GetSizeFromTextSize(field.GetTextExtent(text).x).x, field.GetSize().x)
+                << "\"" << text << "\"";
+        }
+        widget->Destroy();
+    }
 }
 
 TEST_F(DateTimeWidgets, TypedChangesPassOnUnderTheWidgetsId)

@@ -8,11 +8,13 @@
 #include "CNTimeCtrl.h"
 #include "CNTimeTextCtrl.h"
 #include "DateTimeTesting.h"
+#include "StringTables.h"
 
 #include <wx/frame.h>
 #include <wx/spinbutt.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,24 +32,29 @@ protected:
 
 } // namespace
 
-TEST_F(TimeEntries, TheLocaleDecidesTheTwelveHourForm)
+TEST_F(TimeEntries, TheWindowsLanguageDecidesTheTwelveHourForm)
 {
     struct Case
     {
-        const char* locale;
+        wxLanguage language;
+        const char* locale; // of the process, which the form does not follow
         bool twelveHour;
         bool hasAmPm;
         int maxHour;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", true, true, 12},
-        {"en_US.UTF-8", false, false, 23},
-        {"de_DE.UTF-8", true, false, 23}, // no AM/PM texts
+        {wxLANGUAGE_ENGLISH_US, "de_DE.UTF-8", true, true, 12},
+        {wxLANGUAGE_ENGLISH_US, "de_DE.UTF-8", false, false, 23},
+        {wxLANGUAGE_GERMAN, "en_US.UTF-8", true, false, 23}, // no AM/PM texts
+        {wxLANGUAGE_JAPANESE, "en_US.UTF-8", true, true, 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.locale << c.twelveHour);
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.twelveHour);
         const ScopedLocale locale(LC_TIME, c.locale);
         ASSERT_TRUE(locale.IsSet());
+        std::optional<ScopedStringTable> table;
+        if (c.language != wxLANGUAGE_ENGLISH_US)
+            table.emplace(c.language, TableSource::Shipped);
         CNTime* time = Make(c.twelveHour);
         EXPECT_EQ(time->m_pTimeCtrl->m_pAmPm != nullptr, c.hasAmPm);
         EXPECT_EQ(time->m_pTimeCtrl->m_pHour->m_nMax, c.maxHour);

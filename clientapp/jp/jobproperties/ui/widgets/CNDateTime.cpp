@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 
@@ -68,9 +70,15 @@ void CNDateTime::CreateCalendarUI()
 
 void CNDateTime::CreateDateUI()
 {
-    const wxString sample = wxDateTime(29, wxDateTime::Dec, 5555).Format("%x") + " ";
-    const int width = m_pCalendar->m_cellWidth + GetStringSize(sample, m_pCalendar).x + 4 +
-                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    // The widest date the field shows in the window's language: two-digit day and month, a
+    // four-digit year, on each day of the week.
+    int widest = 0;
+    for (int day = 23; day <= 29; ++day) {
+        const wxString sample = GetStandardDate(wxDateTime(day, wxDateTime::Dec, 5555)) + " ";
+        widest = std::max(widest, GetStringSize(sample, m_pCalendar).x);
+    }
+    const int width =
+        m_pCalendar->m_cellWidth + widest + 4 + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     m_pDateText = new CNTextArrow(this, wxID_ANY, wxDefaultPosition, wxSize(width, -1), 0);
 }
 
