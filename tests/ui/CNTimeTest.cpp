@@ -1,5 +1,6 @@
-// The time entry: its 12- and 24-hour forms by the locale, reading and writing the time, the
-// check of the field that loses the focus, and the spin button stepping the focused field.
+// The time entry: its 12- and 24-hour forms by the window's language, reading and writing the
+// time, the check of the field that loses the focus, and the spin button stepping the focused
+// field.
 #include "EventPump.h"
 #include "GuiTest.h"
 #include "ModalTesting.h"
