@@ -143,6 +143,20 @@ TEST_F(OptionItemRows, EndsNamesWithAColonUnlessTheyHaveTheirOwnPunctuation)
     }
 }
 
+TEST_F(OptionItemRows, CentresTheNameAndTheLockOnTheControlBesideThem)
+{
+    const long session = Open(5);
+    Config().m_bNamesBeside = true;
+    for (long style : {long(JPStyleLock), long(JPStyleLock | JPStyleNameTopGap)}) {
+        auto* item = new TextOptionControl(session, &Frame(), L"*Duplex", L"Duplex", style);
+        wxSizer* main = item->GetSizer();
+        for (std::size_t i : {std::size_t(0), std::size_t(1)})
+            EXPECT_NE(main->GetItem(i)->GetFlag() & wxALIGN_CENTER_VERTICAL, 0)
+                << "item " << i << " stays level with the control's text";
+        item->Destroy();
+    }
+}
+
 TEST_F(OptionItemRows, CentresTheIconWithStyle0x200)
 {
     const long session = Open(1);
