@@ -335,6 +335,19 @@ TEST_F(SummaryUI, ReplacedRowsComeBackWhenTheirCellsAreSetAgain)
     EXPECT_EQ(summary.GetSubHeaderKey(0, 1), L"*Punch");
 }
 
+TEST_F(SummaryUI, FewerTextsForTheFirstColumnStillMakeARowPerGroupRow)
+{
+    JPSummaryUI& summary = *Make(ThreeGroups(), {"Job A", "Job B"});
+    JPSummaryListCtrl& list = *summary.GetListCtrl();
+    summary.UpdateGroup(0, {KeyValue(L"*Staple", L"Staple"), KeyValue(L"*Punch", L"Punch")},
+                        {false, false}, {1, 2});
+    summary.SetGroupSettings(0, 0, {Cell(0, L"*Staple")}, {false});
+    ASSERT_EQ(list.GetItemCount(), 16 - 10 + 2) << "a row for Punch, too";
+    EXPECT_EQ(Text(summary, 1, 0), Cell(0, L"*Staple"));
+    EXPECT_EQ(Text(summary, 2, 0), L"");
+    EXPECT_TRUE(IsWhite(summary, 3)) << "Finishing's header stays in line with the group column";
+}
+
 TEST_F(SummaryUI, ALockedCellShowsTheImage)
 {
     auto* summary = new JPSummaryUI(-1, &Frame(), /*showColumnHeader=*/true, /*image=*/43);
