@@ -204,6 +204,16 @@ TEST_F(DateTimeWidgets, TheNowAndTheEnabledStateFollowTheCheck)
     EXPECT_TRUE(widget->AcceptsFocus());
 }
 
+TEST_F(DateTimeWidgets, TheTimeEntryAndItsSpinButtonShowWholeInsideTheWidget)
+{
+    CNDateTime* widget = Make();
+    ASSERT_NE(widget->m_pTime, nullptr);
+    EXPECT_LT(widget->m_pTime->GetRect().GetBottom(), widget->GetClientSize().GetHeight())
+        << "no spacer takes height off under the fields";
+    EXPECT_LT(widget->m_pTime->m_pSpinButton->GetRect().GetBottom(),
+              widget->m_pTime->GetClientSize().GetHeight());
+}
+
 TEST_F(DateTimeWidgets, TheDateOnlyFormCountsFromMidnight)
 {
     CNDateTime* dateOnly = Make(/*dateOnly=*/true);
