@@ -78,6 +78,17 @@ TEST_F(ScaleControl, OnlyAScaleIsValidatedAndATypedOneReachesTheModel)
     EXPECT_EQ(Current(Scale), L"25");
 }
 
+TEST_F(ScaleControl, TheScaleRowCentresItsButtonFieldAndPercentSign)
+{
+    Open();
+    JPUIScale* control = AddScale();
+    wxSizer* row = control->GetRadioButton(0)->GetContainingSizer();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetItemCount(), 3u);
+    for (wxSizerItem* item : row->GetChildren())
+        EXPECT_NE(item->GetFlag() & wxALIGN_CENTER_VERTICAL, 0) << "level with the others";
+}
+
 TEST_F(ScaleControl, AnUnknownFitValueUnchecksBothButtons)
 {
     Open();
