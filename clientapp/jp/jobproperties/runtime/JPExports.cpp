@@ -7,11 +7,13 @@
 #include "JPServer.h"
 #include "JPUISession.h"
 
+#include "ExportGuard.h"
 #include "SDMHeap.h"
 #include "propdeck.h"
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -19,11 +21,7 @@ namespace {
 // `failed`, which is "refused" unless the export answers a truth value.
 template <typename Body> uint32_t Guarded(Body&& body, uint32_t failed = kJPResultRefused) noexcept
 {
-    try {
-        return body();
-    } catch (...) {
-        return failed;
-    }
+    return CallGuarded(failed, std::forward<Body>(body));
 }
 
 JPCtrlData& Control()
