@@ -34,13 +34,6 @@ const char* MessageOf(JP_ACTIONS action)
     return "jpOpenMainUI";
 }
 
-std::string Localized(const char* key, const char* table, const Bundle* bundle,
-                      const char* fallback)
-{
-    const CFString text = PDEBundle::CopyLocalizedCFStringFromFile(key, table, bundle);
-    return text.IsNull() || text.ToUtf8() == key ? std::string(fallback) : text.ToUtf8();
-}
-
 } // namespace
 
 UI_Panel::~UI_Panel()
@@ -269,10 +262,10 @@ void UI_Panel::ShowUnreachablePrinterAlert()
 {
     const Bundle* bundle = m_data.GetBundle().get();
     PrintHostAlert alert;
-    alert.message = Localized("INVALID_IP_ADDRESS", "BidiStrings", bundle,
-                              "You have entered an invalid IP Address or DNS Name");
-    alert.information = Localized("PRESS_OKAY", "BidiStrings", bundle,
-                                   "Press OK to enter a new IP Address or DNS Name.");
+    alert.message = PDEBundle::LocalizedUtf8("INVALID_IP_ADDRESS", "BidiStrings", bundle,
+                                             "You have entered an invalid IP Address or DNS Name");
+    alert.information = PDEBundle::LocalizedUtf8("PRESS_OKAY", "BidiStrings", bundle,
+                                                 "Press OK to enter a new IP Address or DNS Name.");
     alert.buttons = {"OK"};
     m_data.Host().RunAlert(alert);
 }
@@ -280,8 +273,9 @@ void UI_Panel::ShowUnreachablePrinterAlert()
 void UI_Panel::ShowHelperNotStartedAlert()
 {
     PrintHostAlert alert;
-    alert.message = Localized("HELPER_NOT_STARTED", "Localizable", m_data.GetBundle().get(),
-                              "The job properties application could not be started.");
+    alert.message =
+        PDEBundle::LocalizedUtf8("HELPER_NOT_STARTED", "Localizable", m_data.GetBundle().get(),
+                                 "The job properties application could not be started.");
     alert.buttons = {"OK"};
     m_data.Host().RunAlert(alert);
 }

@@ -58,3 +58,14 @@ CFString PDEBundle::CopyLocalizedCFStringFromFile(const char* key, const char* t
     return CFString::FromUtf8(
         bundle->Translation(key, table, BundleRegistry::PreferredLanguages()).value_or(key));
 }
+
+std::string PDEBundle::LocalizedUtf8(const char* key, const char* table, const Bundle* bundle,
+                                     const char* fallback)
+{
+    const CFString text =
+        CopyLocalizedCFStringFromFile(key, table != nullptr ? table : DefaultStringsTable, bundle);
+    if (text.IsNull())
+        return fallback;
+    std::string utf8 = text.ToUtf8();
+    return utf8 == key ? std::string(fallback) : utf8;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class Bundle;
 
@@ -28,6 +29,10 @@ public:
     // The same from the named table.
     static CFString CopyLocalizedCFStringFromFile(const char* key, const char* table,
                                                   const Bundle* bundle = nullptr);
+    // The key's translation of the named table (the default one when null) as UTF-8, or
+    // `fallback` when there is none.
+    static std::string LocalizedUtf8(const char* key, const char* table, const Bundle* bundle,
+                                     const char* fallback);
 
 private:
     static std::shared_ptr<const Bundle> sBundle;

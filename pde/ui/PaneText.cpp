@@ -6,10 +6,7 @@
 
 wxString PaneText(const Bundle* bundle, const char* key, const char* table)
 {
-    const CFString text = table != nullptr
-                              ? PDEBundle::CopyLocalizedCFStringFromFile(key, table, bundle)
-                              : PDEBundle::CopyLocalizedCFString(key, bundle);
-    return wxString::FromUTF8(text.IsNull() ? key : text.ToUtf8().c_str());
+    return wxString::FromUTF8(PDEBundle::LocalizedUtf8(key, table, bundle, key));
 }
 
 void SetStandardButtonTexts(wxWindow& window)
