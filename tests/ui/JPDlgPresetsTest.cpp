@@ -11,6 +11,7 @@
 #include "UIResourceManager.h"
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/settings.h>
 
