@@ -24,6 +24,7 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -483,6 +484,41 @@ TEST_F(BookletWizardPageTest, TheCoverMediaPageShowsWhatTypeAndInputTypeCallFor)
         EXPECT_EQ(IsShown(page, L"*QnBookCoverSize"), c.coverSize);
         EXPECT_EQ(IsShown(page, L"*QnCoverSizePCMID"), c.coverMedia);
         EXPECT_TRUE(IsShown(page, Tray));
+        page->Destroy();
+    }
+}
+
+namespace {
+
+// The boxes of the sizer tree under `sizer`.
+void CollectBoxes(wxSizer* sizer, std::vector<const wxStaticBox*>& boxes)
+{
+    if (auto* boxSizer = dynamic_cast<wxStaticBoxSizer*>(sizer))
+        boxes.push_back(boxSizer->GetStaticBox());
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (item->IsSizer())
+            CollectBoxes(item->GetSizer(), boxes);
+    }
+}
+
+} // namespace
+
+TEST_F(BookletWizardPageTest, TheCoverMediaPageLeavesNoBoxOutsideItsLayout)
+{
+    // A printer without cover options gives the page nothing to place: its boxes must go with
+    // their sizers, not stay as stray windows (and leaked sizers).
+    for (const char* fixture : {"booklet-pages.ppd", "booklet-small.ppd"}) {
+        SCOPED_TRACE(fixture);
+        OpenFixture(fixture);
+        auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+        std::vector<const wxStaticBox*> placed;
+        CollectBoxes(page->GetSizer(), placed);
+        for (const wxWindow* child : page->GetChildren()) {
+            if (const auto* box = dynamic_cast<const wxStaticBox*>(child)) {
+                EXPECT_TRUE(std::find(placed.begin(), placed.end(), box) != placed.end())
+                    << "the box \"" << box->GetLabel() << "\" is in no sizer of the page";
+            }
+        }
         page->Destroy();
     }
 }

@@ -43,8 +43,15 @@ void BmPerfectCoverGroupControl::CreateUIs(long session)
         new wxStaticBoxSizer(wxHORIZONTAL, this, UILanguageManager::Localize1("Cover Media"));
     const int first = GetUICount();
     CreatePerfectCoverUIs(session, this, /*wizard=*/true);
-    if (GetUICount() > first)
+    if (GetUICount() > first) {
         PlaceControls(first);
+    } else {
+        // Nothing to place: the boxes go with their sizers, which delete them.
+        delete m_spineBox;
+        delete m_coverMediaBox;
+        m_spineBox = nullptr;
+        m_coverMediaBox = nullptr;
+    }
     GetSizer()->Fit(this);
 }
 

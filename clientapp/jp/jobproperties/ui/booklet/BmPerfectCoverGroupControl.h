@@ -31,6 +31,7 @@ public:
 private:
     void PlaceControls(int first);
 
-    wxStaticBoxSizer* m_spineBox = nullptr;      // in the sizer tree, null without spine
-    wxStaticBoxSizer* m_coverMediaBox = nullptr; // in the sizer tree
+    // In the sizer tree; null with nothing to place (the spine's also without spine).
+    wxStaticBoxSizer* m_spineBox = nullptr;
+    wxStaticBoxSizer* m_coverMediaBox = nullptr;
 };
