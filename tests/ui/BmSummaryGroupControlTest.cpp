@@ -6,7 +6,10 @@
 #include "CNText.h"
 #include "StringTables.h"
 
+#include <wx/checkbox.h>
 #include <wx/statbmp.h>
+
+#include <algorithm>
 
 class BookletSummaryTest : public BookletDialogTest
 {
@@ -87,6 +90,49 @@ TEST_F(BookletSummaryTest, APageWithoutSettingsGetsNoHeading)
         "Saddle Booklet", "Binding: Left Binding",       "",
         "Paper Size",     "Paper Size for 2-up: Letter", "Document size: Letter"};
     EXPECT_EQ(SummaryLines(dialog), lines);
+}
+
+// "Compensate creep" in the wizard: with levels the summary names the chosen level; without them
+// the box stays unticked and greyed on every page the wizard walks through and the summary has
+// no creep line.
+TEST_F(BookletSummaryTest, CompensateCreepReadsTheLevelOrStaysGreyedWithoutLevels)
+{
+    OpenDialogs({{Booklet, L"TwoUp"}, {L"*QnBookletCreep", L"Thick"}});
+    SetDocumentSizes({L"Letter"});
+    {
+        BmDlgBookletMaker dialog(Id(), &Frame());
+        const std::vector<std::string> lines = SummaryLines(dialog);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Compensate creep: Thick Paper"),
+                  lines.end());
+    }
+
+    OpenBooklet("booklet-small.ppd", 1, /*catalog=*/true, L"KRD");
+    Container()->Hide();
+    Set(Booklet, L"TwoUp");
+    SetDocumentSizes({L"Letter"});
+    BmDlgBookletMaker dialog(Id(), &Frame());
+    std::vector<wxCheckBox*> boxes;
+    for (JPUIContainer* page : dialog.GetWizardPages()) {
+        auto* bookletPage = dynamic_cast<BmGroupControlBase*>(page);
+        JPUIBase* box = bookletPage != nullptr
+                            ? bookletPage->GetUIBaseFromKeyword(CStdStr<wchar_t>(L"CreepComp"))
+                            : nullptr;
+        if (box != nullptr)
+            boxes.push_back(dynamic_cast<wxCheckBox*>(box->FindWindow(box->GetUIId())));
+    }
+    ASSERT_FALSE(boxes.empty());
+    const int pages = static_cast<int>(dialog.GetWizardPages().size());
+    for (int index = 0; index < pages; ++index) {
+        int current = -1;
+        dialog.SelectBasicGroup(index, dialog.GetCurrentBasicUI(current));
+        for (const wxCheckBox* box : boxes) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->IsEnabled()) << "page " << index;
+            EXPECT_FALSE(box->GetValue()) << "page " << index;
+        }
+    }
+    for (const std::string& line : SummaryLines(dialog))
+        EXPECT_EQ(line.find("creep"), std::string::npos) << line;
 }
 
 // The title, the type, the binding and the paper size's name are whole phrases of the

@@ -419,6 +419,60 @@ TEST_F(BookletWizardPageTest, ThePageShowsTheAlignPagesBoxOnlyWithAnAlignmentOpt
     }
 }
 
+// Without creep levels "Compensate creep" has nothing to switch on: on the alignment page and on
+// the advanced page it shows unticked and greyed whatever refreshes the page, and a click writes
+// nothing. With levels it stays the user's to tick.
+TEST_F(BookletWizardPageTest, CompensateCreepIsGreyedAndUntickedWithoutCreepLevels)
+{
+    struct Case
+    {
+        const char* fixture;
+        std::vector<KeyValue> settings;
+        bool levels;
+    };
+    const Case cases[] = {
+        {"booklet-pages.ppd", {{InType, L"PrePrinted"}, {Booklet, L"TwoUp"}}, true},
+        {"booklet-small.ppd", {{Booklet, L"TwoUp"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        OpenFixture(c.fixture, c.settings);
+        auto* align = AddPage(new BmPageAlignGroupControl(Id(), &Frame(), L"Page Align"));
+        for (BmGroupControlBase* page : {static_cast<BmGroupControlBase*>(align),
+                                         static_cast<BmGroupControlBase*>(m_advanced)}) {
+            SCOPED_TRACE(page == align ? "alignment page" : "advanced page");
+            const JPUIBase* box = Find(page, L"CreepComp");
+            ASSERT_NE(box, nullptr);
+            auto* check = dynamic_cast<wxCheckBox*>(box->FindWindow(box->GetUIId()));
+            ASSERT_NE(check, nullptr);
+            const auto expectState = [&](const char* after) {
+                EXPECT_EQ(check->IsEnabled(), c.levels) << after;
+                if (!c.levels) {
+                    EXPECT_FALSE(check->GetValue()) << after;
+                }
+            };
+            expectState("built and shown");
+            page->EnableUIs(true);
+            expectState("EnableUIs");
+            page->UpdateUIs();
+            expectState("UpdateUIs");
+            Pick(*m_advanced->GetTypeControl()->GetTypeChoice(), "Nested Saddle");
+            EXPECT_EQ(Current(Booklet), L"NestSaddleL");
+            page->UpdateType(m_advanced->GetTypeControl(), wxID_ANY);
+            expectState("a type change");
+            Show(page);
+            expectState("shown again");
+            if (!c.levels) {
+                TickItem(page, L"CreepComp", true);
+                expectState("a click");
+                EXPECT_EQ(Current(L"*QnBookletCreep"), L"") << "no option to write";
+            }
+            Pick(*m_advanced->GetTypeControl()->GetTypeChoice(), "Saddle");
+        }
+        align->Destroy();
+    }
+}
+
 TEST_F(BookletWizardPageTest, PicturesTurnCounterClockwiseAndAnUnconvertibleOneStays)
 {
     wxImage image(3, 2);
@@ -665,6 +719,30 @@ TEST_F(BookletWizardPageTest, ASingleInputTypeLeavesCoversWithoutContentControls
 }
 
 // --- Pictures ---
+
+// The alignment page of a printer without alignment option and creep levels: the creep block
+// alone, its box greyed.
+TEST_F(BookletWizardPageTest, PicturesOfTheAlignmentPageWithoutCreepLevels)
+{
+    for (const ScreenshotLanguage& shown : ShippedLanguages) {
+        if (shown.language != wxLANGUAGE_ENGLISH && shown.language != wxLANGUAGE_GERMAN)
+            continue;
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded() || shown.language == wxLANGUAGE_ENGLISH);
+        OpenFixture("booklet-small.ppd", {{Booklet, L"TwoUp"}});
+        auto* page = AddPage(new BmPageAlignGroupControl(
+            Id(), &Frame(),
+            UILanguageManager::Localize1("Adjust the gutter and creep(optional) to position pages.")
+                .ToStdWstring()));
+        page->Refresh();
+        PumpEvents();
+        const std::string name = std::string("booklet-wizard-page-align-no-creep-levels-") +
+                                 shown.name;
+        EXPECT_TRUE(SaveScreenshot(*page, name)) << name;
+        page->Destroy();
+    }
+}
 
 TEST_F(BookletWizardPageTest, PicturesOfTheSixPages)
 {

@@ -272,7 +272,7 @@ void BmGroupControlBase::UpdateCreep(const UIUpdateInfo& rule, UIBase* checkBox,
     auto* combo = rule.m_arrIds.empty()
                       ? nullptr
                       : dynamic_cast<JPUIBase*>(GetUIBaseFromUIId(rule.m_arrIds[0]));
-    if (combo == nullptr)
+    if (combo == nullptr || DisableCreepWithoutLevels())
         return;
     const bool ticked = checkBox->GetUISelection() != 0;
     if (userChange) {
@@ -323,6 +323,12 @@ void BmGroupControlBase::UpdateUIs()
     ShowSimplexUI();
 }
 
+void BmGroupControlBase::EnableUIs(bool enable)
+{
+    JPUIContainer::EnableUIs(enable);
+    DisableCreepWithoutLevels();
+}
+
 void BmGroupControlBase::ShowCreepUI()
 {
     if (m_creepSizer == nullptr || m_typeControl == nullptr)
@@ -353,6 +359,19 @@ void BmGroupControlBase::SetCompensateCreepSettings()
     box->SetUISelection(0L);
     if (JPUIBase* combo = GetUIBaseFromKeyword(CreepKey))
         combo->SetUISelection(0L);
+    DisableCreepWithoutLevels();
+}
+
+bool BmGroupControlBase::DisableCreepWithoutLevels()
+{
+    JPUIBase* box = GetUIBaseFromKeyword(CreepBoxKey);
+    if (box == nullptr || !CreepLevelNames().empty())
+        return false;
+    box->SetUISelection(0L);
+    box->EnableUI(false);
+    if (JPUIBase* combo = GetUIBaseFromKeyword(CreepKey))
+        combo->EnableUI(false);
+    return true;
 }
 
 // --- Helpers ---

@@ -66,6 +66,8 @@ public:
 
     void UpdateUI(UIBase* item, bool userChange) override;
     void UpdateUIs() override;
+    // Keeps the "Compensate creep" box of a printer without creep levels unticked and greyed.
+    void EnableUIs(bool enable) override;
     // True when no registered control is shown.
     bool IsEmpty() override;
     // Backed up in the nearest enclosing job dialog; nothing outside one.
@@ -178,6 +180,11 @@ protected:
 
 private:
     void UpdateCreep(const UIUpdateInfo& rule, UIBase* checkBox, bool userChange);
+    // The creep levels the combo offers: the option's names without its "False" (the box).
+    std::vector<CStdStr<wchar_t>> CreepLevelNames() const;
+    // A printer without creep levels: the box has nothing to switch on, so it shows unticked
+    // and greyed with its combo, whatever enabled or refreshed the page. Whether it did so.
+    bool DisableCreepWithoutLevels();
 
     BmPageControls m_controls;
     std::unique_ptr<BookletCoverRules> m_coverRules; // null when the session has no model

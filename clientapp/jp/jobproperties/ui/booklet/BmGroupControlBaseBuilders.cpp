@@ -83,11 +83,7 @@ wxSizer* BmGroupControlBase::CreateCreepUI(long session, wxWindow* parent, bool 
 wxSizer* BmGroupControlBase::CreateCompensateCreepUI(long session, wxWindow* parent)
 {
     const CStdStr<wchar_t> label = UILanguageManager::Localize1("Compensate creep").ToStdWstring();
-    std::vector<CStdStr<wchar_t>> names;
-    Model().GetControlOptionNames(CreepKey, names);
-    CStdStr<wchar_t> offName;
-    if (Model().GetControlOptionNameFromKey(CreepKey, L"False", offName, -1) >= 0)
-        names.erase(std::remove(names.begin(), names.end(), offName), names.end());
+    const std::vector<CStdStr<wchar_t>> names = CreepLevelNames();
 
     auto* box = new JPUICheckBox(session, parent, CreepBoxKey, label, StyleNoName);
     auto* combo = new JPUIComboBox(session, parent, CreepKey, label, names, StyleNoName);
@@ -99,12 +95,25 @@ wxSizer* BmGroupControlBase::CreateCompensateCreepUI(long session, wxWindow* par
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(box, 0, wxTOP, 2);
     // A printer without creep levels leaves nothing to choose: no empty drop-down, and none that
-    // showing the row would show again.
-    if (names.empty())
+    // showing the row would show again; the box stays unticked and greyed.
+    if (names.empty()) {
         combo->Hide();
-    else
+        combo->EnableUI(false);
+        box->EnableUI(false);
+    } else {
         row->Add(combo, 0, wxLEFT, 2);
+    }
     return row;
+}
+
+std::vector<CStdStr<wchar_t>> BmGroupControlBase::CreepLevelNames() const
+{
+    std::vector<CStdStr<wchar_t>> names;
+    Model().GetControlOptionNames(CreepKey, names);
+    CStdStr<wchar_t> offName;
+    if (Model().GetControlOptionNameFromKey(CreepKey, L"False", offName, -1) >= 0)
+        names.erase(std::remove(names.begin(), names.end(), offName), names.end());
+    return names;
 }
 
 // --- Page alignment ---
