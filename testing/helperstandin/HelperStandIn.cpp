@@ -82,10 +82,13 @@ Scenario ReadScenario(const char* path)
     return scenario;
 }
 
+// Writes the field in one copy: the panel polls the status field while the answer is written,
+// and must never see it emptied half way.
 void Put(char* block, std::size_t offset, std::size_t bytes, const std::string& text)
 {
-    std::memset(block + offset, 0, bytes);
-    std::memcpy(block + offset, text.data(), std::min(text.size(), bytes));
+    std::string field(bytes, '\0');
+    std::memcpy(field.data(), text.data(), std::min(text.size(), bytes));
+    std::memcpy(block + offset, field.data(), bytes);
 }
 
 std::string Get(const char* block, std::size_t offset, std::size_t bytes)
@@ -154,9 +157,15 @@ public:
         if (!m_scenario.watermarks.empty())
             Put(m_block, WatermarkCountOffset, WatermarkCountBytes,
                 std::to_string(std::min(m_scenario.watermarks.size(), MaxWatermarks)));
-        for (const auto& [offset, text] : m_scenario.fields)
-            if (offset + text.size() < TotalBytes)
-                Put(m_block, offset, text.size() + 1, text);
+        for (const auto& [offset, text] : m_scenario.fields) {
+            if (offset + text.size() >= TotalBytes)
+                continue;
+            // A forged field ends where the status begins: the status is written last, alone.
+            std::size_t bytes = text.size() + 1;
+            if (offset < StatusOffset)
+                bytes = std::min(bytes, StatusOffset - offset);
+            Put(m_block, offset, bytes, text);
+        }
         Put(m_block, StatusOffset, StatusBytes, std::to_string(m_scenario.status));
     }
 
