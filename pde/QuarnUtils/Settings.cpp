@@ -17,8 +17,8 @@ constexpr uint32_t ByteOrderMarkerTag = 3000;
 constexpr int32_t ByteOrderMarkerId = 3002;
 constexpr int64_t LargestPlausibleCount = 10000;
 
-// A file specification record: 2-byte volume, 4-byte directory, 64-byte name.
-constexpr std::size_t FileSpecBytes = 70;
+// A stored file reference: 2-byte volume, 4-byte directory, 64-byte name.
+constexpr std::size_t FileRefBytes = 70;
 
 void Reverse(uint8_t* bytes, std::size_t length)
 {
@@ -27,7 +27,7 @@ void Reverse(uint8_t* bytes, std::size_t length)
 
 bool IsKnownNumberSize(std::size_t size)
 {
-    return size == 2 || size == 4 || size == 8 || size == FileSpecBytes;
+    return size == 2 || size == 4 || size == 8 || size == FileRefBytes;
 }
 
 // Turns an item written in the other byte order into host order, as far as its size tells
@@ -36,7 +36,7 @@ void SwapToHostOrder(uint8_t* bytes, std::size_t size)
 {
     if (size == 2 || size == 4) {
         Reverse(bytes, size);
-    } else if (size == FileSpecBytes) {
+    } else if (size == FileRefBytes) {
         Reverse(bytes, 2);
         Reverse(bytes + 2, 4);
     }

@@ -34,7 +34,7 @@ namespace {
 
 const wxColour MarkGrey(170, 170, 170);
 
-struct GroupSpec
+struct GroupRows
 {
     KeyValue group;
     std::vector<KeyValue> rows;
@@ -57,7 +57,7 @@ std::wstring Cell(int column, const std::wstring& key)
 
 // Media (open, 10 rows), Finishing (closed, 8 rows), Colour (open, 3 rows), in a 500 x 300
 // summary.
-std::vector<GroupSpec> ThreeGroups()
+std::vector<GroupRows> ThreeGroups()
 {
     return {{KeyValue(L"FPMedia", L"Media"), Rows(L"Media", 10), true},
             {KeyValue(L"FPFinishing", L"Finishing"), Rows(L"Finish", 8), false},
@@ -80,14 +80,14 @@ class SummaryUI : public GuiTest
 {
 protected:
     // Every row has arrow type 3 and may be edited; a column per title.
-    JPSummaryUI* Make(const std::vector<GroupSpec>& groups, const std::vector<wxString>& titles,
+    JPSummaryUI* Make(const std::vector<GroupRows>& groups, const std::vector<wxString>& titles,
                       long session = -1, int groupWidth = 0)
     {
         auto* summary = new JPSummaryUI(session, &Frame(), /*showColumnHeader=*/true, -1);
         summary->SetSize(wxSize(500, 300));
-        for (const GroupSpec& spec : groups)
-            summary->AddGroup(spec.group, spec.rows, std::vector<bool>(spec.rows.size(), false),
-                              std::vector<int>(spec.rows.size(), 3), spec.open);
+        for (const GroupRows& group : groups)
+            summary->AddGroup(group.group, group.rows, std::vector<bool>(group.rows.size(), false),
+                              std::vector<int>(group.rows.size(), 3), group.open);
         summary->SetGroupWidth(groupWidth);
         for (std::size_t c = 0; c < titles.size(); ++c) {
             summary->AddSettingHeader(titles[c].ToStdWstring());
@@ -203,7 +203,7 @@ TEST_F(SummaryUI, KeepsTheOpenStateUnderTheGroupKeyButNotForAnEmptyKey)
     // As the details panel does, the groups' states are read before the summary is built.
     ASSERT_TRUE(config.GetSummaryHeaderStatus(L"FPMedia"));
     ASSERT_TRUE(config.GetSummaryHeaderStatus(L""));
-    std::vector<GroupSpec> groups = ThreeGroups();
+    std::vector<GroupRows> groups = ThreeGroups();
     groups[2].group.key.clear();
     JPSummaryUI& summary = *Make(groups, {"Job A"}, session.Id());
 
@@ -259,7 +259,7 @@ TEST_F(SummaryUI, AGroupWidthOfZeroFitsTheWidestLine)
 
 TEST_F(SummaryUI, OneUpdateReachesTheOptionInEveryGroupThatHasIt)
 {
-    std::vector<GroupSpec> groups = ThreeGroups();
+    std::vector<GroupRows> groups = ThreeGroups();
     groups[0].rows[2] = KeyValue(L"*Duplex", L"Duplex");
     groups[1].rows[5] = KeyValue(L"*Duplex", L"Duplex");
     groups[1].open = true;
@@ -395,9 +395,9 @@ TEST_F(SummaryUI, APressOnACellReachesTheParentWithTheList)
 TEST_F(SummaryUI, WithoutJobsTheGroupColumnStartsAtTheTop)
 {
     auto* summary = new JPSummaryUI(-1, &Frame(), /*showColumnHeader=*/false, -1);
-    for (const GroupSpec& spec : ThreeGroups())
-        summary->AddGroup(spec.group, spec.rows, std::vector<bool>(spec.rows.size(), false),
-                          std::vector<int>(spec.rows.size(), 3), spec.open);
+    for (const GroupRows& group : ThreeGroups())
+        summary->AddGroup(group.group, group.rows, std::vector<bool>(group.rows.size(), false),
+                          std::vector<int>(group.rows.size(), 3), group.open);
     summary->SetGroupWidth(0);
     summary->InitUIs();
     summary->Resize();
