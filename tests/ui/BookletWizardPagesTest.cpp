@@ -701,10 +701,21 @@ TEST_F(BookletWizardPageTest, CoverPicturesShowBindingSideAndContent)
     OpenPages({{Booklet, L"WrapCoverBookT"}, {CoverOn, L"True"}, {InType, L"SinglePageSpread"}});
     page = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
     JPUIBase* coverFor = Find(page, L"CoverFor");
-    coverFor->SetUISelection(1L); // "Both sides of the cover"
-    page->UpdateUI(coverFor, /*userChange=*/false);
-    EXPECT_TRUE(
-        SameImage(page->GetFrontPicture()->GetBitmap(), GetGlobalData()->GetBookletBitmap(76)));
+    struct Case
+    {
+        long selection;
+        int picture;
+    };
+    // No choice yet shows the outside of the cover, as "Outside of the cover" does.
+    const Case cases[] = {{1L, 76}, {-1L, 74}, {0L, 74}}; // 1: "Both sides of the cover"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        coverFor->SetUISelection(c.selection);
+        ASSERT_EQ(coverFor->GetUISelection(), c.selection);
+        page->UpdateUI(coverFor, /*userChange=*/false);
+        EXPECT_TRUE(SameImage(page->GetFrontPicture()->GetBitmap(),
+                              GetGlobalData()->GetBookletBitmap(c.picture)));
+    }
 }
 
 TEST_F(BookletWizardPageTest, ASingleInputTypeLeavesCoversWithoutContentControls)

@@ -1,7 +1,8 @@
-// The combo box's enabled texts, unselectable positions and separator lines, and the choice's
-// insertions.
+// The combo box's enabled texts, unselectable positions and separator lines, where it measures
+// texts, and the choice's insertions.
 #include "EventPump.h"
 #include "GuiTest.h"
+#include "StderrCapture.h"
 
 #include "CNChoice.h"
 #include "CNComboBox.h"
@@ -12,6 +13,7 @@
 #include <wx/sizer.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,21 @@ TEST_F(ComboBoxes, SeparatorLinesGoInOneAfterAnotherAndCannotBeSelected)
     EXPECT_TRUE(line.find_first_not_of('-') == wxString::npos) << line;
     EXPECT_GE(UIBase::GetStringSize(line, combo).GetWidth(), widest);
     EXPECT_LT(UIBase::GetStringSize(line.Mid(1), combo).GetWidth(), widest);
+}
+
+TEST_F(ComboBoxes, TextsAreMeasuredInTheComboItselfWithoutAChildWindow)
+{
+    // A GTK choice cannot hold a child window: the toolkit only warns about one.
+    StderrCapture errors;
+    ASSERT_TRUE(errors.IsCapturing());
+    CNComboBox* combo = MakeCombo({"Plain", "Heavyweight"});
+    combo->AddSeparateLines(Positions({1}));
+    EXPECT_GT(combo->GetMaxWidth(), 0);
+    combo->SetWidth(120);
+    PumpEvents();
+    const std::string written = errors.Stop();
+    EXPECT_TRUE(combo->GetChildren().empty());
+    EXPECT_EQ(written.find("Gtk"), std::string::npos) << written;
 }
 
 TEST_F(ComboBoxes, AnAmpersandIsStoredAndFoundAsItIsWritten)

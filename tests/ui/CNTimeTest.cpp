@@ -1,6 +1,6 @@
 // The time entry: its 12- and 24-hour forms by the window's language, reading and writing the
-// time, the check of the field that loses the focus, and the spin button stepping the focused
-// field.
+// time, the check of the field that loses the focus, the spin button stepping the focused
+// field, and the fields' widths and colons.
 #include "EventPump.h"
 #include "GuiTest.h"
 #include "ModalTesting.h"
@@ -11,12 +11,17 @@
 #include "DateTimeTesting.h"
 #include "StringTables.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,4 +184,38 @@ TEST_F(TimeEntries, FocusMovingToTheSpinButtonSendsAForwardStepToTheItem)
     EXPECT_EQ(flags, std::vector<int>{5});
     EXPECT_EQ(objects, std::vector<wxObject*>{time->m_pSpinButton});
     EXPECT_FALSE(lost.GetSkipped());
+}
+
+TEST_F(TimeEntries, FieldsShowTheirLongestTextWholeAndTheColonsStandCentred)
+{
+    const ScopedLocale locale(LC_TIME, "en_US.UTF-8");
+    ASSERT_TRUE(locale.IsSet());
+    for (bool twelveHour : {false, true}) {
+        SCOPED_TRACE(twelveHour);
+        CNTimeCtrl& fields = *Make(twelveHour)->m_pTimeCtrl;
+        // What a field must show whole, measured in its own font; GTK's entry pads the text.
+        const auto needs = [](CNTimeTextCtrl& field, const std::vector<wxString>& texts) {
+            wxClientDC dc(&field);
+            dc.SetFont(field.GetFont());
+            int text = 0;
+            for (const wxString& shown : texts)
+                text = std::max(text, dc.GetTextExtent(shown).GetWidth());
+            return field.GetSizeFromTextSize(text).GetWidth();
+        };
+        for (CNTimeTextCtrl* field : {fields.m_pHour, fields.m_pMinute, fields.m_pSecond})
+            EXPECT_GE(field->GetSize().GetWidth(), needs(*field, {"99"}));
+        if (twelveHour) {
+            ASSERT_NE(fields.m_pAmPm, nullptr);
+            EXPECT_GE(fields.m_pAmPm->GetSize().GetWidth(), needs(*fields.m_pAmPm, {"AM", "PM"}));
+            EXPECT_GE(fields.GetSize().GetWidth(), fields.m_pAmPm->GetRect().GetRight() + 1);
+        }
+        const wxRect hour = fields.m_pHour->GetRect();
+        for (wxStaticText* colon : {fields.m_pColon1, fields.m_pColon2}) {
+            const wxRect rect = colon->GetRect();
+            EXPECT_LE(std::abs((rect.GetTop() - hour.GetTop()) - (hour.GetBottom() - rect.GetBottom())),
+                      1)
+                << "colon " << rect.GetTop() << "+" << rect.GetHeight() << " on field "
+                << hour.GetTop() << "+" << hour.GetHeight();
+        }
+    }
 }

@@ -20,6 +20,8 @@
 #include <wx/sizer.h>
 #include <wx/tokenzr.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <set>
 #include <vector>
@@ -46,6 +48,36 @@ std::vector<SampleGroup> Groups(const std::string& file,
     }
     return chosen;
 }
+
+// The display's double-click time for the life of the object, through GDK looked up in the
+// process (the toolkit loaded it), so that the test needs no GTK headers.
+class ScopedDoubleClickTime
+{
+public:
+    explicit ScopedDoubleClickTime(unsigned milliseconds)
+        : m_set(reinterpret_cast<SetTime>(dlsym(RTLD_DEFAULT, "gdk_display_set_double_click_time"))),
+          m_display(reinterpret_cast<GetDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"))),
+          m_before(static_cast<unsigned>(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)))
+    {
+        if (IsSet())
+            m_set(m_display(), milliseconds);
+    }
+    ~ScopedDoubleClickTime()
+    {
+        if (IsSet())
+            m_set(m_display(), m_before);
+    }
+    ScopedDoubleClickTime(const ScopedDoubleClickTime&) = delete;
+    ScopedDoubleClickTime& operator=(const ScopedDoubleClickTime&) = delete;
+    bool IsSet() const { return m_set != nullptr && m_display != nullptr; }
+
+private:
+    using SetTime = void (*)(void* display, unsigned milliseconds);
+    using GetDisplay = void* (*)();
+    SetTime m_set;
+    GetDisplay m_display;
+    unsigned m_before;
+};
 
 bool SameImage(const wxImage& a, const wxImage& b)
 {
@@ -300,6 +332,23 @@ TEST_F(VerticalHeaders, AClickSelectsOneRowAndASecondClickClearsTheSelection)
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(m_control->m_anchor, -1);
     EXPECT_EQ(m_selectionIds, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(VerticalHeaders, AQuickSecondClickIsADoubleClickThatChangesNothing)
+{
+    Make(Style::StyleBorder | Style::StyleSelectable | Style::StyleHScroll | Style::StyleVScroll);
+    Add(Groups(Lexmark, {L"Quality"}));
+    // A click outside the control first, so that no earlier click pairs with the next one.
+    ClickAtHolding(m_panel->ClientToScreen(wxPoint(m_panel->GetClientSize().x - 20, 20)));
+    // However loaded the machine, the second click comes within the double-click time.
+    const ScopedDoubleClickTime slow(60000);
+    ASSERT_TRUE(slow.IsSet());
+    ClickAtHolding(RowPoint(3));
+    EXPECT_EQ(Selected(), std::set<int>{3});
+    ClickAtHolding(RowPoint(3));
+    EXPECT_EQ(Selected(), std::set<int>{3}) << "a second click would clear the selection";
+    EXPECT_EQ(m_control->m_anchor, 3);
+    EXPECT_EQ(m_selectionIds, (std::vector<int>{0}));
 }
 
 TEST_F(VerticalHeaders, ControlClicksToggleAndShiftClicksSelectFromTheAnchor)

@@ -324,10 +324,49 @@ TEST_F(FeaturePanels, AClosedSubHeaderIsBuiltClosedAndAClickOpensShowsAndRecords
     EXPECT_TRUE(config.GetSubHeaderStatus(L"QnSGSort"));
     const wxRect shown(wxPoint(0, 0), output.GetClientSize());
     EXPECT_TRUE(shown.Contains(sort.GetPosition())) << "scrolled into view";
+    // Only the panel's own container scrolls; the opened group is laid out under its header
+    // and inside what the panel scrolls over.
+    int unitX = 0;
+    int unitY = 0;
+    output.GetScrollPixelsPerUnit(&unitX, &unitY);
+    EXPECT_GT(unitX, 0);
+    EXPECT_GT(unitY, 0);
+    sort.GetScrollPixelsPerUnit(&unitX, &unitY);
+    EXPECT_EQ(unitX, 0);
+    EXPECT_EQ(unitY, 0);
+    ASSERT_NE(sort.GetSubHeader(), nullptr);
+    EXPECT_LE(sort.GetSubHeader()->GetRect().GetBottom(), sort.GetPosition().y);
+    EXPECT_GE(sort.GetSize().y, sort.GetBestSize().y);
+    const wxPoint sortBottom = output.CalcUnscrolledPosition(sort.GetRect().GetBottomLeft());
+    EXPECT_LT(sortBottom.y, output.GetVirtualSize().y);
 
     ClickHeader(output, sort);
     EXPECT_FALSE(sort.IsShown());
     EXPECT_FALSE(config.GetSubHeaderStatus(L"QnSGSort"));
+}
+
+TEST_F(FeaturePanels, OpeningAndClosingASubGroupLaysThePanelOutAgain)
+{
+    JPFrame& frame = Open();
+    frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPOutput"));
+    PumpEvents();
+    JPGroupControlBase& output = Controls(frame, L"FPOutput");
+    JPUIContainer& bins = *SubGroup(output, L"QnSGBin");
+    wxWindow& sortHeader = *SubGroup(output, L"QnSGSort")->GetSubHeader();
+    ASSERT_FALSE(bins.IsShown());
+    const auto top = [&](const wxWindow& window) {
+        return output.CalcUnscrolledPosition(window.GetPosition()).y;
+    };
+    const int closedTop = top(sortHeader);
+
+    ClickHeader(output, bins);
+    ASSERT_TRUE(bins.IsShown());
+    EXPECT_GE(top(sortHeader), top(bins) + bins.GetSize().y) << "the next header below the group";
+    EXPECT_GE(output.GetVirtualSize().y, top(sortHeader) + sortHeader.GetSize().y);
+
+    ClickHeader(output, bins);
+    ASSERT_FALSE(bins.IsShown());
+    EXPECT_EQ(top(sortHeader), closedTop) << "the next header back in the group's place";
 }
 
 TEST_F(FeaturePanels, ARememberedOpenSubHeaderIsBuiltOpen)

@@ -6,6 +6,8 @@
 #include "QnModelResult.h"
 
 #include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -82,6 +84,41 @@ TEST_F(ConstraintDialog, ShowsTheConflictAndAppliesTheProposalThenTheRefusedChan
     ASSERT_EQ(backup.count(L"*MediaType"), 1u);
     EXPECT_EQ(backup.at(L"*MediaType").front(), L"Heavyweight");
     EXPECT_TRUE(Model().GetControlConstraintEnabled(L"*MediaType")) << "enforcement back on";
+}
+
+TEST_F(ConstraintDialog, TheConflictRowsStandInsideTheirBoxUnderTheColumnTitles)
+{
+    const long id = Open();
+    ASSERT_EQ(Model().SetControlSetting(L"*MediaType", L"Heavyweight"), 0);
+    Refuse(L"*Duplex", L"DuplexTumble");
+    JPDlgConstraint dialog(id, &Frame(), L"Conflict", /*applyOnOK=*/true);
+    const auto label = [&](const wxString& text) -> wxWindow* {
+        for (wxWindow* child : dialog.GetChildren()) {
+            auto* shown = dynamic_cast<wxStaticText*>(child);
+            if (shown != nullptr && shown->GetLabel() == text)
+                return shown;
+        }
+        ADD_FAILURE() << "no label " << text;
+        return &dialog;
+    };
+    wxStaticBox* box = nullptr;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* found = dynamic_cast<wxStaticBox*>(child))
+            box = found;
+    }
+    ASSERT_NE(box, nullptr);
+    int boxTop = 0;
+    int boxSide = 0;
+    box->GetBordersForSizer(&boxTop, &boxSide);
+    const wxRect name = label("Media Type")->GetRect();
+    const wxRect value = label("Heavyweight")->GetRect();
+    // 6 pixels inside the box's own border, the values 12 pixels after the names' column.
+    EXPECT_EQ(name.x, box->GetPosition().x + boxSide + 6);
+    EXPECT_EQ(value.x, name.GetRight() + 1 + 12);
+    EXPECT_EQ(label("Two-Sided")->GetPosition().x, name.x);
+    EXPECT_EQ(label("Item")->GetPosition().x, name.x);
+    EXPECT_EQ(label("Current selection")->GetPosition().x, value.x);
+    EXPECT_LT(label("Current selection")->GetRect().GetBottom(), box->GetPosition().y);
 }
 
 TEST_F(ConstraintDialog, CancelAppliesNothing)

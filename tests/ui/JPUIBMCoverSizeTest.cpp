@@ -1,11 +1,13 @@
 // The booklet cover size and cover media controls: the remembered sizes, the calculated size,
-// the catalog entries, and the cover's own media switching the page size and cover tray
-// constraints.
+// the catalog entries, a session without UI state, and the cover's own media switching the page
+// size and cover tray constraints.
 #include "BookletControls.h"
 
 #include "JPUIBMCoverMedia.h"
 #include "JPUIBMCoverSize.h"
 
+#include "JPUIConfig.h"
+#include "JPUIState.h"
 #include "QnUnknownSetting.h"
 
 #include <wx/stattext.h>
@@ -85,6 +87,25 @@ TEST_F(BookletCover, AShownSizeBecomesTheFirstRememberedOnceAndRebuildsKeepTwoEn
     EXPECT_EQ(Tail(combo, current), (Texts{at720, "", at720, at700, ""}));
     EXPECT_EQ(combo.GetSelection(), current);
     EXPECT_EQ(cover->GetUIType(), 61);
+}
+
+TEST_F(BookletCover, ASessionWithoutUIStateShowsSizesAndRemembersNone)
+{
+    JPUIStateFactory* installed = GetJPUIStateFactory();
+    SetJPUIStateFactory(nullptr); // a headless session
+    OpenBooklet();
+    SetJPUIStateFactory(installed);
+    ASSERT_EQ(GetJPUIConfig(Id()), nullptr);
+    JPUIBMCoverSize* cover = Add(MakeCoverSize());
+    const int current = cover->GetCurrentSizeIndex();
+    const CNComboBox& combo = *cover->GetComboBoxHandle();
+    const std::string calculated =
+        wxString(Shown(Session().GetBookletSizeDefaultSetting(true))).ToStdString();
+    EXPECT_EQ(Tail(combo, current), (Texts{calculated}));
+    const std::string at700 = wxString(Shown(L"700 500")).ToStdString();
+    cover->SetUISelection(wxString(at700));
+    EXPECT_EQ(Tail(combo, current), (Texts{at700})) << "shown at its entry, no list after it";
+    EXPECT_EQ(combo.GetSelection(), current);
 }
 
 TEST_F(BookletCover, AnEmptyCoverSizeIsCalculatedWrittenAndRemembered)

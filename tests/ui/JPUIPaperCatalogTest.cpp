@@ -1,10 +1,12 @@
 // The paper catalog selector in a feature panel: applying an entry, the disabled controls that
-// block one, the print-size window's exception, locking in the lock-editing window, the question
-// about an entry the combo box lacks, the catalog dialog through "Select...", the tooltip.
+// block one and the window its warning stands on, the print-size window's exception, locking in
+// the lock-editing window, the question about an entry the combo box lacks, the catalog dialog
+// through "Select...", the tooltip.
 #include "PaperCatalogs.h"
 
 #include "CNComboBox.h"
 
+#include <wx/frame.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -168,6 +170,24 @@ TEST_F(PaperCatalogSelector, AnEntryChangingDisabledControlsIsRefusedWithAWarnin
             EXPECT_EQ(Current(L"*QnPrintSize"), L"Letter");
         }
     }
+}
+
+TEST_F(PaperCatalogSelector, TheWarningIsParentedOnTheSelectorsOwnWindow)
+{
+    OpenCatalog(1, 1, L"KRD");
+    JPUIPaperCatalog* selector = AddSelector();
+    // The selector in a window of its own; the test's frame stays the application's window.
+    auto* own = new wxFrame(nullptr, wxID_ANY, "Catalog window", wxPoint(620, 0), wxSize(400, 300));
+    selector->GetParent()->Reparent(own);
+    own->Show();
+    Frame().Raise();
+    PumpEvents();
+    ASSERT_EQ(wxGetTopLevelParent(selector), own);
+    Disable(L"*PageSize");
+    ShownMessage shown;
+    wxTEST_DIALOG(Choose(*selector, "Letter Heavy"), ExpectMessage(shown, wxID_OK));
+    EXPECT_EQ(shown.caption, "Warning");
+    EXPECT_EQ(shown.parent, own);
 }
 
 TEST_F(PaperCatalogSelector, LockingInTheLockEditingWindowLocksEveryMediaKey)

@@ -1,5 +1,6 @@
 // What the job-properties window holds per UI type, its tabs and hot keys, the page and geometry
-// it restores, Lock All and the focus travel of its tab row; screenshots of the UI types.
+// it restores, Lock All, the focus travel of its tab row, the command panel's bold notes and
+// the default font encoding a language sets; screenshots of the UI types.
 #include "JobWindow.h"
 
 #include "Screenshot.h"
@@ -14,6 +15,8 @@
 #include "JPIconStore.h"
 #include "JPPictureCache.h"
 #include "UserInput.h"
+
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -255,6 +258,64 @@ TEST_F(JobWindowContents, TabFromTheTabRowReachesThePanelAndArrowsMoveAlongTheTa
     // The header (its Reset button) leads into the page.
     const JPGroupPanelHeader& header = *frame.GetGroupContainer()->GetCurrentPanel()->GetHeader();
     EXPECT_TRUE(header.IsDescendant(wxWindow::FindFocus()));
+}
+
+TEST_F(JobWindowContents, TheCommandPanelsNotesStayBoldInTheUIFont)
+{
+    struct Case
+    {
+        const char* name;
+        JPUIScope scope;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"type 0", 1, "processed again"},
+        {"type 2", 5, "Locking prevents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HostJob> jobs = ThreeJobs();
+        jobs[0].attributes.emplace_back(L"has disk raster?", L"yes"); // processed
+        Begin(jobs);
+        JPFrame& frame = Build(c.scope);
+        Model().SetControlSetting(L"*MediaType", L"Gloss"); // to be processed again
+        frame.SettingChanged();
+        frame.SetSize(0, 0, 640, 520);
+        PumpEvents();
+        const wxFont ui = UIResourceManager::GetUIFont();
+        int notes = 0;
+        for (wxWindow* child : frame.GetCmdPanel()->GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text == nullptr || !text->IsShown())
+                continue;
+            ++notes;
+            EXPECT_NE(text->GetLabel().Find(c.note), wxNOT_FOUND) << text->GetLabel();
+            EXPECT_EQ(text->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+            EXPECT_EQ(text->GetFont().GetFaceName(), ui.GetFaceName());
+            EXPECT_EQ(text->GetFont().GetPointSize(), ui.GetPointSize());
+        }
+        EXPECT_EQ(notes, 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JobWindowContents, ALanguagesFontEncodingBecomesTheDefaultUnlessItIsTheDefault)
+{
+    Begin(ThreeJobs());
+    JPFrame& frame = Build(1);
+    const wxFontEncoding before = wxFont::GetDefaultEncoding();
+    const wxFontEncoding uiEncoding = UIResourceManager::m_wxFontEncoding;
+    // The toolkit asserts (a failure here) when asked to make the default encoding the default.
+    UIResourceManager::m_wxFontEncoding = wxFONTENCODING_DEFAULT;
+    frame.SetLanguage(wxLANGUAGE_ENGLISH);
+    EXPECT_EQ(wxFont::GetDefaultEncoding(), before);
+    UIResourceManager::m_wxFontEncoding = wxFONTENCODING_MACROMAN;
+    frame.SetLanguage(wxLANGUAGE_ENGLISH);
+    EXPECT_EQ(wxFont::GetDefaultEncoding(), wxFONTENCODING_MACROMAN);
+    UIResourceManager::m_wxFontEncoding = uiEncoding;
+    if (before != wxFONTENCODING_DEFAULT)
+        wxFont::SetDefaultEncoding(before);
 }
 
 TEST_F(JobWindowContents, ScreenshotsOfTheUITypes)

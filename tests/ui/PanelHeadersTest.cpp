@@ -1,6 +1,6 @@
 // Panel headers: their size, where the title starts, what a click, a double click or the space
-// bar hands the parent, the job overview's own arrow, the group header's command buttons, the
-// sub-group header's icon and rule, and a picture of the four kinds.
+// bar hands the parent, the job overview's own arrow, the group header's command buttons and
+// where they stand, the sub-group header's icon and rule, and a picture of the four kinds.
 #include "GuiTest.h"
 
 #include "Canvas.h"
@@ -269,6 +269,26 @@ TEST_F(PanelHeaders, ACommandButtonReachesThePanelByItsLabelAndStopsThere)
 
     EXPECT_EQ(panel->m_commands, std::vector<wxString>{"Reset"});
     EXPECT_EQ(panel->m_buttonEvents, 0);
+}
+
+TEST_F(PanelHeaders, CommandButtonsStandInTheirOrderAtTheHeadersRightEnd)
+{
+    auto* panel = new RecordingPanel(&Frame());
+    auto* header = new JPGroupPanelHeader(panel, L"Media", wxNullBitmap, TitleFont(), *wxBLACK);
+    wxButton* defaults = header->AddButton(wxID_ANY, "Defaults");
+    wxButton* reset = header->AddButton(wxID_ANY, "Reset");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(header, wxSizerFlags().Expand());
+    panel->SetSizer(column);
+    panel->SetSize(0, 0, 420, 60);
+    panel->Layout();
+    PumpEvents();
+
+    const int width = header->GetClientSize().GetWidth();
+    ASSERT_EQ(width, 420);
+    EXPECT_EQ(reset->GetRect().GetRight() + 1, width - 10);
+    EXPECT_EQ(defaults->GetRect().GetRight() + 1, reset->GetPosition().x - 10);
+    EXPECT_GT(defaults->GetPosition().x, width / 2);
 }
 
 TEST_F(PanelHeaders, ASubGroupHeaderShowsItsIconBeforeTheTitleAndARuleAfterIt)

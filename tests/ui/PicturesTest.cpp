@@ -1,5 +1,6 @@
 // The built-in pictures rendered by the toolkit: every table row at its size and twice it, the
-// theme's colours for symbols, one rendering per size.
+// theme's colours for symbols, one rendering per size, the booklet type pictures' caption band
+// and the cover arrows' colour.
 #include "JPIconTables.h"
 #include "JPPictureCache.h"
 #include "QnIconInfo.h"
@@ -313,4 +314,53 @@ TEST_F(BuiltInPictures, PicturesOfDifferentChoicesStayApartAtTheirOwnSize)
     }
     dc.SelectObject(wxNullBitmap);
     EXPECT_TRUE(WritePng(sheet.ConvertToImage(), ArtifactPath("pictures-told-apart")));
+}
+
+TEST_F(BuiltInPictures, BookletTypePicturesLeaveTheCaptionBandClearAndArrowsStandOutOnTheSpine)
+{
+    constexpr int CaptionBand = 24; // where the type page's caption begins
+    JPPictureCache cache;
+    for (const char* type : {"saddle", "nestedsaddle", "perfect"}) {
+        for (const char* binding : {"left", "top", "right"}) {
+            for (const char* selected : {"", "_s"}) {
+                const std::string name =
+                    std::string("bookletmaker_") + type + "_" + binding + selected;
+                SCOPED_TRACE(name);
+                const SvgPicture* picture = JPIconTables::FindImage(name.c_str());
+                ASSERT_NE(picture, nullptr);
+                const wxImage image = cache.Bitmap(picture).ConvertToImage();
+                // The selected picture's frame runs round the whole picture: inside it.
+                const int frame = *selected != '\0' ? 3 : 0;
+                int drawn = 0;
+                for (int y = image.GetHeight() - CaptionBand; y < image.GetHeight() - frame; ++y) {
+                    for (int x = frame; x < image.GetWidth() - frame; ++x)
+                        drawn += image.IsTransparent(x, y) ? 0 : 1;
+                }
+                EXPECT_EQ(drawn, 0) << "pixels drawn in the caption band";
+                EXPECT_TRUE(HasInk(image.GetSubImage(
+                    wxRect(0, 0, image.GetWidth(), image.GetHeight() - CaptionBand))));
+            }
+        }
+    }
+    const wxColour spine(0x2a, 0x64, 0xb0);
+    for (const char* side : {"left", "right", "top"}) {
+        const std::string name = std::string("bookletmaker_cover_arrow_") + side;
+        SCOPED_TRACE(name);
+        const SvgPicture* picture = JPIconTables::FindImage(name.c_str());
+        ASSERT_NE(picture, nullptr);
+        const wxImage arrow = cache.Bitmap(picture).ConvertToImage();
+        ASSERT_TRUE(HasInk(arrow));
+        int nearSpine = 0;
+        for (int y = 0; y < arrow.GetHeight(); ++y) {
+            for (int x = 0; x < arrow.GetWidth(); ++x) {
+                if (arrow.IsTransparent(x, y))
+                    continue;
+                const int apart = std::abs(arrow.GetRed(x, y) - spine.Red()) +
+                                  std::abs(arrow.GetGreen(x, y) - spine.Green()) +
+                                  std::abs(arrow.GetBlue(x, y) - spine.Blue());
+                nearSpine += apart < 120 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nearSpine, 0) << "pixels in about the spine's blue";
+    }
 }
