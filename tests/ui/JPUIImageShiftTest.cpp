@@ -1,5 +1,6 @@
 // The image-shift control over tests/fixtures/ui/image-shift.ppd: back following front, the
-// arrows, units, the switch, the alignment's disabling, the range texts and partial key lists.
+// arrows and where they stand, units, the switch, the alignment's disabling, the range texts and
+// partial key lists.
 #include "SubGroupControls.h"
 
 #include "JPGroupControls.h"
@@ -9,6 +10,8 @@
 #include "CNBitmapButton.h"
 
 #include <wx/stattext.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -120,6 +123,33 @@ TEST_F(ImageShift, EachArrowMovesItsSidesFieldOneStep)
         CStdStr<wchar_t> value;
         ASSERT_TRUE(Field(shift, c.field)->GetControlSetting(value));
         EXPECT_EQ(value, std::to_wstring(before + c.step)) << "written to the model";
+    }
+}
+
+TEST_F(ImageShift, TheArrowsStandDirectlyOnThePagePicture)
+{
+    Shift* shift = OpenImageShift();
+    PumpEvents();
+    for (int arrows : {Shift::FrontArrowsSlot, Shift::BackArrowsSlot}) {
+        SCOPED_TRACE(arrows);
+        JPUIBase* up = Item(shift, arrows + Shift::ArrowUp);
+        JPUIBase* left = Item(shift, arrows + Shift::ArrowLeft);
+        JPUIBase* right = Item(shift, arrows + Shift::ArrowRight);
+        JPUIBase* down = Item(shift, arrows + Shift::ArrowDown);
+        ASSERT_TRUE(up != nullptr && left != nullptr && right != nullptr && down != nullptr);
+        // The picture stands between the left and the right arrow in their row.
+        wxSizer* row = left->GetContainingSizer();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->GetItemCount(), 3u);
+        const wxRect picture = row->GetItem(std::size_t{1})->GetWindow()->GetRect();
+        EXPECT_EQ(up->GetRect().GetBottom() + 1, picture.GetTop());
+        EXPECT_EQ(down->GetRect().GetTop(), picture.GetBottom() + 1);
+        EXPECT_EQ(left->GetRect().GetRight() + 1, picture.GetLeft());
+        EXPECT_EQ(right->GetRect().GetLeft(), picture.GetRight() + 1);
+        // Centred over and under the picture.
+        EXPECT_LE(std::abs((up->GetRect().GetLeft() + up->GetRect().GetRight()) -
+                           (picture.GetLeft() + picture.GetRight())),
+                  1);
     }
 }
 

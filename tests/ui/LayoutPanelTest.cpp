@@ -1,5 +1,5 @@
 // The layout panel in the real job-properties window over tests/fixtures/ui/layout-panel.ppd:
-// the three boxes and their radio buttons, enabling and locking, the booklet dialogs' OK and
+// the three boxes, their radio buttons and rows, enabling and locking, the booklet dialogs' OK and
 // Cancel, "R&eset", and the plain panel of an older booklet maker.
 #include "JobWindow.h"
 #include "Screenshot.h"
@@ -14,10 +14,13 @@
 #include "UILanguageManager.h"
 
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -155,6 +158,37 @@ TEST_F(LayoutPanelTest, TheWindowOpensOnTheModelsChoice)
         EXPECT_TRUE(SaveScreenshot(Window(), c.picture));
         TearDown();
         SetUp();
+    }
+}
+
+TEST_F(LayoutPanelTest, EachBoxOpensWithItsRadioButtonAndTheBookletBoxesRowsShareALine)
+{
+    JPLayoutControls& controls = Open();
+    for (int choice = 0; choice < 3; ++choice) {
+        SCOPED_TRACE(choice);
+        wxRadioButton& radio = Radio(controls, choice);
+        wxWindow* pair = radio.GetParent();
+        auto* box = dynamic_cast<wxStaticBoxSizer*>(pair->GetContainingSizer());
+        ASSERT_NE(box, nullptr) << "the radio button stands in its box";
+        EXPECT_EQ(box->GetItem(std::size_t{0})->GetWindow(), pair) << "the box's first row";
+        int top = 0;
+        int side = 0;
+        box->GetStaticBox()->GetBordersForSizer(&top, &side);
+        const wxRect frame = box->GetStaticBox()->GetRect();
+        const wxRect row = pair->GetRect();
+        EXPECT_GE(row.GetTop(), frame.GetTop() + top) << "below the box's top line";
+        EXPECT_TRUE(frame.Contains(row)) << "inside the box";
+        if (choice == 0)
+            continue;
+        // The summary and its button: one line under the radio button, the button at the right.
+        const wxRect summary = controls.FindWindow(controls.GetSettingUIId(choice - 1))->GetRect();
+        const wxRect button = controls.FindWindow(controls.GetButtonUIId(choice - 1))->GetRect();
+        EXPECT_GT(summary.GetTop(), row.GetBottom());
+        EXPECT_LE(std::abs((summary.GetTop() + summary.GetBottom()) -
+                           (button.GetTop() + button.GetBottom())),
+                  1);
+        EXPECT_LE(summary.GetRight(), button.GetLeft());
+        EXPECT_EQ(button.GetRight() + 1, frame.GetRight() + 1 - side - 10);
     }
 }
 
