@@ -1,6 +1,6 @@
 // The watermark dialog: OK follows the text, the angle control and slider follow each other,
 // colour or darkness, the position choice and fields in the model's unit, the preview box's size,
-// and the preview's drag reaching the fields.
+// the drawn text's place and size, and the preview's drag reaching the fields.
 #include "WatermarkSession.h"
 
 #include "Screenshot.h"
@@ -12,6 +12,7 @@
 
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST_F(WatermarkTest, OKFollowsWhetherTheTextIsEmpty)
@@ -165,6 +166,25 @@ TEST_F(WatermarkTest, PositionFieldsShowTheModelsUnitAndWriteItsPoints)
     }
 }
 
+// The fields show a position rounded to whole millimetres; what the dialog fills in itself never
+// comes back into the watermark.
+TEST_F(WatermarkTest, ARoundedPositionTheDialogShowsLeavesTheWatermarksPointsAlone)
+{
+    OpenDevice();
+    Model().SetDefaultUnit(L"MM");
+    std::unique_ptr<QnWatermark> watermark = NewWatermark();
+    watermark->SetXPos(100); // 35.28 mm
+    watermark->SetYPos(-50); // -17.64 mm
+    JPDlgWatermark dialog(Id(), &Frame(), watermark.get(), L"Edit Watermark");
+    EXPECT_EQ(Shown(dialog, L"PosX"), "35");
+    EXPECT_EQ(Shown(dialog, L"PosY"), "-18");
+    dialog.SetUISettings();
+    watermark->SetAngle(45);
+    dialog.SetAngleSettings();
+    EXPECT_EQ(watermark->GetXPos(), 100);
+    EXPECT_EQ(watermark->GetYPos(), -50);
+}
+
 // A host that works in points has its positions kept in points (factor 1) and shown in inches:
 // the preview reads them with the watermark's own factor, as the fields do.
 TEST_F(WatermarkTest, APointHostsPositionReadsTheSameInThePreviewAndTheFields)
@@ -276,6 +296,34 @@ TEST_F(WatermarkTest, TheDrawnTextIsCentredOnThePage)
             EXPECT_GT(text.height, 60 * page.GetHeight() / 792.0);
             EXPECT_LT(text.height, 1.4 * 60 * page.GetHeight() / 792.0);
         }
+    }
+}
+
+TEST_F(WatermarkTest, TheTextsCapitalsAreAsHighAsTheSizeInPointsOfPaperMakesThem)
+{
+    OpenDevice();
+    std::unique_ptr<QnWatermark> watermark = NewWatermark(L"HHHH");
+    for (const int size : {60, 120}) {
+        SCOPED_TRACE(size);
+        watermark->SetFontSize(size);
+        watermark->SetAngle(0);
+        JPDlgWatermark dialog(Id(), &Frame(), watermark.get(), L"Edit Watermark");
+        const wxImage page = dialog.GetPreview()->GetPageBitmap().ConvertToImage();
+        int top = page.GetHeight();
+        int bottom = -1;
+        for (int y = 0; y < page.GetHeight(); ++y) {
+            for (int x = 0; x < page.GetWidth(); ++x) {
+                if (page.GetRed(x, y) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, top);
+        // The face's capitals are 0.73 em high; the page is 792 points of paper high.
+        const double em = size * page.GetHeight() / 792.0;
+        EXPECT_NEAR((bottom - top + 1) / em, 0.73, 0.08)
+            << bottom - top + 1 << " pixels in a page " << page.GetHeight() << " high";
     }
 }
 
