@@ -229,6 +229,16 @@ TEST_F(BasicPanel, CustomizedKeysRebuildThePanelInOrderAndReachUIConfigXml)
     frame.SelectGroupPanel(0);
     JPBasicPanel& panel = *Basic(frame);
     JPGroupControlBase* before = panel.GetControlContainer();
+    const wxRect place = before->GetRect();
+    // The job overview lets go of the old container before the container is destroyed.
+    auto& overview = *frame.GetJobOverview()->GetSettingsView();
+    ASSERT_EQ(overview.GetCurrentContainer(), before);
+    bool heldWhenDestroyed = false;
+    before->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == before)
+            heldWhenDestroyed = overview.GetCurrentContainer() == before;
+        event.Skip();
+    });
     JPGroupControlBase& finishing = *frame.GetGroupContainer()->GetGroupPanels().at(
         static_cast<std::size_t>(frame.GetGroupContainer()->GetGroupIndex(L"FPFinishing")))
                                          ->GetControlContainer();
@@ -252,6 +262,10 @@ TEST_F(BasicPanel, CustomizedKeysRebuildThePanelInOrderAndReachUIConfigXml)
     EXPECT_EQ(GetJPUIConfig(m_id)->m_vecBasicKeys, stored) << "the booklet key is left out";
     JPGroupControlBase* after = panel.GetControlContainer();
     EXPECT_NE(after, before);
+    EXPECT_FALSE(heldWhenDestroyed);
+    // The new container is laid out in the old one's place.
+    EXPECT_TRUE(after->IsShown());
+    EXPECT_EQ(after->GetRect(), place);
     EXPECT_EQ(ControlKeys(panel), stored);
     JPUIBase* staple = after->GetUIBaseFromKeyword(L"*QnStaple");
     EXPECT_EQ(Shown(*staple), L"One");
