@@ -36,6 +36,7 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -627,6 +628,29 @@ TEST_F(MixedMediaControl, ColumnWidthsAreStoredAndReadBackWithTheDefaultForTheRe
         return pair.key == L"JPMixedMeidaHeaderWidth";
     });
     EXPECT_EQ(entries, List(control).GetColumnCount()) << "one entry per column, under that key";
+}
+
+TEST_F(MixedMediaControl, AReplacedControlStaysTheContainersChildForTheToolkitToDestroy)
+{
+    JPFrame& frame = Open();
+    Define();
+    JPUIMixedMedia* first = frame.GetMixedMediaUI();
+    ASSERT_NE(first, nullptr);
+    auto* owner = dynamic_cast<JPGroupControls*>(first->GetParent());
+    ASSERT_NE(owner, nullptr);
+    // Shared: the toolkit destroys the control with the window after the test's end.
+    const auto destroyed = std::make_shared<int>(0);
+    first->Bind(wxEVT_DESTROY, [destroyed, first](wxWindowDestroyEvent& event) {
+        *destroyed += event.GetEventObject() == first ? 1 : 0;
+        event.Skip();
+    });
+    JPUIMixedMedia* second = owner->AddMixedMediaUI("Mixed Media");
+    ASSERT_NE(second, nullptr);
+    owner->SetMixedMediaUI(second);
+    EXPECT_EQ(owner->GetMixedMediaUI(), second);
+    EXPECT_EQ(*destroyed, 0);
+    const wxWindowList& children = owner->GetChildren();
+    EXPECT_NE(std::find(children.begin(), children.end(), first), children.end());
 }
 
 TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThroughIt)
