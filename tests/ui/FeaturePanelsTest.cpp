@@ -17,11 +17,15 @@
 #include "JPUIJobViewPanel2.h"
 #include "JPUINUp.h"
 #include "JPUIPageRange.h"
+#include "UILanguageManager.h"
 #include "UserInput.h"
 
 #include "CNComboBox.h"
+#include "CNNotebook.h"
 
 #include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/statbox.h>
 
 namespace {
@@ -435,6 +439,46 @@ TEST_F(FeaturePanels, PanelsAreFoundBySubGroupKeyAndByAnyOfTheirControls)
     EXPECT_FALSE(Panel(frame, L"FPMedia").HasGroupKey(L"QnSGBin"));
     frame.SelectGroupPanel(output);
     EXPECT_EQ(Panels(frame).GetSelectedPanelTitle(), L"Output");
+}
+
+// A string table whose translation of "Output" has a translation of its own: a title translated
+// twice would read "Twice".
+TEST_F(FeaturePanels, APanelsTitleIsItsGroupsNameTranslatedOnce)
+{
+    // The table's folder and file, made here and removed with the table however the test ends.
+    struct OwnTable
+    {
+        wxString folder;
+        wxString file;
+        ~OwnTable()
+        {
+            UILanguageManager::DeleteStringTable();
+            if (!file.empty())
+                wxRemoveFile(file);
+            if (!folder.empty())
+                wxRmdir(folder);
+        }
+    } own;
+    const wxString made = wxFileName::CreateTempFileName("deck-twice");
+    ASSERT_FALSE(made.empty());
+    ASSERT_TRUE(wxRemoveFile(made) && wxMkdir(made));
+    own.folder = made;
+    own.file = made + "/" + UILanguageManager::GetLanFileName(wxLANGUAGE_GERMAN);
+    {
+        wxFFile file(own.file, "wb");
+        ASSERT_TRUE(file.IsOpened());
+        const std::string pairs = "Output\nAusgabe\nAusgabe\nTwice\n";
+        ASSERT_EQ(file.Write(pairs.data(), pairs.size()), pairs.size());
+    }
+    ASSERT_TRUE(UILanguageManager::LoadStringTable(own.folder, wxLANGUAGE_GERMAN));
+    JPFrame& frame = Open();
+    const int output = Panels(frame).GetGroupIndex(CStdStr<wchar_t>(L"FPOutput"));
+    ASSERT_GE(output, 0);
+    JPGroupPanelBase& panel = Panel(frame, L"FPOutput");
+    EXPECT_EQ(panel.GetTitle(), L"Ausgabe");
+    ASSERT_NE(panel.GetHeader(), nullptr);
+    EXPECT_EQ(panel.GetHeader()->GetTitle(), L"Ausgabe");
+    EXPECT_EQ(frame.GetNotebook()->GetPageText(static_cast<std::size_t>(output)), "Ausgabe");
 }
 
 TEST(FeaturePanelContainer, AnEmptyContainerAnswersNothing)
