@@ -12,11 +12,14 @@
 #include "QnUnknownSetting.h"
 
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -514,6 +517,42 @@ TEST_F(ExpertDialog, UpdateReplacesTheDynamicOptionsAndAFailingHostChangesNothin
         // a host that cannot serve changes nothing.
         EXPECT_EQ(Current(Simulation), served ? L"" : L"SWOP");
     }
+}
+
+TEST_F(ExpertDialog, RowsAreAsTallAsTwoDropDownsNeedWithThePicturesInTheirMiddle)
+{
+    const long id = Open(SetupOf(3));
+    TintwellExpertDlg dialog(id, &Frame(), Expert());
+    JPUIBase* rgb = ItemOf(dialog, L"*QnRGBOverride");
+    ASSERT_NE(rgb, nullptr);
+    // The row pictures: the leftmost pictures of the dialog, top to bottom.
+    std::vector<wxRect> pictures;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (dynamic_cast<wxStaticBitmap*>(child) != nullptr)
+            pictures.push_back(child->GetRect());
+    }
+    ASSERT_FALSE(pictures.empty());
+    const int left = std::min_element(pictures.begin(), pictures.end(), [](auto& a, auto& b) {
+                         return a.x < b.x;
+                     })->x;
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [&](const wxRect& r) { return r.x != left; }),
+                   pictures.end());
+    std::sort(pictures.begin(), pictures.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    ASSERT_EQ(pictures.size(), 4u) << "RGB, CMYK, Spot and Black";
+    const int pitch = std::max(40, 2 * rgb->GetUIHeight() - 24);
+    EXPECT_GT(pitch, 40) << "GTK's drop-downs are taller than the pictures";
+    for (std::size_t i = 1; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int centre = pictures[i].y + pictures[i].height / 2;
+        const int above = pictures[i - 1].y + pictures[i - 1].height / 2;
+        EXPECT_EQ(centre - above, pitch + 2 * 20) << "the row pitch and the rows' borders";
+    }
+    // The RGB row's two drop-downs end above the CMYK row's top.
+    JPUIBase* gray = ItemOf(dialog, L"*QnKOnlyGrayRGB");
+    ASSERT_NE(gray, nullptr);
+    EXPECT_LE(std::max(rgb->GetRect().GetBottom(), gray->GetRect().GetBottom()),
+              pictures[1].y + pictures[1].height / 2 - pitch / 2);
 }
 
 TEST_F(ExpertDialog, ScreenshotWithEveryItem)
