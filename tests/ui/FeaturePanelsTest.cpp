@@ -386,6 +386,33 @@ TEST_F(FeaturePanels, ARememberedOpenSubHeaderIsBuiltOpen)
     EXPECT_FALSE(SubGroup(*next, L"QnSGSort")->IsShown());
 }
 
+TEST_F(FeaturePanels, BoxGroupsOfAContainerWithoutControlsAreDeletedUnplaced)
+{
+    JPFrame& frame = Open();
+    const auto boxes = [](wxWindow& container) {
+        int count = 0;
+        for (wxWindow* child : container.GetChildren())
+            count += dynamic_cast<wxStaticBox*>(child) != nullptr ? 1 : 0;
+        return count;
+    };
+    // Boxes whose keys build no control: the container stays without any.
+    auto* placed = new JPGroupControls(m_id, &frame, KeyValue(L"FPOutput", L"Output"), 0);
+    placed->AddBoxGroupControls(L"Nothing", {L"*NoSuchOption"}, L"Box");
+    placed->AddBoxGroupControls(L"Nothing either", {L"*NoOtherOption"}, L"Box|Align");
+    EXPECT_EQ(placed->GetUICount(), 0);
+    EXPECT_EQ(boxes(*placed), 2);
+    placed->AddBoxGroupsToUI();
+    EXPECT_EQ(boxes(*placed), 0) << "deleted with their sizers";
+    EXPECT_EQ(placed->GetLayoutSizer()->GetItemCount(), 0u);
+    // Never placed at all: the container deletes them with itself (a leak shows under the
+    // sanitizers).
+    auto* destroyed = new JPGroupControls(m_id, &frame, KeyValue(L"FPOutput", L"Output"), 0);
+    destroyed->AddBoxGroupControls(L"Nothing", {L"*NoSuchOption"}, L"Box");
+    EXPECT_EQ(boxes(*destroyed), 1);
+    destroyed->Destroy();
+    placed->Destroy();
+}
+
 TEST_F(FeaturePanels, ControlKeysListSubHeadersAndTheLastControlIsAClosedSubGroupsHeader)
 {
     JPFrame& frame = Open();
