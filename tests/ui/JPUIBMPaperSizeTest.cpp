@@ -1,5 +1,6 @@
 // The booklet paper-size and paper-source controls: the leading entries and their separators,
-// what each kind of entry writes, greyed entries, the media dialogs, and the usable trays.
+// what each kind of entry writes, an empty selection, greyed entries, the media dialogs, and the
+// usable trays.
 #include "BookletControls.h"
 
 #include "JPUIBMPaperSize.h"
@@ -152,6 +153,24 @@ TEST_F(BookletPaperSize, TheDocumentSizeEntryWritesTheSizeOrTheCustomSize)
         const int shown =
             c.showsCustomEntry ? static_cast<int>(combo.GetCount()) - 1 : combo.FindString("A4");
         EXPECT_EQ(combo.GetSelection(), shown) << "the model's value shown";
+    }
+}
+
+TEST_F(BookletPaperSize, AnEventWithNothingSelectedIsRefusedAndWritesNothing)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "a document-size entry" : "no document-size entry");
+        OpenBooklet("booklet-maker.ppd", 2);
+        SetDocumentSizes(shared ? std::vector<std::wstring>{L"Tabloid", L"Tabloid"}
+                                : std::vector<std::wstring>{L"Tabloid", L"A4"});
+        Set(L"*QnPCMID", L"pc-0");
+        JPUIBMPaperSize* control = AddPaperSize();
+        EXPECT_EQ(control->GetDefaultSelection() >= 0, shared);
+        control->GetComboBoxHandle()->SetSelection(wxNOT_FOUND);
+        ASSERT_EQ(control->GetUISelection(), -1);
+        EXPECT_EQ(control->SetControlFromUI(), kModelResultFailed);
+        EXPECT_EQ(Current(L"*PageSize"), L"Letter");
+        EXPECT_EQ(Current(L"*QnPCMID"), L"pc-0");
     }
 }
 
