@@ -212,8 +212,9 @@ TEST_F(TimeEntries, FieldsShowTheirLongestTextWholeAndTheColonsStandCentred)
         const wxRect hour = fields.m_pHour->GetRect();
         for (wxStaticText* colon : {fields.m_pColon1, fields.m_pColon2}) {
             const wxRect rect = colon->GetRect();
-            EXPECT_LE(std::abs((rect.GetTop() - hour.GetTop()) - (hour.GetBottom() - rect.GetBottom())),
-                      1)
+            const int above = rect.GetTop() - hour.GetTop();
+            const int below = hour.GetBottom() - rect.GetBottom();
+            EXPECT_LE(std::abs(above - below), 1)
                 << "colon " << rect.GetTop() << "+" << rect.GetHeight() << " on field "
                 << hour.GetTop() << "+" << hour.GetHeight();
         }

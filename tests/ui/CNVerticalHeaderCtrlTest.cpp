@@ -55,7 +55,8 @@ class ScopedDoubleClickTime
 {
 public:
     explicit ScopedDoubleClickTime(unsigned milliseconds)
-        : m_set(reinterpret_cast<SetTime>(dlsym(RTLD_DEFAULT, "gdk_display_set_double_click_time"))),
+        : m_set(
+              reinterpret_cast<SetTime>(dlsym(RTLD_DEFAULT, "gdk_display_set_double_click_time"))),
           m_display(reinterpret_cast<GetDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"))),
           m_before(static_cast<unsigned>(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)))
     {

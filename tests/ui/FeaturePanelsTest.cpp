@@ -27,6 +27,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "CNComboBox.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 

@@ -14,8 +14,8 @@
 #include "UILanguageManager.h"
 
 #include <wx/radiobut.h>
-#include <wx/statbox.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "JPPanelHeader.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
