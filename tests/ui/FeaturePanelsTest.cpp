@@ -471,7 +471,7 @@ TEST_F(FeaturePanels, PanelsAreFoundBySubGroupKeyAndByAnyOfTheirControls)
 
 // A string table whose translation of "Output" has a translation of its own: a title translated
 // twice would read "Twice".
-TEST_F(FeaturePanels, APanelsTitleIsItsGroupsNameTranslatedOnce)
+TEST_F(FeaturePanels, APanelsTitleIsItsGroupsNameTranslatedOnceOnScreenAndInThePrintout)
 {
     // The table's folder and file, made here and removed with the table however the test ends.
     struct OwnTable
@@ -507,6 +507,11 @@ TEST_F(FeaturePanels, APanelsTitleIsItsGroupsNameTranslatedOnce)
     ASSERT_NE(panel.GetHeader(), nullptr);
     EXPECT_EQ(panel.GetHeader()->GetTitle(), L"Ausgabe");
     EXPECT_EQ(frame.GetNotebook()->GetPageText(static_cast<std::size_t>(output)), "Ausgabe");
+    // The printout of the jobs' settings heads the group with the same title.
+    wxString html;
+    Panels(frame).BuildHTML(html, 0);
+    EXPECT_TRUE(html.Contains("Ausgabe"));
+    EXPECT_FALSE(html.Contains("Twice"));
 }
 
 TEST(FeaturePanelContainer, AnEmptyContainerAnswersNothing)

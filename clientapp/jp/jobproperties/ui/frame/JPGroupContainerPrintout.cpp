@@ -30,7 +30,7 @@ void JPGroupContainer::BuildHTML(wxString& html, int32_t job)
 
 void JPGroupContainer::AppendPanelRows(wxString& html, const JPGroupPanelBase& panel, int32_t job)
 {
-    PrintoutRows::AppendGroup(html, UILanguageManager::Localize1(wxString(panel.GetTitle())));
+    PrintoutRows::AppendGroup(html, wxString(panel.GetTitle())); // translated by the panel
     std::vector<CStdStr<wchar_t>> keys;
     GetUIGroupControlKeys(panel.GetGroup().key, keys, /*withSubHeaders=*/true);
     const wxString mixedMediaTitle = UILanguageManager::Localize1("Mixed Media");
