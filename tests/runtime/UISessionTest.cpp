@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -371,6 +372,132 @@ TEST_F(UISession, KeepsTwoSessionsOnOneServerApart)
     ASSERT_EQ(server.GetJobCount(), 3);
     EXPECT_EQ(server.GetJob(0)->m_strID, L"1");
     EXPECT_EQ(server.GetJob(2)->m_strID, L"3");
+}
+
+// A session that prepared its model and changed nothing since leaves the model prepared, and
+// the next session over the same jobs takes it instead of reading every job into it again. Any
+// change between the two (of the jobs, their list, locked keys, watermarks, the defaults, the
+// unit or the scope, or a use of the model outside a session) makes the next one read the jobs
+// again and see the change.
+TEST_F(UISession, TakesOverAPreparedModelOnlyWhileNothingChanged)
+{
+    static const std::wstring pushed = ServerDocument({Device(L"lx6000")});
+    const JPUIInfo millimetres{"", "", 0x2000};
+    struct Case
+    {
+        const char* what;
+        std::function<void(JPServer&)> between;
+        bool readAgain;
+        const wchar_t* pageSize = L"Letter"; // job 0's in the second session
+        JPUIScope scope = 1;
+        const JPUIInfo* info = nullptr;
+    };
+    const Case cases[] = {
+        {"nothing", [](JPServer&) {}, false},
+        {"a session deleted unused",
+         [this](JPServer&) {
+             const JPUIInfo info{};
+             const int32_t id = control.CreateUISession(m_handle, 1);
+             control.BeginUISession(id, &info, /*prepareModel=*/false);
+             control.DeleteUISession(id);
+         },
+         false},
+        {"a session that only read the jobs",
+         [this](JPServer&) {
+             JPUISession& session = Open(1);
+             SDMKeyValueList* list = nullptr;
+             EXPECT_TRUE(session.GetJobCurrentKeyValues(0, &list));
+             SDMFree(list);
+             control.DeleteUISession(session.m_nSessionID);
+         },
+         false},
+        {"a session that set a job's values without saving",
+         [this](JPServer&) {
+             JPUISession& session = Open(1);
+             EXPECT_TRUE(session.SetJobCurrentKeyValues(&HostList{{L"PageSize", L"A4"}}, 0));
+             control.DeleteUISession(session.m_nSessionID);
+         },
+         true},
+        {"a session that saved a pair",
+         [this](JPServer&) {
+             JPUISession& session = Open(1);
+             EXPECT_EQ(Run(session, &HostList{{L"PageSize", L"A4"}}), 0);
+         },
+         true, L"A4"},
+        {"the jobs handed in again, one changed",
+         [](JPServer& server) {
+             server.AddJob(0, &HostList{{L"ID", L"1"}, {L"PageSize", L"A4"}}, nullptr);
+             server.AddJob(0, &HostList{{L"ID", L"2"}, {L"PageSize", L"A4"}}, nullptr);
+         },
+         true, L"A4"},
+        {"a job removed from the list",
+         [](JPServer& server) { server.ResetJobs(); }, true, nullptr},
+        {"a job's locked keys",
+         [](JPServer& server) {
+             server.JPSetLockedKeys(&HostList{{L"PageSize", L""}}, 0);
+         },
+         true},
+        {"the watermarks",
+         [](JPServer& server) {
+             server.JPSetWatermarks(&HostList{{L"1", L"Draft"}});
+         },
+         true},
+        {"the server's data pushed again",
+         [](JPServer& server) { server.SetServerData(pushed.c_str()); }, true},
+        {"a constraint question",
+         [](JPServer& server) {
+             wchar_t key[] = L"Duplex";
+             wchar_t value[] = L"DuplexTumble";
+             server.IsKeyValueConstrained(1, SDMKeyValue{key, value}, 0);
+         },
+         true},
+        {"another unit", [](JPServer&) {}, true, L"Letter", 1, &millimetres},
+        {"another scope", [](JPServer&) {}, true, L"Letter", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = BeginWithJobs();
+        control.DeleteUISession(Open(1).m_nSessionID);
+        ASSERT_EQ(server.GetJobsReadIntoModel(), 1);
+        c.between(server);
+        const int32_t before = server.GetJobsReadIntoModel();
+
+        const int32_t id = control.CreateUISession(m_handle, c.scope);
+        const JPUIInfo plain{};
+        control.BeginUISession(id, c.info != nullptr ? c.info : &plain);
+        JPUISession& second = *control.GetUISession(id);
+        EXPECT_EQ(server.GetJobsReadIntoModel() - before, c.readAgain ? 1 : 0);
+        QnControlInfo& model = *second.GetControlInfo();
+        KeyValue pageSize(L"*PageSize", L"");
+        if (c.pageSize == nullptr) {
+            EXPECT_EQ(second.GetJobManager().GetJobCount(), 0);
+        } else {
+            ASSERT_EQ(second.GetJobManager().GetJobCount(), 2);
+            EXPECT_GE(model.GetJobControlSetting(0, pageSize), 0);
+            EXPECT_EQ(pageSize.value, c.pageSize);
+        }
+        EXPECT_EQ(model.GetDefaultUnit(), c.info == &millimetres ? L"MM" : L"Inch");
+        control.DeleteServer(m_handle);
+    }
+}
+
+// The prepared model stays with its server session: another server session over the same
+// device reads its own jobs, and a deleted server session's model goes with it.
+TEST_F(UISession, KeepsAPreparedModelToItsOwnServerSession)
+{
+    JPServer& first = BeginWithJobs();
+    const int32_t firstHandle = m_handle;
+    control.DeleteUISession(Open(1).m_nSessionID);
+
+    JPServer& other = BeginWithJobs();
+    control.DeleteUISession(Open(1).m_nSessionID);
+    EXPECT_EQ(other.GetJobsReadIntoModel(), 1);
+    EXPECT_EQ(first.GetJobsReadIntoModel(), 1);
+
+    control.DeleteServer(firstHandle);
+    JPServer& again = BeginWithJobs();
+    control.DeleteUISession(Open(1).m_nSessionID);
+    EXPECT_EQ(again.GetJobsReadIntoModel(), 1);
 }
 
 TEST_F(UISession, SetsTheConstraintCheckPairsWithoutShowingTheWindow)

@@ -127,9 +127,14 @@ void JPCtrlData::BeginUISession(int32_t id, const JPUIInfo* info, bool prepareMo
     QnControlInfo& model = *session->GetControlInfo();
     InitLanguage(eLanguageTowxLanguage(model.GetLanguage()));
     const CStdStr<wchar_t> unit = GetUnitFromFlag(info != nullptr ? info->nJobFlags : 0);
-    model.SetDefaultUnit(unit);
-    session->GetServer()->UpdateDefaultUnit(session->GetDeviceIndex(),
-                                            KeyValue(model.GetUnitKey(), unit));
+    JPServer& server = *session->GetServer();
+    // A model kept prepared holds the unit it was given then; another unit makes it stale.
+    if (server.IsKeptModel(&model) && !server.IsKeptModel(&model, &unit))
+        server.ReleaseKeptModel();
+    if (!server.IsKeptModel(&model))
+        model.SetDefaultUnit(unit);
+    session->SetUnit(unit);
+    server.UpdateDefaultUnit(session->GetDeviceIndex(), KeyValue(model.GetUnitKey(), unit));
     session->TakeJobsForUIData();
     if (prepareModel)
         session->EnsureUIData();
@@ -279,6 +284,7 @@ void* JPCtrlData::CreateSummaryUI(int32_t handle, void* parent, const JPUIInfo* 
         return nullptr;
     BeginUISession(id, info);
     JPUISession& session = *GetUISession(id);
+    session.ModelChanged(); // the panel works on the model
     JPSummaryPanel* panel = nullptr;
     if (list != nullptr) {
         panel = JPUIManager::CreateSummaryUI(id, parent, list);

@@ -360,6 +360,8 @@ void JPServer::UpdateDefaultUnit(int32_t device, const KeyValue& pair)
         return;
     for (KeyValue& entry : m_pData->m_devices[static_cast<std::size_t>(device)].m_serverDefaults) {
         if (entry.key == pair.key) {
+            if (entry.value != pair.value)
+                JobsChanged();
             entry.value = pair.value;
             return;
         }
@@ -417,17 +419,33 @@ QnControlInfo* JPServer::StartUISession(int32_t device)
     return m_sessionModels.back().model.get();
 }
 
-void JPServer::EndUISession(QnControlInfo* model)
+void JPServer::EndUISession(QnControlInfo* model, const PreparedModel* prepared, bool untouched)
 {
     m_jobsStale = true;
+    if (prepared == nullptr && !untouched)
+        JobsChanged(); // the session may have changed the jobs' flags or settings
     for (std::size_t device = 0; device < m_models.size(); ++device) {
-        if (m_models[device].get() == model) {
-            m_perSessionModel[device] = false;
-            m_sharedModelInUse[device] = false;
-            model->ResetControls();
-            if (device == 0)
-                m_firstModelAtRest = true;
+        if (m_models[device].get() != model)
+            continue;
+        m_perSessionModel[device] = false;
+        m_sharedModelInUse[device] = false;
+        if (prepared != nullptr) {
+            m_kept.model = model;
+            m_kept.type = prepared->type;
+            m_kept.jobs.clear();
+            for (const std::shared_ptr<JPJob>& job : *prepared->jobs)
+                m_kept.jobs.push_back(job.get());
+            m_kept.unit = prepared->unit;
+            m_kept.generation = m_generation;
+            continue;
         }
+        if (untouched && m_kept.model == model)
+            continue;
+        if (m_kept.model == model)
+            m_kept = KeptModel();
+        model->ResetControls();
+        if (device == 0)
+            m_firstModelAtRest = true;
     }
     auto own =
         std::find_if(m_sessionModels.begin(), m_sessionModels.end(),
@@ -436,8 +454,41 @@ void JPServer::EndUISession(QnControlInfo* model)
         m_sessionModels.erase(own);
 }
 
+bool JPServer::IsKeptModel(const QnControlInfo* model, const CStdStr<wchar_t>* unit) const
+{
+    return model != nullptr && m_kept.model == model && (unit == nullptr || m_kept.unit == *unit);
+}
+
+bool JPServer::TakeKeptModel(QnControlInfo* model, JP_UI_TYPE type, const JobList& jobs)
+{
+    if (model == nullptr || m_kept.model != model)
+        return false;
+    bool fits = m_kept.type == type && m_kept.generation == m_generation &&
+                m_kept.jobs.size() == jobs.size();
+    for (std::size_t index = 0; fits && index < jobs.size(); ++index)
+        fits = m_kept.jobs[index] == jobs[index].get();
+    if (fits)
+        m_kept = KeptModel();
+    else
+        ReleaseKeptModel();
+    return fits;
+}
+
+void JPServer::ReleaseKeptModel() const
+{
+    QnControlInfo* model = m_kept.model;
+    if (model == nullptr)
+        return;
+    m_kept = KeptModel();
+    model->ResetControls();
+    if (model == GetModel(0))
+        m_firstModelAtRest = true;
+}
+
 void JPServer::DeleteControllers()
 {
+    ReleaseKeptModel();
+    JobsChanged();
     m_firstModelAtRest = false;
     m_models.clear();
     m_perSessionModel.clear();
@@ -446,12 +497,14 @@ void JPServer::DeleteControllers()
 
 void JPServer::DeleteJobs()
 {
+    JobsChanged();
     m_jobs.clear();
 }
 
 void JPServer::ResetJobs()
 {
     DeleteJobs();
+    ReleaseKeptModel();
     if (!m_models.empty() && m_models.front() != nullptr) {
         m_models.front()->ResetControls();
         m_firstModelAtRest = true;

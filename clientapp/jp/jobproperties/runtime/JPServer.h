@@ -39,6 +39,8 @@ class QnControlInfo;
 class JPServer
 {
 public:
+    using JobList = std::vector<std::shared_ptr<JPJob>>;
+
     // `controlData` owns the server manager that owns this session and outlives it.
     JPServer(int32_t handle, SDMFuncList* list, JPCtrlData& controlData);
     virtual ~JPServer();
@@ -105,9 +107,40 @@ public:
     // then a model of its own. Null when the server has no model for the device (an index
     // beyond its devices, or a file that does not load).
     QnControlInfo* StartUISession(int32_t device);
+    // What a UI session that prepared its model over the jobs and changed nothing since hands
+    // back with it.
+    struct PreparedModel
+    {
+        JP_UI_TYPE type;
+        const JobList* jobs;
+        CStdStr<wchar_t> unit;
+    };
     // A UI session gives its model back: a shared model is reset, a model of its own deleted.
-    // The jobs become stale: the next job added starts a new list.
-    void EndUISession(QnControlInfo* model);
+    // With `prepared`, the shared model is kept as it is for the next UI session over the same
+    // jobs (TakeKeptModel); a session that never used its model (`untouched`) leaves a kept
+    // model kept. After a session that may have changed the jobs, the generation moves on. The
+    // jobs become stale: the next job added starts a new list.
+    void EndUISession(QnControlInfo* model, const PreparedModel* prepared = nullptr,
+                      bool untouched = false);
+
+    // --- The model a UI session leaves prepared (GUI thread) ---
+
+    // Moves on at every change of the jobs' settings, the job list, locked keys, watermarks,
+    // the server's defaults or data, and the models: a model prepared under another generation
+    // is stale.
+    uint64_t GetJobsGeneration() const { return m_generation; }
+    void JobsChanged() { ++m_generation; }
+    // Whether `model` is the kept model (prepared with the unit `*unit`, when given).
+    bool IsKeptModel(const QnControlInfo* model, const CStdStr<wchar_t>* unit = nullptr) const;
+    // For a UI session of `type` over `jobs` that begins on `model`: true when it is the kept
+    // model and holds those jobs of this generation as they are, so that they need not be read
+    // into it again. A kept model that does not fit is reset. The model is no longer kept.
+    bool TakeKeptModel(QnControlInfo* model, JP_UI_TYPE type, const JobList& jobs);
+    // Resets a kept model, before the model is used or changed outside a UI session.
+    void ReleaseKeptModel() const;
+    // How many times a UI session read the jobs' settings into a model.
+    int32_t GetJobsReadIntoModel() const { return m_jobsReadIntoModel; }
+    void CountJobsReadIntoModel() { ++m_jobsReadIntoModel; }
     JPCtrlData& ControlData() const { return m_controlData; }
 
     void DeleteControllers();
@@ -175,8 +208,6 @@ public:
     static SDMKeyValue* MakeSDMKeyValue(const KeyValue& pair);
     static wchar_t* GetSDMString(const CStdStr<wchar_t>& text);
     static void GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>& pairs);
-
-    using JobList = std::vector<std::shared_ptr<JPJob>>;
 
     void AddJob(int32_t number, const SDMKeyValueList* list, int32_t* index);
     int32_t GetJobCount() const { return static_cast<int32_t>(m_jobs.size()); }
@@ -277,7 +308,7 @@ private:
     std::vector<bool> m_sharedModelInUse;                 // per device index
     // The first model is as ResetControls leaves it: reset since the last change. A change to
     // it outside a UI session clears the flag.
-    bool m_firstModelAtRest = false;
+    mutable bool m_firstModelAtRest = false; // ReleaseKeptModel (const) may reset it
     // A model that one UI session has for itself, and its device.
     struct SessionModel
     {
@@ -285,6 +316,18 @@ private:
         std::unique_ptr<QnControlInfo> model;
     };
     std::vector<SessionModel> m_sessionModels;
+    // The shared model a UI session left prepared over its jobs, while no one has used it since.
+    struct KeptModel
+    {
+        QnControlInfo* model = nullptr;
+        JP_UI_TYPE type{};
+        std::vector<const JPJob*> jobs;
+        CStdStr<wchar_t> unit;
+        uint64_t generation = 0;
+    };
+    mutable KeptModel m_kept;
+    uint64_t m_generation = 0;
+    int32_t m_jobsReadIntoModel = 0;
     std::atomic<const wchar_t*> m_pushedServerData{nullptr};
     std::atomic<bool> m_bitmapsLoading{false};
     std::atomic<bool> m_busy{false};

@@ -132,6 +132,7 @@ void JPServer::GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>
 void JPServer::AddJob(int32_t number, const SDMKeyValueList* list, int32_t* index)
 {
     WaitUntilLoaded();
+    JobsChanged();
     if (m_jobsStale) {
         m_jobsStale = false;
         DeleteJobs();
@@ -260,6 +261,7 @@ void JPServer::JPSetLockedKeys(const SDMKeyValueList* keys, int32_t index)
         return;
     std::vector<KeyValue> pairs;
     GetKeyValueSet(keys, pairs);
+    JobsChanged();
     job->m_lockedKeys.clear();
     for (const KeyValue& pair : pairs)
         job->m_lockedKeys.push_back(WithStar(pair.key));
@@ -285,6 +287,7 @@ void JPServer::JPSetWatermarks(const SDMKeyValueList* watermarks)
         return;
     std::vector<KeyValue> pairs;
     GetKeyValueSet(watermarks, pairs);
+    JobsChanged();
     job->m_watermarks.clear();
     for (const KeyValue& pair : pairs)
         job->m_watermarks.push_back(pair.value);
@@ -293,6 +296,7 @@ void JPServer::JPSetWatermarks(const SDMKeyValueList* watermarks)
 bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, int32_t index)
 {
     WaitUntilLoaded();
+    ReleaseKeptModel();
     JPJob* job = GetJob(index);
     QnControlInfo* model = GetModel(0);
     if (job == nullptr || model == nullptr)
@@ -391,6 +395,7 @@ bool JPServer::GetSheetInfo(SDMKeyValueList** sheetInfo, SDMKeyValueList** paper
                             SDMKeyValueList** imageableAreas) const
 {
     WaitUntilLoaded();
+    ReleaseKeptModel();
     const QnControlInfo* model = GetModel(0);
     if (model == nullptr)
         return false;

@@ -98,6 +98,9 @@ int32_t JPServer::GetServerBookletMakerVersion() const
 
 void JPServer::SetServerDefaults(QnControlInfo& model, int32_t index)
 {
+    if (&model == m_kept.model)
+        ReleaseKeptModel();
+    JobsChanged();
     m_firstModelAtRest = false;
     if (m_pData->m_devices.empty())
         return;
@@ -158,6 +161,9 @@ void JPServer::SetServerDefaults(QnControlInfo& model, int32_t index)
 
 bool JPServer::InitController(QnControlInfo& model, int32_t index)
 {
+    if (&model == m_kept.model)
+        ReleaseKeptModel();
+    JobsChanged();
     m_firstModelAtRest = false;
     if (!model.HasServer() || model.GetPdl() == PdlPcl)
         return true;
@@ -359,6 +365,7 @@ void JPServer::CheckNewData()
 
 void JPServer::SetServerDynamicData(CSDMData& fresh)
 {
+    JobsChanged();
     m_pData->ClearPCData();
     m_pData->m_columns = std::move(fresh.m_columns);
     m_pData->m_media = std::move(fresh.m_media);
@@ -370,6 +377,7 @@ void JPServer::SetServerDynamicData(CSDMData& fresh)
 // Every live model takes the data: the shared ones and those UI sessions have for themselves.
 void JPServer::UpdateServerDynamicData()
 {
+    ReleaseKeptModel();
     for (std::size_t index = 0; index < m_models.size(); ++index) {
         if (m_models[index] != nullptr)
             UpdateModelDynamicData(*m_models[index], static_cast<int32_t>(index));

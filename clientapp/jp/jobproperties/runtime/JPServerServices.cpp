@@ -173,6 +173,7 @@ void JPServer::SavePrintJob(int32_t index, bool print) const
 bool JPServer::GetControlList(SDMKeyValueList** list) const
 {
     WaitUntilLoaded();
+    ReleaseKeptModel();
     const QnControlInfo* model = GetModel(0);
     if (list == nullptr || model == nullptr)
         return false;
@@ -194,6 +195,7 @@ bool JPServer::GetControlInfo(const wchar_t* key, wchar_t** name, SDMKeyValueLis
                               SDMKeyValue** defaultOption) const
 {
     WaitUntilLoaded();
+    ReleaseKeptModel();
     const QnControlInfo* model = GetModel(0);
     CStdStr<wchar_t> displayName;
     if (model == nullptr || key == nullptr || model->KeyToDisplayString(key, displayName) < 0)

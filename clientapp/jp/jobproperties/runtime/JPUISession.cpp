@@ -70,8 +70,14 @@ JPUISession::~JPUISession()
 {
     m_pResources->DeleteUISessionPaths(m_nSessionID);
     m_pUIManager->EndUI();
-    if (m_pControlInfo != nullptr)
-        m_pServer->EndUISession(m_pControlInfo);
+    if (m_pControlInfo == nullptr)
+        return;
+    if (m_modelUse == ModelUse::Prepared) {
+        const JPServer::PreparedModel prepared{GetUIType(), &m_pJobManager->Jobs(), m_unit};
+        m_pServer->EndUISession(m_pControlInfo, &prepared);
+    } else {
+        m_pServer->EndUISession(m_pControlInfo, nullptr, m_modelUse == ModelUse::Untouched);
+    }
 }
 
 JP_UI_TYPE JPUISession::GetUIType() const
@@ -106,6 +112,10 @@ void JPUISession::EnsureUIData()
     if (!m_modelPending)
         return;
     m_modelPending = false;
+    m_modelUse = ModelUse::Prepared;
+    if (m_pServer->TakeKeptModel(m_pControlInfo, GetUIType(), m_pJobManager->Jobs()))
+        return;
+    m_pServer->CountJobsReadIntoModel();
     PrepareModel();
 }
 
@@ -162,6 +172,8 @@ JPRETURN_CODE JPUISession::CreateUIs(int32_t sessionID, const JPUIInfo* info, vo
     std::vector<KeyValue> pairs;
     JPServer::GetKeyValueSet(list, pairs);
     JPUIWindow* window = m_pUIManager->GetFrame();
+    if (window != nullptr || !pairs.empty())
+        ModelChanged();
     if (pairs.empty()) {
         if (m_pUIManager->NeedShowUI())
             end = window != nullptr ? window->ShowModal() : JPUIWindow::CommandCancel;
@@ -202,6 +214,8 @@ bool JPUISession::SetConstraintCheckPairs(const std::vector<KeyValue>& pairs)
 
 void JPUISession::SaveJobs()
 {
+    ModelChanged();
+    m_pServer->JobsChanged();
     m_pJobManager->SaveJobs(m_pUIManager->IsChangedOnly());
     if (GetUIType() == JPUITypeVirtualPrinter)
         m_pJobManager->SaveLocks();
@@ -268,6 +282,7 @@ bool JPUISession::SetJobCurrentKeyValues(const SDMKeyValueList* list, int32_t jo
     EnsureUIData();
     if (job < 0 || job >= m_pJobManager->GetJobCount())
         return false;
+    ModelChanged();
     std::vector<KeyValue> host, settings, mixedMedia;
     JPServer::GetKeyValueSet(list, host);
     m_pControlInfo->ConvertJobPropertiesToUI(host, settings, mixedMedia,

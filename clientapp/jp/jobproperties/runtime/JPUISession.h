@@ -69,8 +69,14 @@ public:
     // jobs' settings into the model.
     void TakeJobsForUIData();
     // Prepares the model as SetUIData does, once, for a session whose jobs TakeJobsForUIData
-    // took; nothing for any other session.
+    // took; nothing for any other session. A model an earlier session left prepared over the
+    // same jobs, unchanged since (JPServer::TakeKeptModel), is taken as it is.
     void EnsureUIData();
+    // The unit the session's model was given when the session began.
+    void SetUnit(const CStdStr<wchar_t>& unit) { m_unit = unit; }
+    // Something other than preparing the model (a window, a panel, a host's values) may have
+    // changed the model or the jobs: the model is not kept when the session ends.
+    void ModelChanged() { m_modelUse = ModelUse::Changed; }
     void SetInstallableOptions();
     // Runs the window (or, with a list, sets the pairs without showing it) and answers how it
     // ended: 0 saved, 1 cancelled, 2 printed. Without a window nobody can accept it: 1, unless
@@ -157,6 +163,16 @@ private:
     JPServer* m_pServer;           // not owned
     QnControlInfo* m_pControlInfo; // borrowed from the server session
     bool m_modelPending = false;   // jobs taken, the model not yet prepared for them
+    // What the session did with its model: nothing yet, prepared it over the jobs (and only
+    // read it since), or more.
+    enum class ModelUse
+    {
+        Untouched,
+        Prepared,
+        Changed
+    };
+    ModelUse m_modelUse = ModelUse::Untouched;
+    CStdStr<wchar_t> m_unit;
     std::unique_ptr<JPUIManager> m_pUIManager;
     std::unique_ptr<JobManager> m_pJobManager;
     std::unique_ptr<JPResourceManager> m_pResources;
