@@ -262,6 +262,40 @@ TEST(SDMHeap, BlocksMadeTogetherAreLiveAndReleasedOneByOneOrByTheirList)
     EXPECT_TRUE(SDMAllocBlocks(sizes, 0, sdmMemPlain, none));
 }
 
+// Blocks made together share their room until the last of them goes: a text the host takes out
+// of its list before releasing the list stays its own, readable and writable, and is released
+// alone; the others go in any order, resized ones too.
+TEST(SDMHeap, ABlockMadeTogetherOutlivesTheOthersWhenTakenOutOfItsList)
+{
+    const std::size_t sizes[] = {4 * sizeof(wchar_t), 6 * sizeof(wchar_t), 2 * sizeof(wchar_t),
+                                 17};
+    void* blocks[4] = {};
+    ASSERT_TRUE(SDMAllocBlocks(sizes, 4, sdmMemPlain, blocks));
+    std::wcscpy(static_cast<wchar_t*>(blocks[0]), L"key");
+    std::wcscpy(static_cast<wchar_t*>(blocks[1]), L"value");
+    std::wcscpy(static_cast<wchar_t*>(blocks[2]), L"k");
+    auto* list = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    list->nCount = 2;
+    list->pKeyValues = NewArray<SDMKeyValue>(2);
+    list->pKeyValues[0] = {static_cast<wchar_t*>(blocks[0]), static_cast<wchar_t*>(blocks[1])};
+    list->pKeyValues[1] = {static_cast<wchar_t*>(blocks[2]), nullptr};
+    wchar_t* kept = list->pKeyValues[0].szValue;
+    list->pKeyValues[0].szValue = nullptr; // the host keeps the value
+    SDMFree(list);
+    EXPECT_EQ(SDMRealloc(blocks[0], 8), nullptr);
+    EXPECT_STREQ(kept, L"value");
+    kept[0] = L'V';
+    EXPECT_STREQ(kept, L"Value");
+    void* grown = SDMRealloc(blocks[3], 4096); // the last but one moves out
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(TagLetter(grown), 'V');
+    EXPECT_EQ(TagMarker(grown), 'R');
+    EXPECT_STREQ(kept, L"Value");
+    SDMFree(kept);
+    SDMFree(kept); // released already: refused
+    SDMFree(grown);
+}
+
 // Many live blocks at once, released in an order unlike their making, some twice: every block
 // stays known until its release and none after it, as the set grows and gives back its room.
 TEST(SDMHeap, KnowsEveryLiveBlockAmongMany)

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -21,16 +24,30 @@ constexpr char TagMarker = 'R';
 // Indexed by sdmMemType.
 constexpr char TypeLetters[] = {'V', 'F', 'K', 'Y', 'T', 'W', 'P', 'Z', 'J'};
 
+constexpr std::size_t Unit = alignof(std::max_align_t);
+
 // Sits right before every block, so that the block is aligned for any field; its last two bytes
 // are the tag.
 struct BlockHeader
 {
     std::size_t sizeBytes; // the block's size as requested
-    unsigned char unused[alignof(std::max_align_t) - sizeof(std::size_t) - 2];
+    // For a block carved from a shared allocation (SDMAllocBlocks), the header's distance from the
+    // allocation's start in units; 0 for a block of its own allocation.
+    uint32_t carvedAt;
+    unsigned char unused[Unit - sizeof(std::size_t) - sizeof(uint32_t) - 2];
     char typeLetter;
     char marker;
 };
-static_assert(sizeof(BlockHeader) == alignof(std::max_align_t), "the header keeps blocks aligned");
+static_assert(sizeof(BlockHeader) == Unit, "the header keeps blocks aligned");
+
+// The start of an allocation that SDMAllocBlocks carves blocks from: how many of them are not yet
+// released. The last release frees the allocation, so that a block taken out of its list outlives
+// the others.
+struct alignas(Unit) CarvedStart
+{
+    std::atomic<std::size_t> live;
+};
+static_assert(sizeof(CarvedStart) == Unit, "carved blocks stay aligned");
 
 // The disguised addresses of the blocks handed out and not yet released: open addressing over a
 // power-of-two table with linear probing, so that registering a block allocates nothing past the
@@ -167,6 +184,21 @@ void* BlockOf(BlockHeader* header)
     return header + 1;
 }
 
+// Gives a released block's room back: its own allocation, or its share of a carved one.
+void FreeStorage(BlockHeader* header)
+{
+    if (header->carvedAt == 0) {
+        std::free(header);
+        return;
+    }
+    auto* start = reinterpret_cast<CarvedStart*>(reinterpret_cast<char*>(header) -
+                                                 std::size_t{header->carvedAt} * Unit);
+    if (start->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        start->~CarvedStart();
+        std::free(start);
+    }
+}
+
 bool ForgetLiveBlock(void* block)
 {
     LiveBlocks& live = Live();
@@ -227,7 +259,7 @@ void ReleaseForgotten(void* block)
     BlockHeader* header = HeaderOf(block);
     if (header->marker == TagMarker)
         ReleaseMembers(block, *header);
-    std::free(header);
+    FreeStorage(header);
 }
 
 } // namespace
@@ -240,7 +272,7 @@ void* SDMAlloc(std::size_t size, sdmMemType type)
     auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
     if (header == nullptr)
         return nullptr;
-    *header = BlockHeader{size, {}, TypeLetters[typeIndex], TagMarker};
+    *header = BlockHeader{size, 0, {}, TypeLetters[typeIndex], TagMarker};
     void* block = BlockOf(header);
     try {
         LiveBlocks& live = Live();
@@ -259,32 +291,42 @@ bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type
     const auto typeIndex = static_cast<std::size_t>(type);
     if (typeIndex >= sizeof(TypeLetters))
         return false;
-    std::size_t made = 0;
-    for (; made < count; ++made) {
-        if (sizes[made] > SIZE_MAX - sizeof(BlockHeader))
-            break;
-        auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + sizes[made]));
-        if (header == nullptr)
-            break;
-        *header = BlockHeader{sizes[made], {}, TypeLetters[typeIndex], TagMarker};
-        blocks[made] = BlockOf(header);
+    if (count == 0)
+        return true;
+    // One allocation for all of them: each block with its header, at a multiple of the unit.
+    std::size_t total = sizeof(CarvedStart);
+    constexpr std::size_t Limit = SIZE_MAX / 4; // no sum below can overflow
+    for (std::size_t index = 0; index < count; ++index) {
+        if (sizes[index] > Limit || total > Limit)
+            return false;
+        total += sizeof(BlockHeader) + (sizes[index] + Unit - 1) / Unit * Unit;
     }
-    if (made == count) {
-        try {
-            LiveBlocks& live = Live();
-            std::lock_guard<std::mutex> lock(live.mutex);
-            live.blocks.Reserve(count);
-            for (std::size_t index = 0; index < count; ++index)
-                live.blocks.Insert(Disguised(blocks[index]));
-            return true;
-        } catch (const std::bad_alloc&) {
-        }
+    if (total / Unit > UINT32_MAX) // a header's distance must fit its field
+        return false;
+    char* storage = static_cast<char*>(std::malloc(total));
+    if (storage == nullptr)
+        return false;
+    new (storage) CarvedStart{{count}};
+    std::size_t offset = sizeof(CarvedStart);
+    for (std::size_t index = 0; index < count; ++index) {
+        auto* header = reinterpret_cast<BlockHeader*>(storage + offset);
+        *header = BlockHeader{sizes[index], static_cast<uint32_t>(offset / Unit), {},
+                              TypeLetters[typeIndex], TagMarker};
+        blocks[index] = BlockOf(header);
+        offset += sizeof(BlockHeader) + (sizes[index] + Unit - 1) / Unit * Unit;
     }
-    while (made > 0) {
-        --made;
-        std::free(HeaderOf(blocks[made]));
-        blocks[made] = nullptr;
+    try {
+        LiveBlocks& live = Live();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.blocks.Reserve(count);
+        for (std::size_t index = 0; index < count; ++index)
+            live.blocks.Insert(Disguised(blocks[index]));
+        return true;
+    } catch (const std::bad_alloc&) {
     }
+    reinterpret_cast<CarvedStart*>(storage)->~CarvedStart();
+    std::free(storage);
+    std::fill(blocks, blocks + count, nullptr);
     return false;
 }
 
@@ -296,10 +338,22 @@ void* SDMRealloc(void* block, std::size_t size)
     std::lock_guard<std::mutex> lock(live.mutex);
     if (!live.blocks.Contains(Disguised(block)))
         return nullptr;
-    auto* header =
-        static_cast<BlockHeader*>(std::realloc(HeaderOf(block), sizeof(BlockHeader) + size));
-    if (header == nullptr)
-        return nullptr;
+    BlockHeader* header = HeaderOf(block);
+    if (header->carvedAt != 0) {
+        // A carved block moves to an allocation of its own.
+        auto* moved = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+        if (moved == nullptr)
+            return nullptr;
+        *moved = *header;
+        moved->carvedAt = 0;
+        std::memcpy(BlockOf(moved), block, std::min(size, header->sizeBytes));
+        FreeStorage(header);
+        header = moved;
+    } else {
+        header = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
+        if (header == nullptr)
+            return nullptr;
+    }
     header->sizeBytes = size;
     void* resized = BlockOf(header);
     // The erased key's slot stays free for the new one: no growth, nothing to fail.
