@@ -124,8 +124,12 @@ void JPServer::GetKeyValueSet(const SDMKeyValueList* list, std::vector<KeyValue>
     pairs.reserve(pairs.size() + static_cast<std::size_t>(list->nCount));
     for (int32_t i = 0; i < list->nCount; ++i) {
         const SDMKeyValue& entry = list->pKeyValues[i];
-        pairs.emplace_back(entry.szKey != nullptr ? entry.szKey : L"",
-                           entry.szValue != nullptr ? entry.szValue : L"");
+        // Each text copied once, into its place (no temporary string to copy from).
+        KeyValue& pair = pairs.emplace_back();
+        if (entry.szKey != nullptr)
+            pair.key.assign(entry.szKey);
+        if (entry.szValue != nullptr)
+            pair.value.assign(entry.szValue);
     }
 }
 
