@@ -437,6 +437,8 @@ void JPServer::EndUISession(QnControlInfo* model, const PreparedModel* prepared,
                 m_kept.jobs.push_back(job.get());
             m_kept.unit = prepared->unit;
             m_kept.generation = m_generation;
+            if (device == 0)
+                m_firstModelAtRest = false;
             continue;
         }
         if (untouched && m_kept.model == model)
@@ -481,7 +483,8 @@ void JPServer::ReleaseKeptModel() const
         return;
     m_kept = KeptModel();
     model->ResetControls();
-    if (model == GetModel(0))
+    // At rest unless a UI session holds it, which has not prepared it yet.
+    if (model == GetModel(0) && (m_sharedModelInUse.empty() || !m_sharedModelInUse.front()))
         m_firstModelAtRest = true;
 }
 
