@@ -269,6 +269,60 @@ TEST_F(Groups, SlotsFindWhatTheStoreFindsNow)
     EXPECT_EQ(find(0, L"*B"), b);
 }
 
+// A key with or without its '*' finds the control of the starred keyword, matched exactly (case
+// and all), at a position that held another key or a keyword found without the star rule.
+TEST_F(Groups, StarredSlotsFindTheStarredKeywordsControl)
+{
+    model.CreateGroup(KeyValue(L"FPMedia", L""), false);
+    QnControl* starred = Add(L"FPMedia", L"*Duplex");
+    QnControl* bare = Add(L"FPMedia", L"XDuplex"); // a store keyword without the star
+    QnControl* tray = Add(L"FPMedia", L"*Tray");
+    QnControlSlots slots;
+    struct Step
+    {
+        bool starRule; // FindStarred, or Find as is
+        std::size_t position;
+        const wchar_t* key;
+        QnControl* control;
+        const wchar_t* keyword; // FindStarred's keyword
+    };
+    const Step steps[] = {
+        {true, 0, L"Duplex", starred, L"*Duplex"},
+        {true, 0, L"Duplex", starred, L"*Duplex"},  // from the slot
+        {true, 0, L"*Duplex", starred, L"*Duplex"}, // the same slot, key with its star
+        {true, 0, L"duplex", nullptr, L""},         // no case folding
+        {true, 0, L"Duplex ", nullptr, L""},
+        {true, 0, L"Duple", nullptr, L""},
+        {true, 0, L"Tray", tray, L"*Tray"}, // another key at a known position
+        {true, 0, L"*Duplex", starred, L"*Duplex"},
+        {false, 1, L"XDuplex", bare, L""},         // the slot holds "XDuplex"
+        {true, 1, L"Duplex", starred, L"*Duplex"}, // same length less one, no star in the slot
+        {false, 2, L"XDuplex", bare, L""},
+        {true, 2, L"*Duplex", starred, L"*Duplex"},
+        {true, 3, L"", nullptr, L""},
+        {true, 3, L"*", nullptr, L""},
+        {true, 7, L"Tray", tray, L"*Tray"}, // a position past the known ones
+    };
+    for (std::size_t index = 0; index < std::size(steps); ++index) {
+        const Step& step = steps[index];
+        SCOPED_TRACE(testing::Message() << "step " << index);
+        if (!step.starRule) {
+            EXPECT_EQ(slots.Find(store, step.position, step.key), step.control);
+            continue;
+        }
+        const auto [keyword, control] = slots.FindStarred(store, step.position, step.key);
+        EXPECT_EQ(control, step.control);
+        EXPECT_EQ(std::wstring(keyword), step.keyword);
+    }
+
+    // A changed store drops what the slots found.
+    auto replacement = std::make_unique<QnControl>(&model, L"FPMedia", KeyValue(L"*Duplex", L"New"),
+                                                   UITypeNone, L"");
+    QnControl* fresh = replacement.get();
+    ASSERT_EQ(store.ReplaceControl(starred, std::move(replacement)), kModelResultOk);
+    EXPECT_EQ(slots.FindStarred(store, 0, L"Duplex").second, fresh);
+}
+
 TEST_F(Groups, ImageShiftKeysNameTheFlagOnlyWhenItExists)
 {
     Keywords keys;

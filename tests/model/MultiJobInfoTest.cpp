@@ -109,6 +109,59 @@ protected:
         EXPECT_EQ(duplex.value, L"None");
     }
 
+    // Three lists set with the controls their conversion named (jobs 3-5) hold what the same
+    // lists set by keyword hold (jobs 0-2): keys without their star, unknown keys, a control
+    // named twice. With `storeChanged`, a control is replaced after the conversion: the
+    // controls are then found again by keyword.
+    void SetWithConvertedControlsAndCheck(bool storeChanged)
+    {
+        QnOptionControl* source = model->FindOptionControl(L"*QnPageRange");
+        ASSERT_EQ(model->GetGroupControl().ReplaceControl(
+                      source, std::make_unique<QnPageRangeControl>(*source)),
+                  kModelResultOk);
+        QnMultiJobInfo& jobs = Jobs(6, /*withMixedMedia=*/false);
+        model->SetSelectedJobs({});
+        std::vector<Pairs> lists = {
+            {{L"Collate", L"True"}, {L"NoSuchKey", L"x"}, {L"*Duplex", L"DuplexNoTumble"}},
+            {{L"*Duplex", L"None"}, {L"Collate", L"False"}, {L"*Collate", L"True"}},
+            {{L"QnRIPBooklet", L"Saddle"}, {L"Duplex", L"None"}, {L"*QnPageRange", L"4-5"}},
+        };
+        std::vector<QnListControls> resolved(lists.size());
+        for (std::size_t list = 0; list < lists.size(); ++list)
+            model->ConvertSettingsToUI(lists[list], &resolved[list]);
+        if (storeChanged) {
+            QnOptionControl* range = model->FindOptionControl(L"*QnPageRange");
+            ASSERT_EQ(model->GetGroupControl().ReplaceControl(
+                          range, std::make_unique<QnPageRangeControl>(*range)),
+                      kModelResultOk);
+            (void)model->FindSettingControl(L"*QnPageRange")->CreateJobs(6);
+        }
+        ASSERT_EQ(jobs.SetJobsSettings(0, lists, std::vector<Pairs>(3), false), kModelResultOk);
+        ASSERT_EQ(jobs.SetJobsSettings(3, lists, std::vector<Pairs>(3), false, &resolved),
+                  kModelResultOk);
+
+        const auto valuesOf = [&](int32_t job) {
+            std::vector<std::wstring> values;
+            for (const wchar_t* key :
+                 {L"*Collate", L"*Duplex", L"*QnRIPBooklet", L"*QnPageRange"}) {
+                KeyValue setting(key, L"");
+                EXPECT_EQ(model->GetJobControlSetting(job, setting), kModelResultOk);
+                values.push_back(setting.value);
+            }
+            return values;
+        };
+        const std::wstring unset = GetUnknownSetting();
+        const std::vector<std::vector<std::wstring>> expected = {
+            {L"True", L"DuplexNoTumble", unset, unset},
+            {L"True", L"None", unset, unset},
+            {unset, L"None", L"Saddle", L"4-5"},
+        };
+        for (int32_t job = 0; job < 3; ++job) {
+            EXPECT_EQ(valuesOf(job), expected[job]) << "job " << job;
+            EXPECT_EQ(valuesOf(job + 3), expected[job]) << "job " << job + 3;
+        }
+    }
+
     Pairs Settings(QnMultiJobInfo& jobs, int32_t job, bool changedOnly, Pairs* mixedMedia = nullptr)
     {
         Pairs settings;
@@ -262,6 +315,56 @@ TEST_F(MultiJobInfoTest, JobsReadTogetherGiveWhatEachReadAloneGives)
     std::vector<Pairs> unmatched(2), oneMixedMedia(1);
     EXPECT_EQ(jobs.GetJobsSettings(0, unmatched, oneMixedMedia, false), kModelResultFailed);
     EXPECT_EQ(unmatched, std::vector<Pairs>(2));
+}
+
+// Jobs read over lists that hold older pairs (more, fewer, or none) give each list its job's
+// pairs alone, as reading into empty lists does; a job outside the model's gets an empty list.
+TEST_F(MultiJobInfoTest, JobsReadOverOldListsGiveWhatReadingIntoEmptyListsGives)
+{
+    QnMultiJobInfo& jobs = Jobs(3);
+    const std::vector<Pairs> loaded = {
+        {{L"*PageSize", L"A4"}, {L"*Collate", L"True"}, {L"*QnRIPBooklet", L"Saddle"}},
+        {{L"*PageSize", L"CustomPageSize0"},
+         {L"*QnCustomPageSizeWidth", L"50050"},
+         {L"*QnCustomPageSizeHeight", L"70000"}},
+        {{L"*Duplex", L"DuplexNoTumble"}},
+    };
+    for (int32_t job = 0; job < 3; ++job)
+        ASSERT_EQ(jobs.SetJobSettings(job, loaded[job], {}, true), kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(2, {{L"*Collate", L"True"}}, {}, false), kModelResultOk);
+    Pairs many;
+    for (int n = 0; n < 40; ++n)
+        many.emplace_back(L"ID" + std::to_wstring(n), L"an old value longer than most");
+    const Pairs few = {{L"*PageSize", L"Letter"}};
+
+    for (bool changedOnly : {false, true}) {
+        SCOPED_TRACE(changedOnly);
+        std::vector<Pairs> fresh(3), freshMixedMedia(3);
+        ASSERT_EQ(jobs.GetJobsSettings(0, fresh, freshMixedMedia, changedOnly), kModelResultOk);
+        std::vector<Pairs> old = {many, few, {}}, oldMixedMedia(3);
+        EXPECT_EQ(jobs.GetJobsSettings(0, old, oldMixedMedia, changedOnly, /*overwrite=*/true),
+                  kModelResultOk);
+        EXPECT_EQ(old, fresh);
+        EXPECT_EQ(oldMixedMedia, freshMixedMedia);
+
+        std::vector<Pairs> shifted = {few, many, many}, shiftedMixedMedia(3);
+        EXPECT_EQ(jobs.GetJobsSettings(1, shifted, shiftedMixedMedia, changedOnly, true),
+                  kModelResultFailed);
+        EXPECT_EQ(shifted, (std::vector<Pairs>{fresh[1], fresh[2], {}}));
+    }
+    std::vector<Pairs> unmatched = {many, few}, oneMixedMedia(1);
+    EXPECT_EQ(jobs.GetJobsSettings(0, unmatched, oneMixedMedia, false, true), kModelResultFailed);
+    EXPECT_EQ(unmatched, std::vector<Pairs>(2));
+}
+
+TEST_F(MultiJobInfoTest, JobsSetWithTheirListsControlsHoldWhatListsSetByKeywordHold)
+{
+    SetWithConvertedControlsAndCheck(/*storeChanged=*/false);
+}
+
+TEST_F(MultiJobInfoTest, JobsSetWithControlsOfAnOlderStoreFindTheirControlsAgain)
+{
+    SetWithConvertedControlsAndCheck(/*storeChanged=*/true);
 }
 
 TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)

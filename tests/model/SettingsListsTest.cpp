@@ -1,8 +1,10 @@
 #include "ModelFixture.h"
 
 #include "../core/KeyValueTesting.h"
-#include "ScopedLocale.h"
 #include "PaperCatalogRow.h"
+#include "QnGroupControl.h"
+#include "QnPageRangeControl.h"
+#include "ScopedLocale.h"
 
 namespace {
 
@@ -46,6 +48,83 @@ TEST_F(SettingsLists, HostKeysGetTheirStarAndInstallableOptionsStayWithTheServer
     list = {{L"QnFinisher", L"Stapler"}};
     withoutServer.ConvertSettingsToUI(list);
     EXPECT_EQ(list, (Pairs{{L"*QnFinisher", L"Stapler"}}));
+}
+
+// The controls a conversion gives with its list name each pair's control by position, through
+// pairs dropped (an installable option, the driver's custom size) and added (the custom size's
+// parts), as a lookup of the converted keys finds them; controls known before for the list's
+// first keys change nothing, and are passed over once the store has changed.
+void ExpectControlsOfTheConvertedList(QnControlInfo& model, const Pairs& given)
+{
+    Pairs plain = given;
+    model.ConvertSettingsToUI(plain);
+
+    Pairs list = given;
+    QnListControls resolved;
+    model.ConvertSettingsToUI(list, &resolved);
+    EXPECT_EQ(list, plain);
+    ASSERT_LE(resolved.controls.size(), list.size());
+    for (std::size_t index = 0; index < resolved.controls.size(); ++index)
+        EXPECT_EQ(resolved.controls[index], model.FindSettingControl(list[index].key))
+            << "position " << index;
+
+    for (std::size_t first = 0; first <= given.size(); ++first) {
+        SCOPED_TRACE(testing::Message() << first << " keys known");
+        QnListControls known;
+        model.ResolveControls(Pairs(given.begin(), given.begin() + first), known);
+        Pairs again = given;
+        QnListControls withKnown;
+        model.ConvertSettingsToUI(again, &withKnown, &known);
+        EXPECT_EQ(again, plain);
+        EXPECT_EQ(withKnown.controls, resolved.controls);
+    }
+}
+
+TEST_F(SettingsLists, ConversionNamesTheControlOfEachPairItLeaves)
+{
+    const std::vector<Pairs> lists = {
+        {{L"Duplex", L"True"},
+         {L"*QnFinisher", L"Stapler"},
+         {L"PageSize", L"A4"},
+         {L"NoSuchKey", L"x"},
+         {L"", L"x"},
+         {L"*Duplex", L"False"}},
+        {{L"*PageSize", L"Custom"},
+         {L"*CustomPageSize", L"595 842"},
+         {L"*Duplex", L"True"},
+         {L"QnFinisher", L"None"},
+         {L"QnPrintSize", L"Letter"}},
+        {{L"*QnFinisher", L"Stapler"}},
+        {},
+    };
+    for (const Pairs& list : lists)
+        ExpectControlsOfTheConvertedList(*model, list);
+}
+
+TEST_F(JobManagementSettingsLists, ConversionNamesTheControlOfEachPairItLeaves)
+{
+    ExpectControlsOfTheConvertedList(*model, {{L"*PageSize", L"CustomPageSize0"},
+                                              {L"*CustomPageSize", L"595 842"},
+                                              {L"Duplex", L"True"},
+                                              {L"*QnFinisher", L"Stapler"}});
+}
+
+TEST_F(SettingsLists, ControlsKnownBeforeTheStoreChangedAreFoundAgain)
+{
+    const Pairs given = {{L"*Duplex", L"True"}, {L"*PageSize", L"A4"}};
+    QnListControls known;
+    model->ResolveControls(given, known);
+    QnOptionControl* old = model->FindOptionControl(L"*Duplex");
+    auto replacement = std::make_unique<QnPageRangeControl>(*old);
+    QnSettingControl* fresh = replacement.get();
+    ASSERT_EQ(model->GetGroupControl().ReplaceControl(old, std::move(replacement)), kModelResultOk);
+
+    Pairs list = given;
+    QnListControls resolved;
+    model->ConvertSettingsToUI(list, &resolved, &known);
+    ASSERT_EQ(resolved.controls.size(), 2u);
+    EXPECT_EQ(resolved.controls[0], fresh);
+    EXPECT_EQ(resolved.controls[1], model->FindSettingControl(L"*PageSize"));
 }
 
 TEST_F(SettingsLists, ACustomPageSizeBecomesANamedPageSizeOptionInTheDriverScope)

@@ -84,6 +84,7 @@ struct JobManager::ServerDefaults
     const std::vector<KeyValue>& given; // as the server holds them
     std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
     std::unordered_map<std::wstring, std::size_t> first;
+    QnListControls startControls; // the controls of `start`'s keys, found once for the session
     // FirstOf's answers by the position of the job's pair, viewing the keys of `first`: the jobs
     // of a session list their keys in the same order, so a key is hashed once for all of them.
     mutable std::vector<std::pair<std::wstring_view, const std::size_t*>> firstAt;
@@ -352,7 +353,8 @@ void JobManager::SetJobsData(const std::vector<KeyValue>& serverDefaults)
 
 int32_t JobManager::SetJobsProperites(const std::vector<KeyValue>& serverDefaults)
 {
-    const ServerDefaults defaults(serverDefaults, m_uiType);
+    ServerDefaults defaults(serverDefaults, m_uiType);
+    m_pControlInfo->ResolveControls(defaults.start, defaults.startControls);
     // The driver's and the virtual printer's steps after a job change the model beyond the
     // job's entries, before the next job's list is made.
     const bool oneByOne = m_uiType == JPUITypeDriver || m_uiType == JPUITypeVirtualPrinter;
@@ -378,15 +380,18 @@ void JobManager::SetJobsPropertiesToUI(int32_t first, std::vector<std::vector<Ke
                                        std::vector<std::vector<KeyValue>>& mixedMedia,
                                        const ServerDefaults& defaults)
 {
+    m_listControls.resize(settings.size());
+    // A list laid over the server's defaults begins with their keys.
+    const QnListControls* known = StartsFromOwnList() ? nullptr : &defaults.startControls;
     for (std::size_t offset = 0; offset < settings.size(); ++offset) {
         m_spareList = std::move(settings[offset]);
         settings[offset].clear();
         mixedMedia[offset].clear();
         GetJobUISettings(m_jobs[static_cast<std::size_t>(first) + offset].get(), settings[offset],
-                         mixedMedia[offset], defaults);
+                         mixedMedia[offset], defaults, &m_listControls[offset], known);
     }
     m_pControlInfo->SetJobsProperties(first, settings, mixedMedia,
-                                      /*alsoDefaults=*/m_uiType != JPUITypeDriver);
+                                      /*alsoDefaults=*/m_uiType != JPUITypeDriver, &m_listControls);
 }
 
 void JobManager::SetJobPropertiesToUI(JPJob& job, int32_t index,
@@ -419,15 +424,16 @@ void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
 }
 
 void JobManager::GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
-                                  std::vector<KeyValue>& mixedMedia,
-                                  const ServerDefaults& defaults)
+                                  std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults,
+                                  QnListControls* resolved, const QnListControls* known)
 {
     if (job == nullptr)
         return;
     std::vector<KeyValue> stored = std::move(m_spareList);
     GetJobSettingsFromUIType(job, stored, defaults);
     m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
-                                             /*fixRange=*/m_uiType == JPUITypeMixedMedia);
+                                             /*fixRange=*/m_uiType == JPUITypeMixedMedia, resolved,
+                                             known);
 }
 
 void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
@@ -461,13 +467,17 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
     StartFromUIType(m_reducedList, settings, defaults, nullptr);
 }
 
+bool JobManager::StartsFromOwnList() const
+{
+    return m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
+           (m_uiType == JPUITypeDriver && !m_pControlInfo->HasServer());
+}
+
 void JobManager::StartFromUIType(const std::vector<KeyValue>& reduced,
                                  std::vector<KeyValue>& settings, const ServerDefaults& defaults,
                                  const KeywordSet* only)
 {
-    const bool ownList = m_uiType == JPUITypeHotFolder || m_uiType == JPUITypeKRDCorvane ||
-                         (m_uiType == JPUITypeDriver && !m_pControlInfo->HasServer());
-    if (ownList) {
+    if (StartsFromOwnList()) {
         settings = reduced;
         if (m_uiType == JPUITypeDriver)
             return;
@@ -530,21 +540,25 @@ void JobManager::ReduceSettings(const std::vector<KeyValue>& attributes,
                                 std::vector<KeyValue>& reduced) const
 {
     std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
-    const auto put = [&reduced, &count](const CStdStr<wchar_t>& key,
-                                        const CStdStr<wchar_t>& value) {
+    const auto put = [&reduced, &count](std::wstring_view key, const CStdStr<wchar_t>& value) {
         if (count < reduced.size()) {
-            reduced[count].key = key;
+            reduced[count].key.assign(key.data(), key.size());
             reduced[count].value = value;
         } else {
-            reduced.emplace_back(key, value);
+            reduced.emplace_back(CStdStr<wchar_t>(key.data(), key.size()), value);
         }
         ++count;
     };
     for (std::size_t index = 0; index < attributes.size(); ++index) {
         const KeyValue& pair = attributes[index];
+        const auto [keyword, control] =
+            m_keySlots.FindStarred(m_pControlInfo->GetGroupControl(), index, pair.key);
+        if (control != nullptr) {
+            put(keyword, pair.value);
+            continue;
+        }
         const CStdStr<wchar_t>& starred = WithStar(pair.key, m_starred);
-        if (m_keySlots.Find(m_pControlInfo->GetGroupControl(), index, starred) != nullptr ||
-            starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
+        if (starred == QnControlInfo::GetCustomPageSizeKey() || starred == L"*CustomPrintSize") {
             put(starred, pair.value);
             continue;
         }
@@ -642,9 +656,14 @@ void JobManager::SaveJobs(bool changedOnly)
     for (int32_t first = 0; first < GetJobCount(); first += JobsReadTogether) {
         const auto count =
             static_cast<std::size_t>(std::min(JobsReadTogether, GetJobCount() - first));
-        settings.assign(count, {});
+        settings.resize(count);
         mixedMedia.assign(count, {});
-        (void)m_pControlInfo->GetJobsProperties(first, settings, mixedMedia, changedOnly);
+        // The model writes each job's pairs over the job's old ones, in their strings' room.
+        for (std::size_t offset = 0; offset < count; ++offset)
+            settings[offset] =
+                std::move(m_jobs[static_cast<std::size_t>(first) + offset]->m_settings);
+        (void)m_pControlInfo->GetJobsProperties(first, settings, mixedMedia, changedOnly,
+                                                /*overwrite=*/true);
         for (std::size_t offset = 0; offset < count; ++offset) {
             FinishPropertiesFromUI(settings[offset], mixedMedia[offset]);
             m_jobs[static_cast<std::size_t>(first) + offset]->m_settings =

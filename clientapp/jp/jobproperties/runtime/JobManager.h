@@ -5,6 +5,7 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 #include "QnControlSlots.h"
+#include "QnListControls.h"
 
 #include <cstdint>
 #include <memory>
@@ -120,10 +121,16 @@ private:
     void SetJobsPropertiesToUI(int32_t first, std::vector<std::vector<KeyValue>>& settings,
                                std::vector<std::vector<KeyValue>>& mixedMedia,
                                const ServerDefaults& defaults);
+    // `resolved`, when given, gets the setting control of each pair of `settings`; `known`
+    // holds those of the keys the job's stored list begins with.
     void GetJobUISettings(JPJob* job, std::vector<KeyValue>& settings,
-                          std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults);
+                          std::vector<KeyValue>& mixedMedia, const ServerDefaults& defaults,
+                          QnListControls* resolved = nullptr,
+                          const QnListControls* known = nullptr);
     void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,
                                   const ServerDefaults& defaults);
+    // Whether the UI type's list starts from the job's own pairs, not from the server's defaults.
+    bool StartsFromOwnList() const;
     // The UI type's start from a reduced list; with `only`, for its keywords alone.
     void StartFromUIType(const std::vector<KeyValue>& reduced, std::vector<KeyValue>& settings,
                          const ServerDefaults& defaults, const KeywordSet* only);
@@ -143,5 +150,6 @@ private:
     // Lists whose strings' room the next job's lists reuse.
     std::vector<KeyValue> m_reducedList;
     std::vector<KeyValue> m_spareList;
+    std::vector<QnListControls> m_listControls; // SetJobsPropertiesToUI's, by list
     JobList m_jobs;
 };

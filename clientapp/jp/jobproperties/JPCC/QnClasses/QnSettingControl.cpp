@@ -4,9 +4,12 @@
 #include "QnCustomPageSizeInfo.h"
 #include "QnUnknownSetting.h"
 
+#include <string_view>
+
 namespace {
 
-const wchar_t* const PageSizeKeyword = L"*PageSize";
+// A view: a keyword of another length is told apart without a character compared.
+constexpr std::wstring_view PageSizeKeyword = L"*PageSize";
 
 bool IsNoneOrFalse(const std::wstring& key)
 {
@@ -289,7 +292,7 @@ int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
         return kModelResultOk;
     }
     const QnCustomPageSizeInfo* customSize = m_owner->GetCustomPageSizeInfo();
-    if (customSize != nullptr && GetKeyword() == PageSizeKeyword &&
+    if (customSize != nullptr && std::wstring_view(GetKeyword()) == PageSizeKeyword &&
         setting == m_owner->GetCustomPageSizeOptionKey())
         changed = customSize->HasBeenChanged(job);
     return kModelResultOk;

@@ -4,6 +4,7 @@
 #include "KeyValue.h"
 #include "QnControlSlots.h"
 #include "QnLentConstraints.h"
+#include "QnListControls.h"
 #include "QnModelTypes.h"
 
 #include <memory>
@@ -619,10 +620,12 @@ public:
                              const std::vector<KeyValue>& mixedMedia, bool alsoDefaults);
     // SetJobProperties for the jobs from `firstJob` on, one for each list of `settings` and of
     // `mixedMedia`, writing each control's entries of all of them together while no job is
-    // loaded; the first failure, else 0.
+    // loaded; the first failure, else 0. `resolved`, when given, holds one entry per list: the
+    // controls ConvertSettingsToUI found for it.
     int32_t SetJobsProperties(int32_t firstJob, const std::vector<std::vector<KeyValue>>& settings,
                               const std::vector<std::vector<KeyValue>>& mixedMedia,
-                              bool alsoDefaults);
+                              bool alsoDefaults,
+                              const std::vector<QnListControls>* resolved = nullptr);
     int32_t SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,
                                     const std::vector<KeyValue>& mixedMedia);
     // Appends the job's settings (with `changedOnly`, those that changed), its variable-data
@@ -630,9 +633,11 @@ public:
     int32_t GetJobProperties(int32_t job, std::vector<KeyValue>& settings,
                              std::vector<KeyValue>& mixedMedia, bool changedOnly);
     // GetJobProperties for the jobs from `firstJob` on, one for each list of `settings` and of
-    // `mixedMedia`, reading each control once for all of them.
+    // `mixedMedia`, reading each control once for all of them. With `overwrite`, each list of
+    // `settings` gets its job's pairs alone, written over the pairs it held (their room reused).
     int32_t GetJobsProperties(int32_t firstJob, std::vector<std::vector<KeyValue>>& settings,
-                              std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly);
+                              std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly,
+                              bool overwrite = false);
     // Whether a control flagged "Rerip" changed for the job; false without job bookkeeping.
     bool JobNeedsRerip(int32_t job) const;
     // Appends the keywords of the controls that changed for the job.
@@ -688,15 +693,25 @@ public:
     // are dropped on a model with a server, each value is converted by its control, the custom
     // size becomes the page-size option "CustomPageSize0" with its width, height and unit, the
     // booklet cover size takes the user's decimal separator, and the expert colour settings are
-    // converted last.
-    void ConvertSettingsToUI(std::vector<KeyValue>& settings);
+    // converted last. With `resolved`, it also gives the setting control of each pair of the
+    // converted list (for SetJobsProperties). `known`, when given, holds the controls of the
+    // list's first keys (ResolveControls of pairs whose keys, in their order, begin the list):
+    // those keys are not looked up again.
+    void ConvertSettingsToUI(std::vector<KeyValue>& settings, QnListControls* resolved = nullptr,
+                             const QnListControls* known = nullptr);
+    // The setting control of each pair's key (with its leading '*'), for ConvertSettingsToUI's
+    // `known`.
+    void ResolveControls(const std::vector<KeyValue>& pairs, QnListControls& controls) const;
     // Splits a host list into its mixed media and the other pairs and converts the latter to UI
     // form; with `fixRange`, the mixed-media page range "1-" (all pages) becomes "1-999999".
     void ConvertJobPropertiesToUI(const std::vector<KeyValue>& host, std::vector<KeyValue>& ui,
                                   std::vector<KeyValue>& mixedMedia, bool fixRange);
-    // The same, taking the host list over where no mixed media is to be split off.
+    // The same, taking the host list over where no mixed media is to be split off; with
+    // `resolved` and `known`, as ConvertSettingsToUI (`known` describes the host list).
     void ConvertJobPropertiesToUI(std::vector<KeyValue>&& host, std::vector<KeyValue>& ui,
-                                  std::vector<KeyValue>& mixedMedia, bool fixRange);
+                                  std::vector<KeyValue>& mixedMedia, bool fixRange,
+                                  QnListControls* resolved = nullptr,
+                                  const QnListControls* known = nullptr);
     // Whether ConvertJobPropertiesToUI gives the keyword's pairs from those pairs alone, the
     // same whatever else the list holds, and changes no option on the way: false for the page,
     // print and custom sizes with the custom size's parts, the expert colour settings, and for
@@ -922,7 +937,7 @@ private:
     // The index of the first template of the kind with exactly that name; -1 without a store.
     int32_t FindJobTemplate(const std::wstring& name, TMPLT_TYPE kind) const;
     // Step of ConvertSettingsToUI: the custom size as an option of the page-size control.
-    void ConvertCustomSizeToUI(std::vector<KeyValue>& settings);
+    void ConvertCustomSizeToUI(std::vector<KeyValue>& settings, QnListControls* resolved);
     void ForgetInRecord(const QnControl* control, const std::vector<const QnOption*>& options);
     void ClearConstraintRecord();
 

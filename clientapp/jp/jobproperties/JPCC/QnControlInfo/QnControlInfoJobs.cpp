@@ -29,11 +29,12 @@ int32_t QnControlInfo::SetJobProperties(int32_t job, const std::vector<KeyValue>
 int32_t QnControlInfo::SetJobsProperties(int32_t firstJob,
                                          const std::vector<std::vector<KeyValue>>& settings,
                                          const std::vector<std::vector<KeyValue>>& mixedMedia,
-                                         bool alsoDefaults)
+                                         bool alsoDefaults,
+                                         const std::vector<QnListControls>* resolved)
 {
     if (m_multiJobInfo == nullptr)
         return kModelResultFailed;
-    return m_multiJobInfo->SetJobsSettings(firstJob, settings, mixedMedia, alsoDefaults);
+    return m_multiJobInfo->SetJobsSettings(firstJob, settings, mixedMedia, alsoDefaults, resolved);
 }
 
 int32_t QnControlInfo::SetJobDefaultProperties(int32_t job, const std::vector<KeyValue>& settings,
@@ -55,11 +56,16 @@ int32_t QnControlInfo::GetJobProperties(int32_t job, std::vector<KeyValue>& sett
 int32_t QnControlInfo::GetJobsProperties(int32_t firstJob,
                                          std::vector<std::vector<KeyValue>>& settings,
                                          std::vector<std::vector<KeyValue>>& mixedMedia,
-                                         bool changedOnly)
+                                         bool changedOnly, bool overwrite)
 {
-    if (m_multiJobInfo == nullptr)
+    if (m_multiJobInfo == nullptr) {
+        if (overwrite) {
+            for (std::vector<KeyValue>& list : settings)
+                list.clear();
+        }
         return kModelResultFailed;
-    return m_multiJobInfo->GetJobsSettings(firstJob, settings, mixedMedia, changedOnly);
+    }
+    return m_multiJobInfo->GetJobsSettings(firstJob, settings, mixedMedia, changedOnly, overwrite);
 }
 
 bool QnControlInfo::JobNeedsRerip(int32_t job) const

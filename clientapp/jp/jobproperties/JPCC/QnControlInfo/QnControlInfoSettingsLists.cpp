@@ -42,21 +42,38 @@ void UseLocaleDecimalPoint(CStdStr<wchar_t>& text)
 
 } // namespace
 
-void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings)
+void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings, QnListControls* resolved,
+                                        const QnListControls* known)
 {
+    const uint64_t storeVersion = m_groupControl->GetVersion();
+    if (resolved != nullptr) {
+        resolved->controls.assign(settings.size(), nullptr);
+        resolved->storeVersion = storeVersion;
+    }
+    const std::size_t knownCount =
+        known != nullptr && known->storeVersion == storeVersion ? known->controls.size() : 0;
     for (std::size_t index = settings.size(); index-- > 0;) {
         KeyValue& pair = settings[index];
         if (pair.key.empty() || pair.key[0] != L'*')
             pair.key.insert(pair.key.begin(), L'*');
         QnSettingControl* control =
-            ToSettingControl(m_convertSlots.Find(*m_groupControl, index, pair.key));
-        if (m_hasServer && IsInstallableInfoControl(control))
+            index < knownCount
+                ? known->controls[index]
+                : ToSettingControl(m_convertSlots.Find(*m_groupControl, index, pair.key));
+        if (m_hasServer && IsInstallableInfoControl(control)) {
             settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(index));
-        else if (control != nullptr)
+            if (resolved != nullptr)
+                resolved->controls.erase(resolved->controls.begin() +
+                                         static_cast<std::ptrdiff_t>(index));
+            continue;
+        }
+        if (resolved != nullptr)
+            resolved->controls[index] = control;
+        if (control != nullptr)
             (void)control->ConvertToUI(pair.value);
     }
     if (m_customPageSizeInfo != nullptr)
-        ConvertCustomSizeToUI(settings);
+        ConvertCustomSizeToUI(settings, resolved);
     if (KeyValue* coverSize = FindPair(settings, BookletCoverSizeKeyword))
         UseLocaleDecimalPoint(coverSize->value);
     if (m_tintwellExpertInfo != nullptr)
@@ -72,17 +89,34 @@ void QnControlInfo::ConvertJobPropertiesToUI(const std::vector<KeyValue>& host,
 
 void QnControlInfo::ConvertJobPropertiesToUI(std::vector<KeyValue>&& host,
                                              std::vector<KeyValue>& ui,
-                                             std::vector<KeyValue>& mixedMedia, bool fixRange)
+                                             std::vector<KeyValue>& mixedMedia, bool fixRange,
+                                             QnListControls* resolved, const QnListControls* known)
 {
     if (m_mixedMediaInfo == nullptr) {
         ui = std::move(host);
     } else {
+        known = nullptr; // the pairs left for `ui` sit elsewhere
         m_mixedMediaInfo->ConvertSettingsToUI(host, mixedMedia, ui);
         KeyValue* pageRange = FindPair(mixedMedia, L"PageRange");
         if (fixRange && pageRange != nullptr && pageRange->value == AllPagesHost)
             pageRange->value = AllPagesUI;
     }
-    ConvertSettingsToUI(ui);
+    ConvertSettingsToUI(ui, resolved, known);
+}
+
+void QnControlInfo::ResolveControls(const std::vector<KeyValue>& pairs,
+                                    QnListControls& controls) const
+{
+    controls.storeVersion = m_groupControl->GetVersion();
+    controls.controls.clear();
+    controls.controls.reserve(pairs.size());
+    CStdStr<wchar_t> starred;
+    for (const KeyValue& pair : pairs) {
+        const bool hasStar = !pair.key.empty() && pair.key[0] == L'*';
+        if (!hasStar)
+            starred = L"*" + pair.key;
+        controls.controls.push_back(FindSettingControl(hasStar ? pair.key : starred));
+    }
 }
 
 bool QnControlInfo::IsSettingConvertedAlone(const std::wstring& keyword) const
@@ -103,7 +137,7 @@ bool QnControlInfo::IsSettingConvertedAlone(const std::wstring& keyword) const
             m_tintwellExpertInfo->ConfirmPropertyKey(keyword) != kModelResultOk);
 }
 
-void QnControlInfo::ConvertCustomSizeToUI(std::vector<KeyValue>& settings)
+void QnControlInfo::ConvertCustomSizeToUI(std::vector<KeyValue>& settings, QnListControls* resolved)
 {
     CStdStr<wchar_t> sizeKeyword = PageSizeKeyword;
     CStdStr<wchar_t> customKeyword = GetCustomPageSizeKey();
@@ -125,6 +159,9 @@ void QnControlInfo::ConvertCustomSizeToUI(std::vector<KeyValue>& settings)
                     (void)CreateControlOptions(PageSizeKeyword, {KeyValue(customOption, size)},
                                                false);
                 settings.erase(settings.begin() + custom);
+                if (resolved != nullptr &&
+                    static_cast<std::size_t>(custom) < resolved->controls.size())
+                    resolved->controls.erase(resolved->controls.begin() + custom);
             }
         }
         sizeKeyword = PrintSizeKeyword;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QnControl;
@@ -20,6 +21,11 @@ public:
     // The control of `keyword` (null when the store has none), as store.FindControl finds it.
     QnControl* Find(const QnGroupControl& store, std::size_t position,
                     const std::wstring& keyword);
+    // The control of `key` with its leading '*' (given, or added when the key lacks it), and
+    // the store's copy of that keyword (valid while the store's version stays); a null control
+    // and an empty keyword when the store has none. A key found at its position costs no copy.
+    std::pair<std::wstring_view, QnControl*>
+    FindStarred(const QnGroupControl& store, std::size_t position, const std::wstring& key);
 
 private:
     struct Slot
@@ -28,6 +34,11 @@ private:
         QnControl* control = nullptr; // not owned: the store's
     };
 
+    // Drops the slots when the store's controls changed since they were found.
+    void Follow(const QnGroupControl& store);
+    void Keep(std::size_t position, std::wstring_view keyword, QnControl* control);
+
     std::vector<Slot> m_slots;
+    std::wstring m_starred;      // FindStarred's key with its '*', when looked up in the store
     uint64_t m_storeVersion = 0; // the store's version the slots were found in
 };

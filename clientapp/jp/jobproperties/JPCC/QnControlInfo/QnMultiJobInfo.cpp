@@ -90,21 +90,40 @@ void QnMultiJobInfo::SetPageRangeUnknown(int32_t job, bool setting, bool default
 }
 
 int32_t QnMultiJobInfo::SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
-                                       const std::vector<KeyValue>& mixedMedia, bool asDefault)
+                                       const std::vector<KeyValue>& mixedMedia, bool asDefault,
+                                       const QnListControls* resolved)
 {
     if (!CheckJobIndex(job))
         return kModelResultFailed;
+    // Setting a pair may change the store (constraints of a loaded job): look at it each time.
     for (std::size_t index = 0; index < settings.size(); ++index) {
-        if (QnSettingControl* control = FindSettingControl(index, settings[index]))
+        const QnListControls* held =
+            resolved != nullptr &&
+                    resolved->storeVersion == m_pModel->GetGroupControl().GetVersion()
+                ? resolved
+                : nullptr;
+        if (QnSettingControl* control = FindSettingControl(index, settings[index], held))
             SetJobPair(*control, job, settings[index].value, asDefault);
     }
     return FinishSettingJob(job, mixedMedia, asDefault);
 }
 
-QnSettingControl* QnMultiJobInfo::FindSettingControl(std::size_t position, const KeyValue& pair)
+QnSettingControl* QnMultiJobInfo::FindSettingControl(std::size_t position, const KeyValue& pair,
+                                                     const QnListControls* resolved)
 {
+    if (resolved != nullptr && position < resolved->controls.size())
+        return resolved->controls[position];
     return QnControlInfo::ToSettingControl(
         m_settingSlots.Find(m_pModel->GetGroupControl(), position, pair.key));
+}
+
+const QnListControls* QnMultiJobInfo::Resolved(const std::vector<QnListControls>* resolved,
+                                               std::size_t list, std::size_t lists) const
+{
+    if (resolved == nullptr || resolved->size() != lists)
+        return nullptr;
+    const QnListControls& controls = (*resolved)[list];
+    return controls.storeVersion == m_pModel->GetGroupControl().GetVersion() ? &controls : nullptr;
 }
 
 void QnMultiJobInfo::SetJobPair(QnSettingControl& control, int32_t job,
@@ -127,7 +146,7 @@ int32_t QnMultiJobInfo::FinishSettingJob(int32_t job, const std::vector<KeyValue
 int32_t QnMultiJobInfo::SetJobsSettings(int32_t firstJob,
                                         const std::vector<std::vector<KeyValue>>& settings,
                                         const std::vector<std::vector<KeyValue>>& mixedMedia,
-                                        bool asDefault)
+                                        bool asDefault, const std::vector<QnListControls>* resolved)
 {
     if (mixedMedia.size() != settings.size())
         return kModelResultFailed;
@@ -140,17 +159,19 @@ int32_t QnMultiJobInfo::SetJobsSettings(int32_t firstJob,
     if (!m_pModel->SelectedJobs().empty()) {
         for (std::size_t offset = begin; offset < end; ++offset) {
             keepFirstFailure(SetJobSettings(JobAt(firstJob, offset), settings[offset],
-                                            mixedMedia[offset], asDefault));
+                                            mixedMedia[offset], asDefault,
+                                            Resolved(resolved, offset, settings.size())));
         }
         return result;
     }
     std::vector<std::vector<std::size_t>> alone(end - begin);
-    SetPositionsTogether(firstJob, begin, end, settings, asDefault, alone);
+    SetPositionsTogether(firstJob, begin, end, settings, asDefault, resolved, alone);
     for (std::size_t offset = begin; offset < end; ++offset) {
         const int32_t job = JobAt(firstJob, offset);
         for (std::size_t position : alone[offset - begin]) {
             const KeyValue& pair = settings[offset][position];
-            if (QnSettingControl* control = FindSettingControl(position, pair))
+            if (QnSettingControl* control =
+                    FindSettingControl(position, pair, Resolved(resolved, offset, settings.size())))
                 SetJobPair(*control, job, pair.value, asDefault);
         }
         keepFirstFailure(FinishSettingJob(job, mixedMedia[offset], asDefault));
@@ -161,6 +182,7 @@ int32_t QnMultiJobInfo::SetJobsSettings(int32_t firstJob,
 void QnMultiJobInfo::SetPositionsTogether(int32_t firstJob, std::size_t begin, std::size_t end,
                                           const std::vector<std::vector<KeyValue>>& settings,
                                           bool asDefault,
+                                          const std::vector<QnListControls>* resolved,
                                           std::vector<std::vector<std::size_t>>& alone)
 {
     // Each list's controls are found walking the list, whose keys are read in their order; the
@@ -172,8 +194,9 @@ void QnMultiJobInfo::SetPositionsTogether(int32_t firstJob, std::size_t begin, s
         const std::vector<KeyValue>& list = settings[offset];
         std::vector<QnSettingControl*>& found = controls[offset - begin];
         found.reserve(list.size());
+        const QnListControls* listControls = Resolved(resolved, offset, settings.size());
         for (std::size_t position = 0; position < list.size(); ++position) {
-            QnSettingControl* control = FindSettingControl(position, list[position]);
+            QnSettingControl* control = FindSettingControl(position, list[position], listControls);
             if (control != nullptr && !control->IsSetForJobAlone()) {
                 alone[offset - begin].push_back(position);
                 control = nullptr;
@@ -239,20 +262,34 @@ int32_t QnMultiJobInfo::GetJobSettings(int32_t job, std::vector<KeyValue>& setti
 int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
                                         std::vector<std::vector<KeyValue>>& settings,
                                         std::vector<std::vector<KeyValue>>& mixedMedia,
-                                        bool changedOnly)
+                                        bool changedOnly, bool overwrite)
 {
-    if (mixedMedia.size() != settings.size())
+    if (mixedMedia.size() != settings.size()) {
+        if (overwrite) {
+            for (std::vector<KeyValue>& list : settings)
+                list.clear();
+        }
         return kModelResultFailed;
+    }
     // Plain variables: a lambda may not capture structured bindings in C++17.
     const std::pair<std::size_t, std::size_t> existing =
         ExistingJobs(firstJob, settings.size(), m_nJobs);
     const std::size_t begin = existing.first;
     const std::size_t end = existing.second;
+    std::vector<std::size_t> written(settings.size(), 0); // each list's pairs of its job
+    if (!overwrite) {
+        for (std::size_t offset = 0; offset < settings.size(); ++offset)
+            written[offset] = settings[offset].size();
+    }
     ForEachSettingControl([&](const QnSettingControl& control) {
         const Qualifier qualifier(*this, control, changedOnly);
         for (std::size_t offset = begin; offset < end; ++offset)
-            AppendJobSetting(qualifier, JobAt(firstJob, offset), settings[offset]);
+            AppendJobSetting(qualifier, JobAt(firstJob, offset), settings[offset], written[offset]);
     });
+    for (std::size_t offset = 0; offset < settings.size(); ++offset)
+        settings[offset].erase(settings[offset].begin() +
+                                   static_cast<std::ptrdiff_t>(written[offset]),
+                               settings[offset].end());
     for (std::size_t offset = begin; offset < end; ++offset) {
         const int32_t job = JobAt(firstJob, offset);
         FinishControlsSettings(job, settings[offset]);
@@ -318,18 +355,27 @@ int32_t QnMultiJobInfo::GetJobControlSetting(const std::wstring& keyword, int32_
 void QnMultiJobInfo::AppendJobSetting(const QnSettingControl& control, int32_t job,
                                       std::vector<KeyValue>& settings, bool changedOnly) const
 {
-    AppendJobSetting(Qualifier(*this, control, changedOnly), job, settings);
+    std::size_t written = settings.size();
+    AppendJobSetting(Qualifier(*this, control, changedOnly), job, settings, written);
 }
 
 void QnMultiJobInfo::AppendJobSetting(const Qualifier& qualifier, int32_t job,
-                                      std::vector<KeyValue>& settings) const
+                                      std::vector<KeyValue>& settings, std::size_t& written) const
 {
     if (!qualifier.Qualifies(job))
         return;
     const QnSettingControl& control = qualifier.Control();
     const CStdStr<wchar_t>* setting = control.FindJobSetting(job);
-    if (setting != nullptr && !IsUnknownSetting(*setting))
+    if (setting == nullptr || IsUnknownSetting(*setting))
+        return;
+    if (written < settings.size()) {
+        KeyValue& pair = settings[written];
+        pair.key = control.GetKeyword();
+        pair.value = *setting;
+    } else {
         settings.emplace_back(control.GetKeyword(), *setting);
+    }
+    ++written;
 }
 
 int32_t QnMultiJobInfo::GetCustomSizeSetting(std::vector<KeyValue>& settings,

@@ -3,6 +3,7 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 #include "QnControlSlots.h"
+#include "QnListControls.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,16 +54,20 @@ public:
     // Sets each pair as the job's setting (and, `asDefault`, its default); refused pairs do not
     // stop the list. Returns SetJobMixedMediaSettings' result (0 on a device without mixed
     // media); kModelResultFailed, nothing changed, for a job that does not exist.
+    // `resolved`, when given, names the control of each pair (as ConvertSettingsToUI found them).
     int32_t SetJobSettings(int32_t job, const std::vector<KeyValue>& settings,
-                           const std::vector<KeyValue>& mixedMedia, bool asDefault);
+                           const std::vector<KeyValue>& mixedMedia, bool asDefault,
+                           const QnListControls* resolved = nullptr);
     // SetJobSettings for the jobs from `firstJob` on, one job for each list of `settings` and of
     // `mixedMedia`. While no job is loaded, the lists are set position by position, each position
     // for all the jobs in a row, so each control's per-job lists are written while in cache; the
     // pairs of a control not set for its job alone follow job by job in their lists' order.
     // With a loaded job (constraints checked), the jobs are set one after the other. A job that
-    // does not exist is passed over; the result is the first failure, else 0.
+    // does not exist is passed over; the result is the first failure, else 0. `resolved`, when
+    // given, holds one entry for each list of `settings`.
     int32_t SetJobsSettings(int32_t firstJob, const std::vector<std::vector<KeyValue>>& settings,
-                            const std::vector<std::vector<KeyValue>>& mixedMedia, bool asDefault);
+                            const std::vector<std::vector<KeyValue>>& mixedMedia, bool asDefault,
+                            const std::vector<QnListControls>* resolved = nullptr);
     // The same for the defaults only.
     int32_t SetJobDefaultSettings(int32_t job, const std::vector<KeyValue>& settings,
                                   const std::vector<KeyValue>& mixedMedia);
@@ -77,9 +82,13 @@ public:
     // `mixedMedia` (which hold as many). The controls are walked once for all of them, each
     // control's jobs in a row, so the cost per job and control stays flat as the controls grow.
     // A job that does not exist gets nothing and makes the result kModelResultFailed, as do two
-    // vectors of different sizes (then nothing is appended).
+    // vectors of different sizes (then nothing is appended). With `overwrite`, the pairs the
+    // lists of `settings` hold are written over, their strings' room reused, instead of appended
+    // to; a list then holds its job's pairs alone (none for a job that does not exist, every
+    // list none for vectors of different sizes).
     int32_t GetJobsSettings(int32_t firstJob, std::vector<std::vector<KeyValue>>& settings,
-                            std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly);
+                            std::vector<std::vector<KeyValue>>& mixedMedia, bool changedOnly,
+                            bool overwrite = false);
     int32_t GetJobControlsSettings(int32_t job, std::vector<KeyValue>& settings,
                                    bool changedOnly) const;
     int32_t GetJobControlSetting(const std::wstring& keyword, int32_t job,
@@ -134,8 +143,9 @@ private:
     template <typename Visit> void ForEachSettingControl(Visit visit) const;
     void AppendJobSetting(const QnSettingControl& control, int32_t job,
                           std::vector<KeyValue>& settings, bool changedOnly) const;
-    void AppendJobSetting(const Qualifier& qualifier, int32_t job,
-                          std::vector<KeyValue>& settings) const;
+    // The pair goes to settings[written] (over the pair there, if any), and `written` counts it.
+    void AppendJobSetting(const Qualifier& qualifier, int32_t job, std::vector<KeyValue>& settings,
+                          std::size_t& written) const;
     // What GetJobControlsSettings adds behind the controls' pairs: the custom sizes and the
     // booklet cover size's decimal point.
     void FinishControlsSettings(int32_t job, std::vector<KeyValue>& settings) const;
@@ -144,7 +154,13 @@ private:
                            std::vector<KeyValue>& mixedMedia);
     void SetPageRangeUnknown(int32_t job, bool setting, bool defaultSetting);
     // The setting control of the pair at `position` of a job's list; null when it names none.
-    QnSettingControl* FindSettingControl(std::size_t position, const KeyValue& pair);
+    // `resolved` (may be null) is the list's controls, taken while the store is as they were
+    // found in.
+    QnSettingControl* FindSettingControl(std::size_t position, const KeyValue& pair,
+                                         const QnListControls* resolved);
+    // The list's resolved controls, or null when they are not given or no longer hold.
+    const QnListControls* Resolved(const std::vector<QnListControls>* resolved, std::size_t list,
+                                   std::size_t lists) const;
     static void SetJobPair(QnSettingControl& control, int32_t job, const CStdStr<wchar_t>& setting,
                            bool asDefault);
     // SetJobSettings' steps for a job after its pairs.
@@ -153,6 +169,7 @@ private:
     // `alone` gets the positions of each job's pairs left to set job by job.
     void SetPositionsTogether(int32_t firstJob, std::size_t begin, std::size_t end,
                               const std::vector<std::vector<KeyValue>>& settings, bool asDefault,
+                              const std::vector<QnListControls>* resolved,
                               std::vector<std::vector<std::size_t>>& alone);
 
     std::vector<int32_t> m_selectedJobs;
