@@ -122,9 +122,12 @@ protected:
         QnMultiJobInfo& jobs = Jobs(6, /*withMixedMedia=*/false);
         model->SetSelectedJobs({});
         std::vector<Pairs> lists = {
-            {{L"Collate", L"True"}, {L"NoSuchKey", L"x"}, {L"*Duplex", L"DuplexNoTumble"}},
+            {{L"Collate", L"True"},
+             {L"NoSuchKey", L"x"},
+             {L"*Duplex", L"DuplexNoTumble"},
+             {L"QnPageRange", L"7-8"}},
             {{L"*Duplex", L"None"}, {L"Collate", L"False"}, {L"*Collate", L"True"}},
-            {{L"QnRIPBooklet", L"Saddle"}, {L"Duplex", L"None"}, {L"*QnPageRange", L"4-5"}},
+            {{L"*QnPageRange", L"4-5"}, {L"QnRIPBooklet", L"Saddle"}, {L"Duplex", L"None"}},
         };
         std::vector<QnListControls> resolved(lists.size());
         for (std::size_t list = 0; list < lists.size(); ++list)
@@ -136,9 +139,13 @@ protected:
                       kModelResultOk);
             (void)model->FindSettingControl(L"*QnPageRange")->CreateJobs(6);
         }
-        ASSERT_EQ(jobs.SetJobsSettings(0, lists, std::vector<Pairs>(3), false), kModelResultOk);
         ASSERT_EQ(jobs.SetJobsSettings(3, lists, std::vector<Pairs>(3), false, &resolved),
                   kModelResultOk);
+        // Typed ranges become options in the jobs' order, not in the order of their positions.
+        std::vector<CStdStr<wchar_t>> ranges;
+        model->FindOptionControl(L"*QnPageRange")->GetOptionKeys(ranges);
+        EXPECT_EQ(ranges, (std::vector<CStdStr<wchar_t>>{L"All", L"Range", L"7-8", L"4-5"}));
+        ASSERT_EQ(jobs.SetJobsSettings(0, lists, std::vector<Pairs>(3), false), kModelResultOk);
 
         const auto valuesOf = [&](int32_t job) {
             std::vector<std::wstring> values;
@@ -152,7 +159,7 @@ protected:
         };
         const std::wstring unset = GetUnknownSetting();
         const std::vector<std::vector<std::wstring>> expected = {
-            {L"True", L"DuplexNoTumble", unset, unset},
+            {L"True", L"DuplexNoTumble", unset, L"7-8"},
             {L"True", L"None", unset, unset},
             {unset, L"None", L"Saddle", L"4-5"},
         };

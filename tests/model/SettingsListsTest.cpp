@@ -64,9 +64,13 @@ void ExpectControlsOfTheConvertedList(QnControlInfo& model, const Pairs& given)
     model.ConvertSettingsToUI(list, &resolved);
     EXPECT_EQ(list, plain);
     ASSERT_LE(resolved.controls.size(), list.size());
-    for (std::size_t index = 0; index < resolved.controls.size(); ++index)
+    ASSERT_EQ(resolved.traits.size(), resolved.controls.size());
+    for (std::size_t index = 0; index < resolved.controls.size(); ++index) {
         EXPECT_EQ(resolved.controls[index], model.FindSettingControl(list[index].key))
             << "position " << index;
+        EXPECT_EQ(resolved.traits[index], QnListControls::TraitsOf(resolved.controls[index]))
+            << "position " << index;
+    }
 
     for (std::size_t first = 0; first <= given.size(); ++first) {
         SCOPED_TRACE(testing::Message() << first << " keys known");
@@ -77,6 +81,7 @@ void ExpectControlsOfTheConvertedList(QnControlInfo& model, const Pairs& given)
         model.ConvertSettingsToUI(again, &withKnown, &known);
         EXPECT_EQ(again, plain);
         EXPECT_EQ(withKnown.controls, resolved.controls);
+        EXPECT_EQ(withKnown.traits, resolved.traits);
     }
 }
 
@@ -88,7 +93,8 @@ TEST_F(SettingsLists, ConversionNamesTheControlOfEachPairItLeaves)
          {L"PageSize", L"A4"},
          {L"NoSuchKey", L"x"},
          {L"", L"x"},
-         {L"*Duplex", L"False"}},
+         {L"*Duplex", L"False"},
+         {L"QnCustomPageSizeWidth", L"200.5"}},
         {{L"*PageSize", L"Custom"},
          {L"*CustomPageSize", L"595 842"},
          {L"*Duplex", L"True"},

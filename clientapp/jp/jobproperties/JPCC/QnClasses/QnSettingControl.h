@@ -58,6 +58,8 @@ public:
     // Outside (host) form of a value to and from the form the controls use.
     virtual int32_t ConvertFromUI(CStdStr<wchar_t>& setting) const;
     virtual int32_t ConvertToUI(CStdStr<wchar_t>& setting) const;
+    // Whether ConvertToUI may change a setting (false: it leaves every setting as it is).
+    virtual bool IsConvertedToUI() const { return false; }
 
     // Per-job lists: one entry more per created job, later jobs move down when one is deleted.
     int32_t CreateJob();

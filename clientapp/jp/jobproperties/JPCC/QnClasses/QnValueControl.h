@@ -34,6 +34,7 @@ public:
     int32_t IsValidValue(const CStdStr<wchar_t>& setting) const override;
     int32_t ConvertFromUI(CStdStr<wchar_t>& setting) const override;
     int32_t ConvertToUI(CStdStr<wchar_t>& setting) const override;
+    bool IsConvertedToUI() const override { return true; }
 
     // 10 to the precision (1 for precision 0).
     int32_t GetPrecisionFactor() const;

@@ -47,7 +47,7 @@ void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings, QnListC
 {
     const uint64_t storeVersion = m_groupControl->GetVersion();
     if (resolved != nullptr) {
-        resolved->controls.assign(settings.size(), nullptr);
+        resolved->Assign(settings.size());
         resolved->storeVersion = storeVersion;
     }
     const std::size_t knownCount =
@@ -56,20 +56,24 @@ void QnControlInfo::ConvertSettingsToUI(std::vector<KeyValue>& settings, QnListC
         KeyValue& pair = settings[index];
         if (pair.key.empty() || pair.key[0] != L'*')
             pair.key.insert(pair.key.begin(), L'*');
-        QnSettingControl* control =
-            index < knownCount
-                ? known->controls[index]
-                : ToSettingControl(m_convertSlots.Find(*m_groupControl, index, pair.key));
-        if (m_hasServer && IsInstallableInfoControl(control)) {
+        QnSettingControl* control = nullptr;
+        uint8_t traits = 0;
+        if (index < knownCount) {
+            control = known->controls[index];
+            traits = known->traits[index];
+        } else {
+            control = ToSettingControl(m_convertSlots.Find(*m_groupControl, index, pair.key));
+            traits = QnListControls::TraitsOf(control);
+        }
+        if (m_hasServer && (traits & QnListControls::Installable) != 0) {
             settings.erase(settings.begin() + static_cast<std::ptrdiff_t>(index));
             if (resolved != nullptr)
-                resolved->controls.erase(resolved->controls.begin() +
-                                         static_cast<std::ptrdiff_t>(index));
+                resolved->Erase(index);
             continue;
         }
         if (resolved != nullptr)
-            resolved->controls[index] = control;
-        if (control != nullptr)
+            resolved->Set(index, control, traits);
+        if ((traits & QnListControls::ConvertedToUI) != 0)
             (void)control->ConvertToUI(pair.value);
     }
     if (m_customPageSizeInfo != nullptr)
@@ -108,14 +112,15 @@ void QnControlInfo::ResolveControls(const std::vector<KeyValue>& pairs,
                                     QnListControls& controls) const
 {
     controls.storeVersion = m_groupControl->GetVersion();
-    controls.controls.clear();
-    controls.controls.reserve(pairs.size());
+    controls.Assign(pairs.size());
     CStdStr<wchar_t> starred;
-    for (const KeyValue& pair : pairs) {
-        const bool hasStar = !pair.key.empty() && pair.key[0] == L'*';
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        const CStdStr<wchar_t>& key = pairs[index].key;
+        const bool hasStar = !key.empty() && key[0] == L'*';
         if (!hasStar)
-            starred = L"*" + pair.key;
-        controls.controls.push_back(FindSettingControl(hasStar ? pair.key : starred));
+            starred = L"*" + key;
+        QnSettingControl* control = FindSettingControl(hasStar ? key : starred);
+        controls.Set(index, control, QnListControls::TraitsOf(control));
     }
 }
 
@@ -161,7 +166,7 @@ void QnControlInfo::ConvertCustomSizeToUI(std::vector<KeyValue>& settings, QnLis
                 settings.erase(settings.begin() + custom);
                 if (resolved != nullptr &&
                     static_cast<std::size_t>(custom) < resolved->controls.size())
-                    resolved->controls.erase(resolved->controls.begin() + custom);
+                    resolved->Erase(static_cast<std::size_t>(custom));
             }
         }
         sizeKeyword = PrintSizeKeyword;

@@ -197,7 +197,11 @@ void QnMultiJobInfo::SetPositionsTogether(int32_t firstJob, std::size_t begin, s
         const QnListControls* listControls = Resolved(resolved, offset, settings.size());
         for (std::size_t position = 0; position < list.size(); ++position) {
             QnSettingControl* control = FindSettingControl(position, list[position], listControls);
-            if (control != nullptr && !control->IsSetForJobAlone()) {
+            const bool withOthers =
+                listControls != nullptr && position < listControls->controls.size()
+                    ? (listControls->traits[position] & QnListControls::SetWithOthers) != 0
+                    : control != nullptr && !control->IsSetForJobAlone();
+            if (withOthers) {
                 alone[offset - begin].push_back(position);
                 control = nullptr;
             }
