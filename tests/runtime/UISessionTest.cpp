@@ -178,6 +178,64 @@ TEST_F(UISession, ReadsEachJobAsAFreshManagerDoes)
     }
 }
 
+// Jobs handed to the model in a session's batches (each list's keys resolved once and carried
+// to the model) hold what each job handed over alone, by keyword, holds: keys with and without
+// their star in other orders, keys that name no control, values that are none of a control's
+// options, for more jobs than a batch holds and for each way a UI type starts its lists.
+TEST_F(UISession, JobsHandedOverTogetherHoldWhatEachHandedOverAloneHolds)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    const std::vector<KeyValue> defaults = List({{L"*PageSize", L"A4"},
+                                                 {L"*Duplex", L"DuplexNoTumble"},
+                                                 {L"*QnDuplex", L"True"},
+                                                 {L"NoSuchDefault", L"1"}});
+    const std::vector<KeyValue> pairs = List({{L"PageSize", L"Letter"},
+                                              {L"Duplex", L"None"},
+                                              {L"NoSuchKey", L"x"},
+                                              {L"QnPriority", L"High"},
+                                              {L"QnDuplex", L"Sideways"},
+                                              {L"PageSize", L"Tabloid9"}});
+    constexpr int32_t JobCount = 40;
+    std::vector<std::shared_ptr<JPJob>> jobs;
+    for (int32_t job = 0; job < JobCount; ++job) {
+        auto made = std::make_shared<JPJob>(0, std::to_wstring(job), L"t", L"pdf", 0);
+        made->m_settings.emplace_back(L"ID", std::to_wstring(job));
+        for (std::size_t n = 0; n < pairs.size(); ++n) {
+            if ((n + static_cast<std::size_t>(job)) % 5 == 0)
+                continue; // not every job lists every key
+            KeyValue pair = pairs[(n + static_cast<std::size_t>(job) / 3) % pairs.size()];
+            if (job % 2 == 1)
+                pair.key = L"*" + pair.key;
+            made->m_settings.push_back(pair);
+        }
+        jobs.push_back(made);
+    }
+    model.InitMultiJobInfo();
+    ASSERT_EQ(model.CreateJobs(2 * JobCount), kModelResultOk);
+    std::vector<CStdStr<wchar_t>> keywords;
+    model.GetSettingControls(keywords);
+    for (JP_UI_TYPE type : {JPUITypeKRD, JPUITypeHotFolder, JPUITypeImpose}) {
+        SCOPED_TRACE(type);
+        JobManager together(&model, type);
+        together.Jobs() = jobs;
+        together.SetJobsProperites(defaults);
+        JobManager alone(&model, type);
+        for (int32_t job = 0; job < JobCount; ++job)
+            alone.SetJobPropertiesToUI(*jobs[static_cast<std::size_t>(job)], JobCount + job,
+                                       defaults);
+        for (int32_t job = 0; job < JobCount; ++job) {
+            for (const CStdStr<wchar_t>& keyword : keywords) {
+                KeyValue held(keyword, L"");
+                KeyValue expected(keyword, L"");
+                (void)model.GetJobControlSetting(job, held);
+                (void)model.GetJobControlSetting(JobCount + job, expected);
+                EXPECT_EQ(Pairs({held}), Pairs({expected})) << "job " << job;
+            }
+        }
+    }
+}
+
 TEST_F(UISession, AnswersForTheSelectedJobsDocumentSize)
 {
     JPServer& server = Begin(HostOf({Device(L"lx6000")}));
