@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -267,8 +268,7 @@ TEST(SDMHeap, BlocksMadeTogetherAreLiveAndReleasedOneByOneOrByTheirList)
 // alone; the others go in any order, resized ones too.
 TEST(SDMHeap, ABlockMadeTogetherOutlivesTheOthersWhenTakenOutOfItsList)
 {
-    const std::size_t sizes[] = {4 * sizeof(wchar_t), 6 * sizeof(wchar_t), 2 * sizeof(wchar_t),
-                                 17};
+    const std::size_t sizes[] = {4 * sizeof(wchar_t), 6 * sizeof(wchar_t), 2 * sizeof(wchar_t), 17};
     void* blocks[4] = {};
     ASSERT_TRUE(SDMAllocBlocks(sizes, 4, sdmMemPlain, blocks));
     std::wcscpy(static_cast<wchar_t*>(blocks[0]), L"key");
@@ -332,4 +332,55 @@ TEST(SDMHeap, KnowsEveryLiveBlockAmongMany)
     }
     for (void* block : blocks)
         EXPECT_EQ(SDMRealloc(block, 8), nullptr);
+}
+
+// Blocks made together are known by their one allocation: a pointer into it that is no block's
+// start (inside a text, at a header, at the allocation's own start or end) is refused and leaves
+// every block live; a block of no bytes at the allocation's end is one of them.
+TEST(SDMHeap, RefusesPointersIntoBlocksMadeTogetherThatAreNoneOfThem)
+{
+    const std::size_t sizes[] = {40, 0, 100, 0};
+    void* blocks[4] = {};
+    ASSERT_TRUE(SDMAllocBlocks(sizes, 4, sdmMemPlain, blocks));
+    std::memset(blocks[0], 0x41, 40);
+    std::memset(blocks[2], 0x42, 100);
+    constexpr std::ptrdiff_t Unit = alignof(std::max_align_t);
+    auto* first = static_cast<char*>(blocks[0]);
+    auto* third = static_cast<char*>(blocks[2]);
+    char* const notBlocks[] = {
+        first - Unit,         // the first block's header
+        first - 2 * Unit,     // the allocation's start
+        first + 4,            // inside a text
+        first + Unit,         // inside a text, at a unit's step
+        third + 2 * Unit,     // inside the longer text
+        third + 7 * Unit + 1, // past the last text's end
+    };
+    for (char* pointer : notBlocks) {
+        SCOPED_TRACE(pointer - first);
+        EXPECT_EQ(SDMRealloc(pointer, 8), nullptr);
+        SDMFree(pointer);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        void* resized = SDMRealloc(blocks[i], sizes[i]); // still live: moves out
+        ASSERT_NE(resized, nullptr);
+        blocks[i] = resized;
+    }
+    EXPECT_EQ(std::string(static_cast<char*>(blocks[2]), 100), std::string(100, 'B'));
+    for (void* block : blocks)
+        SDMFree(block);
+
+    // Released in their order through a list and the last alone, twice.
+    const std::size_t texts[] = {8, 8, 0};
+    ASSERT_TRUE(SDMAllocBlocks(texts, 3, sdmMemPlain, blocks));
+    auto* list = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    list->nCount = 1;
+    list->pKeyValues = NewArray<SDMKeyValue>(1);
+    list->pKeyValues[0] = {static_cast<wchar_t*>(blocks[0]), static_cast<wchar_t*>(blocks[1])};
+    SDMFree(list);
+    EXPECT_EQ(SDMRealloc(blocks[0], 8), nullptr);
+    EXPECT_EQ(SDMRealloc(blocks[1], 8), nullptr);
+    SDMFree(blocks[2]);
+    SDMFree(blocks[2]);
+    EXPECT_EQ(SDMRealloc(blocks[2], 8), nullptr);
 }

@@ -14,8 +14,9 @@
 void* SDMAlloc(std::size_t size, sdmMemType type);
 
 // `count` blocks of one type, of the sizes `sizes` gives, into `blocks`, registered together: one
-// lock for all of them. They are carved from one allocation, which goes when the last of them is
-// released; each is released, resized (it then moves) and refused once released as any other.
+// lock and one entry for all of them. They are carved from one allocation, which goes when the
+// last of them is released; each is released, resized (it then moves) and refused once released
+// as any other, and a pointer into the allocation that is not one of them is refused.
 // False, with no block made, when memory runs out or the type is not one of sdmMemType's.
 bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type, void** blocks);
 

@@ -1,11 +1,12 @@
 #include "SDMHeap.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -85,8 +86,8 @@ public:
         for (std::size_t next = (hole + 1) & Mask(); m_slots[next] != 0;
              next = (next + 1) & Mask()) {
             const std::size_t home = Home(m_slots[next]);
-            const bool reachable = hole <= next ? (home > hole && home <= next)
-                                                : (home > hole || home <= next);
+            const bool reachable =
+                hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
             if (reachable)
                 continue;
             m_slots[hole] = m_slots[next];
@@ -153,6 +154,95 @@ private:
     unsigned m_shift = 64; // 64 minus log2 of the table's size
 };
 
+uintptr_t Disguised(const void* block)
+{
+    return ~reinterpret_cast<uintptr_t>(block);
+}
+
+// The blocks SDMAllocBlocks carved from one allocation, registered as one range: where each
+// starts and which are live. The allocation's start is kept disguised, as in BlockSet.
+struct CarvedRange
+{
+    std::size_t bytes = 0;       // the allocation's length
+    std::vector<uint32_t> units; // each block header's distance from the start, in units
+    std::vector<bool> live;      // per block
+    std::size_t liveCount = 0;
+    std::size_t next = 0; // blocks are mostly released in their order: the one looked at next
+};
+
+class CarvedRanges
+{
+public:
+    using Ranges = std::map<uintptr_t, CarvedRange>; // by disguised start
+
+    // Throws std::bad_alloc when memory runs out; the ranges are then unchanged.
+    void Add(const void* start, std::size_t bytes, const void* const* blocks, std::size_t count)
+    {
+        CarvedRange range;
+        range.bytes = bytes;
+        range.units.resize(count);
+        for (std::size_t index = 0; index < count; ++index)
+            range.units[index] = static_cast<uint32_t>(
+                (static_cast<const char*>(blocks[index]) - static_cast<const char*>(start)) / Unit -
+                1);
+        range.live.assign(count, true);
+        range.liveCount = count;
+        m_ranges.emplace(Disguised(start), std::move(range));
+    }
+
+    // Whether `block` is a live block of a range; with `forget`, it is no longer live (and a
+    // range without live blocks goes). `cached` names the range found last, and is kept.
+    bool Find(const void* block, bool forget, Ranges::iterator* cached = nullptr)
+    {
+        // Looked up by the header's address: a block of no bytes may end the allocation.
+        if (reinterpret_cast<uintptr_t>(block) < Unit)
+            return false;
+        const auto address = reinterpret_cast<uintptr_t>(block) - Unit;
+        Ranges::iterator found = m_ranges.end();
+        if (cached != nullptr && *cached != m_ranges.end() && Holds(**cached, address))
+            found = *cached;
+        else
+            found = m_ranges.lower_bound(~address); // the nearest start at or below
+        if (found == m_ranges.end() || !Holds(*found, address))
+            return false;
+        CarvedRange& range = found->second;
+        const uintptr_t offset = address - ~found->first;
+        if (offset % Unit != 0)
+            return false;
+        const auto unit = static_cast<uint32_t>(offset / Unit);
+        std::size_t index = range.next;
+        if (index >= range.units.size() || range.units[index] != unit) {
+            auto at = std::lower_bound(range.units.begin(), range.units.end(), unit);
+            if (at == range.units.end() || *at != unit)
+                return false;
+            index = static_cast<std::size_t>(at - range.units.begin());
+        }
+        if (!range.live[index])
+            return false;
+        if (!forget)
+            return true;
+        range.live[index] = false;
+        range.next = index + 1;
+        if (--range.liveCount == 0) {
+            m_ranges.erase(found);
+            found = m_ranges.end();
+        }
+        if (cached != nullptr)
+            *cached = found;
+        return true;
+    }
+    Ranges::iterator None() { return m_ranges.end(); }
+
+private:
+    static bool Holds(const Ranges::value_type& range, uintptr_t address)
+    {
+        const uintptr_t start = ~range.first;
+        return address >= start && address - start < range.second.bytes;
+    }
+
+    Ranges m_ranges;
+};
+
 // The blocks handed out and not yet released. SDMFree consults it before it reads a tag, so a
 // foreign pointer or a block released twice is refused without touching memory that is not ours.
 // Addresses are kept complemented: a leak checker must not take the set for an owner, or a block
@@ -160,13 +250,9 @@ private:
 struct LiveBlocks
 {
     std::mutex mutex;
-    BlockSet blocks; // guarded by mutex
+    BlockSet blocks;     // guarded by mutex: blocks of their own allocation, and moved ones
+    CarvedRanges carved; // guarded by mutex
 };
-
-uintptr_t Disguised(const void* block)
-{
-    return ~reinterpret_cast<uintptr_t>(block);
-}
 
 LiveBlocks& Live()
 {
@@ -199,11 +285,18 @@ void FreeStorage(BlockHeader* header)
     }
 }
 
+// Forgets a live block (the lock held); false for any other pointer.
+bool Forget(LiveBlocks& live, void* block, CarvedRanges::Ranges::iterator& cached)
+{
+    return live.carved.Find(block, /*forget=*/true, &cached) || live.blocks.Erase(Disguised(block));
+}
+
 bool ForgetLiveBlock(void* block)
 {
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    const bool forgotten = live.blocks.Erase(Disguised(block));
+    auto cached = live.carved.None();
+    const bool forgotten = Forget(live, block, cached);
     live.blocks.Shrink();
     return forgotten;
 }
@@ -214,8 +307,9 @@ void ForgetLiveBlocks(std::vector<void*>& blocks)
 {
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
+    auto cached = live.carved.None();
     for (void*& block : blocks) {
-        if (block != nullptr && !live.blocks.Erase(Disguised(block)))
+        if (block != nullptr && !Forget(live, block, cached))
             block = nullptr;
     }
     live.blocks.Shrink();
@@ -310,17 +404,18 @@ bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type
     std::size_t offset = sizeof(CarvedStart);
     for (std::size_t index = 0; index < count; ++index) {
         auto* header = reinterpret_cast<BlockHeader*>(storage + offset);
-        *header = BlockHeader{sizes[index], static_cast<uint32_t>(offset / Unit), {},
-                              TypeLetters[typeIndex], TagMarker};
+        *header = BlockHeader{sizes[index],
+                              static_cast<uint32_t>(offset / Unit),
+                              {},
+                              TypeLetters[typeIndex],
+                              TagMarker};
         blocks[index] = BlockOf(header);
         offset += sizeof(BlockHeader) + (sizes[index] + Unit - 1) / Unit * Unit;
     }
     try {
         LiveBlocks& live = Live();
         std::lock_guard<std::mutex> lock(live.mutex);
-        live.blocks.Reserve(count);
-        for (std::size_t index = 0; index < count; ++index)
-            live.blocks.Insert(Disguised(blocks[index]));
+        live.carved.Add(storage, total, blocks, count);
         return true;
     } catch (const std::bad_alloc&) {
     }
@@ -336,24 +431,32 @@ void* SDMRealloc(void* block, std::size_t size)
         return nullptr;
     LiveBlocks& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    if (!live.blocks.Contains(Disguised(block)))
-        return nullptr;
-    BlockHeader* header = HeaderOf(block);
-    if (header->carvedAt != 0) {
+    if (live.carved.Find(block, /*forget=*/false)) {
         // A carved block moves to an allocation of its own.
+        try {
+            live.blocks.Reserve(1);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        BlockHeader* header = HeaderOf(block);
         auto* moved = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
         if (moved == nullptr)
             return nullptr;
         *moved = *header;
         moved->carvedAt = 0;
+        moved->sizeBytes = size;
         std::memcpy(BlockOf(moved), block, std::min(size, header->sizeBytes));
+        live.carved.Find(block, /*forget=*/true);
         FreeStorage(header);
-        header = moved;
-    } else {
-        header = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
-        if (header == nullptr)
-            return nullptr;
+        live.blocks.Insert(Disguised(BlockOf(moved)));
+        return BlockOf(moved);
     }
+    if (!live.blocks.Contains(Disguised(block)))
+        return nullptr;
+    BlockHeader* header = HeaderOf(block);
+    header = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
+    if (header == nullptr)
+        return nullptr;
     header->sizeBytes = size;
     void* resized = BlockOf(header);
     // The erased key's slot stays free for the new one: no growth, nothing to fail.
