@@ -4,50 +4,45 @@
 
 void QnJobValues::Set(std::size_t job, const CStdStr<wchar_t>& value)
 {
-    Point(m_indexes, job, value);
+    Point(m_entries[job].value, value);
 }
 
 void QnJobValues::SetDefault(std::size_t job, const CStdStr<wchar_t>& value)
 {
-    Point(m_defaultIndexes, job, value);
+    Point(m_entries[job].defaultValue, value);
 }
 
-void QnJobValues::Point(std::vector<uint32_t>& indexes, std::size_t job,
-                        const CStdStr<wchar_t>& value)
+void QnJobValues::Point(uint32_t& index, const CStdStr<wchar_t>& value)
 {
-    if (m_values[indexes[job]] == value)
+    if (m_values[index] == value)
         return;
     if (m_lastSet < m_values.size() && m_values[m_lastSet] == value) {
-        indexes[job] = m_lastSet;
+        index = m_lastSet;
         return;
     }
-    const uint32_t found = Intern(value);
-    indexes[job] = found; // Intern may have renumbered the values
+    const uint32_t found = Intern(value); // may renumber the values, `index` among them
+    index = found;
     m_lastSet = found;
 }
 
 void QnJobValues::Resize(std::size_t jobs, const CStdStr<wchar_t>& value)
 {
-    if (jobs <= m_indexes.size()) {
-        m_indexes.resize(jobs);
-        m_defaultIndexes.resize(jobs);
+    if (jobs <= m_entries.size()) {
+        m_entries.resize(jobs);
         return;
     }
     const uint32_t index = Intern(value);
-    m_indexes.resize(jobs, index);
-    m_defaultIndexes.resize(jobs, index);
+    m_entries.resize(jobs, Entry{index, index});
 }
 
 void QnJobValues::Erase(std::size_t job)
 {
-    m_indexes.erase(m_indexes.begin() + static_cast<std::ptrdiff_t>(job));
-    m_defaultIndexes.erase(m_defaultIndexes.begin() + static_cast<std::ptrdiff_t>(job));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(job));
 }
 
 void QnJobValues::Clear()
 {
-    m_indexes.clear();
-    m_defaultIndexes.clear();
+    m_entries.clear();
     m_values.clear();
     m_byValue.clear();
     m_lastSet = 0;
@@ -59,9 +54,9 @@ bool QnJobValues::IsHeld(const CStdStr<wchar_t>& value) const
     if (found >= m_values.size())
         return false;
     const auto index = static_cast<uint32_t>(found);
-    return std::find(m_indexes.begin(), m_indexes.end(), index) != m_indexes.end() ||
-           std::find(m_defaultIndexes.begin(), m_defaultIndexes.end(), index) !=
-               m_defaultIndexes.end();
+    return std::any_of(m_entries.begin(), m_entries.end(), [index](const Entry& entry) {
+        return entry.value == index || entry.defaultValue == index;
+    });
 }
 
 uint32_t QnJobValues::Intern(const CStdStr<wchar_t>& value)
@@ -70,7 +65,7 @@ uint32_t QnJobValues::Intern(const CStdStr<wchar_t>& value)
     if (found < m_values.size())
         return static_cast<uint32_t>(found);
     // `value` is none of m_values, so dropping some leaves it valid.
-    const std::size_t entries = m_indexes.size() + m_defaultIndexes.size();
+    const std::size_t entries = 2 * m_entries.size();
     if (m_values.size() > MaxScannedValues && m_values.size() > 2 * entries)
         DropUnheld();
     const auto index = static_cast<uint32_t>(m_values.size());
@@ -97,13 +92,13 @@ void QnJobValues::DropUnheld()
     constexpr uint32_t Unheld = UINT32_MAX;
     std::vector<uint32_t> renumbered(m_values.size(), Unheld);
     std::vector<CStdStr<wchar_t>> held;
-    for (std::vector<uint32_t>* indexes : {&m_indexes, &m_defaultIndexes}) {
-        for (uint32_t& index : *indexes) {
-            if (renumbered[index] == Unheld) {
-                renumbered[index] = static_cast<uint32_t>(held.size());
-                held.push_back(std::move(m_values[index]));
+    for (Entry& entry : m_entries) {
+        for (uint32_t* index : {&entry.value, &entry.defaultValue}) {
+            if (renumbered[*index] == Unheld) {
+                renumbered[*index] = static_cast<uint32_t>(held.size());
+                held.push_back(std::move(m_values[*index]));
             }
-            index = renumbered[index];
+            *index = renumbered[*index];
         }
     }
     m_values = std::move(held);

@@ -10,31 +10,42 @@
 
 // The per-job values of one setting control, with each job's default beside its value. A job
 // holds the index of its value, and of its default, among the distinct values the control's jobs
-// hold, so many jobs of one value share one string, a job given the value it already holds costs
-// one comparison, and a default made the job's value, or compared with it, costs none. A value no
-// job holds any longer, as value or default, is dropped once such values outnumber the entries. A
-// reference from operator[] or Default stays valid until the next call that changes the values.
+// hold, both in one entry (setting a job's value and default, or asking whether it changed, reads
+// one place of memory), so many jobs of one value share one string, a job given the value it
+// already holds costs one comparison, and a default made the job's value, or compared with it,
+// costs none. A value no job holds any longer, as value or default, is dropped once such values
+// outnumber the entries. A reference from operator[] or Default stays valid until the next call
+// that changes the values.
 // Used by its control's thread.
 class QnJobValues
 {
 public:
-    std::size_t Size() const { return m_indexes.size(); }
-    const CStdStr<wchar_t>& operator[](std::size_t job) const { return m_values[m_indexes[job]]; }
+    std::size_t Size() const { return m_entries.size(); }
+    const CStdStr<wchar_t>& operator[](std::size_t job) const
+    {
+        return m_values[m_entries[job].value];
+    }
     const CStdStr<wchar_t>& Default(std::size_t job) const
     {
-        return m_values[m_defaultIndexes[job]];
+        return m_values[m_entries[job].defaultValue];
     }
     // Whether two jobs hold one value.
     bool Same(std::size_t first, std::size_t second) const
     {
-        return m_indexes[first] == m_indexes[second];
+        return m_entries[first].value == m_entries[second].value;
     }
     // Whether the job's value is the text of its default.
-    bool IsDefault(std::size_t job) const { return m_indexes[job] == m_defaultIndexes[job]; }
+    bool IsDefault(std::size_t job) const
+    {
+        return m_entries[job].value == m_entries[job].defaultValue;
+    }
     void Set(std::size_t job, const CStdStr<wchar_t>& value);
     void SetDefault(std::size_t job, const CStdStr<wchar_t>& value);
     // The job's default becomes its value.
-    void SetDefaultToValue(std::size_t job) { m_defaultIndexes[job] = m_indexes[job]; }
+    void SetDefaultToValue(std::size_t job)
+    {
+        m_entries[job].defaultValue = m_entries[job].value;
+    }
     // Jobs added at the end take `value` as value and default; jobs past `jobs` go.
     void Resize(std::size_t jobs, const CStdStr<wchar_t>& value);
     void Erase(std::size_t job);
@@ -46,8 +57,15 @@ private:
     // Up to this many values are found by comparing each; beyond, through m_byValue.
     static constexpr std::size_t MaxScannedValues = 16;
 
-    // Points the job's entry of `indexes` (m_indexes or m_defaultIndexes) at `value`.
-    void Point(std::vector<uint32_t>& indexes, std::size_t job, const CStdStr<wchar_t>& value);
+    // A job's value and default, as indexes into m_values.
+    struct Entry
+    {
+        uint32_t value;
+        uint32_t defaultValue;
+    };
+
+    // Points `index` (a job's value or default) at `value`.
+    void Point(uint32_t& index, const CStdStr<wchar_t>& value);
     uint32_t Intern(const CStdStr<wchar_t>& value);
     // The value's index, or the number of values when no job's value is it.
     std::size_t Find(const CStdStr<wchar_t>& value) const;
@@ -55,8 +73,7 @@ private:
     void DropUnheld();
     void Index();
 
-    std::vector<uint32_t> m_indexes;        // per job, into m_values
-    std::vector<uint32_t> m_defaultIndexes; // per job, into m_values
+    std::vector<Entry> m_entries; // per job
     std::vector<CStdStr<wchar_t>> m_values;
     std::unordered_map<std::wstring, uint32_t> m_byValue; // once there are many values
     uint32_t m_lastSet = 0; // jobs given one value in a row find it here first
