@@ -236,6 +236,144 @@ TEST_F(UISession, JobsHandedOverTogetherHoldWhatEachHandedOverAloneHolds)
     }
 }
 
+// What the store of the jobs' values must keep, whatever way it holds them: jobs of one value
+// or of the server's default hold it apart, a value set again is no change, values and keys the
+// model does not offer pass, and a control added or replaced between two hand-overs is found.
+TEST_F(UISession, JobsValuesStayEachJobsOwnThroughTheStore)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    KeyValue group;
+    ASSERT_EQ(model.GetControlGroup(L"*Duplex", group), kModelResultOk);
+    struct Held
+    {
+        int32_t job;
+        const wchar_t* keyword;
+        const wchar_t* value;
+        bool changed;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<KeyValue> defaults;
+        std::vector<std::vector<KeyValue>> jobs;
+        // Between the hand-over and the check, with the store's model.
+        std::function<void(QnControlInfo&)> then;
+        std::vector<Held> held;
+        // When given: the jobs are handed over, this changes the store, and they are handed over
+        // again by the same manager.
+        std::function<void(QnControlInfo&)> between = nullptr;
+        // Pairs the list the manager starts the last job's from holds.
+        std::vector<KeyValue> listed = {};
+    };
+    const auto set = [](int32_t job, const wchar_t* value) {
+        return [job, value](QnControlInfo& jobs) {
+            EXPECT_EQ(jobs.SetJobControlSetting(job, KeyValue(L"*Duplex", value)), kModelResultOk);
+        };
+    };
+    const std::vector<KeyValue> duplexDefault = List({{L"*Duplex", L"DuplexNoTumble"}});
+    const auto add = [&group](QnControlInfo& store) {
+        ASSERT_NE(store.CreateControl(group.key, UITypePickOne, L"", KeyValue(L"*Added", L"Added"),
+                                      false),
+                  nullptr);
+        ASSERT_EQ(store.CreateControlOptions(L"*Added", List({{L"A", L"A"}, {L"B", L"B"}}), false),
+                  kModelResultOk);
+        ASSERT_EQ(store.CreateJobs(2), kModelResultOk); // the new control's places for the jobs
+    };
+    const Case cases[] = {
+        {"two jobs of one value, then one changed",
+         duplexDefault,
+         {List({{L"Duplex", L"None"}}), List({{L"Duplex", L"None"}})},
+         set(1, L"DuplexNoTumble"),
+         {{0, L"*Duplex", L"None", false}, {1, L"*Duplex", L"DuplexNoTumble", true}}},
+        {"the server's default shared, then one job's changed",
+         duplexDefault,
+         {List({{L"Duplex", L"None"}}), {}, {}},
+         set(2, L"None"),
+         {{0, L"*Duplex", L"None", false},
+          {1, L"*Duplex", L"DuplexNoTumble", false},
+          {2, L"*Duplex", L"None", true}}},
+        {"the value a job holds set twice, and a value set back",
+         duplexDefault,
+         {List({{L"Duplex", L"None"}}), List({{L"Duplex", L"None"}})},
+         [&set](QnControlInfo& jobs) {
+             set(0, L"None")(jobs);
+             set(0, L"None")(jobs);
+             set(1, L"DuplexNoTumble")(jobs);
+             set(1, L"None")(jobs);
+         },
+         {{0, L"*Duplex", L"None", false}, {1, L"*Duplex", L"None", false}}},
+        {"a value outside the control's options",
+         duplexDefault,
+         {List({{L"Duplex", L"Sideways"}}), List({{L"*Duplex", L"Sideways"}}), {}},
+         nullptr,
+         {{0, L"*Duplex", L"Sideways", false},
+          {1, L"*Duplex", L"Sideways", false},
+          {2, L"*Duplex", L"DuplexNoTumble", false}}},
+        {"keys no control takes, in the job's list and the server's",
+         List({{L"NoSuchDefault", L"1"}, {L"*Duplex", L"DuplexNoTumble"}, {L"Chapters", L"2"}}),
+         {List({{L"NoSuchKey", L"x"}, {L"Chapters", L"1,5"}, {L"Duplex", L"None"}}),
+          List({{L"NoSuchKey", L"y"}, {L"SubsetFinishing", L"True"}})},
+         nullptr,
+         {{0, L"*Duplex", L"None", false}, {1, L"*Duplex", L"DuplexNoTumble", false}},
+         nullptr,
+         List({{L"NoSuchDefault", L"1"}, {L"Chapters", L"2"}, {L"SubsetFinishing", L"True"}})},
+        {"a control added to the store between two hand-overs",
+         List({{L"*Duplex", L"DuplexNoTumble"}, {L"*Added", L"A"}}),
+         {List({{L"Added", L"B"}, {L"Duplex", L"None"}}), {}},
+         nullptr,
+         {{0, L"*Added", L"B", false},
+          {1, L"*Added", L"A", false},
+          {0, L"*Duplex", L"None", false},
+          {1, L"*Duplex", L"DuplexNoTumble", false}},
+         add},
+        {"a control removed from the store and made again between two hand-overs",
+         List({{L"*Duplex", L"DuplexNoTumble"}, {L"*Added", L"A"}}),
+         {List({{L"Duplex", L"None"}, {L"Added", L"B"}}), {}},
+         nullptr,
+         {{0, L"*Added", L"B", false}, {1, L"*Added", L"A", false}},
+         [&add](QnControlInfo& store) {
+             ASSERT_EQ(store.RemoveControl(L"*Added"), kModelResultOk);
+             add(store);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<JPJob>> jobs;
+        for (const std::vector<KeyValue>& pairs : c.jobs) {
+            auto made = std::make_shared<JPJob>(0, std::to_wstring(jobs.size()), L"t", L"pdf", 0);
+            made->m_settings = pairs;
+            jobs.push_back(made);
+        }
+        model.InitMultiJobInfo();
+        ASSERT_EQ(model.CreateJobs(static_cast<int32_t>(jobs.size())), kModelResultOk);
+        JobManager manager(&model, JPUITypeKRD);
+        manager.Jobs() = jobs;
+        manager.SetJobsProperites(c.defaults);
+        if (c.between) {
+            c.between(model);
+            manager.SetJobsProperites(c.defaults);
+        }
+        if (c.then)
+            c.then(model);
+        for (const Held& h : c.held) {
+            SCOPED_TRACE(h.job);
+            KeyValue held(h.keyword, L"");
+            EXPECT_EQ(model.GetJobControlSetting(h.job, held), kModelResultOk);
+            EXPECT_EQ(held.value, h.value);
+            bool changed = !h.changed;
+            EXPECT_EQ(model.ControlSettingHasBeenChanged(h.keyword, h.job, changed),
+                      kModelResultOk);
+            EXPECT_EQ(changed, h.changed);
+        }
+        std::vector<KeyValue> listed;
+        manager.GetJobSettingsFromUIType(jobs.back().get(), listed, c.defaults);
+        const PairList pairs = Pairs(listed);
+        for (const auto& pair : Pairs(c.listed))
+            EXPECT_NE(std::find(pairs.begin(), pairs.end(), pair), pairs.end()) << pair.first;
+    }
+}
+
 TEST_F(UISession, AnswersForTheSelectedJobsDocumentSize)
 {
     JPServer& server = Begin(HostOf({Device(L"lx6000")}));
