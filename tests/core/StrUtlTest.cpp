@@ -68,6 +68,23 @@ TEST(StrUtlRemoveSpace, TrimsBlanksOnly)
     }
 }
 
+TEST(StrUtlWithStar, GivesTheKeywordFormOnce)
+{
+    struct Case
+    {
+        const wchar_t* key;
+        const wchar_t* keyword;
+    };
+    const Case cases[] = {
+        {L"PageSize", L"*PageSize"}, {L"*PageSize", L"*PageSize"}, {L"", L"*"},
+        {L"*", L"*"},                {L" *A", L"* *A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.key));
+        EXPECT_EQ(StrUtl::WithStar(c.key), c.keyword);
+    }
+}
+
 TEST(StrUtlConvertFromXML, DecodesThePredefinedEntitiesInOnePass)
 {
     struct Case

@@ -27,6 +27,8 @@ public:
     static void AppendKeys(const std::vector<CStdStr<wchar_t>>& from,
                            std::vector<CStdStr<wchar_t>>& to, bool skipPresent);
 
+    // The keyword form of a key: the key with a leading '*' (the key itself when it has one).
+    static CStdStr<wchar_t> WithStar(const std::wstring& key);
     // Copy without leading and trailing blanks (U+0020 only).
     static CStdStr<wchar_t> RemoveSpace(const CStdStr<wchar_t>& text);
     // Copy with the five predefined XML entities decoded in one pass; character references stay.

@@ -9,6 +9,7 @@
 #include "QnNewJobConstraintCheck.h"
 #include "SDMHeap.h"
 #include "StrFmt.h"
+#include "StrUtl.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,11 +20,6 @@
 #include <utility>
 
 namespace {
-
-CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
-{
-    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
-}
 
 CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
 {
@@ -36,7 +32,7 @@ bool ValueChangedForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& va
                          const QnControlInfo* model, CStdStr<wchar_t>& shown)
 {
     if (model == nullptr || value.find(L"EFBBBF") == CStdStr<wchar_t>::npos ||
-        model->ControlHasFlag(WithStar(key), L"TntwelExp"))
+        model->ControlHasFlag(StrUtl::WithStar(key), L"TntwelExp"))
         return false;
     shown = value;
     shown.Replace(L"EFBBBF", L"EFBBBFEFBBBF");
@@ -268,7 +264,7 @@ void JPServer::JPSetLockedKeys(const SDMKeyValueList* keys, int32_t index)
     JobsChanged();
     job->m_lockedKeys.clear();
     for (const KeyValue& pair : pairs)
-        job->m_lockedKeys.push_back(WithStar(pair.key));
+        job->m_lockedKeys.push_back(StrUtl::WithStar(pair.key));
 }
 
 void JPServer::JPGetWatermarks(SDMKeyValueList** watermarks) const
@@ -305,7 +301,7 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     QnControlInfo* model = GetModel(0);
     if (job == nullptr || model == nullptr)
         return false;
-    const KeyValue asked(WithStar(pair.szKey != nullptr ? pair.szKey : L""),
+    const KeyValue asked(StrUtl::WithStar(pair.szKey != nullptr ? pair.szKey : L""),
                          pair.szValue != nullptr ? pair.szValue : L"");
     std::vector<int32_t> selected;
     model->GetJobSelected(selected);

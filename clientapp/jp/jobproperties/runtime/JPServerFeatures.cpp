@@ -12,15 +12,11 @@
 #include "QnOption.h"
 #include "SDMDocumentResults.h"
 #include "SDMHeap.h"
+#include "StrUtl.h"
 
 #include <cwctype>
 
 namespace {
-
-CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
-{
-    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
-}
 
 // A master's number text as an option index; -1 when it is no number.
 int32_t MasterIndex(const CStdStr<wchar_t>& number)
@@ -197,7 +193,7 @@ void JPServer::SetDynamicControlsOptions(
     std::vector<QnOptionConstraints> constraints;
     std::vector<std::pair<CStdStr<wchar_t>, std::size_t>> ends; // keyword, constraints so far
     for (const auto& [keyword, keywordOptions] : options) {
-        const CStdStr<wchar_t> key = WithStar(keyword);
+        const CStdStr<wchar_t> key = StrUtl::WithStar(keyword);
         model.SetControlDynamicOptions(key, keywordOptions, constraints);
         ends.emplace_back(key, constraints.size());
     }
@@ -231,7 +227,7 @@ void JPServer::SetTintwellDynamicData(QnControlInfo& model, CSDMData& data, int3
     SetDynamicControlsOptions(model, device.m_dynamicKeywords);
     std::vector<KeyValue> defaults = device.m_serverDefaults;
     for (KeyValue& pair : defaults)
-        pair.key = WithStar(pair.key);
+        pair.key = StrUtl::WithStar(pair.key);
     model.SetTintwellServerDefaults(defaults);
 }
 
@@ -242,7 +238,7 @@ void JPServer::SetPaperCatalogData(QnControlInfo& model, CSDMData& data)
         if (media == nullptr)
             continue;
         for (KeyValue& pair : media->m_ppdKeyValues)
-            pair.key = WithStar(pair.key);
+            pair.key = StrUtl::WithStar(pair.key);
         PaperCatalogRow row;
         row.id = KeyValue(mediaID, media->m_name);
         for (const auto& [column, value] : media->m_columnValues)

@@ -12,15 +12,11 @@
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
 #include "StrFmt.h"
+#include "StrUtl.h"
 
 #include <cstdio>
 
 namespace {
-
-CStdStr<wchar_t> WithStar(const CStdStr<wchar_t>& key)
-{
-    return !key.empty() && key[0] == L'*' ? key : CStdStr<wchar_t>(L"*" + key);
-}
 
 // Whether the model holds a current setting of the key that is exactly "True".
 bool IsOptionOn(const QnControlInfo& model, const wchar_t* key, bool withoutSetting)
@@ -153,7 +149,7 @@ void JPUISession::SetFeaturePackageControls()
 void JPUISession::SetInstallableOptions()
 {
     for (const KeyValue& option : m_pServer->GetInstallableOptions(m_nDevIndex))
-        m_pControlInfo->SetControlSetting(WithStar(option.key), option.value);
+        m_pControlInfo->SetControlSetting(StrUtl::WithStar(option.key), option.value);
 }
 
 JPRETURN_CODE JPUISession::CreateUIs(int32_t sessionID, const JPUIInfo* info, void* hostWindow,
@@ -195,7 +191,7 @@ bool JPUISession::SetConstraintCheckPairs(const std::vector<KeyValue>& pairs)
     // Keys come from the host with or without their '*'; the switches need it.
     std::vector<CStdStr<wchar_t>> keys;
     for (const KeyValue& pair : pairs)
-        keys.push_back(WithStar(pair.key));
+        keys.push_back(StrUtl::WithStar(pair.key));
     std::vector<bool> saved;
     model.SetControlsConstraintEnabled(keys, saved, false);
     bool accepted = true;

@@ -113,13 +113,8 @@ void QnControlInfo::ResolveControls(const std::vector<KeyValue>& pairs,
 {
     controls.storeVersion = m_groupControl->GetVersion();
     controls.Assign(pairs.size());
-    CStdStr<wchar_t> starred;
     for (std::size_t index = 0; index < pairs.size(); ++index) {
-        const CStdStr<wchar_t>& key = pairs[index].key;
-        const bool hasStar = !key.empty() && key[0] == L'*';
-        if (!hasStar)
-            starred = L"*" + key;
-        QnSettingControl* control = FindSettingControl(hasStar ? key : starred);
+        QnSettingControl* control = FindSettingControl(StrUtl::WithStar(pairs[index].key));
         controls.Set(index, control, QnListControls::TraitsOf(control));
     }
 }

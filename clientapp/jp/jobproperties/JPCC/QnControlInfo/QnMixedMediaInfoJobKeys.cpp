@@ -35,12 +35,6 @@ CStdStr<wchar_t> Number(int32_t number)
     return StrFmt::GetTxt(static_cast<int>(number));
 }
 
-// The key with a leading '*', which the job-key form leaves out.
-CStdStr<wchar_t> OptionKey(const std::wstring& name)
-{
-    return CStdStr<wchar_t>(!name.empty() && name[0] == L'*' ? name : L"*" + name);
-}
-
 KeyValue* FindPair(std::vector<KeyValue>& pairs, const wchar_t* key)
 {
     const int index = StrUtl::FindKey(pairs, key, /*byValue=*/false);
@@ -237,7 +231,7 @@ void QnMixedMediaInfo::ConvertSettingsToUI(const std::vector<KeyValue>& jobKeys,
             if (colon == std::wstring::npos)
                 continue; // the MM_A<t> marker, or a value that is no property
             const int32_t range = ATOI(pair.key.c_str() + wcslen(RangePropPrefix));
-            const CStdStr<wchar_t> key = OptionKey(pair.value.substr(0, colon));
+            const CStdStr<wchar_t> key = StrUtl::WithStar(pair.value.substr(0, colon));
             CStdStr<wchar_t> value = pair.value.substr(colon + 1);
             (void)m_pModel->ConvertSettingToUI(key, value);
             settings[range].properties.emplace_back(key, value);
@@ -265,7 +259,7 @@ void QnMixedMediaInfo::ConvertTabAnnotations(SettingMap& settings,
         auto tab = settings.begin();
         FindTabFromIndex(settings, annotation, tab);
         if (tab != settings.end())
-            tab->second.properties.emplace_back(OptionKey(pair.key.substr(separator + 1)),
+            tab->second.properties.emplace_back(StrUtl::WithStar(pair.key.substr(separator + 1)),
                                                 pair.value);
     }
 }

@@ -65,6 +65,11 @@ void StrUtl::AppendKeys(const std::vector<CStdStr<wchar_t>>& from,
     }
 }
 
+CStdStr<wchar_t> StrUtl::WithStar(const std::wstring& key)
+{
+    return CStdStr<wchar_t>(!key.empty() && key[0] == L'*' ? key : L"*" + key);
+}
+
 CStdStr<wchar_t> StrUtl::RemoveSpace(const CStdStr<wchar_t>& text)
 {
     const auto first = text.find_first_not_of(L' ');
