@@ -134,6 +134,78 @@ TEST(JobClassification, SetsTheFlagsOfEachKindOfJob)
     }
 }
 
+// Each attribute is read from its key's first pair, wherever it stands in a long list, and keys of
+// the same length are not taken for it.
+TEST(JobClassification, ReadsEachAttributeFromTheFirstPairOfItsKey)
+{
+    const std::vector<KeyValue> lookalikes = {{L"pdx", L"pcl"},
+                                              {L"statux", L"archived"},
+                                              {L"PCLJobReadOnlx", L"yes"},
+                                              {L"is looseleaf mastex", L"yes"},
+                                              {L"QnCreateMastex", L"Letterhead"},
+                                              {L"QnUseMastex", L"Letterhead"},
+                                              {L"QnVDPImposx", L"yes"},
+                                              {L"has disk rastex", L"yes"},
+                                              {L"has memory rastex", L"yes"},
+                                              {L"QnImpLayoux", L"x"},
+                                              {L"*QnSplitToRex", L"False"}};
+    struct Case
+    {
+        const char* what;
+        std::vector<KeyValue> pairs; // after the lookalikes and a thousand settings
+        const char* flags;
+    };
+    const Case cases[] = {
+        {"pdl", {}, "split printable"},
+        {"status",
+         {{L"pdl", L"pdf"}, {L"status", L"done spooling"}, {L"status", L"archived"}},
+         "split preview printable"},
+        {"PCL read-only",
+         {{L"pdl", L"pcl"}, {L"PCLJobReadOnly", L"no"}, {L"PCLJobReadOnly", L"yes"}},
+         "pcl printable"},
+        {"master",
+         {{L"is looseleaf master?", L"no"}, {L"is looseleaf master?", L"yes"}},
+         "split printable"},
+        {"create-master",
+         {{L"QnCreateMaster", L"None"}, {L"QnCreateMaster", L"Letterhead"}},
+         "split printable"},
+        {"use-master",
+         {{L"QnUseMaster", L"Letterhead"}, {L"QnUseMaster", L"None"}},
+         "vdp split ll2 printable usesMaster"},
+        {"VDP impose", {{L"QnVDPImpose", L"no"}, {L"QnVDPImpose", L"yes"}}, "split printable"},
+        {"rasters",
+         {{L"has disk raster?", L"no"},
+          {L"has memory raster?", L"no"},
+          {L"has disk raster?", L"yes"},
+          {L"has memory raster?", L"yes"}},
+         "split printable"},
+        {"split",
+         {{L"QnImpLayout", L"x"}, {L"*QnSplitToRec", L"True"}, {L"*QnSplitToRec", L"False"}},
+         "imposed split printable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<KeyValue> attributes = lookalikes;
+        for (int n = 0; n < 1000; ++n)
+            attributes.emplace_back(L"*Feature" + std::to_wstring(n), L"A");
+        attributes.emplace_back(L"ID", L"1041");
+        attributes.insert(attributes.end(), c.pairs.begin(), c.pairs.end());
+        attributes.emplace_back(L"pdl", L"postscript");
+        attributes.emplace_back(L"pdl", L"pcl");
+        attributes.emplace_back(L"ID", L"");
+        EXPECT_EQ(Flags(*Classify(attributes)), c.flags);
+    }
+    const std::unique_ptr<JPJob> job = Classify({{L"title", L"First"},
+                                                 {L"device index", L"2"},
+                                                 {L"ID", L"7"},
+                                                 {L"title", L"Second"},
+                                                 {L"device index", L"3"},
+                                                 {L"ID", L"8"}});
+    EXPECT_EQ(job->m_strID, L"7");
+    EXPECT_EQ(job->m_strTitle, L"First");
+    EXPECT_EQ(job->m_nDeviceIndex, 2);
+}
+
 TEST(JobClassification, KeepsIdentityAndAttributes)
 {
     const std::vector<KeyValue> attributes = {{L"ID", L"1041"},        {L"title", L"Report"},

@@ -7,6 +7,8 @@
 #include "propdeck.h"
 #include "StrUtl.h"
 
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -21,9 +23,14 @@ bool EqualsNoCase(const CStdStr<wchar_t>& text, const wchar_t* expected)
     return text.CompareNoCase(expected) == 0;
 }
 
+bool IsYesValue(const CStdStr<wchar_t>& value)
+{
+    return EqualsNoCase(value, L"yes");
+}
+
 bool IsYes(const std::vector<KeyValue>& attributes, const wchar_t* key)
 {
-    return EqualsNoCase(Attribute(attributes, key), L"yes");
+    return IsYesValue(Attribute(attributes, key));
 }
 
 // An attribute value that selects no master. Hosts write the no-setting marker as one blank,
@@ -34,10 +41,97 @@ bool IsNoMasterValue(const CStdStr<wchar_t>& value)
            EqualsNoCase(value, L"None");
 }
 
-bool HasKey(const std::vector<KeyValue>& attributes, const wchar_t* key)
+// Whether one of the master values names a Looseleaf 2 master, the create-master value first; on a
+// hit `create` tells which.
+bool NamesLooseleaf2Master(const CStdStr<wchar_t>& createMaster, const CStdStr<wchar_t>& useMaster,
+                           bool& create)
 {
-    return StrUtl::FindKey(attributes, key, /*byValue=*/false) >= 0;
+    if (JobInfo::IsLooseleaf2OptionKey(createMaster, L"formC")) {
+        create = true;
+        return true;
+    }
+    if (JobInfo::IsLooseleaf2OptionKey(useMaster, L"formU")) {
+        create = false;
+        return true;
+    }
+    return false;
 }
+
+// The attributes a new job is classified by, each the value of its key's first pair, found in one
+// pass over the host's list however long it is.
+class ClassifyingAttributes
+{
+public:
+    enum Name
+    {
+        Pdl,
+        Id,
+        Title,
+        DeviceIndex,
+        Status,
+        PclReadOnly,
+        IsMaster,
+        CreateMaster,
+        UseMaster,
+        VdpImpose,
+        DiskRaster,
+        MemoryRaster,
+        ImposeLayout,
+        SplitToRecord,
+        Count
+    };
+
+    explicit ClassifyingAttributes(const std::vector<KeyValue>& attributes)
+    {
+        uint64_t lengths = 0; // a bit for the length of each key looked for
+        for (std::wstring_view key : Keys)
+            lengths |= LengthBit(key.size());
+        std::size_t missing = Count;
+        for (const KeyValue& pair : attributes) {
+            if ((lengths & LengthBit(pair.key.size())) == 0)
+                continue;
+            for (std::size_t name = 0; name < Count; ++name) {
+                if (m_values[name] == nullptr && std::wstring_view(pair.key) == Keys[name]) {
+                    m_values[name] = &pair.value;
+                    --missing;
+                    break;
+                }
+            }
+            if (missing == 0)
+                break;
+        }
+    }
+
+    const CStdStr<wchar_t>& operator[](Name name) const
+    {
+        static const CStdStr<wchar_t> none;
+        return m_values[name] != nullptr ? *m_values[name] : none;
+    }
+    bool Has(Name name) const { return m_values[name] != nullptr; }
+
+private:
+    static constexpr std::wstring_view Keys[Count] = {L"pdl",
+                                                      L"ID",
+                                                      L"title",
+                                                      L"device index",
+                                                      L"status",
+                                                      L"PCLJobReadOnly",
+                                                      L"is looseleaf master?",
+                                                      L"QnCreateMaster",
+                                                      L"QnUseMaster",
+                                                      L"QnVDPImpose",
+                                                      L"has disk raster?",
+                                                      L"has memory raster?",
+                                                      L"QnImpLayout",
+                                                      L"*QnSplitToRec"};
+
+    static uint64_t LengthBit(std::size_t length)
+    {
+        return length < 64 ? uint64_t{1} << length : 0;
+    }
+
+    const CStdStr<wchar_t>* m_values[Count] = {};
+};
 
 } // namespace
 
@@ -81,15 +175,8 @@ bool JobInfo::IsLooseleafJob(const std::vector<KeyValue>& attributes, const KeyV
 
 bool JobInfo::IsLooseleaf2Job(const std::vector<KeyValue>& attributes, bool& create)
 {
-    const KeyValue masterKeys[] = {{L"*QnCreateMaster", L"formC"}, {L"*QnUseMaster", L"formU"}};
-    for (const KeyValue& master : masterKeys) {
-        const CStdStr<wchar_t> value = Attribute(attributes, master.key.substr(1).c_str());
-        if (IsLooseleaf2OptionKey(value, master.value)) {
-            create = &master == &masterKeys[0];
-            return true;
-        }
-    }
-    return false;
+    return NamesLooseleaf2Master(Attribute(attributes, L"QnCreateMaster"),
+                                 Attribute(attributes, L"QnUseMaster"), create);
 }
 
 bool JobInfo::IsRippedJob(const std::vector<KeyValue>& attributes)
@@ -100,56 +187,59 @@ bool JobInfo::IsRippedJob(const std::vector<KeyValue>& attributes)
 std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, std::vector<KeyValue> attributes,
                                           const CSDMData& data, const CJobData& features) const
 {
-    const CStdStr<wchar_t> pdl = Attribute(attributes, L"pdl");
-    auto job = std::make_unique<JPJob>(number, Attribute(attributes, L"ID"),
-                                       Attribute(attributes, L"title"), pdl,
-                                       ATOI(Attribute(attributes, L"device index").c_str()));
+    using Attr = ClassifyingAttributes;
+    const ClassifyingAttributes read(attributes);
+    const CStdStr<wchar_t>& pdl = read[Attr::Pdl];
+    auto job = std::make_unique<JPJob>(number, read[Attr::Id], read[Attr::Title], pdl,
+                                       ATOI(read[Attr::DeviceIndex].c_str()));
     job->m_bGuest = data.m_userName == L"guest";
     job->m_bOperator = data.m_userName == L"operator";
 
-    const CStdStr<wchar_t> status = Attribute(attributes, L"status");
+    const CStdStr<wchar_t>& status = read[Attr::Status];
     const bool archived = EqualsNoCase(status, L"archived");
     job->m_bArchived = archived;
 
     job->m_bPCL = IsPCLJob(pdl);
     if (job->m_bPCL) {
         job->m_bPCLOwnerEdit = features.m_bPCLOwnerInfo;
-        job->m_bReadOnly = archived || IsYes(attributes, L"PCLJobReadOnly");
+        job->m_bReadOnly = archived || IsYesValue(read[Attr::PclReadOnly]);
         job->m_settings = std::move(attributes);
         return job;
     }
 
-    const bool isMaster = IsYes(attributes, L"is looseleaf master?");
+    const bool isMaster = IsYesValue(read[Attr::IsMaster]);
     job->m_bPrintable = !isMaster;
-    bool master = isMaster || IsLooseleafJob(attributes, KeyValue(L"*QnCreateMaster", L"formC"));
+    bool master = isMaster || !IsNoMasterValue(read[Attr::CreateMaster]);
 
     const bool donePrinting = EqualsNoCase(status, L"done printing");
     job->m_bNoSchedule = features.m_bNoPrintSchedule || donePrinting;
 
-    bool vdp = IsVDPJob(pdl, IsYes(attributes, L"QnVDPImpose"));
-    const bool looseleaf2 = IsLooseleaf2Job(attributes, master);
+    bool vdp = IsVDPJob(pdl, IsYesValue(read[Attr::VdpImpose]));
+    const bool looseleaf2 =
+        NamesLooseleaf2Master(read[Attr::CreateMaster], read[Attr::UseMaster], master);
     job->m_bLooseleaf2 = looseleaf2;
     job->m_bMaster = master;
     job->m_bVDPJobType = IsVDPJobType(pdl);
     if (!vdp) {
-        const bool usesMaster = IsLooseleafJob(attributes, KeyValue(L"*QnUseMaster", L"formU"));
+        const bool usesMaster = !IsNoMasterValue(read[Attr::UseMaster]);
         job->m_bUsesMaster = usesMaster;
         vdp = usesMaster && (looseleaf2 || !features.m_bNoVDPImposeUIForLL1);
     }
 
-    const bool processed = IsRippedJob(attributes);
+    const bool processed =
+        IsYesValue(read[Attr::DiskRaster]) || IsYesValue(read[Attr::MemoryRaster]);
     job->m_bProcessed = processed;
     const bool readOnly = archived || (master && processed);
     job->m_bNoMixedMedia = master;
-    const bool imposed = HasKey(attributes, L"QnImpLayout");
+    const bool imposed = read.Has(Attr::ImposeLayout);
     job->m_bImposed = imposed;
     job->m_bVDP = vdp;
-    job->m_bPreview = !archived && !donePrinting && !vdp && !imposed &&
-                      (processed || (EqualsNoCase(status, L"done spooling") &&
-                                     IsPostcriptOrPDFJob(pdl)));
+    job->m_bPreview =
+        !archived && !donePrinting && !vdp && !imposed &&
+        (processed || (EqualsNoCase(status, L"done spooling") && IsPostcriptOrPDFJob(pdl)));
 
     bool split = job->m_strID.empty() || IsPostcriptOrPDFJob(pdl);
-    if (imposed && Attribute(attributes, L"*QnSplitToRec") == L"False")
+    if (imposed && read[Attr::SplitToRecord] == L"False")
         split = false;
     job->m_bSplitToRecord = split;
     job->m_bReadOnly = readOnly;
