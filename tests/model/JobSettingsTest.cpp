@@ -68,6 +68,20 @@ TEST_F(JobSettings, EnablesEachListedJobByItsPosition)
     EXPECT_FALSE(JobEnabled(2, L"*Duplex"));
 }
 
+TEST_F(JobSettings, EnablesNoJobOfADisabledControlAndSkipsJobsItDoesNotHold)
+{
+    model->SetJobsControlEnabled({7, 0, -1, 2}, L"*Duplex", {true, false, false, true},
+                                 /*onlyDisable=*/false);
+    EXPECT_FALSE(JobEnabled(0, L"*Duplex"));
+    EXPECT_TRUE(JobEnabled(1, L"*Duplex"));
+    EXPECT_TRUE(JobEnabled(2, L"*Duplex"));
+    model->FindSettingControl(L"*Duplex")->SetEnabled(false);
+    model->SetJobsControlEnabled({0, 1, 2}, L"*Duplex", {true, true, true},
+                                 /*onlyDisable=*/false);
+    for (int32_t job = 0; job < 3; ++job)
+        EXPECT_FALSE(JobEnabled(job, L"*Duplex")) << job;
+}
+
 TEST_F(JobSettings, OnlyDisableTouchesOnlyTheJobsWhoseBitIsFalse)
 {
     model->SetJobsControlEnabled({0, 1, 2}, L"*Duplex", {true, false, true},

@@ -178,6 +178,86 @@ TEST_F(UISession, ReadsEachJobAsAFreshManagerDoes)
     }
 }
 
+// Which of each job's controls a session enables: by the job's state and the control's "Impose"
+// and "Admin" flags, the copies control apart for read-only PCL jobs, none of a control that is
+// itself disabled.
+TEST_F(UISession, EnablesEachJobsControlsByTheJobAndTheControlsFlags)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    ASSERT_NE(model.CreateControl(L"FPMedia", UITypePickOne, L"",
+                                  KeyValue(L"*num copies", L"Copies"), false),
+              nullptr);
+    model.FindSettingControl(L"*Duplex")->AddFlags(L"Impose");
+    model.FindSettingControl(L"*QnDuplex")->AddFlags(L"Admin");
+    model.FindSettingControl(L"*QnPriority")->SetEnabled(false);
+    struct Case
+    {
+        const char* what;
+        void (*state)(JPJob& job);
+        const wchar_t* enabled; // of the six controls below
+    };
+    const Case cases[] = {
+        {"plain", [](JPJob&) {}, L"*Duplex *PageSize *QnDuplex *QnTintwellMode *num copies"},
+        {"imposed", [](JPJob& job) { job.m_bImposed = true; }, L"*Duplex"},
+        {"operator", [](JPJob& job) { job.m_bOperator = true; },
+         L"*Duplex *PageSize *QnTintwellMode *num copies"},
+        {"imposed, operator",
+         [](JPJob& job) {
+             job.m_bImposed = true;
+             job.m_bOperator = true;
+         },
+         L"*Duplex"},
+        {"read-only PCL",
+         [](JPJob& job) {
+             job.m_bReadOnly = true;
+             job.m_bPCL = true;
+         },
+         L"*num copies"},
+        {"read-only PCL, owner edits",
+         [](JPJob& job) {
+             job.m_bReadOnly = true;
+             job.m_bPCL = true;
+             job.m_bPCLOwnerEdit = true;
+         },
+         L"*Duplex *PageSize *QnDuplex *QnTintwellMode *num copies"},
+        {"archived PCL",
+         [](JPJob& job) {
+             job.m_bReadOnly = true;
+             job.m_bPCL = true;
+             job.m_bArchived = true;
+         },
+         L""},
+        {"guest", [](JPJob& job) { job.m_bGuest = true; }, L""},
+    };
+    JobManager manager(&model, JPUITypeKRD);
+    std::vector<int32_t> all;
+    for (const Case& c : cases) {
+        auto job = std::make_shared<JPJob>(0, L"1", L"t", L"pdf", 0);
+        c.state(*job);
+        all.push_back(static_cast<int32_t>(manager.Jobs().size()));
+        manager.Jobs().push_back(job);
+    }
+    model.InitMultiJobInfo();
+    ASSERT_EQ(model.CreateJobs(static_cast<int32_t>(all.size())), kModelResultOk);
+    model.SetJobSelected(all);
+    manager.SetJobsControlsEnabled();
+    const wchar_t* const keywords[] = {L"*Duplex",    L"*PageSize",       L"*QnDuplex",
+                                       L"*QnPriority", L"*QnTintwellMode", L"*num copies"};
+    for (std::size_t job = 0; job < all.size(); ++job) {
+        SCOPED_TRACE(cases[job].what);
+        std::wstring enabled;
+        for (const wchar_t* keyword : keywords) {
+            bool on = false;
+            ASSERT_EQ(model.GetJobControlEnabled(static_cast<int32_t>(job), keyword, on),
+                      kModelResultOk);
+            if (on)
+                enabled += (enabled.empty() ? L"" : L" ") + std::wstring(keyword);
+        }
+        EXPECT_EQ(enabled, cases[job].enabled);
+    }
+}
+
 // Jobs handed to the model in a session's batches (each list's keys resolved once and carried
 // to the model) hold what each job handed over alone, by keyword, holds: keys with and without
 // their star in other orders, keys that name no control, values that are none of a control's

@@ -27,13 +27,18 @@ bool JPJob::IsControlDisabled(const CStdStr<wchar_t>& key, bool hasImposeFlag,
     if (m_bReadOnly) {
         if (m_bArchived || !m_bPCL)
             return true;
-        if (key == L"*num copies" || key == L"*Qn_COPIES")
+        if (IsCopiesKey(key))
             return false;
         return !m_bPCLOwnerEdit;
     }
     if (m_bImposed && !hasImposeFlag)
         return true;
     return m_bOperator && hasAdminFlag;
+}
+
+bool JPJob::IsCopiesKey(const CStdStr<wchar_t>& key)
+{
+    return key == L"*num copies" || key == L"*Qn_COPIES";
 }
 
 void JPJob::SetSetting(const KeyValue& setting)

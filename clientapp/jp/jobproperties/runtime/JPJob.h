@@ -23,6 +23,9 @@ public:
     // control's flags hold "Impose" and "Admin".
     bool IsControlDisabled(const CStdStr<wchar_t>& key, bool hasImposeFlag,
                            bool hasAdminFlag) const;
+    // The copies controls, which a read-only PCL job leaves enabled: besides the two flags, the
+    // only thing of a control IsControlDisabled looks at.
+    static bool IsCopiesKey(const CStdStr<wchar_t>& key);
     // Replaces the value of the first setting with the pair's key, or appends the pair.
     void SetSetting(const KeyValue& setting);
     // The size text when it is not empty, else the value of the first setting with `key`.

@@ -333,11 +333,9 @@ void JobManager::GetJobsNupOptionEnabled(std::vector<bool>& flags) const
     });
 }
 
-void JobManager::GetJobsControlEnabled(const CStdStr<wchar_t>& key,
+void JobManager::GetJobsControlEnabled(const CStdStr<wchar_t>& key, bool impose, bool admin,
                                        std::vector<bool>& flags) const
 {
-    const bool impose = m_pControlInfo->ControlHasFlag(key, L"Impose");
-    const bool admin = m_pControlInfo->ControlHasFlag(key, L"Admin");
     GetJobsFlags(flags, [&](const JPJob& job, int32_t) {
         return !job.IsControlDisabled(key, impose, admin);
     });
@@ -577,10 +575,21 @@ void JobManager::SetJobsControlsEnabled()
 
     std::vector<CStdStr<wchar_t>> keys;
     model.GetSettingControls(keys);
+    // A job's flag for a control depends on the job and on three things of the control (its
+    // "Impose" and "Admin" flags, whether it is a copies control): the jobs' flags are made once
+    // for each combination met.
+    std::vector<bool> flagsOf[8];
+    bool made[8] = {};
     for (const CStdStr<wchar_t>& key : keys) {
-        std::vector<bool> flags;
-        GetJobsControlEnabled(key, flags);
-        model.SetJobsControlEnabled(m_jobIndexes, key, flags, /*onlyDisable=*/false);
+        const bool impose = model.ControlHasFlag(key, L"Impose");
+        const bool admin = model.ControlHasFlag(key, L"Admin");
+        const std::size_t kind =
+            (impose ? 4 : 0) + (admin ? 2 : 0) + (JPJob::IsCopiesKey(key) ? 1 : 0);
+        if (!made[kind]) {
+            GetJobsControlEnabled(key, impose, admin, flagsOf[kind]);
+            made[kind] = true;
+        }
+        model.SetJobsControlEnabled(m_jobIndexes, key, flagsOf[kind], /*onlyDisable=*/false);
     }
 
     std::vector<bool> flags;

@@ -70,7 +70,9 @@ public:
     void GetSplitToRecordEnabled(std::vector<bool>& flags) const;
     void GetJobsSchedulePrintEnabled(std::vector<bool>& flags) const;
     void GetJobsNupOptionEnabled(std::vector<bool>& flags) const;
-    void GetJobsControlEnabled(const CStdStr<wchar_t>& key, std::vector<bool>& flags) const;
+    // The flags of a control with `key`, given whether its flags hold "Impose" and "Admin".
+    void GetJobsControlEnabled(const CStdStr<wchar_t>& key, bool impose, bool admin,
+                               std::vector<bool>& flags) const;
 
     // --- Settings into the model ---
 

@@ -4,6 +4,7 @@
 #include "QnCustomPageSizeInfo.h"
 #include "QnUnknownSetting.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -255,6 +256,18 @@ int32_t QnSettingControl::SetJobEnabled(int32_t job, bool enabled)
         return kModelResultFailed;
     m_jobEnabled[job] = enabled && Enabled();
     return kModelResultOk;
+}
+
+void QnSettingControl::SetJobsEnabled(const std::vector<int32_t>& jobs,
+                                      const std::vector<bool>& flags, bool onlyDisable)
+{
+    const bool enabled = Enabled(); // reads no job's bit
+    const std::size_t count = std::min(jobs.size(), flags.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((onlyDisable && flags[i]) || !CheckJob(jobs[i]))
+            continue;
+        m_jobEnabled[static_cast<std::size_t>(jobs[i])] = flags[i] && enabled;
+    }
 }
 
 int32_t QnSettingControl::GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const

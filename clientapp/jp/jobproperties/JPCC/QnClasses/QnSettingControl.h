@@ -70,6 +70,11 @@ public:
     int32_t GetJobCount() const { return static_cast<int32_t>(m_jobValues.Size()); }
     // The job's bit is set only while the control itself is enabled.
     int32_t SetJobEnabled(int32_t job, bool enabled);
+    // SetJobEnabled for each job with its flag (the shorter list decides how many); with
+    // `onlyDisable`, jobs whose flag is true are left alone. Whether the control itself is enabled
+    // is asked once.
+    void SetJobsEnabled(const std::vector<int32_t>& jobs, const std::vector<bool>& flags,
+                        bool onlyDisable);
     int32_t GetJobSetting(int32_t job, CStdStr<wchar_t>& setting) const;
     // The job's setting; null for no such job. Valid until the job's settings change.
     const CStdStr<wchar_t>* FindJobSetting(int32_t job) const

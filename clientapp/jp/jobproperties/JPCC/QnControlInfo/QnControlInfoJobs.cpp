@@ -123,15 +123,8 @@ int32_t QnControlInfo::SetJobsControlEnabled(const std::vector<int32_t>& jobs,
                                              const std::wstring& keyword,
                                              const std::vector<bool>& bits, bool onlyDisable)
 {
-    QnSettingControl* control = FindSettingControl(keyword);
-    if (control == nullptr)
-        return kModelResultOk;
-    const std::size_t count = std::min(jobs.size(), bits.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (onlyDisable && bits[i])
-            continue;
-        (void)control->SetJobEnabled(jobs[i], bits[i]);
-    }
+    if (QnSettingControl* control = FindSettingControl(keyword))
+        control->SetJobsEnabled(jobs, bits, onlyDisable);
     return kModelResultOk;
 }
 
