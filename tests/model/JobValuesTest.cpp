@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,62 @@ TEST(JobValues, DefaultsKeepTheirTextThroughEditsOfTheValues)
     EXPECT_FALSE(values.IsHeld(L"edit 58/1"));
     values.Set(1, L"first");
     EXPECT_TRUE(values.IsDefault(1));
+}
+
+// Whether any job's value is not its default is known without a pass over the jobs: after every
+// kind of edit (values and defaults set, defaults made the values, jobs added, erased and cut
+// off, the store cleared, values no job holds dropped on the way) it is what asking each job
+// gives.
+TEST(JobValues, KnowsWhetherAnyJobHoldsAValueOtherThanItsDefault)
+{
+    QnJobValues values;
+    const auto anyApart = [&values] {
+        for (std::size_t job = 0; job < values.Size(); ++job) {
+            if (!values.IsDefault(job))
+                return true;
+        }
+        return false;
+    };
+    values.Resize(4, L"None");
+    EXPECT_FALSE(values.AnyNotDefault());
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::wstring value =
+            next(3) == 0 ? L"None" : L"v" + std::to_wstring(next(step < 1500 ? 40 : 4));
+        const std::size_t job = values.Size() == 0 ? 0 : next(static_cast<uint32_t>(values.Size()));
+        switch (values.Size() == 0 ? 4 : next(9)) {
+        case 0:
+        case 1:
+        case 2:
+            values.Set(job, value);
+            break;
+        case 3:
+            values.SetDefault(job, value);
+            break;
+        case 4:
+            values.Resize(values.Size() + 1 + next(3), value);
+            break;
+        case 5:
+            values.SetDefaultToValue(job);
+            break;
+        case 6:
+            values.Erase(job);
+            break;
+        case 7:
+            values.Resize(job, value); // cuts the jobs from `job` on
+            break;
+        default:
+            if (next(20) == 0)
+                values.Clear();
+            else
+                values.Set(job, values.Default(job));
+        }
+        ASSERT_EQ(values.AnyNotDefault(), anyApart()) << "step " << step;
+    }
 }
 
 } // namespace

@@ -397,16 +397,51 @@ TEST_F(MultiJobInfoTest, ChangedOnlyReportsChangesAndBookletSwitches)
          {{L"*Collate", L"True"}, {L"*QnRIPBooklet", L"False"}},
          {},
          {}},
+        {"only the custom size changed",
+         {{L"*PageSize", L"CustomPageSize0"},
+          {L"*QnCustomPageSizeWidth", L"50050"},
+          {L"*QnCustomPageSizeHeight", L"70000"}},
+         {{L"*QnCustomPageSizeWidth", L"60000"}},
+         {{L"*PageSize", L"CustomPageSize0"}, {L"*CustomPageSize", L"600.00 700.00"}}},
     };
+    constexpr int32_t Count = static_cast<int32_t>(std::size(cases));
     // A model without mixed media: storing the settings is all there is to do.
-    QnMultiJobInfo& jobs = Jobs(4, /*withMixedMedia=*/false);
-    for (int32_t job = 0; job < 4; ++job) {
+    QnMultiJobInfo& jobs = Jobs(Count, /*withMixedMedia=*/false);
+    std::vector<Pairs> alone;
+    for (int32_t job = 0; job < Count; ++job) {
         const Case& c = cases[job];
         SCOPED_TRACE(c.what);
         EXPECT_EQ(jobs.SetJobSettings(job, c.loaded, {}, /*asDefault=*/true), kModelResultOk);
         EXPECT_EQ(jobs.SetJobSettings(job, c.changed, {}, /*asDefault=*/false), kModelResultOk);
-        EXPECT_EQ(Settings(jobs, job, /*changedOnly=*/true), c.reported);
+        alone.push_back(Settings(jobs, job, /*changedOnly=*/true));
+        EXPECT_EQ(alone.back(), c.reported);
     }
+    // Read together, controls that no job changed are passed over whole: the same lists.
+    std::vector<Pairs> together(Count), mixedMedia(Count);
+    EXPECT_EQ(jobs.GetJobsSettings(0, together, mixedMedia, /*changedOnly=*/true),
+              kModelResultOk);
+    EXPECT_EQ(together, alone);
+}
+
+// A custom size changed while the page size stays the custom one is a change of the page size,
+// also where no job's page-size setting changed.
+TEST_F(MultiJobInfoTest, ChangedOnlyReportsACustomSizeChangedAlone)
+{
+    QnMultiJobInfo& jobs = Jobs(2, /*withMixedMedia=*/false);
+    const Pairs custom = {{L"*PageSize", L"CustomPageSize0"},
+                          {L"*QnCustomPageSizeWidth", L"50050"},
+                          {L"*QnCustomPageSizeHeight", L"70000"}};
+    for (int32_t job : {0, 1})
+        ASSERT_EQ(jobs.SetJobSettings(job, custom, {}, /*asDefault=*/true), kModelResultOk);
+    ASSERT_EQ(jobs.SetJobSettings(1, {{L"*QnCustomPageSizeWidth", L"60000"}}, {}, false),
+              kModelResultOk);
+    const std::vector<Pairs> expected = {
+        {}, {{L"*PageSize", L"CustomPageSize0"}, {L"*CustomPageSize", L"600.00 700.00"}}};
+    std::vector<Pairs> together(2), mixedMedia(2);
+    EXPECT_EQ(jobs.GetJobsSettings(0, together, mixedMedia, /*changedOnly=*/true),
+              kModelResultOk);
+    EXPECT_EQ(together, expected);
+    EXPECT_EQ(Settings(jobs, 1, /*changedOnly=*/true), expected[1]);
 }
 
 TEST_F(MultiJobInfoTest, ChangedControlsAndTheNeedToRipAgain)

@@ -4,12 +4,23 @@
 
 void QnJobValues::Set(std::size_t job, const CStdStr<wchar_t>& value)
 {
-    Point(m_entries[job].value, value);
+    PointCounted(m_entries[job], &Entry::value, value);
 }
 
 void QnJobValues::SetDefault(std::size_t job, const CStdStr<wchar_t>& value)
 {
-    Point(m_entries[job].defaultValue, value);
+    PointCounted(m_entries[job], &Entry::defaultValue, value);
+}
+
+void QnJobValues::PointCounted(Entry& entry, uint32_t Entry::*index, const CStdStr<wchar_t>& value)
+{
+    const bool wasApart = entry.value != entry.defaultValue;
+    Point(entry.*index, value); // a renumbering keeps equal indexes equal
+    const bool isApart = entry.value != entry.defaultValue;
+    if (isApart && !wasApart)
+        ++m_notDefault;
+    else if (wasApart && !isApart)
+        --m_notDefault;
 }
 
 void QnJobValues::Point(uint32_t& index, const CStdStr<wchar_t>& value)
@@ -28,6 +39,8 @@ void QnJobValues::Point(uint32_t& index, const CStdStr<wchar_t>& value)
 void QnJobValues::Resize(std::size_t jobs, const CStdStr<wchar_t>& value)
 {
     if (jobs <= m_entries.size()) {
+        for (std::size_t job = jobs; job < m_entries.size(); ++job)
+            m_notDefault -= m_entries[job].value != m_entries[job].defaultValue;
         m_entries.resize(jobs);
         return;
     }
@@ -37,11 +50,13 @@ void QnJobValues::Resize(std::size_t jobs, const CStdStr<wchar_t>& value)
 
 void QnJobValues::Erase(std::size_t job)
 {
+    m_notDefault -= m_entries[job].value != m_entries[job].defaultValue;
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(job));
 }
 
 void QnJobValues::Clear()
 {
+    m_notDefault = 0;
     m_entries.clear();
     m_values.clear();
     m_byValue.clear();

@@ -311,6 +311,15 @@ int32_t QnSettingControl::HasBeenChanged(int32_t job, bool& changed) const
     return kModelResultOk;
 }
 
+bool QnSettingControl::MayHaveChangedForSomeJob() const
+{
+    if (!IsSameSettingSameText() || m_jobValues.AnyNotDefault())
+        return true;
+    // The custom page size changes apart from the page-size setting.
+    return m_owner->GetCustomPageSizeInfo() != nullptr &&
+           std::wstring_view(GetKeyword()) == PageSizeKeyword;
+}
+
 int32_t QnSettingControl::LoadMultipleJobs(const std::vector<int32_t>& jobs)
 {
     (void)SetCurrentOption(GetMultipleJobsSetting(jobs));

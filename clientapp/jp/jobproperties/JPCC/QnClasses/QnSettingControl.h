@@ -82,6 +82,9 @@ public:
         return CheckJob(job) ? &m_jobValues[static_cast<std::size_t>(job)] : nullptr;
     }
     int32_t GetJobDefaultSetting(int32_t job, CStdStr<wchar_t>& setting) const;
+    // False only when HasBeenChanged is false for every job; answered without a pass over the
+    // jobs.
+    bool MayHaveChangedForSomeJob() const;
     // Whether the job's setting differs from its default; never for kUnknownSetting.
     int32_t HasBeenChanged(int32_t job, bool& changed) const;
     // Current option = the jobs' common setting; enabled = all listed jobs enabled.

@@ -287,6 +287,8 @@ int32_t QnMultiJobInfo::GetJobsSettings(int32_t firstJob,
     }
     ForEachSettingControl([&](const QnSettingControl& control) {
         const Qualifier qualifier(*this, control, changedOnly);
+        if (qualifier.QualifiesNoJob())
+            return;
         for (std::size_t offset = begin; offset < end; ++offset)
             AppendJobSetting(qualifier, JobAt(firstJob, offset), settings[offset], written[offset]);
     });
@@ -434,6 +436,11 @@ bool QnMultiJobInfo::Qualifier::Qualifies(int32_t job) const
     }
     bool changed = false;
     return m_control.HasBeenChanged(job, changed) == kModelResultOk && changed;
+}
+
+bool QnMultiJobInfo::Qualifier::QualifiesNoJob() const
+{
+    return m_internal || (m_changedOnly && !m_forceSave && !m_control.MayHaveChangedForSomeJob());
 }
 
 // --- Changes ---

@@ -129,6 +129,8 @@ private:
     public:
         Qualifier(const QnMultiJobInfo& jobs, const QnSettingControl& control, bool changedOnly);
         bool Qualifies(int32_t job) const;
+        // Whether Qualifies is false for every job; answered without a pass over the jobs.
+        bool QualifiesNoJob() const;
         const QnSettingControl& Control() const { return m_control; }
 
     private:
