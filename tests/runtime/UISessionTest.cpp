@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 
@@ -255,6 +257,69 @@ TEST_F(UISession, EnablesEachJobsControlsByTheJobAndTheControlsFlags)
                 enabled += (enabled.empty() ? L"" : L" ") + std::wstring(keyword);
         }
         EXPECT_EQ(enabled, cases[job].enabled);
+    }
+}
+
+// A list laid over the server's defaults is the job's reduced list on top of them: each pair
+// over the first default of its key, or appended (a key appended twice keeps its first place and
+// its later value), whether or not a reduced list is made on the way; the document size is the
+// one reducing the list sets.
+TEST_F(UISession, LaysAJobsKeptPairsOverTheDefaultsAsItsReducedList)
+{
+    JPServer& server = Begin(HostOf({Device(L"lx6000")}));
+    QnControlInfo& model = *server.GetModel(0);
+    const std::vector<KeyValue> defaults = List({{L"*PageSize", L"A4"},
+                                                 {L"*Duplex", L"DuplexNoTumble"},
+                                                 {L"*QnDuplex", L"True"},
+                                                 {L"*Duplex", L"None"},
+                                                 {L"NoSuchDefault", L"1"}});
+    const std::vector<std::vector<KeyValue>> lists = {
+        {},
+        List({{L"ID", L"1"}, {L"PageSize", L"Letter"}, {L"Duplex", L"None"}}),
+        List({{L"*Duplex", L"DuplexTumble"}, {L"Duplex", L"None"}, {L"title", L"t"}}),
+        List({{L"Chapters", L"1,5"}, {L"*SubsetFinishing", L"True"}, {L"Chapters", L"2"},
+              {L"CustomPageSize", L"612 792"}, {L"*CustomPrintSize", L"1 2"},
+              {L"NoSuchKey", L"x"}, {L"QnPriority", L"Rush"}}),
+        List({{L"document size", L"Tabloid"}, {L"PageSize", L"CustomPageSize0"},
+              {L"QnDuplex", L"DuplexTumble"}, {L"QnPriority", L"Normal"}}),
+    };
+    for (JP_UI_TYPE type : {JPUITypeKRD, JPUITypeImpose, JPUITypeMixedMedia}) {
+        SCOPED_TRACE(type);
+        JobManager jobs(&model, type);
+        for (const std::vector<KeyValue>& list : lists) {
+            SCOPED_TRACE(::testing::PrintToString(Pairs(list)));
+            JPJob reducedJob(0, L"1", L"t", L"pdf", 0);
+            reducedJob.m_settings = list;
+            std::vector<KeyValue> reduced;
+            jobs.GetJobSettings(reducedJob, reduced);
+            std::vector<KeyValue> expected;
+            for (const KeyValue& pair : defaults) {
+                if (type != JPUITypeKRD || pair.key != L"*PageSize")
+                    expected.push_back(pair);
+            }
+            const std::size_t started = expected.size();
+            for (const KeyValue& pair : reduced) {
+                const auto same = [&pair](const KeyValue& held) { return held.key == pair.key; };
+                auto found = std::find_if(expected.begin(), expected.end(), same);
+                if (found == expected.end())
+                    expected.push_back(pair);
+                else
+                    found->value = pair.value;
+            }
+            if (type != JPUITypeKRD) {
+                for (std::size_t n = 0; n < started; ++n) {
+                    if (expected[n].key == L"*QnDuplex" && expected[n].value != L"False")
+                        model.GetValidDuplexOptionKey(expected[n].value);
+                }
+            }
+            JPJob job(0, L"1", L"t", L"pdf", 0);
+            job.m_settings = list;
+            std::vector<KeyValue> settings = List({{L"old", L"pairs"}, {L"*Duplex", L"x"}});
+            jobs.GetJobSettingsFromUIType(&job, settings, defaults);
+            EXPECT_EQ(Pairs(settings), Pairs(expected));
+            EXPECT_EQ(job.m_strDocumentSize, reducedJob.m_strDocumentSize);
+            EXPECT_EQ(Pairs(job.m_settings), Pairs(list)); // the job's own list stays
+        }
     }
 }
 

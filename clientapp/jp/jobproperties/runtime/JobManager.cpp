@@ -60,6 +60,12 @@ CStdStr<wchar_t> DocumentSizeOf(const std::vector<KeyValue>& attributes)
     return size;
 }
 
+void SetDocumentSize(JPJob& job)
+{
+    const CStdStr<wchar_t> documentSize = DocumentSizeOf(job.m_settings);
+    job.SetDocumentSize(documentSize.empty() ? GetUnknownSetting() : documentSize, L"*PageSize");
+}
+
 // SetJobsProperites writes and SaveJobs reads this many jobs' settings together, control by
 // control: each control's per-job lists are met while they are in cache, and the lists of so many
 // jobs are small.
@@ -73,38 +79,52 @@ constexpr int32_t JobsReadTogether = 32;
 struct JobManager::ServerDefaults
 {
     ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType);
+    ServerDefaults(const ServerDefaults&) = delete; // `first` views the keys of `start`
+    ServerDefaults& operator=(const ServerDefaults&) = delete;
+
+    class Overlay;
 
     // `settings` becomes the start with each pair of `values` over the first pair of its key, or
     // appended when the start has none (a key appended twice keeps its first place).
     void With(const std::vector<KeyValue>& values, std::vector<KeyValue>& settings) const;
 
     // The position in `start` of the key of a job's pair at `position`, or none.
-    const std::size_t* FirstOf(std::size_t position, const std::wstring& key) const;
+    const std::size_t* FirstOf(std::size_t position, std::wstring_view key) const;
 
     const std::vector<KeyValue>& given; // as the server holds them
-    std::vector<KeyValue> start;        // UI type 0 starts without "*PageSize"
-    std::unordered_map<std::wstring, std::size_t> first;
+    const std::vector<KeyValue> start;  // UI type 0 starts without "*PageSize"
+    std::unordered_map<std::wstring_view, std::size_t> first; // viewing the keys of `start`
     QnListControls startControls; // the controls of `start`'s keys, found once for the session
     // FirstOf's answers by the position of the job's pair, viewing the keys of `first`: the jobs
     // of a session list their keys in the same order, so a key is hashed once for all of them.
     mutable std::vector<std::pair<std::wstring_view, const std::size_t*>> firstAt;
 };
 
-JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
-    : given(pairs), start(pairs)
+namespace {
+
+std::vector<KeyValue> StartOf(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
 {
+    std::vector<KeyValue> start = pairs;
     if (uiType == JPUITypeKRD) {
         start.erase(std::remove_if(start.begin(), start.end(),
                                    [](const KeyValue& pair) { return pair.key == L"*PageSize"; }),
                     start.end());
     }
+    return start;
+}
+
+} // namespace
+
+JobManager::ServerDefaults::ServerDefaults(const std::vector<KeyValue>& pairs, JP_UI_TYPE uiType)
+    : given(pairs), start(StartOf(pairs, uiType))
+{
     first.reserve(start.size());
     for (std::size_t index = 0; index < start.size(); ++index)
         first.try_emplace(start[index].key, index);
 }
 
 const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
-                                                      const std::wstring& key) const
+                                                      std::wstring_view key) const
 {
     if (position < firstAt.size()) {
         const auto& [knownKey, index] = firstAt[position];
@@ -120,23 +140,42 @@ const std::size_t* JobManager::ServerDefaults::FirstOf(std::size_t position,
     return &known->second;
 }
 
+// With's steps: the start, then a job's pairs laid over it one at a time.
+class JobManager::ServerDefaults::Overlay
+{
+public:
+    Overlay(const ServerDefaults& defaults, std::vector<KeyValue>& settings)
+        : m_defaults(defaults), m_settings(settings)
+    {
+        settings.assign(defaults.start.begin(), defaults.start.end()); // over the strings it holds
+    }
+
+    void Lay(std::wstring_view key, const CStdStr<wchar_t>& value)
+    {
+        if (const std::size_t* known = m_defaults.FirstOf(m_position++, key)) {
+            m_settings[*known].value = value;
+            return;
+        }
+        auto [added, isNew] = m_appended.try_emplace(std::wstring(key), m_settings.size());
+        if (isNew)
+            m_settings.emplace_back(CStdStr<wchar_t>(key.data(), key.size()), value);
+        else
+            m_settings[added->second].value = value;
+    }
+
+private:
+    const ServerDefaults& m_defaults;
+    std::vector<KeyValue>& m_settings;
+    std::size_t m_position = 0; // of the next pair among the job's
+    std::unordered_map<std::wstring, std::size_t> m_appended;
+};
+
 void JobManager::ServerDefaults::With(const std::vector<KeyValue>& values,
                                       std::vector<KeyValue>& settings) const
 {
-    settings.assign(start.begin(), start.end()); // over the strings `settings` holds
-    std::unordered_map<std::wstring, std::size_t> appended;
-    for (std::size_t position = 0; position < values.size(); ++position) {
-        const KeyValue& pair = values[position];
-        if (const std::size_t* known = FirstOf(position, pair.key)) {
-            settings[*known].value = pair.value;
-            continue;
-        }
-        auto [added, isNew] = appended.try_emplace(pair.key, settings.size());
-        if (isNew)
-            settings.push_back(pair);
-        else
-            settings[added->second].value = pair.value;
-    }
+    Overlay overlay(*this, settings);
+    for (const KeyValue& pair : values)
+        overlay.Lay(pair.key, pair.value);
 }
 
 // Keywords a key matches with or without its '*'. A key whose length no keyword has is turned
@@ -461,8 +500,21 @@ void JobManager::GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& set
 {
     if (job == nullptr)
         return;
-    GetJobSettings(*job, m_reducedList);
-    StartFromUIType(m_reducedList, settings, defaults, nullptr);
+    if (StartsFromOwnList() ||
+        m_pControlInfo->FindQnControlFromKeyword(L"*QnPrintSize") != nullptr) {
+        GetJobSettings(*job, m_reducedList);
+        StartFromUIType(m_reducedList, settings, defaults, nullptr);
+        return;
+    }
+    // Without a print size to turn into a page size, the pairs the model keeps go over the
+    // server's defaults as they are found, with no reduced list between.
+    ServerDefaults::Overlay overlay(defaults, settings);
+    ForEachKeptPair(job->m_settings, [&overlay](std::wstring_view key,
+                                                const CStdStr<wchar_t>& value) {
+        overlay.Lay(key, value);
+    });
+    SetDocumentSize(*job);
+    UseValidDuplexOption(settings);
 }
 
 bool JobManager::StartsFromOwnList() const
@@ -495,6 +547,11 @@ void JobManager::StartFromUIType(const std::vector<KeyValue>& reduced,
     }
 
     defaults.With(reduced, settings);
+    UseValidDuplexOption(settings);
+}
+
+void JobManager::UseValidDuplexOption(std::vector<KeyValue>& settings) const
+{
     if (m_uiType == JPUITypeMixedMedia || m_uiType == JPUITypeImpose) {
         KeyValue* duplex = FindPair(settings, L"*QnDuplex");
         if (duplex != nullptr && duplex->value != L"False")
@@ -530,23 +587,12 @@ void JobManager::GetJobSettings(JPJob& job, std::vector<KeyValue>& reduced) cons
         }
     }
 
-    const CStdStr<wchar_t> documentSize = DocumentSizeOf(attributes);
-    job.SetDocumentSize(documentSize.empty() ? GetUnknownSetting() : documentSize, L"*PageSize");
+    SetDocumentSize(job);
 }
 
-void JobManager::ReduceSettings(const std::vector<KeyValue>& attributes,
-                                std::vector<KeyValue>& reduced) const
+template <typename Put>
+void JobManager::ForEachKeptPair(const std::vector<KeyValue>& attributes, Put put) const
 {
-    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
-    const auto put = [&reduced, &count](std::wstring_view key, const CStdStr<wchar_t>& value) {
-        if (count < reduced.size()) {
-            reduced[count].key.assign(key.data(), key.size());
-            reduced[count].value = value;
-        } else {
-            reduced.emplace_back(CStdStr<wchar_t>(key.data(), key.size()), value);
-        }
-        ++count;
-    };
     for (std::size_t index = 0; index < attributes.size(); ++index) {
         const KeyValue& pair = attributes[index];
         const auto [keyword, control] =
@@ -564,6 +610,22 @@ void JobManager::ReduceSettings(const std::vector<KeyValue>& attributes,
         if (m_pControlInfo->IsMixedMediaPropertyKey(bare) || IsStoredJobKey(bare))
             put(bare, pair.value);
     }
+}
+
+void JobManager::ReduceSettings(const std::vector<KeyValue>& attributes,
+                                std::vector<KeyValue>& reduced) const
+{
+    std::size_t count = 0; // over the pairs `reduced` holds, keeping their strings' room
+    ForEachKeptPair(attributes, [&reduced, &count](std::wstring_view key,
+                                                   const CStdStr<wchar_t>& value) {
+        if (count < reduced.size()) {
+            reduced[count].key.assign(key.data(), key.size());
+            reduced[count].value = value;
+        } else {
+            reduced.emplace_back(CStdStr<wchar_t>(key.data(), key.size()), value);
+        }
+        ++count;
+    });
     reduced.erase(reduced.begin() + static_cast<std::ptrdiff_t>(count), reduced.end());
 }
 

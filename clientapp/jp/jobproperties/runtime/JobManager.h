@@ -136,9 +136,15 @@ private:
     // The UI type's start from a reduced list; with `only`, for its keywords alone.
     void StartFromUIType(const std::vector<KeyValue>& reduced, std::vector<KeyValue>& settings,
                          const ServerDefaults& defaults, const KeywordSet* only);
+    // Hands `put` (key, value) each pair of a job's list whose key the model knows, in its stored
+    // form, in the list's order.
+    template <typename Put>
+    void ForEachKeptPair(const std::vector<KeyValue>& attributes, Put put) const;
     // GetJobSettings' pairs of the keys the model knows, in their stored form.
     void ReduceSettings(const std::vector<KeyValue>& attributes,
                         std::vector<KeyValue>& reduced) const;
+    // Mixed-media and imposition lists: a "*QnDuplex" value becomes a valid duplex option.
+    void UseValidDuplexOption(std::vector<KeyValue>& settings) const;
     // GetJobPropertiesFromUI's work on the lists the model gave for the job.
     void FinishPropertiesFromUI(std::vector<KeyValue>& settings,
                                 std::vector<KeyValue>& mixedMedia) const;
