@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <set>
+#include <string_view>
 #include <string>
 #include <thread>
 #include <vector>
@@ -383,4 +384,165 @@ TEST(SDMHeap, RefusesPointersIntoBlocksMadeTogetherThatAreNoneOfThem)
     SDMFree(blocks[2]);
     SDMFree(blocks[2]);
     EXPECT_EQ(SDMRealloc(blocks[2], 8), nullptr);
+}
+
+namespace {
+
+// A list of three pairs whose texts are made together, as the module hands a job's settings out.
+SDMKeyValueList* NewListMadeTogether()
+{
+    auto* list = NewRecord<SDMKeyValueList>(sdmMemKeyValueList);
+    list->nCount = 3;
+    list->pKeyValues = NewArray<SDMKeyValue>(3);
+    const std::wstring_view texts[] = {L"PageSize", L"A4", L"Duplex", L"", L"note", L"long note"};
+    EXPECT_TRUE(SDMAllocKeyValueTexts(texts, 3, list->pKeyValues));
+    return list;
+}
+
+// What a host does to a list's texts before it gives the list back.
+enum class HostStep
+{
+    Nothing,
+    TakesOutAndKeeps,       // a value leaves the list (its entry cleared) and stays the host's
+    TakesOutAndFrees,       // a key leaves the list and goes back alone first
+    FreesAloneInTheList,    // a key goes back alone but still stands in the list
+    SwapsTwo,               // two texts change places
+    ReplacesWithItsOwnText, // an entry holds a text of its own allocation instead
+    ResizesOne,             // a value is resized (it moves) and the entry follows it
+    ShortensTheList,        // the count leaves the last pair out
+};
+
+struct HostStepCase
+{
+    HostStep step;
+    // Which of the six texts (key, value, ...) the host still holds after giving the list back.
+    std::vector<int> kept;
+};
+
+} // namespace
+
+// A list whose texts were made together goes back whole when it still holds them all, and text
+// by text otherwise: whatever the host did to its texts first, each text is released once, those
+// the host still holds stay live and readable, and a text released already is refused.
+TEST(SDMHeap, ListsOfTextsMadeTogetherReleaseEachTextOnceWhateverTheHostDid)
+{
+    const std::wstring made[] = {L"PageSize", L"A4", L"Duplex", L"", L"note", L"long note"};
+    const HostStepCase cases[] = {
+        {HostStep::Nothing, {}},
+        {HostStep::TakesOutAndKeeps, {3}},
+        {HostStep::TakesOutAndFrees, {}},
+        {HostStep::FreesAloneInTheList, {}},
+        {HostStep::SwapsTwo, {}},
+        {HostStep::ReplacesWithItsOwnText, {2}},
+        {HostStep::ResizesOne, {}},
+        {HostStep::ShortensTheList, {4, 5}},
+    };
+    for (const HostStepCase& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.step));
+        SDMKeyValueList* list = NewListMadeTogether();
+        SDMKeyValue* pairs = list->pKeyValues;
+        std::vector<wchar_t*> texts;
+        for (int i = 0; i < 3; ++i) {
+            texts.push_back(pairs[i].szKey);
+            texts.push_back(pairs[i].szValue);
+        }
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(std::wstring(texts[i]), made[i]);
+            EXPECT_EQ(TagLetter(texts[i]), 'V');
+            EXPECT_EQ(TagMarker(texts[i]), 'R');
+        }
+        switch (test.step) {
+        case HostStep::Nothing:
+            break;
+        case HostStep::TakesOutAndKeeps:
+            pairs[1].szValue = nullptr;
+            break;
+        case HostStep::TakesOutAndFrees:
+            pairs[0].szKey = nullptr;
+            SDMFree(texts[0]);
+            break;
+        case HostStep::FreesAloneInTheList:
+            SDMFree(texts[2]);
+            break;
+        case HostStep::SwapsTwo:
+            std::swap(pairs[0].szValue, pairs[2].szKey);
+            break;
+        case HostStep::ReplacesWithItsOwnText:
+            pairs[1].szKey = NewText(L"own");
+            break;
+        case HostStep::ResizesOne:
+            pairs[2].szValue = static_cast<wchar_t*>(SDMRealloc(pairs[2].szValue, 400));
+            ASSERT_NE(pairs[2].szValue, nullptr);
+            texts[5] = pairs[2].szValue;
+            break;
+        case HostStep::ShortensTheList:
+            list->nCount = 2;
+            break;
+        }
+        SDMFree(list);
+        SDMFree(list); // released already: refused
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const bool kept =
+                std::find(test.kept.begin(), test.kept.end(), i) != test.kept.end();
+            if (!kept) {
+                EXPECT_EQ(SDMRealloc(texts[i], 8), nullptr);
+                SDMFree(texts[i]); // through the list already: refused
+                continue;
+            }
+            EXPECT_EQ(std::wstring(texts[i]), made[i]);
+            auto* moved = static_cast<wchar_t*>(SDMRealloc(texts[i], 64 * sizeof(wchar_t)));
+            ASSERT_NE(moved, nullptr); // still live
+            EXPECT_EQ(std::wstring(moved), made[i]);
+            SDMFree(moved);
+            SDMFree(moved);
+            EXPECT_EQ(SDMRealloc(texts[i], 8), nullptr);
+        }
+    }
+}
+
+// Texts too long for any allocation make no list: every pair is left empty and nothing is kept.
+TEST(SDMHeap, TextsMadeTogetherFailWholeAndLeaveThePairsEmpty)
+{
+    const wchar_t room[] = L"x";
+    const std::wstring_view texts[] = {L"key", std::wstring_view(room, SIZE_MAX / 8), L"k", L"v"};
+    wchar_t marker[] = L"m";
+    SDMKeyValue pairs[2] = {{marker, marker}, {marker, marker}};
+    EXPECT_FALSE(SDMAllocKeyValueTexts(texts, 2, pairs));
+    for (const SDMKeyValue& pair : pairs) {
+        EXPECT_EQ(pair.szKey, nullptr);
+        EXPECT_EQ(pair.szValue, nullptr);
+    }
+    EXPECT_TRUE(SDMAllocKeyValueTexts(texts, 0, pairs));
+}
+
+// Lists made together on one thread go back on others, whole or with one text taken out, and
+// the taken texts go back on a third thread meanwhile.
+TEST(SDMHeap, ThreadsReleaseListsMadeTogetherAndTheirTakenTexts)
+{
+    constexpr int Lists = 400;
+    std::vector<SDMKeyValueList*> lists;
+    std::vector<wchar_t*> taken;
+    for (int i = 0; i < Lists; ++i) {
+        lists.push_back(NewListMadeTogether());
+        if (i % 4 < 2)
+            continue;
+        taken.push_back(lists.back()->pKeyValues[i % 3].szValue);
+        lists.back()->pKeyValues[i % 3].szValue = nullptr;
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&lists, t] {
+            for (int i = t; i < Lists; i += 2)
+                SDMFree(lists[static_cast<std::size_t>(i)]);
+        });
+    }
+    threads.emplace_back([&taken] {
+        for (wchar_t* text : taken)
+            SDMFree(text);
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (wchar_t* text : taken)
+        EXPECT_EQ(SDMRealloc(text, 8), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "propdeck.h"
 
 #include <cstddef>
+#include <string_view>
 
 // The tagged heap: every block the module hands across its exported functions comes from here,
 // so that the host can give a whole tree of blocks back with one call. The block's type letter
@@ -19,6 +20,12 @@ void* SDMAlloc(std::size_t size, sdmMemType type);
 // as any other, and a pointer into the allocation that is not one of them is refused.
 // False, with no block made, when memory runs out or the type is not one of sdmMemType's.
 bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type, void** blocks);
+
+// The texts of `count` pairs, made together as SDMAllocBlocks makes plain blocks: pair i gets
+// texts[2i] as its key and texts[2i + 1] as its value, each with a NUL after it. A list whose
+// pairs still hold these texts, all live and in their places, is released in one step.
+// False, with no block made and every pair cleared, when memory runs out.
+bool SDMAllocKeyValueTexts(const std::wstring_view* texts, std::size_t count, SDMKeyValue* pairs);
 
 // Resizes a block of this heap, keeping its type and contents; null when memory runs out (the
 // block is then unchanged) or the block is not one of this heap's.

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <vector>
 
 // Hosts rely on these layouts (see propdeck.h).
@@ -159,69 +160,67 @@ uintptr_t Disguised(const void* block)
     return ~reinterpret_cast<uintptr_t>(block);
 }
 
-// The blocks SDMAllocBlocks carved from one allocation, registered as one range: where each
-// starts and which are live. The allocation's start is kept disguised, as in BlockSet.
+// The blocks SDMAllocBlocks carved from one allocation, registered as one range. The allocation
+// ends with the range's directory: each block header's distance from the start in units
+// (ascending), then a byte per block, nonzero while it is live. The directory is read and written
+// under the heap's lock only; the allocation lives while the range has a live block. The start is
+// kept disguised, as in BlockSet, and the directory found from it.
 struct CarvedRange
 {
-    std::size_t bytes = 0;       // the allocation's length
-    std::vector<uint32_t> units; // each block header's distance from the start, in units
-    std::vector<bool> live;      // per block
+    std::size_t directoryAt = 0; // the directory's distance from the start, past every block
+    std::size_t count = 0;
     std::size_t liveCount = 0;
     std::size_t next = 0; // blocks are mostly released in their order: the one looked at next
 };
+
+// The directory's length for `count` blocks, a multiple of the unit.
+std::size_t DirectoryBytes(std::size_t count)
+{
+    return (count * (sizeof(uint32_t) + 1) + Unit - 1) / Unit * Unit;
+}
 
 class CarvedRanges
 {
 public:
     using Ranges = std::map<uintptr_t, CarvedRange>; // by disguised start
 
+    // Registers an allocation whose directory at `directoryAt` names `count` live blocks.
     // Throws std::bad_alloc when memory runs out; the ranges are then unchanged.
-    void Add(const void* start, std::size_t bytes, const void* const* blocks, std::size_t count)
+    void Add(const void* start, std::size_t directoryAt, std::size_t count)
     {
-        CarvedRange range;
-        range.bytes = bytes;
-        range.units.resize(count);
-        for (std::size_t index = 0; index < count; ++index)
-            range.units[index] = static_cast<uint32_t>(
-                (static_cast<const char*>(blocks[index]) - static_cast<const char*>(start)) / Unit -
-                1);
-        range.live.assign(count, true);
-        range.liveCount = count;
-        m_ranges.emplace(Disguised(start), std::move(range));
+        m_ranges.emplace(Disguised(start), CarvedRange{directoryAt, count, count, 0});
     }
 
     // Whether `block` is a live block of a range; with `forget`, it is no longer live (and a
     // range without live blocks goes). `cached` names the range found last, and is kept.
     bool Find(const void* block, bool forget, Ranges::iterator* cached = nullptr)
     {
-        // Looked up by the header's address: a block of no bytes may end the allocation.
-        if (reinterpret_cast<uintptr_t>(block) < Unit)
-            return false;
-        const auto address = reinterpret_cast<uintptr_t>(block) - Unit;
         Ranges::iterator found = m_ranges.end();
-        if (cached != nullptr && *cached != m_ranges.end() && Holds(**cached, address))
+        if (cached != nullptr && *cached != m_ranges.end() && Holds(**cached, block))
             found = *cached;
         else
-            found = m_ranges.lower_bound(~address); // the nearest start at or below
-        if (found == m_ranges.end() || !Holds(*found, address))
+            found = RangeOf(block);
+        if (found == m_ranges.end())
             return false;
         CarvedRange& range = found->second;
-        const uintptr_t offset = address - ~found->first;
+        const uint32_t* units = Units(*found);
+        const uintptr_t offset = HeaderAddress(block) - ~found->first;
         if (offset % Unit != 0)
             return false;
         const auto unit = static_cast<uint32_t>(offset / Unit);
         std::size_t index = range.next;
-        if (index >= range.units.size() || range.units[index] != unit) {
-            auto at = std::lower_bound(range.units.begin(), range.units.end(), unit);
-            if (at == range.units.end() || *at != unit)
+        if (index >= range.count || units[index] != unit) {
+            const uint32_t* at = std::lower_bound(units, units + range.count, unit);
+            if (at == units + range.count || *at != unit)
                 return false;
-            index = static_cast<std::size_t>(at - range.units.begin());
+            index = static_cast<std::size_t>(at - units);
         }
-        if (!range.live[index])
+        unsigned char* live = LiveFlags(*found);
+        if (live[index] == 0)
             return false;
         if (!forget)
             return true;
-        range.live[index] = false;
+        live[index] = 0;
         range.next = index + 1;
         if (--range.liveCount == 0) {
             m_ranges.erase(found);
@@ -231,13 +230,64 @@ public:
             *cached = found;
         return true;
     }
+
+    // When the texts of the `count` pairs are every block of one range, all live, in their order
+    // (key, value, key, ...), as a list's texts are made: forgets the range and gives its start.
+    // Null, with nothing forgotten, otherwise.
+    void* ForgetPairs(const SDMKeyValue* pairs, std::size_t count)
+    {
+        if (count == 0 || pairs[0].szKey == nullptr)
+            return nullptr;
+        const Ranges::iterator found = RangeOf(pairs[0].szKey);
+        if (found == m_ranges.end())
+            return nullptr;
+        const CarvedRange& range = found->second;
+        if (range.count / 2 != count || range.count % 2 != 0 || range.liveCount != range.count)
+            return nullptr;
+        char* start = reinterpret_cast<char*>(~found->first);
+        const uint32_t* units = Units(*found);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pairs[i].szKey != reinterpret_cast<wchar_t*>(start + (units[2 * i] + 1) * Unit) ||
+                pairs[i].szValue !=
+                    reinterpret_cast<wchar_t*>(start + (units[2 * i + 1] + 1) * Unit))
+                return nullptr;
+        }
+        m_ranges.erase(found);
+        return start;
+    }
+
     Ranges::iterator None() { return m_ranges.end(); }
 
 private:
-    static bool Holds(const Ranges::value_type& range, uintptr_t address)
+    // Looked up by the header's address: a block of no bytes may end the blocks.
+    static uintptr_t HeaderAddress(const void* block)
     {
+        return reinterpret_cast<uintptr_t>(block) - Unit;
+    }
+    static bool Holds(const Ranges::value_type& range, const void* block)
+    {
+        if (reinterpret_cast<uintptr_t>(block) < Unit)
+            return false;
         const uintptr_t start = ~range.first;
-        return address >= start && address - start < range.second.bytes;
+        const uintptr_t address = HeaderAddress(block);
+        return address >= start && address - start < range.second.directoryAt;
+    }
+    static const uint32_t* Units(const Ranges::value_type& range)
+    {
+        return reinterpret_cast<const uint32_t*>(~range.first + range.second.directoryAt);
+    }
+    static unsigned char* LiveFlags(const Ranges::value_type& range)
+    {
+        return reinterpret_cast<unsigned char*>(~range.first + range.second.directoryAt +
+                                                range.second.count * sizeof(uint32_t));
+    }
+    // The range holding `block`'s header among its blocks, or the end.
+    Ranges::iterator RangeOf(const void* block)
+    {
+        if (reinterpret_cast<uintptr_t>(block) < Unit)
+            return m_ranges.end();
+        const auto found = m_ranges.lower_bound(~HeaderAddress(block)); // the nearest start below
+        return found != m_ranges.end() && Holds(*found, block) ? found : m_ranges.end();
     }
 
     Ranges m_ranges;
@@ -270,6 +320,16 @@ void* BlockOf(BlockHeader* header)
     return header + 1;
 }
 
+// Gives back `released` blocks' share of a carved allocation; the last share frees it.
+void ReleaseCarved(void* start, std::size_t released)
+{
+    auto* carved = static_cast<CarvedStart*>(start);
+    if (carved->live.fetch_sub(released, std::memory_order_acq_rel) == released) {
+        carved->~CarvedStart();
+        std::free(carved);
+    }
+}
+
 // Gives a released block's room back: its own allocation, or its share of a carved one.
 void FreeStorage(BlockHeader* header)
 {
@@ -277,12 +337,7 @@ void FreeStorage(BlockHeader* header)
         std::free(header);
         return;
     }
-    auto* start = reinterpret_cast<CarvedStart*>(reinterpret_cast<char*>(header) -
-                                                 std::size_t{header->carvedAt} * Unit);
-    if (start->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        start->~CarvedStart();
-        std::free(start);
-    }
+    ReleaseCarved(reinterpret_cast<char*>(header) - std::size_t{header->carvedAt} * Unit, 1);
 }
 
 // Forgets a live block (the lock held); false for any other pointer.
@@ -351,9 +406,88 @@ template <typename Text> void FreeAndClear(Text*& member)
 void ReleaseForgotten(void* block)
 {
     BlockHeader* header = HeaderOf(block);
-    if (header->marker == TagMarker)
+    if (header->marker == TagMarker && header->typeLetter != TypeLetters[sdmMemPlain])
         ReleaseMembers(block, *header);
     FreeStorage(header);
+}
+
+// Releases a list's pairs and their array in one step when the pairs' texts are every block of
+// one carved range, live and in their order, as a list is made; false, with nothing released,
+// otherwise. The entries are cleared when the array is not a live block (it is then not ours to
+// release).
+bool ReleaseCarvedPairs(SDMKeyValue* pairs, std::size_t count)
+{
+    if (count == 0)
+        return false;
+    void* start = nullptr;
+    bool arrayForgotten = false;
+    {
+        LiveBlocks& live = Live();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        start = live.carved.ForgetPairs(pairs, count);
+        if (start == nullptr)
+            return false;
+        auto cached = live.carved.None();
+        arrayForgotten = Forget(live, pairs, cached);
+        live.blocks.Shrink();
+    }
+    if (arrayForgotten)
+        ReleaseForgotten(pairs);
+    else
+        std::fill(pairs, pairs + count, SDMKeyValue{nullptr, nullptr});
+    ReleaseCarved(start, 2 * count);
+    return true;
+}
+
+// Makes `count` blocks of one type carved from one allocation and registers them as one range:
+// `sizeOf(index)` gives a block's size, `made(index, block)` fills it in before the blocks are
+// registered. False, with nothing made or kept, when a size is too large or memory runs out;
+// blocks `made` saw are then gone.
+template <typename SizeOf, typename Made>
+bool Carve(std::size_t count, char typeLetter, SizeOf sizeOf, Made made)
+{
+    if (count == 0)
+        return true;
+    // Each block with its header at a multiple of the unit, then the directory.
+    constexpr std::size_t Limit = SIZE_MAX / 4; // no sum below can overflow
+    if (count > Limit / Unit)
+        return false;
+    std::size_t directoryAt = sizeof(CarvedStart);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t size = sizeOf(index);
+        if (size > Limit || directoryAt > Limit)
+            return false;
+        directoryAt += sizeof(BlockHeader) + (size + Unit - 1) / Unit * Unit;
+    }
+    const std::size_t total = directoryAt + DirectoryBytes(count);
+    if (total / Unit > UINT32_MAX) // a header's distance must fit its field
+        return false;
+    char* storage = static_cast<char*>(std::malloc(total));
+    if (storage == nullptr)
+        return false;
+    new (storage) CarvedStart{{count}};
+    auto* units = reinterpret_cast<uint32_t*>(storage + directoryAt);
+    std::memset(storage + directoryAt + count * sizeof(uint32_t), 1, count); // all live
+    std::size_t offset = sizeof(CarvedStart);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t size = sizeOf(index);
+        auto* header = reinterpret_cast<BlockHeader*>(storage + offset);
+        const auto unit = static_cast<uint32_t>(offset / Unit);
+        *header = BlockHeader{size, unit, {}, typeLetter, TagMarker};
+        units[index] = unit;
+        made(index, BlockOf(header));
+        offset += sizeof(BlockHeader) + (size + Unit - 1) / Unit * Unit;
+    }
+    try {
+        LiveBlocks& live = Live();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.carved.Add(storage, directoryAt, count);
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    reinterpret_cast<CarvedStart*>(storage)->~CarvedStart();
+    std::free(storage);
+    return false;
 }
 
 } // namespace
@@ -385,44 +519,37 @@ bool SDMAllocBlocks(const std::size_t* sizes, std::size_t count, sdmMemType type
     const auto typeIndex = static_cast<std::size_t>(type);
     if (typeIndex >= sizeof(TypeLetters))
         return false;
-    if (count == 0)
-        return true;
-    // One allocation for all of them: each block with its header, at a multiple of the unit.
-    std::size_t total = sizeof(CarvedStart);
-    constexpr std::size_t Limit = SIZE_MAX / 4; // no sum below can overflow
-    for (std::size_t index = 0; index < count; ++index) {
-        if (sizes[index] > Limit || total > Limit)
-            return false;
-        total += sizeof(BlockHeader) + (sizes[index] + Unit - 1) / Unit * Unit;
-    }
-    if (total / Unit > UINT32_MAX) // a header's distance must fit its field
+    const bool made = Carve(
+        count, TypeLetters[typeIndex], [sizes](std::size_t index) { return sizes[index]; },
+        [blocks](std::size_t index, void* block) { blocks[index] = block; });
+    if (!made)
+        std::fill(blocks, blocks + count, nullptr);
+    return made;
+}
+
+bool SDMAllocKeyValueTexts(const std::wstring_view* texts, std::size_t count, SDMKeyValue* pairs)
+{
+    if (count > SIZE_MAX / 4)
         return false;
-    char* storage = static_cast<char*>(std::malloc(total));
-    if (storage == nullptr)
-        return false;
-    new (storage) CarvedStart{{count}};
-    std::size_t offset = sizeof(CarvedStart);
-    for (std::size_t index = 0; index < count; ++index) {
-        auto* header = reinterpret_cast<BlockHeader*>(storage + offset);
-        *header = BlockHeader{sizes[index],
-                              static_cast<uint32_t>(offset / Unit),
-                              {},
-                              TypeLetters[typeIndex],
-                              TagMarker};
-        blocks[index] = BlockOf(header);
-        offset += sizeof(BlockHeader) + (sizes[index] + Unit - 1) / Unit * Unit;
+    const bool made = Carve(
+        2 * count, TypeLetters[sdmMemPlain],
+        [texts](std::size_t index) {
+            return texts[index].size() < SIZE_MAX / sizeof(wchar_t) - 1
+                       ? (texts[index].size() + 1) * sizeof(wchar_t)
+                       : SIZE_MAX;
+        },
+        [texts, pairs](std::size_t index, void* block) {
+            const std::wstring_view text = texts[index];
+            auto* made = static_cast<wchar_t*>(block);
+            std::memcpy(made, text.data(), text.size() * sizeof(wchar_t));
+            made[text.size()] = L'\0';
+            (index % 2 == 0 ? pairs[index / 2].szKey : pairs[index / 2].szValue) = made;
+        });
+    if (!made) {
+        for (std::size_t i = 0; i < count; ++i)
+            pairs[i] = {nullptr, nullptr};
     }
-    try {
-        LiveBlocks& live = Live();
-        std::lock_guard<std::mutex> lock(live.mutex);
-        live.carved.Add(storage, total, blocks, count);
-        return true;
-    } catch (const std::bad_alloc&) {
-    }
-    reinterpret_cast<CarvedStart*>(storage)->~CarvedStart();
-    std::free(storage);
-    std::fill(blocks, blocks + count, nullptr);
-    return false;
+    return made;
 }
 
 void* SDMRealloc(void* block, std::size_t size)
@@ -491,6 +618,10 @@ void SDMFreeKeyValueList(void* list)
     SDMKeyValue* pairs = keyValues->pKeyValues;
     const std::size_t count =
         pairs != nullptr && keyValues->nCount > 0 ? static_cast<std::size_t>(keyValues->nCount) : 0;
+    keyValues->pKeyValues = nullptr;
+    keyValues->nCount = 0;
+    if (ReleaseCarvedPairs(pairs, count))
+        return;
     // The pairs' texts and the array are forgotten under one lock, then released.
     std::vector<void*> blocks;
     try {
@@ -498,8 +629,7 @@ void SDMFreeKeyValueList(void* list)
     } catch (const std::bad_alloc&) {
         for (std::size_t i = 0; i < count; ++i)
             SDMFreeKeyValue(&pairs[i]);
-        FreeAndClear(keyValues->pKeyValues);
-        keyValues->nCount = 0;
+        SDMFree(pairs);
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -508,8 +638,6 @@ void SDMFreeKeyValueList(void* list)
         pairs[i] = {nullptr, nullptr};
     }
     blocks.push_back(pairs);
-    keyValues->pKeyValues = nullptr;
-    keyValues->nCount = 0;
     ForgetLiveBlocks(blocks);
     for (void* block : blocks) {
         if (block != nullptr)
