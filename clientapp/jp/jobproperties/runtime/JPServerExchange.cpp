@@ -31,7 +31,7 @@ CStdStr<wchar_t> WithoutStar(const CStdStr<wchar_t>& key)
 bool ValueChangedForHost(const CStdStr<wchar_t>& key, const CStdStr<wchar_t>& value,
                          const QnControlInfo* model, CStdStr<wchar_t>& shown)
 {
-    if (model == nullptr || value.find(L"EFBBBF") == CStdStr<wchar_t>::npos ||
+    if (model == nullptr || value.size() < 6 || value.find(L"EFBBBF") == CStdStr<wchar_t>::npos ||
         model->ControlHasFlag(StrUtl::WithStar(key), L"TntwelExp"))
         return false;
     shown = value;
@@ -205,7 +205,11 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
         std::deque<CStdStr<wchar_t>> shown; // values changed for the host; stable addresses
         CStdStr<wchar_t> changed;
         texts.reserve(2 * pairs.size());
-        for (const KeyValue& pair : pairs) {
+        constexpr std::size_t Ahead = 16; // keys lie apart: their reads are started early
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (i + Ahead < pairs.size())
+                __builtin_prefetch(pairs[i + Ahead].key.data());
+            const KeyValue& pair = pairs[i];
             texts.push_back(KeyForHost(pair.key));
             if (ValueChangedForHost(pair.key, pair.value, model, changed)) {
                 shown.push_back(std::move(changed));
@@ -214,21 +218,10 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
                 texts.push_back(pair.value);
             }
         }
-        std::vector<std::size_t> sizes(texts.size());
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            sizes[i] = (texts[i].size() + 1) * sizeof(wchar_t);
-        std::vector<void*> blocks(texts.size());
-        if (list != nullptr && !texts.empty() &&
-            !SDMAllocBlocks(sizes.data(), sizes.size(), sdmMemPlain, blocks.data())) {
+        if (list != nullptr && !pairs.empty() &&
+            !SDMAllocKeyValueTexts(texts.data(), pairs.size(), list->pKeyValues)) {
             SDMFree(list);
             list = nullptr;
-        }
-        for (std::size_t i = 0; list != nullptr && i < texts.size(); ++i) {
-            auto* text = static_cast<wchar_t*>(blocks[i]);
-            std::wmemcpy(text, texts[i].data(), texts[i].size());
-            text[texts[i].size()] = L'\0';
-            SDMKeyValue& entry = list->pKeyValues[i / 2];
-            (i % 2 == 0 ? entry.szKey : entry.szValue) = text;
         }
     }
     if ((id != nullptr && idBlock == nullptr) || (settings != nullptr && list == nullptr)) {
