@@ -205,18 +205,17 @@ void JPServer::JPGetJobKeyValues(int32_t index, wchar_t** id, SDMKeyValueList** 
         std::deque<CStdStr<wchar_t>> shown; // values changed for the host; stable addresses
         CStdStr<wchar_t> changed;
         texts.reserve(2 * pairs.size());
-        constexpr std::size_t Ahead = 16; // keys lie apart: their reads are started early
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            if (i + Ahead < pairs.size())
-                __builtin_prefetch(pairs[i + Ahead].key.data());
-            const KeyValue& pair = pairs[i];
-            texts.push_back(KeyForHost(pair.key));
+        for (const KeyValue& pair : pairs) {
+            // Each view is made in its place from pointer and length: a temporary view copied in
+            // is stored in halves and read back whole, which stalls.
+            const std::wstring_view key = KeyForHost(pair.key);
+            texts.emplace_back(key.data(), key.size());
+            const CStdStr<wchar_t>* value = &pair.value;
             if (ValueChangedForHost(pair.key, pair.value, model, changed)) {
                 shown.push_back(std::move(changed));
-                texts.push_back(shown.back());
-            } else {
-                texts.push_back(pair.value);
+                value = &shown.back();
             }
+            texts.emplace_back(value->data(), value->size());
         }
         if (list != nullptr && !pairs.empty() &&
             !SDMAllocKeyValueTexts(texts.data(), pairs.size(), list->pKeyValues)) {
