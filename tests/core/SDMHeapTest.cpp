@@ -8,10 +8,20 @@
 #include <cstring>
 #include <cwchar>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define DECK_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define DECK_LEAK_CHECKS 1
+#endif
+#endif
 
 namespace {
 
@@ -546,3 +556,25 @@ TEST(SDMHeap, ThreadsReleaseListsMadeTogetherAndTheirTakenTexts)
     for (wchar_t* text : taken)
         EXPECT_EQ(SDMRealloc(text, 8), nullptr);
 }
+
+#ifdef DECK_LEAK_CHECKS
+// The heap keeps no pointer a leak checker would follow: texts made together show as leaked while
+// the host holds them nowhere, and not once they are given back.
+TEST(SDMHeap, TextsTheHostNeverGivesBackShowAsLeaked)
+{
+    uintptr_t hidden[4] = {}; // disguised, so that this frame does not hold the texts
+    std::thread([&hidden] {
+        const std::wstring_view texts[] = {L"PageSize", L"A4", L"Duplex", L"None"};
+        SDMKeyValue pairs[2] = {};
+        ASSERT_TRUE(SDMAllocKeyValueTexts(texts, 2, pairs));
+        for (int i = 0; i < 2; ++i) {
+            hidden[2 * i] = ~reinterpret_cast<uintptr_t>(pairs[i].szKey);
+            hidden[2 * i + 1] = ~reinterpret_cast<uintptr_t>(pairs[i].szValue);
+        }
+    }).join();
+    EXPECT_NE(__lsan_do_recoverable_leak_check(), 0);
+    for (uintptr_t text : hidden)
+        SDMFree(reinterpret_cast<void*>(~text));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
