@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <cwchar>
 #include <deque>
 #include <string_view>
 #include <utility>
