@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using StringList = std::vector<CStdStr<wchar_t>>;
@@ -35,6 +38,43 @@ TEST(StrUtlLookup, TakesTheFirstExactMatch)
     EXPECT_EQ(StrUtl::FindString({L"a"}, L"A"), -1);
 }
 
+// Several keys' first values in one pass give what a look-up of each gives: keys listed twice,
+// keys of one length, keys of 63 characters and longer, keys no pair has.
+TEST(StrUtlLookup, FindsSeveralKeysFirstValuesInOnePass)
+{
+    const std::wstring longKey(70, L'k');
+    const std::wstring otherLongKey(64, L'k');
+    const std::wstring key63(63, L'k');
+    const std::vector<KeyValue> list = {
+        KeyValue(L"*Duplex", L"None"),
+        KeyValue(L"*PageSizX", L"B5"),
+        KeyValue(L"*PageSize", L"A4"),
+        KeyValue(otherLongKey, L"other"),
+        KeyValue(L"*PageSize", L"Letter"),
+        KeyValue(longKey, L"long"),
+        KeyValue(key63, L"63"),
+        KeyValue(L"", L"empty"),
+        KeyValue(longKey, L"second"),
+    };
+    const std::wstring_view keys[] = {
+        L"*PageSize", longKey,    key63,        L"*Missing",
+        L"",          L"*Duplex", otherLongKey, std::wstring_view(longKey).substr(1)};
+    const CStdStr<wchar_t>* values[std::size(keys)];
+    StrUtl::FindFirstValues(list, keys, std::size(keys), values);
+    for (std::size_t key = 0; key < std::size(keys); ++key) {
+        SCOPED_TRACE(key);
+        const int index = StrUtl::FindKey(list, std::wstring(keys[key]).c_str(), false);
+        if (index < 0)
+            EXPECT_EQ(values[key], nullptr);
+        else
+            EXPECT_EQ(values[key], &list[static_cast<std::size_t>(index)].value);
+    }
+    EXPECT_EQ(*values[0], L"A4");
+    EXPECT_EQ(*values[1], L"long");
+    StrUtl::FindFirstValues({}, keys, 2, values);
+    EXPECT_EQ(values[0], nullptr);
+    EXPECT_EQ(values[1], nullptr);
+}
 TEST(StrUtlLists, AppendWithoutClearingAndSkipDuplicatesOnRequest)
 {
     const std::vector<KeyValue> list = {KeyValue(L"k1", L"v1"), KeyValue(L"k2")};

@@ -3,6 +3,8 @@
 #include "CStdString.h"
 #include "KeyValue.h"
 
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 // Helpers over settings lists, string lists and XML text. Keys and strings compare exactly and
@@ -16,6 +18,10 @@ public:
     static int FindKey(const std::vector<KeyValue>& list, const wchar_t* text, bool byValue);
     // Value of the first pair with the key; empty when there is none.
     static CStdStr<wchar_t> GetValue(const std::vector<KeyValue>& list, const wchar_t* key);
+    // For each of `count` keys, the value of the first pair with it (null when there is none), in
+    // one pass over the list however long it is.
+    static void FindFirstValues(const std::vector<KeyValue>& list, const std::wstring_view* keys,
+                                std::size_t count, const CStdStr<wchar_t>** values);
     // Index of the first string equal to the text, or -1.
     static int FindString(const std::vector<CStdStr<wchar_t>>& list, const wchar_t* text);
 

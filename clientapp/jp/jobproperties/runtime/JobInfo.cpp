@@ -57,8 +57,7 @@ bool NamesLooseleaf2Master(const CStdStr<wchar_t>& createMaster, const CStdStr<w
     return false;
 }
 
-// The attributes a new job is classified by, each the value of its key's first pair, found in one
-// pass over the host's list however long it is.
+// The attributes a new job is classified by, each the value of its key's first pair.
 class ClassifyingAttributes
 {
 public:
@@ -83,23 +82,7 @@ public:
 
     explicit ClassifyingAttributes(const std::vector<KeyValue>& attributes)
     {
-        uint64_t lengths = 0; // a bit for the length of each key looked for
-        for (std::wstring_view key : Keys)
-            lengths |= LengthBit(key.size());
-        std::size_t missing = Count;
-        for (const KeyValue& pair : attributes) {
-            if ((lengths & LengthBit(pair.key.size())) == 0)
-                continue;
-            for (std::size_t name = 0; name < Count; ++name) {
-                if (m_values[name] == nullptr && std::wstring_view(pair.key) == Keys[name]) {
-                    m_values[name] = &pair.value;
-                    --missing;
-                    break;
-                }
-            }
-            if (missing == 0)
-                break;
-        }
+        StrUtl::FindFirstValues(attributes, Keys, Count, m_values);
     }
 
     const CStdStr<wchar_t>& operator[](Name name) const
@@ -124,11 +107,6 @@ private:
                                                       L"has memory raster?",
                                                       L"QnImpLayout",
                                                       L"*QnSplitToRec"};
-
-    static uint64_t LengthBit(std::size_t length)
-    {
-        return length < 64 ? uint64_t{1} << length : 0;
-    }
 
     const CStdStr<wchar_t>* m_values[Count] = {};
 };

@@ -8,6 +8,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,15 +48,23 @@ void RemoveFirst(std::vector<KeyValue>& pairs, const wchar_t* key)
 // by its custom size.
 CStdStr<wchar_t> DocumentSizeOf(const std::vector<KeyValue>& attributes)
 {
-    CStdStr<wchar_t> size = StrUtl::GetValue(attributes, L"document size");
-    for (const wchar_t* key : {L"*PageSize", L"PageSize"}) {
-        if (size.empty())
-            size = StrUtl::GetValue(attributes, key);
-    }
+    // Each the first pair of its key, read in one pass.
+    constexpr std::wstring_view Keys[] = {L"document size", L"*PageSize", L"PageSize",
+                                          L"*CustomPageSize", L"CustomPageSize"};
+    const CStdStr<wchar_t>* values[std::size(Keys)];
+    StrUtl::FindFirstValues(attributes, Keys, std::size(Keys), values);
+    const auto value = [&values](std::size_t key) {
+        return values[key] != nullptr ? *values[key] : CStdStr<wchar_t>();
+    };
+    CStdStr<wchar_t> size = value(0);
+    if (size.empty())
+        size = value(1);
+    if (size.empty())
+        size = value(2);
     if (size.compare(0, 6, L"Custom") == 0) {
-        size = StrUtl::GetValue(attributes, L"*CustomPageSize");
+        size = value(3);
         if (size.empty())
-            size = StrUtl::GetValue(attributes, L"CustomPageSize");
+            size = value(4);
     }
     return size;
 }

@@ -1,6 +1,7 @@
 #include "StrUtl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -37,6 +38,35 @@ CStdStr<wchar_t> StrUtl::GetValue(const std::vector<KeyValue>& list, const wchar
 {
     const int index = FindKey(list, key, /*byValue=*/false);
     return index < 0 ? CStdStr<wchar_t>() : list[static_cast<std::size_t>(index)].value;
+}
+
+void StrUtl::FindFirstValues(const std::vector<KeyValue>& list, const std::wstring_view* keys,
+                             std::size_t count, const CStdStr<wchar_t>** values)
+{
+    // A key of a length none of the keys has is passed over without a character compared (the
+    // lengths from 63 on share a bit).
+    uint64_t lengths = 0;
+    const auto lengthBit = [](std::size_t length) {
+        return uint64_t{1} << std::min<std::size_t>(length, 63);
+    };
+    for (std::size_t key = 0; key < count; ++key) {
+        values[key] = nullptr;
+        lengths |= lengthBit(keys[key].size());
+    }
+    std::size_t missing = count;
+    for (const KeyValue& pair : list) {
+        if (missing == 0)
+            return;
+        if ((lengths & lengthBit(pair.key.size())) == 0)
+            continue;
+        for (std::size_t key = 0; key < count; ++key) {
+            if (values[key] == nullptr && std::wstring_view(pair.key) == keys[key]) {
+                values[key] = &pair.value;
+                --missing;
+                break;
+            }
+        }
+    }
 }
 
 int StrUtl::FindString(const std::vector<CStdStr<wchar_t>>& list, const wchar_t* text)
