@@ -196,47 +196,35 @@ TEST_F(UISession, EnablesEachJobsControlsByTheJobAndTheControlsFlags)
     struct Case
     {
         const char* what;
-        void (*state)(JPJob& job);
+        // The job's flags set, one letter each: i(mposed), o(perator), r(ead-only), p(CL),
+        // e (the owner edits), a(rchived), g(uest).
+        const char* state;
         const wchar_t* enabled; // of the six controls below
     };
     const Case cases[] = {
-        {"plain", [](JPJob&) {}, L"*Duplex *PageSize *QnDuplex *QnTintwellMode *num copies"},
-        {"imposed", [](JPJob& job) { job.m_bImposed = true; }, L"*Duplex"},
-        {"operator", [](JPJob& job) { job.m_bOperator = true; },
-         L"*Duplex *PageSize *QnTintwellMode *num copies"},
-        {"imposed, operator",
-         [](JPJob& job) {
-             job.m_bImposed = true;
-             job.m_bOperator = true;
-         },
-         L"*Duplex"},
-        {"read-only PCL",
-         [](JPJob& job) {
-             job.m_bReadOnly = true;
-             job.m_bPCL = true;
-         },
-         L"*num copies"},
-        {"read-only PCL, owner edits",
-         [](JPJob& job) {
-             job.m_bReadOnly = true;
-             job.m_bPCL = true;
-             job.m_bPCLOwnerEdit = true;
-         },
+        {"plain", "", L"*Duplex *PageSize *QnDuplex *QnTintwellMode *num copies"},
+        {"imposed", "i", L"*Duplex"},
+        {"operator", "o", L"*Duplex *PageSize *QnTintwellMode *num copies"},
+        {"imposed, operator", "io", L"*Duplex"},
+        {"read-only PCL", "rp", L"*num copies"},
+        {"read-only PCL, owner edits", "rpe",
          L"*Duplex *PageSize *QnDuplex *QnTintwellMode *num copies"},
-        {"archived PCL",
-         [](JPJob& job) {
-             job.m_bReadOnly = true;
-             job.m_bPCL = true;
-             job.m_bArchived = true;
-         },
-         L""},
-        {"guest", [](JPJob& job) { job.m_bGuest = true; }, L""},
+        {"archived PCL", "rpa", L""},
+        {"guest", "g", L""},
     };
     JobManager manager(&model, JPUITypeKRD);
     std::vector<int32_t> all;
     for (const Case& c : cases) {
         auto job = std::make_shared<JPJob>(0, L"1", L"t", L"pdf", 0);
-        c.state(*job);
+        const std::string state = c.state;
+        const auto has = [&state](char flag) { return state.find(flag) != std::string::npos; };
+        job->m_bImposed = has('i');
+        job->m_bOperator = has('o');
+        job->m_bReadOnly = has('r');
+        job->m_bPCL = has('p');
+        job->m_bPCLOwnerEdit = has('e');
+        job->m_bArchived = has('a');
+        job->m_bGuest = has('g');
         all.push_back(static_cast<int32_t>(manager.Jobs().size()));
         manager.Jobs().push_back(job);
     }
