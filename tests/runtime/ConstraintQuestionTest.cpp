@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -60,10 +61,11 @@ protected:
         server.AddJob(0, &list, nullptr);
     }
 
-    static bool Ask(JPServer& server, const wchar_t* key, const wchar_t* value)
+    static bool Ask(JPServer& server, const wchar_t* key, const wchar_t* value,
+                    JPUIScope scope = 1)
     {
         const SDMKeyValue pair{const_cast<wchar_t*>(key), const_cast<wchar_t*>(value)};
-        return server.IsKeyValueConstrained(1, pair, 0);
+        return server.IsKeyValueConstrained(scope, pair, 0);
     }
 
     static void ExpectReset(const QnControlInfo& model)
@@ -328,5 +330,128 @@ TEST_F(ConstraintQuestion, LooksUpTheListedKeywordsAsTheWholeListGivesThem)
             EXPECT_EQ(Pairs(alone), Pairs(whole));
             model.ResetControls();
         }
+    }
+}
+
+// A key names a keyword with or without its '*', and only a whole keyword: keys one character
+// longer or shorter than a listed keyword, and keys sharing its length, are not its pairs.
+TEST_F(ConstraintQuestion, LooksUpEachFormOfAListedKeywordAndNoOtherKey)
+{
+    struct Case
+    {
+        const char* what;
+        PairList job;
+    };
+    const Case cases[] = {
+        {"with its '*' only", {{L"*InputSlot", L"Tray3"}}},
+        {"without it only", {{L"InputSlot", L"Tray3"}}},
+        {"both, the starred one last", {{L"InputSlot", L"Tray1"}, {L"*InputSlot", L"Tray3"}}},
+        {"a longer and a shorter key",
+         {{L"InputSlots", L"Tray3"}, {L"*InputSlots", L"Tray3"}, {L"nputSlot", L"Tray3"}}},
+        {"a key of the same length", {{L"InputSlox", L"Tray3"}, {L"*QnFold", L"HalfFold"}}},
+        {"the Fold keyword starred, the bin's without",
+         {{L"*QnFold", L"HalfFold"}, {L"QnOutputBin", L"Outbin3"}}},
+    };
+    const std::vector<std::vector<CStdStr<wchar_t>>> keywordSets = {
+        {L"*InputSlot"}, {L"*QnFold"}, {L"*InputSlot", L"*QnFold", L"*QnOutputBin"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = BeginWith({{L"InputSlot", L"Tray2"}, {L"QnFold", L"None"}});
+        AddJob(server, c.job);
+        QnControlInfo& model = *server.GetModel(0);
+        for (const auto& keywords : keywordSets) {
+            SCOPED_TRACE(testing::Message() << keywords.size() << " keywords");
+            JobManager jobs(&model, JPUITypeKRD);
+            std::vector<KeyValue> whole, mixedMedia, alone;
+            jobs.GetJobUISettings(server.GetJob(0), whole, mixedMedia, server.GetServerDefaults(0));
+            whole.erase(std::remove_if(whole.begin(), whole.end(),
+                                       [&keywords](const KeyValue& pair) {
+                                           return std::find(keywords.begin(), keywords.end(),
+                                                            pair.key) == keywords.end();
+                                       }),
+                        whole.end());
+            jobs.GetJobUISettingsOf(*server.GetJob(0), keywords, server.GetServerDefaults(0),
+                                    alone);
+            EXPECT_EQ(Pairs(alone), Pairs(whole));
+            model.ResetControls();
+        }
+        control.DeleteServer(m_handle);
+    }
+}
+
+// Questions in a row answer from the server's defaults, the UI type and the asked option in
+// force at each question, whatever was asked before.
+TEST_F(ConstraintQuestion, AnswersEachQuestionOfARowFromWhatIsInForceThen)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void(JPServer&)> before; // may be null
+        JPUIScope scope;
+        const wchar_t* key;
+        const wchar_t* value;
+        bool constrained;
+    };
+    auto defaultSlot = [](const wchar_t* tray) {
+        return [tray](JPServer& server) {
+            server.UpdateDefaultUnit(0, KeyValue(L"*InputSlot", tray));
+        };
+    };
+    const Step steps[] = {
+        {"the server's default forbids it", nullptr, 1, L"QnOutputBin", L"Outbin2", true},
+        {"asked again", nullptr, 1, L"QnOutputBin", L"Outbin2", true},
+        {"a job list of its own holds no default", nullptr, 4, L"QnOutputBin", L"Outbin2", false},
+        {"the default's UI type again", nullptr, 1, L"QnOutputBin", L"Outbin2", true},
+        {"another option, constrained by another control", nullptr, 1, L"Duplex", L"DuplexTumble",
+         true},
+        {"the first option after it", nullptr, 1, L"QnOutputBin", L"Outbin2", true},
+        {"the default changed", defaultSlot(L"Tray1"), 1, L"QnOutputBin", L"Outbin2", false},
+        {"and changed back", defaultSlot(L"Tray2"), 1, L"QnOutputBin", L"Outbin2", true},
+        {"the job changed", [](JPServer& server) {
+             server.GetJob(0)->SetSetting(KeyValue(L"InputSlot", L"Tray1"));
+         },
+         1, L"QnOutputBin", L"Outbin2", false},
+    };
+    JPServer& server = BeginWith({{L"InputSlot", L"Tray2"}});
+    AddJob(server, {{L"QnFold", L"HalfFold"}});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before)
+            step.before(server);
+        EXPECT_EQ(Ask(server, step.key, step.value, step.scope), step.constrained);
+        ExpectReset(*server.GetModel(0));
+    }
+}
+
+// The Looseleaf masters' options come from the whole job: a question about one, or about an
+// option one of them constrains, is not answered from the constraining controls' pairs alone.
+TEST_F(ConstraintQuestion, LeavesTheLooseleafMastersToTheWholeJob)
+{
+    JPServer& server = BeginWith({});
+    QnControlInfo& model = *server.GetModel(0);
+    for (const wchar_t* keyword : {L"*QnUseMaster", L"*QnCreateMaster"}) {
+        model.CreateControl(L"FPMedia", UITypePickOne, L"", KeyValue(keyword, keyword), false);
+        model.CreateControlOptions(keyword, {{L"None", L"None"}, {L"M1", L"M1"}}, false);
+    }
+    model.HandleConstraints(
+        {KeyValue(L"*QnCreateMaster", L"M1"), KeyValue(L"*Duplex", L"DuplexTumble")});
+    struct Case
+    {
+        const wchar_t* key;
+        const wchar_t* value;
+        bool answered;
+    };
+    const Case cases[] = {
+        {L"*QnUseMaster", L"M1", false},      // a master's own option
+        {L"*QnCreateMaster", L"None", false}, // the other master's
+        {L"*Duplex", L"DuplexTumble", false}, // constrained by a master
+        {L"*Duplex", L"DuplexNoTumble", true},
+        {L"*QnOutputBin", L"Outbin2", true},
+        {L"*InputSlot", L"Tray3", true},
+    };
+    const QnNewJobConstraintCheck check(model);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.key) + L" " + c.value));
+        EXPECT_EQ(check.CanAnswer(KeyValue(c.key, c.value)), c.answered);
     }
 }

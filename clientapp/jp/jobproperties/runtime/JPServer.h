@@ -24,6 +24,7 @@ class CSDMData;
 class JPCtrlData;
 struct LLMasterInfo;
 class JPJob;
+class JobManager;
 class QnControlInfo;
 
 // One print server as the host sees it: the host's callback table, the server's data set read
@@ -288,6 +289,11 @@ private:
     // list.
     bool IsConstrainedForNewJob(QnControlInfo& model, JP_UI_TYPE type, JPJob& job,
                                 const KeyValue& asked);
+    // The look-up of the first device's server defaults of the keywords, for jobs of that UI
+    // type: the last one made, while the keywords, the UI type and the generation are the same.
+    struct AskedLookUp;
+    const AskedLookUp& LookUpOf(const std::vector<CStdStr<wchar_t>>& keywords,
+                                const JobManager& jobs);
     // Reads a document the host handed out into a fresh data set; false when it does not read.
     static bool ReadFreshData(const wchar_t* text, CSDMData& fresh);
     // The loader's steps around InitInfo, run on its thread.
@@ -326,6 +332,7 @@ private:
         uint64_t generation = 0;
     };
     mutable KeptModel m_kept;
+    std::shared_ptr<const AskedLookUp> m_askedLookUp;
     uint64_t m_generation = 0;
     int32_t m_jobsReadIntoModel = 0;
     std::atomic<const wchar_t*> m_pushedServerData{nullptr};

@@ -323,6 +323,28 @@ bool JPServer::IsKeyValueConstrained(JPUIScope scope, const SDMKeyValue& pair, i
     return constrained;
 }
 
+struct JPServer::AskedLookUp
+{
+    uint64_t generation;
+    JP_UI_TYPE type;
+    std::vector<CStdStr<wchar_t>> keywords;
+    std::shared_ptr<const JobManager::KeywordLookUp> lookUp;
+};
+
+const JPServer::AskedLookUp& JPServer::LookUpOf(const std::vector<CStdStr<wchar_t>>& keywords,
+                                                const JobManager& jobs)
+{
+    // The generation moves on with every change of the server's defaults.
+    const AskedLookUp* kept = m_askedLookUp.get();
+    if (kept == nullptr || kept->generation != m_generation || kept->type != jobs.GetUIType() ||
+        kept->keywords != keywords) {
+        m_askedLookUp = std::make_shared<const AskedLookUp>(
+            AskedLookUp{m_generation, jobs.GetUIType(), keywords,
+                        jobs.MakeKeywordLookUp(keywords, GetServerDefaults(0))});
+    }
+    return *m_askedLookUp;
+}
+
 bool JPServer::IsConstrainedForNewJob(QnControlInfo& model, JP_UI_TYPE type, JPJob& job,
                                       const KeyValue& asked)
 {
@@ -336,7 +358,7 @@ bool JPServer::IsConstrainedForNewJob(QnControlInfo& model, JP_UI_TYPE type, JPJ
     JobManager jobs(&model, type);
     std::vector<KeyValue> settings;
     if (alone) {
-        jobs.GetJobUISettingsOf(job, keywords, GetServerDefaults(0), settings);
+        jobs.GetJobUISettingsOf(job, *LookUpOf(keywords, jobs).lookUp, settings);
     } else {
         std::vector<KeyValue> mixedMedia;
         jobs.GetJobUISettings(&job, settings, mixedMedia, GetServerDefaults(0));

@@ -203,6 +203,11 @@ public:
 
     bool Holds(const std::wstring& key) const
     {
+        // A key is a name of its own length or, behind its '*', one character shorter: keys of
+        // other lengths are turned away before their characters are read.
+        const std::size_t size = key.size();
+        if ((m_lengths & (LengthBit(size) | (size > 0 ? LengthBit(size - 1) : 0))) == 0)
+            return false;
         const std::wstring_view bare = Bare(key);
         return (m_lengths & LengthBit(bare.size())) != 0 && m_names.count(bare) != 0;
     }
@@ -233,6 +238,25 @@ private:
 
     std::unordered_set<std::wstring_view> m_names; // views of the keywords the caller holds
     uint64_t m_lengths = 0;                        // bit n: a name of n characters (63: longer)
+};
+
+// The members are made in order: the set views the keywords, the defaults the held pairs.
+class JobManager::KeywordLookUp
+{
+public:
+    KeywordLookUp(const std::vector<CStdStr<wchar_t>>& keywords,
+                  const std::vector<KeyValue>& serverDefaults, JP_UI_TYPE uiType)
+        : keywords(keywords), only(this->keywords), heldDefaults(only.Of(serverDefaults)),
+          defaults(heldDefaults, uiType)
+    {
+    }
+    KeywordLookUp(const KeywordLookUp&) = delete;
+    KeywordLookUp& operator=(const KeywordLookUp&) = delete;
+
+    const std::vector<CStdStr<wchar_t>> keywords;
+    const KeywordSet only;
+    const std::vector<KeyValue> heldDefaults; // the server's defaults of the keywords
+    const ServerDefaults defaults;
 };
 
 JobManager::JobManager(QnControlInfo* model, JP_UI_TYPE uiType)
@@ -493,12 +517,23 @@ void JobManager::GetJobUISettingsOf(const JPJob& job, const std::vector<CStdStr<
                                     const std::vector<KeyValue>& serverDefaults,
                                     std::vector<KeyValue>& settings)
 {
-    const KeywordSet only(keywords);
+    GetJobUISettingsOf(job, *MakeKeywordLookUp(keywords, serverDefaults), settings);
+}
+
+std::shared_ptr<const JobManager::KeywordLookUp>
+JobManager::MakeKeywordLookUp(const std::vector<CStdStr<wchar_t>>& keywords,
+                              const std::vector<KeyValue>& serverDefaults) const
+{
+    return std::make_shared<const KeywordLookUp>(keywords, serverDefaults, m_uiType);
+}
+
+void JobManager::GetJobUISettingsOf(const JPJob& job, const KeywordLookUp& lookUp,
+                                    std::vector<KeyValue>& settings)
+{
     std::vector<KeyValue> reduced;
-    ReduceSettings(only.Of(job.m_settings), reduced);
-    const std::vector<KeyValue> heldDefaults = only.Of(serverDefaults);
+    ReduceSettings(lookUp.only.Of(job.m_settings), reduced);
     std::vector<KeyValue> stored;
-    StartFromUIType(reduced, stored, ServerDefaults(heldDefaults, m_uiType), &only);
+    StartFromUIType(reduced, stored, lookUp.defaults, &lookUp.only);
     std::vector<KeyValue> mixedMedia;
     m_pControlInfo->ConvertJobPropertiesToUI(std::move(stored), settings, mixedMedia,
                                              /*fixRange=*/m_uiType == JPUITypeMixedMedia);

@@ -92,6 +92,16 @@ public:
     void GetJobUISettingsOf(const JPJob& job, const std::vector<CStdStr<wchar_t>>& keywords,
                             const std::vector<KeyValue>& serverDefaults,
                             std::vector<KeyValue>& settings);
+    // GetJobUISettingsOf's keywords with the server's defaults of them, made once for the
+    // look-ups of many jobs. It holds copies: it stays usable, but describes the defaults as
+    // they were when it was made.
+    class KeywordLookUp;
+    std::shared_ptr<const KeywordLookUp>
+    MakeKeywordLookUp(const std::vector<CStdStr<wchar_t>>& keywords,
+                      const std::vector<KeyValue>& serverDefaults) const;
+    // GetJobUISettingsOf over a look-up made by a manager of this UI type.
+    void GetJobUISettingsOf(const JPJob& job, const KeywordLookUp& lookUp,
+                            std::vector<KeyValue>& settings);
     // The list the model starts from for the UI type: the job's own reduced list, or the
     // server's defaults with the job's values on top.
     void GetJobSettingsFromUIType(JPJob* job, std::vector<KeyValue>& settings,

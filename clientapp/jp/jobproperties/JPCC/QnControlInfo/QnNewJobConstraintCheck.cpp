@@ -97,8 +97,11 @@ bool QnNewJobConstraintCheck::IsFilledFromTheWholeJob(const CStdStr<wchar_t>& ke
 {
     if (keyword == m_model.GetPageRangeKey() || keyword == MixedMediaInUseKeyword)
         return true;
-    std::vector<CStdStr<wchar_t>> looseleaf;
-    QnControlInfo::GetLooseleafKeys(looseleaf);
+    static const std::vector<CStdStr<wchar_t>> looseleaf = [] {
+        std::vector<CStdStr<wchar_t>> keys;
+        QnControlInfo::GetLooseleafKeys(keys);
+        return keys;
+    }();
     return std::find(looseleaf.begin(), looseleaf.end(), keyword) != looseleaf.end();
 }
 
