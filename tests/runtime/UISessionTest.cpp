@@ -887,6 +887,71 @@ TEST_F(UISession, SetsTheConstraintCheckPairsWithoutShowingTheWindow)
     }
 }
 
+// The constraint check with the window over the jobs of a server session, on a host without a
+// window: the pair is set for every job when no job's settings forbid it, and each job then
+// holds what changed; a refused pair leaves every job as it was. Locked keys stay either way.
+TEST_F(UISession, SetsAConstraintCheckPairForEveryJobOrForNone)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<PairList> jobs;
+        const wchar_t* key;
+        const wchar_t* value;
+        bool taken;
+        std::vector<PairList> saved; // when taken; else each job keeps its list
+    };
+    const PairList plain{{L"MediaType", L"Plain"}};
+    const PairList heavy{{L"MediaType", L"Heavyweight"}};
+    const PairList tumble{{L"*Duplex", L"DuplexTumble"}};
+    const Case cases[] = {
+        {"no conflict", {plain, plain, plain}, L"Duplex", L"DuplexTumble", true,
+         {tumble, tumble, tumble}},
+        {"a conflict in one job of many", {plain, heavy, plain}, L"Duplex", L"DuplexTumble",
+         false, {}},
+        {"a conflict in every job", {heavy, heavy}, L"*Duplex", L"DuplexTumble", false, {}},
+        {"the pair already held", {{{L"Duplex", L"DuplexTumble"}}, tumble}, L"Duplex",
+         L"DuplexTumble", true, {{}, {}}},
+        {"held by one job of two", {plain, {{L"Duplex", L"DuplexTumble"}}}, L"Duplex",
+         L"DuplexTumble", true, {tumble, {}}},
+        {"a value outside the options is kept as given", {plain, plain}, L"Duplex", L"Sideways",
+         true, {{{L"*Duplex", L"Sideways"}}, {{L"*Duplex", L"Sideways"}}}},
+        {"a key of no control", {plain, plain}, L"Stapling", L"On", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JPServer& server = Begin(HostOf({SessionDevice()}));
+        for (std::size_t job = 0; job < c.jobs.size(); ++job) {
+            std::vector<SDMKeyValue> entries;
+            const std::wstring id = std::to_wstring(job + 1);
+            entries.push_back({const_cast<wchar_t*>(L"ID"), const_cast<wchar_t*>(id.c_str())});
+            for (const auto& [key, value] : c.jobs[job])
+                entries.push_back({const_cast<wchar_t*>(key.c_str()),
+                                   const_cast<wchar_t*>(value.c_str())});
+            const SDMKeyValueList list{entries.data(), static_cast<int32_t>(entries.size())};
+            server.AddJob(0, &list, nullptr);
+        }
+        server.JPSetLockedKeys(&HostList{{L"MediaType", L""}}, 0);
+        std::vector<PairList> before;
+        for (int32_t job = 0; job < server.GetJobCount(); ++job)
+            before.push_back(Pairs(SettingsOf(server, job)));
+
+        const SDMKeyValue pair{const_cast<wchar_t*>(c.key), const_cast<wchar_t*>(c.value)};
+        EXPECT_EQ(control.HandleConstraints(m_handle, nullptr, 1, pair, 0, /*showWindow=*/true),
+                  c.taken);
+        ASSERT_EQ(server.GetJobCount(), static_cast<int32_t>(c.jobs.size()));
+        for (int32_t job = 0; job < server.GetJobCount(); ++job) {
+            SCOPED_TRACE(job);
+            const auto index = static_cast<std::size_t>(job);
+            EXPECT_EQ(Pairs(SettingsOf(server, job)), c.taken ? c.saved[index] : before[index]);
+            EXPECT_EQ(server.GetJob(job)->m_lockedKeys,
+                      job == 0 ? std::vector<CStdStr<wchar_t>>{L"*MediaType"}
+                               : std::vector<CStdStr<wchar_t>>{});
+        }
+        control.DeleteServer(m_handle);
+    }
+}
+
 TEST_F(UISession, RunsHeadlessWithoutAWindow)
 {
     JPServer& server = BeginWithJobs();
