@@ -210,6 +210,26 @@ void ExpectSameAnswersAsTheWholeList(JPServer& server, JPUIScope scope, JP_UI_TY
     }
 }
 
+// The pairs of the keywords read alone from the first job: those pairs of its whole list, and
+// the model reset after each reading.
+void ExpectKeywordsReadAsTheWholeJobReadsThem(JPServer& server, JP_UI_TYPE type,
+                                              const std::vector<CStdStr<wchar_t>>& keywords)
+{
+    QnControlInfo& model = *server.GetModel(0);
+    JobManager jobs(&model, type);
+    std::vector<KeyValue> whole, mixedMedia, alone;
+    jobs.GetJobUISettings(server.GetJob(0), whole, mixedMedia, server.GetServerDefaults(0));
+    whole.erase(std::remove_if(whole.begin(), whole.end(),
+                               [&keywords](const KeyValue& pair) {
+                                   return std::find(keywords.begin(), keywords.end(), pair.key) ==
+                                          keywords.end();
+                               }),
+                whole.end());
+    jobs.GetJobUISettingsOf(*server.GetJob(0), keywords, server.GetServerDefaults(0), alone);
+    EXPECT_EQ(Pairs(alone), Pairs(whole));
+    model.ResetControls();
+}
+
 } // namespace
 
 // The question reads only the pairs of the controls the asked option's constraints name; for
@@ -310,25 +330,12 @@ TEST_F(ConstraintQuestion, LooksUpTheListedKeywordsAsTheWholeListGivesThem)
         {L"*Stapling"},
         {},
     };
-    QnControlInfo& model = *server.GetModel(0);
     for (JP_UI_TYPE type :
          {JPUITypeKRD, JPUITypeDriver, JPUITypeHotFolder, JPUITypeMixedMedia, JPUITypeImpose}) {
         for (const auto& keywords : keywordSets) {
             SCOPED_TRACE(testing::Message()
                          << "type " << type << ", " << keywords.size() << " keywords");
-            JobManager jobs(&model, type);
-            std::vector<KeyValue> whole, mixedMedia, alone;
-            jobs.GetJobUISettings(server.GetJob(0), whole, mixedMedia, server.GetServerDefaults(0));
-            whole.erase(std::remove_if(whole.begin(), whole.end(),
-                                       [&keywords](const KeyValue& pair) {
-                                           return std::find(keywords.begin(), keywords.end(),
-                                                            pair.key) == keywords.end();
-                                       }),
-                        whole.end());
-            jobs.GetJobUISettingsOf(*server.GetJob(0), keywords, server.GetServerDefaults(0),
-                                    alone);
-            EXPECT_EQ(Pairs(alone), Pairs(whole));
-            model.ResetControls();
+            ExpectKeywordsReadAsTheWholeJobReadsThem(server, type, keywords);
         }
     }
 }
@@ -358,22 +365,9 @@ TEST_F(ConstraintQuestion, LooksUpEachFormOfAListedKeywordAndNoOtherKey)
         SCOPED_TRACE(c.what);
         JPServer& server = BeginWith({{L"InputSlot", L"Tray2"}, {L"QnFold", L"None"}});
         AddJob(server, c.job);
-        QnControlInfo& model = *server.GetModel(0);
         for (const auto& keywords : keywordSets) {
             SCOPED_TRACE(testing::Message() << keywords.size() << " keywords");
-            JobManager jobs(&model, JPUITypeKRD);
-            std::vector<KeyValue> whole, mixedMedia, alone;
-            jobs.GetJobUISettings(server.GetJob(0), whole, mixedMedia, server.GetServerDefaults(0));
-            whole.erase(std::remove_if(whole.begin(), whole.end(),
-                                       [&keywords](const KeyValue& pair) {
-                                           return std::find(keywords.begin(), keywords.end(),
-                                                            pair.key) == keywords.end();
-                                       }),
-                        whole.end());
-            jobs.GetJobUISettingsOf(*server.GetJob(0), keywords, server.GetServerDefaults(0),
-                                    alone);
-            EXPECT_EQ(Pairs(alone), Pairs(whole));
-            model.ResetControls();
+            ExpectKeywordsReadAsTheWholeJobReadsThem(server, JPUITypeKRD, keywords);
         }
         control.DeleteServer(m_handle);
     }
