@@ -28,9 +28,10 @@ bool IsYesValue(const CStdStr<wchar_t>& value)
     return EqualsNoCase(value, L"yes");
 }
 
-bool IsYes(const std::vector<KeyValue>& attributes, const wchar_t* key)
+// Whether the server holds raster data of the job, on disk or in memory.
+bool HasRaster(const CStdStr<wchar_t>& diskRaster, const CStdStr<wchar_t>& memoryRaster)
 {
-    return IsYesValue(Attribute(attributes, key));
+    return IsYesValue(diskRaster) || IsYesValue(memoryRaster);
 }
 
 // An attribute value that selects no master. Hosts write the no-setting marker as one blank,
@@ -159,7 +160,8 @@ bool JobInfo::IsLooseleaf2Job(const std::vector<KeyValue>& attributes, bool& cre
 
 bool JobInfo::IsRippedJob(const std::vector<KeyValue>& attributes)
 {
-    return IsYes(attributes, L"has disk raster?") || IsYes(attributes, L"has memory raster?");
+    return HasRaster(Attribute(attributes, L"has disk raster?"),
+                     Attribute(attributes, L"has memory raster?"));
 }
 
 std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, std::vector<KeyValue> attributes,
@@ -204,8 +206,7 @@ std::unique_ptr<JPJob> JobInfo::CreateJob(int32_t number, std::vector<KeyValue> 
         vdp = usesMaster && (looseleaf2 || !features.m_bNoVDPImposeUIForLL1);
     }
 
-    const bool processed =
-        IsYesValue(read[Attr::DiskRaster]) || IsYesValue(read[Attr::MemoryRaster]);
+    const bool processed = HasRaster(read[Attr::DiskRaster], read[Attr::MemoryRaster]);
     job->m_bProcessed = processed;
     const bool readOnly = archived || (master && processed);
     job->m_bNoMixedMedia = master;
