@@ -7,9 +7,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Debian 12's first glibc 2.36 headers declare the pidfd calls without C linkage (a later update
+// adds it); without this, C++ asks for mangled names that libc does not have.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 #include <cerrno>
 #include <csignal>
