@@ -81,9 +81,20 @@ int16_t FileMac::openDataFork(ForkPermission permission)
         return SetError(MacStatus::NoErr);
     if (!m_reference)
         return SetError(MacStatus::FileNotFoundErr);
-    const int fd = open(m_reference->Path().c_str(), OpenFlags(permission) | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would hold the open until a writer comes; O_NOCTTY keeps a
+    // terminal named here from becoming ours. Whatever it is, only a regular file is kept.
+    const int fd = open(m_reference->Path().c_str(),
+                        OpenFlags(permission) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return SetError(MacStatus::FromErrno(errno));
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return SetError(MacStatus::FileNotFoundErr);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_dataFork = fd;
     m_dataForkOpen = true;
     return SetError(MacStatus::NoErr);

@@ -43,6 +43,8 @@ public:
     virtual char* getFileName(char* buffer, std::size_t size) const;
     virtual bool exists() const;
 
+    // Opens the file's bytes; a path that names no regular file (a FIFO, a device, a folder)
+    // gives FileNotFoundErr at once.
     virtual int16_t openDataFork(ForkPermission permission);
     virtual int16_t closeDataFork();
     virtual int16_t createDataFork();

@@ -4,7 +4,15 @@
 #include "PPDFile.h"
 #include "TempFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 TEST(FileMac, KeepsItsNameAndCopiesItCut)
 {
@@ -73,4 +81,48 @@ TEST(PPDFile, AMissingFileCannotBeOpened)
     EXPECT_FALSE(file->valid());
     EXPECT_FALSE(file->exists());
     EXPECT_EQ(file->openDataFork(ForkReadPermission), MacStatus::FileNotFoundErr);
+}
+
+// A description file named by the printer may be anything: only a regular file is opened, and
+// opening never waits. Each open runs on a thread of its own; one still in open() after a
+// generous bound is released by opening the FIFO's other end here, so the test ends either way.
+TEST(FileMac, OpensOnlyARegularFileAndAFIFOWithoutWriterDoesNotHoldIt)
+{
+    using namespace std::chrono_literals;
+    TempFolder temp;
+    const std::filesystem::path fifo = temp.Path() / "fifo.ppd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = temp.Path() / "folder.ppd";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path link = temp.Path() / "link.ppd";
+    std::filesystem::create_symlink(temp.Write("printer.ppd", "*PPD-Adobe: \"4.3\"\n"), link);
+    struct Case
+    {
+        std::filesystem::path path;
+        ForkPermission permission;
+        int16_t status;
+    };
+    const Case cases[] = {
+        {fifo, ForkReadPermission, MacStatus::FileNotFoundErr},
+        {fifo, ForkReadWritePermission, MacStatus::FileNotFoundErr},
+        {folder, ForkReadPermission, MacStatus::FileNotFoundErr},
+        {"/dev/null", ForkReadPermission, MacStatus::FileNotFoundErr},
+        {link, ForkReadPermission, MacStatus::NoErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string() + " " + std::to_string(c.permission));
+        const auto reference = FileRef::FromPath(c.path);
+        ASSERT_TRUE(reference);
+        PPDFile file(*reference);
+        std::promise<int16_t> opened;
+        std::future<int16_t> status = opened.get_future();
+        std::thread opener([&] { opened.set_value(file.openDataFork(c.permission)); });
+        const bool returned = status.wait_for(30s) == std::future_status::ready;
+        while (status.wait_for(100ms) != std::future_status::ready)
+            close(open(c.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        opener.join();
+        EXPECT_TRUE(returned) << "the open waited for a writer";
+        EXPECT_EQ(status.get(), c.status);
+        EXPECT_EQ(file.dataForkOpen(), c.status == MacStatus::NoErr);
+    }
 }
