@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +27,55 @@ constexpr std::chrono::milliseconds ExitPollInterval{10};
 bool IsOurRegularFile(const struct stat& status)
 {
     return S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+// Starts the program with the argument vector, tied to this process: the kernel sends it
+// SIGTERM when the thread that started it ends, so a print host that is killed takes its helper
+// along (the block it attached is then freed). Called on the main thread, whose end is the
+// process's. The child's id, or -1 with the errno in error (exec failures included: they come
+// back through a pipe that closes on a successful exec).
+pid_t StartTiedToThisProcess(const char* program, char* const argv[], int& error)
+{
+    int channel[2] = {-1, -1};
+    if (pipe2(channel, O_CLOEXEC) != 0) {
+        error = errno;
+        return -1;
+    }
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    const int forkError = errno;
+    if (child == 0) {
+        // Only async-signal-safe calls from here to exec: the print dialog has other threads. A
+        // parent that ended before prctl took effect is no longer the parent, and nobody waits.
+        close(channel[0]);
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) == 0) {
+            if (getppid() != parent)
+                _exit(127);
+            execve(program, argv, environ);
+        }
+        const int failure = errno;
+        // Unreported, the parent reads the end of the pipe and finds the child ended.
+        const ssize_t reported = write(channel[1], &failure, sizeof failure);
+        static_cast<void>(reported);
+        _exit(127);
+    }
+    close(channel[1]);
+    if (child < 0) {
+        error = forkError;
+        close(channel[0]);
+        return -1;
+    }
+    int failure = 0;
+    ssize_t got = 0;
+    do
+        got = read(channel[0], &failure, sizeof failure);
+    while (got < 0 && errno == EINTR);
+    close(channel[0]);
+    if (got != static_cast<ssize_t>(sizeof failure))
+        return child;
+    waitpid(child, nullptr, 0);
+    error = failure;
+    return -1;
 }
 
 } // namespace
@@ -113,9 +162,9 @@ bool HelperApplication::Load(const char* extensionPath, const char* qnVersion,
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(id.c_str()),
                                const_cast<char*>(flagText.c_str()), nullptr};
     Reap(/*unloaded=*/false);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failed != 0) {
+    int failed = 0;
+    const pid_t pid = StartTiedToThisProcess(program.c_str(), argv.data(), failed);
+    if (pid < 0) {
         ExtensionLog("The helper application %s could not be started: %s\n", program.c_str(),
                      std::strerror(failed));
         m_loading = false;

@@ -33,8 +33,8 @@ enum class HelperStart
 };
 
 // The helper application of one pane: the shared block it reads, its process (started with an
-// argument vector, never through a shell, and reaped) and its message port, named after the
-// block. Owned by the panel; main thread only.
+// argument vector, never through a shell, ended with the process that started it, and reaped)
+// and its message port, named after the block. Owned by the panel; main thread only.
 class HelperApplication
 {
 public:

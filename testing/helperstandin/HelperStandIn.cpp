@@ -2,7 +2,8 @@
 // interface flag, it serves the port named after the block, and on each open message records
 // what the block holds and answers as its scenario file says. "jpUnload" is answered and ends
 // it. Scenario lines (QUARN_HELPER_SCENARIO names the file):
-//   log <path>              what the stand-in saw, one line each ("argv", "message", "pair")
+//   log <path>              what the stand-in saw, one line each ("argv", "pid", "message",
+//                           "pair")
 //   pair <key> <value>      a pair of the answer (the answer replaces the block's list)
 //   generated <n>           n pairs Key<i> = Value<i> in the answer
 //   watermark <definition>  a watermark of the answer
@@ -219,6 +220,7 @@ int main(int argc, char** argv)
     const std::string exitWhen = scenario.exitWhen;
     StandIn standIn(static_cast<char*>(attached), scenario);
     standIn.Log(std::string("argv ") + argv[1] + " " + argv[2]);
+    standIn.Log("pid " + std::to_string(getpid()));
     if (!exitWhen.empty()) {
         const int fifo = open(exitWhen.c_str(), O_RDONLY | O_CLOEXEC);
         char byte = 0;

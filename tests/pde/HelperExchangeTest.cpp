@@ -16,16 +16,19 @@
 #include "printers/SimplePing.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -125,6 +128,89 @@ std::unique_ptr<UI_Panel> StartPanel(HelperPane& pane)
             std::this_thread::yield();
     return panel;
 }
+
+// A print host in a process of its own (forked) whose panel has the helper's window open, for
+// tests that kill it. This test process is the subreaper of the host's tree: once the host is
+// gone its helper is a child of this process, so the helper's id names no other process until it
+// is reaped here. A helper still running when the object goes is killed and reaped.
+class KillableHost
+{
+public:
+    explicit KillableHost(HelperPane& pane)
+    {
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+            return;
+        int channel[2] = {-1, -1};
+        if (pipe2(channel, O_CLOEXEC) != 0)
+            return;
+        m_host = fork();
+        if (m_host == 0) {
+            close(channel[0]);
+            std::unique_ptr<UI_Panel> panel = StartPanel(pane);
+            int id = -1;
+            if (panel->Helper() != nullptr && panel->LaunchJobProperties(kJPMainUI)) {
+                while (pane.Log().find("message jpOpenMainUI") == std::string::npos)
+                    pane.setUp.host.RunTimers();
+                id = panel->Helper()->Block().Id();
+            }
+            if (write(channel[1], &id, sizeof id) != sizeof id || id < 0)
+                _exit(1);
+            for (;;)
+                pause(); // killed here, the helper's window open
+        }
+        close(channel[1]);
+        if (m_host > 0 && read(channel[0], &m_blockId, sizeof m_blockId) != sizeof m_blockId)
+            m_blockId = -1;
+        close(channel[0]);
+        const std::vector<std::string> pids = Lines(pane.Log(), "pid ");
+        if (m_blockId >= 0 && pids.size() == 1)
+            m_helper = std::stoi(pids[0]);
+    }
+    ~KillableHost()
+    {
+        Kill(SIGKILL);
+        if (m_helper > 0) {
+            kill(m_helper, SIGKILL);
+            waitpid(m_helper, nullptr, 0);
+        }
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    KillableHost(const KillableHost&) = delete;
+    KillableHost& operator=(const KillableHost&) = delete;
+
+    // The block of the host's panel; -1 when the host or its helper did not come up.
+    int BlockId() const { return m_helper > 0 ? m_blockId : -1; }
+    void Kill(int signal)
+    {
+        if (m_host <= 0)
+            return;
+        kill(m_host, signal);
+        waitpid(m_host, nullptr, 0);
+        m_host = -1;
+    }
+    // Whether the helper ends by itself within a bound no healthy run comes near; it is reaped
+    // then.
+    bool HelperEnds()
+    {
+        constexpr int BoundMs = 30 * 1000;
+        const int process = static_cast<int>(syscall(SYS_pidfd_open, m_helper, 0));
+        if (process < 0)
+            return false;
+        pollfd ended{process, POLLIN, 0};
+        const bool endedInTime = poll(&ended, 1, BoundMs) == 1;
+        close(process);
+        if (!endedInTime)
+            return false;
+        waitpid(m_helper, nullptr, 0);
+        m_helper = -1;
+        return true;
+    }
+
+private:
+    pid_t m_host = -1;
+    pid_t m_helper = -1;
+    int m_blockId = -1;
+};
 
 std::string ValueOf(PPDXControls& controls, const char* keyword)
 {
@@ -520,49 +606,36 @@ TEST(HelperExchange, TwoPanelsEachTakeTheirOwnAnswer)
 TEST(HelperExchange, APanelKilledWithItsWindowOpenLeavesNoBlockBehind)
 {
     HelperPane pane("silent\n");
-    // The helper outlives the killed process; as the subreaper of its tree this test reaps it.
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    int channel[2] = {-1, -1};
-    ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        std::unique_ptr<UI_Panel> panel = StartPanel(pane);
-        int id = -1;
-        if (panel->Helper() != nullptr && panel->LaunchJobProperties(kJPMainUI)) {
-            while (pane.Log().find("message jpOpenMainUI") == std::string::npos)
-                pane.setUp.host.RunTimers();
-            id = panel->Helper()->Block().Id();
-        }
-        if (write(channel[1], &id, sizeof id) != sizeof id || id < 0)
-            _exit(1);
-        for (;;)
-            pause(); // killed here, the helper's window open
-    }
-    close(channel[1]);
     int blockId = -1;
-    const ssize_t got = read(channel[0], &blockId, sizeof blockId);
-    close(channel[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ASSERT_EQ(got, static_cast<ssize_t>(sizeof blockId));
-    ASSERT_GE(blockId, 0);
-
-    // The helper still uses the block; it is marked to go when the helper detaches.
-    shmid_ds status{};
-    ASSERT_EQ(shmctl(blockId, IPC_STAT, &status), 0);
-    EXPECT_NE(status.shm_perm.mode & SHM_DEST, 0);
-    std::string reply;
-    EXPECT_EQ(SendPortMessage(std::to_string(blockId), 0, std::string("jpUnload", 9), 5s, 5s,
-                              &reply),
-              MessagePortStatus::Ok);
-    int helperStatus = 0;
-    EXPECT_GT(waitpid(-1, &helperStatus, 0), 0);
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    {
+        KillableHost host(pane);
+        ASSERT_GE(host.BlockId(), 0);
+        blockId = host.BlockId();
+        // Both use the block; it is marked to go when the last of them detaches.
+        shmid_ds status{};
+        ASSERT_EQ(shmctl(blockId, IPC_STAT, &status), 0);
+        EXPECT_NE(status.shm_perm.mode & SHM_DEST, 0);
+        host.Kill(SIGKILL);
+        EXPECT_TRUE(host.HelperEnds());
+    }
     EXPECT_FALSE(SegmentExists(blockId)) << "the killed panel's block is left";
     if (SegmentExists(blockId))
         shmctl(blockId, IPC_RMID, nullptr);
+}
+
+// A print host ended by a signal it does not handle takes its helper along, also when its
+// helper's window is open: the helper is not left running under another parent, attached to the
+// host's block.
+TEST(HelperExchange, AHelperEndsWhenItsHostIsKilled)
+{
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        HelperPane pane("silent\n");
+        KillableHost host(pane);
+        ASSERT_GE(host.BlockId(), 0);
+        host.Kill(signal);
+        EXPECT_TRUE(host.HelperEnds()) << "the helper outlived its host";
+    }
 }
 
 TEST(HelperExchange, VersionTextsChooseTheHelperAndItsFlag)
