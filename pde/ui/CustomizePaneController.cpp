@@ -201,8 +201,6 @@ void CustomizePaneController::DrawSlot(const QuickAccessSlotLayout& slot, int32_
                                             frame.GetSize(), PopupItemNames(popup),
                                             static_cast<int>(popup.GetValue()) - 1);
         button->Bind(wxEVT_CHOICE, [this, tag = slot.tag](wxCommandEvent&) { catchActionsHere(tag); });
-        if (std::string(control->Keyword()) == PageSizeKeyword)
-            button->Disable();
         views.control = button;
     } else if (kind == QuickAccessKind::JobNote) {
         auto& note = static_cast<PPDXJobNote&>(*control);
@@ -236,8 +234,10 @@ void CustomizePaneController::DrawSlot(const QuickAccessSlotLayout& slot, int32_
         box->Bind(wxEVT_CHECKBOX, [this, tag = slot.tag](wxCommandEvent&) { catchActionsHere(tag); });
         views.control = box;
     }
-    if (views.control != nullptr)
+    if (views.control != nullptr) {
         views.control->SetName(FromUtf8(control->Keyword())); // found by keyword from outside
+        views.control->Enable(IsEnabledAsDrawn(kind, control->Keyword()));
+    }
     m_slots[slot.tag] = views;
     SetIcon(slot.tag);
 }
@@ -277,11 +277,33 @@ const CustomizePaneController::SlotView* CustomizePaneController::ViewWithTag(in
     return slot != m_slots.end() && slot->second.control != nullptr ? &slot->second : nullptr;
 }
 
+bool CustomizePaneController::IsEnabledAsDrawn(QuickAccessKind kind, const char* keyword)
+{
+    return kind != QuickAccessKind::Popup || std::string(keyword) != PageSizeKeyword;
+}
+
 void CustomizePaneController::greyoutShortcutControls(bool greyOut)
+{
+    m_greyedOut = greyOut;
+    if (greyOut) {
+        DisableDrawnControls();
+        return;
+    }
+    // Back as drawn, then the constraints grey what they forbid.
+    for (int32_t tag = 0; tag < m_drawn; ++tag) {
+        const SlotView* view = ViewWithTag(tag);
+        const std::string* keyword = SlotKeyword(tag);
+        if (view != nullptr && keyword != nullptr)
+            view->control->Enable(IsEnabledAsDrawn(view->kind, keyword->c_str()));
+    }
+    RefreshConstraints();
+}
+
+void CustomizePaneController::DisableDrawnControls()
 {
     for (int32_t tag = 0; tag < m_drawn; ++tag)
         if (const SlotView* view = ViewWithTag(tag))
-            view->control->Enable(!greyOut);
+            view->control->Disable();
 }
 
 void CustomizePaneController::RefreshConstraints()
@@ -292,6 +314,10 @@ void CustomizePaneController::RefreshConstraints()
     UI_CheckBoxControl boxes;
     boxes.setcustomPane(this);
     boxes.checkCheckBoxConstraints(static_cast<int32_t>(m_drawn));
+    // The check boxes' refresh enables what the constraints allow, also while the grid is
+    // greyed out as a whole (a redraw, a field's edit ending as it is disabled).
+    if (m_greyedOut)
+        DisableDrawnControls();
 }
 
 void CustomizePaneController::catchActionsHere(int32_t tag)

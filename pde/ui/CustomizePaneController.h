@@ -35,7 +35,9 @@ public:
     ~CustomizePaneController() override;
 
     void drawControlsInTree();
-    // true disables the drawn controls (not their icons), false enables them.
+    // true disables the drawn controls (not their icons) until false gives each back the state
+    // the grid and the constraints set: the Page Size popup stays disabled, and the check
+    // boxes are greyed again from the constraints. Drawings in between stay greyed.
     void greyoutShortcutControls(bool greyOut);
     int64_t numberOfShortcutControlsDrawn() const { return m_drawn; }
     // The views of the slot; null when nothing was drawn for it.
@@ -73,6 +75,11 @@ private:
     void DrawSlot(const QuickAccessSlotLayout& slot, int32_t heightPt);
     void DrawLabel(const LabelForm& form, const LayoutFrame& frame, int32_t heightPt);
     void SetIcon(int32_t tag);
+    // Whether the grid draws the control enabled: all but the Page Size popup, which the print
+    // dialog's own paper setting decides.
+    static bool IsEnabledAsDrawn(QuickAccessKind kind, const char* keyword);
+    void DisableDrawnControls();
+    // Greys popup items and check boxes from the constraints, and everything while greyed out.
     void RefreshConstraints();
     void StoreNote(int32_t tag, const std::string& text);
     void OnLineScroll(wxScrollWinEvent& event);
@@ -85,4 +92,5 @@ private:
     int64_t m_drawn = 0;
     JobNoteTextRules m_textRules;
     bool m_firstDrawing = true;
+    bool m_greyedOut = false; // between greyoutShortcutControls(true) and (false)
 };

@@ -96,11 +96,14 @@ inline std::string ReplacedLine(std::string text, const std::string& from, const
     return text.replace(at, end - at, to);
 }
 
-// An extension folder holding the scripted helper application (logging what it receives), with
-// the private runtime folder its port needs; the sample PPD pointing at it.
+// An extension folder holding the scripted helper application (logging what it receives and
+// playing the scenario's further lines), with the private runtime folder its port needs; the
+// sample PPD pointing at it.
 struct HelperExtension
 {
-    HelperExtension()
+    explicit HelperExtension(const std::string& scenarioLines = "")
+        : scenario{"QUARN_HELPER_SCENARIO",
+                   work.Write("scenario.txt", "log " + log.string() + "\n" + scenarioLines).string()}
     {
         chmod(runtime.Path().c_str(), 0700);
         const std::filesystem::path program = HelperApplication::ExecutablePath(extension, "4.1");
@@ -122,8 +125,7 @@ struct HelperExtension
     EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().string()};
     std::filesystem::path extension = work.Path() / "Quarn PDEs";
     std::filesystem::path log = work.Path() / "log.txt";
-    EnvironmentVariable scenario{"QUARN_HELPER_SCENARIO",
-                                 work.Write("scenario.txt", "log " + log.string() + "\n").string()};
+    EnvironmentVariable scenario;
 };
 
 struct PaneDealloc

@@ -10,6 +10,7 @@
 #include "Screenshot.h"
 #include "UserInput.h"
 #include "helper/HelperApplication.h"
+#include "output/InjectionEntries.h"
 #include "panel/UI_Panel.h"
 
 #include <wx/button.h>
@@ -18,6 +19,10 @@
 #include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/vlbox.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -34,6 +39,16 @@ constexpr int32_t PagesSlot = 6;
 constexpr int32_t CopyRangeSlot = 7;
 constexpr int32_t NotesSlot = 8;
 constexpr int32_t PasswordSlot = 9;
+
+// The entries of the pane's injection file, one line each.
+std::string InjectionText(const std::string& path)
+{
+    const std::string xml = FileContents(path);
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    const PropertyList owned(root);
+    return EntriesText(EntriesOf(root));
+}
 
 } // namespace
 
@@ -245,14 +260,15 @@ TEST_F(PaneGrid, TheCheckBoxRecordsItsStateAndGreysAfterAConflictElsewhere)
     EXPECT_EQ(ItemsEnabled(StapleSlot), (std::vector<bool>{true, true, false}));
 }
 
-TEST_F(PaneGrid, PageSizeIsDisabledUntilTheGridIsEnabledAsAWhole)
+TEST_F(PaneGrid, PageSizeStaysDisabledWhenTheGridIsEnabledAgain)
 {
     EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
     view->greyoutShortcutControls(true);
     EXPECT_FALSE(Popup(DuplexSlot).IsEnabled());
     EXPECT_TRUE(Grid().ViewWithTag(DuplexSlot)->icon->IsEnabled());
     view->greyoutShortcutControls(false);
-    EXPECT_TRUE(Popup(PageSizeSlot).IsEnabled());
+    EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
+    EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
     Grid().drawControlsInTree();
     EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
 }
@@ -343,6 +359,103 @@ TEST_F(PaneGrid, FullPropertiesDisablesButtonsAndGridUntilTheHelperAnswers)
     EXPECT_TRUE(view->CustomizeButton()->IsEnabled());
     EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
     pane.reset(); // unloads the helper while its runtime folder is still named
+}
+
+// A launch of the helper that applies nothing (a helper that ends before its port is up, a
+// refused answer, a forged one) gives the grid back as the pane and its constraints set it: Page
+// Size stays greyed, so a user cannot choose US Letter there and it does not reach the output,
+// and the box that booklet stapling greys stays greyed.
+TEST_F(PaneGrid, ALaunchThatAppliesNothingKeepsPageSizeAndTheConstraintsGreyed)
+{
+    TempFolder control;
+    const std::filesystem::path end = control.Path() / "end";
+    ASSERT_EQ(mkfifo(end.c_str(), 0600), 0);
+    struct Case
+    {
+        const char* name;
+        std::string scenario;
+    };
+    const Case cases[] = {
+        {"a helper that ends before its port", "exitwhen " + end.string() + "\n"},
+        {"a refused answer", "status 5\n"},
+        {"a forged answer", "pair PageSize Letter\nfield 152800 999\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelperExtension helperExtension(c.scenario);
+        pane.reset();
+        frame->Destroy();
+        Open(helperExtension.PPDText());
+        // Booklet stapling needs long-edge duplex and keeps collation on.
+        ASSERT_TRUE(Popup(DuplexSlot).Choose(1));
+        ASSERT_TRUE(Popup(StapleSlot).Choose(2));
+        auto& collate = *static_cast<wxCheckBox*>(Grid().ViewWithTag(CollateSlot)->control);
+        ASSERT_FALSE(collate.IsEnabled());
+
+        wxButton& full = *view->FullPropertiesButton();
+        wxCommandEvent clicked(wxEVT_BUTTON, full.GetId());
+        clicked.SetEventObject(&full);
+        full.ProcessWindowEvent(clicked);
+        ASSERT_TRUE(pane->GetUI_PanelPtr().IsHelperWindowOpen());
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                printer->host.RunTimers();
+                // The stand-in that waits on the FIFO ends once its writer has come and gone.
+                const int writer = open(end.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    close(writer);
+                return !pane->GetUI_PanelPtr().IsHelperWindowOpen();
+            },
+            std::chrono::seconds(30)));
+        EXPECT_TRUE(full.IsEnabled());
+        EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
+        EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
+        EXPECT_FALSE(collate.IsEnabled());
+
+        // A user clicks Page Size and where its first item, US Letter, would be listed, then
+        // opens Duplex: once Duplex's list shows, the clicks before it have been taken too.
+        int pageSizeLists = 0;
+        Popup(PageSizeSlot).Bind(wxEVT_COMBOBOX_DROPDOWN, [&](wxCommandEvent& event) {
+            ++pageSizeLists;
+            event.Skip();
+        });
+        const wxRect pageSize = Popup(PageSizeSlot).GetScreenRect();
+        ClickOn(Popup(PageSizeSlot));
+        ClickAtHolding(wxPoint(pageSize.x + pageSize.width / 2,
+                               pageSize.GetBottom() + Popup(PageSizeSlot).GetCharHeight() / 2 + 6));
+        EXPECT_TRUE(ClickOpen(DuplexSlot));
+        Popup(DuplexSlot).Dismiss();
+        EXPECT_EQ(pageSizeLists, 0);
+        EXPECT_EQ(Value("*PageSize"), "A4");
+        ASSERT_TRUE(pane->saveValues());
+        const PrintSettings& settings = *printer->host.Settings();
+        EXPECT_EQ(settings.String("*PageSize"), "A4");
+        const std::optional<std::string> injection = settings.String(PanePrinter::InjectionKey());
+        ASSERT_TRUE(injection);
+        const std::string entries = InjectionText(*injection);
+        EXPECT_EQ(entries.find("*PageSize Letter"), std::string::npos) << entries;
+        EXPECT_NE(entries.find("%%BeginFeature: *PageSize A4"), std::string::npos) << entries;
+        pane.reset(); // unloads the helper while its runtime folder is still named
+    }
+}
+
+// While the helper's window is open the grid stays greyed, also through a redraw (a paper change
+// in the dialog) and the constraint refresh that follows it.
+TEST_F(PaneGrid, ARedrawWhileTheHelpersWindowIsOpenKeepsTheGridGreyed)
+{
+    HelperExtension helperExtension("silent\n");
+    pane.reset();
+    frame->Destroy();
+    Open(helperExtension.PPDText());
+    ASSERT_TRUE(pane->GetUI_PanelPtr().LaunchJobProperties(kJPMainUI));
+    EXPECT_TRUE(PumpUntil([&] {
+        printer->host.RunTimers();
+        return helperExtension.Log().find("message jpOpenMainUI") != std::string::npos;
+    }));
+    pane->GetUI_PanelPtr().DrawUserPane();
+    for (const int32_t tag : {PageSizeSlot, DuplexSlot, StapleSlot, CollateSlot, NotesSlot})
+        EXPECT_FALSE(Grid().ViewWithTag(tag)->control->IsEnabled()) << tag;
+    pane.reset();
 }
 
 TEST_F(PaneGrid, ShowsTheMakeAndModel)
