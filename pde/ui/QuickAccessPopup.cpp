@@ -31,6 +31,15 @@ public:
         return true;
     }
     wxWindow* GetControl() override { return this; }
+    // Space on the popup, its list closed, opens the list, as on the toolkit's own popups.
+    void OnComboKeyEvent(wxKeyEvent& event) override
+    {
+        if (m_owner == nullptr || event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        m_owner->Popup();
+    }
     wxString GetStringValue() const override
     {
         if (m_owner == nullptr)
@@ -143,9 +152,8 @@ private:
         }
         Close();
     }
-    // Closes the list and gives the keyboard's focus back to its popup. The toolkit hands it on
-    // to the window's first control as the list goes, so the popup takes it after that; a call
-    // still waiting when the popup goes is dropped with it.
+    // Closes the list and gives the keyboard's focus back to its popup once the toolkit has done
+    // with the list's window; a call still waiting when the popup goes is dropped with it.
     void Close()
     {
         Dismiss();
@@ -166,7 +174,13 @@ QuickAccessPopup::QuickAccessPopup(wxWindow* parent, wxWindowID id, const wxPoin
 {
     m_list = new QuickAccessPopupList(*this);
     SetPopupControl(m_list);
+    SetCanFocus(true);
     SetSelection(selection);
+}
+
+void QuickAccessPopup::SetCanFocus(bool)
+{
+    wxComboCtrl::SetCanFocus(true);
 }
 
 QuickAccessPopup::~QuickAccessPopup()

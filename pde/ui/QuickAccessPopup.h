@@ -11,7 +11,7 @@ class QuickAccessPopupList;
 // selection state) and cannot be chosen by mouse or keyboard. Choosing an enabled item selects
 // it and sends wxEVT_CHOICE with the control's id and the item's index. Escape closes a shown
 // list and goes no further (a dialog around it stays open). A list closed by a choice or Escape
-// leaves the keyboard's focus on its popup.
+// leaves the keyboard's focus on its popup, where Space opens the list again.
 class QuickAccessPopup : public wxComboCtrl
 {
 public:
@@ -33,6 +33,11 @@ public:
     void SetItemEnabled(int index, bool enabled);
     // Chooses the item as the user would: nothing for a disabled or missing item.
     bool Choose(int index);
+    // Always takes the keyboard's focus itself. The combo control counts the window of its list
+    // among its children that could take the focus and so tells the toolkit it takes none: the
+    // keys then went to the window's first control (a check box the next Space ticked), also
+    // right after the list closed with the focus given back here.
+    void SetCanFocus(bool canFocus) override;
 
 private:
     friend class QuickAccessPopupList;

@@ -1,5 +1,6 @@
 #include "PaneWindowFixture.h"
 
+#include "BonjourModuleController.h"
 #include "CustomizePaneController.h"
 #include "ModalTesting.h"
 #include "PPDXControl.h"
@@ -194,6 +195,46 @@ TEST_F(PaneGrid, TheKeysStepOverGreyedItemsAndReturnChooses)
     EXPECT_EQ(Value("*QnStaple"), "Corner");
     // The next keys go to the popup again, not to a control elsewhere in the window.
     EXPECT_TRUE(FocusReturnsTo(StapleSlot));
+}
+
+// On a display without window manager (Xvfb as the suite runs it), after a list closes by Escape
+// or by a mouse choice the next Space acts on the popup whose list it was (it opens the list
+// again) and does not tick "Two-way communication", the window's first control.
+TEST_F(PaneGrid, TheNextSpaceAfterAListClosesActsOnItsPopup)
+{
+    wxCheckBox& twoWay = *view->Bonjour().BIDICheckBox();
+    int twoWayTicks = 0;
+    twoWay.Bind(wxEVT_CHECKBOX, [&](wxCommandEvent& event) {
+        ++twoWayTicks;
+        event.Skip();
+    });
+    // One popup each: the toolkit takes no click on a popup just after its list closed.
+    const struct
+    {
+        const char* name;
+        int32_t tag;
+        bool byMouse;
+    } cases[] = {{"Escape", StapleSlot, false}, {"a mouse choice", DuplexSlot, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ClickOpen(c.tag));
+        if (c.byMouse)
+            ClickAtHolding(ItemOnScreen(c.tag, 1));
+        else
+            PressKey(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !Popup(c.tag).IsPopupShown(); }));
+        if (c.byMouse)
+            EXPECT_TRUE(SaveScreenshot(frame->GetScreenRect(), "pane-popup-focused-after-choice"));
+        PressKey(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&] { return Popup(c.tag).IsPopupShown() || twoWayTicks > 0; }));
+        EXPECT_TRUE(Popup(c.tag).IsPopupShown());
+        EXPECT_EQ(twoWayTicks, 0);
+        EXPECT_FALSE(twoWay.GetValue());
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return !Popup(c.tag).IsPopupShown(); }));
+    }
+    EXPECT_EQ(Value("*QnStaple"), "None");
+    EXPECT_EQ(Value("*QnDuplex"), "DuplexNoTumble");
 }
 
 TEST_F(PaneGrid, AListOpenWhileTheGridIsRedrawnGoesWithItsPopup)
