@@ -223,8 +223,9 @@ TEST_F(PaneGrid, TheNextSpaceAfterAListClosesActsOnItsPopup)
         else
             PressKey(WXK_ESCAPE);
         ASSERT_TRUE(PumpUntil([&] { return !Popup(c.tag).IsPopupShown(); }));
-        if (c.byMouse)
+        if (c.byMouse) {
             EXPECT_TRUE(SaveScreenshot(frame->GetScreenRect(), "pane-popup-focused-after-choice"));
+        }
         PressKey(WXK_SPACE);
         EXPECT_TRUE(PumpUntil([&] { return Popup(c.tag).IsPopupShown() || twoWayTicks > 0; }));
         EXPECT_TRUE(Popup(c.tag).IsPopupShown());
