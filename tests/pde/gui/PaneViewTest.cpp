@@ -96,6 +96,21 @@ protected:
     {
         return PumpUntil([&] { return wxWindow::FindFocus() == &Popup(tag); });
     }
+    // The pane again, on the PPD that points at the helper stand-in's extension folder.
+    void OpenWithHelper(const HelperExtension& helperExtension)
+    {
+        pane.reset();
+        frame->Destroy();
+        Open(helperExtension.PPDText());
+    }
+    // A click on "Full Properties...".
+    void PressFullProperties()
+    {
+        wxButton& full = *view->FullPropertiesButton();
+        wxCommandEvent clicked(wxEVT_BUTTON, full.GetId());
+        clicked.SetEventObject(&full);
+        full.ProcessWindowEvent(clicked);
+    }
     wxPoint ItemOnScreen(int32_t tag, int item)
     {
         wxVListBox& list = ListOf(Popup(tag));
@@ -376,14 +391,10 @@ TEST_F(PaneGrid, ARedrawKeepsTheScrollFraction)
 TEST_F(PaneGrid, FullPropertiesDisablesButtonsAndGridUntilTheHelperAnswers)
 {
     HelperExtension helperExtension;
-    pane.reset();
-    frame->Destroy();
-    Open(helperExtension.PPDText());
+    OpenWithHelper(helperExtension);
 
     wxButton& full = *view->FullPropertiesButton();
-    wxCommandEvent clicked(wxEVT_BUTTON, full.GetId());
-    clicked.SetEventObject(&full);
-    full.ProcessWindowEvent(clicked);
+    PressFullProperties();
     ASSERT_TRUE(pane->GetUI_PanelPtr().IsHelperWindowOpen());
     EXPECT_FALSE(full.IsEnabled());
     EXPECT_FALSE(view->CustomizeButton()->IsEnabled());
@@ -425,19 +436,14 @@ TEST_F(PaneGrid, ALaunchThatAppliesNothingKeepsPageSizeAndTheConstraintsGreyed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelperExtension helperExtension(c.scenario);
-        pane.reset();
-        frame->Destroy();
-        Open(helperExtension.PPDText());
+        OpenWithHelper(helperExtension);
         // Booklet stapling needs long-edge duplex and keeps collation on.
         ASSERT_TRUE(Popup(DuplexSlot).Choose(1));
         ASSERT_TRUE(Popup(StapleSlot).Choose(2));
         auto& collate = *static_cast<wxCheckBox*>(Grid().ViewWithTag(CollateSlot)->control);
         ASSERT_FALSE(collate.IsEnabled());
 
-        wxButton& full = *view->FullPropertiesButton();
-        wxCommandEvent clicked(wxEVT_BUTTON, full.GetId());
-        clicked.SetEventObject(&full);
-        full.ProcessWindowEvent(clicked);
+        PressFullProperties();
         ASSERT_TRUE(pane->GetUI_PanelPtr().IsHelperWindowOpen());
         EXPECT_TRUE(PumpUntil(
             [&] {
@@ -449,7 +455,7 @@ TEST_F(PaneGrid, ALaunchThatAppliesNothingKeepsPageSizeAndTheConstraintsGreyed)
                 return !pane->GetUI_PanelPtr().IsHelperWindowOpen();
             },
             std::chrono::seconds(30)));
-        EXPECT_TRUE(full.IsEnabled());
+        EXPECT_TRUE(view->FullPropertiesButton()->IsEnabled());
         EXPECT_TRUE(Popup(DuplexSlot).IsEnabled());
         EXPECT_FALSE(Popup(PageSizeSlot).IsEnabled());
         EXPECT_FALSE(collate.IsEnabled());
@@ -486,9 +492,7 @@ TEST_F(PaneGrid, ALaunchThatAppliesNothingKeepsPageSizeAndTheConstraintsGreyed)
 TEST_F(PaneGrid, ARedrawWhileTheHelpersWindowIsOpenKeepsTheGridGreyed)
 {
     HelperExtension helperExtension("silent\n");
-    pane.reset();
-    frame->Destroy();
-    Open(helperExtension.PPDText());
+    OpenWithHelper(helperExtension);
     ASSERT_TRUE(pane->GetUI_PanelPtr().LaunchJobProperties(kJPMainUI));
     EXPECT_TRUE(PumpUntil([&] {
         printer->host.RunTimers();
