@@ -33,10 +33,10 @@ public:
     void SetItemEnabled(int index, bool enabled);
     // Chooses the item as the user would: nothing for a disabled or missing item.
     bool Choose(int index);
-    // Always takes the keyboard's focus itself. The combo control counts the window of its list
-    // among its children that could take the focus and so tells the toolkit it takes none: the
-    // keys then went to the window's first control (a check box the next Space ticked), also
-    // right after the list closed with the focus given back here.
+    // Always lets the toolkit give this control the keyboard's focus. The combo control counts
+    // the window of its list among its children that could take the focus and would tell the
+    // toolkit it takes none itself; the keys meant for the popup would then reach the window's
+    // first control, also right after the list closed with the focus given back here.
     void SetCanFocus(bool canFocus) override;
 
 private:
