@@ -12,8 +12,10 @@ folder ("build/", "build-asan/", ...) name no file of the tree and are left alon
 A layer page (docs/layers/*.md) ends with its "## Differences": records, each a list item, that
 say what the layer does differently from the first platform, why, and which test pins it. Every
 record names at least one test as a code span starting with "tests/" (which must exist, as any
-path). Prints each missing path and each record without a test with its document and line, and
-exits 1 when there is one.
+path). A test case a record names as a code span "Suite.Case" must be defined (TEST, TEST_F,
+TEST_P, TYPED_TEST) in a test file or folder the record names. Prints each missing path, each
+record without a test and each case that is not defined, with its document and line, and exits 1
+when there is one.
 """
 
 import os
@@ -26,6 +28,9 @@ PATH = re.compile(r"[A-Za-z0-9_.+-]+(?:/[A-Za-z0-9_.+-]+)+/?|[A-Za-z0-9_.+-]+/")
 URL = re.compile(r"[a-z][a-z0-9+.-]*:")
 BUILD_FOLDER = re.compile(r"build(-[a-z]+)?/")
 TEST_SPAN = re.compile(r"`tests/[^`]+`")
+TEST_CASE = re.compile(r"([A-Za-z_]\w*)\.([A-Z]\w*)")
+TEST_DEFINITION = re.compile(
+    r"\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
 DIFFERENCES = "## Differences"
 
 
@@ -102,13 +107,49 @@ def difference_records(lines):
         yield record
 
 
-def records_without_test(document):
-    """Returns the line numbers of the layer page's difference records that name no test."""
+def layer_page_records(document):
     if os.path.basename(os.path.dirname(document)) != "layers":
         return []
     with open(document, encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    return [number for number, text in difference_records(lines) if not TEST_SPAN.search(text)]
+        return list(difference_records(file.read().splitlines()))
+
+
+def records_without_test(document):
+    """Returns the line numbers of the layer page's difference records that name no test."""
+    return [number for number, text in layer_page_records(document)
+            if not TEST_SPAN.search(text)]
+
+
+def defined_cases(root, test_paths):
+    """Returns the (suite, case) pairs the named test files, or the files under named folders,
+    define."""
+    files = []
+    for path in test_paths:
+        full = os.path.join(root, path)
+        if os.path.isdir(full):
+            files.extend(os.path.join(folder, name)
+                         for folder, _, names in os.walk(full) for name in names)
+        elif os.path.isfile(full):
+            files.append(full)
+    cases = set()
+    for path in files:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            cases.update(TEST_DEFINITION.findall(file.read()))
+    return cases
+
+
+def unknown_cases(root, document):
+    """Returns (line number, "Suite.Case") for each test case a difference record names that no
+    test file or folder of the record defines."""
+    unknown = []
+    for number, text in layer_page_records(document):
+        named = [span.strip("`") for span in TEST_SPAN.findall(text)]
+        cases = defined_cases(root, named)
+        for match in CODE_SPAN.finditer(text):
+            case = TEST_CASE.fullmatch(match.group(2).strip())
+            if case and (case.group(1), case.group(2)) not in cases:
+                unknown.append((number, case.group(0)))
+    return unknown
 
 
 def main():
@@ -122,6 +163,9 @@ def main():
             failed = True
         for number in records_without_test(document):
             print(f"{os.path.relpath(document, root)}:{number}: difference record names no test")
+            failed = True
+        for number, case in unknown_cases(root, document):
+            print(f"{os.path.relpath(document, root)}:{number}: no test defines {case}")
             failed = True
     sys.exit(1 if failed else 0)
 

@@ -87,6 +87,30 @@ class DocPaths(unittest.TestCase):
         )
         self.assertEqual(self.untested_records(page), [10, 14])
 
+    def test_reports_each_test_case_a_record_names_that_its_tests_do_not_define(self):
+        tests = {
+            "tests/lib/ThingTest.cpp":
+                "TEST(Thing, Reads) {}\nTEST_F(ThingFile,\n  Writes) {}\nTEST_P(Thing, Grows) {}\n",
+            "tests/lib/more/OtherTest.cpp": "TEST(Other, Waits) {}\n// Thing.Gone\n",
+        }
+        for path, text in tests.items():
+            os.makedirs(os.path.join(self.root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(self.root, path), "w", encoding="utf-8") as file:
+                file.write(text)
+        page = (
+            "# Lib\n\n`Thing.Gone` outside the records\n\n## Differences\n\n"
+            "- **Found.** Pinned by `tests/lib/ThingTest.cpp` (`Thing.Reads`, `ThingFile.Writes`,\n"
+            "  `Thing.Grows`), `Thing.cpp`, `tests/lib/more/` (`Other.Waits`).\n"
+            "- **Renamed.** Pinned by `tests/lib/ThingTest.cpp` (`Thing.ReadsAll`).\n"
+            "- **Elsewhere.** Pinned by `tests/lib/more/OtherTest.cpp` (`Thing.Reads`, `Thing.Gone`).\n"
+            "- **No file.** Pinned by `tests/lib/GoneTest.cpp` (`Gone.Case`).\n"
+        )
+        path = os.path.join(self.root, "docs/layers/lib.md")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(page)
+        self.assertEqual(doc_paths.unknown_cases(self.root, path), [
+            (9, "Thing.ReadsAll"), (10, "Thing.Reads"), (10, "Thing.Gone"), (11, "Gone.Case")])
+
     def test_checks_difference_records_on_layer_pages_only(self):
         page = "## Differences\n\n- **Untested.** no test\n"
         self.assertEqual(self.untested_records(page, "docs/map.md"), [])
