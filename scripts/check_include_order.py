@@ -6,9 +6,12 @@
 The order lives in LEVELS, lowest first; folders on one level are peers and do not include each
 other. An include is resolved to the file it names: by its path from the including file's folder,
 then from the layer's root, and for a bare name by the one file of that name in the layer
-(headers are mostly included by bare name). Includes of files outside the layer are left alone.
-Prints each include against the order with its file and line and exits 1 when there is one;
---edges prints the number of includes between each pair of folders instead.
+(headers are mostly included by bare name). A bare name that two folders of the layer hold is an
+error of its own: the compiler, with every folder of the layer on its include path, takes the
+first by the order of the paths, which the check cannot see. Includes of files outside the layer
+are left alone. Prints each include against the order, and each ambiguous one, with its file and
+line and exits 1 when there is one; --edges prints the number of includes between each pair of
+folders instead.
 """
 
 import collections
@@ -55,6 +58,9 @@ def folder_of(relative):
     return os.sep.join(parts[:-1]) if len(parts) > 1 else "."
 
 
+AMBIGUOUS = "ambiguous"
+
+
 def resolver(files):
     by_name = collections.defaultdict(list)
     for relative in files:
@@ -62,19 +68,25 @@ def resolver(files):
     known = set(files)
 
     def resolve(including, target):
+        """The file the include names, AMBIGUOUS for a bare name several folders hold, or None
+        for a file outside the layer."""
         for base in (folder_of(including), "."):
             candidate = os.path.normpath(os.path.join(base, target))
             if candidate in known:
                 return candidate
-        if "/" not in target and len(by_name.get(target, [])) == 1:
-            return by_name[target][0]
-        return None
+        if "/" in target:
+            return None
+        holders = by_name.get(target, [])
+        if len(holders) > 1:
+            return AMBIGUOUS
+        return holders[0] if holders else None
 
     return resolve
 
 
-def includes(layer_root, files):
-    """Yields (including file, line number, included file) for each include inside the layer."""
+def resolved_includes(layer_root, files):
+    """Yields (including file, line number, included name, resolved file or AMBIGUOUS) for each
+    include of a file inside the layer."""
     resolve = resolver(files)
     for relative in files:
         with open(os.path.join(layer_root, relative), encoding="utf-8") as source:
@@ -83,7 +95,23 @@ def includes(layer_root, files):
                 if match:
                     target = resolve(relative, match.group(1))
                     if target:
-                        yield relative, number, target
+                        yield relative, number, match.group(1), target
+
+
+def includes(layer_root, files):
+    """Yields (including file, line number, included file) for each include inside the layer
+    that names one file."""
+    for relative, number, _, target in resolved_includes(layer_root, files):
+        if target != AMBIGUOUS:
+            yield relative, number, target
+
+
+def ambiguous_includes(layer_root, files):
+    """Returns (including file, line number, bare name) for each include of a name that several
+    folders of the layer hold."""
+    return [(relative, number, name)
+            for relative, number, name, target in resolved_includes(layer_root, files)
+            if target == AMBIGUOUS]
 
 
 def against_order(edges):
@@ -116,7 +144,11 @@ def main(argv):
     for including, number, target in wrong:
         print(f"{LAYER}/{including}:{number}: includes {target}, which is not below "
               f"{folder_of(including)}")
-    return 1 if wrong else 0
+    ambiguous = ambiguous_includes(layer_root, files)
+    for including, number, name in ambiguous:
+        print(f"{LAYER}/{including}:{number}: includes {name}, which several folders of the "
+              "layer hold (the compiler takes the first on its include path)")
+    return 1 if wrong or ambiguous else 0
 
 
 if __name__ == "__main__":

@@ -182,6 +182,15 @@ class IncludeOrder(unittest.TestCase):
                 for path in extra:
                     os.remove(os.path.join(self.layer, path))
 
+    def test_reports_a_bare_name_that_two_folders_hold(self):
+        self.wrong({"frame/CNText.h": ""})
+        files = include_order.layer_files(self.layer)
+        self.assertEqual(include_order.ambiguous_includes(self.layer, files),
+                         [("items/JPUIBase.h", 1, "CNText.h")])
+        self.assertEqual(include_order.main(["check", self.folder.name]), 1)
+        os.remove(os.path.join(self.layer, "frame/CNText.h"))
+        self.assertEqual(include_order.main(["check", self.folder.name]), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
