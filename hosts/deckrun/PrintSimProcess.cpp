@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,22 +12,18 @@ extern char** environ;
 
 namespace {
 
-// The connection layer takes standard ports up to 55535; the range below it starts above the
-// well-known and registered ports most machines use.
-constexpr uint16_t LowestPort = 20000;
-constexpr uint16_t HighestPort = 55535;
-constexpr int PortAttempts = 20;
-// printsimd's status when it cannot listen on the port it was given.
-constexpr int CannotListenStatus = EXIT_FAILURE;
-
-// True when printsimd's first line is "printsim listening on 127.0.0.1:<port>".
-bool ReadAnnouncement(FILE* lines, uint16_t port)
+// True when printsimd's first line is "printsim listening on 127.0.0.1:<port>"; the port is
+// the one it announced.
+bool ReadAnnouncement(FILE* lines, uint16_t& port)
 {
     char line[128];
     unsigned announced = 0;
-    return std::fgets(line, sizeof line, lines) != nullptr &&
-           std::sscanf(line, "printsim listening on 127.0.0.1:%u", &announced) == 1 &&
-           announced == port;
+    if (std::fgets(line, sizeof line, lines) == nullptr ||
+        std::sscanf(line, "printsim listening on 127.0.0.1:%u", &announced) != 1 ||
+        announced == 0 || announced > UINT16_MAX)
+        return false;
+    port = static_cast<uint16_t>(announced);
+    return true;
 }
 
 // Starts `arguments[0]` with its standard output on `output`; -1 when no process can be made.
@@ -66,55 +61,35 @@ bool PrintSimProcess::Start(const std::string& program, const std::string& scena
                             std::string& error)
 {
     Stop();
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> ports(LowestPort, HighestPort);
-    for (int attempt = 0; attempt < PortAttempts; ++attempt) {
-        switch (StartOnPort(program, scenario, static_cast<uint16_t>(ports(random)))) {
-        case Outcome::Listening:
-            return true;
-        case Outcome::PortTaken:
-            continue;
-        case Outcome::Failed:
-            error = "the simulated print server did not start on " + scenario;
-            return false;
-        }
-    }
-    error = "the simulated print server found no free port";
-    return false;
-}
-
-PrintSimProcess::Outcome PrintSimProcess::StartOnPort(const std::string& program,
-                                                      const std::string& scenario, uint16_t port)
-{
     // Both ends close on exec; dup2 gives the child its standard output without the flag.
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return Outcome::Failed;
-    const std::string portText = std::to_string(port);
-    const char* const arguments[] = {program.c_str(), scenario.c_str(), portText.c_str(), nullptr};
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error = "the simulated print server cannot be started: no pipe";
+        return false;
+    }
+    // Port 0: printsimd takes a free one that the connection layer accepts as the server's
+    // standard port, and announces it.
+    const char* const arguments[] = {program.c_str(), scenario.c_str(), "0", nullptr};
     m_child = StartChild(arguments, pipeEnds[1]);
     m_howItEnded.clear();
     close(pipeEnds[1]);
-    if (m_child < 0) {
-        close(pipeEnds[0]);
-        m_child = -1;
-        return Outcome::Failed;
-    }
-    FILE* lines = fdopen(pipeEnds[0], "r");
+    FILE* lines = m_child > 0 ? fdopen(pipeEnds[0], "r") : nullptr;
     if (lines == nullptr) {
         close(pipeEnds[0]);
         Stop();
-        return Outcome::Failed;
+        error = "the simulated print server cannot be started";
+        return false;
     }
-    if (ReadAnnouncement(lines, port)) {
-        m_port = port;
-        m_log = std::make_unique<ServerLog>(lines);
-        return Outcome::Listening;
+    uint16_t port = 0;
+    if (!ReadAnnouncement(lines, port)) {
+        std::fclose(lines);
+        Stop();
+        error = "the simulated print server did not start on " + scenario;
+        return false;
     }
-    std::fclose(lines);
-    const int status = Stop();
-    return WIFEXITED(status) && WEXITSTATUS(status) == CannotListenStatus ? Outcome::PortTaken
-                                                                          : Outcome::Failed;
+    m_port = port;
+    m_log = std::make_unique<ServerLog>(lines);
+    return true;
 }
 
 void PrintSimProcess::PlayTimeline() const

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-// The simulated print server run as a process of its own (printsimd) on a free loopback port
-// that the connection layer accepts as the server's standard port (CONCORD_PORT). The process
-// is stopped with SIGTERM and waited for when this object goes; it is sent SIGTERM too when the
-// thread that started it ends, so a deckrun that is killed takes the server and its store with
-// it. Start it from the thread that outlives it (the main thread). What it logs after its first
-// line is kept (Log()).
+// The simulated print server run as a process of its own (printsimd) on a free loopback port of
+// its choice that the connection layer accepts as the server's standard port (CONCORD_PORT).
+// The process is stopped with SIGTERM and waited for when this object goes; it is sent SIGTERM
+// too when the thread that started it ends, so a deckrun that is killed takes the server and its
+// store with it. Start it from the thread that outlives it (the main thread). What it logs after
+// its first line is kept (Log()).
 class PrintSimProcess
 {
 public:
@@ -23,7 +23,7 @@ public:
     ~PrintSimProcess();
 
     // Starts `program` on `scenario` and reads the port it announces. False, with a message,
-    // when it cannot start, refuses the scenario (its reason is on stderr) or finds no free port.
+    // when it cannot start or refuses the scenario (its reason is on stderr).
     bool Start(const std::string& program, const std::string& scenario, std::string& error);
     uint16_t Port() const { return m_port; }
     // Null before Start() has succeeded.
@@ -36,9 +36,6 @@ public:
     std::string HowItEnded();
 
 private:
-    enum class Outcome { Listening, PortTaken, Failed };
-
-    Outcome StartOnPort(const std::string& program, const std::string& scenario, uint16_t port);
     int Stop();
 
     pid_t m_child = -1;

@@ -35,7 +35,14 @@ struct LoopbackServer::Peer
 
 namespace {
 
-int Listen(uint16_t port, uint16_t& boundPort)
+// Clients name a server's standard port through CONCORD_PORT, which takes 1 to this (its TLS
+// port lies 10000 above); a port the system chooses is one of these too.
+constexpr uint16_t HighestStandardPort = 65535 - 10000;
+// The system's choices of a port above it that are tried before the last one is taken.
+constexpr int PortChoices = 64;
+
+// A socket bound to 127.0.0.1:port (port 0: the system's choice), or -1.
+int BindLoopback(uint16_t port, uint16_t& boundPort)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -48,12 +55,31 @@ int Listen(uint16_t port, uint16_t& boundPort)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 64) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return -1;
     }
     boundPort = ntohs(address.sin_port);
+    return fd;
+}
+
+// A listening socket on 127.0.0.1:port, or -1. For port 0, a choice above the highest standard
+// port stays bound while the system chooses again, so that it is not chosen twice.
+int Listen(uint16_t port, uint16_t& boundPort)
+{
+    std::vector<int> tooHigh;
+    int fd = BindLoopback(port, boundPort);
+    while (port == 0 && fd >= 0 && boundPort > HighestStandardPort &&
+           static_cast<int>(tooHigh.size()) < PortChoices) {
+        tooHigh.push_back(fd);
+        fd = BindLoopback(port, boundPort);
+    }
+    for (const int held : tooHigh)
+        ::close(held);
+    if (fd >= 0 && ::listen(fd, 64) != 0) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 

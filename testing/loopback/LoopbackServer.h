@@ -46,7 +46,8 @@ struct TlsFiles
 class LoopbackServer
 {
 public:
-    // port 0 lets the system choose (see Port()). maxLevel is the highest protocol level agreed.
+    // port 0 lets the system choose (see Port()) one that clients may also name as the server's
+    // standard port (CONCORD_PORT, up to 55535). maxLevel is the highest protocol level agreed.
     explicit LoopbackServer(uint16_t port = 0, int16_t maxLevel = 16, const TlsFiles* tls = nullptr);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;

@@ -1,6 +1,7 @@
 // The loopback server's own resources under many connections: each connection's thread is
 // reclaimed when it ends, and a connection for which no thread can be made is refused while the
-// server goes on. This program runs nothing else, so its address space is the server's.
+// server goes on; the port it takes when the system chooses. This program runs nothing else, so
+// its address space is the server's.
 #include "loopback/LoopbackServer.h"
 #include "wire/Frame.h"
 #include "wire/Stream.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define LOOPBACK_UNDER_SANITIZER 1
@@ -124,3 +127,16 @@ TEST(LoopbackServerDeathTest, RefusesAConnectionWhenNoThreadCanBeMade)
 }
 
 } // namespace
+
+// Clients name a server's standard port through CONCORD_PORT, which takes 1 to 55535; the
+// system's own choice of a port went up to 60999, so printsimd on port 0 could not be named.
+TEST(LoopbackServer, PortZeroIsOneClientsCanNameAsTheStandardPort)
+{
+    std::vector<std::unique_ptr<loopback::LoopbackServer>> servers;
+    for (int i = 0; i < 64; ++i) {
+        servers.push_back(std::make_unique<loopback::LoopbackServer>());
+        ASSERT_TRUE(servers.back()->IsListening());
+        EXPECT_GE(servers.back()->Port(), 1);
+        EXPECT_LE(servers.back()->Port(), 55535);
+    }
+}
