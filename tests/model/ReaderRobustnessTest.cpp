@@ -3,6 +3,7 @@
 
 #include "FileContents.h"
 #include "ModelFixtures.h"
+#include "QnModelResult.h"
 #include "QnOptionControl.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +40,37 @@ private:
     const std::filesystem::path m_path;
 };
 
-// Writes the bytes to a description file and loads it; the model is checked and handed back.
-std::unique_ptr<QnControlInfo> LoadBytes(const std::string& bytes,
-                                         CTRL_SCOPE scope = ScopeJobManagement)
+// The first line of every description file; a file without it is not read.
+constexpr char FirstLine[] = "*PPD-Adobe: \"4.3\"\n";
+
+std::string Described(const std::string& statements)
+{
+    return FirstLine + statements;
+}
+
+// Writes the bytes to a description file and loads it into `model`: the reader's result.
+int32_t LoadBytesInto(QnControlInfo& model, const std::string& bytes)
 {
     // Named per process: other test runs may share the folder.
     static const RobustnessFile file(std::filesystem::path(testing::TempDir()) /
                                      ("reader-robustness-" + std::to_string(getpid()) + ".ppd"));
     const std::string path = file.Path().string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return model.LoadFile(CStdStr<wchar_t>(path.c_str()));
+}
+
+// Writes the bytes to a description file and loads it; the model is checked and handed back.
+// What begins with the first line reads; what does not is refused, an empty file is not read.
+std::unique_ptr<QnControlInfo> LoadBytes(const std::string& bytes,
+                                         CTRL_SCOPE scope = ScopeJobManagement)
+{
     auto model = std::make_unique<QnControlInfo>(false, true, scope, PdlPostScript,
                                                  LanguageTraditionalChinese);
-    const int32_t result = model->LoadFile(CStdStr<wchar_t>(path.c_str()));
-    EXPECT_TRUE(result == kModelResultOk || (bytes.empty() && result == kModelResultFailed));
+    const int32_t result = LoadBytesInto(*model, bytes);
+    const bool beginsWithFirstLine = bytes.rfind("*PPD-Adobe:", 0) == 0;
+    EXPECT_TRUE(result == kModelResultOk || (bytes.empty() && result == kModelResultFailed) ||
+                (!beginsWithFirstLine && result == kModelResultNotDescriptionFile))
+        << result;
     return model;
 }
 
@@ -129,7 +148,7 @@ std::string Repeat(const std::string& text, int count)
 // keys, so reading a column row by row from the start would take rows x columns^2 steps.
 std::string LargeRelayTable()
 {
-    std::string text = "*%RelayTable: large\n*% # Keyword Index\n*% #*Tray\n";
+    std::string text = Described("*%RelayTable: large\n*% # Keyword Index\n*% #*Tray\n");
     for (int key = 0; key < 20000; ++key)
         text += "*% T" + std::to_string(key) + "/Tray\n";
     text += "*% # Table Data\n";
@@ -140,7 +159,7 @@ std::string LargeRelayTable()
 // Many preferred printers and many options the relay table takes away from all of them.
 std::string ManyPrinters()
 {
-    std::string text = "*%QuarnGroupName FPMedia/Media: True\n";
+    std::string text = Described("*%QuarnGroupName FPMedia/Media: True\n");
     text += "*%QuarnFlags *QnVVPreference: Command\n*%QuarnGroup *QnVVPreference: FPMedia/M\n"
             "*OpenUI *QnVVPreference/P: PickOne\n*DefaultQnVVPreference: None\n";
     for (int printer = 0; printer < 200; ++printer)
@@ -165,24 +184,26 @@ TEST(ReaderRobustness, CraftedFilesEndInTime)
     const Case cases[] = {
         {"empty file", ""},
         {"hex groups that rebuild themselves",
-         "*%QuarnGroupName FPMedia/<" + Repeat("3C>", 200000) + ": True\n*% end\n"},
+         Described("*%QuarnGroupName FPMedia/<" + Repeat("3C>", 200000) + ": True\n*% end\n")},
         {"large relay table", LargeRelayTable()},
         {"many printers", ManyPrinters()},
         {"an unclosed quotation mark",
-         "*%QuarnGroupName FPMedia/Media: True\n*%QuarnFlags *A: Command\n"
-         "*%QuarnGroup *A: FPMedia/Media\n*OpenUI *A/A: PickOne\n*DefaultA: x\n"
-         "*A x/X: \"" +
-             Repeat("no end ", 100000)},
-        {"a line without end", Repeat("*%QuarnFlags", 1) + std::string(3000000, 'x')},
-        {"block openers only", Repeat("*%QuarnFlags *A: Command\n", 100000)},
-        {"a text after a NUL", "*%QuarnGroupName FPMedia/Media: True\n" + std::string(1, '\0') +
-                                   "*%QuarnGroupName FPLayout/Layout: True\n"},
+         Described("*%QuarnGroupName FPMedia/Media: True\n*%QuarnFlags *A: Command\n"
+                   "*%QuarnGroup *A: FPMedia/Media\n*OpenUI *A/A: PickOne\n*DefaultA: x\n"
+                   "*A x/X: \"" +
+                   Repeat("no end ", 100000))},
+        {"a line without end", Described(Repeat("*%QuarnFlags", 1) + std::string(3000000, 'x'))},
+        {"block openers only", Described(Repeat("*%QuarnFlags *A: Command\n", 100000))},
+        {"a text after a NUL",
+         Described("*%QuarnGroupName FPMedia/Media: True\n" + std::string(1, '\0') +
+                   "*%QuarnGroupName FPLayout/Layout: True\n")},
         {"statement words only",
-         "*%QuarnGroupName *%QuarnParent *%QuarnFlags *UIConstraints *%QnShortcut *ColorDevice "
-         "*%QuarnSpecialOption *OpenGroup *CloseGroup *%QuarnValue *%QuarnKeyAttribute "
-         "*%QuarnAttribute *PCFileName *ParamCustomPageSize *%ParamCustomPrintSize "
-         "*%ParamCustomCoverSize *DefaultFont *%QnFontAttrib *PaperDimension *ImageableArea "
-         "*HWMargins *%QuarnSubGroupName *%QuarnSubGroup *%PaperFeedDirection *%RelayTable"},
+         Described("*%QuarnGroupName *%QuarnParent *%QuarnFlags *UIConstraints *%QnShortcut "
+                   "*ColorDevice *%QuarnSpecialOption *OpenGroup *CloseGroup *%QuarnValue "
+                   "*%QuarnKeyAttribute *%QuarnAttribute *PCFileName *ParamCustomPageSize "
+                   "*%ParamCustomPrintSize *%ParamCustomCoverSize *DefaultFont *%QnFontAttrib "
+                   "*PaperDimension *ImageableArea *HWMargins *%QuarnSubGroupName "
+                   "*%QuarnSubGroup *%PaperFeedDirection *%RelayTable")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +222,47 @@ TEST(ReaderRobustness, ManyPrintersGiveOneConstraintPerMissingOptionAndPrinter)
     for (const auto& option : preference->GetOptions())
         constraints += option->GetConstraintList().size();
     EXPECT_EQ(constraints, 199u * 100u);
+}
+
+// A file of stray bytes used to load as a device without options: what does not begin as a PPD
+// or PDD file does is refused by both readers, and the model is left as it was.
+TEST(ReaderRobustness, AFileThatDoesNotBeginAsADescriptionFileIsRefused)
+{
+    const std::string kitchenSink = FileContents(ModelFixturePath("kitchen-sink.ppd"));
+    const std::string statements = kitchenSink.substr(kitchenSink.find('\n') + 1);
+    std::mt19937 random(146);
+    std::string strayBytes(3000, '\0');
+    for (char& byte : strayBytes)
+        byte = static_cast<char>(random());
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"random bytes", strayBytes, kModelResultNotDescriptionFile},
+        {"statements without the first line", statements, kModelResultNotDescriptionFile},
+        {"a comment before the first line", "*% note\n" + kitchenSink,
+         kModelResultNotDescriptionFile},
+        {"the keyword without its colon", "*PPD-Adobe \"4.3\"\n" + statements,
+         kModelResultNotDescriptionFile},
+        {"blank lines before the first line", "\n \t\r\n" + kitchenSink, kModelResultOk},
+        {"the first line alone", FirstLine, kModelResultOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QnControlInfo fromFile(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+        EXPECT_EQ(LoadBytesInto(fromFile, c.text), c.result);
+        QnControlInfo inMemory(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
+        EXPECT_EQ(inMemory.LoadDescription(c.text), c.result);
+        if (c.result == kModelResultOk)
+            continue;
+        for (const QnControlInfo* model : {&fromFile, &inMemory}) {
+            EXPECT_TRUE(ControlKeywords(*model).empty());
+            EXPECT_EQ(model->GetManufacturer(), L"Quarn");
+        }
+    }
 }
 
 } // namespace

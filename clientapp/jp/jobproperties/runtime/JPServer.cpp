@@ -9,6 +9,7 @@
 #include "CSDMData.h"
 #include "CSDMDataXMLReader.h"
 #include "QnControlInfo.h"
+#include "QnModelResult.h"
 #include "QnRuntimeServices.h"
 #include "SDMDocumentResults.h"
 #include "SDMHeap.h"
@@ -56,6 +57,14 @@ const std::vector<KeyValue>& NoPairs()
 {
     static const std::vector<KeyValue> none;
     return none;
+}
+
+// What the loader's line on a device whose file did not load says after "did not load".
+const char* ReadFailureReason(int32_t readResult)
+{
+    return readResult == kModelResultNotDescriptionFile
+               ? ": not a PPD or PDD file (it does not begin with \"*PPD-Adobe:\")"
+               : "";
 }
 
 // How long a wait for the loader lets it run between two turns of the toolkit's events.
@@ -255,16 +264,18 @@ bool JPServer::CreateControlInfo()
     const std::size_t count = m_pData->m_ppdLocations.size();
     std::size_t built = 0;
     for (std::size_t device = 0; device < count; ++device) {
-        std::unique_ptr<QnControlInfo> model = CreateController(static_cast<int32_t>(device));
+        int32_t read = kModelResultOk;
+        std::unique_ptr<QnControlInfo> model = CreateController(static_cast<int32_t>(device), &read);
         if (model != nullptr) {
             ++built;
         } else {
             std::fprintf(stderr,
-                         "JPServer %d: device %zu: the description file \"%s\" did not load\n",
+                         "JPServer %d: device %zu: the description file \"%s\" did not load%s\n",
                          static_cast<int>(m_handle), device,
                          StrFmt::String2string(GetFileFromDevIndex(static_cast<int32_t>(device)),
                                                /*keepByteOrderMark=*/false)
-                             .c_str());
+                             .c_str(),
+                         ReadFailureReason(read));
             SetLastError(kJPErrorModelNotBuilt);
         }
         m_models.push_back(std::move(model));
@@ -274,14 +285,17 @@ bool JPServer::CreateControlInfo()
     return built != 0;
 }
 
-std::unique_ptr<QnControlInfo> JPServer::CreateController(int32_t device)
+std::unique_ptr<QnControlInfo> JPServer::CreateController(int32_t device, int32_t* readResult)
 {
     const bool hasServer = !m_pData->m_server.empty();
     const bool convertPPD = hasServer && !IsServerFeatureSupported(L"PPD_NO_CONVERSION");
     auto model = std::make_unique<QnControlInfo>(convertPPD, hasServer, m_scope, PdlPostScript,
                                                  LanguageDefault);
     model->SetLanguage(m_language);
-    if (LoadDeviceDescription(*model, GetFileFromDevIndex(device)) < 0)
+    const int32_t read = LoadDeviceDescription(*model, GetFileFromDevIndex(device));
+    if (readResult != nullptr)
+        *readResult = read;
+    if (read < 0)
         return nullptr;
     if (const int32_t version = GetServerBookletMakerVersion(); version != 0)
         model->SetBookletVersion(version);

@@ -61,7 +61,8 @@ public:
     static bool UpdateServerData(const CStdStr<wchar_t>& text, CSDMData* data);
     bool CreateControlInfo();
     // A new model of device `device`, loaded and initialised; null when its file does not load.
-    std::unique_ptr<QnControlInfo> CreateController(int32_t device);
+    // The reader's result goes to `readResult` when it is given.
+    std::unique_ptr<QnControlInfo> CreateController(int32_t device, int32_t* readResult = nullptr);
 
     static eLanguage GetLanguageFromLocale(const CStdStr<wchar_t>& locale);
     static CTRL_SCOPE GetControllerScopeFromSDMScope(const CStdStr<wchar_t>& scope);

@@ -144,6 +144,22 @@ std::wstring_view AfterSeparator(std::wstring_view text, std::size_t separator)
     return text.substr(first, end - first);
 }
 
+// A PPD or PDD file begins with its "*PPD-Adobe:" statement, blanks and line breaks before it
+// aside; a file that does not is not read at all, so stray bytes never pass for a device.
+bool BeginsAsDescriptionFile(const wchar_t* text)
+{
+    constexpr std::wstring_view Keyword = L"*PPD-Adobe";
+    const auto isBlank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    while (isBlank(*text) || *text == L'\r' || *text == L'\n')
+        ++text;
+    if (std::wcsncmp(text, Keyword.data(), Keyword.size()) != 0)
+        return false;
+    text += Keyword.size();
+    while (isBlank(*text))
+        ++text;
+    return *text == L':';
+}
+
 } // namespace
 
 QnParser::QnParser(QnControlInfo* model) : m_model(model)
@@ -170,6 +186,8 @@ int32_t QnParser::ParseFile(const CStdStr<wchar_t>& path)
     const int32_t result = file.ReadFileIntoBuffer(text, bytesRead);
     if (result != kModelResultOk)
         return result;
+    if (!BeginsAsDescriptionFile(text.get()))
+        return kModelResultNotDescriptionFile;
     m_textCharset = file.GetTextCharset();
     m_text = std::move(text);
     return CreateQnControlsFromBuffer(m_text.get(), bytesRead);
@@ -181,6 +199,8 @@ int32_t QnParser::ParseBytes(const std::string& bytes)
         return kModelResultFailed;
     m_text.reset(new wchar_t[bytes.size() + 1]);
     m_textCharset = QnFile::DecodeText(bytes, m_text.get(), bytes.size() + 1);
+    if (!BeginsAsDescriptionFile(m_text.get()))
+        return kModelResultNotDescriptionFile;
     return CreateQnControlsFromBuffer(m_text.get(), static_cast<int32_t>(bytes.size()));
 }
 

@@ -36,8 +36,9 @@ public:
     QnParser(const QnParser&) = delete;
     QnParser& operator=(const QnParser&) = delete;
 
-    // Reads the file into the model: 0, or kModelResultFailed when it cannot be read (then the
-    // model is unchanged).
+    // Reads the file into the model: 0; kModelResultFailed when it cannot be read, or
+    // kModelResultNotDescriptionFile when it does not begin as a PPD or PDD file (then the model
+    // is unchanged).
     int32_t ParseFile(const CStdStr<wchar_t>& path);
     // ParseFile for a file's bytes already in memory; kModelResultFailed for no bytes.
     int32_t ParseBytes(const std::string& bytes);

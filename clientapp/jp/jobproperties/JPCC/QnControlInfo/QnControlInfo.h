@@ -62,7 +62,8 @@ public:
     // controls, the file's constraints and, after a relay table, the preferred-printer
     // constraints. An ".xml" file is a presets file: its presets go into the current template
     // store and nothing else runs. kModelResultFailed for another extension or a file that cannot
-    // be read; then nothing is set up.
+    // be read, kModelResultNotDescriptionFile for one that does not begin as a PPD or PDD file;
+    // then nothing is set up.
     int32_t LoadFile(const CStdStr<wchar_t>& path);
     // LoadFile for a description file's bytes already in memory (a PCL model reads them as a
     // ".pdd" file); kModelResultFailed for no bytes.
