@@ -15,6 +15,7 @@ struct HostOptions
     std::optional<std::string> makeAndModel;
     std::optional<std::filesystem::path> settings; // an XML property list
     bool headless = false;
+    bool wantsHelp = false; // --help: the usage alone, nothing else is asked
 };
 
 // The options of the command line; nothing (and the reason in error) for a bad one.

@@ -2,7 +2,6 @@
 
 #include "PaneModule.h"
 #include "ScriptedUser.h"
-#include "SettingsReport.h"
 #include "DialogPrintHost.h"
 
 #include <wx/app.h>
@@ -55,7 +54,7 @@ private:
 } // namespace
 
 int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeaturesPDE* pane,
-                   DialogPrintHost& host, const std::string& injectionKey)
+                   DialogPrintHost& host, const std::function<int()>& printed)
 {
     wxApp::SetInstance(new wxApp); // the toolkit owns it
     // The toolkit sees the program's name only: the host's own options are no concern of its
@@ -68,18 +67,17 @@ int RunPrintDialog(int argc, char** argv, const PaneModule& module, CalderFeatur
     }
     wxTheApp->CallOnInit();
     host.SetShowsAlerts(true);
-    int answer = wxID_CANCEL;
+    int status = 0;
     {
         HostDialog dialog(module, pane, host);
         module.willShow(pane);
-        answer = dialog.ShowModal();
-        if (answer == wxID_OK) {
+        if (dialog.ShowModal() == wxID_OK) {
             module.saveValues(pane);
-            PrintSettingsReport(*host.Settings(), injectionKey, std::cout);
+            status = printed();
         }
         module.shouldHide(pane);
         module.dealloc(pane);
     }
     wxEntryCleanup();
-    return 0;
+    return status;
 }

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
 
+constexpr int ExitNoInjectionFile = 1;
 constexpr char InjectionKey[] =
     "Quarn.PSData.com.quarn.print.pde.BAE5FD69-90C3-4427-AA63-30D99DEC2982.PInf";
 
@@ -35,20 +37,43 @@ bool SetUpPrinter(const HostOptions& options, StandInPrintHost& host)
     return true;
 }
 
-// The printing system reads the pane's injection file when it prints; this host has printed
-// (or cancelled) and removes it. Only a regular file in the host's shared folder goes.
-void RemoveInjectionFile(StandInPrintHost& host)
+// The injection file the pane's settings name: a regular file in the host's shared folder.
+std::optional<std::filesystem::path> InjectionFile(StandInPrintHost& host)
 {
     const PrintSettings* settings = host.Settings();
     const std::optional<std::string> file =
         settings != nullptr ? settings->String(InjectionKey) : std::nullopt;
     if (!file)
-        return;
+        return std::nullopt;
     const std::filesystem::path path(*file);
     std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
-        std::filesystem::equivalent(path.parent_path(), host.SharedTemporaryFolder(), error))
-        std::filesystem::remove(path, error);
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) ||
+        !std::filesystem::equivalent(path.parent_path(), host.SharedTemporaryFolder(), error))
+        return std::nullopt;
+    return path;
+}
+
+// The printing system reads the pane's injection file when it prints; this host has printed
+// (or cancelled) and removes it.
+void RemoveInjectionFile(StandInPrintHost& host)
+{
+    if (const std::optional<std::filesystem::path> path = InjectionFile(host)) {
+        std::error_code error;
+        std::filesystem::remove(*path, error);
+    }
+}
+
+// Prints what the pane saved; a pane that could not write its injection file has printed
+// nothing the printing system could use: ExitNoInjectionFile.
+int ReportSavedSettings(StandInPrintHost& host)
+{
+    PrintSettingsReport(*host.Settings(), InjectionKey, std::cout);
+    if (InjectionFile(host))
+        return 0;
+    std::cout.flush();
+    std::cerr << "pdehost: the pane wrote no PostScript injection file into "
+              << host.SharedTemporaryFolder().string() << "\n";
+    return ExitNoInjectionFile;
 }
 
 int RunHeadless(const PaneModule& module, CalderFeaturesPDE* pane, StandInPrintHost& host)
@@ -56,11 +81,11 @@ int RunHeadless(const PaneModule& module, CalderFeaturesPDE* pane, StandInPrintH
     std::cout << "Pane: " << module.panelName(pane) << " (" << module.panelKind(pane) << ")\n";
     module.willShow(pane);
     module.saveValues(pane);
-    PrintSettingsReport(*host.Settings(), InjectionKey, std::cout);
+    const int status = ReportSavedSettings(host);
     module.shouldHide(pane);
     module.dealloc(pane);
     RemoveInjectionFile(host);
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -72,6 +97,10 @@ int main(int argc, char** argv)
     if (!options) {
         std::cerr << "pdehost: " << error << "\n" << HostUsage;
         return 2;
+    }
+    if (options->wantsHelp) {
+        std::cout << HostUsage;
+        return 0;
     }
     DialogPrintHost host;
     std::error_code noTemporaryFolder;
@@ -95,7 +124,8 @@ int main(int argc, char** argv)
     }
     if (options->headless)
         return RunHeadless(*module, pane, host);
-    const int status = RunPrintDialog(argc, argv, *module, pane, host, InjectionKey);
+    const int status = RunPrintDialog(argc, argv, *module, pane, host,
+                                      [&host] { return ReportSavedSettings(host); });
     RemoveInjectionFile(host);
     return status;
 }

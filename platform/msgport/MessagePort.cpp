@@ -34,11 +34,30 @@ bool IsPrivateFolder(const std::filesystem::path& folder)
            status.st_uid == geteuid() && (status.st_mode & 077) == 0;
 }
 
-std::optional<std::filesystem::path> PrivateFolder(const std::filesystem::path& folder)
+// Where the ports live, whether or not the folder is there; nothing without a temporary folder.
+std::optional<std::filesystem::path> PortFolderPath()
 {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime))
+        return std::filesystem::path(runtime) / FolderName;
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
         return std::nullopt;
-    if (!IsPrivateFolder(folder))
+    return temporary / (std::string(FolderName) + "-" + std::to_string(geteuid()));
+}
+
+// The ports' folder, made when missing; `made` says whether this call made it.
+std::optional<std::filesystem::path> MakePortFolder(bool& made)
+{
+    made = false;
+    const std::optional<std::filesystem::path> folder = PortFolderPath();
+    if (!folder)
+        return std::nullopt;
+    made = mkdir(folder->c_str(), 0700) == 0;
+    if (!made && errno != EEXIST)
+        return std::nullopt;
+    if (!IsPrivateFolder(*folder))
         return std::nullopt;
     return folder;
 }
@@ -157,9 +176,17 @@ int Connect(const std::string& name, const PeerUserLookup& peerUser, MessagePort
         status = MessagePortStatus::BadName;
         return -1;
     }
-    const std::optional<std::filesystem::path> folder = MessagePortFolder();
+    // A sender makes no folder: without one, nobody listens.
+    const std::optional<std::filesystem::path> folder = PortFolderPath();
+    struct stat existing
+    {
+    };
+    if (folder && lstat(folder->c_str(), &existing) != 0 && errno == ENOENT) {
+        status = MessagePortStatus::NoPort;
+        return -1;
+    }
     const std::optional<sockaddr_un> address =
-        folder ? AddressOf(*folder / name) : std::nullopt;
+        folder && IsPrivateFolder(*folder) ? AddressOf(*folder / name) : std::nullopt;
     if (!address)
         return -1;
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -185,11 +212,8 @@ int Connect(const std::string& name, const PeerUserLookup& peerUser, MessagePort
 
 std::optional<std::filesystem::path> MessagePortFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime))
-        return PrivateFolder(std::filesystem::path(runtime) / FolderName);
-    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
-    return PrivateFolder(temporary / (std::string(FolderName) + "-" + std::to_string(geteuid())));
+    bool made = false;
+    return MakePortFolder(made);
 }
 
 std::optional<uid_t> PeerUserId(int socket)
@@ -211,45 +235,66 @@ std::unique_ptr<LocalMessagePort> LocalMessagePort::Create(const std::string& na
         status = MessagePortStatus::BadName;
         return nullptr;
     }
-    const std::optional<std::filesystem::path> folder = MessagePortFolder();
-    if (!folder)
-        return nullptr;
-    const std::filesystem::path path = *folder / name;
-    const std::optional<sockaddr_un> address = AddressOf(path);
-    if (!address)
-        return nullptr;
-    struct stat existing
-    {
-    };
-    if (lstat(path.c_str(), &existing) == 0) {
-        // A live port keeps its name; a socket file nobody listens on is ours to replace.
-        if (RemotePortExists(name, peerUser)) {
-            status = MessagePortStatus::Exists;
+    // The port of another process that made the folder may remove it, empty, between our look
+    // and our bind: the second attempt makes it again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool madeFolder = false;
+        const std::optional<std::filesystem::path> folder = MakePortFolder(madeFolder);
+        if (!folder)
             return nullptr;
+        // A folder made for a port that does not come is not left behind.
+        const auto fail = [&]() -> std::unique_ptr<LocalMessagePort> {
+            if (madeFolder)
+                rmdir(folder->c_str());
+            return nullptr;
+        };
+        const std::filesystem::path path = *folder / name;
+        const std::optional<sockaddr_un> address = AddressOf(path);
+        if (!address)
+            return fail();
+        struct stat existing
+        {
+        };
+        if (lstat(path.c_str(), &existing) == 0) {
+            // A live port keeps its name; a socket file nobody listens on is ours to replace.
+            if (RemotePortExists(name, peerUser)) {
+                status = MessagePortStatus::Exists;
+                return nullptr;
+            }
+            if (!S_ISSOCK(existing.st_mode) || existing.st_uid != geteuid() ||
+                unlink(path.c_str()) != 0)
+                return nullptr;
         }
-        if (!S_ISSOCK(existing.st_mode) || existing.st_uid != geteuid() ||
-            unlink(path.c_str()) != 0)
-            return nullptr;
+        const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0)
+            return fail();
+        if (bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+            const bool folderGone = errno == ENOENT;
+            close(listener);
+            if (folderGone)
+                continue;
+            return fail();
+        }
+        int wake[2] = {-1, -1};
+        if (chmod(path.c_str(), 0600) != 0 || listen(listener, 8) != 0 ||
+            pipe2(wake, O_CLOEXEC) != 0) {
+            close(listener);
+            unlink(path.c_str());
+            return fail();
+        }
+        status = MessagePortStatus::Ok;
+        return std::unique_ptr<LocalMessagePort>(new LocalMessagePort(path, madeFolder, listener,
+                                                                      wake[0], wake[1],
+                                                                      std::move(handler),
+                                                                      std::move(peerUser)));
     }
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0)
-        return nullptr;
-    int wake[2] = {-1, -1};
-    if (bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        chmod(path.c_str(), 0600) != 0 || listen(listener, 8) != 0 ||
-        pipe2(wake, O_CLOEXEC) != 0) {
-        close(listener);
-        unlink(path.c_str());
-        return nullptr;
-    }
-    status = MessagePortStatus::Ok;
-    return std::unique_ptr<LocalMessagePort>(new LocalMessagePort(
-        path, listener, wake[0], wake[1], std::move(handler), std::move(peerUser)));
+    return nullptr;
 }
 
-LocalMessagePort::LocalMessagePort(std::filesystem::path path, int listener, int wakeRead,
-                                   int wakeWrite, Handler handler, PeerUserLookup peerUser)
-    : m_path(std::move(path)), m_listener(listener), m_wakeRead(wakeRead),
+LocalMessagePort::LocalMessagePort(std::filesystem::path path, bool madeFolder, int listener,
+                                   int wakeRead, int wakeWrite, Handler handler,
+                                   PeerUserLookup peerUser)
+    : m_path(std::move(path)), m_madeFolder(madeFolder), m_listener(listener), m_wakeRead(wakeRead),
       m_wakeWrite(wakeWrite), m_handler(std::move(handler)), m_peerUser(std::move(peerUser)),
       m_thread(&LocalMessagePort::Run, this)
 {
@@ -262,6 +307,10 @@ LocalMessagePort::~LocalMessagePort()
     }
     m_thread.join();
     unlink(m_path.c_str());
+    // Only an empty folder goes: another port of ours may still live in it.
+    const std::filesystem::path folder = m_path.parent_path();
+    if (m_madeFolder && IsPrivateFolder(folder))
+        rmdir(folder.c_str());
     close(m_listener);
     close(m_wakeRead);
     close(m_wakeWrite);

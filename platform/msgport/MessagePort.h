@@ -19,7 +19,8 @@
 
 // Where ports live: $XDG_RUNTIME_DIR/quarn-msgport, else a private folder under the system's
 // temporary folder; created 0700 and refused when another user owns it, it is a link, or it is
-// open to others. Nothing when no such folder can be had.
+// open to others. Nothing when no such folder can be had. Only a port makes the folder (senders
+// never do), and the port that made it removes it as the port ends, when no other port is in it.
 std::optional<std::filesystem::path> MessagePortFolder();
 
 // The user id at the other end of a connected Unix-domain socket; tests replace it to play a
@@ -61,12 +62,13 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
-    LocalMessagePort(std::filesystem::path path, int listener, int wakeRead, int wakeWrite,
-                     Handler handler, PeerUserLookup peerUser);
+    LocalMessagePort(std::filesystem::path path, bool madeFolder, int listener, int wakeRead,
+                     int wakeWrite, Handler handler, PeerUserLookup peerUser);
     void Run();
     void Serve(int connection);
 
     const std::filesystem::path m_path;
+    const bool m_madeFolder; // the port's folder was made for it: it goes with it when empty
     const int m_listener;
     const int m_wakeRead;  // becomes readable when the port stops
     const int m_wakeWrite;

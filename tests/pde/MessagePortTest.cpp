@@ -150,3 +150,62 @@ TEST(MessagePort, AFolderOpenToOthersOrANameWithASlashIsRefused)
         "../escape", [](int32_t, const std::string&) { return std::nullopt; }, status));
     EXPECT_EQ(status, MessagePortStatus::BadName);
 }
+
+namespace {
+
+// Ports in the system's temporary folder, as without XDG_RUNTIME_DIR: a folder of the test's own.
+struct TemporaryPortFolder
+{
+    std::filesystem::path Ports() const
+    {
+        return temporary.Path() / ("quarn-msgport-" + std::to_string(geteuid()));
+    }
+    TempFolder temporary;
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", std::nullopt};
+    EnvironmentVariable temporaryDir{"TMPDIR", temporary.Path().string()};
+};
+
+} // namespace
+
+// Every sender used to make the ports' folder, and nobody removed it: a print host left an empty
+// "quarn-msgport-<uid>" in the temporary folder after each run.
+TEST(MessagePort, OnlyAPortMakesItsFolderAndThePortThatMadeItRemovesIt)
+{
+    TemporaryPortFolder folder;
+    EXPECT_FALSE(RemotePortExists("1234"));
+    EXPECT_EQ(SendPortMessage("1234", 0, "x", 1s, std::nullopt, nullptr),
+              MessagePortStatus::NoPort);
+    EXPECT_FALSE(std::filesystem::exists(folder.Ports()));
+
+    std::unique_ptr<LocalMessagePort> first = Echo("first");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Path(), folder.Ports() / "first");
+    Echo("second").reset();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Ports())) << "the first port made it";
+    first.reset();
+    EXPECT_FALSE(std::filesystem::exists(folder.Ports()));
+
+    // A folder that was there before the port stays after it.
+    ASSERT_EQ(mkdir(folder.Ports().c_str(), 0700), 0);
+    Echo("third").reset();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Ports()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Ports()));
+}
+
+// A temporary folder that is not a folder used to throw out of every sender, and so end a print
+// host whose pane asked for its helper as it went.
+TEST(MessagePort, AnUnusableTemporaryFolderGivesNoPortAndThrowsNothing)
+{
+    TempFolder temporary;
+    const std::filesystem::path notAFolder = temporary.Write("file", "x");
+    EnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR", std::nullopt};
+    EnvironmentVariable temporaryDir{"TMPDIR", notAFolder.string()};
+    EXPECT_FALSE(MessagePortFolder());
+    EXPECT_FALSE(RemotePortExists("1234"));
+    EXPECT_EQ(SendPortMessage("1234", 0, "x", 1s, std::nullopt, nullptr),
+              MessagePortStatus::Failed);
+    MessagePortStatus status = MessagePortStatus::Ok;
+    EXPECT_FALSE(LocalMessagePort::Create(
+        "1234", [](int32_t, const std::string&) { return std::nullopt; }, status));
+    EXPECT_EQ(status, MessagePortStatus::Failed);
+}
