@@ -2,12 +2,15 @@
 // server over the network (deckrun).
 //
 //     printsimd SCENARIO.xml [PORT]
+//     printsimd --help
 //
-// Listens on 127.0.0.1 only, on PORT (default: the system's choice), prints the line
+// Listens on 127.0.0.1 only, on PORT (0 or none: a free port of the system's choice that clients
+// can name as the server's standard port, CONCORD_PORT), prints the line
 // "printsim listening on 127.0.0.1:<port>" once it accepts connections, and serves until it is
 // sent SIGINT, SIGTERM or SIGHUP; then it ends normally, so its file store goes with it. A
 // refused scenario (one the store cannot hold included) ends it with status 2 and the reason
-// on stderr. After the first line, each line of the server's log follows as "printsim: <line>"
+// on stderr; a wrong command line ends it with status 2 and the usage (--help: status 0). After
+// the first line, each line of the server's log follows as "printsim: <line>"
 // (the events it sent, the forms of requests it saw, its restarts). The scenario's timeline
 // plays from the start (start="launch") or at each SIGUSR1.
 #include "printsim/PrintSim.h"
@@ -16,12 +19,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
 namespace {
 
 constexpr int ExitUsage = 2;
+constexpr char UsageText[] = "usage: printsimd SCENARIO.xml [PORT]\n"
+                             "       printsimd --help\n";
 
 bool ParsePort(const char* text, uint16_t& port)
 {
@@ -31,6 +37,20 @@ bool ParsePort(const char* text, uint16_t& port)
         return false;
     port = static_cast<uint16_t>(value);
     return true;
+}
+
+// What is wrong with the command line, naming the argument; empty when nothing is.
+std::string RefusedArgument(int argc, char** argv, uint16_t& port)
+{
+    if (argc < 2)
+        return "no scenario given";
+    if (argv[1][0] == '-')
+        return std::string("unknown option ") + argv[1];
+    if (argc > 3)
+        return std::string("unexpected argument ") + argv[3];
+    if (argc == 3 && !ParsePort(argv[2], port))
+        return std::string("not a port: ") + argv[2];
+    return {};
 }
 
 void PrintLogLine(const std::string& line)
@@ -82,9 +102,14 @@ int Serve(printsim::Scenario scenario, uint16_t port, const sigset_t& stopSignal
 int main(int argc, char** argv)
 {
     const sigset_t stopSignals = BlockStopSignals();
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(UsageText, stdout);
+        return EXIT_SUCCESS;
+    }
     uint16_t port = 0;
-    if (argc < 2 || argc > 3 || (argc == 3 && !ParsePort(argv[2], port))) {
-        std::fprintf(stderr, "usage: printsimd SCENARIO.xml [PORT]\n");
+    const std::string refused = RefusedArgument(argc, argv, port);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "printsimd: %s\n%s", refused.c_str(), UsageText);
         return ExitUsage;
     }
     printsim::ScenarioFileResult loaded = printsim::LoadScenarioFile(argv[1]);
