@@ -93,25 +93,6 @@ bool SampleHost::Load(const std::string& folder, const std::string& locale, std:
     return true;
 }
 
-std::vector<std::string> SampleHost::UnloadableDevices() const
-{
-    std::vector<std::string> problems;
-    for (std::size_t device = 0; device < m_data.m_ppdLocations.size(); ++device) {
-        const std::string path = StrFmt::String2string(m_data.m_ppdLocations[device], false);
-        std::error_code error;
-        const bool isRegular = std::filesystem::is_regular_file(path, error);
-        const bool isReadable = isRegular && std::ifstream(path, std::ios::binary).good();
-        const char* problem = !isRegular ? "missing or not a regular file"
-                              : !isReadable ? "not readable"
-                              : std::filesystem::file_size(path, error) == 0 ? "empty"
-                                                                               : nullptr;
-        if (problem != nullptr)
-            problems.push_back("device " + std::to_string(device) + ": the description file " +
-                               path + " is " + problem);
-    }
-    return problems;
-}
-
 // One feature a line: a name, or name=value; '#' starts a comment line. A missing file means a
 // server without features.
 bool SampleHost::ReadFeatures(const std::string& path, std::string& error)

@@ -21,10 +21,6 @@ public:
     // empty; false, with a message, when it cannot.
     bool Load(const std::string& folder, const std::string& locale, std::string& error);
 
-    // One message per device whose description file the module cannot load: a file that is
-    // missing, unreadable, empty or not a regular file.
-    std::vector<std::string> UnloadableDevices() const;
-
     SDMFuncList* Table() { return &m_table; }
     const CSDMData& Data() const { return m_data; }
     // Slot name to number of calls, for the report.

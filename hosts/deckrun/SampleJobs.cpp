@@ -2,7 +2,10 @@
 
 #include "StrFmt.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,9 +26,17 @@ std::wstring Wide(const std::string& text)
 
 bool SampleJobs::Load(const std::string& path, std::string& error)
 {
+    // A folder opens as a stream that reads nothing.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
     std::ifstream file(path);
-    if (!file)
-        return true;
+    if (!file) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
     enum class Section { None, Job, Locked, Watermarks } section = Section::None;
     int lineNumber = 0;
     for (std::string line; std::getline(file, line);) {

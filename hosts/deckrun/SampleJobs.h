@@ -11,8 +11,8 @@ struct SampleJobs
 {
     using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
 
-    // False, with a message, for a line outside a section, a job line without '=' or a line
-    // that is not UTF-8. A missing file gives no jobs.
+    // False, with a message, for a file that is missing, unreadable or not a regular file, a
+    // line outside a section, a job line without '=' or a line that is not UTF-8.
     bool Load(const std::string& path, std::string& error);
 
     std::vector<Pairs> jobs;

@@ -1,6 +1,7 @@
 #include "ServerRoad.h"
 
 #include "HostRoad.h"
+#include "ModuleMessages.h"
 #include "PrintSimProcess.h"
 #include "PropDeckLibrary.h"
 #include "RecordingTable.h"
@@ -33,6 +34,7 @@ namespace {
 
 // Exit statuses, as main.cpp lists them.
 constexpr int CannotUse = 1;
+constexpr int DescriptionFileNotLoaded = 3;
 constexpr int ServerDidNotStart = 4;
 constexpr int ServerDataNotLoaded = 5;
 constexpr int TimelineDidNotEnd = 6;
@@ -188,10 +190,16 @@ int ServerRoad::Run()
         }
     }
     m_out << '\n';
+    ModuleMessages messages;
     const int status = RunHostRoad(m_module.Api(), &recorded, m_jobs, m_withWindow, m_out);
+    messages.End();
     PrintJournal();
     End(handle);
-    return status;
+    const std::vector<std::string> unloaded = messages.UnloadedFiles();
+    m_out.flush();
+    for (const std::string& problem : unloaded)
+        std::cerr << "deckrun: " << problem << '\n';
+    return status == 0 && !unloaded.empty() ? DescriptionFileNotLoaded : status;
 }
 
 std::optional<int> ServerRoad::Prepare()

@@ -7,6 +7,7 @@
 //   deckrun --samples <folder> [--window] [--locale <code>] [--module <path of propdeck.so>]
 //   deckrun --printsim <scenario.xml> [--window] [--locale <code>] [--module <path>]
 //   deckrun --bridge 1.1|1.0 --printsim <scenario.xml> [--locale <code>] [--module <path>]
+//   deckrun --help
 //
 // --locale hands the module that locale ("de", "ja", "zh_CN", ...) in place of "en": the
 // server-data document's locale, from which the module takes the language of its window.
@@ -18,16 +19,18 @@
 //
 // Standard output is line-buffered, so a run that is killed keeps every line it printed.
 //
-// Exit status: 0 when the road ran to its end, 1 when the samples, the jobs or the module cannot
-// be used or the server session never became ready (a bridge road: when the window was not
-// accepted), 2 for a wrong command line (--window without a display among them), 3 when the
-// road ran but a device's description file could not be loaded (the other devices still are),
-// 4 when the simulated print server does not start on the scenario (missing or refused) or the
-// scenario names no user, 5 when the module's server-data session does not load the server's
-// data, 6 when the server's timeline does not end within a minute, 7 when the simulated print
-// server ends before its timeline does.
+// Exit status: 0 when the road ran to its end (and for --help), 1 when the samples, the jobs
+// ("jobs.txt" beside the server data or the scenario) or the module cannot be used or the
+// server session never became ready (a bridge road: when the window was not accepted), 2 for a
+// wrong command line (--window without a display among them; the message names what was
+// refused), 3 when the road ran but the module did not load a device's description file (the
+// other devices still are), 4 when the simulated print server does not start on the scenario
+// (missing or refused) or the scenario names no user, 5 when the module's server-data session
+// does not load the server's data, 6 when the server's timeline does not end within a minute,
+// 7 when the simulated print server ends before its timeline does.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
+#include "ModuleMessages.h"
 #include "PropDeckLibrary.h"
 #include "SampleHost.h"
 #include "SampleJobs.h"
@@ -39,21 +42,31 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-int Usage()
+constexpr int DescriptionFileNotLoaded = 3;
+
+constexpr char UsageText[] =
+    "usage: deckrun --samples <folder> | --printsim <scenario> [--window] [--locale <code>]"
+    " [--module <path>]\n"
+    "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--locale <code>] [--module <path>]\n"
+    "       deckrun --help\n";
+
+struct CommandLine
 {
-    std::cerr << "usage: deckrun --samples <folder> | --printsim <scenario> [--window]"
-                 " [--locale <code>] [--module <path>]\n"
-                 "       deckrun --bridge 1.1|1.0 --printsim <scenario> [--locale <code>]"
-                 " [--module <path>]\n";
-    return 2;
-}
+    std::string folder;   // --samples
+    std::string scenario; // --printsim
+    std::string modulePath = DECK_PROPDECK_MODULE;
+    std::string bridge; // "1.1" or "1.0"; empty for the headless roads
+    std::string locale = "en";
+    bool withWindow = false;
+    bool wantsHelp = false;
+};
 
 // A locale code as hosts hand it in: "de", "zh_CN", "en_gb".
 bool IsLocaleCode(const std::string& code)
@@ -62,6 +75,55 @@ bool IsLocaleCode(const std::string& code)
            std::all_of(code.begin(), code.end(), [](unsigned char c) {
                return std::isalnum(c) != 0 || c == '_' || c == '-';
            });
+}
+
+// The command line; nothing, with what was refused in `error`, for a wrong one.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error)
+{
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            line.wantsHelp = true;
+            return line;
+        }
+        if (option == "--window") {
+            line.withWindow = true;
+            continue;
+        }
+        std::string* value = option == "--samples"    ? &line.folder
+                             : option == "--printsim" ? &line.scenario
+                             : option == "--bridge"   ? &line.bridge
+                             : option == "--module"   ? &line.modulePath
+                             : option == "--locale"   ? &line.locale
+                                                      : nullptr;
+        if (value == nullptr) {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+        if (i + 1 == argc) {
+            error = "missing value after " + option;
+            return std::nullopt;
+        }
+        *value = argv[++i];
+        if (value->empty() && value != &line.locale) {
+            error = "empty value after " + option;
+            return std::nullopt;
+        }
+    }
+    if (!IsLocaleCode(line.locale))
+        error = "not a locale code: \"" + line.locale + "\"";
+    else if (!line.folder.empty() && !line.scenario.empty())
+        error = "--samples and --printsim both given: give one road";
+    else if (line.folder.empty() && line.scenario.empty())
+        error = "no road given: --samples <folder> or --printsim <scenario>";
+    else if (!line.bridge.empty() && line.bridge != "1.1" && line.bridge != "1.0")
+        error = "--bridge takes 1.1 or 1.0, not " + line.bridge;
+    else if (!line.bridge.empty() && line.scenario.empty())
+        error = "--bridge runs against the simulated print server: give --printsim <scenario>";
+    if (!error.empty())
+        return std::nullopt;
+    return line;
 }
 
 bool HasDisplay()
@@ -95,11 +157,13 @@ int Run(const std::string& folder, const std::string& modulePath, bool withWindo
         return 1;
     }
     std::cout << "\nModule: " << modulePath << '\n';
-    const std::vector<std::string> unloadable = host.UnloadableDevices();
+    ModuleMessages messages;
     const int status = RunHostRoad(module.Api(), host, jobs, withWindow, std::cout);
-    for (const std::string& problem : unloadable)
+    messages.End();
+    const std::vector<std::string> unloaded = messages.UnloadedFiles();
+    for (const std::string& problem : unloaded)
         std::cerr << "deckrun: " << problem << '\n';
-    return status == 0 && !unloadable.empty() ? 3 : status;
+    return status == 0 && !unloaded.empty() ? DescriptionFileNotLoaded : status;
 }
 
 } // namespace
@@ -108,48 +172,29 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setlocale(LC_ALL, "");
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(argc, argv, error);
+    if (!line) {
+        std::cerr << "deckrun: " << error << '\n' << UsageText;
+        return 2;
+    }
+    if (line->wantsHelp) {
+        std::cout << UsageText;
+        return 0;
+    }
     // The module built beside us reads its language tables from the build tree's library folder
     // unless the caller names another.
     setenv("DECK_LIBRARY_DIR", DECK_BUILD_LIBRARY_DIR, /*overwrite=*/0);
-    std::string folder;
-    std::string scenario;
-    std::string modulePath = DECK_PROPDECK_MODULE;
-    std::string bridge;
-    std::string locale = "en";
-    bool withWindow = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0) {
-            withWindow = true;
-            continue;
-        }
-        if (i + 1 == argc)
-            return Usage();
-        if (std::strcmp(argv[i], "--samples") == 0)
-            folder = argv[i + 1];
-        else if (std::strcmp(argv[i], "--bridge") == 0)
-            bridge = argv[i + 1];
-        else if (std::strcmp(argv[i], "--printsim") == 0)
-            scenario = argv[i + 1];
-        else if (std::strcmp(argv[i], "--module") == 0)
-            modulePath = argv[i + 1];
-        else if (std::strcmp(argv[i], "--locale") == 0 && IsLocaleCode(argv[i + 1]))
-            locale = argv[i + 1];
-        else
-            return Usage();
-        ++i;
-    }
-    if (folder.empty() == scenario.empty())
-        return Usage();
-    if (!bridge.empty()) {
-        const int status = RunBridgeHost(bridge, scenario, modulePath, locale, std::cout);
-        return status == 2 ? Usage() : status;
-    }
-    if (withWindow && !HasDisplay()) {
+    if (!line->bridge.empty())
+        return RunBridgeHost(line->bridge, line->scenario, line->modulePath, line->locale,
+                             std::cout);
+    if (line->withWindow && !HasDisplay()) {
         std::cerr << "deckrun: --window needs a display (DISPLAY or WAYLAND_DISPLAY)\n";
         return 2;
     }
-    if (!withWindow)
+    if (!line->withWindow)
         HideDisplay();
-    return folder.empty() ? RunServerRoad(scenario, modulePath, withWindow, locale)
-                          : Run(folder, modulePath, withWindow, locale);
+    return line->folder.empty()
+               ? RunServerRoad(line->scenario, line->modulePath, line->withWindow, line->locale)
+               : Run(line->folder, line->modulePath, line->withWindow, line->locale);
 }

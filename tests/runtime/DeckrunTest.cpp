@@ -16,6 +16,7 @@ extern "C" {
 #include <sys/pidfd.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -54,8 +56,8 @@ std::vector<char*> HeadlessEnvironment()
     return variables;
 }
 
-DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples",
-                         const char* extra = nullptr, const char* extraValue = nullptr)
+// deckrun with these arguments, its output read until it ends.
+DeckrunResult RunDeckrunWith(const std::vector<std::string>& arguments)
 {
     DeckrunResult run;
     int pipeEnds[2];
@@ -66,11 +68,14 @@ DeckrunResult RunDeckrun(const std::string& path, const char* option = "--sample
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* const arguments[] = {DECKRUN, option, path.c_str(), extra, extraValue, nullptr};
+    std::vector<const char*> argv{DECKRUN};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
     pid_t child = 0;
     std::vector<char*> environment = HeadlessEnvironment();
     const int spawned = posix_spawn(&child, DECKRUN, &actions, nullptr,
-                                    const_cast<char* const*>(arguments), environment.data());
+                                    const_cast<char* const*>(argv.data()), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     char buffer[4096];
@@ -81,6 +86,17 @@ DeckrunResult RunDeckrun(const std::string& path, const char* option = "--sample
     if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.exitStatus = WEXITSTATUS(status);
     return run;
+}
+
+DeckrunResult RunDeckrun(const std::string& path, const char* option = "--samples",
+                         const char* extra = nullptr, const char* extraValue = nullptr)
+{
+    std::vector<std::string> arguments{option, path};
+    if (extra != nullptr)
+        arguments.emplace_back(extra);
+    if (extraValue != nullptr)
+        arguments.emplace_back(extraValue);
+    return RunDeckrunWith(arguments);
 }
 
 class SamplesFolder
@@ -278,6 +294,163 @@ TEST(Deckrun, LoadsTheOtherDevicesWhenADescriptionFileIsMissing)
         EXPECT_TRUE(Contains(run.output, line)) << line << "\nin:\n" << run.output;
     }
     EXPECT_FALSE(Contains(run.output, "Err 0xA002")) << run.output;
+}
+
+namespace {
+
+// A samples folder of the test's own holding a copy of the bundled samples.
+class SamplesCopy : public SamplesFolder
+{
+public:
+    SamplesCopy() : SamplesFolder("")
+    {
+        std::filesystem::copy(SamplesDir(), Path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string Scenario() const { return Path() + "/printserver.xml"; }
+};
+
+// The line of `text` that begins with `start`; empty when there is none.
+std::string LineStarting(const std::string& text, const std::string& start)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, start.size(), start) == 0)
+            return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+// A jobs file that was missing or a folder used to give a run of no jobs that ended with 0.
+TEST(Deckrun, RefusesAJobsFileItCannotRead)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(const std::string& jobs);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& jobs) { std::filesystem::remove(jobs); },
+         "No such file or directory"},
+        {"a folder",
+         [](const std::string& jobs) {
+             std::filesystem::remove(jobs);
+             std::filesystem::create_directory(jobs);
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        for (const char* road : {"--samples", "--printsim"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + road);
+            const SamplesCopy folder;
+            const std::string jobs = folder.Path() + "/jobs.txt";
+            c.spoil(jobs);
+            const bool isSamplesRoad = std::string(road) == "--samples";
+            const DeckrunResult run =
+                RunDeckrun(isSamplesRoad ? folder.Path() : folder.Scenario(), road);
+            EXPECT_EQ(run.exitStatus, 1) << run.output;
+            EXPECT_TRUE(Contains(run.output, "deckrun: cannot read " + jobs + ": " + c.reason +
+                                                 "\n"))
+                << run.output;
+            EXPECT_FALSE(Contains(run.output, "JP1_1BeginSession")) << run.output;
+        }
+    }
+}
+
+// Status 3 comes from the module's own answer: a description file it refused past deckrun's own
+// checks (one above 64 MiB, or not a description file at all) used to end the run with 0, and
+// a file of random bytes used to load as a device without options.
+TEST(Deckrun, EndsWithStatus3ForEachDescriptionFileTheModuleDidNotLoad)
+{
+    struct Case
+    {
+        const char* name;
+        const char* road;
+        void (*spoil)(const std::string& file);
+        const char* said; // after the file's path
+    };
+    const Case cases[] = {
+        {"empty", "--samples", [](const std::string& file) { std::ofstream(file, std::ios::trunc); },
+         "is empty"},
+        {"above 64 MiB", "--samples",
+         [](const std::string& file) {
+             std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
+         },
+         "is larger than 64 MiB, the most the module reads"},
+        {"random bytes", "--samples",
+         [](const std::string& file) {
+             std::mt19937 random(146);
+             std::string bytes(3000, '\0');
+             for (char& byte : bytes)
+                 byte = static_cast<char>(random());
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+         },
+         "did not load: not a PPD or PDD file (it does not begin with \"*PPD-Adobe:\")"},
+        {"no *PPD-Adobe line, downloaded from the server", "--printsim",
+         [](const std::string& file) {
+             std::string text = FileContents(file);
+             std::ofstream(file, std::ios::binary | std::ios::trunc)
+                 << text.substr(text.find('\n') + 1);
+         },
+         "did not load: not a PPD or PDD file (it does not begin with \"*PPD-Adobe:\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SamplesCopy folder;
+        c.spoil(folder.Path() + "/QuarnLX8000.ppd");
+        const bool isSamplesRoad = std::string(c.road) == "--samples";
+        const DeckrunResult run =
+            RunDeckrun(isSamplesRoad ? folder.Path() : folder.Scenario(), c.road);
+        EXPECT_EQ(run.exitStatus, 3) << run.output;
+        const std::string line =
+            LineStarting(run.output, "deckrun: device 1: the description file /");
+        ASSERT_FALSE(line.empty()) << run.output;
+        EXPECT_EQ(line.substr(line.size() - std::strlen(c.said)), c.said) << line;
+        if (isSamplesRoad) {
+            EXPECT_TRUE(Contains(line, folder.Path() + "/QuarnLX8000.ppd " + c.said)) << line;
+        }
+        // The other devices still load.
+        EXPECT_TRUE(Contains(run.output, "JP1_1BeginUISession (scope 1, millimetres): UI session 0\n"))
+            << run.output;
+    }
+}
+
+// --help used to end with status 2, and a refused argument was not named.
+TEST(Deckrun, PrintsItsUsageOnHelpAndNamesARefusedArgument)
+{
+    const std::string samples = SamplesDir();
+    const std::string scenario = samples + "/printserver.xml";
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0,
+         "usage: deckrun --samples <folder> | --printsim <scenario> [--window] [--locale <code>]"
+         " [--module <path>]"},
+        {{"--samples", samples, "--bogus"}, 2, "deckrun: unknown option --bogus"},
+        {{"--samples", samples, "--locale", "d e"}, 2, "deckrun: not a locale code: \"d e\""},
+        {{"--samples", samples, "--printsim", scenario}, 2,
+         "deckrun: --samples and --printsim both given: give one road"},
+        {{"--window"}, 2, "deckrun: no road given: --samples <folder> or --printsim <scenario>"},
+        {{"--samples"}, 2, "deckrun: missing value after --samples"},
+        {{"--bridge", "2.0", "--printsim", scenario}, 2,
+         "deckrun: --bridge takes 1.1 or 1.0, not 2.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        const DeckrunResult run = RunDeckrunWith(c.arguments);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output;
+        EXPECT_EQ(run.output.substr(0, run.output.find('\n')), c.firstLine) << run.output;
+        EXPECT_TRUE(Contains(run.output, "       deckrun --help\n")) << run.output;
+    }
 }
 
 namespace {
@@ -488,7 +661,7 @@ TEST(DeckrunServerRoad, ReportsScenariosItCannotUse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SamplesFolder folder("");
+        const SamplesFolder folder("", "[job]\nID = 1041\n");
         const std::string path = folder.Path() + "/scenario.xml";
         if (c.scenario != nullptr)
             std::ofstream(path) << c.scenario;
