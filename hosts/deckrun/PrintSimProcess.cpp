@@ -35,7 +35,13 @@ pid_t StartChild(const char* const* arguments, int output)
     if (child != 0)
         return child;
     // Only async-signal-safe calls from here to exec. A parent that died before prctl took
-    // effect is no longer the parent.
+    // effect is no longer the parent. A stop signal is the child's own from here on, not one
+    // for the parent's handler (exec resets caught signals; ignored ones stay ignored).
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            std::signal(signal, SIG_DFL);
+    }
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent ||
         dup2(output, STDOUT_FILENO) < 0)
         _exit(127);

@@ -27,7 +27,8 @@
 // other devices still are), 4 when the simulated print server does not start on the scenario
 // (missing or refused) or the scenario names no user, 5 when the module's server-data session
 // does not load the server's data, 6 when the server's timeline does not end within a minute,
-// 7 when the simulated print server ends before its timeline does.
+// 7 when the simulated print server ends before its timeline does. Stopped by SIGINT, SIGTERM
+// or SIGHUP, deckrun removes the temporary folders it made and ends as that signal ends it.
 #include "BridgeRoad.h"
 #include "HostRoad.h"
 #include "ModuleMessages.h"
@@ -36,6 +37,7 @@
 #include "SampleJobs.h"
 #include "ServerDataSummary.h"
 #include "ServerRoad.h"
+#include "StopSignals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
         std::cout << UsageText;
         return 0;
     }
+    const StopSignals stopSignals;
     // The module built beside us reads its language tables from the build tree's library folder
     // unless the caller names another.
     setenv("DECK_LIBRARY_DIR", DECK_BUILD_LIBRARY_DIR, /*overwrite=*/0);

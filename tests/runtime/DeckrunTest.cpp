@@ -24,6 +24,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -758,10 +759,21 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        // The stop signals as a shell's foreground job has them, whatever this program was
+        // started with.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&stopSignals, signal);
+        posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         const char* const arguments[] = {DECKRUN, "--printsim", scenario.c_str(), nullptr};
-        if (posix_spawn(&m_pid, DECKRUN, &actions, nullptr, const_cast<char* const*>(arguments),
-                        environment.data()) != 0)
+        if (posix_spawn(&m_pid, DECKRUN, &actions, &attributes,
+                        const_cast<char* const*>(arguments), environment.data()) != 0)
             m_pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
         m_output = pipeEnds[0];
@@ -878,6 +890,38 @@ bool EndsByItself(int processFd)
     return false;
 }
 
+// A printsim road in its working day: the test's folder (samples and deckrun's TMPDIR), deckrun
+// and the printsimd it started. deckrun is killed and the folder removed as it goes.
+struct DayUnderWay
+{
+    ~DayUnderWay()
+    {
+        if (server >= 0)
+            close(server);
+    }
+    std::filesystem::path Temporary() const { return folder.Path() / "tmp"; }
+
+    const OwnFolder folder;
+    std::unique_ptr<SteppedDeckrun> run;
+    int server = -1; // printsimd's process descriptor
+};
+
+// Starts deckrun on the samples with a long day and reads until the day is under way (the first
+// job action).
+void StartTheDay(DayUnderWay& day)
+{
+    ASSERT_FALSE(day.folder.Path().empty());
+    std::filesystem::create_directory(day.folder.Path() / "samples");
+    std::filesystem::create_directory(day.Temporary());
+    const std::string scenario = ScenarioWithALongDay(day.folder.Path() / "samples");
+    ASSERT_FALSE(scenario.empty());
+    day.run = std::make_unique<SteppedDeckrun>(scenario, day.Temporary());
+    ASSERT_GT(day.run->Pid(), 0);
+    ASSERT_TRUE(day.run->ReadUntil("Slot 13 (job ")) << day.run->Output();
+    day.server = PrintsimdOf(day.run->Pid());
+    ASSERT_GE(day.server, 0) << "no printsimd below deckrun " << day.run->Pid();
+}
+
 } // namespace
 
 // A deckrun that is stopped or killed while its server plays the working day takes the server
@@ -886,25 +930,36 @@ TEST(DeckrunServerRoad, AKilledRunTakesItsServerAndTheServersStoreWithIt)
 {
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal));
-        const OwnFolder folder;
-        ASSERT_FALSE(folder.Path().empty());
-        std::filesystem::create_directory(folder.Path() / "samples");
-        std::filesystem::create_directory(folder.Path() / "tmp");
-        const std::string scenario = ScenarioWithALongDay(folder.Path() / "samples");
-        ASSERT_FALSE(scenario.empty());
-        SteppedDeckrun run(scenario, folder.Path() / "tmp");
-        ASSERT_GT(run.Pid(), 0);
-        ASSERT_TRUE(run.ReadUntil("Slot 13 (job ")) << run.Output();
-        const int server = PrintsimdOf(run.Pid());
-        ASSERT_GE(server, 0) << "no printsimd below deckrun " << run.Pid();
-        ASSERT_EQ(EntriesNamed(folder.Path() / "tmp", "printsim.").size(), 1u);
+        DayUnderWay day;
+        ASSERT_NO_FATAL_FAILURE(StartTheDay(day));
+        ASSERT_EQ(EntriesNamed(day.Temporary(), "printsim.").size(), 1u);
 
-        ASSERT_EQ(kill(run.Pid(), signal), 0);
-        const int status = run.Wait();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << run.Output();
-        EXPECT_TRUE(EndsByItself(server)) << "printsimd outlived deckrun";
-        close(server);
-        EXPECT_EQ(EntriesNamed(folder.Path() / "tmp", "printsim."), std::vector<std::string>{});
+        ASSERT_EQ(kill(day.run->Pid(), signal), 0);
+        const int status = day.run->Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << day.run->Output();
+        EXPECT_TRUE(EndsByItself(day.server)) << "printsimd outlived deckrun";
+        EXPECT_EQ(EntriesNamed(day.Temporary(), "printsim."), std::vector<std::string>{});
+    }
+}
+
+// A run stopped by SIGINT, SIGTERM or SIGHUP during the working day used to leave its folder of
+// downloaded description files behind: it removes it and still ends as that signal ends it.
+TEST(DeckrunServerRoad, AStoppedRunRemovesItsDownloadFolder)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        DayUnderWay day;
+        ASSERT_NO_FATAL_FAILURE(StartTheDay(day));
+        const std::vector<std::string> downloads = EntriesNamed(day.Temporary(), "deckrun-");
+        ASSERT_EQ(downloads.size(), 1u);
+        EXPECT_FALSE(std::filesystem::is_empty(day.Temporary() / downloads.front()));
+
+        ASSERT_EQ(kill(day.run->Pid(), signal), 0);
+        const int status = day.run->Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << day.run->Output();
+        EXPECT_EQ(EntriesNamed(day.Temporary(), "deckrun-"), std::vector<std::string>{});
+        EXPECT_TRUE(EndsByItself(day.server)) << "printsimd outlived deckrun";
+        EXPECT_EQ(EntriesNamed(day.Temporary(), "printsim."), std::vector<std::string>{});
     }
 }
 
@@ -912,26 +967,17 @@ TEST(DeckrunServerRoad, AKilledRunTakesItsServerAndTheServersStoreWithIt)
 // that did not end.
 TEST(DeckrunServerRoad, ReportsAServerThatEndedDuringTheDay)
 {
-    const OwnFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    std::filesystem::create_directory(folder.Path() / "samples");
-    std::filesystem::create_directory(folder.Path() / "tmp");
-    const std::string scenario = ScenarioWithALongDay(folder.Path() / "samples");
-    ASSERT_FALSE(scenario.empty());
-    SteppedDeckrun run(scenario, folder.Path() / "tmp");
-    ASSERT_GT(run.Pid(), 0);
-    ASSERT_TRUE(run.ReadUntil("Slot 13 (job ")) << run.Output();
-    const int server = PrintsimdOf(run.Pid());
-    ASSERT_GE(server, 0) << "no printsimd below deckrun " << run.Pid();
+    DayUnderWay day;
+    ASSERT_NO_FATAL_FAILURE(StartTheDay(day));
 
-    ASSERT_EQ(pidfd_send_signal(server, SIGKILL, nullptr, 0), 0);
-    close(server);
-    const int status = run.Wait();
-    ASSERT_TRUE(WIFEXITED(status)) << run.Output();
-    EXPECT_EQ(WEXITSTATUS(status), 7) << run.Output();
+    ASSERT_EQ(pidfd_send_signal(day.server, SIGKILL, nullptr, 0), 0);
+    const int status = day.run->Wait();
+    const std::string& output = day.run->Output();
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 7) << output;
     for (const char* line : {"deckrun: the simulated print server ended before its timeline did\n"
                              "deckrun: the simulated print server was killed by signal 9\n",
                              "SDMTerminate: 0;", "SDMDllEnd: 0\n"})
-        EXPECT_TRUE(Contains(run.Output(), line)) << line << "\nin:\n" << run.Output();
-    EXPECT_FALSE(Contains(run.Output(), "did not end within a minute")) << run.Output();
+        EXPECT_TRUE(Contains(output, line)) << line << "\nin:\n" << output;
+    EXPECT_FALSE(Contains(output, "did not end within a minute")) << output;
 }
