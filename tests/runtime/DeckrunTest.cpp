@@ -170,7 +170,7 @@ TEST(Deckrun, PrintsEachJobsBlockWithItsOwnLists)
                                  "    title = Annual report\n    pdl = postscript\n"
                                  "    status = done spooling\n    device index = 0\n"
                                  "    PageSize = A4\n    Duplex = DuplexNoTumble\n"
-                                 "    MediaType = Plain\n    Qn_COPIES = 25\n" +
+                                 "    MediaType = Plain\n    num copies = 25\n" +
                                  firstJobsLists +
                                  "Job 1, id 1057\n  Settings:\n    ID = 1057\n"
                                  "    title = Price list\n    pdl = pdf\n    status = held\n"
@@ -189,7 +189,7 @@ TEST(Deckrun, PrintsEachJobsBlockWithItsOwnLists)
                               "    title = Annual report\n    pdl = postscript\n"
                               "    status = done spooling\n    device index = 0\n"
                               "    PageSize = A4\n    Duplex = DuplexNoTumble\n"
-                              "    MediaType = Gloss\n    Qn_COPIES = 25\n" +
+                              "    MediaType = Gloss\n    num copies = 25\n" +
                               firstJobsLists +
                               "Job 1, id 1057\n  Settings:\n    ID = 1057\n"
                               "    title = Price list\n    pdl = pdf\n    status = held\n"

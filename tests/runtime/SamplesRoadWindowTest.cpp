@@ -1,6 +1,7 @@
 // deckrun's samples road run in the test's process over the module's functions, with a scripted
 // window: after the constraint step that saves the jobs' changed settings, the window opens on
-// each job's own settings with the saved change laid over them.
+// each job's own settings with the saved change laid over them, the copies the samples ask for
+// among them.
 #include "FakeToolkit.h"
 #include "FakeWindow.h"
 #include "FolderInEnvironment.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,26 +53,27 @@ PropDeckApi LinkedApi()
 // Job index to (key to the value the window's model holds for that job).
 using WindowSettings = std::vector<std::map<std::wstring, std::wstring>>;
 
-} // namespace
-
-TEST(SamplesRoadWindow, OpensOnEachJobsOwnSettingsWithTheSavedChange)
+// Runs the samples road with a window that reads these keys of each job it opens on and is
+// cancelled; `output` gets what the road printed.
+WindowSettings RunWithAWindowReading(std::initializer_list<const wchar_t*> keys,
+                                     std::string& output)
 {
     FolderInEnvironment preferences{"XDG_CONFIG_HOME"};
     FakeToolkit toolkit;
     SampleHost host;
     SampleJobs jobs;
     std::string error;
-    ASSERT_TRUE(host.Load(SamplesDir(), /*locale=*/"", error)) << error;
-    ASSERT_TRUE(jobs.Load(SamplesDir() + "/jobs.txt", error)) << error;
+    EXPECT_TRUE(host.Load(SamplesDir(), /*locale=*/"", error)) << error;
+    EXPECT_TRUE(jobs.Load(SamplesDir() + "/jobs.txt", error)) << error;
 
     WindowSettings shown;
-    FakeWindowFactory window({[&shown](int32_t id, bool&) {
+    FakeWindowFactory window({[&shown, keys](int32_t id, bool&) {
         const QnControlInfo& model = *GetControlData(id)->GetControlInfo();
         std::vector<int32_t> selected;
         model.GetJobSelected(selected);
         for (int32_t job : selected) {
             std::map<std::wstring, std::wstring> settings;
-            for (const wchar_t* key : {L"*PageSize", L"*MediaType", L"*Duplex"}) {
+            for (const wchar_t* key : keys) {
                 KeyValue setting(key, L"");
                 model.GetJobControlSetting(job, setting);
                 settings[key] = setting.value;
@@ -80,14 +83,35 @@ TEST(SamplesRoadWindow, OpensOnEachJobsOwnSettingsWithTheSavedChange)
         return JPUIWindow::CommandCancel;
     }});
     std::ostringstream out;
-    ASSERT_EQ(RunHostRoad(LinkedApi(), host, jobs, /*withWindow=*/true, out), 0) << out.str();
+    EXPECT_EQ(RunHostRoad(LinkedApi(), host, jobs, /*withWindow=*/true, out), 0) << out.str();
+    EXPECT_EQ(host.OutstandingBlocks(), 0);
+    output = out.str();
+    return shown;
+}
 
+} // namespace
+
+TEST(SamplesRoadWindow, OpensOnEachJobsOwnSettingsWithTheSavedChange)
+{
+    std::string output;
+    const WindowSettings shown =
+        RunWithAWindowReading({L"*PageSize", L"*MediaType", L"*Duplex"}, output);
     const WindowSettings expected = {
         {{L"*PageSize", L"A4"}, {L"*MediaType", L"Gloss"}, {L"*Duplex", L"DuplexNoTumble"}},
         {{L"*PageSize", L"Letter"}, {L"*MediaType", L"Gloss"}, {L"*Duplex", L"None"}},
     };
-    EXPECT_EQ(shown, expected) << out.str();
-    EXPECT_EQ(host.OutstandingBlocks(), 0);
-    EXPECT_NE(out.str().find("taken, the jobs' changed settings saved"), std::string::npos)
-        << out.str();
+    EXPECT_EQ(shown, expected) << output;
+    EXPECT_NE(output.find("taken, the jobs' changed settings saved"), std::string::npos)
+        << output;
+}
+
+// The first sample job's 25 copies used to show as 1: the samples named the copies key of the
+// driver scope, and their session is in the job-management scope, whose copies control is
+// "*num copies".
+TEST(SamplesRoadWindow, ShowsTheCopiesOfTheFirstSampleJob)
+{
+    std::string output;
+    const WindowSettings shown = RunWithAWindowReading({L"*num copies"}, output);
+    ASSERT_EQ(shown.size(), 2u) << output;
+    EXPECT_EQ(shown[0].at(L"*num copies"), L"25") << output;
 }
