@@ -3,7 +3,8 @@
 # then configures and builds the tree into $DECK_BUILD_DIR (default: build).
 #   SANITIZE=1  AddressSanitizer + UndefinedBehaviorSanitizer build (default folder build-asan)
 #   TSAN=1      ThreadSanitizer build (default folder build-tsan)
-#   DECK_BENCH=1  also builds the benchmarks (bench/); scripts/run.sh sets it
+#   DECK_BENCH=1  also builds the benchmarks (bench/); scripts/run.sh sets it, and without it
+#                 they are left out of the build
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -36,7 +37,7 @@ generate_locales() {
 }
 
 configure_and_build() {
-    local flags=(-DSANITIZE=OFF -DTSAN=OFF) dir
+    local flags=(-DSANITIZE=OFF -DTSAN=OFF -DDECK_BENCH=OFF) dir
     dir=$(build_dir)
     [ "${SANITIZE:-0}" = 1 ] && flags+=(-DSANITIZE=ON)
     [ "${TSAN:-0}" = 1 ] && flags+=(-DTSAN=ON)
