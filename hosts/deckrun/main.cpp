@@ -184,19 +184,21 @@ int main(int argc, char** argv)
         std::cout << UsageText;
         return 0;
     }
-    const StopSignals stopSignals;
     // The module built beside us reads its language tables from the build tree's library folder
     // unless the caller names another.
     setenv("DECK_LIBRARY_DIR", DECK_BUILD_LIBRARY_DIR, /*overwrite=*/0);
-    if (!line->bridge.empty())
-        return RunBridgeHost(line->bridge, line->scenario, line->modulePath, line->locale,
-                             std::cout);
-    if (line->withWindow && !HasDisplay()) {
+    const bool isBridgeRoad = !line->bridge.empty();
+    if (!isBridgeRoad && line->withWindow && !HasDisplay()) {
         std::cerr << "deckrun: --window needs a display (DISPLAY or WAYLAND_DISPLAY)\n";
         return 2;
     }
-    if (!line->withWindow)
+    if (!isBridgeRoad && !line->withWindow)
         HideDisplay();
+    // Its thread starts once the environment is set.
+    const StopSignals stopSignals;
+    if (isBridgeRoad)
+        return RunBridgeHost(line->bridge, line->scenario, line->modulePath, line->locale,
+                             std::cout);
     return line->folder.empty()
                ? RunServerRoad(line->scenario, line->modulePath, line->withWindow, line->locale)
                : Run(line->folder, line->modulePath, line->withWindow, line->locale);
