@@ -1,7 +1,8 @@
 // How the replies of a connection reach their callers: the one caller reads its own reply, many
 // callers take turns to read and hand each other theirs in whatever order and batching the
-// server sends them, events still come once no call waits, and a connection that ends fails
-// every call that waits on it.
+// server sends them, events still come once no call waits, a connection that ends fails every
+// call that waits on it, and a frame that comes in part holds no caller past its deadline or its
+// cancel.
 #include "ScriptedPeer.h"
 
 #include <ccore/ccore.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -19,13 +21,19 @@
 
 namespace {
 
-int32_t CallOn(int32_t transport, const std::string& name)
+int32_t CallWithin(int32_t transport, const std::string& name, int32_t timeoutSeconds,
+                   ConcordNBTicket* ticket)
 {
     char* reply = nullptr;
-    const int32_t status = trpc_call(transport, name.c_str(), nullptr, 0, 0, &reply, 16, 0, 0, 0,
-                                     0, 0, nullptr, nullptr, "phrase");
+    const int32_t status = trpc_call(transport, name.c_str(), nullptr, 0, 0, &reply, 16, 0, 0,
+                                     timeoutSeconds, 0, 0, nullptr, ticket, "phrase");
     concord_core_free(reply);
     return status;
+}
+
+int32_t CallOn(int32_t transport, const std::string& name)
+{
+    return CallWithin(transport, name, 0, nullptr);
 }
 
 struct EventCount
@@ -232,6 +240,176 @@ TEST_F(CallHandOff, ClosingTheConnectionHereFailsEveryWaitingCallAsClosedHere)
     EXPECT_EQ(callers.Join(), std::vector<int32_t>(6, CONCORD_CORE_TRANSPORT_CLOSED));
     EXPECT_EQ(CallOn(transport, "after-1"), CONCORD_CORE_TRANSPORT_CLOSED);
     transport = -1;
+}
+
+// Hangs the peer up should the test's wait outlast a bound far beyond the deadlines it sets: a
+// call the runtime would hold forever then fails the test as a lost connection instead of
+// hanging it.
+class HangUpIfStuck
+{
+public:
+    explicit HangUpIfStuck(ScriptedPeer& peer)
+        : m_thread([this, &peer] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_finished.wait_for(lock, std::chrono::seconds(60), [this] { return m_isDone; }))
+                  peer.HangUp();
+          })
+    {}
+    ~HangUpIfStuck()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_isDone = true;
+        }
+        m_finished.notify_one();
+        m_thread.join();
+    }
+    HangUpIfStuck(const HangUpIfStuck&) = delete;
+    HangUpIfStuck& operator=(const HangUpIfStuck&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_isDone = false; // guarded by m_mutex
+    std::thread m_thread;  // declared last, so it starts after the members it uses
+};
+
+// A call on a ticket of its own, without a deadline; its status is read once the ticket ended.
+struct TicketCall
+{
+    int32_t transport;
+    ConcordNBTicket* ticket;
+    int32_t status = 0;
+
+    static int32_t Run(void* argument)
+    {
+        auto* call = static_cast<TicketCall*>(argument);
+        call->status = CallWithin(call->transport, "held", 0, call->ticket);
+        return call->status;
+    }
+};
+
+constexpr uint32_t LargestPayload = 64u * 1024 * 1024;
+
+// A server that answers the Hello and then sends the header of a reply or an event announcing the
+// largest body, and a little of it: the caller, reading its socket for its reply, ends the call at
+// its deadline (1 s), or at its ticket's cancel once it has taken all that came, instead of
+// waiting for bytes that never come.
+TEST(HalfSentFrame, EndsTheCallAtItsDeadlineOrItsCancel)
+{
+    struct Case
+    {
+        const char* name;
+        ccore::FrameKind kind;
+        bool cancels; // the call runs on a ticket without a deadline, and is cancelled
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"reply, deadline", ccore::FrameKind::Reply, false, -102},
+        {"event, deadline", ccore::FrameKind::Event, false, -102},
+        {"reply, cancel", ccore::FrameKind::Reply, true, -103},
+        {"event, cancel", ccore::FrameKind::Event, true, -103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer;
+        const int32_t transport = peer.Connect();
+        ASSERT_GE(transport, 0);
+        ConcordNBTicket ticket{};
+        TicketCall onTicket{transport, &ticket};
+        int32_t status = 0;
+        std::thread caller;
+        if (c.cancels) {
+            ASSERT_EQ(trpc_nb_spawn(&ticket, TicketCall::Run, &onTicket, 0, "held"), 0);
+        } else {
+            caller = std::thread([&] { status = CallWithin(transport, "held", 1, nullptr); });
+        }
+        const ScriptedPeer::Call call = peer.ReadCall();
+        ASSERT_EQ(call.name, "held");
+        const bool isReply = c.kind == ccore::FrameKind::Reply;
+        ScriptedPeer::Batch start;
+        start.Header(c.kind, isReply ? call.id : 0, LargestPayload + (isReply ? 5 : 8))
+            .Raw(isReply ? std::vector<uint8_t>{0, 0, 0, 0, 1} : std::vector<uint8_t>(8, 0))
+            .Raw(std::vector<uint8_t>(1000, 'x'));
+        ASSERT_TRUE(peer.Send(start));
+        {
+            HangUpIfStuck guard(peer);
+            if (c.cancels) {
+                peer.WaitUntilTheClientHasTakenAll();
+                ASSERT_EQ(nb_cancel(&ticket), 0);
+                ASSERT_EQ(nb_wait(&ticket), 0);
+                status = onTicket.status;
+            } else {
+                caller.join();
+            }
+        }
+        EXPECT_EQ(status, c.status);
+        if (c.cancels) {
+            EXPECT_EQ(nb_destroy(&ticket), 0);
+        }
+        EXPECT_EQ(concord_trpc_io_disconnect(transport), 0);
+    }
+}
+
+// A frame cut at each of its parts: the caller reading it ends the call at its deadline (1 s),
+// and once the rest comes the connection goes on from where the frame was: the event arrives,
+// the late reply is dropped, and the next call gets its own reply.
+TEST_F(CallHandOff, AFrameThatComesInPartsKeepsItsPlaceAcrossADeadline)
+{
+    struct Case
+    {
+        const char* name;
+        ccore::FrameKind kind;
+        std::size_t bodyBytes; // of the reply's payload or the event's data
+        std::size_t sentBytes; // of the whole frame before the deadline
+    };
+    constexpr std::size_t Long = 300 * 1024 + 7; // more than the first step of a body
+    const Case cases[] = {
+        {"in the header", ccore::FrameKind::Reply, 0, 5},
+        {"in the reply's head", ccore::FrameKind::Reply, 10, 12 + 2},
+        {"in a short payload", ccore::FrameKind::Reply, 100, 12 + 5 + 40},
+        {"in a long payload", ccore::FrameKind::Reply, Long, 12 + 5 + 200 * 1024},
+        {"in the event's head", ccore::FrameKind::Event, 10, 12 + 3},
+        {"in the event's data", ccore::FrameKind::Event, Long, 12 + 8 + 70 * 1024},
+    };
+    int eventsSent = 0;
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        int32_t status = 0;
+        std::thread caller([&] { status = CallWithin(transport, "cut-1", 1, nullptr); });
+        const ScriptedPeer::Call call = peer.ReadCall();
+        std::vector<uint8_t> body(c.bodyBytes);
+        for (std::size_t i = 0; i < body.size(); ++i)
+            body[i] = static_cast<uint8_t>(i * 7);
+        ScriptedPeer::Batch frame;
+        if (c.kind == ccore::FrameKind::Reply)
+            frame.Reply(call.id, 5, body);
+        else
+            frame.Event(41, round, body);
+        const auto [start, rest] = frame.SplitAt(c.sentBytes);
+        ASSERT_TRUE(peer.Send(start));
+        {
+            HangUpIfStuck guard(peer);
+            caller.join();
+        }
+        EXPECT_EQ(status, -102);
+
+        ASSERT_TRUE(peer.Send(rest));
+        if (c.kind == ccore::FrameKind::Event)
+            events.WaitFor(++eventsSent);
+        std::thread next([&] { status = CallOn(transport, "next-" + std::to_string(round)); });
+        const ScriptedPeer::Call nextCall = peer.ReadCall();
+        ScriptedPeer::Batch reply;
+        reply.Reply(nextCall.id, StatusOf(nextCall.name));
+        ASSERT_TRUE(peer.Send(reply));
+        {
+            HangUpIfStuck guard(peer);
+            next.join();
+        }
+        EXPECT_EQ(status, round);
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Frames as the runtime reads and writes them: a call's fields and payload sent without joining
 // them, reply bodies read straight into the caller's buffer, malformed ones dropped without
 // losing the place in the stream, and bodies that cost what arrived, not what a peer announced.
-#include "wire/ByteBuffer.h"
 #include "wire/Frame.h"
+#include "wire/ByteBuffer.h"
+#include "wire/FrameReader.h"
+#include "wire/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +31,14 @@ public:
     }
     bool ReadAll(void* data, std::size_t size) override
     {
-        if (size > m_bytes.size() - m_offset)
+        if (size > Remaining())
             return false;
         std::memcpy(data, m_bytes.data() + m_offset, size);
         m_offset += size;
         return true;
     }
     void Shutdown() override {}
+    std::size_t Remaining() const { return m_bytes.size() - m_offset; }
 
 private:
     std::vector<uint8_t> m_bytes;
@@ -101,8 +105,7 @@ TEST(Frame, ReadsReplyBodiesIntoTheCallersBufferAndSkipsBrokenOnes)
         EXPECT_EQ(header.kind, ccore::FrameKind::Reply);
         EXPECT_EQ(header.callId, 7u);
         ccore::ReplyBody reply;
-        std::vector<uint8_t> scratch;
-        ASSERT_TRUE(ccore::ReadReplyBody(stream, header.length, reply, scratch));
+        ASSERT_TRUE(ccore::ReadReplyBody(stream, header.length, reply));
         EXPECT_EQ(reply.wellFormed, c.wellFormed);
         if (c.wellFormed) {
             EXPECT_EQ(reply.status, c.status);
@@ -129,8 +132,7 @@ TEST(Frame, AReplyBodyCutShortIsAFailedStream)
     const std::vector<uint8_t> head = {0, 0, 0, 0, 1, 'a'};
     ASSERT_TRUE(stream.WriteAll(head.data(), head.size()));
     ccore::ReplyBody reply;
-    std::vector<uint8_t> scratch;
-    EXPECT_FALSE(ccore::ReadReplyBody(stream, 40, reply, scratch));
+    EXPECT_FALSE(ccore::ReadReplyBody(stream, 40, reply));
     EXPECT_EQ(reply.buffer, nullptr);
 }
 
@@ -181,27 +183,63 @@ std::size_t AddressSpaceBytes()
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// A field of /proc/self/status given in kB ("VmRSS:", "VmHWM:"), in bytes; 0 when unknown.
+std::size_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return static_cast<std::size_t>(
+                       std::strtoull(line.c_str() + field.size(), nullptr, 10)) *
+                   1024;
+    }
+    return 0;
+}
+
+// Starts the process's peak of resident memory afresh from what it holds now; false when the
+// system cannot.
+bool ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
 // A peer that sends its bytes and then nothing: the read that waits for more measures how much
-// address space the reader took on since `Start`, then fails as an ended stream.
+// address space the reader took on since `Start`, and the peak of its resident memory above
+// what it held then, then fails as an ended stream.
 class StarvingStream : public MemoryStream
 {
 public:
-    void Start() { m_baseline = AddressSpaceBytes(); }
+    bool Start()
+    {
+        m_baseline = AddressSpaceBytes();
+        m_residentBaseline = StatusBytes("VmRSS:");
+        return ResetPeakResident() && m_residentBaseline != 0;
+    }
     bool ReadAll(void* data, std::size_t size) override
     {
         if (MemoryStream::ReadAll(data, size))
             return true;
         const std::size_t now = AddressSpaceBytes();
         m_grownBytes = std::max(m_grownBytes, now > m_baseline ? now - m_baseline : 0);
+        const std::size_t peak = StatusBytes("VmHWM:");
+        m_peakGrownBytes =
+            std::max(m_peakGrownBytes, peak > m_residentBaseline ? peak - m_residentBaseline : 0);
         m_starved = true;
         return false;
     }
     bool Starved() const { return m_starved; }
     std::size_t GrownBytes() const { return m_grownBytes; }
+    std::size_t PeakGrownBytes() const { return m_peakGrownBytes; }
 
 private:
     std::size_t m_baseline = 0;
+    std::size_t m_residentBaseline = 0;
     std::size_t m_grownBytes = 0;
+    std::size_t m_peakGrownBytes = 0;
     bool m_starved = false;
 };
 
@@ -279,13 +317,12 @@ TEST(Frame, ABodyAnnouncedButNotSentCostsNoMoreThanWhatArrived)
         }
         ASSERT_TRUE(stream.WriteAll(sent.data(), sent.size()));
 
-        stream.Start();
+        ASSERT_TRUE(stream.Start());
         ccore::FrameHeader header;
         ASSERT_TRUE(ccore::ReadFrameHeader(stream, header));
         if (c.kind == ccore::FrameKind::Reply) {
             ccore::ReplyBody reply;
-            std::vector<uint8_t> scratch;
-            EXPECT_FALSE(ccore::ReadReplyBody(stream, header.length, reply, scratch));
+            EXPECT_FALSE(ccore::ReadReplyBody(stream, header.length, reply));
             EXPECT_EQ(reply.buffer, nullptr);
         } else {
             ccore::Frame frame;
@@ -294,6 +331,140 @@ TEST(Frame, ABodyAnnouncedButNotSentCostsNoMoreThanWhatArrived)
         }
         ASSERT_TRUE(stream.Starved());
         EXPECT_LE(stream.GrownBytes(), AllowedBytes);
+    }
+}
+
+// A hostile peer announces the largest body its frame may carry and sends 1 MiB of it: while
+// the body grows with what arrives, the reader holds about twice that at most, the copies of
+// its growth included.
+TEST(Frame, ABodyThatGrowsHoldsAtMostAboutTwiceWhatArrived)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory grows with every byte written";
+#endif
+    const ccore::FrameKind kinds[] = {ccore::FrameKind::Call, ccore::FrameKind::Event,
+                                      ccore::FrameKind::Reply};
+    constexpr std::size_t SentBytes = 1024 * 1024;
+    const std::vector<uint8_t> sent(SentBytes, 'x');
+    for (const ccore::FrameKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        StarvingStream stream;
+        WriteHeader(stream, kind, static_cast<uint32_t>(ccore::MaxBodyBytes(kind)));
+        const bool isReply = kind == ccore::FrameKind::Reply;
+        const std::vector<uint8_t> head =
+            isReply ? std::vector<uint8_t>{0, 0, 0, 0, 1} : std::vector<uint8_t>();
+        ASSERT_TRUE(stream.WriteAll(head.data(), head.size()));
+        ASSERT_TRUE(stream.WriteAll(sent.data(), sent.size()));
+
+        ASSERT_TRUE(stream.Start()) << "the peak of resident memory cannot be measured";
+        ccore::FrameHeader header;
+        ASSERT_TRUE(ccore::ReadFrameHeader(stream, header));
+        if (isReply) {
+            ccore::ReplyBody reply;
+            EXPECT_FALSE(ccore::ReadReplyBody(stream, header.length, reply));
+        } else {
+            ccore::Frame frame;
+            EXPECT_FALSE(ccore::ReadFrameBody(stream, header, frame));
+        }
+        ASSERT_TRUE(stream.Starved());
+        EXPECT_LE(stream.PeakGrownBytes(), 2 * SentBytes);
+    }
+}
+
+// A peer whose bytes trickle in: it hands over a portion at a time, and then the reader's limit
+// runs out.
+class TricklingStream : public MemoryStream
+{
+public:
+    explicit TricklingStream(std::size_t portion) : m_portion(portion) {}
+    bool ReadWithin(void* data, std::size_t size, std::size_t& read,
+                    const ccore::WaitLimit* limit) override
+    {
+        read = 0;
+        if (limit == nullptr || Remaining() == 0)
+            return false;
+        read = std::min({size, m_portion, Remaining()});
+        if (read < size)
+            ++m_stops;
+        return ReadAll(data, read);
+    }
+    // The reads that stopped short.
+    std::size_t Stops() const { return m_stops; }
+
+private:
+    const std::size_t m_portion;
+    std::size_t m_stops = 0;
+};
+
+// What a frame read brought, as text: its kind and call id, and a reply's status and payload or
+// another frame's body.
+std::string Described(ccore::FrameReader& reader)
+{
+    const ccore::FrameHeader& header = reader.Header();
+    std::string text =
+        std::to_string(static_cast<int>(header.kind)) + " " + std::to_string(header.callId) + ": ";
+    if (header.kind != ccore::FrameKind::Reply) {
+        const std::vector<uint8_t>& body = reader.LastFrame().body;
+        return text + std::string(body.begin(), body.end());
+    }
+    const ccore::ReplyBody reply = reader.TakeReply();
+    text += reply.wellFormed ? "status " + std::to_string(reply.status) : std::string("dropped");
+    const uint8_t* payload = nullptr;
+    std::size_t size = 0;
+    if (ccore::PayloadOf(reply.buffer, &payload, &size))
+        text += ", payload " + std::string(reinterpret_cast<const char*>(payload), size);
+    std::free(reply.buffer);
+    return text;
+}
+
+// Frames whose bytes come a portion at a time, each portion ended by the reader's limit: every
+// read goes on where the last stopped, in a header, a reply's head, a short or long payload, a
+// malformed body being skipped or another frame's body, and the frames come out as the same
+// stream read at once gives them.
+TEST(FrameReader, GoesOnWhereARunOutLimitStoppedIt)
+{
+    const std::string longText = LongText();
+    const auto writeFrames = [&longText](ccore::Stream& stream) {
+        const auto bytes = [](const std::string& text) {
+            return std::vector<uint8_t>(text.begin(), text.end());
+        };
+        const std::vector<uint8_t> data = bytes("event data");
+        ccore::WriteReplyFrame(stream, 7, 3, reinterpret_cast<const uint8_t*>(longText.data()),
+                               longText.size(), true);
+        ccore::WriteFrame(stream, ccore::FrameKind::Event, 0,
+                          ccore::EncodeEvent(40, 2, data.data(), data.size()));
+        ccore::WriteFrame(stream, ccore::FrameKind::Reply, 8, ReplyHead(2, longText));
+        ccore::WriteReplyFrame(stream, 9, 5, nullptr, 0, false);
+        ccore::WriteFrame(stream, ccore::FrameKind::Reply, 10, {1, 2, 3});
+        ccore::WriteReplyFrame(stream, 11, -2, data.data(), data.size(), true);
+        ccore::WriteFrame(stream, ccore::FrameKind::Call, 12, bytes(longText));
+    };
+    MemoryStream whole;
+    writeFrames(whole);
+    std::vector<std::string> expected;
+    ccore::FrameReader reader;
+    while (whole.Remaining() > 0) {
+        ASSERT_EQ(reader.Read(whole, nullptr), ccore::ReadOutcome::Done);
+        expected.push_back(Described(reader));
+    }
+    ASSERT_EQ(expected.size(), 7u);
+
+    const ccore::WaitLimit limit(std::nullopt, [] { return true; });
+    for (const std::size_t portion :
+         {std::size_t(1), std::size_t(7), std::size_t(4096), std::size_t(64 * 1024 + 3)}) {
+        SCOPED_TRACE(portion);
+        TricklingStream stream(portion);
+        writeFrames(stream);
+        std::vector<std::string> frames;
+        ccore::FrameReader trickled;
+        while (stream.Remaining() > 0) {
+            const ccore::ReadOutcome outcome = trickled.Read(stream, &limit);
+            ASSERT_NE(outcome, ccore::ReadOutcome::Failed);
+            if (outcome == ccore::ReadOutcome::Done)
+                frames.push_back(Described(trickled));
+        }
+        EXPECT_EQ(frames, expected);
+        EXPECT_GT(stream.Stops(), 0u) << "no read stopped short";
     }
 }
 

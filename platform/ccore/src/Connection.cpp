@@ -2,7 +2,7 @@
 
 #include "Ticket.h"
 #include "wire/ByteBuffer.h"
-#include "wire/ConnectLimit.h"
+#include "wire/WaitLimit.h"
 
 #include <openssl/ssl.h>
 
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace ccore {
 
@@ -59,7 +61,7 @@ constexpr int DefaultAnswerSeconds = 30;
 constexpr std::size_t MaxQueuedEvents = 4096;
 constexpr std::size_t MaxQueuedEventBytes = 64u * 1024 * 1024;
 
-int32_t FailedConnect(const ConnectLimit& limit)
+int32_t FailedConnect(const WaitLimit& limit)
 {
     return limit.IsCancelled() ? CONCORD_CORE_CANCELED : ConnectFailed;
 }
@@ -80,8 +82,8 @@ int32_t Connection::Open(const std::string& host, int port, int32_t& level, int 
                          bool useTls, std::shared_ptr<Connection>& connection)
 {
     // A connect on a ticket's thread ends when that ticket is cancelled.
-    const ConnectLimit limit(timeoutSeconds > 0 ? timeoutSeconds : DefaultConnectSeconds,
-                             RunningTicketIsCancelled);
+    const WaitLimit limit(timeoutSeconds > 0 ? timeoutSeconds : DefaultConnectSeconds,
+                          RunningTicketIsCancelled);
     const int fd = ConnectTcp(host, port, limit);
     if (fd == -1)
         return UnknownHost;
@@ -198,8 +200,16 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
     const Clock::time_point deadline =
         hasDeadline ? Clock::now() + std::chrono::seconds(request.timeoutSeconds)
                     : Clock::time_point();
+    // What this caller reads, a frame others wait for included, is bounded by its deadline and
+    // its ticket's cancel: a frame that comes in part keeps its place for the next reader.
+    ConcordNBTicket* const ticket = request.ticket;
+    const WaitLimit limit(
+        hasDeadline ? std::optional<Clock::time_point>(deadline) : std::nullopt,
+        ticket != nullptr ? std::function<bool()>([ticket] { return nb_is_canceled(ticket) != 0; })
+                          : nullptr);
+    const WaitLimit* const readLimit = hasDeadline || ticket != nullptr ? &limit : nullptr;
     // With a ticket the wait wakes now and then to notice a cancel.
-    const auto slice = std::chrono::milliseconds(request.ticket != nullptr ? 20 : 1000);
+    const auto slice = std::chrono::milliseconds(ticket != nullptr ? 20 : 1000);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (pending.done) {
@@ -209,7 +219,7 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
         int32_t abandonedWith = 0;
         if (hasDeadline && Clock::now() >= deadline)
             abandonedWith = -102;
-        else if (request.ticket != nullptr && nb_is_canceled(request.ticket))
+        else if (ticket != nullptr && nb_is_canceled(ticket))
             abandonedWith = -103;
         if (abandonedWith != 0) {
             ForgetPending(callId);
@@ -228,7 +238,7 @@ int32_t Connection::WaitForReply(PendingCall& pending, uint32_t callId, const Ca
                                   milliseconds(1), wait);
             m_reading = true;
             lock.unlock();
-            const bool alive = ReadWhileBuffered(static_cast<int>(wait.count()));
+            const bool alive = ReadWhileBuffered(static_cast<int>(wait.count()), readLimit);
             lock.lock();
             m_reading = false;
             std::condition_variable* next = NextReader();
@@ -285,7 +295,7 @@ bool Connection::ReadTurn()
             return !m_ended;
         m_reading = true;
     }
-    const bool alive = ReadWhileBuffered(0);
+    const bool alive = ReadWhileBuffered(0, nullptr);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reading = false;
@@ -296,17 +306,19 @@ bool Connection::ReadTurn()
     return alive;
 }
 
-bool Connection::ReadWhileBuffered(int timeoutMs)
+bool Connection::ReadWhileBuffered(int timeoutMs, const WaitLimit* limit)
 {
     // Frames the stream already holds are read before the turn goes: nobody's wait for the
-    // socket would see them.
-    bool alive = true;
-    if (m_stream->FillWithin(timeoutMs)) {
-        do
-            alive = ReadOneFrame();
-        while (alive && m_stream->HasBufferedBytes());
+    // socket would see them. A read whose limit runs out has taken all the stream held.
+    if (!m_stream->FillWithin(timeoutMs))
+        return true;
+    for (;;) {
+        const ReadOutcome outcome = ReadOneFrame(limit);
+        if (outcome == ReadOutcome::Failed)
+            return false;
+        if (outcome == ReadOutcome::OutOfTime || !m_stream->HasBufferedBytes())
+            return true;
     }
-    return alive;
 }
 
 void Connection::HandOnTurn()
@@ -347,25 +359,21 @@ Connection::PendingCall* Connection::ForgetPending(uint32_t callId)
     return call;
 }
 
-bool Connection::ReadOneFrame()
+ReadOutcome Connection::ReadOneFrame(const WaitLimit* limit)
 {
-    FrameHeader header;
-    if (!ReadFrameHeader(*m_stream, header))
-        return false;
+    const ReadOutcome outcome = m_frames.Read(*m_stream, limit);
+    if (outcome != ReadOutcome::Done)
+        return outcome;
+    const FrameHeader& header = m_frames.Header();
     if (header.kind == FrameKind::Reply) {
-        ReplyBody reply;
-        if (!ReadReplyBody(*m_stream, header.length, reply, m_readFrame.body))
-            return false;
-        DeliverReply(header.callId, reply);
-        return true;
+        DeliverReply(header.callId, m_frames.TakeReply());
+        return ReadOutcome::Done;
     }
-    if (!ReadFrameBody(*m_stream, header, m_readFrame))
-        return false;
-    if (m_readFrame.kind == FrameKind::Event && !QueueEvent(m_readFrame)) {
+    if (header.kind == FrameKind::Event && !QueueEvent(m_frames.LastFrame())) {
         m_stream->Shutdown();
-        return false;
+        return ReadOutcome::Failed;
     }
-    return true;
+    return ReadOutcome::Done;
 }
 
 void Connection::EndOfStream()

@@ -3,6 +3,7 @@
 #include <ccore/ccore.h>
 
 #include "wire/Frame.h"
+#include "wire/FrameReader.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -93,10 +94,12 @@ private:
     // read their own replies). False once the stream has ended.
     bool ReadTurn();
     // For the thread that has the turn: once the stream has bytes within `timeoutMs`, reads
-    // frames until it holds none. False once the stream has ended.
-    bool ReadWhileBuffered(int timeoutMs);
-    // Reads a frame and hands it on; false at the end of the stream or on a broken frame.
-    bool ReadOneFrame();
+    // frames until it holds none or `limit` (null: none) runs out in a frame, which the next
+    // reader goes on with. False once the stream has ended.
+    bool ReadWhileBuffered(int timeoutMs, const WaitLimit* limit);
+    // Reads a frame, or on with one that came in part, and hands it on; Failed at the end of
+    // the stream or on a broken frame.
+    ReadOutcome ReadOneFrame(const WaitLimit* limit);
     // Wakes a waiting call to take the turn when nobody reads. Under m_mutex.
     void HandOnTurn();
     // The wake of the call that is to take the turn now that nobody reads, or null; for the
@@ -127,7 +130,8 @@ private:
     bool m_ended = false;   // guarded by m_mutex; the stream can no longer be read
     bool m_reading = false; // guarded by m_mutex; a thread has the turn to read m_stream
     std::condition_variable m_readerWake; // the reader thread's wait while calls read
-    Frame m_readFrame; // used by the thread that has the turn; keeps its capacity
+    FrameReader m_frames; // used by the thread that has the turn; holds a frame that came in
+                          // part until the next turn reads the rest
     uint32_t m_nextCallId = 1;                                // guarded by m_mutex
     // The calls that wait for their replies, in no order: a few at a time, so a search is
     // cheap, and the vector keeps its capacity, so a call costs no allocation here.

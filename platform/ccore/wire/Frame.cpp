@@ -47,10 +47,10 @@ private:
 };
 
 // The fixed parts of the bodies: a Hello's fields, a call's fields before its payload (two
-// short strings of at most MaxNameBytes and 13 bytes), a reply's and an event's.
+// short strings of at most MaxNameBytes and 13 bytes) and an event's; a reply's is
+// ReplyHeadBytes.
 constexpr std::size_t HelloBytes = 8;
 constexpr std::size_t CallHeadMaxBytes = 2 * MaxNameBytes + 15;
-constexpr std::size_t ReplyHeadBytes = 5;
 constexpr std::size_t EventHeadBytes = 8;
 
 bool GetI32(ByteReader& in, int32_t& value)
@@ -97,75 +97,7 @@ std::size_t MaxBodyBytes(FrameKind kind)
     return 0;
 }
 
-bool ReadFrameHeader(Stream& stream, FrameHeader& header)
-{
-    uint8_t bytes[FrameHeaderBytes];
-    if (!stream.ReadAll(bytes, sizeof bytes))
-        return false;
-    ByteReader in(bytes, sizeof bytes);
-    uint8_t kind = 0;
-    uint8_t flags = 0;
-    uint16_t reserved = 0;
-    in.GetU32(header.length);
-    in.GetU8(kind);
-    in.GetU8(flags);
-    in.GetU16(reserved);
-    in.GetU32(header.callId);
-    if (kind < 1 || kind > 5)
-        return false;
-    header.kind = static_cast<FrameKind>(kind);
-    return header.length <= MaxBodyBytes(header.kind);
-}
-
-bool ReadFrame(Stream& stream, Frame& frame)
-{
-    FrameHeader header;
-    return ReadFrameHeader(stream, header) && ReadFrameBody(stream, header, frame);
-}
-
 namespace {
-
-// A body is read in steps that at most double what has arrived, so a peer that announces a
-// large frame and sends less makes us hold about twice what it sent, never what it announced.
-constexpr std::size_t FirstStepBytes = 64 * 1024;
-
-std::size_t NextStep(std::size_t have, std::size_t length)
-{
-    return std::min(length - have, std::max(FirstStepBytes, have));
-}
-
-} // namespace
-
-bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame)
-{
-    frame.kind = header.kind;
-    frame.callId = header.callId;
-    frame.body.resize(std::min<std::size_t>(header.length, FirstStepBytes));
-    std::size_t have = 0;
-    while (have < header.length) {
-        const std::size_t step = NextStep(have, header.length);
-        if (have + step > frame.body.size())
-            frame.body.resize(have + step);
-        if (!stream.ReadAll(frame.body.data() + have, step))
-            return false;
-        have += step;
-    }
-    return true;
-}
-
-namespace {
-
-bool Skip(Stream& stream, std::size_t length, std::vector<uint8_t>& scratch)
-{
-    scratch.resize(std::min(length, FirstStepBytes));
-    while (length > 0) {
-        const std::size_t step = std::min(length, scratch.size());
-        if (!stream.ReadAll(scratch.data(), step))
-            return false;
-        length -= step;
-    }
-    return true;
-}
 
 void WriteBufferHeader(char* buffer, std::size_t size)
 {
@@ -173,57 +105,7 @@ void WriteBufferHeader(char* buffer, std::size_t size)
         buffer[i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
 }
 
-// Reads `size` payload bytes into a marshalled buffer that grows with the bytes that arrive.
-// False when the stream fails (no buffer then); without memory the rest is skipped and the
-// buffer is null.
-bool ReadPayload(Stream& stream, std::size_t size, char*& buffer, std::vector<uint8_t>& scratch)
-{
-    buffer = nullptr;
-    std::size_t have = 0;
-    do {
-        const std::size_t step = NextStep(have, size);
-        char* grown = static_cast<char*>(std::realloc(buffer, BufferHeaderBytes + have + step));
-        if (grown == nullptr) {
-            std::free(buffer);
-            buffer = nullptr;
-            return Skip(stream, size - have, scratch);
-        }
-        buffer = grown;
-        if (step != 0 && !stream.ReadAll(buffer + BufferHeaderBytes + have, step)) {
-            std::free(buffer);
-            buffer = nullptr;
-            return false;
-        }
-        have += step;
-    } while (have < size);
-    WriteBufferHeader(buffer, size);
-    return true;
-}
-
 } // namespace
-
-bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
-                   std::vector<uint8_t>& scratch)
-{
-    reply = ReplyBody();
-    if (length < ReplyHeadBytes)
-        return Skip(stream, length, scratch);
-    uint8_t head[ReplyHeadBytes];
-    if (!stream.ReadAll(head, sizeof head))
-        return false;
-    ByteReader in(head, sizeof head);
-    uint8_t hasPayload = 0;
-    GetI32(in, reply.status);
-    in.GetU8(hasPayload);
-    const std::size_t payloadSize = length - ReplyHeadBytes;
-    if (hasPayload > 1 || (hasPayload == 0 && payloadSize != 0))
-        return Skip(stream, payloadSize, scratch);
-    reply.wellFormed = true;
-    reply.hasPayload = hasPayload == 1;
-    if (!reply.hasPayload)
-        return true;
-    return ReadPayload(stream, payloadSize, reply.buffer, scratch);
-}
 
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body)
 {

@@ -23,6 +23,7 @@ enum class FrameKind : uint8_t
 constexpr uint16_t WireVersion = 1;
 constexpr std::size_t FrameHeaderBytes = 12;
 constexpr std::size_t MaxNameBytes = 255;
+constexpr std::size_t ReplyHeadBytes = 5; // a Reply's status and payload flag
 
 struct FrameHeader
 {
@@ -88,20 +89,22 @@ struct ReplyBody
 // The largest body a frame of this kind holds: a Hello its fields, the others their fields and
 // a payload of at most MaxPayloadBytes.
 std::size_t MaxBodyBytes(FrameKind kind);
+// The reads of frames (FrameReader.cpp), each waiting as long as it takes; the runtime's
+// connections read with a FrameReader, whose reads a limit can end and resume.
+//
 // Reads a frame's header; false on end of stream, an unknown kind or a body longer than its
 // kind holds.
 bool ReadFrameHeader(Stream& stream, FrameHeader& header);
 // Reads the body of the frame whose header was read into `frame`, whose body keeps its
-// capacity from frame to frame. The body grows with the bytes that arrive, never to the
-// announced length before them.
+// capacity from frame to frame. What the body costs grows with the bytes that arrive, never to
+// the announced length before them.
 bool ReadFrameBody(Stream& stream, const FrameHeader& header, Frame& frame);
 // Reads one whole frame.
 bool ReadFrame(Stream& stream, Frame& frame);
-// Reads the body of a Reply frame whose header was read; the payload's buffer grows with the
-// bytes that arrive. A malformed body is read and dropped (wellFormed false); `scratch` takes
-// the bytes that are skipped, a bounded step at a time. False when the stream fails.
-bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply,
-                   std::vector<uint8_t>& scratch);
+// Reads the body of a Reply frame whose header was read; the payload goes straight into a
+// marshalled buffer, at a cost that grows with the bytes that arrive. A malformed body is read
+// and dropped (wellFormed false). False when the stream fails.
+bool ReadReplyBody(Stream& stream, std::size_t length, ReplyBody& reply);
 bool WriteFrame(Stream& stream, FrameKind kind, uint32_t callId, const std::vector<uint8_t>& body);
 // A frame whose body is the parts one after the other (at most seven), written without joining
 // them.

@@ -1,7 +1,7 @@
 #include "wire/Stream.h"
 
-#include "wire/ConnectLimit.h"
 #include "wire/SocketBio.h"
+#include "wire/WaitLimit.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -38,7 +38,7 @@ namespace {
 
 // Waits until the socket is ready for `events`; without a limit as long as it takes. A socket
 // that is ready wins over a limit that has run out meanwhile.
-bool WaitForSocket(int fd, short events, const ConnectLimit* limit)
+bool WaitForSocket(int fd, short events, const WaitLimit* limit)
 {
     pollfd p{fd, events, 0};
     for (;;) {
@@ -109,30 +109,39 @@ public:
         return true;
     }
 
-    // A short read takes what the socket has into the buffer, so that a frame's header and a
-    // small body come in one system call; a long one goes straight into `data`.
     bool ReadAll(void* data, std::size_t size) override
     {
+        std::size_t read = 0;
+        return ReadWithin(data, size, read, nullptr);
+    }
+
+    // A short read takes what the socket has into the buffer, so that a frame's header and a
+    // small body come in one system call; a long one goes straight into `data`.
+    bool ReadWithin(void* data, std::size_t size, std::size_t& read,
+                    const WaitLimit* limit) override
+    {
         char* p = static_cast<char*>(data);
+        read = 0;
         for (;;) {
-            const std::size_t taken = std::min(size, m_bufferEnd - m_bufferBegin);
-            std::memcpy(p, m_buffer.data() + m_bufferBegin, taken);
+            const std::size_t taken = std::min(size - read, m_bufferEnd - m_bufferBegin);
+            std::memcpy(p + read, m_buffer.data() + m_bufferBegin, taken);
             m_bufferBegin += taken;
-            p += taken;
-            size -= taken;
-            if (size == 0)
+            read += taken;
+            if (read == size)
                 return true;
-            if (size < m_buffer.size()) {
-                if (!Receive(m_buffer.data(), m_buffer.size(), m_bufferEnd))
-                    return false;
-                m_bufferBegin = 0;
-                continue;
-            }
+            const bool isShort = size - read < m_buffer.size();
             std::size_t received = 0;
-            if (!Receive(p, size, received))
-                return false;
-            p += received;
-            size -= received;
+            const Received outcome =
+                isShort ? Receive(m_buffer.data(), m_buffer.size(), received, limit)
+                        : Receive(p + read, size - read, received, limit);
+            if (outcome != Received::Bytes)
+                return outcome == Received::OutOfTime;
+            if (isShort) {
+                m_bufferBegin = 0;
+                m_bufferEnd = received;
+            } else {
+                read += received;
+            }
         }
     }
 
@@ -182,17 +191,38 @@ private:
         }
     }
 
-    // One recv into `at`; false at the end of the stream or on an error.
-    bool Receive(char* at, std::size_t size, std::size_t& received)
+    enum class Received
+    {
+        Bytes,
+        OutOfTime,
+        Failed, // the end of the stream or an error
+    };
+
+    // One recv into `at`. Without a limit it blocks (through the socket's receive time-outs
+    // once FillWithin has set one); with one it waits for the socket in the limit's slices and
+    // looks at the limit whenever the socket has nothing, so a peer that trickles its bytes
+    // cannot hold the read past it either.
+    Received Receive(char* at, std::size_t size, std::size_t& received, const WaitLimit* limit)
     {
         for (;;) {
-            const ssize_t n = ::recv(m_fd, at, size, 0);
-            if (n < 0 && (errno == EINTR || (m_receiveTimeoutMs > 0 && errno == EAGAIN)))
+            const ssize_t n = ::recv(m_fd, at, size, limit != nullptr ? MSG_DONTWAIT : 0);
+            if (n > 0) {
+                received = static_cast<std::size_t>(n);
+                return Received::Bytes;
+            }
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                return false;
-            received = static_cast<std::size_t>(n);
-            return true;
+            const bool wouldBlock = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (!wouldBlock)
+                return Received::Failed;
+            if (limit == nullptr) {
+                if (m_receiveTimeoutMs > 0)
+                    continue;
+                return Received::Failed;
+            }
+            if (limit->HasRunOut())
+                return Received::OutOfTime;
+            PollReadable(m_fd, limit->NextWaitMs());
         }
     }
 
@@ -218,13 +248,23 @@ public:
     bool WriteAll(const void* data, std::size_t size) override
     {
         auto* p = static_cast<char*>(const_cast<void*>(data));
-        return Transfer(p, size, [this](char* at, int n) { return SSL_write(m_ssl, at, n); });
+        std::size_t written = 0;
+        return Transfer(p, size, written, nullptr,
+                        [this](char* at, int n) { return SSL_write(m_ssl, at, n); }) == Moved::All;
     }
 
     bool ReadAll(void* data, std::size_t size) override
     {
-        return Transfer(static_cast<char*>(data), size,
-                        [this](char* at, int n) { return SSL_read(m_ssl, at, n); });
+        std::size_t read = 0;
+        return ReadWithin(data, size, read, nullptr);
+    }
+
+    bool ReadWithin(void* data, std::size_t size, std::size_t& read,
+                    const WaitLimit* limit) override
+    {
+        return Transfer(static_cast<char*>(data), size, read, limit, [this](char* at, int n) {
+                   return SSL_read(m_ssl, at, n);
+               }) != Moved::Failed;
     }
 
     bool WaitReadable(int timeoutMs) override
@@ -245,7 +285,7 @@ public:
         ::shutdown(m_fd, SHUT_RDWR);
     }
 
-    void LimitWaits(const ConnectLimit* limit) override { m_limit = limit; }
+    void LimitWaits(const WaitLimit* limit) override { m_limit = limit; }
 
     // Runs the handshake; false when it fails.
     bool Handshake(bool isClient)
@@ -259,53 +299,72 @@ public:
                     return true;
                 error = SSL_get_error(m_ssl, n);
             }
-            if (!Await(error))
+            if (!Await(error, m_limit))
                 return false;
         }
     }
 
 private:
-    // Moves all bytes with `step` (SSL_read or SSL_write), waiting for the socket between tries.
-    template <typename Step>
-    bool Transfer(char* at, std::size_t size, Step step)
+    enum class Moved
     {
-        while (size > 0) {
+        All,
+        OutOfTime, // the transfer's own limit ran out
+        Failed,
+    };
+
+    // Moves the bytes with `step` (SSL_read or SSL_write), waiting for the socket between tries
+    // within `limit`, or without one within the limit of LimitWaits; `moved` counts them.
+    template <typename Step>
+    Moved Transfer(char* at, std::size_t size, std::size_t& moved, const WaitLimit* limit,
+                   Step step)
+    {
+        moved = 0;
+        while (moved < size) {
             int error = 0;
             int n = 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                n = step(at, static_cast<int>(size));
+                n = step(at + moved, static_cast<int>(size - moved));
                 error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(m_ssl, n);
             }
             if (n > 0) {
-                at += n;
-                size -= static_cast<std::size_t>(n);
-            } else if (!Await(error)) {
-                return false;
+                moved += static_cast<std::size_t>(n);
+                continue;
             }
+            if (m_shutdown || EventsAwaited(error) == 0)
+                return Moved::Failed;
+            if (limit != nullptr && limit->HasRunOut())
+                return Moved::OutOfTime;
+            if (!Await(error, limit != nullptr ? limit : m_limit.load()))
+                return limit != nullptr && !m_shutdown && limit->HasRunOut() ? Moved::OutOfTime
+                                                                             : Moved::Failed;
         }
-        return true;
+        return Moved::All;
     }
 
-    bool Await(int error)
+    // The socket events SSL waits for after `error`; 0 for an error no wait mends.
+    static short EventsAwaited(int error)
     {
-        if (m_shutdown)
-            return false;
-        short events = 0;
         if (error == SSL_ERROR_WANT_READ)
-            events = POLLIN;
-        else if (error == SSL_ERROR_WANT_WRITE)
-            events = POLLOUT;
-        else
+            return POLLIN;
+        if (error == SSL_ERROR_WANT_WRITE)
+            return POLLOUT;
+        return 0;
+    }
+
+    bool Await(int error, const WaitLimit* limit)
+    {
+        const short events = EventsAwaited(error);
+        if (m_shutdown || events == 0)
             return false;
-        return WaitForSocket(m_fd, events, m_limit) && !m_shutdown;
+        return WaitForSocket(m_fd, events, limit) && !m_shutdown;
     }
 
     const int m_fd;
     SSL* const m_ssl;
     std::mutex m_mutex; // guards m_ssl
     std::atomic<bool> m_shutdown{false};
-    std::atomic<const ConnectLimit*> m_limit{nullptr}; // not owned; set while connecting
+    std::atomic<const WaitLimit*> m_limit{nullptr}; // not owned; set while connecting
 };
 
 void SetNonBlocking(int fd)
@@ -315,7 +374,7 @@ void SetNonBlocking(int fd)
 }
 
 std::unique_ptr<Stream> MakeTlsStream(int fd, SSL_CTX* context, bool isClient,
-                                      const std::string& peerName, const ConnectLimit* limit)
+                                      const std::string& peerName, const WaitLimit* limit)
 {
     SSL* ssl = context == nullptr ? nullptr : SSL_new(context);
     if (ssl == nullptr) {
@@ -360,8 +419,7 @@ std::unique_ptr<Stream> MakePlainStream(int socketFd)
 }
 
 std::unique_ptr<Stream> MakeTlsClientStream(int socketFd, SSL_CTX* context,
-                                            const std::string& peerName,
-                                            const ConnectLimit& limit)
+                                            const std::string& peerName, const WaitLimit& limit)
 {
     return MakeTlsStream(socketFd, context, /*isClient=*/true, peerName, &limit);
 }
@@ -371,7 +429,7 @@ std::unique_ptr<Stream> MakeTlsServerStream(int socketFd, SSL_CTX* context)
     return MakeTlsStream(socketFd, context, /*isClient=*/false, std::string(), nullptr);
 }
 
-int ConnectTcp(const std::string& host, int port, const ConnectLimit& limit)
+int ConnectTcp(const std::string& host, int port, const WaitLimit& limit)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;

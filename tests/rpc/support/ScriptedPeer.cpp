@@ -5,8 +5,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -71,6 +78,9 @@ int32_t ScriptedPeer::Connect()
         // the client acknowledges the first.
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        socklen_t clientLength = sizeof m_client;
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&m_client), &clientLength);
+        m_fd = fd;
         auto stream = ccore::MakePlainStream(fd);
         ccore::Frame hello;
         ccore::HelloFrame asked;
@@ -106,17 +116,93 @@ ScriptedPeer::Batch& ScriptedPeer::Batch::Reply(uint32_t callId, int32_t status)
     return *this;
 }
 
+ScriptedPeer::Batch& ScriptedPeer::Batch::Reply(uint32_t callId, int32_t status,
+                                                const std::vector<uint8_t>& payload)
+{
+    ByteSink sink(m_bytes);
+    ccore::WriteReplyFrame(sink, callId, status, payload.data(), payload.size(), true);
+    return *this;
+}
+
 ScriptedPeer::Batch& ScriptedPeer::Batch::Event(int32_t code, int32_t argument)
+{
+    return Event(code, argument, {});
+}
+
+ScriptedPeer::Batch& ScriptedPeer::Batch::Event(int32_t code, int32_t argument,
+                                                const std::vector<uint8_t>& data)
 {
     ByteSink sink(m_bytes);
     ccore::WriteFrame(sink, ccore::FrameKind::Event, 0,
-                      ccore::EncodeEvent(code, argument, nullptr, 0));
+                      ccore::EncodeEvent(code, argument, data.data(), data.size()));
     return *this;
+}
+
+ScriptedPeer::Batch& ScriptedPeer::Batch::Header(ccore::FrameKind kind, uint32_t callId,
+                                                 uint32_t length)
+{
+    for (const uint32_t word : {length, static_cast<uint32_t>(kind), callId}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            m_bytes.push_back(static_cast<uint8_t>(word >> shift));
+    }
+    return *this;
+}
+
+ScriptedPeer::Batch& ScriptedPeer::Batch::Raw(const std::vector<uint8_t>& bytes)
+{
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+std::pair<ScriptedPeer::Batch, ScriptedPeer::Batch>
+ScriptedPeer::Batch::SplitAt(std::size_t offset) const
+{
+    const auto at = m_bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, m_bytes.size()));
+    std::pair<Batch, Batch> parts;
+    parts.first.m_bytes.assign(m_bytes.begin(), at);
+    parts.second.m_bytes.assign(at, m_bytes.end());
+    return parts;
 }
 
 bool ScriptedPeer::Send(const Batch& batch)
 {
     return m_stream != nullptr && m_stream->WriteAll(batch.Bytes().data(), batch.Bytes().size());
+}
+
+void ScriptedPeer::WaitUntilTheClientHasTakenAll()
+{
+    // First the client's system has acknowledged every byte, then the client has read them.
+    const auto waitUntilEmpty = [](int fd, unsigned long request) {
+        int queued = 0;
+        while (fd >= 0 && ::ioctl(fd, request, &queued) == 0 && queued > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitUntilEmpty(m_fd, TIOCOUTQ);
+    waitUntilEmpty(ClientSocket(), FIONREAD);
+}
+
+// The client's socket of the connection, in this process: the one whose address is the
+// client's end.
+int ScriptedPeer::ClientSocket() const
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            length == sizeof address && address.sin_family == AF_INET &&
+            address.sin_port == m_client.sin_port &&
+            address.sin_addr.s_addr == m_client.sin_addr.s_addr)
+            return fd;
+    }
+    return -1;
+}
+
+void ScriptedPeer::HangUp()
+{
+    if (m_stream != nullptr)
+        m_stream->Shutdown();
 }
 
 void ScriptedPeer::Close()

@@ -2,10 +2,13 @@
 
 #include "wire/Frame.h"
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The server end of one connection, driven frame by frame by the test: it agrees the protocol
@@ -35,18 +38,36 @@ public:
     {
     public:
         Batch& Reply(uint32_t callId, int32_t status);
+        Batch& Reply(uint32_t callId, int32_t status, const std::vector<uint8_t>& payload);
         Batch& Event(int32_t code, int32_t argument);
+        Batch& Event(int32_t code, int32_t argument, const std::vector<uint8_t>& data);
+        // A frame's header announcing `length` body bytes, and bytes of any kind behind it:
+        // a frame that need not come whole.
+        Batch& Header(ccore::FrameKind kind, uint32_t callId, uint32_t length);
+        Batch& Raw(const std::vector<uint8_t>& bytes);
+        // The bytes before `offset` and those from it, to be sent in two writes.
+        std::pair<Batch, Batch> SplitAt(std::size_t offset) const;
         const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
     private:
         std::vector<uint8_t> m_bytes;
     };
     bool Send(const Batch& batch);
+    // Waits until the client's side of the connection has taken off its socket every byte the
+    // peer sent.
+    void WaitUntilTheClientHasTakenAll();
+    // Ends the connection from any thread, as a server whose connection broke; the peer sends
+    // nothing more.
+    void HangUp();
     // Closes the connection as a server that went away.
     void Close();
 
 private:
+    int ClientSocket() const;
+
     int m_listenFd = -1;
     std::unique_ptr<ccore::Stream> m_stream;
+    int m_fd = -1;          // the connection's socket, owned by m_stream
+    sockaddr_in m_client{}; // the client's end of the connection
     std::thread m_acceptThread;
 };
