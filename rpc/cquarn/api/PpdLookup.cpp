@@ -1,7 +1,8 @@
 // The PPD lookup: finds a device's description file in the user's language on the server and
 // copies it to a local path, over c10's DEV, FT and ATTR services. The blocking halves run on the
 // call's ticket thread; every c10 call runs without a ticket, so a cancel shows only once the
-// search has ended.
+// search has ended. Every call of the search goes through its ConnectionWatch, which stops the
+// search once the connection is lost or has timed out twice.
 //
 // Names the server hands out (device names, mapping-file entries) only ever name files inside
 // the device's directory. The files the search reads are copied into temporary files that lose
@@ -57,6 +58,38 @@ bool BeginsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// What the search's calls tell of its connection. A lost connection ends the search at once.
+// So does a second time-out: a server that left two calls unanswered answers no later call in
+// time either, and each further call would wait a whole time-out. Once the watch has seen
+// either, no call of the search goes to the connection again.
+class ConnectionWatch
+{
+public:
+    // Makes one call of the search and notes its result; without calling, the failure seen.
+    template <typename Call> ConcordResult Make(Call&& call)
+    {
+        if (HasFailed())
+            return m_failure;
+        const ConcordResult result = call();
+        Note(result);
+        return result;
+    }
+    bool HasFailed() const { return m_failure != ResultOk; }
+    ConcordResult Failure() const { return m_failure; }
+
+private:
+    void Note(ConcordResult result)
+    {
+        if (result == ResultConnectionFailed ||
+            (result == ResultTimedOut && ++m_timeOuts >= MaxTimeOuts))
+            m_failure = result;
+    }
+
+    static constexpr int MaxTimeOuts = 2;
+    int m_timeOuts = 0;
+    ConcordResult m_failure = ResultOk;
+};
+
 // Makes a new empty file from the template and writes its name into `path`; false (and an empty
 // `path`) when none can be made. There is no fixed fallback name.
 bool MakeTemporaryFile(char* path)
@@ -73,23 +106,41 @@ bool MakeTemporaryFile(char* path)
 
 // Copies a server file to the local path; an empty path first receives a new temporary file's
 // name. -3 when no temporary file can be made.
-ConcordResult get_file(ConcordSessionHandle* session, const char* serverPath, char* localPath)
+ConcordResult get_file(ConcordSessionHandle* session, const char* serverPath, char* localPath,
+                       ConnectionWatch& watch)
 {
     if (localPath[0] == '\0' && !MakeTemporaryFile(localPath))
         return ResultSystemError;
-    return FT_getFile(session, serverPath, localPath, nullptr);
+    return watch.Make([&] { return FT_getFile(session, serverPath, localPath, nullptr); });
 }
 
 // 1 when the server has the file. A bridge that offers no existence check (-100) lets every
 // file count as present.
-int file_exists(ConcordSessionHandle* session, const char* serverPath)
+int file_exists(ConcordSessionHandle* session, const char* serverPath, ConnectionWatch& watch)
 {
     uint8_t exists = 0;
-    const ConcordResult result = FT_fileExists(session, serverPath, &exists, nullptr);
+    const ConcordResult result =
+        watch.Make([&] { return FT_fileExists(session, serverPath, &exists, nullptr); });
     if (result == ResultNotAvailable && session->server != nullptr &&
         concord::LoadField(session->server->bridge) != 0)
         return 1;
     return exists != 0 ? 1 : 0;
+}
+
+// Whether the device's English files are swapped for the others (its LOCL_ENGLISHSWAP default
+// is "YES"), asked over an attribute session of its own.
+bool SwapsEnglish(ConcordServerHandle* handle, int32_t deviceIndex, ConnectionWatch& watch)
+{
+    ConcordSessionHandle session{};
+    if (watch.Make([&] { return ATTR_openSession(handle, &session, nullptr); }) != ResultOk)
+        return false;
+    char* value = nullptr;
+    const ConcordResult result = watch.Make(
+        [&] { return ATTR_getDefault(&session, deviceIndex, EnglishSwapKey, &value, nullptr); });
+    const bool swaps = result == ResultOk && value != nullptr && std::strcmp(value, "YES") == 0;
+    concord_free(value);
+    watch.Make([&] { return ATTR_closeSession(&session, nullptr); });
+    return swaps;
 }
 
 // A path of the device directory for a file name the server gave: nullopt for an empty name, a
@@ -111,27 +162,6 @@ std::optional<std::string> ServerPath(const std::string& directory, const std::s
         return std::nullopt;
     return path;
 }
-
-// What the search's transfers tell of its connection. A lost connection ends the search at
-// once. So does a second time-out: a server that left two reads unanswered answers no later call
-// in time either, and each further call of the search would wait a whole time-out.
-class ConnectionWatch
-{
-public:
-    void Note(ConcordResult transfer)
-    {
-        if (transfer == ResultConnectionFailed ||
-            (transfer == ResultTimedOut && ++m_timeOuts >= MaxTimeOuts))
-            m_failure = transfer;
-    }
-    bool HasFailed() const { return m_failure != ResultOk; }
-    ConcordResult Failure() const { return m_failure; }
-
-private:
-    static constexpr int MaxTimeOuts = 2;
-    int m_timeOuts = 0;
-    ConcordResult m_failure = ResultOk;
-};
 
 struct FileCloser
 {
@@ -171,9 +201,7 @@ public:
     {
         if (!m_file)
             return;
-        const ConcordResult fetched = Fetch(session, serverPath);
-        watch.Note(fetched);
-        if (fetched != ResultOk)
+        if (Fetch(session, serverPath, watch) != ResultOk)
             m_file.reset();
     }
 
@@ -196,13 +224,15 @@ private:
     // The file in pieces of FT_read until an empty piece: false when a read or a write fails.
     // ResultOk once the whole file is in the copy; else the failed read's result, or
     // ResultSystemError when the copy cannot be written.
-    ConcordResult Fetch(ConcordSessionHandle* session, const std::string& serverPath)
+    ConcordResult Fetch(ConcordSessionHandle* session, const std::string& serverPath,
+                        ConnectionWatch& watch)
     {
         std::vector<uint8_t> piece(CopyPieceBytes);
         for (int64_t offset = 0;;) {
             int32_t count = CopyPieceBytes;
-            const ConcordResult read =
-                FT_read(session, serverPath.c_str(), piece.data(), offset, &count, nullptr);
+            const ConcordResult read = watch.Make([&] {
+                return FT_read(session, serverPath.c_str(), piece.data(), offset, &count, nullptr);
+            });
             if (read != ResultOk)
                 return read;
             if (count <= 0)
@@ -260,7 +290,7 @@ std::optional<std::string> FindInMappingFile(ConcordSessionHandle* session,
             return found.has_value();
         });
     }
-    if (found && file_exists(session, found->c_str()) == 0)
+    if (found && file_exists(session, found->c_str(), watch) == 0)
         return std::nullopt;
     return found;
 }
@@ -298,7 +328,7 @@ std::optional<std::string> get_ppd_name(ConcordSessionHandle* session, int32_t d
                                         ConnectionWatch& watch)
 {
     const bool swapsEnglish =
-        BeginsWith(locale, "en") && check_swap_english(session->server, deviceIndex) != 0;
+        BeginsWith(locale, "en") && SwapsEnglish(session->server, deviceIndex, watch);
     const std::optional<std::string> name = LookupName(deviceName);
     if (!name)
         return std::nullopt;
@@ -321,11 +351,13 @@ using NameList = std::vector<std::optional<std::string>>;
 using ListOperation = ConcordResult (*)(ConcordServerHandle*, char***, int32_t*, ConcordNBTicket*);
 
 // One of DEV's name lists, copied; a null entry stays null.
-ConcordResult ReadNames(ListOperation operation, ConcordServerHandle* handle, NameList& names)
+ConcordResult ReadNames(ListOperation operation, ConcordServerHandle* handle, NameList& names,
+                        ConnectionWatch& watch)
 {
     char** list = nullptr;
     int32_t count = 0;
-    const ConcordResult result = operation(handle, &list, &count, nullptr);
+    const ConcordResult result =
+        watch.Make([&] { return operation(handle, &list, &count, nullptr); });
     names.clear();
     if (result == ResultOk && list != nullptr) {
         for (int32_t index = 0; index < count; ++index)
@@ -342,13 +374,14 @@ ConcordResult ReadNames(ListOperation operation, ConcordServerHandle* handle, Na
 class FileTransferSession
 {
 public:
-    FileTransferSession(ConcordServerHandle* handle, const ConnectionWatch& watch)
-        : m_result(FT_openSession(handle, &m_session, nullptr)), m_watch(watch)
+    FileTransferSession(ConcordServerHandle* handle, ConnectionWatch& watch)
+        : m_result(watch.Make([&] { return FT_openSession(handle, &m_session, nullptr); })),
+          m_watch(watch)
     {}
     ~FileTransferSession()
     {
-        if (m_result == ResultOk && !m_watch.HasFailed())
-            FT_closeSession(&m_session, nullptr);
+        if (m_result == ResultOk)
+            m_watch.Make([this] { return FT_closeSession(&m_session, nullptr); });
     }
     FileTransferSession(const FileTransferSession&) = delete;
     FileTransferSession& operator=(const FileTransferSession&) = delete;
@@ -359,7 +392,7 @@ public:
 private:
     ConcordSessionHandle m_session{};
     ConcordResult m_result;
-    const ConnectionWatch& m_watch; // the search's, which outlives the session
+    ConnectionWatch& m_watch; // the search's, which outlives the session
 };
 
 // The search over its stages: the device name, the pretty name and, for a locale other than
@@ -387,7 +420,7 @@ public:
                 return m_watch.Failure();
             ++stage;
             if (stage == 1)
-                result = ReadNames(DEV_getPrettyDeviceNameList, m_handle, m_names);
+                result = ReadNames(DEV_getPrettyDeviceNameList, m_handle, m_names, m_watch);
             if (result != ResultOk && (stage == 2 || stage == 4 || stage == 6)) {
                 if (std::strcmp(m_locale, "en") != 0) {
                     m_localeInUse = "en";
@@ -397,7 +430,7 @@ public:
             }
             if (result != ResultOk && stage == 3) {
                 m_localeInUse = m_locale;
-                result = ReadNames(DEV_getDeviceNameList, m_handle, m_names);
+                result = ReadNames(DEV_getDeviceNameList, m_handle, m_names, m_watch);
             }
             if (result != ResultOk && stage == 5) {
                 m_localeInUse = m_locale;
@@ -425,8 +458,7 @@ private:
             get_ppd_name(m_session, m_deviceIndex, m_pdl, m_localeInUse, name, m_watch);
         if (!path)
             return ResultSystemError;
-        m_lastTransfer = get_file(m_session, path->c_str(), m_localPath);
-        m_watch.Note(m_lastTransfer);
+        m_lastTransfer = get_file(m_session, path->c_str(), m_localPath, m_watch);
         return m_lastTransfer;
     }
 
@@ -446,13 +478,13 @@ private:
 ConcordResult GetPpd(ConcordServerHandle* handle, int32_t deviceIndex, const char* pdl,
                      const char* locale, char* localPath)
 {
+    ConnectionWatch watch;
     NameList names;
-    const ConcordResult listed = ReadNames(DEV_getDeviceNameList, handle, names);
+    const ConcordResult listed = ReadNames(DEV_getDeviceNameList, handle, names, watch);
     if (listed != ResultOk)
         return listed;
     if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= names.size())
         return ResultBadParam;
-    ConnectionWatch watch;
     FileTransferSession session(handle, watch);
     if (session.OpenResult() != ResultOk)
         return session.OpenResult();
@@ -465,16 +497,8 @@ ConcordResult GetPpd(ConcordServerHandle* handle, int32_t deviceIndex, const cha
 
 CONCORD_EXPORT int32_t check_swap_english(ConcordServerHandle* handle, int32_t deviceIndex)
 {
-    ConcordSessionHandle session{};
-    if (ATTR_openSession(handle, &session, nullptr) != ResultOk)
-        return 0;
-    char* value = nullptr;
-    const ConcordResult result =
-        ATTR_getDefault(&session, deviceIndex, EnglishSwapKey, &value, nullptr);
-    const bool swaps = result == ResultOk && value != nullptr && std::strcmp(value, "YES") == 0;
-    concord_free(value);
-    ATTR_closeSession(&session, nullptr);
-    return swaps ? 1 : 0;
+    ConnectionWatch watch;
+    return SwapsEnglish(handle, deviceIndex, watch) ? 1 : 0;
 }
 
 CONCORD_EXPORT ConcordResult trpc_blocking_QUARNM_getPPDEx(ConcordServerHandle* handle,
