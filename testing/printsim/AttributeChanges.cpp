@@ -81,13 +81,15 @@ enum class Fill
     Out,
 };
 
+// Low is a tenth of the capacity or less: level * 10 <= capacity, compared without the product,
+// which a level near the largest number would overflow.
 Fill FillOf(std::optional<int64_t> level, int64_t capacity)
 {
     if (!level || *level < 0)
         return Fill::Unknown;
     if (*level == 0)
         return Fill::Out;
-    return capacity > 0 && *level * 10 <= capacity ? Fill::Low : Fill::Enough;
+    return capacity > 0 && *level <= capacity / 10 ? Fill::Low : Fill::Enough;
 }
 
 std::string SupplyMessage(const Supply& supply, const std::string& name, Fill fill)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -311,6 +312,36 @@ TEST(PrintSimStateEvents, AttributesChangeAndSuppliesRunningLowOrOutSayTheirMess
     EXPECT_STREQ(values[0], "500");
     freeStringList(values, count);
     concord_free(flags);
+}
+
+// Levels near the largest number a scenario can give are plenty, not low: the tray runs out
+// after each of them, and that is the only message it says.
+TEST(PrintSimStateEvents, AHugeSupplyLevelIsNotLow)
+{
+    printsim::PrintSim sim(Server());
+    sim.State().With([](printsim::ServerData& data) {
+        for (const auto& [key, value] : std::map<std::string, std::string>{
+                 {"vidInput2Name", "Tray 2"},
+                 {"vidInput2MaxCapacity", "500"},
+                 {"vidInput2CurrentLevel", "250"},
+             })
+            data.jobRequests.attributeValues[{1, key}] = {{value, 0}};
+    });
+    Subscriber subscriber(sim.Port());
+    ASSERT_TRUE(subscriber.started);
+    const char* const levels[] = {"9223372036854775807", "0", "922337203685477581", "0"};
+    sim.State().With([&levels](printsim::ServerData& data) {
+        for (const char* level : levels)
+            data.scenario.timeline.steps.push_back({0, printsim::TimelineAction::SetAttribute, "",
+                                                    1, 0, "vidInput2CurrentLevel", level});
+    });
+    sim.PlayTimeline();
+    sim.WaitForTimeline();
+
+    ASSERT_TRUE(subscriber.attribute.WaitFor(std::size(levels)));
+    ASSERT_TRUE(subscriber.device.WaitFor(2));
+    EXPECT_EQ(subscriber.device.All(), (std::vector<std::string>{"device 51 Tray 2: paper out",
+                                                                 "device 51 Tray 2: paper out"}));
 }
 
 TEST(PrintSimStateEvents, PreflightActionsSendTheirJobEvents)
