@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -22,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -540,33 +543,69 @@ TEST_F(StubEngine, AnInProcessCallMayTakeTheConstantZero)
     EXPECT_EQ(server.CallCount("PROBE_shutdown"), 0);
 }
 
-TEST_F(StubEngine, FingerprintsDecideOncePerProcess)
+// The checks of a child process: each failure is written to the error output, which the parent
+// shows, and makes the exit status 1.
+class ChildChecks
 {
-    // No table yet: the lookup answers "not known", the call sends the second fingerprint and
-    // the next call asks again.
-    char* echoed = nullptr;
-    ASSERT_EQ(PROBE_echoText(&handle, "a", &echoed, nullptr), 0);
-    concord_free(echoed);
-    EXPECT_EQ(SeenFingerprint(), "10112233445566778899aabbccddeeff");
+public:
+    void Expect(bool holds, const char* what)
+    {
+        if (holds)
+            return;
+        std::fprintf(stderr, "failed: %s\n", what);
+        m_failed = true;
+    }
+    int Status() const { return m_failed ? 1 : 0; }
 
-    server.SetFingerprints("PROBE_echoText", "1f1e2d3c4b5a69788796a5b4c3d2e1f0",
-                           "10112233445566778899aabbccddeeff");
-    char* reply = nullptr;
-    ASSERT_EQ(trpc_call(handle.transport, "trpc_get_fingerprints", nullptr, 0, 0, &reply,
-                        handle.protocolLevel, 0, 0, 64, 0, 0, nullptr, nullptr, "phrase"),
-              1);
-    ASSERT_EQ(trpc_client_add_fingerprints(&handle, reply), 1);
-    concord_free(reply);
-    ASSERT_EQ(PROBE_echoText(&handle, "b", &echoed, nullptr), 0);
-    concord_free(echoed);
-    EXPECT_EQ(SeenFingerprint(), "match");
+private:
+    bool m_failed = false;
+};
 
-    // The table lacks PROBE_incompatible: -99 now and for the rest of the process.
-    EXPECT_EQ(PROBE_incompatible(&handle, 1, nullptr), -99);
-    server.SetFingerprints("PROBE_incompatible", "8f1e2d3c4b5a69788796a5b4c3d2e1f0",
-                           "80112233445566778899aabbccddeeff");
-    EXPECT_EQ(PROBE_incompatible(&handle, 1, nullptr), -99);
-    EXPECT_EQ(server.CallCount("PROBE_incompatible"), 0);
+using StubEngineDeathTest = StubEngine;
+
+// An operation's fingerprint answer lasts for the process, so the checks run in a child
+// process, which no earlier run of the test has reached, however often the program runs it.
+TEST_F(StubEngineDeathTest, FingerprintsDecideOncePerProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto decideOnce = [this] {
+        ChildChecks checks;
+        // No table yet: the lookup answers "not known", the call sends the second fingerprint
+        // and the next call asks again.
+        char* echoed = nullptr;
+        checks.Expect(PROBE_echoText(&handle, "a", &echoed, nullptr) == 0,
+                      "a call before the table is answered");
+        concord_free(echoed);
+        checks.Expect(SeenFingerprint() == "10112233445566778899aabbccddeeff",
+                      "before the table the call sends the second fingerprint");
+
+        server.SetFingerprints("PROBE_echoText", "1f1e2d3c4b5a69788796a5b4c3d2e1f0",
+                               "10112233445566778899aabbccddeeff");
+        char* reply = nullptr;
+        checks.Expect(trpc_call(handle.transport, "trpc_get_fingerprints", nullptr, 0, 0, &reply,
+                                handle.protocolLevel, 0, 0, 64, 0, 0, nullptr, nullptr,
+                                "phrase") == 1,
+                      "the server lists one operation");
+        checks.Expect(trpc_client_add_fingerprints(&handle, reply) == 1,
+                      "the table takes the one operation");
+        concord_free(reply);
+        checks.Expect(PROBE_echoText(&handle, "b", &echoed, nullptr) == 0,
+                      "a call with the table is answered");
+        concord_free(echoed);
+        checks.Expect(SeenFingerprint() == "match", "with the table the call sends \"match\"");
+
+        // The table lacks PROBE_incompatible: -99 now and for the rest of the process.
+        checks.Expect(PROBE_incompatible(&handle, 1, nullptr) == -99,
+                      "an operation the table lacks is incompatible");
+        server.SetFingerprints("PROBE_incompatible", "8f1e2d3c4b5a69788796a5b4c3d2e1f0",
+                               "80112233445566778899aabbccddeeff");
+        checks.Expect(PROBE_incompatible(&handle, 1, nullptr) == -99,
+                      "it stays incompatible once the server offers it");
+        checks.Expect(server.CallCount("PROBE_incompatible") == 0,
+                      "an incompatible operation is never sent");
+        return checks.Status();
+    };
+    EXPECT_EXIT(_exit(decideOnce()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StubEngine, RetryWhileReconnectingEndsWithCanceled)
