@@ -4,6 +4,7 @@
 // call that waits on it, and a frame that comes in part holds no caller past its deadline or its
 // cancel.
 #include "ScriptedPeer.h"
+#include "Watchdog.h"
 
 #include <ccore/ccore.h>
 
@@ -242,37 +243,9 @@ TEST_F(CallHandOff, ClosingTheConnectionHereFailsEveryWaitingCallAsClosedHere)
     transport = -1;
 }
 
-// Hangs the peer up should the test's wait outlast a bound far beyond the deadlines it sets: a
-// call the runtime would hold forever then fails the test as a lost connection instead of
-// hanging it.
-class HangUpIfStuck
-{
-public:
-    explicit HangUpIfStuck(ScriptedPeer& peer)
-        : m_thread([this, &peer] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_finished.wait_for(lock, std::chrono::seconds(60), [this] { return m_isDone; }))
-                  peer.HangUp();
-          })
-    {}
-    ~HangUpIfStuck()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_isDone = true;
-        }
-        m_finished.notify_one();
-        m_thread.join();
-    }
-    HangUpIfStuck(const HangUpIfStuck&) = delete;
-    HangUpIfStuck& operator=(const HangUpIfStuck&) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
-    bool m_isDone = false; // guarded by m_mutex
-    std::thread m_thread;  // declared last, so it starts after the members it uses
-};
+// Ends the program (status 3) should a wait outlast a bound far beyond the deadlines the tests
+// set: a call the runtime would hold forever then fails the run instead of hanging it.
+constexpr std::chrono::seconds HeldTooLong(60);
 
 // A call on a ticket of its own, without a deadline; its status is read once the ticket ended.
 struct TicketCall
@@ -325,24 +298,24 @@ TEST(HalfSentFrame, EndsTheCallAtItsDeadlineOrItsCancel)
             caller = std::thread([&] { status = CallWithin(transport, "held", 1, nullptr); });
         }
         const ScriptedPeer::Call call = peer.ReadCall();
-        ASSERT_EQ(call.name, "held");
+        EXPECT_EQ(call.name, "held");
         const bool isReply = c.kind == ccore::FrameKind::Reply;
         ScriptedPeer::Batch start;
         start.Header(c.kind, isReply ? call.id : 0, LargestPayload + (isReply ? 5 : 8))
             .Raw(isReply ? std::vector<uint8_t>{0, 0, 0, 0, 1} : std::vector<uint8_t>(8, 0))
             .Raw(std::vector<uint8_t>(1000, 'x'));
         ASSERT_TRUE(peer.Send(start));
-        {
-            HangUpIfStuck guard(peer);
-            if (c.cancels) {
-                peer.WaitUntilTheClientHasTakenAll();
-                ASSERT_EQ(nb_cancel(&ticket), 0);
-                ASSERT_EQ(nb_wait(&ticket), 0);
-                status = onTicket.status;
-            } else {
-                caller.join();
-            }
+        Watchdog watchdog(HeldTooLong);
+        watchdog.Arm(std::string("the call held by a half-sent ") + c.name);
+        if (c.cancels) {
+            peer.WaitUntilTheClientHasTakenAll();
+            ASSERT_EQ(nb_cancel(&ticket), 0);
+            ASSERT_EQ(nb_wait(&ticket), 0);
+            status = onTicket.status;
+        } else {
+            caller.join();
         }
+        watchdog.Disarm();
         EXPECT_EQ(status, c.status);
         if (c.cancels) {
             EXPECT_EQ(nb_destroy(&ticket), 0);
@@ -372,6 +345,7 @@ TEST_F(CallHandOff, AFrameThatComesInPartsKeepsItsPlaceAcrossADeadline)
         {"in the event's head", ccore::FrameKind::Event, 10, 12 + 3},
         {"in the event's data", ccore::FrameKind::Event, Long, 12 + 8 + 70 * 1024},
     };
+    Watchdog watchdog(HeldTooLong);
     int eventsSent = 0;
     int round = 0;
     for (const Case& c : cases) {
@@ -389,11 +363,9 @@ TEST_F(CallHandOff, AFrameThatComesInPartsKeepsItsPlaceAcrossADeadline)
         else
             frame.Event(41, round, body);
         const auto [start, rest] = frame.SplitAt(c.sentBytes);
+        watchdog.Arm(std::string("a frame cut ") + c.name);
         ASSERT_TRUE(peer.Send(start));
-        {
-            HangUpIfStuck guard(peer);
-            caller.join();
-        }
+        caller.join();
         EXPECT_EQ(status, -102);
 
         ASSERT_TRUE(peer.Send(rest));
@@ -404,10 +376,8 @@ TEST_F(CallHandOff, AFrameThatComesInPartsKeepsItsPlaceAcrossADeadline)
         ScriptedPeer::Batch reply;
         reply.Reply(nextCall.id, StatusOf(nextCall.name));
         ASSERT_TRUE(peer.Send(reply));
-        {
-            HangUpIfStuck guard(peer);
-            next.join();
-        }
+        next.join();
+        watchdog.Disarm();
         EXPECT_EQ(status, round);
     }
 }

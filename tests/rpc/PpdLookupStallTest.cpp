@@ -1,57 +1,15 @@
 // The PPD lookup against a server that stops answering at one call of the search: every call of
 // the search counts towards the connection's two time-outs, and after the second no call goes to
 // the connection, the close of the file-transfer session included. This program exports its own
-// trpc_call, which notes the calls that timed out before handing each result back.
+// trpc_call (TimedOutCalls.h), which notes the calls that timed out.
 #include "PpdLookupServer.h"
-
-#include <ccore/ccore.h>
+#include "TimedOutCalls.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::mutex g_timedOutMutex;
-std::vector<std::string> g_timedOut; // the operations whose calls timed out; guarded by the mutex
-
-void ForgetTimeOuts()
-{
-    std::lock_guard<std::mutex> lock(g_timedOutMutex);
-    g_timedOut.clear();
-}
-
-std::vector<std::string> TimedOutCalls()
-{
-    std::lock_guard<std::mutex> lock(g_timedOutMutex);
-    return g_timedOut;
-}
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int32_t
-trpc_call(int32_t transport, const char* name, const char* request, int32_t requestLength,
-          uint64_t sequence, char** reply, int32_t level, int32_t major, int32_t minor,
-          int32_t timeoutSeconds, int32_t idleTimeout, int32_t callMode, const char* fingerprint,
-          ConcordNBTicket* ticket, const char* passPhrase)
-{
-    using Call =
-        int32_t (*)(int32_t, const char*, const char*, int32_t, uint64_t, char**, int32_t, int32_t,
-                    int32_t, int32_t, int32_t, int32_t, const char*, ConcordNBTicket*, const char*);
-    static const auto next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "trpc_call"));
-    const int32_t status =
-        next(transport, name, request, requestLength, sequence, reply, level, major, minor,
-             timeoutSeconds, idleTimeout, callMode, fingerprint, ticket, passPhrase);
-    if (status == -102) {
-        std::lock_guard<std::mutex> lock(g_timedOutMutex);
-        g_timedOut.push_back(name != nullptr ? name : "");
-    }
-    return status;
-}
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -244,30 +243,48 @@ TEST(PrintSimStateEvents, AStreamReceivesOnlyWhatItAskedFor)
     EXPECT_EQ(devices.All(), std::vector<std::string>{"device 51 Paper jam"});
 }
 
+// Device 1 of the server holds these attribute values.
+void GiveAttributes(printsim::PrintSim& sim, const std::map<std::string, std::string>& values)
+{
+    sim.State().With([&values](printsim::ServerData& data) {
+        for (const auto& [key, value] : values)
+            data.jobRequests.attributeValues[{1, key}] = {{value, 0}};
+    });
+}
+
+struct AttributeStep
+{
+    const char* key;
+    const char* value;
+};
+
+// The timeline sets the device's attributes to these values, in order.
+void AddAttributeSteps(printsim::PrintSim& sim, int32_t device,
+                       const std::vector<AttributeStep>& steps)
+{
+    sim.State().With([&steps, device](printsim::ServerData& data) {
+        for (const AttributeStep& step : steps)
+            data.scenario.timeline.steps.push_back(
+                {0, printsim::TimelineAction::SetAttribute, "", device, 0, step.key, step.value});
+    });
+}
+
 // A device's attributes, trays and toners among them, change on the timeline: each change
 // sends its attribute event, and a tray or toner whose level falls to low (a tenth of its
 // capacity) or out sends the device's message once, when it gets there.
 TEST(PrintSimStateEvents, AttributesChangeAndSuppliesRunningLowOrOutSayTheirMessage)
 {
     printsim::PrintSim sim(Server());
-    sim.State().With([](printsim::ServerData& data) {
-        for (const auto& [key, value] : std::map<std::string, std::string>{
-                 {"vidInput2Name", "Tray 2"},
-                 {"vidInput2MaxCapacity", "500"},
-                 {"vidInput2CurrentLevel", "250"},
-                 {"vidMarkerColorant1Value", "Cyan"},
-                 {"vidMarkerSupply1Level", "80"},
-             })
-            data.jobRequests.attributeValues[{1, key}] = {{value, 0}};
-    });
+    GiveAttributes(sim, {
+                            {"vidInput2Name", "Tray 2"},
+                            {"vidInput2MaxCapacity", "500"},
+                            {"vidInput2CurrentLevel", "250"},
+                            {"vidMarkerColorant1Value", "Cyan"},
+                            {"vidMarkerSupply1Level", "80"},
+                        });
     Subscriber subscriber(sim.Port());
     ASSERT_TRUE(subscriber.started);
-    struct Step
-    {
-        const char* key;
-        const char* value;
-    };
-    const Step steps[] = {
+    const std::vector<AttributeStep> steps = {
         {"vidInput2CurrentLevel", "100"}, // a fifth left: not low yet
         {"vidInput2CurrentLevel", "50"},  // a tenth: low
         {"vidInput2CurrentLevel", "30"},  // still low: no second message
@@ -278,18 +295,13 @@ TEST(PrintSimStateEvents, AttributesChangeAndSuppliesRunningLowOrOutSayTheirMess
         {"vidMarkerSupply1Level", "0"},   // out
         {"PageSize", "A3"},
     };
-    sim.State().With([&steps](printsim::ServerData& data) {
-        for (const Step& step : steps)
-            data.scenario.timeline.steps.push_back(
-                {0, printsim::TimelineAction::SetAttribute, "", 1, 0, step.key, step.value});
-        data.scenario.timeline.steps.push_back(
-            {0, printsim::TimelineAction::SetAttribute, "", 5, 0, "PageSize", "A4"});
-    });
+    AddAttributeSteps(sim, 1, steps);
+    AddAttributeSteps(sim, 5, {{"PageSize", "A4"}});
     sim.PlayTimeline();
     sim.WaitForTimeline();
 
     std::vector<std::string> attributes;
-    for (const Step& step : steps)
+    for (const AttributeStep& step : steps)
         attributes.push_back(std::string("attribute 0 1 ") + step.key + "=" + step.value);
     ASSERT_TRUE(subscriber.attribute.WaitFor(attributes.size()));
     EXPECT_EQ(subscriber.attribute.All(), attributes) << "nothing for a device the server lacks";
@@ -319,26 +331,24 @@ TEST(PrintSimStateEvents, AttributesChangeAndSuppliesRunningLowOrOutSayTheirMess
 TEST(PrintSimStateEvents, AHugeSupplyLevelIsNotLow)
 {
     printsim::PrintSim sim(Server());
-    sim.State().With([](printsim::ServerData& data) {
-        for (const auto& [key, value] : std::map<std::string, std::string>{
-                 {"vidInput2Name", "Tray 2"},
-                 {"vidInput2MaxCapacity", "500"},
-                 {"vidInput2CurrentLevel", "250"},
-             })
-            data.jobRequests.attributeValues[{1, key}] = {{value, 0}};
-    });
+    GiveAttributes(sim, {
+                            {"vidInput2Name", "Tray 2"},
+                            {"vidInput2MaxCapacity", "500"},
+                            {"vidInput2CurrentLevel", "250"},
+                        });
     Subscriber subscriber(sim.Port());
     ASSERT_TRUE(subscriber.started);
-    const char* const levels[] = {"9223372036854775807", "0", "922337203685477581", "0"};
-    sim.State().With([&levels](printsim::ServerData& data) {
-        for (const char* level : levels)
-            data.scenario.timeline.steps.push_back({0, printsim::TimelineAction::SetAttribute, "",
-                                                    1, 0, "vidInput2CurrentLevel", level});
-    });
+    const std::vector<AttributeStep> steps = {
+        {"vidInput2CurrentLevel", "9223372036854775807"},
+        {"vidInput2CurrentLevel", "0"},
+        {"vidInput2CurrentLevel", "922337203685477581"},
+        {"vidInput2CurrentLevel", "0"},
+    };
+    AddAttributeSteps(sim, 1, steps);
     sim.PlayTimeline();
     sim.WaitForTimeline();
 
-    ASSERT_TRUE(subscriber.attribute.WaitFor(std::size(levels)));
+    ASSERT_TRUE(subscriber.attribute.WaitFor(steps.size()));
     ASSERT_TRUE(subscriber.device.WaitFor(2));
     EXPECT_EQ(subscriber.device.All(), (std::vector<std::string>{"device 51 Tray 2: paper out",
                                                                  "device 51 Tray 2: paper out"}));

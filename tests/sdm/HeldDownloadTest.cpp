@@ -1,61 +1,21 @@
 // A first run whose description-file download meets a server that stops answering, or one that
 // goes away: the run ends, and with the connection's result rather than a failed download, after
-// at most two time-outs. This executable exports its own trpc_call, which counts the calls that
-// timed out before handing each result back.
+// at most two time-outs. This executable exports its own trpc_call (TimedOutCalls.h), which
+// notes the calls that timed out.
 #include "FirstRunFixture.h"
+#include "TimedOutCalls.h"
 
 #include <ccore/ccore.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-std::mutex g_timedOutMutex;
-std::vector<std::string> g_timedOut; // the operations whose calls timed out; guarded by the mutex
-
-void ForgetTimeOuts()
-{
-    std::lock_guard<std::mutex> lock(g_timedOutMutex);
-    g_timedOut.clear();
-}
-
-std::vector<std::string> TimedOutCalls()
-{
-    std::lock_guard<std::mutex> lock(g_timedOutMutex);
-    return g_timedOut;
-}
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int32_t
-trpc_call(int32_t transport, const char* name, const char* request, int32_t requestLength,
-          uint64_t sequence, char** reply, int32_t level, int32_t major, int32_t minor,
-          int32_t timeoutSeconds, int32_t idleTimeout, int32_t callMode, const char* fingerprint,
-          ConcordNBTicket* ticket, const char* passPhrase)
-{
-    using Call = int32_t (*)(int32_t, const char*, const char*, int32_t, uint64_t, char**, int32_t,
-                             int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                             ConcordNBTicket*, const char*);
-    static const auto next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "trpc_call"));
-    const int32_t status = next(transport, name, request, requestLength, sequence, reply, level,
-                                major, minor, timeoutSeconds, idleTimeout, callMode, fingerprint,
-                                ticket, passPhrase);
-    if (status == -102) {
-        std::lock_guard<std::mutex> lock(g_timedOutMutex);
-        g_timedOut.push_back(name != nullptr ? name : "");
-    }
-    return status;
-}
 
 namespace {
 

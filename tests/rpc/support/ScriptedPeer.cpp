@@ -199,12 +199,6 @@ int ScriptedPeer::ClientSocket() const
     return -1;
 }
 
-void ScriptedPeer::HangUp()
-{
-    if (m_stream != nullptr)
-        m_stream->Shutdown();
-}
-
 void ScriptedPeer::Close()
 {
     m_stream.reset();

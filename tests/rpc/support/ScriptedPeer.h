@@ -56,9 +56,6 @@ public:
     // Waits until the client's side of the connection has taken off its socket every byte the
     // peer sent.
     void WaitUntilTheClientHasTakenAll();
-    // Ends the connection from any thread, as a server whose connection broke; the peer sends
-    // nothing more.
-    void HangUp();
     // Closes the connection as a server that went away.
     void Close();
 
