@@ -13,15 +13,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-// The runtime's reader threads of connections closed at exit (the monitor's own connection among
-// them) are not joined by the runtime.
-extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
-{
-    return "thread:ccore::Connection::Open\n";
-}
-#endif
-
 namespace connecttest {
 
 namespace {
