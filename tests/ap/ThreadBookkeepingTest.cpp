@@ -54,6 +54,8 @@ TEST(ThreadBookkeeping, WaitEndsWithTheLastThreadOrAfter3Seconds)
         CMgrAPThreads threads;
         for (int i = 0; i < c.countedThreads; ++i)
             threads.IncreaseThreadCounter();
+        // Taken before the thread starts its sleep, so the wait is never measured short.
+        const auto start = Clock::now();
         std::thread ending;
         if (c.endAfter.count() > 0) {
             ending = std::thread([&threads, &c] {
@@ -61,7 +63,6 @@ TEST(ThreadBookkeeping, WaitEndsWithTheLastThreadOrAfter3Seconds)
                 threads.DecreaseThreadCounter();
             });
         }
-        const auto start = Clock::now();
         threads.WaitForThreadsToExit();
         const auto waited = Clock::now() - start;
         EXPECT_GE(waited, c.atLeast);
