@@ -3,10 +3,9 @@
 // options, display texts and constraint lines the PPD means.
 
 #include "ModelFixtures.h"
+#include "ModelReading.h"
 #include "QnControlInfo.h"
-#include "QnGroupControl.h"
 #include "QnModelResult.h"
-#include "QnOptionControl.h"
 #include "QnParser.h"
 #include "TestPaths.h"
 
@@ -18,9 +17,8 @@
 
 namespace {
 
-// What the reader made of a fixture, one line an option control and a constraint line, sorted:
-//   *Keyword "display name" default key: key "display name", key "display name"
-//   constraint *K1 o1 / *K2 o2
+// What the reader made of a fixture, one line an option control and a constraint line
+// (ModelReading.h), sorted.
 std::wstring ReadingOf(const std::string& fixture)
 {
     QnControlInfo model(false, true, ScopeJobManagement, PdlPostScript, LanguageDefault);
@@ -28,28 +26,9 @@ std::wstring ReadingOf(const std::string& fixture)
     const std::string path = FixturesDir() + "/standard-syntax/" + fixture;
     EXPECT_EQ(parser.ParseFile(WidePath(path)), kModelResultOk);
 
-    std::vector<QnControl*> controls;
-    model.GetGroupControl().GetMapControls(controls);
-    std::vector<std::wstring> lines;
-    for (const QnControl* control : controls) {
-        const auto* options = dynamic_cast<const QnOptionControl*>(control);
-        if (options == nullptr)
-            continue;
-        CStdStr<wchar_t> defaultKey;
-        options->GetPPDDefaultKey(defaultKey);
-        std::wstring line = control->GetKeyword() + L" \"" + control->GetDisplayName() +
-                            L"\" default " + defaultKey + L":";
-        const wchar_t* separator = L" ";
-        for (const auto& option : options->GetOptions()) {
-            line += separator + option->GetKey() + L" \"" + option->GetDisplayName() + L"\"";
-            separator = L", ";
-        }
-        lines.push_back(line);
-    }
-    const std::vector<KeyValue>& pairs = parser.GetConstraintPairs();
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        lines.push_back(L"constraint " + pairs[i].key + L" " + pairs[i].value + L" / " +
-                        pairs[i + 1].key + L" " + pairs[i + 1].value);
+    std::vector<std::wstring> lines = ModelOptionLines(model);
+    const std::vector<std::wstring> constraints = ModelConstraintLines(parser);
+    lines.insert(lines.end(), constraints.begin(), constraints.end());
     std::sort(lines.begin(), lines.end());
     std::wstring reading;
     for (const std::wstring& line : lines)

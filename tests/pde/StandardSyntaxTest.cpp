@@ -2,14 +2,8 @@
 // maker's block heads: each fixture of tests/fixtures/standard-syntax must give the options,
 // display texts, constraints and diagnostics the PPD means.
 
+#include "EngineReading.h"
 #include "QuarnPPD.h"
-
-#include "PPDXBooleanControl.h"
-#include "PPDXControls.h"
-#include "PPDXErrors.h"
-#include "PPDXPopupControl.h"
-#include "PPDXResultCodes.h"
-#include "UIConstraints.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,103 +14,19 @@
 
 namespace {
 
-std::string NameText(const CFString& name)
-{
-    return name.IsNull() ? "(none)" : name.ToUtf8();
-}
-
-// A Boolean's side text, UTF-8.
-std::string SideText(const char* text)
-{
-    return text == nullptr ? "(none)" : text;
-}
-
-std::string ErrorCodeName(int16_t code)
-{
-    switch (code) {
-    case PPDErr_BooleanParsing:
-        return "BooleanParsing";
-    case PPDErr_PopupParsing:
-        return "PopupParsing";
-    case PPDErr_NotPPDFile:
-        return "NotPPDFile";
-    case PPDErr_ControlParsing:
-        return "ControlParsing";
-    case PPDErr_GroupParsing:
-        return "GroupParsing";
-    default:
-        return std::to_string(code);
-    }
-}
-
-// The codes every model of these fixtures has: no pages, groups or controls of the maker's, and
-// controls without a roll-down.
-bool IsCommonCode(int16_t code)
-{
-    return code == PPDErr_NoPropertyPages || code == PPDErr_NoGroups ||
-           code == PPDErr_NoControls || code == PPDErr_InvalidParent;
-}
-
-void AddControls(QuarnPPD& ppd, std::vector<std::string>& lines)
-{
-    PPDXControls& controls = *ppd.GetControls();
-    for (PPDXPopupControl* popup = controls.FirstPopupControl(); popup != nullptr;
-         popup = controls.NextPopupControl()) {
-        std::string line = std::string(popup->Keyword()) + " \"" +
-                           NameText(popup->CFStringUserName()) + "\" default " +
-                           (popup->GetDefaultKeyword() ? popup->GetDefaultKeyword() : "(none)") +
-                           ":";
-        const char* separator = " ";
-        for (_PopupItem* item = popup->FirstItem(); item != nullptr; item = popup->NextItem()) {
-            line += separator + std::string(item->keyword) + " \"" + NameText(item->name) + "\"";
-            separator = ", ";
-        }
-        lines.push_back(line);
-    }
-    for (PPDXBooleanControl* boolean = controls.FirstBooleanControl(); boolean != nullptr;
-         boolean = controls.NextBooleanControl())
-        lines.push_back(std::string(boolean->Keyword()) + " \"" +
-                        NameText(boolean->CFStringUserName()) + "\" default " +
-                        (boolean->DefaultState() ? "True" : "False") + ": True \"" +
-                        SideText(boolean->TrueDisplayText()) + "\", False \"" +
-                        SideText(boolean->FalseDisplayText()) + "\"");
-}
-
-void AddConstraints(QuarnPPD& ppd, std::vector<std::string>& lines)
-{
-    UIConstraints& constraints = *ppd.GetUIConstraints();
-    const CStringSoup& strings = constraints.GetConstraintStrings();
-    for (const auto& [key, tree] : constraints.GetConstraintForest().Trees()) {
-        for (const auto& [option, list] : tree.Lists()) {
-            for (const KVPair& pair : list.Pairs())
-                lines.push_back(std::string("constraint ") + strings.Find(key) + " " +
-                                strings.Find(option) + " / " + strings.Find(pair.key) + " " +
-                                strings.Find(pair.option));
-        }
-    }
-}
-
-// What the engine made of a fixture, one line a popup, Boolean, constraint entry and error,
-// sorted:
-//   *Keyword "display name" default key: key "display name", key "display name"
-//   constraint *K1 o1 / *K2 o2
-//   error Name *Keyword [fatal]
+// What the engine made of a fixture, one line a popup, Boolean, constraint entry and error
+// (EngineReading.h), sorted.
 std::string ReadingOf(const std::string& fixture)
 {
     const std::string path = FixturesDir() + "/standard-syntax/" + fixture;
     auto* ppd = new QuarnPPD(std::filesystem::path(path), kParseOrphans | kParseHidden, nullptr);
     ppd->Retain();
-    std::vector<std::string> lines;
-    AddControls(*ppd, lines);
-    AddConstraints(*ppd, lines);
-    PPDXErrors& errors = *ppd->GetErrors();
-    for (PPDXErrorObj* error = errors.First(); error != nullptr; error = errors.Next()) {
-        if (!IsCommonCode(error->Code()))
-            lines.push_back("error " + ErrorCodeName(error->Code()) + " " +
-                            (error->Keyword() ? error->Keyword() : "(none)") +
-                            (error->IsFatal() ? " fatal" : ""));
-    }
+    std::vector<std::string> lines = EngineOptionLines(*ppd);
+    const std::vector<std::string> constraints = EngineConstraintLines(*ppd);
+    const std::vector<std::string> errors = EngineErrorLines(*ppd);
     ppd->Release();
+    lines.insert(lines.end(), constraints.begin(), constraints.end());
+    lines.insert(lines.end(), errors.begin(), errors.end());
     std::sort(lines.begin(), lines.end());
     std::string reading;
     for (const std::string& line : lines)
