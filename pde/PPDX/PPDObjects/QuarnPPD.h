@@ -222,8 +222,9 @@ private:
     // After an opener of the option: whether a UI opener of the option follows the lines that
     // may stand between an opener without body and its whole block. Blank lines and the maker's
     // heads of the block's own keyword are read and dropped; any other line that the block
-    // would hand on (a comment, another statement) is read and dispatched as the block would.
-    // The first line the block would read as its own stays unread, as does the opener found.
+    // would hand on (a comment, another statement, another option's default) is read and
+    // dispatched as the block would. The first line the block would read as its own (one of its
+    // statements, an indented line) stays unread, as does the opener found.
     bool SkipToReopener(const ControlBlock& block, const char* option);
     // The companion line of a job note: its default text or its PostScript.
     void ReadJobNoteCompanion(const char* keyword, bool grouped, CString& defaultText,

@@ -159,6 +159,17 @@ bool IsBlockStatement(std::string_view token, const char* keyword, const char* u
            (uiKeyword != nullptr && StartsWith(token, uiKeyword));
 }
 
+// Whether the first token of a line after a UI opener is a statement the block reads as its
+// own, which ends the look-ahead for a second opener: its closer, its order dependency, its
+// default, a query or an option statement. Another option's default and "*End" are not: the
+// block passes over them as over any other statement.
+bool IsOwnBlockStatement(std::string_view token, const char* keyword, const char* uiKeyword)
+{
+    if (StartsWith(token, "*Default"))
+        return token == "*Default" || IsDefaultOf(token, keyword, uiKeyword);
+    return IsBlockStatement(token, keyword, uiKeyword) && !SameText(token, "*End");
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -171,6 +182,44 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// The keyword of the stream's next line, as far as the tokenizer would take it (up to a
+// delimiter, a line end or a NUL): a view of the stream's bytes, good until its next read. Empty
+// for a line that starts with a blank, a tab, a colon or its end.
+std::string_view NextLineKeyword(const PPDStream& stream)
+{
+    const char* const from = stream.Position();
+    const std::size_t available =
+        std::min(static_cast<std::size_t>(stream.End() - from), kLineSizeLimit - 1);
+    return std::string_view(from, StopAt(from, available, Delimiters::MainKeyword));
+}
+
+// Whether the stream's next line holds only blanks and tabs before its line end.
+bool NextLineIsBlank(const PPDStream& stream)
+{
+    const char* at = stream.Position();
+    while (at < stream.End() && IsBlank(*at))
+        ++at;
+    return at < stream.End() && (*at == '\n' || *at == '\r');
+}
+
+// Whether the stream's next line, whose keyword is `keyword`, is the maker's "*%QuarnFlags" or
+// "*%QuarnGroup" head of the control `controlKeyword`.
+bool NextLineIsHeadOf(const PPDStream& stream, std::string_view keyword,
+                      const char* controlKeyword)
+{
+    if (!SameText(keyword, "*%QuarnFlags") && !SameText(keyword, "*%QuarnGroup"))
+        return false;
+    PPDStream rest(stream);
+    rest.Advance(keyword.data() + keyword.size(), /*ranOut=*/false);
+    char delimiter = '\0';
+    if (!rest.GetChar(delimiter) || delimiter == '\n' || delimiter == '\r')
+        return false;
+    rest.SkipWhiteSpace();
+    char named[kLineSizeLimit];
+    return PPDX::NextToken(rest, named, Delimiters::MainKeyword, /*trim=*/true) &&
+           std::strcmp(named, controlKeyword) == 0;
 }
 
 // A loop, not memcpy: the compiler makes a bounded memcpy a string instruction, which is slow
@@ -331,12 +380,7 @@ QuarnPPD::BlockEnd QuarnPPD::ReadBlock(const ControlBlock& block, Visit&& visit,
 // Only the next line's first token is looked at.
 bool QuarnPPD::NextLineEndsBlock()
 {
-    const char* const from = CurrentStream()->Position();
-    const std::size_t available =
-        std::min(static_cast<std::size_t>(CurrentStream()->End() - from), kLineSizeLimit);
-    // The tokenizer's keyword as far as any statement reaches: up to a delimiter, a line end or
-    // a NUL.
-    return EndsBlock(std::string_view(from, StopAt(from, available, Delimiters::MainKeyword)));
+    return EndsBlock(NextLineKeyword(*CurrentStream()));
 }
 
 bool QuarnPPD::NextLineReopens(const char* option)
@@ -356,29 +400,27 @@ bool QuarnPPD::NextLineReopens(const char* option)
 
 bool QuarnPPD::SkipToReopener(const ControlBlock& block, const char* option)
 {
-    // "*%QuarnFlags" or "*%QuarnGroup" naming the block's keyword again.
-    const auto isOwnHead = [&block](std::string_view keyword, PPDStream rest) {
-        if (!SameText(keyword, "*%QuarnFlags") && !SameText(keyword, "*%QuarnGroup"))
-            return false;
-        char named[kLineSizeLimit];
-        rest.SkipWhiteSpace();
-        return NextToken(rest, named, Delimiters::MainKeyword, true) &&
-               std::strcmp(named, block.keyword) == 0;
-    };
     char text[kLineSizeLimit];
     char copied[kLineSizeLimit];
-    while (!NextLineReopens(option)) {
-        PPDStream lookAhead(*CurrentStream());
-        if (!lookAhead.GetLine(text))
-            return false;
-        PPDStream peeked(text, std::strlen(text));
-        const std::string_view keyword = NextKeyword(peeked, copied);
-        const bool dropped = keyword.empty() || isOwnHead(keyword, peeked);
-        if (!dropped && (EndsBlock(keyword) || IsBlockStatement(keyword, block.keyword, option)))
+    for (;;) {
+        // Most blocks have their own statement on the line after the opener: that line's
+        // keyword, looked at where it stands, ends the look-ahead without a copy of the line.
+        const std::string_view keyword = NextLineKeyword(*CurrentStream());
+        if (IsUIOpener(keyword))
+            return NextLineReopens(option);
+        if (keyword.empty()) {
+            // A line without keyword at its start is passed over when blank; any other (an
+            // indented line) is the block's, which reads it through its tokens.
+            if (!NextLineIsBlank(*CurrentStream()) || !CurrentStream()->GetLine(text))
+                return false;
+            continue;
+        }
+        const bool ownHead = NextLineIsHeadOf(*CurrentStream(), keyword, block.keyword);
+        if (!ownHead && (EndsBlock(keyword) || IsOwnBlockStatement(keyword, block.keyword, option)))
             return false;
         if (!CurrentStream()->GetLine(text))
             return false;
-        if (dropped)
+        if (ownHead)
             continue;
         PPDStream line(text, CurrentStream()->LastLineLength());
         const std::string_view statement = NextKeyword(line, copied);
@@ -388,7 +430,6 @@ bool QuarnPPD::SkipToReopener(const ControlBlock& block, const char* option)
         if (ParseResult other = Dispatch(line, statement))
             m_errors->Add(std::move(other));
     }
-    return true;
 }
 
 QuarnPPD::ParseResult QuarnPPD::ParsePopupControl(ControlBlock& block, const CFString& name,

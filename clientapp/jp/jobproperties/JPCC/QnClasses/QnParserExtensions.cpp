@@ -86,6 +86,14 @@ bool IsOwnBlockStatement(std::wstring_view word, std::wstring_view uiKeyword)
            word == uiKeyword;
 }
 
+// Whether the last word, which does not start its line, is a statement indented by blanks or
+// tabs: a '*' word with nothing else before it on its line. An option block reads its own
+// statements so, as the print dialog's engine does, but is not ended by one.
+bool IsIndentedStatement(const QnToken& tokens, std::wstring_view word)
+{
+    return !word.empty() && word[0] == L'*' && tokens.TokenFirstOnLine();
+}
+
 // Whether anything but blanks and tabs follows on the current line.
 bool HasMoreOnLine(const QnToken& tokens)
 {
@@ -235,9 +243,10 @@ bool QnParser::ReadUILine(QnToken& tokens, const CStdStr<wchar_t>& flags,
 
 // Whether the block of `uiKeyword` opens again, as files write a UI line without body before the
 // whole block; then its opener has been read and its keyword is next. Between the two may stand
-// what the block would hand to the statement loop (comments, other statements), which is read
-// as the block reads it, and the maker's heads of the control `keyword` again, which are
-// dropped. Otherwise the first line the block would read as its own is next.
+// what the block would hand to the statement loop (comments, other statements and the rest of
+// their lines), which is read as the block reads it, and the maker's heads of the control
+// `keyword` again, which are dropped. Otherwise the first word the block would read as its own
+// (one of its statements, the first word of an indented line) is next.
 bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view keyword,
                            std::wstring_view uiKeyword)
 {
@@ -246,14 +255,21 @@ bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view keyword,
         if (opener == nullptr)
             return false;
         const std::wstring_view word(opener);
-        const bool startsLine = tokens.TokenStartsLine();
-        if (startsLine && IsUIOpener(word)) {
+        if (!tokens.TokenStartsLine()) {
+            if (tokens.TokenFirstOnLine()) {
+                tokens.RewindTo(opener);
+                return false;
+            }
+            ParseStatement(tokens, word);
+            continue;
+        }
+        if (IsUIOpener(word)) {
             wchar_t* name = tokens.GetNextToken(Name);
             const bool reopens = name != nullptr && std::wstring_view(name) == uiKeyword;
             tokens.RewindTo(reopens ? name : opener);
             return reopens;
         }
-        if (startsLine && (word == L"*%QuarnFlags"sv || word == L"*%QuarnGroup"sv)) {
+        if (word == L"*%QuarnFlags"sv || word == L"*%QuarnGroup"sv) {
             wchar_t* named = tokens.GetNextToken(Word);
             if (named != nullptr && std::wstring_view(named) == keyword) {
                 SkipRestOfLine(tokens);
@@ -262,7 +278,7 @@ bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view keyword,
             tokens.RewindTo(opener);
             tokens.GetNextToken(Word); // the head again, for the statement loop's reading
         }
-        if (!startsLine || IsOwnBlockStatement(word, uiKeyword)) {
+        if (IsOwnBlockStatement(word, uiKeyword)) {
             tokens.RewindTo(opener);
             return false;
         }
@@ -271,12 +287,12 @@ bool QnParser::ReopensBlock(QnToken& tokens, std::wstring_view keyword,
 }
 
 // Reads the statements of an option block after its UI line up to its closer, each by its
-// keyword wherever it stands in the block: the order dependency, the block's default statement
-// ("*Default" and the UI keyword), its option statements (the UI keyword, an option key, a
-// translation and a value, of which the option (key, display name) is kept), queries, and every
-// other statement as the statement loop reads it. A statement that never stands inside a block
-// ends the block that lacks its closer and is left to the statement loop; so does the end of the
-// text, after the options read whole.
+// keyword wherever it stands in the block, first on its line or indented: the order dependency,
+// the block's default statement ("*Default" and the UI keyword), its option statements (the UI
+// keyword, an option key, a translation and a value, of which the option (key, display name) is
+// kept), queries, and every other statement as the statement loop reads it. A statement that
+// never stands inside a block ends, at the start of a line, the block that lacks its closer and
+// is left to the statement loop; so does the end of the text, after the options read whole.
 void QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
                              CStdStr<wchar_t>& defaultKey, std::vector<KeyValue>& options)
 {
@@ -284,11 +300,12 @@ void QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
     for (wchar_t* token = tokens.GetNextToken(Word); token != nullptr;
          token = tokens.GetNextToken(Word)) {
         const std::wstring_view word(token);
-        if (!tokens.TokenStartsLine()) {
+        const bool startsLine = tokens.TokenStartsLine();
+        if (!startsLine && !IsIndentedStatement(tokens, word)) {
             ParseStatement(tokens, word);
         } else if (IsCloseUI(word)) {
             return; // the rest of its line is left to the statement loop
-        } else if (EndsBlock(word)) {
+        } else if (startsLine && EndsBlock(word)) {
             tokens.RestoreToken(token);
             return;
         } else if (word == L"*OrderDependency"sv) {

@@ -140,6 +140,16 @@ wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const wchar_t* delimit
     return GetNextToken(delimiters);
 }
 
+bool QnToken::TokenFirstOnLine() const
+{
+    if (m_lastToken == nullptr)
+        return false;
+    const wchar_t* at = m_lastToken;
+    while (at > m_start && IsBlank(at[-1]))
+        --at;
+    return at == m_start || IsNewLineChar(at[-1]);
+}
+
 bool QnToken::QuoteBeforeNewline() const
 {
     for (const wchar_t* at = m_current; *at != L'\0'; ++at) {

@@ -33,6 +33,8 @@ public:
     std::size_t GetTokenLength() const { return m_tokenLength; }
     // Whether the last token began a line (the first token of the text does).
     bool TokenStartsLine() const { return m_startsLine; }
+    // Whether only blanks and tabs stand before the last token on its line.
+    bool TokenFirstOnLine() const;
     // Whether nothing but blanks and tabs follows the last token on its line.
     bool TokenEndsLine() const { return m_endsLine; }
     // Whether a quotation mark comes before the next line break, from the current position.
