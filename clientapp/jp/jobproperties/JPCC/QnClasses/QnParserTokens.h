@@ -4,6 +4,7 @@
 // files.
 
 #include "CStdString.h"
+#include "QnDelimiters.h"
 #include "QnToken.h"
 
 #include <algorithm>
@@ -11,17 +12,17 @@
 
 namespace QnParserTokens {
 
-// The sets a statement's tokens are read with.
-inline constexpr const wchar_t* Word = L" \t:\r\n";
-inline constexpr const wchar_t* Name = L" \t:\r\n/";
-inline constexpr const wchar_t* Text = L":\r\n";
-inline constexpr const wchar_t* Line = L"\n\r";
-inline constexpr const wchar_t* Attribute = L" [:]\r\n";
-inline constexpr const wchar_t* Number = L";()\r\n";
-inline constexpr const wchar_t* Quote = L"\"";
+// The sets a statement's tokens are read with, made at compile time.
+inline constexpr QnDelimiters Word{L" \t:\r\n"};
+inline constexpr QnDelimiters Name{L" \t:\r\n/"};
+inline constexpr QnDelimiters Text{L":\r\n"};
+inline constexpr QnDelimiters Line{L"\n\r"};
+inline constexpr QnDelimiters Attribute{L" [:]\r\n"};
+inline constexpr QnDelimiters Number{L";()\r\n"};
+inline constexpr QnDelimiters Quote{L"\""};
 
 // Copies the next token into `token`; false at the end of the text, where a statement is cut off.
-inline bool Read(QnToken& tokens, const wchar_t* delimiters, CStdStr<wchar_t>& token)
+inline bool Read(QnToken& tokens, const QnDelimiters& delimiters, CStdStr<wchar_t>& token)
 {
     const wchar_t* next = tokens.GetNextToken(delimiters);
     if (next == nullptr)
@@ -32,7 +33,7 @@ inline bool Read(QnToken& tokens, const wchar_t* delimiters, CStdStr<wchar_t>& t
 
 // The next token as a view into the text, valid until the next token is read; false at the end of
 // the text. For tokens that are only compared.
-inline bool Read(QnToken& tokens, const wchar_t* delimiters, std::wstring_view& token)
+inline bool Read(QnToken& tokens, const QnDelimiters& delimiters, std::wstring_view& token)
 {
     const wchar_t* next = tokens.GetNextToken(delimiters);
     if (next == nullptr)
@@ -42,7 +43,7 @@ inline bool Read(QnToken& tokens, const wchar_t* delimiters, std::wstring_view& 
 }
 
 // Reads and drops tokens; false when the text ends first.
-inline bool Skip(QnToken& tokens, const wchar_t* delimiters, int count = 1)
+inline bool Skip(QnToken& tokens, const QnDelimiters& delimiters, int count = 1)
 {
     for (int i = 0; i < count; ++i) {
         if (tokens.GetNextToken(delimiters) == nullptr)

@@ -1,6 +1,5 @@
 #include "QnToken.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 
@@ -19,48 +18,9 @@ bool RestOfLineIsBlank(const wchar_t* at)
     return *at == L'\0' || QnToken::IsNewLineChar(*at);
 }
 
-// A delimiter set with a bit for each ASCII character in it, so the scan over a text tests each
-// character once instead of walking the set. A set that holds other characters is walked.
-class DelimiterSet
-{
-public:
-    explicit DelimiterSet(const wchar_t* set) : m_set(set)
-    {
-        for (; *set != L'\0'; ++set) {
-            const auto code = static_cast<uint32_t>(*set);
-            m_largest = std::max(m_largest, code);
-            if (code >= 128)
-                m_isAscii = false;
-            else
-                m_bits[code / 64] |= uint64_t{1} << (code % 64);
-        }
-    }
-
-    // Whether `c` ends a token: NUL or a delimiter. Most text lies above the set's largest code.
-    bool EndsToken(wchar_t c) const
-    {
-        return static_cast<uint32_t>(c) <= m_largest && (c == L'\0' || Contains(c));
-    }
-
-    // The NUL character is never a delimiter.
-    bool Contains(wchar_t c) const
-    {
-        if (!m_isAscii)
-            return QnToken::FindCharInCString(c, m_set) != nullptr;
-        const auto code = static_cast<uint32_t>(c);
-        return code < 128 && (m_bits[code / 64] >> (code % 64) & 1u) != 0;
-    }
-
-private:
-    const wchar_t* m_set;
-    uint64_t m_bits[2] = {0, 0};
-    uint32_t m_largest = 0;
-    bool m_isAscii = true;
-};
-
 // Where the token read from `at` begins: after blanks and tabs and then delimiters, or at a
 // quotation mark reached among the delimiters.
-wchar_t* SkipSeparator(wchar_t* at, const DelimiterSet& delimiterSet)
+wchar_t* SkipSeparator(wchar_t* at, const QnDelimiters& delimiterSet)
 {
     while (IsBlank(*at))
         ++at;
@@ -78,10 +38,9 @@ QnToken::QnToken(wchar_t* start, wchar_t* /*end*/)
     : m_start(start), m_current(start), m_lastToken(start)
 {}
 
-wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
+wchar_t* QnToken::GetNextToken(const QnDelimiters& delimiterSet)
 {
     PutBackCutCharacter();
-    const DelimiterSet delimiterSet(delimiters);
     wchar_t* at = SkipSeparator(m_current, delimiterSet);
     if (*at == L'\0') {
         m_current = at;
@@ -123,10 +82,9 @@ wchar_t* QnToken::GetNextToken(const wchar_t* delimiters)
     return token;
 }
 
-wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters)
+wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const QnDelimiters& delimiterSet)
 {
     PutBackCutCharacter();
-    const DelimiterSet delimiterSet(delimiters);
     wchar_t* at = SkipSeparator(m_current, delimiterSet);
     if (*at != L'\0' && *at != first) {
         // Every later token begins after a delimiter, the set holding blank and tab.
@@ -137,7 +95,7 @@ wchar_t* QnToken::GetNextTokenStartingWith(wchar_t first, const wchar_t* delimit
             at = m_current + std::wcslen(m_current);
     }
     m_current = at;
-    return GetNextToken(delimiters);
+    return GetNextToken(delimiterSet);
 }
 
 bool QnToken::TokenFirstOnLine() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QnDelimiters.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -19,11 +21,19 @@ public:
     // Blanks and tabs before a token are always skipped. A quotation mark reached while skipping
     // delimiters begins the token, so with the quote delimiter a quoted text yields what stands
     // between its quotation marks (possibly nothing).
-    wchar_t* GetNextToken(const wchar_t* delimiters);
+    wchar_t* GetNextToken(const QnDelimiters& delimiters);
+    wchar_t* GetNextToken(const wchar_t* delimiters)
+    {
+        return GetNextToken(QnDelimiters(delimiters));
+    }
     // The next token that begins with `first`, as GetNextToken would give it after passing over
     // the tokens before it, whose text it only scans. `delimiters` holds blank and tab and not
     // `first`.
-    wchar_t* GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters);
+    wchar_t* GetNextTokenStartingWith(wchar_t first, const QnDelimiters& delimiters);
+    wchar_t* GetNextTokenStartingWith(wchar_t first, const wchar_t* delimiters)
+    {
+        return GetNextTokenStartingWith(first, QnDelimiters(delimiters));
+    }
 
     // The character that ended the last token; after a run of blanks and tabs, the character
     // that follows the run. A run and the delimiter that follows it are one separator: the next
