@@ -346,10 +346,12 @@ int32_t QnParser::ConvertHexCharacters(CStdStr<wchar_t>& text)
 
 void QnParser::DecodeHexSubstrings(CStdStr<wchar_t>& text, const std::string& charset)
 {
+    std::size_t open = text.find(L'<');
+    if (open == std::wstring::npos)
+        return; // most display texts: no copy
     std::wstring decoded;
     std::size_t at = 0;
-    for (std::size_t open = text.find(L'<'); open != std::wstring::npos;
-         open = text.find(L'<', at)) {
+    for (; open != std::wstring::npos; open = text.find(L'<', at)) {
         decoded.append(text, at, open - at);
         std::string bytes;
         at = open;

@@ -41,6 +41,8 @@ namespace {
 // The value control's precision cannot exceed this, so a decimal range's scale does not either.
 constexpr int32_t MaxRangePrecision = 9;
 constexpr int32_t DefaultRangePrecision = 2;
+// Room for the options of most blocks at once.
+constexpr std::size_t InitialOptions = 8;
 
 bool IsCloseUI(std::wstring_view word)
 {
@@ -209,6 +211,7 @@ void QnParser::ParseOptionBlock(QnToken& tokens, const CStdStr<wchar_t>& keyword
 
     CStdStr<wchar_t> defaultKey; // the option key the default statement names
     std::vector<KeyValue> options;
+    options.reserve(InitialOptions);
     // A block that the end of the text leaves open keeps the options read.
     ParseUIOption(tokens, uiKeyword, defaultKey, options);
     if (options.empty())
@@ -329,17 +332,20 @@ void QnParser::ParseUIOption(QnToken& tokens, const CStdStr<wchar_t>& uiKeyword,
     }
 }
 
-// "key[/translation]: value" of an option statement.
+// "key[/translation]: value" of an option statement, read into the list's new last option; a
+// statement the text cuts off adds none.
 bool QnParser::ReadOption(QnToken& tokens, std::vector<KeyValue>& options)
 {
-    CStdStr<wchar_t> key;
-    CStdStr<wchar_t> displayName;
-    if (!Read(tokens, Name, key) || !ReadTranslation(tokens, key, displayName))
+    KeyValue& option = options.emplace_back();
+    if (!Read(tokens, Name, option.key) || !ReadTranslation(tokens, option.key, option.value)) {
+        options.pop_back();
         return false;
-    DecodeHexSubstrings(displayName, m_textCharset);
-    if (!tokens.TokenEndsLine() && !Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text))
+    }
+    DecodeHexSubstrings(option.value, m_textCharset);
+    if (!tokens.TokenEndsLine() && !Skip(tokens, tokens.QuoteBeforeNewline() ? Quote : Text)) {
+        options.pop_back();
         return false;
-    options.emplace_back(key, displayName);
+    }
     return true;
 }
 
