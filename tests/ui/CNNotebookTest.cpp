@@ -9,11 +9,13 @@
 #include "CNNotebookEvent.h"
 #include "CNNotebookImages.h"
 
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include <set>
@@ -284,6 +286,41 @@ TEST_F(Notebooks, ArrowsHomeEndAndSpaceSelectPages)
     notebook->SetNextFocus(/*forward=*/true);
     PressKey(WXK_SPACE);
     EXPECT_EQ(notebook->GetSelection(), 1) << "space selects the keyboard tab";
+}
+
+// The notebook takes the focus for its tabs, and GTK stopped every keyboard focus move there: Tab
+// from the tabs never entered the page, and an arrow key in a radio group of the page sent the
+// focus back to the tabs.
+TEST_F(Notebooks, TabAndTheArrowKeysReachThePagesControls)
+{
+    CNNotebook* notebook = MakeNotebook(2, 450);
+    wxWindow* page = notebook->GetPage(0);
+    auto* first =
+        new wxRadioButton(page, wxID_ANY, "First", wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
+    auto* second = new wxRadioButton(page, wxID_ANY, "Second", wxPoint(110, 10));
+    auto* after = new wxButton(&Frame(), wxID_ANY, "After", wxPoint(10, 250));
+    notebook->SetFocus();
+    PumpEvents();
+    struct Step
+    {
+        int modifiers; // with Tab; wxMOD_NONE and no Tab for the arrow
+        bool tab;
+        const wxWindow* focus;
+        const char* why;
+    };
+    const Step steps[] = {
+        {wxMOD_NONE, true, first, "Tab from the tabs enters the page"},
+        {wxMOD_NONE, false, second, "the arrow moves along the radio group"},
+        {wxMOD_NONE, true, after, "Tab past the page's last control leaves the notebook"},
+        {wxMOD_SHIFT, true, second, "Shift+Tab from after the notebook enters the page's end"},
+        {wxMOD_SHIFT, true, notebook, "Shift+Tab from the page's first control: the tabs"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        PressKey(step.tab ? WXK_TAB : WXK_RIGHT, step.modifiers);
+        EXPECT_EQ(wxWindow::FindFocus(), step.focus);
+    }
+    EXPECT_TRUE(second->GetValue()) << "the arrow took the choice along";
 }
 
 TEST_F(Notebooks, FocusStepsWrapAndABackwardStepFromNoTabLandsOnTheLast)

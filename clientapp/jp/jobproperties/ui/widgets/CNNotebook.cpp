@@ -5,6 +5,7 @@
 #include "CNNotebookImages.h"
 #include "CNNotebookSpinBtn.h"
 #include "FindAccelIndex.h"
+#include "KeyboardFocusPassing.h"
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
@@ -53,6 +54,8 @@ bool CNNotebook::Create(wxWindow* parent, int id, const wxPoint& position, const
     Bind(wxEVT_KILL_FOCUS, &CNNotebook::OnKillFocus, this);
     Bind(wxEVT_PAINT, &CNNotebook::OnPaint, this);
     Bind(wxEVT_SIZE, &CNNotebook::OnSize, this);
+    // The notebook takes the focus for its tabs: keyboard moves still reach the page's controls.
+    PassKeyboardFocusToChildren(*this);
     return true;
 }
 
