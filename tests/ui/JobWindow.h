@@ -76,7 +76,14 @@ protected:
         if (adjust)
             adjust(scenario);
         m_host = std::make_unique<FakeHost>(std::move(scenario));
-        ASSERT_EQ(JP1_1BeginSession(m_host->Table(), &m_handle), 0u);
+        BeginOn(m_host->Table(), jobs);
+    }
+
+    // A server session over the callback table of a host the test keeps for longer (deckrun's
+    // host of the samples folder), with the jobs.
+    void BeginOn(SDMFuncList* table, const std::vector<HostJob>& jobs)
+    {
+        ASSERT_EQ(JP1_1BeginSession(table, &m_handle), 0u);
         m_begun = true;
         while (JP1_1IsServerReady(m_handle) == 0)
             std::this_thread::yield();
@@ -84,8 +91,10 @@ protected:
             AddJob(job);
     }
 
-    // Builds the window of a new UI session of the scope and shows it without a modal loop.
-    JPFrame& Build(JPUIScope scope, const std::function<void(JPUISession&)>& before = {})
+    // Builds the window of a new UI session of the scope and shows it without a modal loop; its
+    // texts are those of the string table loaded (StringTables.h), its fonts the language's.
+    JPFrame& Build(JPUIScope scope, const std::function<void(JPUISession&)>& before = {},
+                   wxLanguage language = wxLANGUAGE_ENGLISH)
     {
         JPUIInfo info{};
         std::strcpy(info.szCaption, "Job Properties");
@@ -93,8 +102,8 @@ protected:
         JPUISession& session = *GetControlData(m_id);
         if (before)
             before(session);
-        UIResourceManager::SetUIFontInfo(wxLANGUAGE_ENGLISH); // as the session does
-        session.GetUIManager().CreateUIs(m_id, &info, nullptr, wxLANGUAGE_ENGLISH);
+        UIResourceManager::SetUIFontInfo(language); // as the session does
+        session.GetUIManager().CreateUIs(m_id, &info, nullptr, language);
         auto* frame = dynamic_cast<JPFrame*>(session.GetUIManager().GetFrame());
         EXPECT_NE(frame, nullptr);
         frame->Show();

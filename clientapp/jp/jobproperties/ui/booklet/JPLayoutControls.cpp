@@ -160,6 +160,10 @@ bool JPLayoutControls::CreateSubGroupUI(const CStdStr<wchar_t>& groupKey, const 
 void JPLayoutControls::GetUIControlKeys(std::vector<CStdStr<wchar_t>>& keys, bool withSubHeaders)
 {
     JPGroupControls::GetUIControlKeys(keys, withSubHeaders);
+    // Without the choice nothing is laid out as a booklet: the booklet keys stand for nothing
+    // (the model makes "*QnBookCoverEnabled" for every booklet maker 3 all the same).
+    if (ModelOf(m_nSession).FindQnControlFromKeyword(BookletKey) == nullptr)
+        return;
     if (withSubHeaders)
         keys.push_back(L" " + Tr("Booklet").ToStdWstring());
     std::vector<CStdStr<wchar_t>> booklet;

@@ -31,7 +31,8 @@ public:
     void UpdateUIs() override;
     // The group's own controls only under "Normal"; the booklet boxes by the choice.
     void EnableUIs(bool enable) override;
-    // The base's keys, then " Booklet" (when asked) and the booklet keys.
+    // The base's keys, then " Booklet" (when asked) and the booklet keys; the base's alone on a
+    // printer without "*QnRIPBooklet".
     void GetUIControlKeys(std::vector<CStdStr<wchar_t>>& keys, bool withSubHeaders) override;
     // The "Normal" box: the group's controls are laid out in it.
     wxSizer* GetLayoutSizer() override;

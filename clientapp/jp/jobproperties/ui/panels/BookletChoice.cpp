@@ -80,7 +80,13 @@ CStdStr<wchar_t> BookletChoice::GetBookletSetting(long session, int job)
 
 int BookletChoice::GetBookletUISetting(long session, int job)
 {
-    return GetBookletSelFromOptionKey(GetBookletSetting(session, job));
+    return ChoiceOfSetting(GetBookletSetting(session, job));
+}
+
+int BookletChoice::ChoiceOfSetting(const CStdStr<wchar_t>& setting)
+{
+    // No value at all: the printer has no "*QnRIPBooklet", so nothing is laid out as a booklet.
+    return setting.empty() ? 0 : GetBookletSelFromOptionKey(setting);
 }
 
 wxString BookletChoice::BookletName(const CStdStr<wchar_t>& value)
@@ -96,7 +102,7 @@ wxString BookletChoice::BookletName(const CStdStr<wchar_t>& value)
 wxString BookletChoice::GetBookletUISettingName(long session, int job)
 {
     const CStdStr<wchar_t> value = GetBookletSetting(session, job);
-    switch (GetBookletSelFromOptionKey(value)) {
+    switch (ChoiceOfSetting(value)) {
     case 1:
         return BookletName(value);
     case 2: {

@@ -51,6 +51,8 @@ public:
     static bool IsGangup(const wxString& value);
     // The job's value (-1: the current setting); empty when the model has none.
     static CStdStr<wchar_t> GetBookletSetting(long session, int job);
+    // The choice of the job's value; 0 (Normal) when the model has none, as a printer without
+    // "*QnRIPBooklet" has.
     static int GetBookletUISetting(long session, int job);
     // "Saddle, Right Binding" for a booklet, the option's name for a gang-up, else "None";
     // translated.
@@ -93,6 +95,8 @@ public:
     JPSettingsBackup& GetGangupSettings() { return m_GangupSettings; }
 
 private:
+    // GetBookletSelFromOptionKey, but 0 for the empty text of a model without the option.
+    static int ChoiceOfSetting(const CStdStr<wchar_t>& setting);
     std::vector<CStdStr<wchar_t>> BookletKeys() const;
     // Sets "*QnRIPBooklet"; a conflict goes to the constraint dialog, whose answer is the result.
     bool SetChoiceValue(const CStdStr<wchar_t>& value);
