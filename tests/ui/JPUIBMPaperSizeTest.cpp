@@ -50,13 +50,9 @@ TEST_F(BookletPaperSize, LeadsWithTheEntriesOfTheStyleEachFollowedByASeparator)
          {"Select From Paper Catalog...", "Custom Paper Size...", "Same as document size: A4"},
          {1, 3, 5},
          {"Letter", "A4", "Tabloid"}},
-        // No "*QnPCMID" in the model.
-        {"booklet-small.ppd",
-         false,
-         L"A4",
-         {"Custom Paper Size...", "Same as document size: A4"},
-         {1, 3},
-         {"Letter", "A4"}},
+        // No "*QnPCMID" in the model, and no custom page size: no entry opens a dialog whose
+        // sizes have no range.
+        {"booklet-small.ppd", false, L"A4", {"Same as document size: A4"}, {1}, {"Letter", "A4"}},
         // Jobs of different sizes.
         {"booklet-maker.ppd",
          true,

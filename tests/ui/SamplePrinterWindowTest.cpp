@@ -15,7 +15,9 @@
 
 #include "CNNotebook.h"
 #include "JPLayoutControls.h"
+#include "JPUIPageSize.h"
 #include "JPUIRadioButton.h"
+#include "UILanguageManager.h"
 
 #include <wx/radiobut.h>
 
@@ -183,6 +185,27 @@ TEST_F(SamplePrinterWindow, TheLayoutPageWithoutTheBookletOptionTakesTwoSidedByC
         TearDown();
         SetUp();
     }
+}
+
+// A custom size can only be entered within the ranges a description file gives; the sample
+// printer gives none, so its page size (and the mixed-media dialogs' page sizes) offer no
+// "Custom..." button, which opened a dialog that took no size ("(0.00-0.00)").
+TEST_F(SamplePrinterWindow, APrinterWithoutACustomPageSizeOffersNoCustomSizeDialog)
+{
+    JPFrame& frame = Open(1);
+    ASSERT_EQ(Model().FindQnControlFromKeyword(L"*QnCustomPageSizeWidth"), nullptr)
+        << "the sample printer has no custom page size";
+    auto* pageSize = dynamic_cast<JPUIPageSize*>(PanelControl(frame, L"*PageSize"));
+    ASSERT_NE(pageSize, nullptr);
+    const wxString custom = UILanguageManager::Localize1("Custom") + "...";
+    for (const wxWindow* child : pageSize->GetChildren()) {
+        if (auto* button = dynamic_cast<const wxButton*>(child)) {
+            EXPECT_NE(button->GetLabel(), custom);
+        }
+    }
+    pageSize->ShowButton(true); // as a mixed-media dialog asks: still no button
+    for (const wxWindow* child : pageSize->GetChildren())
+        EXPECT_EQ(dynamic_cast<const wxButton*>(child), nullptr);
 }
 
 TEST_F(SamplePrinterWindow, TheLayoutAndMediaPagesShowWholeInTheWindowsLanguages)

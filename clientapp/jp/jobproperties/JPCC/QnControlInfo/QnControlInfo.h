@@ -314,6 +314,9 @@ public:
     // The limits of the custom width and height controls (untouched without the object).
     void GetPaperWidthRange(int32_t& minimum, int32_t& maximum) const;
     void GetPaperHeightRange(int32_t& minimum, int32_t& maximum) const;
+    // Whether the description file defines a custom page size: only then do the custom width
+    // and height controls exist, with the ranges a size entered must lie in.
+    bool HasCustomPageSize() const;
     // For a custom size setting, the display text of a size string ("*": the job's own custom
     // size); false for any other setting or a size that does not read.
     bool GetCustomPageSizeDisplayString(const KeyValue& keywordAndKey, CStdStr<wchar_t>& name,

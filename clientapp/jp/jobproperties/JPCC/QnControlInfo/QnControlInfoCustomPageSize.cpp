@@ -190,6 +190,15 @@ void QnControlInfo::GetPaperHeightRange(int32_t& minimum, int32_t& maximum) cons
         m_customPageSizeInfo->GetPaperHeightRange(minimum, maximum);
 }
 
+bool QnControlInfo::HasCustomPageSize() const
+{
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    return m_customPageSizeInfo != nullptr &&
+           m_customPageSizeInfo->GetWidthRange(minimum, maximum) == kModelResultOk &&
+           m_customPageSizeInfo->GetHeightRange(minimum, maximum) == kModelResultOk;
+}
+
 bool QnControlInfo::GetCustomPageSizeDisplayString(const KeyValue& keywordAndKey,
                                                    CStdStr<wchar_t>& name,
                                                    const CStdStr<wchar_t>& sizeString,

@@ -73,7 +73,8 @@ std::vector<CStdStr<wchar_t>> JPUIBMPaperSize::LeadingEntries(int style)
     if ((style & JPStyleBMCatalogEntry) != 0 &&
         Model().FindQnControlFromKeyword(CatalogKey) != nullptr)
         entries.push_back((Tr("Select From Paper Catalog") + "...").ToStdWstring());
-    if ((style & JPStyleBMCustomEntry) != 0)
+    // A printer without a custom page size has no ranges a size could be entered in.
+    if ((style & JPStyleBMCustomEntry) != 0 && Model().HasCustomPageSize())
         entries.push_back((Tr("Custom Paper Size") + "...").ToStdWstring());
     const CStdStr<wchar_t> documentSize = DocumentSizeEntry();
     if (!documentSize.empty())

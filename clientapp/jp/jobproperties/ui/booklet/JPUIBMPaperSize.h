@@ -8,7 +8,7 @@ class wxStaticText;
 
 // Style bits of the booklet paper controls; the bits go on to the combo box as well.
 constexpr int JPStyleBMCatalogEntry = 0x1000; // "Select From Paper Catalog..." (needs "*QnPCMID")
-constexpr int JPStyleBMCustomEntry = 0x2000;  // "Custom Paper Size..."
+constexpr int JPStyleBMCustomEntry = 0x2000;  // "Custom Paper Size...", where the printer has one
 // The catalog entry's name on a line of its own under the list. The same bit asks the row for
 // the name beside the control (JPStyleNameBeside).
 constexpr int JPStyleBMCatalogNameBelow = 0x4;
@@ -89,7 +89,8 @@ protected:
     wxString EntryText(int index) const;
 
 private:
-    // The leading entries of the style, in order.
+    // The leading entries of the style, in order; no custom-size entry on a printer without a
+    // custom page size.
     std::vector<CStdStr<wchar_t>> LeadingEntries(int style);
     CStdStr<wchar_t> DocumentSizeEntry();
     void AddCatalogNameLabel(int style);

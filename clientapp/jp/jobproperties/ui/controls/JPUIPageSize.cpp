@@ -62,6 +62,9 @@ void JPUIPageSize::InitUI(int)
             }
         }
     }
+    // A printer without a custom page size has no ranges a size could be entered in.
+    if (!Model().HasCustomPageSize())
+        return;
     wxButton* button =
         AddButton(UILanguageManager::Localize1("Custom").ToStdWstring(), /*inColumn=*/true);
     m_nCustomButtonId = button->GetId();
@@ -69,6 +72,8 @@ void JPUIPageSize::InitUI(int)
 
 void JPUIPageSize::ShowButton(bool show)
 {
+    if (m_nCustomButtonId == -1)
+        return;
     if (wxWindow* button = FindWindow(m_nCustomButtonId)) {
         button->Show(show);
         Layout();

@@ -5,8 +5,10 @@
 
 // The combo-box control of a paper-size option ("*PageSize", or "*QnPrintSize" where the device
 // has one). Besides the model's named sizes it carries one custom-size item, whose text names the
-// size the user entered, and a "Custom..." button that opens the custom page size dialog. It
-// keeps that item, the model's name of the custom option and the model's custom size in step.
+// size the user entered, and, where the printer has a custom page size
+// (QnControlInfo::HasCustomPageSize), a "Custom..." button that opens the custom page size
+// dialog. It keeps that item, the model's name of the custom option and the model's custom size
+// in step.
 // Inside a job dialog the control gives the custom option back the name it had when the control
 // was built. GUI thread only.
 class JPUIPageSize : public JPUIComboBox, public CustomPageSizeRole
@@ -23,7 +25,8 @@ public:
     JPUIPageSize(long session, wxWindow* parent, const CStdStr<wchar_t>& key, int style);
     ~JPUIPageSize() override;
 
-    // Finds the custom item among the combo box's items and adds the custom-size button.
+    // Finds the custom item among the combo box's items and adds the custom-size button when the
+    // printer has a custom page size.
     void InitUI(int style);
     void ShowButton(bool show);
     bool IsCustomPageSizeSelected() const;
@@ -65,5 +68,5 @@ private:
     mutable bool m_bCustomSizeChanged = false; // cleared by IsSettingChanged
     int m_nCustomIndex = -1;                   // the custom item's position; -1 while none
     CStdStr<wchar_t> m_strInitialCustomName;   // the custom item's text when built
-    int m_nCustomButtonId = -1;
+    int m_nCustomButtonId = -1;                // -1: no custom-size button
 };
