@@ -914,6 +914,8 @@ public:
     // name) of a control, or (control keyword, empty) followed by (option key, display name).
     const std::vector<KeyValue>& GetAddedControls() const { return m_addedControls; }
     void ClearAddedControls() { m_addedControls.clear(); }
+    // Adds an option the model made itself, (option key, English display name), to those texts.
+    void AddOptionNameToTranslate(const CStdStr<wchar_t>& keyword, const KeyValue& option);
     // Custom cover size limits, hundredths of a point.
     int32_t GetCoverWidthMin() const { return m_coverWidthMin; }
     int32_t GetCoverWidthMax() const { return m_coverWidthMax; }

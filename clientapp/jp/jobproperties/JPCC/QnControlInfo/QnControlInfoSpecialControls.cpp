@@ -151,6 +151,13 @@ void QnControlInfo::SetLocalizeString(const CStdStr<wchar_t>& firstKey,
     }
 }
 
+void QnControlInfo::AddOptionNameToTranslate(const CStdStr<wchar_t>& keyword,
+                                             const KeyValue& option)
+{
+    m_addedControls.emplace_back(keyword, L"");
+    m_addedControls.push_back(option);
+}
+
 int32_t QnControlInfo::EnableControlPrinterDefault(const std::wstring& keyword, bool enabled)
 {
     return SetControlOptionEnabled(keyword, GetPrinterDefaultOption(keyword), enabled);

@@ -8,6 +8,8 @@
 #include "StrFmt.h"
 #include "propdeck.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cwctype>
 #include <locale>
@@ -243,15 +245,17 @@ void QnCustomPageSizeInfo::InitControls(const std::vector<KeyValue>& settings)
     }
 }
 
+// The unit names are the module's own texts: the window shows them in its language.
 void QnCustomPageSizeInfo::CreateUnitControl(const CStdStr<wchar_t>& groupKeyword)
 {
     (void)m_pModel->CreateControl(groupKeyword, UITypePickOne, L"", KeyValue(UnitKeyword, L""),
                                   /*atFront=*/false);
-    (void)m_pModel->CreateControlOptions(UnitKeyword,
-                                         {KeyValue(L"Inch", L"Inch"),
-                                          KeyValue(L"MM", L"Millimeter"),
-                                          KeyValue(L"Point", L"Point")},
-                                         false);
+    const std::vector<KeyValue> units = {KeyValue(L"Inch", wxTRANSLATE(L"Inch")),
+                                         KeyValue(L"MM", wxTRANSLATE(L"Millimeter")),
+                                         KeyValue(L"Point", wxTRANSLATE(L"Point"))};
+    (void)m_pModel->CreateControlOptions(UnitKeyword, units, false);
+    for (const KeyValue& unit : units)
+        m_pModel->AddOptionNameToTranslate(UnitKeyword, unit);
 }
 
 void QnCustomPageSizeInfo::GetControlRange(const std::wstring& keyword, int32_t& minimum,
