@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string Listed(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const std::string& fault : faults)
-        text += "\n  " + fault;
-    return text;
-}
-
 // The labels of the control's radio buttons, in order, as UTF-8.
 std::vector<std::string> RadioLabels(const UIBase& control)
 {
@@ -89,7 +81,7 @@ TEST_F(CustomPageSizeWindow, TheUnitNamesShowInTheWindowsLanguage)
                 if (units != nullptr) {
                     EXPECT_EQ(RadioLabels(*units), c.units);
                 }
-                EXPECT_EQ(Listed(LayoutFaults(*dialog)), "");
+                EXPECT_EQ(ListedLayoutFaults(*dialog), "");
                 EXPECT_TRUE(SaveScreenshot(*dialog, std::string("custom-page-size-") + c.name));
                 if (auto* width =
                         dynamic_cast<JPUIUnitSize*>(dialog->GetUIBaseFromKeyword(widthKey, 0)))

@@ -21,28 +21,20 @@
 
 #include <wx/radiobut.h>
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-// The languages the sample printer's pages are looked at in.
-constexpr std::array<ScreenshotLanguage, 7> SampleLanguages = {{
-    {wxLANGUAGE_ENGLISH, "english"},
-    {wxLANGUAGE_GERMAN, "german"},
-    {wxLANGUAGE_FRENCH, "french"},
-    {wxLANGUAGE_SPANISH, "spanish"},
-    {wxLANGUAGE_JAPANESE, "japanese"},
-    {wxLANGUAGE_RUSSIAN, "russian"},
-    {wxLANGUAGE_CHINESE_SIMPLIFIED, "chinese"},
-}};
-
-std::string Listed(const std::vector<std::string>& faults)
+// Of the shipped languages, those the sample printer's pages are looked at in: English, the
+// longest words (German, French, Spanish), Cyrillic and the CJK scripts.
+bool IsLookedAt(wxLanguage language)
 {
-    std::string text;
-    for (const std::string& fault : faults)
-        text += "\n  " + fault;
-    return text;
+    const wxLanguage looked[] = {
+        wxLANGUAGE_ENGLISH,           wxLANGUAGE_GERMAN,  wxLANGUAGE_FRENCH,
+        wxLANGUAGE_SPANISH,           wxLANGUAGE_RUSSIAN, wxLANGUAGE_JAPANESE,
+        wxLANGUAGE_CHINESE_SIMPLIFIED};
+    return std::find(std::begin(looked), std::end(looked), language) != std::end(looked);
 }
 
 // The first `count` jobs of the samples folder as deckrun hands them in.
@@ -210,7 +202,9 @@ TEST_F(SamplePrinterWindow, APrinterWithoutACustomPageSizeOffersNoCustomSizeDial
 
 TEST_F(SamplePrinterWindow, TheLayoutAndMediaPagesShowWholeInTheWindowsLanguages)
 {
-    for (const ScreenshotLanguage& shown : SampleLanguages) {
+    for (const ScreenshotLanguage& shown : ShippedLanguages) {
+        if (!IsLookedAt(shown.language))
+            continue;
         SCOPED_TRACE(shown.name);
         const ScopedStringTable table(shown.language, TableSource::Shipped);
         JPFrame& frame = Open(2, shown.language);
@@ -219,7 +213,7 @@ TEST_F(SamplePrinterWindow, TheLayoutAndMediaPagesShowWholeInTheWindowsLanguages
             SCOPED_TRACE(name);
             frame.SelectGroupPanel(CStdStr<wchar_t>(page));
             PumpEvents();
-            EXPECT_EQ(Listed(LayoutFaults(frame)), "");
+            EXPECT_EQ(ListedLayoutFaults(frame), "");
             EXPECT_TRUE(SaveScreenshot(frame, "sample-printer-" + name + "-" + shown.name));
         }
         TearDown();

@@ -271,3 +271,11 @@ std::vector<std::string> LayoutFaults(wxWindow& top)
     CheckTree(top, top, faults);
     return faults;
 }
+
+std::string ListedLayoutFaults(wxWindow& top)
+{
+    std::string text;
+    for (const std::string& fault : LayoutFaults(top))
+        text += "\n  " + fault;
+    return text;
+}

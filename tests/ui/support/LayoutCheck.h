@@ -24,6 +24,9 @@ class wxWindow;
 // Hidden windows and everything in them are left out, so the selected page of a notebook is
 // the one checked. Each line names the window by its class and label.
 std::vector<std::string> LayoutFaults(wxWindow& top);
+// The same as one text, each fault on a line of its own: EXPECT_EQ(ListedLayoutFaults(w), "")
+// shows them all.
+std::string ListedLayoutFaults(wxWindow& top);
 
 // The least room a button leaves on each side of its label.
 constexpr int ButtonPaddingPx = 6;
