@@ -2,7 +2,8 @@
 // the samples folder (SampleHost: its server data with the printer's defaults and installed
 // options, the server's features; the jobs of jobs.txt with their locked keys). The printer has a
 // layout page but no "*QnRIPBooklet", and no custom page size. Its layout and media pages are
-// saved as test-artifacts/SamplePrinterWindowTest/sample-printer-<page>-<language>.png.
+// saved as test-artifacts/SamplePrinterWindowTest/sample-printer-<page>-<language>.png, the layout
+// page after the keys as sample-printer-layout-long-edge-<n>-jobs.png.
 #include "JobWindow.h"
 #include "LayoutCheck.h"
 #include "Screenshot.h"
@@ -20,6 +21,7 @@
 #include "UILanguageManager.h"
 
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 
 #include <algorithm>
 #include <optional>
@@ -151,6 +153,14 @@ TEST_F(SamplePrinterWindow, TheLayoutPageWithoutTheBookletOptionTakesTwoSidedByC
         JPUIBase* duplex = PanelControl(frame, L"*Duplex");
         ASSERT_NE(duplex, nullptr);
         EXPECT_TRUE(duplex->IsEnabled());
+        // "*Duplex" has no pictures: its icon's place is not shaded into an empty square.
+        auto* normalBox = dynamic_cast<wxStaticBoxSizer*>(controls.GetLayoutSizer());
+        ASSERT_NE(normalBox, nullptr);
+        wxWindow* icon = duplex->GetUIHandle(duplex->GetIconId());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon->GetBackgroundColour(),
+                  JPLayoutControls::LowerIconBackground(
+                      normalBox->GetStaticBox()->GetBackgroundColour()));
         wxRadioButton* off = JPUIRadioButton::GetRadioButton(duplex, duplex->GetUIId(),
                                                              duplex->GetUIIdCount(), "Off");
         ASSERT_NE(off, nullptr);
@@ -174,6 +184,8 @@ TEST_F(SamplePrinterWindow, TheLayoutPageWithoutTheBookletOptionTakesTwoSidedByC
         EXPECT_EQ(Checked(controls), (std::vector<bool>{true, false, false}));
         EXPECT_TRUE(duplex->IsEnabled());
         EXPECT_EQ(JobValues(L"*Duplex", jobs), everyJob(L"DuplexNoTumble"));
+        EXPECT_TRUE(SaveScreenshot(frame, "sample-printer-layout-long-edge-" +
+                                              std::to_string(jobs) + "-jobs"));
         TearDown();
         SetUp();
     }

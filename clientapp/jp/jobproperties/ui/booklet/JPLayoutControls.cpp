@@ -138,7 +138,8 @@ void JPLayoutControls::LowerIconBackgrounds()
 {
     const wxColour shade = LowerIconBackground(m_pLayoutSizer->GetStaticBox()->GetBackgroundColour());
     for (JPUIBase* item : Items()) {
-        if (item->GetIconId() == -1)
+        // An option without pictures keeps the page's ground: a shaded square would stand empty.
+        if (item->GetIconId() == -1 || !item->HasIcon())
             continue;
         if (wxWindow* icon = item->GetUIHandle(item->GetIconId()))
             icon->SetBackgroundColour(shade);
