@@ -54,13 +54,13 @@ const GtkFocusFunctions& Gtk()
     return functions;
 }
 
-// The shown children of the container in focus order for the direction, each offered the move
-// until one takes it.
+// The shown children of the container (not its dialogs) in focus order for the direction, each
+// offered the move until one takes it.
 bool FocusIntoChildren(const wxWindow& container, int direction)
 {
     const wxWindowList& children = container.GetChildren();
     const auto offer = [direction](const wxWindow* child) {
-        return child->IsShown() && child->GetHandle() != nullptr &&
+        return child->IsShown() && !child->IsTopLevel() && child->GetHandle() != nullptr &&
                Gtk().childFocus(child->GetHandle(), direction) != 0;
     };
     if (direction == TabBackward) {
