@@ -159,6 +159,15 @@ TEST_F(ControlData, FixesTheLanguageWithTheFirstUISession)
     EXPECT_EQ(toolkit.calls.size(), 2u);
 }
 
+TEST_F(ControlData, AddsTheCatalogOfTheServersLanguageNotTheToolkitsNameOfIt)
+{
+    // The toolkit names the module's simplified Chinese "zh"; its catalog's folder is "zh_CN".
+    Begin(HostOf({}, InLocale(L"zh_CN")));
+    control.BeginUISession(control.CreateUISession(m_handle, 1), nullptr);
+    EXPECT_EQ(control.GetLanguage(), wxLANGUAGE_CHINESE);
+    EXPECT_EQ(toolkit.catalogLanguages, (std::vector<std::string>{"zh_CN"}));
+}
+
 TEST_F(ControlData, LoadsNoTableForEnglish)
 {
     Begin(HostOf({}, InLocale(L"en_US")));

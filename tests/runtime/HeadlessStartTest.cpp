@@ -37,7 +37,7 @@ TEST(HeadlessStart, ALanguageWithoutTheApplicationLoadsNoCatalogAndDoesNotCrash)
     JPToolkit& toolkit = GetJPToolkit();
     ASSERT_FALSE(toolkit.StartEntry());
     toolkit.InitLocale();
-    toolkit.AddCatalog(DECK_BUILD_LIBRARY_DIR "/lib", "jp");
+    toolkit.AddCatalog(DECK_BUILD_LIBRARY_DIR "/lib", "jp", "de");
     ASSERT_NE(wxGetLocale(), nullptr);
     EXPECT_FALSE(wxGetLocale()->IsLoaded("jp"));
     toolkit.DeleteLocale();

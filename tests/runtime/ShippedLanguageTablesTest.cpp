@@ -1,8 +1,12 @@
 // The language tables the build makes from po/: each one, read by the runtime's reader, gives
-// the translations of its language's message catalog, characters outside ASCII included.
+// the translations of its language's message catalog, characters outside ASCII included; and
+// the toolkit loads each language's catalog in that language, whatever the locale's.
+#include "JPToolkit.h"
 #include "UILanguageManager.h"
 
 #include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +88,35 @@ TEST_P(ShippedLanguageTables, GiveTheCatalogsTranslationsOutsideAscii)
         outsideAscii += IsAscii(*expected) ? 0 : 1;
     }
     EXPECT_GT(outsideAscii, 0) << "no text outside ASCII was checked";
+}
+
+TEST_P(ShippedLanguageTables, LoadTheirCatalogInTheirLanguageNotInTheLocales)
+{
+    const ShippedLanguage& shipped = GetParam();
+    // The desktop's language, another one (the set-up generates both locales).
+    const wxLanguage desktop =
+        shipped.language == wxLANGUAGE_FRENCH ? wxLANGUAGE_GERMAN : wxLANGUAGE_FRENCH;
+    const wxLogNull quiet;
+    wxLocale locale(desktop, wxLOCALE_DONT_LOAD_DEFAULT);
+    ASSERT_TRUE(locale.IsOk());
+    JPToolkit& toolkit = GetJPToolkit();
+    toolkit.InitLocale();
+    toolkit.AddCatalog(LibraryFolder(), "jp", UILanguageManager::GetCatalogName(shipped.language));
+
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(LibraryFolder());
+    wxTranslations catalogs;
+    catalogs.SetLanguage(shipped.catalog);
+    ASSERT_TRUE(catalogs.AddCatalog("jp")) << shipped.catalog;
+    for (const char* english : {"Yes", "No", "Page %d of %d"}) {
+        const wxString* expected = catalogs.GetTranslatedString(english, "jp");
+        ASSERT_NE(expected, nullptr) << english;
+        EXPECT_EQ(wxGetTranslation(english, "jp").utf8_string(), expected->utf8_string())
+            << english;
+    }
+    // Catalogs loaded later, another program's, are in the locale's language.
+    EXPECT_EQ(wxTranslations::Get()->GetBestTranslation("other").utf8_string(),
+              locale.GetCanonicalName().utf8_string());
+    toolkit.DeleteLocale();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedLanguageTables, testing::ValuesIn(Languages),

@@ -49,9 +49,10 @@ public:
             onYield();
     }
     void InitLocale() override { calls.push_back("InitLocale"); }
-    void AddCatalog(const wxString&, const wxString& name) override
+    void AddCatalog(const wxString&, const wxString& name, const wxString& language) override
     {
         calls.push_back("AddCatalog " + name.ToStdString());
+        catalogLanguages.push_back(language.ToStdString());
     }
     void DeleteLocale() override {}
 
@@ -61,6 +62,7 @@ public:
     bool canStart = true;
     std::set<std::string> handlers;
     std::vector<std::string> calls;
+    std::vector<std::string> catalogLanguages; // of each AddCatalog, in order
     int yields = 0;
     std::function<void()> onYield; // runs inside every Yield
 };

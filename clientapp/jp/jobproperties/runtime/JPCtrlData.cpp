@@ -257,7 +257,7 @@ void JPCtrlData::InitLanguage(wxLanguage language)
     if (language == wxLANGUAGE_ENGLISH)
         return;
     UILanguageManager::LoadStringTable(m_strLibraryFolder, language);
-    toolkit.AddCatalog(m_strLibraryFolder, "jp");
+    toolkit.AddCatalog(m_strLibraryFolder, "jp", UILanguageManager::GetCatalogName(language));
 }
 
 CStdStr<wchar_t> JPCtrlData::GetUnitFromFlag(JPJOBFLAGS flags)

@@ -100,17 +100,23 @@ public:
         }
     }
 
-    void AddCatalog(const wxString& folder, const wxString& name) override
+    void AddCatalog(const wxString& folder, const wxString& name, const wxString& language) override
     {
         // The toolkit's catalog search asks the application for its folders. Without one (a
         // host without a display runs the module headless) there is no window to show the
         // catalog's texts either.
         wxLocale* locale = wxGetLocale();
-        if (locale == nullptr || wxTheApp == nullptr)
+        wxTranslations* translations = wxTranslations::Get();
+        if (locale == nullptr || translations == nullptr || wxTheApp == nullptr)
             return;
         wxLogNull quiet;
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
-        locale->AddCatalog(name);
+        // The translations load every catalog in the locale's language, the desktop's; the
+        // window's language is the server's. The locale's language stays for the catalogs
+        // others load.
+        translations->SetLanguage(language);
+        (void)translations->AddCatalog(name);
+        translations->SetLanguage(locale->GetCanonicalName());
     }
 
     void DeleteLocale() override { m_ownLocale.reset(); }

@@ -37,8 +37,10 @@ public:
     // Makes sure a locale is in place: the toolkit's current one, else one of the module's own,
     // initialised for the system's language without loading a catalog.
     virtual void InitLocale() = 0;
-    // Adds `folder` to the catalog search path and loads the message catalog `name`.
-    virtual void AddCatalog(const wxString& folder, const wxString& name) = 0;
+    // Adds `folder` to the catalog search path and loads the message catalog `name` in the
+    // catalog language `language` ("de", "zh_CN"), whatever the locale's language is.
+    virtual void AddCatalog(const wxString& folder, const wxString& name,
+                            const wxString& language) = 0;
     // Deletes the module's own locale, if it made one.
     virtual void DeleteLocale() = 0;
 };

@@ -20,27 +20,28 @@ struct LanguageFile
     wxLanguage language;
     const char* fileName;
     const char* charset; // iconv name
+    const char* catalog; // folder of its catalog "jp" in the library folder
 };
 
 // Languages are matched by the toolkit's names; its numbering changed between versions.
 const LanguageFile LanguageFiles[] = {
-    {wxLANGUAGE_CHINESE, "qnlangsc.lan", "CP936"},
-    {wxLANGUAGE_CHINESE_SIMPLIFIED, "qnlangsc.lan", "CP936"},
-    {wxLANGUAGE_CHINESE_TRADITIONAL, "qnlangtc.lan", "CP950"},
-    {wxLANGUAGE_DANISH, "qnlangda.lan", "CP1252"},
-    {wxLANGUAGE_DUTCH, "qnlangdt.lan", "CP1252"},
-    {wxLANGUAGE_FINNISH, "qnlangfi.lan", "CP1252"},
-    {wxLANGUAGE_FRENCH, "qnlangfr.lan", "CP1252"},
-    {wxLANGUAGE_GERMAN, "qnlangge.lan", "CP1252"},
-    {wxLANGUAGE_ITALIAN, "qnlangit.lan", "CP1252"},
-    {wxLANGUAGE_JAPANESE, "qnlangjp.lan", "CP932"},
-    {wxLANGUAGE_NORWEGIAN_BOKMAL, "qnlangno.lan", "CP1252"},
-    {wxLANGUAGE_NORWEGIAN_NYNORSK, "qnlangno.lan", "CP1252"},
-    {wxLANGUAGE_PORTUGUESE_BRAZILIAN, "qnlangbp.lan", "CP1252"},
-    {wxLANGUAGE_RUSSIAN, "qnlangru.lan", "CP1251"},
-    {wxLANGUAGE_RUSSIAN_UKRAINE, "qnlangru.lan", "CP1251"},
-    {wxLANGUAGE_SPANISH, "qnlangsp.lan", "CP1252"},
-    {wxLANGUAGE_SWEDISH, "qnlangsv.lan", "CP1252"},
+    {wxLANGUAGE_CHINESE, "qnlangsc.lan", "CP936", "zh_CN"},
+    {wxLANGUAGE_CHINESE_SIMPLIFIED, "qnlangsc.lan", "CP936", "zh_CN"},
+    {wxLANGUAGE_CHINESE_TRADITIONAL, "qnlangtc.lan", "CP950", "zh_TW"},
+    {wxLANGUAGE_DANISH, "qnlangda.lan", "CP1252", "da"},
+    {wxLANGUAGE_DUTCH, "qnlangdt.lan", "CP1252", "nl"},
+    {wxLANGUAGE_FINNISH, "qnlangfi.lan", "CP1252", "fi"},
+    {wxLANGUAGE_FRENCH, "qnlangfr.lan", "CP1252", "fr"},
+    {wxLANGUAGE_GERMAN, "qnlangge.lan", "CP1252", "de"},
+    {wxLANGUAGE_ITALIAN, "qnlangit.lan", "CP1252", "it"},
+    {wxLANGUAGE_JAPANESE, "qnlangjp.lan", "CP932", "ja"},
+    {wxLANGUAGE_NORWEGIAN_BOKMAL, "qnlangno.lan", "CP1252", "nb"},
+    {wxLANGUAGE_NORWEGIAN_NYNORSK, "qnlangno.lan", "CP1252", "nb"},
+    {wxLANGUAGE_PORTUGUESE_BRAZILIAN, "qnlangbp.lan", "CP1252", "pt_BR"},
+    {wxLANGUAGE_RUSSIAN, "qnlangru.lan", "CP1251", "ru"},
+    {wxLANGUAGE_RUSSIAN_UKRAINE, "qnlangru.lan", "CP1251", "ru"},
+    {wxLANGUAGE_SPANISH, "qnlangsp.lan", "CP1252", "es"},
+    {wxLANGUAGE_SWEDISH, "qnlangsv.lan", "CP1252", "sv"},
 };
 
 const LanguageFile* FindLanguageFile(wxLanguage language)
@@ -164,6 +165,12 @@ wxString UILanguageManager::GetLanFileName(wxLanguage language)
 {
     const LanguageFile* file = FindLanguageFile(language);
     return file != nullptr ? wxString(file->fileName) : wxString();
+}
+
+wxString UILanguageManager::GetCatalogName(wxLanguage language)
+{
+    const LanguageFile* file = FindLanguageFile(language);
+    return file != nullptr ? wxString(file->catalog) : wxString();
 }
 
 bool UILanguageManager::ReadFileIntoBuffer(const wxString& path, std::string& bytes)

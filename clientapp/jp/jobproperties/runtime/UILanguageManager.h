@@ -23,6 +23,9 @@ public:
 
     // The language file's name; empty for a language without one (English among them).
     static wxString GetLanFileName(wxLanguage language);
+    // The language's folder of the message catalog "jp" in the library folder, a catalog
+    // language name ("de", "zh_CN"); empty for a language without a table.
+    static wxString GetCatalogName(wxLanguage language);
     // The whole file; false when it cannot be read.
     static bool ReadFileIntoBuffer(const wxString& path, std::string& bytes);
     // Replaces every backslash followed by 'n' with a line break, in place; the new length.

@@ -50,13 +50,14 @@ public:
     }
 };
 
-// The toolkit catalog's translation when a toolkit locale is set up, else the English text;
-// callers mark the text for the text extraction with wxTRANSLATE.
+// The translation of the module's catalog "jp" when a toolkit locale is set up, else the
+// English text; callers mark the text for the text extraction with wxTRANSLATE. Only "jp" is
+// asked: other catalogs of the process are in the desktop's language.
 CStdStr<wchar_t> CatalogText(const wchar_t* english)
 {
     if (wxGetLocale() == nullptr)
         return english;
-    return wxGetTranslation(english).ToStdWstring();
+    return wxGetTranslation(english, "jp").ToStdWstring();
 }
 
 void AddSwitchControl(QnControlInfo* model, const wchar_t* keyword, const wchar_t* name,

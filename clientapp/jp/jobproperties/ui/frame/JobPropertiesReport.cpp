@@ -79,7 +79,8 @@ wxString JobPropertiesReport::BuildFooter(const wxDateTime& time)
 
 wxString JobPropertiesReport::GetPageText()
 {
-    return GetPageText(wxGetTranslation("Page %d of %d"));
+    // The module's catalog only: other catalogs of the process are in the desktop's language.
+    return GetPageText(wxGetTranslation("Page %d of %d", "jp"));
 }
 
 wxString JobPropertiesReport::GetPageText(const wxString& translated)

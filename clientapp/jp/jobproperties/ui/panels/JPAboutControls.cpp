@@ -92,8 +92,9 @@ void JPAboutControls::AddGroupControls()
 
 wxString JPAboutControls::ConvertServerYesNo(const wxString& text)
 {
-    return text.IsSameAs("yes", /*caseSensitive=*/false) ? wxGetTranslation("Yes")
-                                                         : wxGetTranslation("No");
+    // The module's catalog only: other catalogs of the process are in the desktop's language.
+    return text.IsSameAs("yes", /*caseSensitive=*/false) ? wxGetTranslation("Yes", "jp")
+                                                         : wxGetTranslation("No", "jp");
 }
 
 int32_t JPAboutControls::ReadNumber(const wxString& text)
