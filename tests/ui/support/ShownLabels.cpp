@@ -1,11 +1,17 @@
 #include "ShownLabels.h"
 
+#include "EventPump.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
 #include <dlfcn.h>
 
 namespace {
 
-// The two GTK functions, looked up in the process (the toolkit loaded GTK), so that the tests
-// need neither GTK's headers nor its development package.
+// GTK's functions are looked up in the process (the toolkit loaded GTK), so that the tests need
+// neither GTK's headers nor its development package.
 using GetUseStock = int (*)(void* button);
 using GetLabel = const char* (*)(void* button);
 
@@ -14,15 +20,13 @@ template <typename Function> Function Gtk(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
 }
 
-} // namespace
-
-wxString ShownButtonText(const wxButton& button)
+// What GTK shows on the button widget, as ShownButtonText answers it.
+wxString ShownText(void* widget)
 {
     static const auto useStock = Gtk<GetUseStock>("gtk_button_get_use_stock");
     static const auto label = Gtk<GetLabel>("gtk_button_get_label");
     if (useStock == nullptr || label == nullptr)
         return "no GTK";
-    void* widget = button.GetHandle();
     const char* text = label(widget);
     const wxString shown = wxString::FromUTF8(text != nullptr ? text : "");
     if (useStock(widget) != 0)
@@ -34,4 +38,93 @@ wxString ShownButtonText(const wxButton& button)
         plain += *it;
     }
     return plain;
+}
+
+// GTK's answers (GtkResponseType) of the toolkit's button ids.
+struct Response
+{
+    int id;
+    int gtk;
+};
+const Response Responses[] = {
+    {wxID_OK, -5},
+    {wxID_CANCEL, -6},
+    {wxID_YES, -8},
+    {wxID_NO, -9},
+};
+
+// GTK's window of the running box, or null.
+void* GdkWindowOf(const wxMessageDialog& box)
+{
+    static const auto windowOf = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto isMapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    void* widget = box.GetHandle();
+    if (windowOf == nullptr || isMapped == nullptr || widget == nullptr || isMapped(widget) == 0)
+        return nullptr;
+    return windowOf(widget);
+}
+
+} // namespace
+
+wxString ShownButtonText(const wxButton& button)
+{
+    return ShownText(button.GetHandle());
+}
+
+std::map<int, std::string> ShownMessageBoxButtons(const wxMessageDialog& box)
+{
+    static const auto buttonOf = Gtk<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+    std::map<int, std::string> shown;
+    if (buttonOf == nullptr || box.GetHandle() == nullptr)
+        return shown;
+    for (const Response& response : Responses) {
+        if (void* button = buttonOf(box.GetHandle(), response.gtk))
+            shown[response.id] = ShownText(button).utf8_string();
+    }
+    return shown;
+}
+
+bool IsMessageBoxShown(const wxMessageDialog& box)
+{
+    static const auto isViewable = Gtk<int (*)(void*)>("gdk_window_is_viewable");
+    void* window = GdkWindowOf(box);
+    return window != nullptr && isViewable != nullptr && isViewable(window) != 0;
+}
+
+wxRect MessageBoxScreenRect(const wxMessageDialog& box)
+{
+    struct GdkRectangle
+    {
+        int x, y, width, height;
+    };
+    static const auto extents = Gtk<void (*)(void*, GdkRectangle*)>("gdk_window_get_frame_extents");
+    void* window = GdkWindowOf(box);
+    if (window == nullptr || extents == nullptr)
+        return wxRect();
+    GdkRectangle area{};
+    extents(window, &area);
+    return wxRect(area.x, area.y, area.width, area.height);
+}
+
+void AnswerMessageBox(wxMessageDialog& box, int answer)
+{
+    static const auto respond = Gtk<void (*)(void*, int)>("gtk_dialog_response");
+    for (const Response& response : Responses) {
+        if (response.id == answer && respond != nullptr && box.GetHandle() != nullptr)
+            respond(box.GetHandle(), response.gtk);
+    }
+}
+
+int RunMessageBoxForReal(wxMessageDialog& box, std::function<void(wxMessageDialog&)> look)
+{
+    // Runs inside the box's ShowModal, which owns the box until it returns.
+    wxTheApp->CallAfter([&box, look = std::move(look)] {
+        if (PumpUntil([&box] { return IsMessageBoxShown(box); })) {
+            look(box);
+            return;
+        }
+        ADD_FAILURE() << "GTK did not show the message box \"" << box.GetMessage() << "\"";
+        AnswerMessageBox(box, wxID_CANCEL);
+    });
+    return wxID_NONE;
 }

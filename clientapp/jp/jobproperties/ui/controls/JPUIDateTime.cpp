@@ -3,6 +3,7 @@
 #include "CNDateTime.h"
 #include "CNTime.h"
 #include "CNTimeCtrl.h"
+#include "MessageBox.h"
 
 #include "JPCtrlData.h"
 #include "JPUIControlType.h"
@@ -15,7 +16,6 @@
 #include "QnUnknownSetting.h"
 
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 
 #include <cerrno>
 #include <cwchar>
@@ -195,7 +195,7 @@ bool JPUIDateTime::ValidateSetting(wxControl** failing)
         message.Replace("%s", ConvertDateTimeToLocalFormat(wxString(pair.value)), false);
         const wxString caption =
             UILanguageManager::Localize1("Warning") + ": " + wxString(jobs.GetJobName(job));
-        if (wxMessageBox(message, caption, wxYES_NO | wxICON_QUESTION, this) == wxNO)
+        if (ShowMessageBox(message, caption, wxYES_NO | wxICON_QUESTION, this) == wxNO)
             return false;
     }
     return true;

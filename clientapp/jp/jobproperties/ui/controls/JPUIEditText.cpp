@@ -2,6 +2,7 @@
 
 #include "CNTextCtrl.h"
 #include "EditTextRules.h"
+#include "MessageBox.h"
 #include "TextEntryRules.h"
 
 #include "JPCtrlData.h"
@@ -15,7 +16,6 @@
 
 #include <wx/dir.h>
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -157,8 +157,9 @@ bool JPUIEditText::ValidateSetting(wxControl** failing)
             UILanguageManager::Localize1("Password must be between %d - %d digits."), minimum,
             static_cast<int>(model.GetTextControlMaxLength(Key())));
         SetDialogOn(true);
-        wxMessageBox(message, UILanguageManager::Localize1("Error") + ": " + GetUIName(wxString()),
-                     wxOK | wxICON_ERROR, this);
+        (void)ShowMessageBox(message,
+                             UILanguageManager::Localize1("Error") + ": " + GetUIName(wxString()),
+                             wxOK | wxICON_ERROR, this);
         SetDialogOn(false);
         return false;
     }

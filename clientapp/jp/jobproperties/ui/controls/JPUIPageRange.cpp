@@ -2,6 +2,7 @@
 
 #include "CNTextCtrl.h"
 #include "JPFrameServices.h"
+#include "MessageBox.h"
 #include "PrintRangeKeys.h"
 #include "UIContainer.h"
 
@@ -17,7 +18,6 @@
 #include "QnMMRange.h"
 #include "QnUnknownSetting.h"
 
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -493,8 +493,8 @@ bool JPUIPageRange::IsCurrentSettingValid() const
 void JPUIPageRange::DisplayErrorMessage()
 {
     m_bDialogOn = true;
-    wxMessageBox(Tr("The print range is not valid.") + " " + Tr(RangeHint),
-                 Tr("Error"), wxOK | wxICON_ERROR, this);
+    (void)ShowMessageBox(Tr("The print range is not valid.") + " " + Tr(RangeHint), Tr("Error"),
+                         wxOK | wxICON_ERROR, this);
     m_bDialogOn = false;
 }
 

@@ -3,14 +3,13 @@
 #include "CNComboBox.h"
 #include "JPDlgContainer.h"
 #include "JPFrameServices.h"
+#include "MessageBox.h"
 
 #include "JPUIControlType.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
 #include "UILanguageManager.h"
-
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -101,8 +100,8 @@ bool JPUIPaperCatalog::CanBePopulated()
     CStdStr<wchar_t> entry;
     OptionKeyToDisplayString(setting, entry);
     // Parented on the window in front: without a parent GTK may put it behind a modal dialog.
-    wxMessageBox(BlockedMessage(entry, named), UILanguageManager::Localize1("Warning"), wxOK,
-                 wxGetTopLevelParent(this));
+    (void)ShowMessageBox(BlockedMessage(entry, named), UILanguageManager::Localize1("Warning"),
+                         wxOK | wxICON_INFORMATION, wxGetTopLevelParent(this));
     return false;
 }
 
@@ -180,8 +179,8 @@ bool JPUIPaperCatalog::SetUIFromControl()
             const wxString question =
                 wxString::Format(UILanguageManager::Localize1("Invalid paper catalog item! Set to %s?"),
                                  UILanguageManager::Localize1("none defined"));
-            if (wxMessageBox(question, UILanguageManager::Localize1("Error"),
-                             wxYES_NO | wxICON_ERROR, this) == wxYES) {
+            if (ShowMessageBox(question, UILanguageManager::Localize1("Error"),
+                               wxYES_NO | wxICON_ERROR, this) == wxYES) {
                 SetUISelection(0L);
                 SetControlFromUI();
             }

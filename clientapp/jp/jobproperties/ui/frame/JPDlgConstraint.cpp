@@ -3,6 +3,7 @@
 #include "CNListCtrl.h"
 #include "ClassicScrollBars.h"
 #include "EnforcementOff.h"
+#include "MessageBox.h"
 #include "UIBase.h"
 
 #include "JPCtrlData.h"
@@ -12,7 +13,6 @@
 #include "QnControlInfo.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -100,9 +100,8 @@ bool JPDlgConstraint::ApplyResolutions()
         return !mixedMediaKey.empty() && pair.key == mixedMediaKey && pair.value == L"False";
     };
     if (std::any_of(pairs.begin(), pairs.end(), resetsMixedMedia)) {
-        wxMessageDialog warning(this, Tr("All mixed media settings will be deleted!"),
-                                Tr("Warning"), wxOK | wxCANCEL | wxICON_QUESTION);
-        if (warning.ShowModal() != wxID_OK)
+        if (ShowMessageBox(Tr("All mixed media settings will be deleted!"), Tr("Warning"),
+                           wxOK | wxCANCEL | wxICON_QUESTION, this) != wxOK)
             return false;
     }
 

@@ -1,6 +1,7 @@
 // UIBase: the UI font, measuring and fitting texts, labels and the numeric error box.
 #include "UIBase.h"
 
+#include "MessageBox.h"
 #include "TextFitter.h"
 
 #include "UILanguageManager.h"
@@ -9,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -220,7 +220,7 @@ void UIBase::DisplayNumericErrorMessage(wxWindow* parent, const wxString& name, 
     const wxString message = WithValues(
         UILanguageManager::Localize1("Numeric value must be between %s and %s."), {min, max});
     const wxString caption = UILanguageManager::Localize1("Error") + ": " + name;
-    wxMessageBox(message, caption, wxOK | wxICON_ERROR, parent);
+    (void)ShowMessageBox(message, caption, wxOK | wxICON_ERROR, parent);
 }
 
 void UIBase::DisplayNumericErrorMessage(wxWindow* parent, const wxString& name, long min, long max)

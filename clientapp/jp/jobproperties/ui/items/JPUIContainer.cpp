@@ -6,6 +6,7 @@
 #include "JPJobSubHeader.h"
 #include "JPUIBase.h"
 #include "JPUIConfig.h"
+#include "MessageBox.h"
 
 #include "JPCtrlData.h"
 #include "JPUIControlType.h"
@@ -19,7 +20,6 @@
 #include "QnControlInfo.h"
 #include "QnModelResult.h"
 
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -329,11 +329,12 @@ bool JPUIContainer::HandleConstraint(JPUIBase* item, long result)
         const wxString name = session != nullptr
                                   ? wxString(PreferredPrinterName(*session->GetControlInfo()))
                                   : wxString();
-        wxMessageBox(wxString::Format(UILanguageManager::Localize1(
-                                          "This option is not selectable because you have "
-                                          "chosen the prefered printer %s."),
-                                      name),
-                     UILanguageManager::Localize1("Attention"), wxOK, item->GetParent());
+        (void)ShowMessageBox(wxString::Format(UILanguageManager::Localize1(
+                                                  "This option is not selectable because you "
+                                                  "have chosen the prefered printer %s."),
+                                              name),
+                             UILanguageManager::Localize1("Attention"), wxOK | wxICON_INFORMATION,
+                             item->GetParent());
         item->SetUIFromControl();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "JPUIEditText.h"
 #include "JPUIMixedMedia.h"
 #include "JPUIRadioButton.h"
+#include "MessageBox.h"
 
 #include "JPResourceManager.h"
 #include "JPUISession.h"
@@ -13,7 +14,6 @@
 #include "QnMixedMediaSettings.h"
 #include "UILanguageManager.h"
 
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -242,7 +242,7 @@ void JPDlgMMBlank::OnAction()
     const MMSettingData* settings = feature.GetSettings().GetSettingData(-1);
     wxString message;
     owner.GetPageRangeErrorMessage(settings != nullptr ? settings->GetRangeCode() : 0, message);
-    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
+    (void)ShowMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     if (UIBase* field = GetUIBaseFromKeyword(PageFieldKey, 0)) {
         if (wxWindow* entry = field->GetUIHandle())
             entry->SetFocus();

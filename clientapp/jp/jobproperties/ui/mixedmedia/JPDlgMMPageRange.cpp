@@ -4,6 +4,7 @@
 #include "JPUIConfig.h"
 #include "JPUIEditText.h"
 #include "JPUIMixedMedia.h"
+#include "MessageBox.h"
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
@@ -14,7 +15,6 @@
 #include "QnMixedMediaSettings.h"
 #include "UILanguageManager.h"
 
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -290,7 +290,7 @@ void JPDlgMMPageRange::ShowRangeError()
     wxString message;
     GetOwner()->GetPageRangeErrorMessage(settings != nullptr ? settings->GetRangeCode() : 0,
                                          message);
-    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
+    (void)ShowMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     if (UIBase* field = GetUIBaseFromKeyword(RangeFieldKey, 0)) {
         if (wxWindow* entry = field->GetUIHandle())
             entry->SetFocus();

@@ -9,6 +9,7 @@
 #include "JPUIConfig.h"
 #include "JPUIMixedMedia.h"
 #include "JPUISpinCtrl.h"
+#include "MessageBox.h"
 
 #include "JPResourceManager.h"
 #include "JPUISession.h"
@@ -21,7 +22,6 @@
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -486,7 +486,7 @@ void JPDlgMMTab::ShowRangeError(int record)
     wxString message;
     GetOwner()->GetPageRangeErrorMessage(current != nullptr ? current->GetRangeCode() : RangeValid,
                                          message);
-    wxMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
+    (void)ShowMessageBox(message, Tr("Error"), wxOK | wxICON_ERROR, this);
     FocusRow(record);
 }
 

@@ -15,6 +15,7 @@
 #include "JPMMListCtrl.h"
 #include "JPUIMixedMediaListCtl.h"
 #include "JPUIPopup.h"
+#include "MessageBox.h"
 #include "MixedMediaRows.h"
 
 #include "JPCtrlData.h"
@@ -31,7 +32,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -395,12 +395,9 @@ bool JPUIMixedMedia::OnButtonEvent(int id)
         if (kind == MMSettingTab && settings != nullptr &&
             settings->GetTypeSettingCount(MMSettingTab) > MaxTabs - 1) {
             m_bDialogOn = true;
-            wxMessageDialog box(
-                this,
-                wxString::Format(Tr("Maximum number of tabs has been reached at %d."),
-                                 MaxTabs),
-                Tr("Error"), wxOK | wxICON_ERROR);
-            box.ShowModal();
+            (void)ShowMessageBox(
+                wxString::Format(Tr("Maximum number of tabs has been reached at %d."), MaxTabs),
+                Tr("Error"), wxOK | wxICON_ERROR, this);
             m_bDialogOn = false;
             return false;
         }

@@ -9,6 +9,7 @@
 #include "JPTabPresets.h"
 #include "JPUIConfig.h"
 #include "JPUIPopup.h"
+#include "MessageBox.h"
 #include "UIBase.h"
 #include "UIScroll.h"
 
@@ -16,7 +17,6 @@
 #include "JPUISession.h"
 #include "UILanguageManager.h"
 
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -535,8 +535,8 @@ bool JPUITabText::ValidateSetting(int& badRecord)
     badRecord = m_records.FirstInvalidPage();
     if (badRecord < 0)
         return true;
-    wxMessageBox(UILanguageManager::Localize1("Invalid Page Number."),
-                 UILanguageManager::Localize1("Error"), wxOK | wxICON_ERROR, this);
+    (void)ShowMessageBox(UILanguageManager::Localize1("Invalid Page Number."),
+                         UILanguageManager::Localize1("Error"), wxOK | wxICON_ERROR, this);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "JPWorkflowControls.h"
 
 #include "JPUIBase.h"
+#include "MessageBox.h"
 #include "WorkflowClient.h"
 #include "WorkflowEditor.h"
 #include "WorkflowExchangeFolder.h"
@@ -15,7 +16,6 @@
 
 #include <wx/combobox.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 
 #include <cstring>
 
@@ -258,7 +258,6 @@ void JPWorkflowControls::ShowUploadFailure(WorkflowUpload action, UploadResult r
     wxString text = UILanguageManager::Localize1(FailureText(action));
     if (result == UploadResult::LoginRefused)
         text += "\n" + UILanguageManager::Localize1("The workflow server refused the login.");
-    wxMessageDialog message(this, text, UILanguageManager::Localize1("Warning"),
-                            wxOK | wxICON_WARNING);
-    message.ShowModal();
+    (void)ShowMessageBox(text, UILanguageManager::Localize1("Warning"), wxOK | wxICON_WARNING,
+                         this);
 }

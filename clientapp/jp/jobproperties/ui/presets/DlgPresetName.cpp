@@ -1,13 +1,13 @@
 #include "DlgPresetName.h"
 
 #include "CNTextCtrl.h"
+#include "MessageBox.h"
 #include "UIBase.h"
 
 #include "UILanguageManager.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -134,17 +134,15 @@ void DlgPresetName::OnButton(wxCommandEvent& event)
     if (event.GetId() != IdSave)
         return;
     if (!IsValidName()) {
-        wxMessageDialog box(this, WithName(Tr("Invalid preset name %s!"), GetNameString()),
-                            Tr("Error"), wxOK | wxICON_HAND);
-        box.ShowModal();
+        (void)ShowMessageBox(WithName(Tr("Invalid preset name %s!"), GetNameString()), Tr("Error"),
+                             wxOK | wxICON_HAND, this);
         m_combo->SetFocus();
         return;
     }
     if (IsDuplicatedName(wxString())) {
-        wxMessageDialog box(
-            this, WithName(Tr("Preset %s already exists. Do you want to replace it?"), GetNameString()),
-            GetTitle(), wxOK | wxCANCEL);
-        if (box.ShowModal() != wxID_OK) {
+        if (ShowMessageBox(WithName(Tr("Preset %s already exists. Do you want to replace it?"),
+                                    GetNameString()),
+                           GetTitle(), wxOK | wxCANCEL, this) != wxOK) {
             m_combo->SetFocus();
             return;
         }

@@ -5,6 +5,7 @@
 #include "ArrowShape.h"
 #include "CNBitmapButton.h"
 #include "CNText.h"
+#include "MessageBox.h"
 #include "UIBase.h"
 
 #include "JPCtrlData.h"
@@ -15,7 +16,6 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -215,9 +215,8 @@ void JPDlgPresets::DeletePreset()
     const int selection = m_list->GetSelection();
     if (selection == wxNOT_FOUND)
         return;
-    wxMessageDialog question(this, Tr("Are you sure that you want to delete the preset?"),
-                             GetTitle(), wxYES_NO | wxICON_EXCLAMATION);
-    if (question.ShowModal() != wxID_YES)
+    if (ShowMessageBox(Tr("Are you sure that you want to delete the preset?"), GetTitle(),
+                       wxYES_NO | wxICON_EXCLAMATION, this) != wxYES)
         return;
     if (!m_presets->DeletePreset(m_list->GetString(static_cast<unsigned>(selection)),
                                  TemplatePreset))

@@ -3,6 +3,7 @@
 #include "DlgPresetName.h"
 #include "FittingChoice.h"
 #include "JPDlgPresets.h"
+#include "MessageBox.h"
 
 #include "JPCtrlData.h"
 #include "JPUISession.h"
@@ -12,7 +13,6 @@
 
 #include <wx/choice.h>
 #include <wx/datetime.h>
-#include <wx/msgdlg.h>
 
 #include <climits>
 
@@ -225,8 +225,8 @@ bool JPPresetBase::SavePresetsToFile(wxWindow* parent)
     if (model != nullptr &&
         model->SaveJobTemplates(m_presetsFile.ToStdWstring()) == kModelResultOk)
         return true;
-    wxMessageBox(Tr(L"The presets could not be saved."), Tr(L"Error"), wxOK | wxICON_HAND,
-                 parent);
+    (void)ShowMessageBox(Tr(L"The presets could not be saved."), Tr(L"Error"), wxOK | wxICON_HAND,
+                         parent);
     return false;
 }
 

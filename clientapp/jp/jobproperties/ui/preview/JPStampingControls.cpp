@@ -6,6 +6,7 @@
 #include "JPUIBaseControl.h"
 #include "JPUIConfig.h"
 #include "JPWMPreview.h"
+#include "MessageBox.h"
 
 #include "JPCtrlData.h"
 #include "JPResourceManager.h"
@@ -16,7 +17,6 @@
 #include "UILanguageManager.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -342,9 +342,9 @@ void JPStampingControls::DeleteWatermark()
     const QnWatermark* watermark = model.GetWatermark(selection);
     if (watermark == nullptr)
         return;
-    const int answer =
-        wxMessageBox(wxString(watermark->GetText()),
-                     UILanguageManager::Localize1("Delete Watermark"), wxYES_NO, this);
+    const int answer = ShowMessageBox(wxString(watermark->GetText()),
+                                      UILanguageManager::Localize1("Delete Watermark"),
+                                      wxYES_NO | wxICON_QUESTION, this);
     if (answer != wxYES)
         return;
     model.DeleteWatermark(selection);
