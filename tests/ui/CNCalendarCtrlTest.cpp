@@ -1,6 +1,7 @@
 // The calendar drop-down: the month grid, the moves of the mark by key (short and held), by
 // pointer and by the arrow buttons, the closes with OK and cancel reaching the calendar's
-// grandparent, the mark as painted, and cells wide enough for the locale's names.
+// grandparent, the mark as painted, and the month and week-day names in the window's language,
+// in cells wide enough for them.
 #include "EventPump.h"
 #include "GuiTest.h"
 #include "Screenshot.h"
@@ -9,6 +10,7 @@
 #include "CNCalendarCtrl.h"
 #include "DateTimeTesting.h"
 #include "JPResourceManager.h"
+#include "StringTables.h"
 #include "myStaticText.h"
 
 #include <wx/button.h>
@@ -16,6 +18,7 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -256,12 +259,13 @@ TEST_F(Calendars, TheMarkIsPaintedWhereItMoved)
     EXPECT_FALSE(isMarked(10));
 }
 
-TEST_F(Calendars, CellsAndPanelHoldTheLocalesNames)
+TEST_F(Calendars, CellsAndPanelHoldTheWindowLanguagesNames)
 {
-    for (const char* name : {"en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
-        SCOPED_TRACE(name);
-        const ScopedLocale locale(LC_TIME, name);
-        ASSERT_TRUE(locale.IsSet());
+    for (const wxLanguage language :
+         {wxLANGUAGE_ENGLISH, wxLANGUAGE_GERMAN, wxLANGUAGE_FRENCH, wxLANGUAGE_JAPANESE}) {
+        SCOPED_TRACE(language);
+        const ScopedStringTable table(language, TableSource::Shipped);
+        ASSERT_TRUE(language == wxLANGUAGE_ENGLISH || table.IsLoaded());
         auto* calendar = new CNCalendarCtrl(m_owner, wxID_ANY, wxPoint(0, 0));
         const int blank = UIBase::GetStringSize(" ", calendar).x;
         int widestTitle = 0;
@@ -277,13 +281,48 @@ TEST_F(Calendars, CellsAndPanelHoldTheLocalesNames)
         const int titleLeft = (width - widestTitle) / 2;
         EXPECT_GT(titleLeft, calendar->m_pPrevButton->GetRect().GetRight());
         EXPECT_LE(titleLeft + widestTitle, calendar->m_pNextButton->GetPosition().x);
-        for (int day = wxDateTime::Sun; day <= wxDateTime::Sat; ++day) {
-            const wxString weekDay = wxDateTime::GetWeekDayName(
-                static_cast<wxDateTime::WeekDay>(day), wxDateTime::Name_Abbr);
+        for (const wxString& weekDay : calendar->GetWeekDayNames()) {
             EXPECT_GE(calendar->m_cellWidth, UIBase::GetStringSize(weekDay, calendar).x + 2 * blank)
                 << weekDay;
         }
         EXPECT_GE(calendar->m_cellWidth, 30);
+        calendar->Destroy();
+    }
+}
+
+TEST_F(Calendars, NamesFollowTheWindowsLanguageNotTheDesktops)
+{
+    // The desktop is French: the toolkit's and the C library's names would be "décembre", "jeu.".
+    const ScopedLocale desktop(LC_ALL, "fr_FR.UTF-8");
+    ASSERT_TRUE(desktop.IsSet()) << "the set-up generates fr_FR";
+    struct Case
+    {
+        wxLanguage language;
+        const char* title; // of December 2026
+        std::vector<const char*> weekDays;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH, "December 2026", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}},
+        {wxLANGUAGE_GERMAN, "Dezember 2026", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
+        {wxLANGUAGE_JAPANESE,
+         "12\u6708 2026",
+         {"\u65e5", "\u6708", "\u706b", "\u6c34", "\u6728", "\u91d1", "\u571f"}},
+        {wxLANGUAGE_RUSSIAN,
+         "\u0414\u0435\u043a\u0430\u0431\u0440\u044c 2026",
+         {"\u0412\u0441", "\u041f\u043d", "\u0412\u0442", "\u0421\u0440", "\u0427\u0442",
+          "\u041f\u0442", "\u0421\u0431"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        ASSERT_TRUE(c.language == wxLANGUAGE_ENGLISH || table.IsLoaded());
+        auto* calendar = new CNCalendarCtrl(m_owner, wxID_ANY, wxPoint(0, 0));
+        calendar->SetCurrentDateTime(Day(2026, wxDateTime::Dec, 24));
+        EXPECT_EQ(calendar->GetMonthYearNames().utf8_string(), c.title);
+        std::vector<std::string> shown;
+        for (const wxString& day : calendar->GetWeekDayNames())
+            shown.push_back(day.utf8_string());
+        EXPECT_EQ(shown, std::vector<std::string>(c.weekDays.begin(), c.weekDays.end()));
         calendar->Destroy();
     }
 }

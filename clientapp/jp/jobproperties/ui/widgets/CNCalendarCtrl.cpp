@@ -20,6 +20,26 @@ constexpr int MarkedRed = 50;
 constexpr int MarkedGreen = 100;
 constexpr int MarkedBlue = 200;
 
+// The names are the module's texts, so that they are in the window's language: the toolkit's
+// and the C library's follow the process's locale, and the system need not have a locale of
+// the window's language.
+const char* const MonthNames[] = {
+    wxTRANSLATE("January"), wxTRANSLATE("February"), wxTRANSLATE("March"),
+    wxTRANSLATE("April"),   wxTRANSLATE("May"),      wxTRANSLATE("June"),
+    wxTRANSLATE("July"),    wxTRANSLATE("August"),   wxTRANSLATE("September"),
+    wxTRANSLATE("October"), wxTRANSLATE("November"), wxTRANSLATE("December"),
+};
+// Abbreviated, Sunday first.
+const char* const WeekDayNames[] = {
+    wxTRANSLATE("Sun"), wxTRANSLATE("Mon"), wxTRANSLATE("Tue"), wxTRANSLATE("Wed"),
+    wxTRANSLATE("Thu"), wxTRANSLATE("Fri"), wxTRANSLATE("Sat"),
+};
+
+wxString MonthName(int month)
+{
+    return UILanguageManager::Localize1(MonthNames[month]);
+}
+
 } // namespace
 
 CNCalendarCtrl::CNCalendarCtrl(wxWindow* parent, int id, const wxPoint& position)
@@ -69,9 +89,7 @@ int CNCalendarCtrl::GetMonthYearWidth() const
 {
     int widest = 0;
     for (int month = wxDateTime::Jan; month <= wxDateTime::Dec; ++month) {
-        const wxString name =
-            wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(month), wxDateTime::Name_Full);
-        const wxString title = "      " + name + " 9999      ";
+        const wxString title = "      " + MonthName(month) + " 9999      ";
         widest = std::max(widest, TextSize(title).x + 48);
     }
     return widest;
@@ -90,10 +108,8 @@ int CNCalendarCtrl::CharHeight() const
 
 void CNCalendarCtrl::SetWeekDayNames()
 {
-    for (int day = wxDateTime::Sun; day <= wxDateTime::Sat; ++day) {
-        m_weekDayNames.Add(wxDateTime::GetWeekDayName(static_cast<wxDateTime::WeekDay>(day),
-                                                      wxDateTime::Name_Abbr));
-    }
+    for (const char* name : WeekDayNames)
+        m_weekDayNames.Add(UILanguageManager::Localize1(name));
 }
 
 void CNCalendarCtrl::SetWeekDayLocation(int minWidth)
@@ -113,9 +129,7 @@ void CNCalendarCtrl::SetWeekDayLocation(int minWidth)
 
 wxString CNCalendarCtrl::GetMonthYearNames() const
 {
-    return wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m_month),
-                                    wxDateTime::Name_Full) +
-           wxString::Format(" %4d", m_year);
+    return MonthName(m_month) + wxString::Format(" %4d", m_year);
 }
 
 wxString CNCalendarCtrl::GetDayString(int day)

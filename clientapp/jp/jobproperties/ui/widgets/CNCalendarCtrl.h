@@ -52,7 +52,10 @@ public:
     // Where a day's text is drawn and its size.
     wxRect GetDayRect(int day) const;
     static wxString GetDayString(int day);
+    // The title: the month's name in the window's language and the year.
     wxString GetMonthYearNames() const;
+    // The column heads: the abbreviated week-day names in the window's language, Sunday first.
+    const wxArrayString& GetWeekDayNames() const { return m_weekDayNames; }
 
     int m_cellWidth = 0;
     int m_year = 0;
