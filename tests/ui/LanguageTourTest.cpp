@@ -3,8 +3,12 @@
 // and checked for a text the catalogs lack, a stray "&" where no mnemonic is taken and a button
 // that shows the toolkit's own label in place of the module's. Dialogs the window runs modally
 // are caught on their way in (a modal-dialog hook), shown without their modal loop, looked at
-// and answered with Cancel. The test's process runs with the desktop in French (LC_MESSAGES,
-// tests/ui/CMakeLists.txt), so a toolkit label would show in the wrong language.
+// and answered with Cancel; message boxes run for real, so that GTK makes their buttons, which
+// must show the module's labels. The module takes each language as it takes its server's
+// (JPCtrlData::InitLanguage), and the texts of the toolkit's catalog "jp" (the watermark
+// switches, the printer panel's yes and no, the printout's page line) and the calendar's names
+// are checked against the catalog. The test's process runs with the desktop in French (LC_ALL,
+// tests/ui/CMakeLists.txt), so a text in the desktop's language shows as the wrong one.
 #include "JobWindow.h"
 #include "LayoutCheck.h"
 
@@ -15,9 +19,15 @@
 #include "PaperCatalogs.h"
 
 #include "BmDlgBookletMaker.h"
+#include "CNCalendarCtrl.h"
+#include "CNDateTime.h"
 #include "CNNotebook.h"
+#include "CNTextArrow.h"
+#include "DlgPresetName.h"
+#include "JPAboutControls.h"
 #include "JPDlgConstraintFactory.h"
 #include "JPDlgMMTab.h"
+#include "JPDlgPresets.h"
 #include "JPGroupContainer.h"
 #include "JPGroupControlBase.h"
 #include "JPGroupPanel.h"
@@ -29,14 +39,21 @@
 #include "JPStampingControls.h"
 #include "JPUIMixedMedia.h"
 #include "JPWMPreview.h"
+#include "ReportPrinter.h"
+
+#include "HostList.h"
+#include "JPCtrlData.h"
+#include "JPServer.h"
 #include "UILanguageManager.h"
 #include "UIResourceManager.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/control.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -44,11 +61,12 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
-#include <wx/translation.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -98,32 +116,60 @@ std::set<wxString> CatalogTranslations(const std::string& catalog)
     return translations;
 }
 
-// The module's language for the life of the object, as the control data sets it: the language
-// table and the toolkit's catalog "jp" (the option model's "Yes" and "No").
+// The language's translation of an English text, as its catalog (po/<catalog>.po) gives it; the
+// text itself for English.
+wxString CatalogText(const std::string& catalog, const std::string& english)
+{
+    if (catalog.empty())
+        return wxString::FromUTF8(english);
+    std::ifstream po(FixturesDir() + "/../../po/" + catalog + ".po");
+    const std::string msgid = "msgid \"" + english + "\"";
+    const std::string prefix = "msgstr \"";
+    for (std::string line; std::getline(po, line);) {
+        if (line != msgid || !std::getline(po, line) || line.rfind(prefix, 0) != 0)
+            continue;
+        return wxString::FromUTF8(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+    }
+    return "(" + catalog + " lacks \"" + english + "\")";
+}
+
+// The module's language for the life of the object, decided as the module decides it: the
+// first UI session of a control data over a server in the language's locale sets it
+// (JPCtrlData::InitLanguage): the language table and the toolkit's catalog "jp" (the option
+// model's "Yes" and "No"), both the process's. The tour's windows are those of the module's own
+// control data, whose language its first window fixed.
 class ModuleLanguage
 {
 public:
     explicit ModuleLanguage(const TourLanguage& language)
-        : m_table(language.language, TableSource::Shipped)
+        : m_host(ServingDocument(ServerDocument(
+              {UIFixture("job-window.ppd")},
+              *language.catalog != '\0' ? wxString(language.catalog).ToStdWstring() : L"en")))
     {
-        auto* catalogs = new wxTranslations;
-        wxTranslations::Set(catalogs);
-        if (*language.catalog == '\0')
+        const int32_t handle = m_control.AddServer(m_host.Table());
+        m_control.GetServerData(handle);
+        JPServer& server = *m_control.GetServer(handle);
+        server.WaitUntilLoaded();
+        server.AddJob(0, &HostList{{L"ID", L"1"}, {L"title", L"Job"}, {L"status", L"held"}},
+                      nullptr);
+        const int32_t id = m_control.CreateUISession(handle, 1);
+        if (id == kJPNoSession)
             return;
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(DECK_BUILD_LIBRARY_DIR "/lib");
-        catalogs->SetLanguage(language.catalog);
-        m_catalog = catalogs->AddCatalog("jp");
+        m_control.BeginUISession(id, nullptr, /*prepareModel=*/false);
+        m_control.DeleteUISession(id);
     }
-    ~ModuleLanguage() { wxTranslations::Set(new wxTranslations); }
 
     bool IsLoaded(const TourLanguage& language) const
     {
-        return *language.catalog == '\0' || (m_table.IsLoaded() && m_catalog);
+        if (m_control.GetLanguage() == wxLANGUAGE_DEFAULT || wxGetLocale() == nullptr)
+            return false;
+        return *language.catalog == '\0' ||
+               (UILanguageManager::HasStringTable() && wxGetLocale()->IsLoaded("jp"));
     }
 
 private:
-    ScopedStringTable m_table;
-    bool m_catalog = false;
+    FakeHost m_host; // outlives the control data's server session
+    JPCtrlData m_control;
 };
 
 // Whether a text shown as it is (a title, a choice item, a tooltip, a list cell, a label's text
@@ -188,18 +234,35 @@ wxButton* ButtonLabelled(wxWindow& window, const wxString& label)
     return nullptr;
 }
 
-// Writes what the window shows, as SaveScreenshot does, compressed less: the tour writes a few
-// hundred pictures.
-bool SaveShot(wxWindow& window, const std::string& name)
+// Writes what the area of the screen shows, as SaveScreenshot does, compressed less: the tour
+// writes a few hundred pictures.
+bool SaveShot(const wxRect& area, const std::string& name)
 {
-    window.Refresh();
-    window.Update();
-    wxImage shown = CaptureScreen(window.GetScreenRect());
+    wxImage shown = CaptureScreen(area);
     if (!shown.IsOk())
         return false;
     shown.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
     return WritePng(shown, ArtifactPath(name));
 }
+
+bool SaveShot(wxWindow& window, const std::string& name)
+{
+    window.Refresh();
+    window.Update();
+    return SaveShot(window.GetScreenRect(), name);
+}
+
+// Keeps what the window would print.
+class CapturingPrinter : public ReportPrinter
+{
+public:
+    bool Print(const wxString&, const wxString& footer) override
+    {
+        printedFooter = footer;
+        return true;
+    }
+    wxString printedFooter;
+};
 
 class LanguageTour;
 
@@ -339,6 +402,27 @@ public:
         m_expected.reset();
     }
 
+    // Drops the date field's calendar down; it is looked at as `dialog` says.
+    void DropDown(CNDateTime& field, ExpectedDialog dialog)
+    {
+        m_expected = std::move(dialog);
+        m_dialogs = 0;
+        field.m_pDateText->ShowDropDown(true);
+        EXPECT_EQ(m_dialogs, 1) << "the date field dropped no calendar down";
+        m_expected.reset();
+    }
+
+    // Runs `act`, which shows one message box; the box runs for real and is looked at as `name`
+    // (LookAtMessageBox).
+    void MeetMessageBox(const std::string& name, const std::function<void()>& act)
+    {
+        m_boxName = name;
+        m_boxes = 0;
+        act();
+        EXPECT_EQ(m_boxes, 1) << "no message box \"" << name << "\"";
+        m_boxName.clear();
+    }
+
     // Shows the dialog without its modal loop and looks at it.
     void LookAtShown(wxDialog& dialog, const std::string& name)
     {
@@ -397,7 +481,11 @@ private:
         wxDialog* dialog = &window;
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             ExpectNoMissingTexts(std::string(m_language->name) + " message box");
-            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_NO : wxID_OK;
+            ++m_boxes;
+            if (m_boxName.empty())
+                ADD_FAILURE() << "a message box nobody expected: " << box->GetMessage();
+            return RunMessageBoxForReal(
+                *box, [this](wxMessageDialog& shown) { LookAtMessageBox(shown); });
         }
         ++m_dialogs;
         if (!m_expected) {
@@ -414,6 +502,33 @@ private:
         return wxID_CANCEL;
     }
 
+    // Saves the running box's picture, checks that each of its buttons shows the module's label
+    // (GTK's own is in the desktop's language) and answers it with Cancel, No or its OK alone.
+    void LookAtMessageBox(wxMessageDialog& box)
+    {
+        const std::string shot = std::string(m_language->name) + "-message-box-" + m_boxName;
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(SaveShot(MessageBoxScreenRect(box), shot));
+        const long style = box.GetMessageDialogStyle();
+        std::map<int, std::string> labels;
+        if ((style & wxYES_NO) != 0)
+            labels = {{wxID_YES, "&Yes"}, {wxID_NO, "&No"}};
+        else
+            labels = {{wxID_OK, "&OK"}};
+        if ((style & wxCANCEL) != 0)
+            labels[wxID_CANCEL] = "&Cancel";
+        std::map<int, std::string> expected;
+        for (const auto& [id, english] : labels) {
+            expected[id] =
+                wxControl::RemoveMnemonics(CatalogText(m_language->catalog, english)).utf8_string();
+        }
+        EXPECT_EQ(ShownMessageBoxButtons(box), expected);
+        const int answer = (style & wxCANCEL) != 0   ? wxID_CANCEL
+                           : (style & wxYES_NO) != 0 ? wxID_NO
+                                                     : wxID_OK;
+        AnswerMessageBox(box, answer);
+    }
+
     void ExpectNoMissingTexts(const std::string& where)
     {
         for (const wxString& text : UILanguageManager::TakeMissingTexts()) {
@@ -426,6 +541,8 @@ private:
     std::set<wxString> m_translations; // of the language's catalog
     std::optional<ExpectedDialog> m_expected;
     int m_dialogs = 0;
+    std::string m_boxName; // of the message box the tour expects; empty when it expects none
+    int m_boxes = 0;
     // The module's dialogs, installed as the module installs them.
     JPDlgConstraintFactory m_constraintDialogs;
     JPJobMediaDialogs m_mediaDialogs;
@@ -468,8 +585,50 @@ JPFrame& ShowPage(JPFrame& frame, const wchar_t* group)
     return frame;
 }
 
+// The save preset dialog and its message boxes: a name it refuses and a name it asks about.
+void SavePresetDialog(LanguageTour& tour, wxDialog& window)
+{
+    auto& dialog = dynamic_cast<DlgPresetName&>(window);
+    tour.Look(dialog, "save-preset-dialog");
+    dialog.GetCombo()->SetValue("");
+    tour.MeetMessageBox("invalid-preset-name",
+                        [&dialog] { ClickButton(dialog, DlgPresetName::IdSave); });
+    dialog.GetCombo()->SetValue("Annual report A4");
+    tour.MeetMessageBox("replace-preset",
+                        [&dialog] { ClickButton(dialog, DlgPresetName::IdSave); });
+}
+
+// The manage presets dialog and the question before a preset is deleted.
+void ManagePresetsDialog(LanguageTour& tour, wxDialog& window)
+{
+    auto& dialog = dynamic_cast<JPDlgPresets&>(window);
+    tour.Look(dialog, "manage-presets-dialog");
+    ASSERT_GT(dialog.GetList()->GetCount(), 0u);
+    dialog.GetList()->SetSelection(0);
+    tour.MeetMessageBox("delete-preset", [&dialog] { dialog.DeletePreset(); });
+}
+
+// The date field's calendar at 24 December 2026, a Thursday: the month's and the week days'
+// names in the window's language.
+void Calendar(LanguageTour& tour, wxDialog& dialog)
+{
+    const auto* calendar = FindChild<CNCalendarCtrl>(dialog);
+    ASSERT_NE(calendar, nullptr);
+    tour.Look(dialog, "calendar");
+    const std::string catalog = tour.Language().catalog;
+    EXPECT_EQ(calendar->GetMonthYearNames().utf8_string(),
+              (CatalogText(catalog, "December") + " 2026").utf8_string());
+    const char* const weekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    ASSERT_EQ(calendar->GetWeekDayNames().size(), std::size(weekDays));
+    for (std::size_t day = 0; day < std::size(weekDays); ++day) {
+        EXPECT_EQ(calendar->GetWeekDayNames()[day].utf8_string(),
+                  CatalogText(catalog, weekDays[day]).utf8_string());
+    }
+}
+
 // Every page of the job window over a device with every feature group, the Customize Basic
-// dialog of its basic panel and the dialogs of its preset chooser.
+// dialog of its basic panel, the dialogs of its preset chooser with their message boxes, the
+// calendar of its date field and the page line of its printout.
 void JobWindowPages(LanguageTour& tour)
 {
     TourSession session{UIFixture("feature-panels.ppd")};
@@ -494,8 +653,24 @@ void JobWindowPages(LanguageTour& tour)
     tour.Click(frame, Tr("C&ustomize") + "...", {"customize-basic-dialog"});
     ASSERT_NE(frame.GetPresets(), nullptr);
     wxChoice& presets = *frame.GetPresets()->m_choice;
-    tour.Pick(presets, 0, {"save-preset-dialog"});
-    tour.Pick(presets, 1, {"manage-presets-dialog"});
+    tour.Pick(presets, 0, {"save-preset-dialog", SavePresetDialog});
+    tour.Pick(presets, 1, {"manage-presets-dialog", ManagePresetsDialog});
+
+    auto* field = const_cast<CNDateTime*>(FindChild<CNDateTime>(ShowPage(frame, L"FPJobInfo")));
+    ASSERT_NE(field, nullptr);
+    field->SetValue(wxDateTime(24, wxDateTime::Dec, 2026, 10, 0));
+    tour.DropDown(*field, {"calendar", Calendar});
+
+    auto printer = std::make_unique<CapturingPrinter>();
+    const CapturingPrinter& printed = *printer;
+    frame.SetReportPrinter(std::move(printer));
+    frame.OnBtnPrintProperties();
+    wxString pageLine = CatalogText(tour.Language().catalog, "Page %d of %d");
+    pageLine.Replace("%d", "@PAGENUM@", /*replaceAll=*/false);
+    pageLine.Replace("%d", "@PAGESCNT@", /*replaceAll=*/false);
+    EXPECT_NE(printed.printedFooter.find(pageLine), wxString::npos)
+        << "no page line \"" << pageLine.utf8_string() << "\" in the printout's footer "
+        << printed.printedFooter.utf8_string();
 }
 
 // The driver window's own pages (the printer and what the module is) and its stamping panel
@@ -505,6 +680,20 @@ void DriverWindow(LanguageTour& tour)
     JPFrame& frame = tour.OpenWindow({UIFixture("watermark-color.ppd"), 3, L"Driver"});
     for (const wchar_t* group : {L"FPPrinterStatus", L"FPAbout"})
         tour.Look(ShowPage(frame, group), "driver-window-" + wxString(group).ToStdString());
+    // The texts of the toolkit's catalog "jp": the printer panel's yes and no, the watermark
+    // switches' options.
+    const std::string catalog = tour.Language().catalog;
+    EXPECT_EQ(JPAboutControls::ConvertServerYesNo("yes").utf8_string(),
+              CatalogText(catalog, "Yes").utf8_string());
+    EXPECT_EQ(JPAboutControls::ConvertServerYesNo("no").utf8_string(),
+              CatalogText(catalog, "No").utf8_string());
+    for (const auto& [key, english] : {std::pair{L"True", "Yes"}, std::pair{L"False", "No"}}) {
+        CStdStr<wchar_t> name;
+        EXPECT_EQ(tour.Session().GetControlInfo()->GetControlOptionName(
+                      L"*Qn_WATERMARK_FIRSTPAGEONLY", key, name),
+                  0);
+        EXPECT_EQ(wxString(name).utf8_string(), CatalogText(catalog, english).utf8_string());
+    }
     tour.Look(ShowPage(frame, L"FPStamping"), "stamping-panel");
     // The watermark's preview shows its whole page in the page area above the job view.
     const JPStampingControls* stamping = FindChild<JPStampingControls>(frame);
