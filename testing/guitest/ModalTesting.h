@@ -50,8 +50,9 @@ struct ShownMessage
     int count = 0; // boxes recorded
 };
 
-// Expects a message box: records it and answers with `answer` (wxID_OK, wxID_YES, ...).
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+// Expects a message box, the toolkit's (wxMessageBox) or the module's (ShowMessageBox shows a
+// wxGenericMessageDialog): records it and answers with `answer` (wxID_OK, wxID_YES, ...).
+class ExpectMessage : public wxExpectModalBase<wxMessageDialogBase, ExpectMessage>
 {
 public:
     explicit ExpectMessage(ShownMessage& shown, int answer = wxID_OK)
@@ -59,7 +60,8 @@ public:
     {}
 
 protected:
-    int OnInvoked(wxMessageDialog* box) const override
+    wxString GetDefaultDescription() const override { return "a message box"; }
+    int OnInvoked(wxMessageDialogBase* box) const override
     {
         m_shown->message = box->GetMessage();
         m_shown->caption = box->GetCaption();

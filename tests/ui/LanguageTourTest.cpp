@@ -3,12 +3,13 @@
 // and checked for a text the catalogs lack, a stray "&" where no mnemonic is taken and a button
 // that shows the toolkit's own label in place of the module's. Dialogs the window runs modally
 // are caught on their way in (a modal-dialog hook), shown without their modal loop, looked at
-// and answered with Cancel; message boxes run for real, so that GTK makes their buttons, which
-// must show the module's labels. The module takes each language as it takes its server's
-// (JPCtrlData::InitLanguage), and the texts of the toolkit's catalog "jp" (the watermark
-// switches, the printer panel's yes and no, the printout's page line) and the calendar's names
-// are checked against the catalog. The test's process runs with the desktop in French (LC_ALL,
-// tests/ui/CMakeLists.txt), so a text in the desktop's language shows as the wrong one.
+// and answered with Cancel; message boxes run for real, so that the toolkit makes their
+// buttons, which must show the module's labels. The module takes each language as it takes its
+// server's (JPCtrlData::InitLanguage), and the texts of the toolkit's catalog "jp" (the
+// watermark switches, the printer panel's yes and no, the printout's page line) and the
+// calendar's names are checked against the catalog. The test's process runs with the desktop
+// in French (LC_ALL, tests/ui/CMakeLists.txt), so a text in the desktop's language shows as the
+// wrong one.
 #include "JobWindow.h"
 #include "LayoutCheck.h"
 
@@ -57,6 +58,8 @@
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+// Needs its base class from <wx/msgdlg.h> first.
+#include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -479,13 +482,15 @@ private:
     int EnterDialog(wxDialog& window)
     {
         wxDialog* dialog = &window;
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog)) {
+            if (IsMessageBoxEnteredAgain(*box))
+                return wxID_NONE;
             ExpectNoMissingTexts(std::string(m_language->name) + " message box");
             ++m_boxes;
             if (m_boxName.empty())
                 ADD_FAILURE() << "a message box nobody expected: " << box->GetMessage();
             return RunMessageBoxForReal(
-                *box, [this](wxMessageDialog& shown) { LookAtMessageBox(shown); });
+                *box, [this](wxGenericMessageDialog& shown) { LookAtMessageBox(shown); });
         }
         ++m_dialogs;
         if (!m_expected) {
@@ -504,7 +509,7 @@ private:
 
     // Saves the running box's picture, checks that each of its buttons shows the module's label
     // (GTK's own is in the desktop's language) and answers it with Cancel, No or its OK alone.
-    void LookAtMessageBox(wxMessageDialog& box)
+    void LookAtMessageBox(wxGenericMessageDialog& box)
     {
         const std::string shot = std::string(m_language->name) + "-message-box-" + m_boxName;
         SCOPED_TRACE(shot);

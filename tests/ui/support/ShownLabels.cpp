@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+// Needs its base class from <wx/msgdlg.h> first.
+#include <wx/generic/msgdlgg.h>
 
 #include <dlfcn.h>
 
@@ -40,21 +42,16 @@ wxString ShownText(void* widget)
     return plain;
 }
 
-// GTK's answers (GtkResponseType) of the toolkit's button ids.
-struct Response
+// The ids of a message box's buttons.
+const int ButtonIds[] = {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO};
+
+const wxButton* ButtonOf(const wxGenericMessageDialog& box, int id)
 {
-    int id;
-    int gtk;
-};
-const Response Responses[] = {
-    {wxID_OK, -5},
-    {wxID_CANCEL, -6},
-    {wxID_YES, -8},
-    {wxID_NO, -9},
-};
+    return dynamic_cast<const wxButton*>(box.FindWindow(id));
+}
 
 // GTK's window of the running box, or null.
-void* GdkWindowOf(const wxMessageDialog& box)
+void* GdkWindowOf(const wxGenericMessageDialog& box)
 {
     static const auto windowOf = Gtk<void* (*)(void*)>("gtk_widget_get_window");
     static const auto isMapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
@@ -71,27 +68,34 @@ wxString ShownButtonText(const wxButton& button)
     return ShownText(button.GetHandle());
 }
 
-std::map<int, std::string> ShownMessageBoxButtons(const wxMessageDialog& box)
+std::map<int, std::string> ShownMessageBoxButtons(const wxGenericMessageDialog& box)
 {
-    static const auto buttonOf = Gtk<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
     std::map<int, std::string> shown;
-    if (buttonOf == nullptr || box.GetHandle() == nullptr)
-        return shown;
-    for (const Response& response : Responses) {
-        if (void* button = buttonOf(box.GetHandle(), response.gtk))
-            shown[response.id] = ShownText(button).utf8_string();
+    for (const int id : ButtonIds) {
+        if (const wxButton* button = ButtonOf(box, id))
+            shown[id] = ShownButtonText(*button).utf8_string();
     }
     return shown;
 }
 
-bool IsMessageBoxShown(const wxMessageDialog& box)
+std::map<int, wxRect> MessageBoxButtonRects(const wxGenericMessageDialog& box)
+{
+    std::map<int, wxRect> areas;
+    for (const int id : ButtonIds) {
+        if (const wxButton* button = ButtonOf(box, id))
+            areas[id] = button->GetScreenRect();
+    }
+    return areas;
+}
+
+bool IsMessageBoxShown(const wxGenericMessageDialog& box)
 {
     static const auto isViewable = Gtk<int (*)(void*)>("gdk_window_is_viewable");
     void* window = GdkWindowOf(box);
     return window != nullptr && isViewable != nullptr && isViewable(window) != 0;
 }
 
-wxRect MessageBoxScreenRect(const wxMessageDialog& box)
+wxRect MessageBoxScreenRect(const wxGenericMessageDialog& box)
 {
     struct GdkRectangle
     {
@@ -106,17 +110,29 @@ wxRect MessageBoxScreenRect(const wxMessageDialog& box)
     return wxRect(area.x, area.y, area.width, area.height);
 }
 
-void AnswerMessageBox(wxMessageDialog& box, int answer)
+void AnswerMessageBox(wxGenericMessageDialog& box, int answer)
 {
-    static const auto respond = Gtk<void (*)(void*, int)>("gtk_dialog_response");
-    for (const Response& response : Responses) {
-        if (response.id == answer && respond != nullptr && box.GetHandle() != nullptr)
-            respond(box.GetHandle(), response.gtk);
+    wxButton* button = dynamic_cast<wxButton*>(box.FindWindow(answer));
+    if (button == nullptr) {
+        ADD_FAILURE() << "the message box has no button " << answer;
+        box.EndModal(wxID_CANCEL);
+        return;
     }
+    wxCommandEvent click(wxEVT_BUTTON, answer);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
 }
 
-int RunMessageBoxForReal(wxMessageDialog& box, std::function<void(wxMessageDialog&)> look)
+bool IsMessageBoxEnteredAgain(const wxGenericMessageDialog& box)
 {
+    return box.GetHandle() != nullptr;
+}
+
+int RunMessageBoxForReal(wxGenericMessageDialog& box,
+                         std::function<void(wxGenericMessageDialog&)> look)
+{
+    if (IsMessageBoxEnteredAgain(box))
+        return wxID_NONE;
     // Runs inside the box's ShowModal, which owns the box until it returns.
     wxTheApp->CallAfter([&box, look = std::move(look)] {
         if (PumpUntil([&box] { return IsMessageBoxShown(box); })) {
