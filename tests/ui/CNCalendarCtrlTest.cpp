@@ -1,7 +1,7 @@
 // The calendar drop-down: the month grid, the moves of the mark by key (short and held), by
 // pointer and by the arrow buttons, the closes with OK and cancel reaching the calendar's
-// grandparent, the mark as painted, and the month and week-day names in the window's language,
-// in cells wide enough for them.
+// grandparent, the mark as painted, and the month and week-day names and the title in the window's
+// language and its order, in cells wide enough for them.
 #include "EventPump.h"
 #include "GuiTest.h"
 #include "Screenshot.h"
@@ -305,7 +305,7 @@ TEST_F(Calendars, NamesFollowTheWindowsLanguageNotTheDesktops)
         {wxLANGUAGE_ENGLISH, "December 2026", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}},
         {wxLANGUAGE_GERMAN, "Dezember 2026", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
         {wxLANGUAGE_JAPANESE,
-         "12\u6708 2026",
+         "2026\u5e7412\u6708",
          {"\u65e5", "\u6708", "\u706b", "\u6c34", "\u6728", "\u91d1", "\u571f"}},
         {wxLANGUAGE_RUSSIAN,
          "\u0414\u0435\u043a\u0430\u0431\u0440\u044c 2026",
@@ -323,6 +323,32 @@ TEST_F(Calendars, NamesFollowTheWindowsLanguageNotTheDesktops)
         for (const wxString& day : calendar->GetWeekDayNames())
             shown.push_back(day.utf8_string());
         EXPECT_EQ(shown, std::vector<std::string>(c.weekDays.begin(), c.weekDays.end()));
+        calendar->Destroy();
+    }
+}
+
+TEST_F(Calendars, TitlePutsMonthAndYearInTheLanguagesOrderNotMonthThenYear)
+{
+    // The title is one text of the catalog: Japanese and Chinese put the year first, "2026年12月",
+    // where the month's name followed by the year reads "12月 2026".
+    struct Case
+    {
+        wxLanguage language;
+        const char* title; // of December 2026
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_GERMAN, "Dezember 2026"},
+        {wxLANGUAGE_JAPANESE, "2026\u5e7412\u6708"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "2026\u5e7412\u6708"},
+        {wxLANGUAGE_CHINESE_TRADITIONAL, "2026\u5e7412\u6708"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        auto* calendar = new CNCalendarCtrl(m_owner, wxID_ANY, wxPoint(0, 0));
+        calendar->SetCurrentDateTime(Day(2026, wxDateTime::Dec, 24));
+        EXPECT_EQ(calendar->GetMonthYearNames().utf8_string(), c.title);
         calendar->Destroy();
     }
 }

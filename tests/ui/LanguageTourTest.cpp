@@ -7,9 +7,9 @@
 // buttons, which must show the module's labels. The module takes each language as it takes its
 // server's (JPCtrlData::InitLanguage), and the texts of the toolkit's catalog "jp" (the
 // watermark switches, the printer panel's yes and no, the printout's page line) and the
-// calendar's names are checked against the catalog. The test's process runs with the desktop
-// in French (LC_ALL, tests/ui/CMakeLists.txt), so a text in the desktop's language shows as the
-// wrong one.
+// calendar's names and title are checked against the catalog. The test's process runs with the
+// desktop in French (LC_ALL, tests/ui/CMakeLists.txt), so a text in the desktop's language shows
+// as the wrong one.
 #include "JobWindow.h"
 #include "LayoutCheck.h"
 
@@ -614,7 +614,7 @@ void ManagePresetsDialog(LanguageTour& tour, wxDialog& window)
 }
 
 // The date field's calendar at 24 December 2026, a Thursday: the month's and the week days'
-// names in the window's language.
+// names in the window's language, the title in its order.
 void Calendar(LanguageTour& tour, wxDialog& dialog)
 {
     const auto* calendar = FindChild<CNCalendarCtrl>(dialog);
@@ -622,7 +622,8 @@ void Calendar(LanguageTour& tour, wxDialog& dialog)
     tour.Look(dialog, "calendar");
     const std::string catalog = tour.Language().catalog;
     EXPECT_EQ(calendar->GetMonthYearNames().utf8_string(),
-              (CatalogText(catalog, "December") + " 2026").utf8_string());
+              wxString::Format(CatalogText(catalog, "%s %d"), CatalogText(catalog, "December"), 2026)
+                  .utf8_string());
     const char* const weekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     ASSERT_EQ(calendar->GetWeekDayNames().size(), std::size(weekDays));
     for (std::size_t day = 0; day < std::size(weekDays); ++day) {

@@ -40,6 +40,13 @@ wxString MonthName(int month)
     return UILanguageManager::Localize1(MonthNames[month]);
 }
 
+// The title of the month of the year, in the language's order ("December 2026", "2026年12月").
+wxString MonthYearTitle(int month, int year)
+{
+    // TRANSLATORS: the calendar's title: the month's name and the year, "December 2026".
+    return wxString::Format(UILanguageManager::Localize1("%s %d"), MonthName(month), year);
+}
+
 } // namespace
 
 CNCalendarCtrl::CNCalendarCtrl(wxWindow* parent, int id, const wxPoint& position)
@@ -89,7 +96,7 @@ int CNCalendarCtrl::GetMonthYearWidth() const
 {
     int widest = 0;
     for (int month = wxDateTime::Jan; month <= wxDateTime::Dec; ++month) {
-        const wxString title = "      " + MonthName(month) + " 9999      ";
+        const wxString title = "      " + MonthYearTitle(month, 9999) + "      ";
         widest = std::max(widest, TextSize(title).x + 48);
     }
     return widest;
@@ -129,7 +136,7 @@ void CNCalendarCtrl::SetWeekDayLocation(int minWidth)
 
 wxString CNCalendarCtrl::GetMonthYearNames() const
 {
-    return MonthName(m_month) + wxString::Format(" %4d", m_year);
+    return MonthYearTitle(m_month, m_year);
 }
 
 wxString CNCalendarCtrl::GetDayString(int day)

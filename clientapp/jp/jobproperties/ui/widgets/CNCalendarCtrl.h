@@ -52,7 +52,8 @@ public:
     // Where a day's text is drawn and its size.
     wxRect GetDayRect(int day) const;
     static wxString GetDayString(int day);
-    // The title: the month's name in the window's language and the year.
+    // The title: the month's name and the year, in the window's language and in its order
+    // ("December 2026", "2026年12月").
     wxString GetMonthYearNames() const;
     // The column heads: the abbreviated week-day names in the window's language, Sunday first.
     const wxArrayString& GetWeekDayNames() const { return m_weekDayNames; }
