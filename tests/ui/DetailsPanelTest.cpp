@@ -325,7 +325,8 @@ TEST_F(DetailsPanelTest, JobColumnsFollowTheWindowsWidth)
         int frameWidth;
         int firstColumn = 0;
     };
-    Step steps[] = {{1200}, {650}, {1200}};
+    // Narrowed to the window's least width: as wide as its widest page with every sub-group open.
+    Step steps[] = {{1200}, {frame.GetMinSize().GetWidth()}, {1200}};
     for (Step& step : steps) {
         SCOPED_TRACE("a window " + std::to_string(step.frameWidth) + " wide");
         frame.SetSize(step.frameWidth, 700);

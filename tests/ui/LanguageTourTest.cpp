@@ -83,15 +83,25 @@ struct TourLanguage
     wxLanguage language;
     const char* name;    // of the screenshots
     const char* catalog; // folder of its "jp" catalog; empty for English
+    const char* locale;  // the server's locale code that asks for it
 };
 
 const TourLanguage TourLanguages[] = {
-    {wxLANGUAGE_ENGLISH, "english", ""},
-    {wxLANGUAGE_GERMAN, "german", "de"},
-    {wxLANGUAGE_FRENCH, "french", "fr"},
-    {wxLANGUAGE_JAPANESE, "japanese", "ja"},
-    {wxLANGUAGE_RUSSIAN, "russian", "ru"},
-    {wxLANGUAGE_CHINESE_SIMPLIFIED, "chinese", "zh_CN"},
+    {wxLANGUAGE_ENGLISH, "english", "", "en"},
+    {wxLANGUAGE_GERMAN, "german", "de", "de"},
+    {wxLANGUAGE_FRENCH, "french", "fr", "fr"},
+    {wxLANGUAGE_JAPANESE, "japanese", "ja", "ja"},
+    {wxLANGUAGE_RUSSIAN, "russian", "ru", "ru"},
+    {wxLANGUAGE_CHINESE_SIMPLIFIED, "chinese", "zh_CN", "zh_CN"},
+    {wxLANGUAGE_CHINESE_TRADITIONAL, "chinese-traditional", "zh_TW", "zh_TW"},
+    {wxLANGUAGE_DANISH, "danish", "da", "da"},
+    {wxLANGUAGE_DUTCH, "dutch", "nl", "nl"},
+    {wxLANGUAGE_FINNISH, "finnish", "fi", "fi"},
+    {wxLANGUAGE_ITALIAN, "italian", "it", "it"},
+    {wxLANGUAGE_NORWEGIAN_BOKMAL, "norwegian", "nb", "no"},
+    {wxLANGUAGE_PORTUGUESE_BRAZILIAN, "portuguese", "pt_BR", "pt"},
+    {wxLANGUAGE_SPANISH, "spanish", "es", "es"},
+    {wxLANGUAGE_SWEDISH, "swedish", "sv", "sv"},
 };
 
 // Texts the window passes through the translation that the catalogs do not hold, on purpose:
@@ -147,7 +157,7 @@ public:
     explicit ModuleLanguage(const TourLanguage& language)
         : m_host(ServingDocument(ServerDocument(
               {UIFixture("job-window.ppd")},
-              *language.catalog != '\0' ? wxString(language.catalog).ToStdWstring() : L"en")))
+              wxString(language.locale).ToStdWstring())))
     {
         const int32_t handle = m_control.AddServer(m_host.Table());
         m_control.GetServerData(handle);

@@ -1,7 +1,7 @@
-// The job window and the dialogs in English and in the shipped languages with the longest words
-// (German, French, Russian) and the CJK scripts (Japanese, Simplified Chinese): each window
-// takes the room its texts need and nothing in it is cut, cramped or drawn over something else
-// (LayoutFaults); the print-range hint stays inside its box.
+// The job window and the dialogs in English and in every shipped language: each window takes the
+// room its texts need and nothing in it is cut, cramped or drawn over something else
+// (LayoutFaults), also once the user opens a page's sub-groups; the print-range hint stays inside
+// its box.
 #include "BookletDialogs.h"
 #include "JobWindow.h"
 #include "LayoutCheck.h"
@@ -35,14 +35,8 @@
 
 namespace {
 
-constexpr std::array<ScreenshotLanguage, 6> LayoutLanguages = {{
-    {wxLANGUAGE_ENGLISH, "english"},
-    {wxLANGUAGE_GERMAN, "german"},
-    {wxLANGUAGE_FRENCH, "french"},
-    {wxLANGUAGE_JAPANESE, "japanese"},
-    {wxLANGUAGE_RUSSIAN, "russian"},
-    {wxLANGUAGE_CHINESE_SIMPLIFIED, "chinese"},
-}};
+// Every language the module ships a table for, and English.
+constexpr const auto& LayoutLanguages = ShippedLanguages;
 
 std::string Listed(const std::vector<std::string>& faults)
 {
@@ -145,6 +139,50 @@ TEST_F(JobWindowLayouts, EveryPageShowsWholeInTheShippedLanguages)
             TearDown();
             SetUp();
         }
+    }
+}
+
+namespace {
+
+// Clicks the header of every sub-group of the shown page that is not as `open` asks.
+void ClickSubGroupHeaders(JPFrame& frame, bool open)
+{
+    JPGroupControlBase* rows = frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
+    for (JPUIContainer* subGroup : rows->GetSubGroups()) {
+        if (subGroup->IsOpen() == open)
+            continue;
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(subGroup->GetSubHeader());
+        rows->GetEventHandler()->ProcessEvent(up);
+    }
+    PumpEvents();
+}
+
+} // namespace
+
+// The window is laid out on the page it opens on, with its sub-groups closed; the media page's
+// mixed-media sub-group, opened later, is wider than that page in most languages (its row of
+// buttons), and was cut on the right.
+TEST_F(JobWindowLayouts, ASubGroupOpenedOnAnotherPageThanTheFirstShowsWhole)
+{
+    for (const ScreenshotLanguage& shown : LayoutLanguages) {
+        SCOPED_TRACE(shown.name);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        Begin({{L"401", L"Brochure", {{L"PageSize", L"A4"}}}}, L"KRD",
+              UIFixture("mixed-media-dialogs.ppd"));
+        JPFrame& frame = Build(1, [](JPUISession& session) {
+            session.GetControlInfo()->SetControlSetting(L"*QnMMInUse", L"True");
+        });
+        ASSERT_NE(frame.GetGroupContainer()->GetCurrentPanel()->GetGroup().key, L"FPMedia");
+        frame.SelectGroupPanel(CStdStr<wchar_t>(L"FPMedia"));
+        PumpEvents();
+        ClickSubGroupHeaders(frame, /*open=*/true);
+        ASSERT_NE(frame.GetMixedMediaUI(), nullptr);
+        EXPECT_EQ(Listed(LayoutFaults(frame)), "");
+        // Closed again, as the next window of the process finds them in the UI state.
+        ClickSubGroupHeaders(frame, /*open=*/false);
+        TearDown();
+        SetUp();
     }
 }
 

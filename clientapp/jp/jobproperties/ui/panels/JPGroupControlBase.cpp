@@ -13,6 +13,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ScrollUnitPx = 10;
@@ -43,8 +45,17 @@ JPGroupControlBase::JPGroupControlBase(long session, wxWindow* parent, const Key
 wxSize JPGroupControlBase::DoGetBestSize() const
 {
     wxSize best = JPUIContainer::DoGetBestSize();
-    if (wxSizer* sizer = GetSizer())
-        best.x = sizer->GetMinSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    wxSizer* sizer = GetSizer();
+    if (sizer == nullptr)
+        return best;
+    // A sub-group stands at the left edge of the rows, expanded (AddSubGroup and the sub-group
+    // builders place it so); a closed one is hidden, and the sizer leaves it out.
+    int rows = sizer->GetMinSize().x;
+    for (const JPUIContainer* subGroup : m_subGroups) {
+        if (!subGroup->IsShown())
+            rows = std::max(rows, subGroup->GetBestSize().x);
+    }
+    best.x = rows + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     return best;
 }
 

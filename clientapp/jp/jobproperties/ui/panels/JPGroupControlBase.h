@@ -88,8 +88,8 @@ public:
     const std::vector<JPUIContainer*>& GetSubGroups() const { return m_subGroups; }
 
 protected:
-    // The whole width of the rows, so that the window grows to show them; only the height is
-    // left to scrolling.
+    // The whole width of the rows, closed sub-groups as wide as they are open, so that the window
+    // grows to show them whatever the user opens; only the height is left to scrolling.
     wxSize DoGetBestSize() const override;
     // Scrolls by laying the rows out anew at the new view start instead of letting GTK move each
     // child window: GTK refuses, with a critical warning, to move a hidden one (a closed
