@@ -130,13 +130,25 @@ TEST_F(Resources, FindsBitmapFilesWithOrWithoutTheirExtension)
 
 TEST(ResourceFonts, ChooseTheFaceAndEncodingByLanguage)
 {
-    UIResourceManager::SetUIFontInfo(wxLANGUAGE_GERMAN);
-    EXPECT_EQ(UIResourceManager::GetUIFontName(), "Lucida Grande");
-    EXPECT_EQ(UIResourceManager::GetUIFontEncoding(), wxFONTENCODING_MACROMAN);
-    UIResourceManager::SetUIFontInfo(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    EXPECT_EQ(UIResourceManager::GetUIFontName(), "Hei");
-    EXPECT_EQ(UIResourceManager::GetUIFontEncoding(), wxFONTENCODING_MACCHINESESIMP);
-    UIResourceManager::SetUIFontInfo(wxLANGUAGE_JAPANESE);
-    EXPECT_EQ(UIResourceManager::GetUIFontName(), "Osaka");
-    EXPECT_EQ(UIResourceManager::GetUIFontEncoding(), wxFONTENCODING_MACJAPANESE);
+    struct Case
+    {
+        wxLanguage language;
+        const char* face;
+        wxFontEncoding encoding;
+    };
+    // In this order: German follows Japanese, as a second window of the process may.
+    const Case cases[] = {
+        {wxLANGUAGE_GERMAN, "Lucida Grande", wxFONTENCODING_MACROMAN},
+        {wxLANGUAGE_CHINESE, "WenQuanYi Micro Hei", wxFONTENCODING_MACCHINESESIMP},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "WenQuanYi Micro Hei", wxFONTENCODING_MACCHINESESIMP},
+        {wxLANGUAGE_CHINESE_TRADITIONAL, "WenQuanYi Micro Hei", wxFONTENCODING_MACCHINESETRAD},
+        {wxLANGUAGE_JAPANESE, "IPAPGothic", wxFONTENCODING_MACJAPANESE},
+        {wxLANGUAGE_GERMAN, "Lucida Grande", wxFONTENCODING_MACROMAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        UIResourceManager::SetUIFontInfo(c.language);
+        EXPECT_EQ(UIResourceManager::GetUIFontName(), c.face);
+        EXPECT_EQ(UIResourceManager::GetUIFontEncoding(), c.encoding);
+    }
 }

@@ -25,6 +25,7 @@
 #include "JPUIManager.h"
 #include "JPUISession.h"
 #include "QnControlInfo.h"
+#include "UILanguageManager.h"
 #include "UIResourceManager.h"
 #include "propdeck.h"
 
@@ -92,9 +93,10 @@ protected:
     }
 
     // Builds the window of a new UI session of the scope and shows it without a modal loop; its
-    // texts are those of the string table loaded (StringTables.h), its fonts the language's.
+    // texts are those of the string table loaded (StringTables.h), its fonts and language that
+    // table's unless `language` says otherwise.
     JPFrame& Build(JPUIScope scope, const std::function<void(JPUISession&)>& before = {},
-                   wxLanguage language = wxLANGUAGE_ENGLISH)
+                   wxLanguage language = UILanguageManager::GetLanguage())
     {
         JPUIInfo info{};
         std::strcpy(info.szCaption, "Job Properties");

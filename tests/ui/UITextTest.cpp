@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
 
+#include <string>
+
 namespace {
 
 class UITexts : public GuiTest
@@ -103,23 +105,26 @@ TEST_F(UITexts, EveryWindowOfATreeGetsTheFontCappedAtItsOwnSize)
     EXPECT_EQ(large->GetFont().GetFaceName(), "DejaVu Serif");
 }
 
-TEST_F(UITexts, TheOriginalFaceNamesComeOutAsTheInstalledSansFace)
+TEST_F(UITexts, EachLanguagesFaceNameDrawsInAnInstalledFace)
 {
     const wxString sample = "Hamburgefonstiv 0123";
-    const int installed = [&] {
+    const auto widthIn = [&](const wxString& face) {
         wxClientDC measuring(panel);
-        measuring.SetFont(wxFont(wxFontInfo(10).FaceName("DejaVu Sans")));
+        measuring.SetFont(wxFont(wxFontInfo(10).FaceName(face)));
         return measuring.GetTextExtent(sample).GetWidth();
-    }();
+    };
     struct Case
     {
         wxLanguage language;
         const char* face;
+        const char* drawnIn; // the installed face
     };
+    // The Latin face is the Mac build's, which fontconfig replaces by the default sans face; the
+    // Chinese and Japanese ones are installed (scripts/packages.txt).
     const Case cases[] = {
-        {wxLANGUAGE_ENGLISH, "Lucida Grande"},
-        {wxLANGUAGE_JAPANESE, "Osaka"},
-        {wxLANGUAGE_CHINESE, "Hei"},
+        {wxLANGUAGE_ENGLISH, "Lucida Grande", "DejaVu Sans"},
+        {wxLANGUAGE_JAPANESE, "IPAPGothic", "IPAPGothic"},
+        {wxLANGUAGE_CHINESE, "WenQuanYi Micro Hei", "WenQuanYi Micro Hei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
@@ -131,7 +136,10 @@ TEST_F(UITexts, TheOriginalFaceNamesComeOutAsTheInstalledSansFace)
         EXPECT_EQ(font.GetPointSize(), 10);
         wxClientDC measuring(label);
         measuring.SetFont(font);
-        EXPECT_EQ(measuring.GetTextExtent(sample).GetWidth(), installed);
+        EXPECT_EQ(measuring.GetTextExtent(sample).GetWidth(), widthIn(c.drawnIn));
+        if (std::string(c.drawnIn) != "DejaVu Sans") {
+            EXPECT_NE(widthIn(c.drawnIn), widthIn("DejaVu Sans")) << "an installed face of its own";
+        }
         label->Destroy();
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <wx/intl.h>
+#include <wx/string.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 // Where a test's string table comes from.
 enum class TableSource
@@ -63,3 +66,11 @@ constexpr std::array<ScreenshotLanguage, 15> ShippedLanguages = {{
     {wxLANGUAGE_SPANISH, "spanish"},
     {wxLANGUAGE_SWEDISH, "swedish"},
 }};
+
+// The folder name of a shipped language's catalog, po/<name>.po ("de", "zh_CN", "pt_BR"); empty
+// for English, whose texts are their own translations.
+std::string ShippedCatalog(wxLanguage language);
+
+// The translations of a shipped catalog as it writes them: line breaks and quotes unescaped,
+// mnemonic marks kept; none for an empty name.
+std::vector<wxString> ShippedTranslations(const std::string& catalog);

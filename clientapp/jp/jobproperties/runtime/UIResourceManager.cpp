@@ -4,11 +4,15 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-wxString UIResourceManager::m_strUIFont = "Lucida Grande";
-wxFontEncoding UIResourceManager::m_wxFontEncoding = wxFONTENCODING_DEFAULT;
-wxString UIResourceManager::m_wxSearchPath;
-
 namespace {
+
+// Not installed on Linux: fontconfig gives the default sans-serif face.
+const char* const LatinFace = "Lucida Grande";
+// The faces of fonts-wqy-microhei and fonts-ipafont-gothic (scripts/packages.txt). A face that is
+// not installed ("Hei", "Osaka") leaves Pango to take each character from whichever installed
+// font has it, so that one Chinese word mixed a Japanese and a Chinese font.
+const char* const ChineseFace = "WenQuanYi Micro Hei";
+const char* const JapaneseFace = "IPAPGothic";
 
 wxFont& UIFont()
 {
@@ -32,6 +36,10 @@ wxString ExistingFile(const wxString& name, wxBitmapType type)
 
 } // namespace
 
+wxString UIResourceManager::m_strUIFont = LatinFace;
+wxFontEncoding UIResourceManager::m_wxFontEncoding = wxFONTENCODING_DEFAULT;
+wxString UIResourceManager::m_wxSearchPath;
+
 void UIResourceManager::SetUIFont(const wxFont& font, const wxFont& windowFont)
 {
     wxFont& uiFont = UIFont();
@@ -50,14 +58,20 @@ void UIResourceManager::SetUIFontInfo(wxLanguage language)
     switch (language) {
     case wxLANGUAGE_CHINESE:
     case wxLANGUAGE_CHINESE_SIMPLIFIED:
-        m_strUIFont = "Hei";
+        m_strUIFont = ChineseFace;
         m_wxFontEncoding = wxFONTENCODING_MACCHINESESIMP;
         break;
+    case wxLANGUAGE_CHINESE_TRADITIONAL:
+        m_strUIFont = ChineseFace;
+        m_wxFontEncoding = wxFONTENCODING_MACCHINESETRAD;
+        break;
     case wxLANGUAGE_JAPANESE:
-        m_strUIFont = "Osaka";
+        m_strUIFont = JapaneseFace;
         m_wxFontEncoding = wxFONTENCODING_MACJAPANESE;
         break;
     default:
+        // A window in another language after a Chinese or Japanese one of the same process.
+        m_strUIFont = LatinFace;
         m_wxFontEncoding = wxFONTENCODING_MACROMAN;
         break;
     }

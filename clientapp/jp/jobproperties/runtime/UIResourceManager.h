@@ -17,9 +17,10 @@ public:
     // The font becomes the UI font, no larger than the window's own font.
     static void SetUIFont(const wxFont& font, const wxFont& windowFont);
     static const wxFont& GetUIFont();
-    // The face name and encoding of new fonts for the UI language: "Hei" for Chinese, "Osaka"
-    // for Japanese (each with its Mac encoding); other languages keep the face name and get Mac
-    // Roman.
+    // The face name and encoding of new fonts for the UI language: for simplified and
+    // traditional Chinese and for Japanese an installed face that draws the whole of the
+    // language's catalog, Latin letters too (each with its Mac encoding); "Lucida Grande" and Mac
+    // Roman for every other language.
     static void SetUIFontInfo(wxLanguage language);
     static const wxString& GetUIFontName() { return m_strUIFont; }
     static wxFontEncoding GetUIFontEncoding() { return m_wxFontEncoding; }

@@ -54,6 +54,14 @@ wxPoint StoredPlace(long session)
     return wxPoint(config->m_nBMDlgX, config->m_nBMDlgY);
 }
 
+// Forgets the best size the toolkit gave each window of the tree.
+void InvalidateBestSizes(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren())
+        InvalidateBestSizes(*child);
+    window.InvalidateBestSize();
+}
+
 int NewId(long session)
 {
     return GetControlData(static_cast<int32_t>(session))->GetResources().GetNewId();
@@ -347,6 +355,36 @@ void BmDlgBookletMaker::SelectBasicGroup(int index, JPUIContainer* previous)
     m_basicPage->Layout();
     UpdateButtons(index);
     FitToPages();
+    RefitOnceStyled();
+}
+
+void BmDlgBookletMaker::RefitOnceStyled()
+{
+    m_refitPending = true;
+    Refresh();
+}
+
+void BmDlgBookletMaker::OnPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    if (!m_refitPending)
+        return;
+    // GTK paints after it has restyled and laid out what it shows.
+    m_refitPending = false;
+    CallAfter([this] {
+        InvalidateBestSizes(*this);
+        int index = -1;
+        if (JPUIContainer* page = GetCurrentBasicUI(index)) {
+            page->SetMinSize(wxSize(page->GetSizer()->GetMinSize().x, wxDefaultCoord));
+            page->Layout();
+        }
+        if (m_basicPage != nullptr)
+            m_basicPage->Layout();
+        if (m_advanced != nullptr)
+            m_advanced->Layout();
+        FitToPages();
+        Layout();
+    });
 }
 
 void BmDlgBookletMaker::FitToPages()
@@ -409,6 +447,7 @@ void BmDlgBookletMaker::SetNoteBookPage(int page)
     m_buttonRow->AddGrowableCol(static_cast<size_t>(m_growableColumn));
     m_buttonRow->Layout();
     Layout();
+    RefitOnceStyled();
 }
 
 // --- Events ---

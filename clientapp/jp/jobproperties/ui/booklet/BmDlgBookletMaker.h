@@ -51,6 +51,10 @@ public:
     // Widens or heightens the dialog, never shrinks it, to what its pages ask for now: a wizard
     // page's rows may be wider once its texts are filled in than when the dialog was fitted.
     void FitToPages();
+    // GTK measures a window in the font it had until the window is shown and restyled in the
+    // font the module gave it (a Chinese face, say, in place of the desktop's): once GTK has
+    // done that, at the dialog's next paint, the shown page is measured and laid out anew.
+    void RefitOnceStyled();
     // 0 Basic, 1 Advanced: the page's controls reload and the button row shows that page's
     // buttons; the page is remembered for the next opening.
     void SetNoteBookPage(int page);
@@ -100,10 +104,12 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnPaint(wxPaintEvent& event) override;
 
     wxNotebook* m_notebook = nullptr;     // child window
     wxPanel* m_basicPage = nullptr;       // notebook page 0
     BmUIAdvanced* m_advanced = nullptr;   // on notebook page 1; null until built
+    bool m_refitPending = false;          // RefitOnceStyled waits for the next paint
     JPUIBMRadios* m_progress = nullptr;   // on notebook page 0; null until built
     JPUIBase* m_help = nullptr;           // null without a help file
     JPUIBase* m_back = nullptr;
