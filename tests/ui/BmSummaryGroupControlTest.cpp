@@ -30,7 +30,7 @@ protected:
 TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
 {
     const std::vector<std::string> head = {"Saddle Booklet",
-                                           "Binding: Left Binding",
+                                           "Binding: Left",
                                            "",
                                            "Paper Size",
                                            "Paper Size for 2-up: Letter",
@@ -45,7 +45,7 @@ TEST_F(BookletSummaryTest, LinesFollowTypeAndCoverInPageOrder)
                              "Cover Media: Same as body", "Cover Tray: Tray 1"})
         withCover.push_back(line);
     const std::vector<std::string> nested = {"Nested Saddle Booklet",
-                                             "Binding: Right Binding",
+                                             "Binding: Right",
                                              "",
                                              "Paper Size & Subset Size",
                                              "Paper Size for 2-up: Letter",
@@ -87,7 +87,7 @@ TEST_F(BookletSummaryTest, APageWithoutSettingsGetsNoHeading)
     SetDocumentSizes({L"Letter"});
     BmDlgBookletMaker dialog(Id(), &Frame());
     const std::vector<std::string> lines = {
-        "Saddle Booklet", "Binding: Left Binding",       "",
+        "Saddle Booklet", "Binding: Left",               "",
         "Paper Size",     "Paper Size for 2-up: Letter", "Document size: Letter"};
     EXPECT_EQ(SummaryLines(dialog), lines);
 }
@@ -149,12 +149,12 @@ TEST_F(BookletSummaryTest, TitleTypeAndBindingReadAsTheLanguageWritesThem)
         const char* paperSize;
     } cases[] = {
         {wxLANGUAGE_GERMAN, "Übersicht der Einstellungen", "Broschüre (Rückstichheftung)",
-         "Bindung: Bindung links", "Papierformat für 2-fach: Letter"},
+         "Bindung: links", "Papierformat für 2-fach: Letter"},
         {wxLANGUAGE_FRENCH, "Résumé des paramètres", "Livret (Piqûre à cheval)",
-         "Reliure: Reliure à gauche", "Format de papier pour 2 poses: Letter"},
-        {wxLANGUAGE_JAPANESE, "設定の概要", "中綴じ小冊子", "綴じ: 左綴じ",
+         "Reliure : à gauche", "Format de papier pour 2 poses: Letter"},
+        {wxLANGUAGE_JAPANESE, "設定の概要", "中綴じ小冊子", "綴じ位置: 左",
          "2アップ用の用紙サイズ: Letter"},
-        {wxLANGUAGE_CHINESE_SIMPLIFIED, "设置摘要", "骑马钉小册子", "装订: 左侧装订",
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "设置摘要", "骑马钉小册子", "装订：左侧",
          "用于 2 合 1 的纸张尺寸: Letter"},
     };
     for (const auto& c : cases) {

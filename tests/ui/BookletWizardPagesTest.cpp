@@ -3,7 +3,6 @@
 // the page-alignment pictures, the cover media page by type and input type, the cover content
 // page's grid by input type, and pictures of all six pages.
 #include "BookletPages.h"
-#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "StringTables.h"
 
@@ -25,7 +24,6 @@
 #include <wx/statbox.h>
 
 #include <algorithm>
-#include <clocale>
 #include <string>
 
 namespace {
@@ -247,8 +245,8 @@ TEST_F(BookletWizardPageTest, TypeCaptionsBreakBetweenWordsInABandOfTheirOwnInEv
             SCOPED_TRACE(cell);
             const CNBitmapButton* button = page->GetButtons()[static_cast<std::size_t>(cell)];
             ASSERT_NE(button, nullptr);
-            const wxString caption = UILanguageManager::Localize1(types[cell / 3]) + "(" +
-                                     UILanguageManager::Localize1(bindings[cell % 3]) + ")";
+            const wxString caption =
+                BmTypeGroupControl::Caption(types[cell / 3], bindings[cell % 3]);
             const SvgPicture* picture = JPIconStore::BookletPicture(4 + 2 * cell);
             ASSERT_NE(picture, nullptr);
             const wxSize canvas =
@@ -612,25 +610,91 @@ TEST_F(BookletWizardPageTest, TheCoverTrayListsOnlyTraysTheInputTypeAllows)
     EXPECT_EQ(Current(L"*QnBookCoverTray"), L"Tray2");
 }
 
-TEST_F(BookletWizardPageTest, TheCoverMediaSubtitleLowerCasesByTheProcessLocale)
+namespace {
+
+// Whether the text is one translation of the catalog, `filled` standing where it has "%s".
+bool IsCatalogText(const wxString& text, const std::vector<wxString>& translations,
+                   const std::vector<wxString>& filled = {})
 {
-    const ScopedLocale locale(LC_ALL, "de_DE.UTF-8");
-    if (!locale.IsSet())
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
-    {
-        ScopedStringTable german(wxLANGUAGE_GERMAN, TableSource::Shipped);
-        ASSERT_TRUE(german.IsLoaded());
+    wxString pattern = text;
+    for (const wxString& part : filled)
+        pattern.Replace(part, "%s", /*replaceAll=*/false);
+    return std::find(translations.begin(), translations.end(), pattern) != translations.end();
+}
+
+} // namespace
+
+// The cover pages' titles and subtitles were glued from translated words: "Cover" + " " +
+// "Content", and a lower-cased title put into "Define %s for your cover." ("Legen Sie umschlag
+// rücken und medium für den Umschlag fest.").
+TEST_F(BookletWizardPageTest, TheCoverPagesTitlesAndSubtitlesAreWholePhrasesNotGluedWords)
+{
+    // German and Russian inflect and compound, Japanese puts the verb last.
+    for (const wxLanguage language : {wxLANGUAGE_GERMAN, wxLANGUAGE_RUSSIAN, wxLANGUAGE_JAPANESE}) {
+        const std::string catalog = ShippedCatalog(language);
+        SCOPED_TRACE(catalog);
+        const ScopedStringTable table(language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        const std::vector<wxString> translations = ShippedTranslations(catalog);
         OpenPages({{Booklet, L"PerfectTop"},
                    {CoverOn, L"True"},
                    {Tray, L"Tray2"},
                    {InType, L"MultiPageNoSpine"}});
-        auto* page = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
-        const wxString title = page->GetPageTitle();
-        EXPECT_EQ(title, wxString(L"Umschlag Rücken und Medium"));
-        wxWindow* subtitle = page->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow();
-        EXPECT_EQ(subtitle->GetLabel(),
-                  wxString(L"Legen Sie umschlag rücken und medium für den Umschlag fest."));
-        EXPECT_TRUE(SaveScreenshot(*page, "booklet-wizard-cover-media-de"));
+        auto* media = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+        auto* content = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+        const wxWindow* subtitle = media->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow();
+        const auto expectWhole = [&] {
+            EXPECT_TRUE(IsCatalogText(wxString(media->GetPageTitle()), translations))
+                << media->GetPageTitle();
+            EXPECT_TRUE(IsCatalogText(subtitle->GetLabel(), translations)) << subtitle->GetLabel();
+        };
+        SCOPED_TRACE("perfect");
+        expectWhole();
+        EXPECT_TRUE(IsCatalogText(wxString(content->GetPageTitle()), translations))
+            << content->GetPageTitle();
+        if (language == wxLANGUAGE_GERMAN) {
+            EXPECT_EQ(wxString(media->GetPageTitle()), wxString(L"Umschlagrücken und -medium"));
+            EXPECT_EQ(subtitle->GetLabel(),
+                      wxString(L"Legen Sie Rücken und Medium des Umschlags fest."));
+            EXPECT_EQ(wxString(content->GetPageTitle()), wxString(L"Umschlaginhalt"));
+            EXPECT_TRUE(SaveScreenshot(*media, "booklet-wizard-cover-media-de"));
+        }
+        SCOPED_TRACE("saddle");
+        const CStdStr<wchar_t> perfectTitle = media->GetPageTitle();
+        Set(Booklet, L"TwoUp");
+        media->UpdateUIs();
+        EXPECT_NE(media->GetPageTitle(), perfectTitle) << "the cover media page's own title";
+        expectWhole();
+    }
+}
+
+// A caption that fits one line glued the binding's parenthesis to the type: "Klebebindung(Links)".
+TEST_F(BookletWizardPageTest, ATypeCaptionIsOneCatalogTextWithItsBindingApart)
+{
+    struct Case
+    {
+        wxLanguage language;
+        const char* caption; // of Perfect, Left; UTF-8
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH, "Perfect (Left)"},
+        {wxLANGUAGE_GERMAN, "Klebebindung (Links)"},
+        {wxLANGUAGE_FRENCH, "Dos carré collé (Gauche)"},
+        {wxLANGUAGE_JAPANESE, "無線綴じ（左）"},
+    };
+    for (const Case& c : cases) {
+        const ScopedStringTable table(c.language, TableSource::Shipped);
+        EXPECT_EQ(BmTypeGroupControl::Caption(L"Perfect", L"Left").utf8_string(), c.caption);
+    }
+    for (const ScreenshotLanguage& shown : ShippedLanguages) {
+        const std::string catalog = ShippedCatalog(shown.language);
+        if (catalog.empty())
+            continue;
+        SCOPED_TRACE(catalog);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        const std::vector<wxString> translations = ShippedTranslations(catalog);
+        EXPECT_TRUE(IsCatalogText(BmTypeGroupControl::Caption(L"Nested Saddle", L"Top"),
+                                  translations, {Tr("Nested Saddle"), Tr("Top")}));
     }
 }
 

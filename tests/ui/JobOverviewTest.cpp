@@ -6,6 +6,7 @@
 #include "JobViewFonts.h"
 #include "JobViewRows.h"
 #include "Screenshot.h"
+#include "StringTables.h"
 
 #include "CNChoice.h"
 #include "JPJobMediaView.h"
@@ -18,6 +19,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
+
+#include <set>
 
 namespace {
 
@@ -155,7 +158,7 @@ TEST_F(JobOverviewTest, ACollapsedOverviewShowsOnlyItsHeaderUntilItsArrowOpensIt
 TEST_F(JobOverviewTest, OneJobShowsItsPagePictureBesideItsMixedMediaStrip)
 {
     StandInFrame& frame = BuildWindow(NamedJobs(3));
-    EXPECT_EQ(Names(frame).GetTitle(), "Jobs: All(3)");
+    EXPECT_EQ(Names(frame).GetTitle(), "Jobs: All (3)");
     EXPECT_FALSE(Names(frame).IsMediaView());
     ChooseFirstJob(frame);
     GiveMixedMedia(frame, Model());
@@ -332,6 +335,48 @@ TEST_F(JobOverviewTest, ThePageMenuOffersCommandsOnlyOverAPictureAndWithAMixedMe
     ASSERT_EQ(frame.commands.size(), 1u);
     EXPECT_EQ(frame.commands[0].first, 201);
     EXPECT_GE(frame.commands[0].second, 0);
+}
+
+// The page menu glued its items from translated words: "Go To" + " " + "Mixed Media", and
+// "&Edit" + " " + the page's definition ("編集(&E) <definition>..." in Japanese, where the verb
+// comes last).
+TEST_F(JobOverviewTest, ThePageMenusItemsAreWholePhrasesInEveryLanguage)
+{
+    for (const ScreenshotLanguage& shown : ShippedLanguages) {
+        const std::string catalog = ShippedCatalog(shown.language);
+        if (catalog.empty())
+            continue;
+        SCOPED_TRACE(catalog);
+        const ScopedStringTable table(shown.language, TableSource::Shipped);
+        ASSERT_TRUE(table.IsLoaded());
+        std::set<wxString> translations;
+        for (const wxString& translation : ShippedTranslations(catalog)) {
+            translations.insert(translation);
+            translations.insert(WithoutMnemonic(translation));
+        }
+        StandInFrame& frame = BuildWindow(NamedJobs(2));
+        ChooseFirstJob(frame);
+        GiveMixedMedia(frame, Model());
+        // The menu of the first page the mixed media defines (pages 3-4), which the stand-in
+        // window describes as "Pages " and its range.
+        std::unique_ptr<wxMenu> menu;
+        size_t start = wxString::npos;
+        for (int page = 0; page < 6 && start == wxString::npos; ++page) {
+            menu = Settings(frame).CreatePageMenu(page);
+            ASSERT_NE(menu, nullptr);
+            start = menu->GetLabel(201).find("Pages ");
+        }
+        ASSERT_NE(start, wxString::npos) << menu->GetLabel(201);
+        EXPECT_EQ(translations.count(menu->GetLabelText(200)), 1u) << menu->GetLabelText(200);
+        wxString edit = menu->GetLabel(201);
+        size_t end = start + 6;
+        while (end < edit.length() && wxString("0123456789,-^").find(edit[end]) != wxString::npos)
+            ++end;
+        edit.replace(start, end - start, "%s");
+        EXPECT_EQ(translations.count(edit), 1u) << menu->GetLabel(201);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(JobOverviewTest, WithoutMixedMediaTheEditCommandIsDisabledAndNeverRuns)

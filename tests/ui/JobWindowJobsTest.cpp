@@ -50,7 +50,7 @@ TEST_F(JobWindowJobs, TheChooserListsAllJobsFirstOnlyForSeveralJobs)
     const Case cases[] = {
         {{{L"7", L"Poster", {}}}, {"Poster"}, false, false, {0}},
         {ThreeJobs(),
-         {"All(3)", "Annual report", "Brochure",
+         {"All (3)", "Annual report", "Brochure",
           "Quarterly figures of the northern region, final version with the appendix and the notes of the finance department"},
          true, true, {0, 1, 2}},
     };

@@ -4,6 +4,7 @@
 
 #include "QnControlInfo.h"
 #include "QnUnknownSetting.h"
+#include "UILanguageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,31 @@ TEST(MixedMediaTexts, DescriptionsOfEveryKindInPageAndSheetMode)
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.range)) + " kind " +
                      std::to_string(c.kind) + (c.sheets ? " sheets" : " pages"));
         EXPECT_EQ(Text(MixedMediaTexts(nullptr, c.sheets).Description(c.kind, c.range)), c.text);
+    }
+}
+
+// "Before" and "After" were glued before the pages, in the English word order: Japanese read
+// "前 12-15" and Chinese "之前 12-15".
+TEST(MixedMediaTexts, BeforeAndAfterPagesReadInTheLanguagesWordOrder)
+{
+    struct Case
+    {
+        wxLanguage language;
+        const char* before; // of "12-15"; UTF-8
+        const char* after;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_JAPANESE, "12-15 の前", "12-15 の後"},
+        {wxLANGUAGE_CHINESE_SIMPLIFIED, "在 12-15 之前", "在 12-15 之后"},
+        {wxLANGUAGE_FINNISH, "Ennen kohtaa 12-15", "Kohdan 12-15 jälkeen"},
+        {wxLANGUAGE_GERMAN, "Vor 12-15", "Nach 12-15"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(UILanguageManager::LoadStringTable(DECK_BUILD_LIBRARY_DIR "/lib", c.language));
+        const MixedMediaTexts texts(nullptr, /*sheetMode=*/false);
+        EXPECT_EQ(wxString(texts.Description(MMSettingNone, L"^12-15")).utf8_string(), c.before);
+        EXPECT_EQ(wxString(texts.Description(MMSettingNone, L"12-15^")).utf8_string(), c.after);
+        UILanguageManager::DeleteStringTable();
     }
 }
 

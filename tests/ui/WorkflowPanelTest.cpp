@@ -579,7 +579,7 @@ TEST_F(WorkflowPanel, RetrieveWorkflowsStaysEnglishInAnotherLanguage)
             boxes.push_back(box->GetLabel());
     }
     EXPECT_EQ(boxes, (std::vector<wxString>{"Arbeitsablauf", "Einrichtung des Flow-Moduls"}));
-    EXPECT_EQ(Entries(controls), std::vector<wxString>{"Keiner"});
+    EXPECT_EQ(Entries(controls), std::vector<wxString>{"Keine"});
     const auto label = [](JPUIBase* item) {
         return dynamic_cast<wxButton*>(item->FindWindow(item->GetUIId()))->GetLabel();
     };

@@ -28,9 +28,7 @@ BmCoverContentGroupControl::BmCoverContentGroupControl(long session, wxWindow* p
     : BmGroupControlBase(session, parent, CStdStr<wchar_t>(), *wxWHITE)
 {
     if (IsCoverContentAvailable()) {
-        SetPageTitle(
-            (UILanguageManager::Localize1("Cover") + " " + UILanguageManager::Localize1("Content"))
-                .ToStdWstring());
+        SetPageTitle(UILanguageManager::Localize1("Cover Content").ToStdWstring());
         m_subtitle = UILanguageManager::Localize1(
                          "Select how the content for the cover is prepared in your document and "
                          "\nwhere it should be printed.")

@@ -77,14 +77,14 @@ void BmPerfectCoverGroupControl::PlaceControls(int first)
 void BmPerfectCoverGroupControl::UpdateUIs()
 {
     const bool perfect = IsPerfectType();
-    const wxString title = perfect ? UILanguageManager::Localize1("Cover") + " " +
-                                         UILanguageManager::Localize1("Spine And Media")
-                                   : UILanguageManager::Localize1("Cover Media");
-    SetPageTitle(title.ToStdWstring());
-    // Lower-cased by the process's locale, as the toolkit does it.
+    // Whole phrases: a title inside the subtitle, lower-cased, took the wrong case and word
+    // order in most languages.
+    SetPageTitle(perfect ? UILanguageManager::Localize1("Cover Spine And Media").ToStdWstring()
+                         : UILanguageManager::Localize1("Cover Media").ToStdWstring());
     m_subtitle =
-        wxString::Format(UILanguageManager::Localize1("Define %s for your cover."), title.Lower())
-            .ToStdWstring();
+        perfect ? UILanguageManager::Localize1("Define cover spine and media for your cover.")
+                      .ToStdWstring()
+                : UILanguageManager::Localize1("Define cover media for your cover.").ToStdWstring();
     UpdateSubTitle(CStdStr<wchar_t>());
 
     if (m_spineBox != nullptr) {

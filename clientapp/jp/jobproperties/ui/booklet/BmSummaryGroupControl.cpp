@@ -174,8 +174,12 @@ void BmSummaryGroupControl::GetTypeSettings(Lines& lines, Fonts& fonts)
     type.Replace("%s", Tr(wxString(table.GetTypeFromOptionKey(key))));
     lines.Add(type);
     fonts[static_cast<int>(lines.size())] = UIResourceManager::GetUIFont();
-    const wxString binding(table.GetBindingFromOptionKey(key, /*wantKey=*/false));
-    lines.Add(Tr("Binding") + ": " + Tr(binding));
+    if (table.IsTopBinding(key))
+        lines.Add(Tr("Binding: Top"));
+    else if (table.IsRightBinding(key))
+        lines.Add(Tr("Binding: Right"));
+    else
+        lines.Add(Tr("Binding: Left"));
 }
 
 void BmSummaryGroupControl::GetTitleSettings(Lines& lines, Fonts& fonts, const wxString& title)

@@ -70,12 +70,21 @@ wxSizer* BmTypeGroupControl::CreateButtons(const std::vector<CStdStr<wchar_t>>& 
     return grid;
 }
 
+wxString BmTypeGroupControl::Caption(const CStdStr<wchar_t>& type, const CStdStr<wchar_t>& binding)
+{
+    const wxString name = UILanguageManager::Localize1(wxString(type));
+    if (binding.empty())
+        return name;
+    // TRANSLATORS: the caption of a booklet type's picture: the type and its binding edge, as
+    // in "Saddle (Left)".
+    return wxString::Format(UILanguageManager::Localize1("%s (%s)"), name,
+                            UILanguageManager::Localize1(wxString(binding)));
+}
+
 CNBitmapButton* BmTypeGroupControl::CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
                                                        const CStdStr<wchar_t>& binding)
 {
-    wxString caption = UILanguageManager::Localize1(wxString(type));
-    if (!binding.empty())
-        caption += "(" + UILanguageManager::Localize1(wxString(binding)) + ")";
+    const wxString caption = Caption(type, binding);
     const wxBitmap normal = GetBundle(picture, caption, /*underlined=*/false).GetBitmapFor(this);
     auto* button = new CNBitmapButton(this, wxID_ANY, normal, normal.GetLogicalSize());
     button->m_bmpPressed =

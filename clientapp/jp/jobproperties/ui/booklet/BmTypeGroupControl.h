@@ -29,6 +29,9 @@ public:
 
     wxSizer* CreateButtons(const std::vector<CStdStr<wchar_t>>& types,
                            const std::vector<CStdStr<wchar_t>>& bindings);
+    // The caption of a type's picture: the type's name and, when there is one, its binding
+    // edge's (English names), translated as one phrase.
+    static wxString Caption(const CStdStr<wchar_t>& type, const CStdStr<wchar_t>& binding);
     // picture: 2 x cell (the pictures' index from the first type picture).
     CNBitmapButton* CreateBitmapButton(int picture, const CStdStr<wchar_t>& type,
                                        const CStdStr<wchar_t>& binding);

@@ -69,8 +69,8 @@ void JPFrame::GetAllJobsTitle(CStdStr<wchar_t>& title) const
     title.clear();
     if (count < 2)
         return;
-    title = (UILanguageManager::Localize1(L"All") + "(" + wxString::Format("%d", count) + ")")
-                .ToStdWstring();
+    // TRANSLATORS: the job chooser's entry for every job; %d is the number of jobs.
+    title = wxString::Format(UILanguageManager::Localize1("All (%d)"), count).ToStdWstring();
 }
 
 void JPFrame::SelectJobs(bool updateCmdPanel)

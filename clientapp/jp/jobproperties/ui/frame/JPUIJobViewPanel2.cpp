@@ -355,16 +355,19 @@ std::unique_ptr<wxMenu> JPUIJobViewPanel2::CreatePageMenu(int page)
     if (services == nullptr || !services->HasMixedMediaUI())
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(IdGoToMixedMedia, UILanguageManager::Localize1("Go To") + " " +
-                                       UILanguageManager::Localize1("Mixed Media"));
+    menu->Append(IdGoToMixedMedia, UILanguageManager::Localize1("Go To Mixed Media"));
     enumMMSettingType kind = MMSettingNone;
     CStdStr<wchar_t> range;
     std::vector<KeyValue> settings;
     CStdStr<wchar_t> description;
     if (PageInfo()->GetMixedMediaPageSetting(page + 1, kind, range, settings))
         services->GetMixedMediaDescription(kind, range, description);
+    wxString shown(description);
+    UILanguageManager::AddAmp(shown); // a label: its own "&" marks no mnemonic
+    // TRANSLATORS: the job view's page menu; %s is the mixed-media definition of the page
+    // ("Front Cover", "Blank after 5", "3-4").
     menu->Append(IdEditMixedMedia,
-                 UILanguageManager::Localize1("&Edit") + " " + wxString(description) + "...");
+                 wxString::Format(UILanguageManager::Localize1("&Edit %s..."), shown));
     const QnControlInfo& model = Model();
     const CStdStr<wchar_t> mixedMediaKey = model.GetMixedMediaKey();
     bool enabled = false;

@@ -87,7 +87,8 @@ CStdStr<wchar_t> MixedMediaTexts::Description(enumMMSettingType kind,
         return range;
     const CStdStr<wchar_t> pages =
         QnMMSetting::RevertInsertRange(Lowered(ReplaceLastPage(range, LastPageText())), before);
-    return (before ? Tr("Before").ToStdWstring() : Tr("After").ToStdWstring()) + L" " + pages;
+    // TRANSLATORS: %s is a list of pages, as in "Before 3,5".
+    return Filled(before ? Tr("Before %s").ToStdWstring() : Tr("After %s").ToStdWstring(), pages);
 }
 
 CStdStr<wchar_t> MixedMediaTexts::ValueName(const CStdStr<wchar_t>& key,
