@@ -15,6 +15,7 @@
 
 #include "JPIconStore.h"
 #include "UILanguageManager.h"
+#include "UIResourceManager.h"
 
 #include "CNBitmapButton.h"
 
@@ -629,43 +630,51 @@ bool IsCatalogText(const wxString& text, const std::vector<wxString>& translatio
 // rücken und medium für den Umschlag fest.").
 TEST_F(BookletWizardPageTest, TheCoverPagesTitlesAndSubtitlesAreWholePhrasesNotGluedWords)
 {
-    // German and Russian inflect and compound, Japanese puts the verb last.
-    for (const wxLanguage language : {wxLANGUAGE_GERMAN, wxLANGUAGE_RUSSIAN, wxLANGUAGE_JAPANESE}) {
+    // German and Russian inflect and compound, Japanese and Chinese put the verb last; each page
+    // is saved as booklet-wizard-cover-<page>-<language>.png.
+    for (const wxLanguage language : PicturedLanguages) {
         const std::string catalog = ShippedCatalog(language);
-        SCOPED_TRACE(catalog);
+        const std::string name = catalog.empty() ? "en" : catalog;
+        SCOPED_TRACE(name);
         const ScopedStringTable table(language, TableSource::Shipped);
-        ASSERT_TRUE(table.IsLoaded());
-        const std::vector<wxString> translations = ShippedTranslations(catalog);
+        ASSERT_TRUE(table.IsLoaded() || catalog.empty());
+        UIResourceManager::SetUIFontInfo(language); // the face of the titles, as the window sets it
+        std::vector<wxString> translations = ShippedTranslations(catalog);
+        const auto isWhole = [&](const wxString& text) {
+            return catalog.empty() || IsCatalogText(text, translations);
+        };
         OpenPages({{Booklet, L"PerfectTop"},
                    {CoverOn, L"True"},
                    {Tray, L"Tray2"},
                    {InType, L"MultiPageNoSpine"}});
         auto* media = AddPage(new BmPerfectCoverGroupControl(Id(), &Frame(), L"Cover Media"));
+        EXPECT_TRUE(SaveScreenshot(*media, "booklet-wizard-cover-media-perfect-" + name));
         auto* content = AddPage(new BmCoverContentGroupControl(Id(), &Frame()));
+        EXPECT_TRUE(SaveScreenshot(*content, "booklet-wizard-cover-content-" + name));
         const wxWindow* subtitle = media->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow();
         const auto expectWhole = [&] {
-            EXPECT_TRUE(IsCatalogText(wxString(media->GetPageTitle()), translations))
-                << media->GetPageTitle();
-            EXPECT_TRUE(IsCatalogText(subtitle->GetLabel(), translations)) << subtitle->GetLabel();
+            EXPECT_TRUE(isWhole(wxString(media->GetPageTitle()))) << media->GetPageTitle();
+            EXPECT_TRUE(isWhole(subtitle->GetLabel())) << subtitle->GetLabel();
         };
         SCOPED_TRACE("perfect");
         expectWhole();
-        EXPECT_TRUE(IsCatalogText(wxString(content->GetPageTitle()), translations))
-            << content->GetPageTitle();
+        EXPECT_TRUE(isWhole(wxString(content->GetPageTitle()))) << content->GetPageTitle();
         if (language == wxLANGUAGE_GERMAN) {
             EXPECT_EQ(wxString(media->GetPageTitle()), wxString(L"Umschlagrücken und -medium"));
             EXPECT_EQ(subtitle->GetLabel(),
                       wxString(L"Legen Sie Rücken und Medium des Umschlags fest."));
             EXPECT_EQ(wxString(content->GetPageTitle()), wxString(L"Umschlaginhalt"));
-            EXPECT_TRUE(SaveScreenshot(*media, "booklet-wizard-cover-media-de"));
         }
         SCOPED_TRACE("saddle");
         const CStdStr<wchar_t> perfectTitle = media->GetPageTitle();
         Set(Booklet, L"TwoUp");
-        media->UpdateUIs();
+        content->Hide();
+        Show(media);
         EXPECT_NE(media->GetPageTitle(), perfectTitle) << "the cover media page's own title";
         expectWhole();
+        EXPECT_TRUE(SaveScreenshot(*media, "booklet-wizard-cover-media-saddle-" + name));
     }
+    UIResourceManager::SetUIFontInfo(wxLANGUAGE_ENGLISH);
 }
 
 // A caption that fits one line glued the binding's parenthesis to the type: "Klebebindung(Links)".

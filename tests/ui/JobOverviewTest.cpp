@@ -7,6 +7,7 @@
 #include "JobViewRows.h"
 #include "Screenshot.h"
 #include "StringTables.h"
+#include "UserInput.h"
 
 #include "CNChoice.h"
 #include "JPJobMediaView.h"
@@ -112,6 +113,21 @@ void ChooseFirstJob(StandInFrame& frame)
     wxCommandEvent choice(wxEVT_CHOICE, 0);
     choice.SetInt(0); // a choice without object: job 0
     frame.GetEventHandler()->ProcessEvent(choice);
+    PumpEvents();
+}
+
+// Pops the menu up over the view as a right click does, saves the screen around it as `name`
+// and closes it with Escape, as a user does.
+void ShowAndSave(wxWindow& view, wxMenu& menu, const std::string& name)
+{
+    const wxPoint at(10, 10);
+    const wxRect around(view.ClientToScreen(at) - wxPoint(10, 10), wxSize(520, 110));
+    view.CallAfter([around, name] {
+        PumpEvents(); // the menu maps
+        EXPECT_TRUE(SaveScreenshot(around, name));
+        PressKey(WXK_ESCAPE);
+    });
+    view.PopupMenu(&menu, at);
     PumpEvents();
 }
 
@@ -344,11 +360,9 @@ TEST_F(JobOverviewTest, ThePageMenusItemsAreWholePhrasesInEveryLanguage)
 {
     for (const ScreenshotLanguage& shown : ShippedLanguages) {
         const std::string catalog = ShippedCatalog(shown.language);
-        if (catalog.empty())
-            continue;
-        SCOPED_TRACE(catalog);
+        SCOPED_TRACE(shown.name);
         const ScopedStringTable table(shown.language, TableSource::Shipped);
-        ASSERT_TRUE(table.IsLoaded());
+        ASSERT_TRUE(table.IsLoaded() || catalog.empty());
         std::set<wxString> translations;
         for (const wxString& translation : ShippedTranslations(catalog)) {
             translations.insert(translation);
@@ -367,13 +381,18 @@ TEST_F(JobOverviewTest, ThePageMenusItemsAreWholePhrasesInEveryLanguage)
             start = menu->GetLabel(201).find("Pages ");
         }
         ASSERT_NE(start, wxString::npos) << menu->GetLabel(201);
-        EXPECT_EQ(translations.count(menu->GetLabelText(200)), 1u) << menu->GetLabelText(200);
-        wxString edit = menu->GetLabel(201);
-        size_t end = start + 6;
-        while (end < edit.length() && wxString("0123456789,-^").find(edit[end]) != wxString::npos)
-            ++end;
-        edit.replace(start, end - start, "%s");
-        EXPECT_EQ(translations.count(edit), 1u) << menu->GetLabel(201);
+        if (!catalog.empty()) {
+            EXPECT_EQ(translations.count(menu->GetLabelText(200)), 1u) << menu->GetLabelText(200);
+            wxString edit = menu->GetLabel(201);
+            size_t end = start + 6;
+            while (end < edit.length() &&
+                   wxString("0123456789,-^").find(edit[end]) != wxString::npos)
+                ++end;
+            edit.replace(start, end - start, "%s");
+            EXPECT_EQ(translations.count(edit), 1u) << menu->GetLabel(201);
+        }
+        if (IsPictured(shown.language))
+            ShowAndSave(Settings(frame), *menu, std::string("page-menu-") + shown.name);
         TearDown();
         SetUp();
     }

@@ -179,6 +179,14 @@ TEST_F(JobWindowLayouts, ASubGroupOpenedOnAnotherPageThanTheFirstShowsWhole)
         ClickSubGroupHeaders(frame, /*open=*/true);
         ASSERT_NE(frame.GetMixedMediaUI(), nullptr);
         EXPECT_EQ(Listed(LayoutFaults(frame)), "");
+        if (IsPictured(shown.language)) {
+            // Scrolled down to the mixed-media control's buttons.
+            JPGroupControlBase* rows =
+                frame.GetGroupContainer()->GetCurrentPanel()->GetControlContainer();
+            rows->Scroll(0, rows->GetScrollRange(wxVERTICAL));
+            PumpEvents();
+            EXPECT_TRUE(SaveScreenshot(frame, std::string("media-page-mixed-media-") + shown.name));
+        }
         // Closed again, as the next window of the process finds them in the UI state.
         ClickSubGroupHeaders(frame, /*open=*/false);
         TearDown();

@@ -48,6 +48,22 @@ constexpr std::array<ScreenshotLanguage, 4> ScreenshotLanguages = {{
     {wxLANGUAGE_RUSSIAN, "russian"},
 }};
 
+// The languages whose pictures the tests save for people to look at: English, long words (German,
+// French, Spanish), Cyrillic (Russian) and the CJK scripts (Japanese, simplified Chinese).
+constexpr std::array<wxLanguage, 7> PicturedLanguages = {
+    wxLANGUAGE_ENGLISH,           wxLANGUAGE_GERMAN,  wxLANGUAGE_FRENCH,
+    wxLANGUAGE_SPANISH,           wxLANGUAGE_RUSSIAN, wxLANGUAGE_JAPANESE,
+    wxLANGUAGE_CHINESE_SIMPLIFIED};
+
+inline bool IsPictured(wxLanguage language)
+{
+    for (const wxLanguage pictured : PicturedLanguages) {
+        if (pictured == language)
+            return true;
+    }
+    return false;
+}
+
 // The languages of the module's tables (po/), and English, whose table is the texts themselves.
 constexpr std::array<ScreenshotLanguage, 15> ShippedLanguages = {{
     {wxLANGUAGE_ENGLISH, "english"},
