@@ -12,7 +12,6 @@
 #include <dlfcn.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,29 +160,21 @@ class CatalogFaces : public JobWindowTest
 
 TEST_F(CatalogFaces, EachChineseAndJapaneseTextIsDrawnInTheOneFaceOfItsCatalog)
 {
-    struct Catalog
-    {
-        wxLanguage language;
-        const char* name;
-    };
-    const Catalog catalogs[] = {
-        {wxLANGUAGE_CHINESE, "zh_CN"},
-        {wxLANGUAGE_CHINESE_TRADITIONAL, "zh_TW"},
-        {wxLANGUAGE_JAPANESE, "ja"},
-    };
     // English, French and Russian desktops, and the other two scripts' own.
     const char* const desktops[] = {"en-us", "fr-fr", "ru-ru", "ja-jp", "zh-cn", "zh-tw"};
     const pango::Calls calls;
     ASSERT_TRUE(calls.complete);
-    for (const Catalog& catalog : catalogs) {
-        SCOPED_TRACE(catalog.name);
-        const ScopedStringTable table(catalog.language, TableSource::Shipped);
+    for (const wxLanguage language :
+         {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_JAPANESE}) {
+        const std::string catalog = ShippedCatalog(language);
+        SCOPED_TRACE(catalog);
+        const ScopedStringTable table(language, TableSource::Shipped);
         ASSERT_TRUE(table.IsLoaded());
         Begin({{L"401", L"Brochure", {}}});
         wxStaticText* label = FirstLabel(Build(1));
         ASSERT_NE(label, nullptr);
         std::vector<wxString> texts;
-        for (const wxString& translation : ShippedTranslations(catalog.name))
+        for (const wxString& translation : ShippedTranslations(catalog))
             texts.push_back(WithoutMnemonic(translation)); // as a label shows it
         ASSERT_GT(texts.size(), 300u);
         std::map<std::string, int> textsOfFace; // over every desktop
@@ -205,7 +196,7 @@ TEST_F(CatalogFaces, EachChineseAndJapaneseTextIsDrawnInTheOneFaceOfItsCatalog)
         std::set<std::string> catalogFaces;
         for (const auto& [face, count] : textsOfFace)
             catalogFaces.insert(face + " (" + std::to_string(count) + " texts)");
-        EXPECT_EQ(textsOfFace.size(), 1u) << "faces of single-face texts: " << Joined(catalogFaces);
+        EXPECT_EQ(textsOfFace.size(), 1u) << "faces of the texts drawn in one face: " << Joined(catalogFaces);
         TearDown();
         SetUp();
     }
