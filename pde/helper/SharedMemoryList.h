@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/PDEData.h"
+#include "support/PDEKeyValue.h"
 
 #include <sys/types.h>
 

@@ -9,12 +9,12 @@
 #include "QuarnPPD.h"
 #include "output/QuarnJobTicket.h"
 #include "pane/BundleHelpers.h"
-#include "pane/PDEBundle.h"
 #include "pane/PaneView.h"
 #include "panel/PDEData.h"
 #include "panel/UI_Panel.h"
 #include "printers/PrinterListFile.h"
 #include "support/DisplayText.h"
+#include "support/PDEBundle.h"
 
 #include <plist/plist.h>
 

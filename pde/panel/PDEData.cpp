@@ -2,13 +2,21 @@
 
 #include "FileRef.h"
 #include "IPrintHost.h"
+#include "PPDXControls.h"
+#include "PPDXSpecialOption.h"
 #include "PrintSettings.h"
 #include "QuarnPPD.h"
 #include "helper/TemporaryPPDCopy.h"
+#include "jobnotes/QuarnJobNoteList.h"
+#include "output/PostScriptOutput.h"
+#include "output/QuarnJobTicket.h"
 #include "output/QuarnWatermark.h"
 #include "printers/PrinterConnection.h"
 #include "printers/QuarnConcordPrinterPList.h"
+#include "support/ExtensionLog.h"
 #include "support/Utf8Text.h"
+
+#include <unistd.h>
 
 #include <cstring>
 
@@ -161,4 +169,54 @@ bool PDEData::SetIPAddressEnabled(bool enabled)
     if (m_printerName.empty() || !m_printerList->setIPEnabled(m_printerName, enabled))
         return false;
     return !m_printerList->HasChanged() || m_printerList->Save();
+}
+
+void PDEData::SuppressApplePostscript(QuarnJobTicket& ticket)
+{
+    PostScriptOutput(m_ppd, m_host, isBIDIEnabled()).SuppressApplePostscript(ticket);
+}
+
+void PDEData::UploadMillraceXMLFiles(int32_t action)
+{
+    WorkflowUpload(m_ppd, m_host).Upload(action);
+}
+
+int32_t PDEData::OutPostscriptData(QuarnJobTicket& ticket)
+{
+    SuppressApplePostscript(ticket);
+    PPDXControls* controls = m_ppd.GetControls();
+    if (controls != nullptr && controls->FindSpecialOption("*Corvane", /*exact=*/true) != nullptr &&
+        isBIDIEnabled())
+        UploadMillraceXMLFiles(WorkflowCreateJob);
+    PostScriptOutput output(m_ppd, m_host, isBIDIEnabled());
+    if (controls != nullptr) {
+        output.AddControlFeatures(ticket, *controls);
+        output.AddMixedMediaFeatures(ticket, m_mixedMedia);
+        output.AddTintwellFeatures(ticket, *controls);
+    }
+    QuarnJobNoteList notes(m_ppd, /*forceOn=*/false);
+    notes.SetOrientation(m_host.PageOrientation());
+    if (notes.outInjectionData(&ticket, &ticket.Settings()) != 0)
+        ExtensionLog("A job note's PostScript could not be buffered\n");
+    output.AddWatermarkResource(ticket, SelectedWatermark());
+    if (controls != nullptr) {
+        output.AddScaleFeature(ticket, *controls);
+        output.AddPaperCatalogFeatures(ticket, {m_paperCatalog.begin(), m_paperCatalog.end()});
+        output.AddPrintSizeFeatures(ticket, *controls, m_customPageSize);
+    }
+    output.AddMailboxPath(ticket);
+    output.AddEndMarks(ticket);
+    return 0;
+}
+
+std::optional<std::filesystem::path> PDEData::SaveInjectionFile(QuarnJobTicket& ticket,
+                                                                const std::string& prefix)
+{
+    std::optional<std::filesystem::path> saved = ticket.Save(prefix);
+    if (!saved)
+        return std::nullopt;
+    if (!m_injectionFile.empty())
+        unlink(m_injectionFile.c_str());
+    m_injectionFile = *saved;
+    return saved;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "output/WorkflowUpload.h"
+#include "support/PDEKeyValue.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,19 +15,11 @@
 class Bundle;
 class IPrintHost;
 class PPDTree;
-class PPDXControls;
 class QuarnConcordPrinterPList;
 class QuarnJobTicket;
 class QuarnPPD;
 class QuarnWatermark;
 class TemporaryPPDCopy;
-
-// A key and a value the helper application returns (mixed media, paper catalog).
-struct PDEKeyValue
-{
-    std::wstring szKey;
-    std::wstring szValue;
-};
 
 // The model behind one print-dialog pane: the parsed PPD (not owned) and what the PPD cannot
 // hold: the mixed-media and paper-catalog settings only the helper application edits, the
@@ -104,11 +99,8 @@ public:
     // Site -9: the keyword of every displayed control but "*PageSize".
     void SuppressApplePostscript(QuarnJobTicket& ticket);
     // The upload action that creates a workflow job; the only one the extension carries out.
-    static constexpr int32_t WorkflowCreateJob = 2;
-    // Creates a workflow job (action WorkflowCreateJob) through the workflow client library of
-    // the maker's library folder and sets "*QnMillraceJobId" and "*QnMRNewJobID" to its id.
-    // Other actions only open and close a session. Nothing without the library, without
-    // "*QnUserName" or when the session does not open.
+    static constexpr int32_t WorkflowCreateJob = WorkflowUpload::CreateJobAction;
+    // The workflow upload of the action (WorkflowUpload::Upload).
     void UploadMillraceXMLFiles(int32_t action);
     // Every PostScript fragment of a Sync: into the ticket, in the driver's order; 0.
     int32_t OutPostscriptData(QuarnJobTicket& ticket);
@@ -125,16 +117,6 @@ public:
     bool GetPPDShortcuts(PPDTree& tree) const;
 
 private:
-    // The fragments of OutPostscriptData, in its order.
-    void AddControlFeatures(QuarnJobTicket& ticket, PPDXControls& controls);
-    void AddMixedMediaFeatures(QuarnJobTicket& ticket) const;
-    void AddTintwellFeatures(QuarnJobTicket& ticket, PPDXControls& controls);
-    void AddWatermarkResource(QuarnJobTicket& ticket);
-    void AddScaleFeature(QuarnJobTicket& ticket, PPDXControls& controls) const;
-    void AddPaperCatalogFeatures(QuarnJobTicket& ticket) const;
-    void AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& controls) const;
-    void AddMailboxPath(QuarnJobTicket& ticket) const;
-
     QuarnPPD& m_ppd;
     IPrintHost& m_host;
     std::string m_printerName;

@@ -7,8 +7,8 @@
 #include "QuarnPPD.h"
 #include "output/QuarnWatermark.h"
 #include "panel/PPDTree.h"
-#include "panel/PanelControlRules.h"
 #include "printers/QuarnConcordPrinterPList.h"
+#include "support/PanelControlRules.h"
 #include "support/Utf8Text.h"
 
 #include <cstdio>

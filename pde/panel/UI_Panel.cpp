@@ -16,10 +16,10 @@
 #include "PropertyList.h"
 #include "QuarnPPD.h"
 #include "output/QuarnWatermark.h"
-#include "pane/PDEBundle.h"
 #include "panel/PDEData.h"
-#include "panel/PanelControlRules.h"
 #include "panel/UI_PanelObserver.h"
+#include "support/PDEBundle.h"
+#include "support/PanelControlRules.h"
 #include "support/UserAccount.h"
 
 #include <strings.h>
@@ -97,21 +97,28 @@ std::string AsciiName(const std::string& name)
     return name.substr(0, MaxPaperNameCharacters);
 }
 
+PrinterPing OrSimplePing(PrinterPing ping)
+{
+    if (!ping)
+        ping = [](const std::string& address) {
+            return SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true);
+        };
+    return ping;
+}
+
 } // namespace
 
 UI_Panel::UI_Panel(PDEData& data, HelperClock clock, std::filesystem::path argumentsFile,
                    PrinterPing ping)
-    : m_data(data), m_ping(std::move(ping))
+    : m_data(data), m_exchange(*this, data.Host(), data.PPD(), OrSimplePing(std::move(ping)))
 {
-    if (!m_ping)
-        m_ping = [](const std::string& address) {
-            return SimplePing(address.c_str(), 2, 1, /*singleReceive=*/true);
-        };
     PopulatePPDTreeStructure();
     CheckOSPageSize();
     m_data.SetWatermarks({});
-    StartHelper(std::move(clock), std::move(argumentsFile));
+    m_exchange.StartHelper(std::move(clock), std::move(argumentsFile));
 }
+
+UI_Panel::~UI_Panel() = default;
 
 void UI_Panel::PopulatePPDTreeStructure()
 {

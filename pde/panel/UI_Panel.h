@@ -1,15 +1,12 @@
 #pragma once
 
-#include "helper/HelperApplication.h"
+#include "helper/HelperExchange.h"
 #include "panel/PDEData.h"
 #include "panel/PPDTree.h"
-#include "support/BackgroundCall.h"
 
 #include <plist/plist.h>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,25 +15,13 @@ class QuarnWatermark;
 class SharedMemoryList;
 class UI_PanelObserver;
 
-// Whether the printer at the address answers: 0 when it does (SimplePing's codes otherwise).
-// May block for a name look-up and the echo replies; runs off the print dialog's thread.
-using PrinterPing = std::function<int32_t(const std::string& address)>;
-
-// The windows the helper application opens.
-enum JP_ACTIONS
-{
-    kJPMainUI = 1,
-    kJPTintwellUI = 2,
-    kJPMixedMediaUI = 3,
-};
-
 // The panel of one pane, as far as it acts on the model: it owns the quick-access tree, builds
 // it from the PPD and the printer's saved shortcuts, resets the model to the PPD's defaults,
 // finds whether the dialog's page size is a custom size, and asks the pane's views (through
-// the observer, when one is installed) to redraw. It owns the helper application that shows
-// the full job-properties window (its shared block, process and port), hands it the settings and
-// takes its answer back through a status poll on the host's timer. Main thread only.
-class UI_Panel
+// the observer, when one is installed) to redraw. It owns the exchange with the helper
+// application that shows the full job-properties window, and gives it the settings and takes
+// its answer back. Main thread only.
+class UI_Panel : private HelperExchangePanel
 {
 public:
     // Builds the quick-access tree, checks the dialog's page size, empties the model's watermark
@@ -48,7 +33,7 @@ public:
                       std::filesystem::path argumentsFile = HelperApplication::DefaultArgumentsFile,
                       PrinterPing ping = {});
     // Unloads the helper application and removes the block; a pending poll does nothing.
-    ~UI_Panel();
+    ~UI_Panel() override;
     UI_Panel(const UI_Panel&) = delete;
     UI_Panel& operator=(const UI_Panel&) = delete;
 
@@ -72,7 +57,7 @@ public:
     // Every control outside the installable options back to its default; no watermark, no
     // mixed media, no paper-catalog choice; then redraws.
     void ResetControlsToDefault();
-    void DrawUserPane();
+    void DrawUserPane() override;
     // Shows the printer's address and two-way state.
     void Show();
     // "*QnUserAuthName" becomes the user's full name (from the password entry, else the login
@@ -80,26 +65,26 @@ public:
     void GetOSAccountName();
 
     // The helper application; null when the system gave no shared block.
-    HelperApplication* Helper() const { return m_helper.get(); }
+    HelperApplication* Helper() const { return m_exchange.Helper(); }
     // Hands the settings over and opens the action's window. Never waits: a helper that is
     // still starting is looked for again on the host's timer, a two-way printer is pinged on a
     // thread of its own and its answer taken on the host's timer, and the window opens then.
     // False when no window is opened or on its way (no block, a launch already under way, a
     // helper that cannot be started, or a message that does not go when the window opens at
     // once); a printer that does not answer shows its alert when the answer comes.
-    bool LaunchJobProperties(JP_ACTIONS action);
+    bool LaunchJobProperties(JP_ACTIONS action) { return m_exchange.LaunchJobProperties(action); }
     // Takes the helper application's answer (status 0: settings and watermarks; 1: nothing
     // changed; another value: an alert in two-way mode), enabling the views first.
-    void OnJPReturn();
+    void OnJPReturn() { m_exchange.OnJPReturn(); }
     // From the launch of a window (a helper that is starting included) until its answer or
     // the launch's failure; the views' controls that would start another exchange are disabled
     // meanwhile.
-    bool IsHelperWindowOpen() const { return m_helperWindowOpen; }
+    bool IsHelperWindowOpen() const { return m_exchange.IsHelperWindowOpen(); }
     // The settings the helper application receives.
-    std::vector<PDEKeyValue> GetDefaultSettings();
+    std::vector<PDEKeyValue> GetDefaultSettings() override;
     // Applies the helper application's list.
     void SetUpdatedSettings(const std::vector<PDEKeyValue>& pairs);
-    void GetWatermarks(SharedMemoryList& block);
+    void GetWatermarks(SharedMemoryList& block) override;
     // Replaces the first watermarks by the block's; returns the block's count.
     int32_t UpdateWatermarks(SharedMemoryList& block);
 
@@ -114,24 +99,14 @@ private:
     void PlaceShortcuts();
     bool IsPageSizeListed(const std::string& name);
     void SetCustomSize(const std::string& name, plist_t paperInfo);
-    void StartHelper(HelperClock clock, std::filesystem::path argumentsFile);
-    void FillBlock();
-    void SetTimerCheckForHelper();
-    void TimerCheckForHelper();
-    // For a helper whose port is there: the two-way printer's ping, else the window.
-    bool CheckPrinterAndOpen();
-    void SetTimerCheckForPing();
-    void TimerCheckForPing();
-    // The window of m_launching.
-    bool OpenWindow();
-    // A launch that opens no window: the views come back.
-    void EndLaunch();
-    void SetTimerCheckForJPReturn();
-    void TimerCheckForJPReturn();
-    // Disables the views' controls while the window is open and enables them again after.
-    void SetHelperWindowOpen(bool open);
-    void ShowUnreachablePrinterAlert();
-    void ShowHelperNotStartedAlert();
+    // The panel's side of the exchange.
+    std::string PrinterAddress(bool* twoWay) const override;
+    bool IsTwoWay() const override;
+    const Bundle* PaneBundle() const override;
+    const std::filesystem::path& PPDCopyPath() const override;
+    void TakeAnswer(const std::vector<PDEKeyValue>& pairs,
+                    const std::vector<std::string>& watermarks) override;
+    void OnHelperWindowOpen(bool open) override;
     void AddCustomPrintSize(std::vector<PDEKeyValue>& pairs, PPDXControls& controls) const;
     void AddModelSettings(std::vector<PDEKeyValue>& pairs, PPDXControls* controls) const;
     // The model's first watermarks become the definitions'; those past the block's twenty stay.
@@ -145,12 +120,5 @@ private:
     PPDTree m_tree;
     std::string m_customPageName;
     std::string m_customSizeValue;
-    std::unique_ptr<HelperApplication> m_helper;
-    // Shared with the pending poll timer, which does nothing once the panel is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    PrinterPing m_ping;
-    std::optional<JP_ACTIONS> m_launching; // until its window opens or the launch fails
-    std::unique_ptr<BackgroundCall<int32_t>> m_pinging; // the launch's ping while it runs
-    bool m_polling = false;
-    bool m_helperWindowOpen = false;
+    HelperExchange m_exchange;
 };

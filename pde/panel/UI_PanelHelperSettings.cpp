@@ -1,5 +1,6 @@
 // The panel's settings as the helper application exchanges them: the outgoing list, the
-// returned list applied back, and the watermarks in the shared block.
+// returned list applied back, the watermarks in the shared block, and the panel's side of the
+// exchange (HelperExchangePanel).
 #include "panel/UI_Panel.h"
 
 #include "CFString.h"
@@ -14,8 +15,10 @@
 #include "helper/SharedMemoryList.h"
 #include "output/QuarnWatermark.h"
 #include "panel/PDEData.h"
-#include "panel/PanelControlRules.h"
+#include "panel/UI_PanelObserver.h"
 #include "support/ExtensionLog.h"
+#include "support/PDEBundle.h"
+#include "support/PanelControlRules.h"
 #include "support/Utf8Text.h"
 
 #include <strings.h>
@@ -35,6 +38,7 @@ constexpr std::size_t MaxKeywordBytes = 64;
 constexpr std::size_t MaxCopiesDigits = 4;
 constexpr int32_t MaxWatermarkSelection = 20;
 constexpr int64_t ReturnedNoteMaxLength = 700;
+constexpr int32_t DefaultWatermarkCount = 5;
 
 std::wstring Wide(const std::string& text)
 {
@@ -99,9 +103,9 @@ std::vector<PDEKeyValue> UI_Panel::GetDefaultSettings()
         }
         AddCustomPrintSize(pairs, *controls);
     }
-    if (m_helper)
-        m_helper->Block().SetField(SharedBlock::InstallableOffset, SharedBlock::InstallableBytes,
-                                   installable);
+    if (HelperApplication* helper = Helper())
+        helper->Block().SetField(SharedBlock::InstallableOffset, SharedBlock::InstallableBytes,
+                                 installable);
     if (customKept) {
         pairs.push_back({L"PageSize", L"Custom"});
         pairs.push_back({L"CustomPageSize", Wide(m_customSizeValue)});
@@ -271,4 +275,57 @@ void UI_Panel::ReplaceWatermarks(const std::vector<std::string>& definitions)
     for (auto& watermark : kept)
         watermarks.push_back(std::move(watermark));
     m_data.SetWatermarks(std::move(watermarks));
+}
+
+std::vector<std::unique_ptr<QuarnWatermark>> UI_Panel::DefaultWatermarks() const
+{
+    std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
+    const Bundle* bundle = m_data.GetBundle().get();
+    for (int32_t i = 0; i < DefaultWatermarkCount; ++i) {
+        const std::string key = "Watermark" + std::to_string(i);
+        const CFString definition = PDEBundle::CopyLocalizedCFString(key.c_str(), bundle);
+        if (!definition.IsNull() && definition.ToUtf8() != key)
+            watermarks.push_back(std::make_unique<QuarnWatermark>(definition.ToUtf8()));
+    }
+    return watermarks;
+}
+
+std::string UI_Panel::PrinterAddress(bool* twoWay) const
+{
+    return m_data.GetConcordPrinterAddress(twoWay);
+}
+
+bool UI_Panel::IsTwoWay() const
+{
+    return m_data.isBIDIEnabled();
+}
+
+const Bundle* UI_Panel::PaneBundle() const
+{
+    return m_data.GetBundle().get();
+}
+
+const std::filesystem::path& UI_Panel::PPDCopyPath() const
+{
+    return m_data.TemporaryPPDPath();
+}
+
+void UI_Panel::TakeAnswer(const std::vector<PDEKeyValue>& pairs,
+                          const std::vector<std::string>& watermarks)
+{
+    ReplaceWatermarks(watermarks);
+    m_data.SaveWatermarksToPreferences();
+    SetUpdatedSettings(pairs);
+}
+
+void UI_Panel::OnHelperWindowOpen(bool open)
+{
+    if (m_observer == nullptr)
+        return;
+    m_observer->setFullPropertiesButtonStatusON(!open);
+    m_observer->setCustomizeQuickAccessButtonButtonStatusON(!open);
+    m_observer->setDefaultsButtonStatusON(!open);
+    m_observer->greyoutShortcutControls(/*greyOut=*/open);
+    m_observer->greyoutConfigureButton(/*enabled=*/!open && m_data.isBIDIEnabled());
+    m_observer->greyoutBIDICheckbox(/*enabled=*/!open);
 }

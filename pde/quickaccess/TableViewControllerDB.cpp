@@ -6,8 +6,8 @@
 #include "QuarnPPD.h"
 #include "panel/PDEData.h"
 #include "panel/PPDTree.h"
-#include "panel/PanelControlRules.h"
 #include "panel/UI_Panel.h"
+#include "support/PanelControlRules.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "PaneText.h"
 
-#include "pane/PDEBundle.h"
+#include "support/PDEBundle.h"
 
 #include <wx/window.h>
 

@@ -4,9 +4,9 @@
 #include "BundleRegistry.h"
 #include "StandInPrintHost.h"
 #include "TempFolder.h"
-#include "pane/PDEBundle.h"
 #include "printers/PrinterConnection.h"
 #include "printers/PrinterListFile.h"
+#include "support/PDEBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pane/PDEBundle.h"
+#include "support/PDEBundle.h"
 
 #include "Bundle.h"
 #include "BundleRegistry.h"

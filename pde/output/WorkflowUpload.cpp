@@ -1,6 +1,4 @@
-// The panel model's workflow upload: a new job on the workflow server through the maker's
-// workflow client library, loaded at run time.
-#include "panel/PDEData.h"
+#include "output/WorkflowUpload.h"
 
 #include "CFString.h"
 #include "IPrintHost.h"
@@ -51,7 +49,7 @@ void SetValue(const QuarnPPD& ppd, const char* keyword, const std::string& value
 
 } // namespace
 
-void PDEData::UploadMillraceXMLFiles(int32_t action)
+void WorkflowUpload::Upload(int32_t action)
 {
     const std::string path = LibraryPath();
     const SharedLibrary library(path, SharedLibrary::Symbols::Global);
@@ -84,7 +82,7 @@ void PDEData::UploadMillraceXMLFiles(int32_t action)
     const PrintSettings* settings = m_host.Settings();
     const std::string jobName =
         CutUtf8(settings != nullptr ? settings->JobName() : std::string(), LongValueBytes);
-    if (action == WorkflowCreateJob) {
+    if (action == CreateJobAction) {
         char newJobId[MRJobIdBytes] = {};
         const int32_t created =
             create(session, folder.c_str(), jobName.c_str(), workflowFile.c_str(), newJobId);

@@ -1,5 +1,5 @@
-// The panel model's PostScript output: the fragments the driver's filter inserts into a job.
-#include "panel/PDEData.h"
+// The PostScript fragments of a sync: what the driver's filter inserts into a job.
+#include "output/PostScriptOutput.h"
 
 #include "CFString.h"
 #include "IPrintHost.h"
@@ -10,13 +10,12 @@
 #include "PPDXSpecialOption.h"
 #include "PostScriptText.h"
 #include "QuarnPPD.h"
-#include "jobnotes/QuarnJobNoteList.h"
 #include "output/PostScriptNumber.h"
 #include "output/QuarnJobTicket.h"
 #include "output/QuarnWatermark.h"
 #include "output/WatermarkResource.h"
-#include "panel/PanelControlRules.h"
 #include "support/ExtensionLog.h"
+#include "support/PanelControlRules.h"
 #include "support/Utf8Text.h"
 
 #include <fcntl.h>
@@ -25,6 +24,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -163,7 +164,12 @@ bool PrepareMailboxFile(const std::string& path)
 
 } // namespace
 
-void PDEData::SuppressApplePostscript(QuarnJobTicket& ticket)
+PostScriptOutput::PostScriptOutput(QuarnPPD& ppd, IPrintHost& host, bool twoWay)
+    : m_ppd(ppd), m_host(host), m_twoWay(twoWay)
+{
+}
+
+void PostScriptOutput::SuppressApplePostscript(QuarnJobTicket& ticket)
 {
     PPDXControls* controls = m_ppd.GetControls();
     if (controls == nullptr)
@@ -175,47 +181,7 @@ void PDEData::SuppressApplePostscript(QuarnJobTicket& ticket)
     }
 }
 
-int32_t PDEData::OutPostscriptData(QuarnJobTicket& ticket)
-{
-    SuppressApplePostscript(ticket);
-    PPDXControls* controls = m_ppd.GetControls();
-    if (controls != nullptr && controls->FindSpecialOption("*Corvane", /*exact=*/true) != nullptr &&
-        isBIDIEnabled())
-        UploadMillraceXMLFiles(WorkflowCreateJob);
-    if (controls != nullptr) {
-        AddControlFeatures(ticket, *controls);
-        AddMixedMediaFeatures(ticket);
-        AddTintwellFeatures(ticket, *controls);
-    }
-    QuarnJobNoteList notes(m_ppd, /*forceOn=*/false);
-    notes.SetOrientation(m_host.PageOrientation());
-    if (notes.outInjectionData(&ticket, &ticket.Settings()) != 0)
-        ExtensionLog("A job note's PostScript could not be buffered\n");
-    AddWatermarkResource(ticket);
-    if (controls != nullptr) {
-        AddScaleFeature(ticket, *controls);
-        AddPaperCatalogFeatures(ticket);
-        AddPrintSizeFeatures(ticket, *controls);
-    }
-    AddMailboxPath(ticket);
-    ticket.Add(InjectionSite::DriverMark, std::string(DriverMark));
-    ticket.Add(InjectionSite::EndOfPreparse, EndOfPreparse, EndOfPreparseBytes);
-    return 0;
-}
-
-std::optional<std::filesystem::path> PDEData::SaveInjectionFile(QuarnJobTicket& ticket,
-                                                                const std::string& prefix)
-{
-    std::optional<std::filesystem::path> saved = ticket.Save(prefix);
-    if (!saved)
-        return std::nullopt;
-    if (!m_injectionFile.empty())
-        unlink(m_injectionFile.c_str());
-    m_injectionFile = *saved;
-    return saved;
-}
-
-void PDEData::AddControlFeatures(QuarnJobTicket& ticket, PPDXControls& controls)
+void PostScriptOutput::AddControlFeatures(QuarnJobTicket& ticket, PPDXControls& controls)
 {
     CNTL_TYPE kind = kCntlBase;
     PPDXControl* control = controls.First(&kind);
@@ -234,28 +200,28 @@ void PDEData::AddControlFeatures(QuarnJobTicket& ticket, PPDXControls& controls)
     }
 }
 
-void PDEData::AddMixedMediaFeatures(QuarnJobTicket& ticket) const
+void PostScriptOutput::AddMixedMediaFeatures(QuarnJobTicket& ticket,
+                                             const std::vector<PDEKeyValue>& mixedMedia) const
 {
-    for (const PDEKeyValue& pair : m_mixedMedia)
+    for (const PDEKeyValue& pair : mixedMedia)
         ticket.Add(InjectionSite::FeatureBlock,
                    FeatureLine(CutUtf8(Utf8(pair.szKey), MaxPairBytes),
                                CutUtf8(Utf8(pair.szValue), MaxPairBytes)));
 }
 
-void PDEData::AddTintwellFeatures(QuarnJobTicket& ticket, PPDXControls& controls)
+void PostScriptOutput::AddTintwellFeatures(QuarnJobTicket& ticket, PPDXControls& controls)
 {
-    const bool twoWay = isBIDIEnabled();
     for (const char* keyword : SpecialTintwellKeywords) {
         PPDXControl* control = controls.Find(keyword, nullptr, /*exact=*/true);
         PPDXJobNote* note = controls.FindJobNote(keyword, /*exact=*/true);
-        if (twoWay && note != nullptr) {
+        if (m_twoWay && note != nullptr) {
             std::string text = note->GetNotes() != nullptr ? note->GetNotes() : "";
             if (text.find(ByteOrderMarkHex) == std::string::npos)
                 continue;
             ReplaceAll(text, ByteOrderMarkHex, ByteOrderMark);
             ticket.Add(InjectionSite::FeatureBlock, DynamicOptionFeature(keyword, text));
             note->SetNotes("");
-        } else if (!twoWay && note != nullptr && control != nullptr) {
+        } else if (!m_twoWay && note != nullptr && control != nullptr) {
             note->SetNotes("");
             ticket.Add(InjectionSite::FeatureBlock, *control);
         } else if (control != nullptr) {
@@ -264,9 +230,8 @@ void PDEData::AddTintwellFeatures(QuarnJobTicket& ticket, PPDXControls& controls
     }
 }
 
-void PDEData::AddWatermarkResource(QuarnJobTicket& ticket)
+void PostScriptOutput::AddWatermarkResource(QuarnJobTicket& ticket, QuarnWatermark* watermark)
 {
-    QuarnWatermark* watermark = SelectedWatermark();
     if (watermark == nullptr)
         return;
     if (std::optional<std::string> resource =
@@ -274,20 +239,21 @@ void PDEData::AddWatermarkResource(QuarnJobTicket& ticket)
         ticket.Add(InjectionSite::FeatureBlock, *resource);
 }
 
-void PDEData::AddScaleFeature(QuarnJobTicket& ticket, PPDXControls& controls) const
+void PostScriptOutput::AddScaleFeature(QuarnJobTicket& ticket, PPDXControls& controls) const
 {
     if (const PPDXRangeControl* scale = controls.FindRangeControl("*QnScale", /*exact=*/true))
         ticket.Add(InjectionSite::FeatureBlock, ScaleFeature(scale->GetValue()));
 }
 
-void PDEData::AddPaperCatalogFeatures(QuarnJobTicket& ticket) const
+void PostScriptOutput::AddPaperCatalogFeatures(QuarnJobTicket& ticket,
+                                               const std::vector<PDEKeyValue>& paperCatalog) const
 {
-    if (!isBIDIEnabled())
+    if (!m_twoWay)
         return;
     const bool japanese =
         m_ppd.LanguageVersion() != nullptr && std::strcmp(m_ppd.LanguageVersion(), "Japanese") == 0;
     int32_t added = 0;
-    for (const PDEKeyValue& pair : m_paperCatalog) {
+    for (const PDEKeyValue& pair : paperCatalog) {
         if (pair.szKey.empty() || pair.szValue == L"-1")
             continue;
         std::string line = FeatureLine("*" + Utf8(pair.szKey), Utf8(pair.szValue));
@@ -306,7 +272,8 @@ void PDEData::AddPaperCatalogFeatures(QuarnJobTicket& ticket) const
     ticket.Add(InjectionSite::FeatureBlock, FeatureLine("*QnPCPPDSize", size));
 }
 
-void PDEData::AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& controls) const
+void PostScriptOutput::AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& controls,
+                                            bool customPageSize) const
 {
     const std::optional<std::string> printSize = ControlValue(m_ppd, "*QnPrintSize");
     const PPDXCustomPageSizeControl* custom =
@@ -316,7 +283,7 @@ void PDEData::AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& control
     const std::optional<std::string> pageSize = ControlValue(m_ppd, "*PageSize");
     if (!printSize || !pageSize)
         return;
-    if (strcasecmp(printSize->c_str(), pageSize->c_str()) == 0 && !m_customPageSize) {
+    if (strcasecmp(printSize->c_str(), pageSize->c_str()) == 0 && !customPageSize) {
         ticket.Add(InjectionSite::FeatureBlock, std::string(SameAsPageSizeFeature));
         return;
     }
@@ -324,7 +291,7 @@ void PDEData::AddPrintSizeFeatures(QuarnJobTicket& ticket, PPDXControls& control
         ticket.Add(InjectionSite::FeatureBlock, *control);
 }
 
-void PDEData::AddMailboxPath(QuarnJobTicket& ticket) const
+void PostScriptOutput::AddMailboxPath(QuarnJobTicket& ticket) const
 {
     if (!EqualIgnoringCase(ControlValue(m_ppd, "*QnDestination"), "File"))
         return;
@@ -334,4 +301,10 @@ void PDEData::AddMailboxPath(QuarnJobTicket& ticket) const
     const std::string path = CutUtf8(*mailbox, MaxMailboxBytes);
     if (path.empty() || PrepareMailboxFile(path))
         ticket.Add(InjectionSite::MailboxPath, path);
+}
+
+void PostScriptOutput::AddEndMarks(QuarnJobTicket& ticket) const
+{
+    ticket.Add(InjectionSite::DriverMark, std::string(DriverMark));
+    ticket.Add(InjectionSite::EndOfPreparse, EndOfPreparse, EndOfPreparseBytes);
 }

@@ -1,16 +1,13 @@
-// The panel's side of the helper application: the block filled at start, the window opened,
-// the status poll and the answer taken back.
-#include "panel/UI_Panel.h"
+// The exchange with the helper application: the block filled at start, the window opened, the
+// status poll and the answer taken back.
+#include "helper/HelperExchange.h"
 
 #include "Bundle.h"
 #include "IPrintHost.h"
 #include "QuarnPPD.h"
 #include "helper/SharedMemoryList.h"
-#include "output/QuarnWatermark.h"
-#include "pane/PDEBundle.h"
-#include "panel/PDEData.h"
-#include "panel/UI_PanelObserver.h"
 #include "support/ExtensionLog.h"
+#include "support/PDEBundle.h"
 
 namespace {
 
@@ -19,7 +16,6 @@ constexpr std::chrono::milliseconds PingPollInterval{50};
 constexpr int32_t StatusAccepted = 0;
 constexpr int32_t StatusUnchanged = 1;
 constexpr int32_t StatusWindowOpen = -1;
-constexpr int32_t DefaultWatermarkCount = 5;
 
 const char* MessageOf(JP_ACTIONS action)
 {
@@ -36,12 +32,18 @@ const char* MessageOf(JP_ACTIONS action)
 
 } // namespace
 
-UI_Panel::~UI_Panel()
+HelperExchange::HelperExchange(HelperExchangePanel& panel, IPrintHost& host, QuarnPPD& ppd,
+                               PrinterPing ping)
+    : m_panel(panel), m_host(host), m_ppd(ppd), m_ping(std::move(ping))
+{
+}
+
+HelperExchange::~HelperExchange()
 {
     *m_alive = false;
 }
 
-void UI_Panel::StartHelper(HelperClock clock, std::filesystem::path argumentsFile)
+void HelperExchange::StartHelper(HelperClock clock, std::filesystem::path argumentsFile)
 {
     m_helper = HelperApplication::Create(std::move(clock), std::move(argumentsFile));
     if (!m_helper) {
@@ -49,32 +51,32 @@ void UI_Panel::StartHelper(HelperClock clock, std::filesystem::path argumentsFil
         return;
     }
     bool twoWay = false;
-    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    const std::string address = m_panel.PrinterAddress(&twoWay);
     m_helper->Block().SetPrinterAddress(twoWay, address);
     FillBlock();
-    const std::shared_ptr<const Bundle>& bundle = m_data.GetBundle();
+    const Bundle* bundle = m_panel.PaneBundle();
     const std::string version =
         bundle ? bundle->InfoString("CFBundleVersion").value_or("") : std::string();
-    m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(), version);
+    m_helper->Load(m_ppd.PathToPDE(), m_ppd.QnVersion(), version);
 }
 
-void UI_Panel::FillBlock()
+void HelperExchange::FillBlock()
 {
     SharedMemoryList& block = m_helper->Block();
-    GetWatermarks(block);
-    if (!block.WriteList(GetDefaultSettings()))
+    m_panel.GetWatermarks(block);
+    if (!block.WriteList(m_panel.GetDefaultSettings()))
         ExtensionLog("No overflow segment: only the first 200 settings reach the helper\n");
     block.SetField(SharedBlock::PPDPathOffset, SharedBlock::PPDPathBytes,
-                   m_data.TemporaryPPDPath().string());
+                   m_panel.PPDCopyPath().string());
 }
 
-bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
+bool HelperExchange::LaunchJobProperties(JP_ACTIONS action)
 {
     if (!m_helper || m_launching)
         return false;
     HelperStart start = m_helper->CheckRemote();
     if (start == HelperStart::Failed &&
-        m_helper->Load(m_data.PPD().PathToPDE(), m_data.PPD().QnVersion(),
+        m_helper->Load(m_ppd.PathToPDE(), m_ppd.QnVersion(),
                        m_helper->Block().Field(SharedBlock::VersionOffset,
                                                SharedBlock::VersionBytes)))
         start = m_helper->CheckRemote();
@@ -92,17 +94,17 @@ bool UI_Panel::LaunchJobProperties(JP_ACTIONS action)
     return CheckPrinterAndOpen();
 }
 
-void UI_Panel::SetTimerCheckForHelper()
+void HelperExchange::SetTimerCheckForHelper()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_data.Host().StartOneShotTimer(HelperApplication::PortPollInterval, [this, alive] {
+    m_host.StartOneShotTimer(HelperApplication::PortPollInterval, [this, alive] {
         const std::shared_ptr<bool> living = alive.lock();
         if (living && *living)
             TimerCheckForHelper();
     });
 }
 
-void UI_Panel::TimerCheckForHelper()
+void HelperExchange::TimerCheckForHelper()
 {
     switch (m_helper->CheckRemote()) {
     case HelperStart::Starting:
@@ -118,10 +120,10 @@ void UI_Panel::TimerCheckForHelper()
     }
 }
 
-bool UI_Panel::CheckPrinterAndOpen()
+bool HelperExchange::CheckPrinterAndOpen()
 {
     bool twoWay = false;
-    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    const std::string address = m_panel.PrinterAddress(&twoWay);
     if (!twoWay)
         return OpenWindow();
     // The look-up of the name and the echo replies may take seconds: not on this thread.
@@ -131,17 +133,17 @@ bool UI_Panel::CheckPrinterAndOpen()
     return true;
 }
 
-void UI_Panel::SetTimerCheckForPing()
+void HelperExchange::SetTimerCheckForPing()
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_data.Host().StartOneShotTimer(PingPollInterval, [this, alive] {
+    m_host.StartOneShotTimer(PingPollInterval, [this, alive] {
         const std::shared_ptr<bool> living = alive.lock();
         if (living && *living)
             TimerCheckForPing();
     });
 }
 
-void UI_Panel::TimerCheckForPing()
+void HelperExchange::TimerCheckForPing()
 {
     const std::optional<int32_t> answer = m_pinging->Result();
     if (!answer) {
@@ -157,22 +159,22 @@ void UI_Panel::TimerCheckForPing()
     OpenWindow();
 }
 
-void UI_Panel::EndLaunch()
+void HelperExchange::EndLaunch()
 {
     m_launching.reset();
     SetHelperWindowOpen(false);
 }
 
-bool UI_Panel::OpenWindow()
+bool HelperExchange::OpenWindow()
 {
     const JP_ACTIONS action = *m_launching;
     SharedMemoryList& block = m_helper->Block();
-    const std::vector<PDEKeyValue> settings = GetDefaultSettings();
-    GetWatermarks(block);
+    const std::vector<PDEKeyValue> settings = m_panel.GetDefaultSettings();
+    m_panel.GetWatermarks(block);
     block.SetField(SharedBlock::PPDPathOffset, SharedBlock::PPDPathBytes,
-                   m_data.TemporaryPPDPath().string());
+                   m_panel.PPDCopyPath().string());
     bool twoWay = false;
-    const std::string address = m_data.GetConcordPrinterAddress(&twoWay);
+    const std::string address = m_panel.PrinterAddress(&twoWay);
     block.SetPrinterAddress(twoWay, address);
     if (!block.WriteList(settings))
         ExtensionLog("No overflow segment: only the first 200 settings reach the helper\n");
@@ -187,18 +189,18 @@ bool UI_Panel::OpenWindow()
     return true;
 }
 
-void UI_Panel::SetTimerCheckForJPReturn()
+void HelperExchange::SetTimerCheckForJPReturn()
 {
     m_polling = true;
     std::weak_ptr<bool> alive = m_alive;
-    m_data.Host().StartOneShotTimer(StatusPollInterval, [this, alive] {
+    m_host.StartOneShotTimer(StatusPollInterval, [this, alive] {
         const std::shared_ptr<bool> living = alive.lock();
         if (living && *living)
             TimerCheckForJPReturn();
     });
 }
 
-void UI_Panel::TimerCheckForJPReturn()
+void HelperExchange::TimerCheckForJPReturn()
 {
     m_polling = false;
     const std::optional<int32_t> status = m_helper->Block().Status();
@@ -209,9 +211,9 @@ void UI_Panel::TimerCheckForJPReturn()
     OnJPReturn();
 }
 
-void UI_Panel::OnJPReturn()
+void HelperExchange::OnJPReturn()
 {
-    m_data.Host().BringToFront();
+    m_host.BringToFront();
     SetHelperWindowOpen(false);
     if (!m_helper)
         return;
@@ -232,63 +234,41 @@ void UI_Panel::OnJPReturn()
             ExtensionLog("The helper's answer is not taken: %s\n", Describe(error));
             return;
         }
-        ReplaceWatermarks(*watermarks);
-        m_data.SaveWatermarksToPreferences();
-        SetUpdatedSettings(*pairs);
+        m_panel.TakeAnswer(*pairs, *watermarks);
         return;
     }
     if (*status == StatusUnchanged) {
-        DrawUserPane();
+        m_panel.DrawUserPane();
         return;
     }
-    if (*status != StatusWindowOpen && m_data.isBIDIEnabled())
+    if (*status != StatusWindowOpen && m_panel.IsTwoWay())
         ShowUnreachablePrinterAlert();
 }
 
-void UI_Panel::SetHelperWindowOpen(bool open)
+void HelperExchange::SetHelperWindowOpen(bool open)
 {
     m_helperWindowOpen = open;
-    if (m_observer == nullptr)
-        return;
-    m_observer->setFullPropertiesButtonStatusON(!open);
-    m_observer->setCustomizeQuickAccessButtonButtonStatusON(!open);
-    m_observer->setDefaultsButtonStatusON(!open);
-    m_observer->greyoutShortcutControls(/*greyOut=*/open);
-    m_observer->greyoutConfigureButton(/*enabled=*/!open && m_data.isBIDIEnabled());
-    m_observer->greyoutBIDICheckbox(/*enabled=*/!open);
+    m_panel.OnHelperWindowOpen(open);
 }
 
-void UI_Panel::ShowUnreachablePrinterAlert()
+void HelperExchange::ShowUnreachablePrinterAlert()
 {
-    const Bundle* bundle = m_data.GetBundle().get();
+    const Bundle* bundle = m_panel.PaneBundle();
     PrintHostAlert alert;
     alert.message = PDEBundle::LocalizedUtf8("INVALID_IP_ADDRESS", "BidiStrings", bundle,
                                              "You have entered an invalid IP Address or DNS Name");
     alert.information = PDEBundle::LocalizedUtf8("PRESS_OKAY", "BidiStrings", bundle,
                                                  "Press OK to enter a new IP Address or DNS Name.");
     alert.buttons = {"OK"};
-    m_data.Host().RunAlert(alert);
+    m_host.RunAlert(alert);
 }
 
-void UI_Panel::ShowHelperNotStartedAlert()
+void HelperExchange::ShowHelperNotStartedAlert()
 {
     PrintHostAlert alert;
     alert.message =
-        PDEBundle::LocalizedUtf8("HELPER_NOT_STARTED", "Localizable", m_data.GetBundle().get(),
+        PDEBundle::LocalizedUtf8("HELPER_NOT_STARTED", "Localizable", m_panel.PaneBundle(),
                                  "The job properties application could not be started.");
     alert.buttons = {"OK"};
-    m_data.Host().RunAlert(alert);
-}
-
-std::vector<std::unique_ptr<QuarnWatermark>> UI_Panel::DefaultWatermarks() const
-{
-    std::vector<std::unique_ptr<QuarnWatermark>> watermarks;
-    const Bundle* bundle = m_data.GetBundle().get();
-    for (int32_t i = 0; i < DefaultWatermarkCount; ++i) {
-        const std::string key = "Watermark" + std::to_string(i);
-        const CFString definition = PDEBundle::CopyLocalizedCFString(key.c_str(), bundle);
-        if (!definition.IsNull() && definition.ToUtf8() != key)
-            watermarks.push_back(std::make_unique<QuarnWatermark>(definition.ToUtf8()));
-    }
-    return watermarks;
+    m_host.RunAlert(alert);
 }

@@ -1,4 +1,4 @@
-#include "panel/PanelControlRules.h"
+#include "support/PanelControlRules.h"
 
 #include "PPDXControl.h"
 
