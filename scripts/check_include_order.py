@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Checks that the window layer's folders include only their own folder and the folders below.
+"""Checks that the folders of the window layer and of the print-dialog extension include only
+their own folder and the folders below.
 
     check_include_order.py ROOT [--edges]
 
-The order lives in LEVELS, lowest first; folders on one level are peers and do not include each
-other. An include is resolved to the file it names: by its path from the including file's folder,
-then from the layer's root, and for a bare name by the one file of that name in the layer
-(headers are mostly included by bare name). A bare name that two folders of the layer hold is an
-error of its own: the compiler, with every folder of the layer on its include path, takes the
-first by the order of the paths, which the check cannot see. Includes of files outside the layer
-are left alone. Prints each include against the order, and each ambiguous one, with its file and
-line and exits 1 when there is one; --edges prints the number of includes between each pair of
-folders instead.
+Each layer's order lives in LAYERS, lowest first; folders on one level are peers and do not
+include each other. A folder is a top folder of the layer, with everything under it; "." stands
+for the files at the layer's root. An include is resolved to the file it names: by its path from
+the including file's folder, then from the layer's root, and for a bare name by the one file of
+that name in the layer (the window layer's headers and the engine's are included by bare name). A
+bare name that two folders of the layer hold is an error of its own: the compiler, with those
+folders on its include path, takes the first by the order of the paths, which the check cannot
+see. Includes of files outside the layer are left alone. Prints each include against the order,
+and each ambiguous one, with its file and line and exits 1 when there is one; --edges prints the
+number of includes between each pair of folders instead.
 """
 
 import collections
@@ -32,12 +34,28 @@ LEVELS = [
     ["frame"],
 ]
 
+# The order docs/layers/pde.md states, lowest first: the engine, the extension, its views and
+# the module's entry at the root.
+EXTENSION_LEVELS = [
+    ["QuarnUtils"],
+    ["PPDX"],
+    ["support"],
+    ["helper", "output", "printers"],
+    ["jobnotes"],
+    ["panel"],
+    ["pane", "quickaccess"],
+    ["ui"],
+    ["."],
+]
+
+LAYERS = {LAYER: LEVELS, "pde": EXTENSION_LEVELS}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE = (".h", ".cpp")
 
 
-def level_of(folder):
-    for level, folders in enumerate(LEVELS):
+def level_of(folder, levels=LEVELS):
+    for level, folders in enumerate(levels):
         if folder in folders:
             return level
     return None
@@ -53,9 +71,15 @@ def layer_files(layer_root):
     return sorted(found)
 
 
-def folder_of(relative):
+def directory_of(relative):
     parts = relative.split(os.sep)
     return os.sep.join(parts[:-1]) if len(parts) > 1 else "."
+
+
+def folder_of(relative):
+    """The top folder of the layer that holds the file, "." for a file at the root."""
+    parts = relative.split(os.sep)
+    return parts[0] if len(parts) > 1 else "."
 
 
 AMBIGUOUS = "ambiguous"
@@ -70,7 +94,7 @@ def resolver(files):
     def resolve(including, target):
         """The file the include names, AMBIGUOUS for a bare name several folders hold, or None
         for a file outside the layer."""
-        for base in (folder_of(including), "."):
+        for base in (directory_of(including), "."):
             candidate = os.path.normpath(os.path.join(base, target))
             if candidate in known:
                 return candidate
@@ -114,41 +138,48 @@ def ambiguous_includes(layer_root, files):
             if target == AMBIGUOUS]
 
 
-def against_order(edges):
+def against_order(edges, levels=LEVELS):
     """Returns the includes of a folder that is not lower than the including one."""
     wrong = []
     for including, number, target in edges:
         here, there = folder_of(including), folder_of(target)
         if here == there:
             continue
-        mine, theirs = level_of(here), level_of(there)
+        mine, theirs = level_of(here, levels), level_of(there, levels)
         if mine is None or theirs is None or theirs >= mine:
             wrong.append((including, number, target))
     return wrong
+
+
+def check_layer(root, layer, levels, edges_only):
+    """Prints the layer's faults (or its edges); whether it has none."""
+    layer_root = os.path.join(root, layer)
+    files = layer_files(layer_root)
+    edges = list(includes(layer_root, files))
+    if edges_only:
+        counts = collections.Counter(
+            (folder_of(a), folder_of(b)) for a, _, b in edges if folder_of(a) != folder_of(b))
+        for (here, there), count in sorted(counts.items()):
+            print(f"{layer}: {here} -> {there}: {count}")
+        return True
+    wrong = against_order(edges, levels)
+    for including, number, target in wrong:
+        print(f"{layer}/{including}:{number}: includes {target}, which is not below "
+              f"{folder_of(including)}")
+    ambiguous = ambiguous_includes(layer_root, files)
+    for including, number, name in ambiguous:
+        print(f"{layer}/{including}:{number}: includes {name}, which several folders of the "
+              "layer hold (the compiler takes the first on its include path)")
+    return not wrong and not ambiguous
 
 
 def main(argv):
     if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--edges"):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    layer_root = os.path.join(argv[1], LAYER)
-    files = layer_files(layer_root)
-    edges = list(includes(layer_root, files))
-    if len(argv) == 3:
-        counts = collections.Counter(
-            (folder_of(a), folder_of(b)) for a, _, b in edges if folder_of(a) != folder_of(b))
-        for (here, there), count in sorted(counts.items()):
-            print(f"{here} -> {there}: {count}")
-        return 0
-    wrong = against_order(edges)
-    for including, number, target in wrong:
-        print(f"{LAYER}/{including}:{number}: includes {target}, which is not below "
-              f"{folder_of(including)}")
-    ambiguous = ambiguous_includes(layer_root, files)
-    for including, number, name in ambiguous:
-        print(f"{LAYER}/{including}:{number}: includes {name}, which several folders of the "
-              "layer hold (the compiler takes the first on its include path)")
-    return 1 if wrong or ambiguous else 0
+    results = [check_layer(argv[1], layer, levels, len(argv) == 3)
+               for layer, levels in LAYERS.items()]
+    return 0 if all(results) else 1
 
 
 if __name__ == "__main__":

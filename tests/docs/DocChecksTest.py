@@ -2,7 +2,9 @@
 """Tests of the document and structure checkers (scripts/check_doc_paths.py,
 check_readme_deliverables.py, check_include_order.py) on small trees made in a temporary folder."""
 
+import contextlib
 import importlib.util
+import io
 import os
 import tempfile
 import unittest
@@ -190,6 +192,78 @@ class IncludeOrder(unittest.TestCase):
         self.assertEqual(include_order.main(["check", self.folder.name]), 1)
         os.remove(os.path.join(self.layer, "frame/CNText.h"))
         self.assertEqual(include_order.main(["check", self.folder.name]), 0)
+
+
+class ExtensionIncludeOrder(unittest.TestCase):
+    """The print-dialog extension's folders: the sub-folders of PPDX count as one, headers of the
+    extension are included by path and the engine's by bare name, and the module's entry at the
+    top of pde/ may include every folder."""
+    FILES = {
+        "QuarnUtils/CString.h": "",
+        "PPDX/PPDObjects/QuarnPPD.h": '#include "CString.h"\n#include "PPDXGroup.h"\n',
+        "PPDX/PPDObjects/Groups/PPDXGroup.h": '#include "QuarnPPD.h"\n',
+        "support/ExtensionLog.h": '#include "QuarnPPD.h"\n',
+        "helper/HelperApplication.h": '#include "support/ExtensionLog.h"\n',
+        "output/QuarnJobTicket.h": '#include "support/ExtensionLog.h"\n',
+        "jobnotes/QuarnJobNoteList.h": '#include "output/QuarnJobTicket.h"\n',
+        "panel/PDEData.h": '#include "helper/HelperApplication.h"\n'
+                           '#include "jobnotes/QuarnJobNoteList.h"\n',
+        "pane/CalderFeaturesPDE.h": '#include "panel/PDEData.h"\n',
+        "quickaccess/QuickAccessLayout.h": '#include "panel/PDEData.h"\n',
+        "ui/CalderFeaturesPDEView.h": '#include "pane/CalderFeaturesPDE.h"\n'
+                                      '#include "quickaccess/QuickAccessLayout.h"\n',
+        "CalderFeaturesPDEModule.cpp": '#include "ui/CalderFeaturesPDEView.h"\n',
+    }
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.layer = os.path.join(self.folder.name, "pde")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def check(self, extra):
+        """Writes the tree with the extra files; returns the check's status and its lines."""
+        for path, text in {**self.FILES, **extra}.items():
+            os.makedirs(os.path.join(self.layer, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(self.layer, path), "w", encoding="utf-8") as file:
+                file.write(text)
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed):
+            status = include_order.main(["check", self.folder.name])
+        for path in extra:
+            os.remove(os.path.join(self.layer, path))
+        return status, printed.getvalue().splitlines()
+
+    def test_accepts_the_stated_order(self):
+        self.assertEqual(self.check({}), (0, []))
+
+    def test_reports_each_include_of_a_folder_on_the_same_level_or_above(self):
+        cases = [
+            ({"QuarnUtils/Settings.cpp": '#include "QuarnPPD.h"\n'},
+             "pde/QuarnUtils/Settings.cpp:1: includes PPDX/PPDObjects/QuarnPPD.h, which is not "
+             "below QuarnUtils"),
+            ({"output/PDEDataPostScript.cpp": '#include "panel/PDEData.h"\n'},
+             "pde/output/PDEDataPostScript.cpp:1: includes panel/PDEData.h, which is not below "
+             "output"),
+            ({"output/QuarnJobTicket.cpp": '#include "helper/HelperApplication.h"\n'},
+             "pde/output/QuarnJobTicket.cpp:1: includes helper/HelperApplication.h, which is not "
+             "below output"),
+            ({"pane/CalderFeaturesPDEModule.cpp": '#include "ui/CalderFeaturesPDEView.h"\n'},
+             "pde/pane/CalderFeaturesPDEModule.cpp:1: includes ui/CalderFeaturesPDEView.h, which "
+             "is not below pane"),
+        ]
+        for extra, expected in cases:
+            with self.subTest(extra=extra):
+                self.assertEqual(self.check(extra), (1, [expected]))
+
+    def test_reports_a_bare_name_that_two_folders_hold(self):
+        status, lines = self.check({"ui/QuarnPPD.h": ""})
+        self.assertEqual(status, 1)
+        self.assertEqual(lines, [
+            f"pde/{including}:1: includes QuarnPPD.h, which several folders of the layer hold "
+            "(the compiler takes the first on its include path)"
+            for including in ("PPDX/PPDObjects/Groups/PPDXGroup.h", "support/ExtensionLog.h")])
 
 
 if __name__ == "__main__":
