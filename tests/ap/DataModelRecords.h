@@ -7,8 +7,6 @@
 #include <c10.h>
 #include <cquarn.h>
 
-#include <clocale>
-#include <string>
 #include <vector>
 
 namespace quarn_ap_internal_framework {
@@ -114,21 +112,5 @@ inline void FillConnectPayload(CDataTransConnect& payload, const wchar_t* user =
     payload.m_vOutputCounters = {{"???"}, {"???"}};
     payload.SetUserPswd(user, password);
 }
-
-// Sets LC_CTYPE for the test's scope.
-class CTypeLocale
-{
-public:
-    explicit CTypeLocale(const char* name) : m_previous(std::setlocale(LC_CTYPE, nullptr))
-    {
-        std::setlocale(LC_CTYPE, name);
-    }
-    ~CTypeLocale() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
-    CTypeLocale(const CTypeLocale&) = delete;
-    CTypeLocale& operator=(const CTypeLocale&) = delete;
-
-private:
-    std::string m_previous;
-};
 
 } // namespace quarn_ap_internal_framework

@@ -4,6 +4,7 @@
 #include "comm/requests/fonts/CDataTransFonts.h"
 #include "DataModelRecords.h"
 
+#include "ScopedLocale.h"
 #include "gateway/ApResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(DataSourceRecord, OwnsDrivesReleasedWithThePayload)
 
 TEST(DataSourceRecord, TakesCredentialsAsUtf8WhateverTheLocale)
 {
-    const CTypeLocale ascii("C");
+    const ScopedLocale ascii(LC_CTYPE, "C");
     CDataTransConnect payload;
     FillConnectPayload(payload, L"J\u00fcrgen \u5370", L"p\u00e4ss");
     EXPECT_STREQ(payload.GetUser(), "J\xC3\xBCrgen \xE5\x8D\xB0");

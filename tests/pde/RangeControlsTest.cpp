@@ -2,6 +2,7 @@
 #include "PPDXFloatRangeControl.h"
 #include "PPDXInterface.h"
 #include "PPDXRangeControl.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +121,10 @@ TEST(PPDXCustomPageSizeControl, WidthAndHeightFromTheValueString)
 // settings store keep the '.', and a stored value reads back with its fraction.
 TEST(NumericControls, WriteNumbersWithAPointWhateverTheLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
         SCOPED_TRACE(locale);
-        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << "scripts/setup.sh installs it";
+        const ScopedLocale numbers(LC_ALL, locale);
+        ASSERT_TRUE(numbers.IsSet()) << "scripts/setup.sh installs it";
         const std::string code = "<*QnGamma> setgamma\n";
         PPDXFloatRangeControl gamma("*QnGamma", CFString(L"Gamma"), ControlFlags(),
                                     PostScriptCode(code.begin(), code.end()), 0.5f, 3.0f, 0.0f,
@@ -143,5 +144,4 @@ TEST(NumericControls, WriteNumbersWithAPointWhateverTheLocale)
         char text[PPDXFloatStringBytes];
         EXPECT_STREQ(float2String(text, 1.5), "   1.5000");
     }
-    std::setlocale(LC_ALL, previous.c_str());
 }

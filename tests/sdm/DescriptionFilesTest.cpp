@@ -3,6 +3,7 @@
 #include "CSDMToAP.h"
 #include "SDMResultCodes.h"
 #include "SDMTestAccess.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,7 @@ TEST(DescriptionFiles, StoringPastTheEndGrowsTheListWithEmptyEntries)
 
 TEST(DescriptionFiles, ConvertsPathsAsTheEncodingNameSays)
 {
-    const char* previous = std::setlocale(LC_CTYPE, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const ScopedLocale utf8(LC_CTYPE, "C.UTF-8");
     struct Case
     {
         const wchar_t* encoding;
@@ -77,7 +76,6 @@ TEST(DescriptionFiles, ConvertsPathsAsTheEncodingNameSays)
         SCOPED_TRACE(testing::PrintToString(c.encoding));
         EXPECT_EQ(CSDMToAP::FormatDownloadPathString(c.encoding, c.path), c.wide);
     }
-    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(DescriptionFiles, AFailedDownloadStopsAtItsDeviceInAnOwnerOnlyFolder)
