@@ -3,6 +3,7 @@
 #include "comm/requests/import/CDataActionImportJob.h"
 #include "comm/requests/import/CDataImportJob.h"
 #include "gateway/RequestNames.h"
+#include "FileContents.h"
 #include "ScanFixture.h"
 #include "TestPaths.h"
 
@@ -94,8 +95,7 @@ TEST_F(MailboxImport, UploadsToTheSpoolFolderOfItsNumberAndCommits)
     EXPECT_EQ(record.m_nImportNumber, 17);
     const std::string serverPath = SpoolFolder + "17\\a.pdf";
     EXPECT_EQ(UploadedPaths(), std::vector<std::string>{serverPath});
-    std::ifstream uploaded(m_sim.Files().Root() / serverPath, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(uploaded), {}), "%PDF-1.4 body");
+    EXPECT_EQ(FileContents(m_sim.Files().Root() / serverPath), "%PDF-1.4 body");
     const std::vector<printsim::MailboxObjectEntry> objects = Imported();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].type, printsim::ImportedJobKind);

@@ -4,13 +4,12 @@
 // through c10 byte for byte, as a PPD lookup on the server does.
 #include "../pde/TempFolder.h"
 #include "C10Connection.h"
+#include "FileContents.h"
 #include "printsim/PpdSample.h"
 #include "printsim/PrintSim.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -53,9 +52,7 @@ TEST(C10DeviceTree, SampleFilesOfEachLanguageArriveWhole)
         EXPECT_EQ(exists, 1);
         const auto localPath = local.Path() / Languages[i].fileName;
         ASSERT_EQ(FT_getFile(session, serverPath.c_str(), localPath.c_str(), nullptr), 0);
-        std::ifstream fetched(localPath, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(fetched),
-                                std::istreambuf_iterator<char>()};
+        const std::string bytes = FileContents(localPath);
         EXPECT_EQ(bytes, contents[i]);
         const std::string line = std::string("*LanguageVersion: ") + Languages[i].languageVersion;
         EXPECT_TRUE(bytes.find(line + "\n") != std::string::npos ||

@@ -4,6 +4,7 @@
 
 #include "FakeHost.h"
 #include "FakeToolkit.h"
+#include "FileContents.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -306,9 +307,7 @@ TEST_F(BitmapLoader, FilesThatDoNotReadWholeGiveThePlaceholderSilently)
     TempFolder files;
     const std::wstring whole = files.WideFile("whole.jpg");
     FakeHost::WritePreviewPage(whole, 0);
-    std::ifstream wholeFile(files.File("whole.jpg"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(wholeFile)),
-                            std::istreambuf_iterator<char>());
+    const std::string bytes = FileContents(files.File("whole.jpg"));
 
     struct Case
     {
