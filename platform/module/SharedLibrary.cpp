@@ -5,7 +5,7 @@
 #include <utility>
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr))
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_error(std::move(other.m_error))
 {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept
@@ -13,6 +13,7 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept
     if (this != &other) {
         Close();
         m_handle = std::exchange(other.m_handle, nullptr);
+        m_error = std::move(other.m_error);
     }
     return *this;
 }
@@ -22,11 +23,15 @@ SharedLibrary::~SharedLibrary()
     Close();
 }
 
-bool SharedLibrary::Open(const std::string& path, Symbols symbols)
+bool SharedLibrary::Open(const std::string& path, Symbols symbols, Unloading unloading)
 {
     Close();
-    m_handle =
-        dlopen(path.c_str(), RTLD_NOW | (symbols == Symbols::Global ? RTLD_GLOBAL : RTLD_LOCAL));
+    int flags = RTLD_NOW | (symbols == Symbols::Global ? RTLD_GLOBAL : RTLD_LOCAL);
+    if (unloading == Unloading::AtExit)
+        flags |= RTLD_NODELETE;
+    m_handle = dlopen(path.c_str(), flags);
+    const char* reason = m_handle == nullptr ? dlerror() : nullptr;
+    m_error = reason != nullptr ? reason : "";
     return m_handle != nullptr;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +19,15 @@ std::vector<std::string> reports;
 void Record(const char* what)
 {
     reports.emplace_back(what != nullptr ? what : "(unknown)");
+}
+
+// The loader finds a library with RTLD_NOLOAD only while it is loaded.
+bool IsLoaded(const char* path)
+{
+    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);
+    return handle != nullptr;
 }
 
 } // namespace
@@ -82,4 +93,34 @@ TEST(SharedLibrary, LooksUpTheFunctionsOfAnOpenLibraryOnly)
         moved.Open(std::string(MR2CLIENT_LIBRARY) + ".missing", SharedLibrary::Symbols::Global));
     EXPECT_FALSE(moved.IsOpen()) << "a failed open leaves no library open";
     EXPECT_EQ(moved.Symbol("MROpenSession"), nullptr);
+}
+
+TEST(SharedLibrary, AFailedOpenKeepsTheLoadersReasonUntilTheNextOpen)
+{
+    const std::string missing = std::string(MR2CLIENT_LIBRARY) + ".missing";
+    SharedLibrary library;
+    EXPECT_FALSE(library.Open(missing, SharedLibrary::Symbols::Local));
+    EXPECT_NE(library.Error().find(missing), std::string::npos) << library.Error();
+
+    SharedLibrary moved(std::move(library));
+    EXPECT_NE(moved.Error().find(missing), std::string::npos) << "the reason moves with it";
+    EXPECT_TRUE(moved.Open(MR2CLIENT_LIBRARY, SharedLibrary::Symbols::Local));
+    EXPECT_EQ(moved.Error(), "");
+}
+
+TEST(SharedLibrary, ClosingUnloadsALibraryUnlessItWasOpenedToStayUntilExit)
+{
+    if (IsLoaded(MR2CLIENT_LIBRARY))
+        GTEST_SKIP() << "an earlier test of this program keeps the library loaded";
+    {
+        const SharedLibrary library(MR2CLIENT_LIBRARY, SharedLibrary::Symbols::Local);
+        ASSERT_TRUE(library.IsOpen());
+    }
+    EXPECT_FALSE(IsLoaded(MR2CLIENT_LIBRARY));
+    {
+        SharedLibrary library;
+        ASSERT_TRUE(library.Open(MR2CLIENT_LIBRARY, SharedLibrary::Symbols::Local,
+                                 SharedLibrary::Unloading::AtExit));
+    }
+    EXPECT_TRUE(IsLoaded(MR2CLIENT_LIBRARY));
 }
