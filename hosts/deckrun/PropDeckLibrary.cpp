@@ -1,34 +1,26 @@
 #include "PropDeckLibrary.h"
 
-#include <dlfcn.h>
-
-void PropDeckLibrary::DlClose::operator()(void* handle) const
-{
-    dlclose(handle);
-}
-
 namespace {
 
 template <typename Function>
-bool Resolve(void* module, const char* name, Function& function, std::string& error)
+bool Resolve(const SharedLibrary& module, const char* name, Function& function, std::string& error)
 {
-    function = reinterpret_cast<Function>(dlsym(module, name));
-    if (function == nullptr)
-        error = std::string("the module does not export ") + name;
-    return function != nullptr;
+    if (module.LookUp(name, function))
+        return true;
+    error = std::string("the module does not export ") + name;
+    return false;
 }
 
 } // namespace
 
 bool PropDeckLibrary::Open(const std::string& path, std::string& error)
 {
-    m_module.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
-    if (m_module == nullptr) {
-        const char* reason = dlerror();
-        error = "cannot load " + path + (reason != nullptr ? std::string(": ") + reason : "");
+    if (!m_module.Open(path, SharedLibrary::Symbols::Local, SharedLibrary::Unloading::AtExit)) {
+        const std::string& reason = m_module.Error();
+        error = "cannot load " + path + (reason.empty() ? "" : ": " + reason);
         return false;
     }
-    void* module = m_module.get();
+    const SharedLibrary& module = m_module;
     return Resolve(module, "JP1_1BeginSession", m_api.beginSession, error) &&
            Resolve(module, "JP1_1IsServerReady", m_api.isServerReady, error) &&
            Resolve(module, "JP1_1BeginUISession", m_api.beginUISession, error) &&
@@ -51,7 +43,7 @@ bool PropDeckLibrary::Open(const std::string& path, std::string& error)
 
 bool PropDeckLibrary::ResolveBridge(std::string& error)
 {
-    void* module = m_module.get();
+    const SharedLibrary& module = m_module;
     PropDeckBridgeApi& api = m_bridgeApi;
     return Resolve(module, "JPWDllLoad", api.dllLoad, error) &&
            Resolve(module, "JPWDllUnLoad", api.dllUnLoad, error) &&
@@ -66,7 +58,7 @@ bool PropDeckLibrary::ResolveBridge(std::string& error)
 
 bool PropDeckLibrary::ResolveServerData(std::string& error)
 {
-    void* module = m_module.get();
+    const SharedLibrary& module = m_module;
     PropDeckServerDataApi& api = m_serverDataApi;
     return Resolve(module, "SDMInitialize", api.initialize, error) &&
            Resolve(module, "SDMTerminate", api.terminate, error) &&

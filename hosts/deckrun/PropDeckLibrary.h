@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SharedLibrary.h"
 #include "propdeck.h"
 
-#include <memory>
 #include <string>
 
 // The exported job-properties functions of a loaded propdeck module.
@@ -61,15 +61,10 @@ public:
     const PropDeckServerDataApi& ServerDataApi() const { return m_serverDataApi; }
 
 private:
-    struct DlClose
-    {
-        void operator()(void* handle) const;
-    };
-
     bool ResolveBridge(std::string& error);
     bool ResolveServerData(std::string& error);
 
-    std::unique_ptr<void, DlClose> m_module;
+    SharedLibrary m_module;
     PropDeckApi m_api;
     PropDeckBridgeApi m_bridgeApi;
     PropDeckServerDataApi m_serverDataApi;

@@ -1,7 +1,5 @@
 #include "PaneModule.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 namespace {
@@ -10,12 +8,12 @@ constexpr char ModulePath[] = "Contents/Linux/CalderFeaturesPDE.so";
 constexpr char PaneType[] = "BDB091F4-E57F-11D3-B5CC-0050E4603277";
 
 template <typename Function>
-bool Find(void* library, const char* name, Function& function, std::string& error)
+bool Find(const SharedLibrary& library, const char* name, Function& function, std::string& error)
 {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr)
-        error = std::string("the module lacks ") + name;
-    return function != nullptr;
+    if (library.LookUp(name, function))
+        return true;
+    error = std::string("the module lacks ") + name;
+    return false;
 }
 
 void AddBundleSearchFolder(const std::filesystem::path& folder)
@@ -34,20 +32,15 @@ std::unique_ptr<PaneModule> PaneModule::Load(const std::filesystem::path& bundle
 {
     const std::filesystem::path folder = std::filesystem::absolute(bundle);
     AddBundleSearchFolder(folder.parent_path());
-    void* library = dlopen((folder / ModulePath).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        error = dlerror();
+    SharedLibrary library;
+    if (!library.Open((folder / ModulePath).string(), SharedLibrary::Symbols::Local)) {
+        error = library.Error();
         return nullptr;
     }
-    std::unique_ptr<PaneModule> module(new PaneModule(library));
+    std::unique_ptr<PaneModule> module(new PaneModule(std::move(library)));
     if (!module->Resolve(error))
         return nullptr;
     return module;
-}
-
-PaneModule::~PaneModule()
-{
-    dlclose(m_library);
 }
 
 bool PaneModule::Resolve(std::string& error)

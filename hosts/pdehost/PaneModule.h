@@ -1,10 +1,12 @@
 #pragma once
 
 #include "PDEPaneInterface.h"
+#include "SharedLibrary.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 // The extension's module loaded from its bundle folder ("Contents/Linux/CalderFeaturesPDE.so")
 // and the calls the print host makes of it. The bundle's parent folder joins the bundle search
@@ -14,7 +16,6 @@ class PaneModule
 public:
     // Nothing (and the reason in error) when the module cannot be loaded or lacks a call.
     static std::unique_ptr<PaneModule> Load(const std::filesystem::path& bundle, std::string& error);
-    ~PaneModule();
     PaneModule(const PaneModule&) = delete;
     PaneModule& operator=(const PaneModule&) = delete;
 
@@ -33,8 +34,8 @@ public:
     CalderFeaturesPDE* MakePane(IPrintHost& host) const;
 
 private:
-    explicit PaneModule(void* library) : m_library(library) {}
+    explicit PaneModule(SharedLibrary library) : m_library(std::move(library)) {}
     bool Resolve(std::string& error);
 
-    void* m_library;
+    SharedLibrary m_library;
 };

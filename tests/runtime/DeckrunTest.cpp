@@ -454,6 +454,31 @@ TEST(Deckrun, PrintsItsUsageOnHelpAndNamesARefusedArgument)
     }
 }
 
+TEST(Deckrun, NamesAModuleItCannotLoadAndWhy)
+{
+    const std::string samples = SamplesDir();
+    const std::string missing = samples + "/no-such-module.so";
+    struct Case
+    {
+        const char* name;
+        std::string module;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a file that is not there", missing,
+         "deckrun: cannot load " + missing + ": " + missing +
+             ": cannot open shared object file: No such file or directory"},
+        {"a library without the module's functions", "libm.so.6",
+         "deckrun: the module does not export JP1_1BeginSession"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeckrunResult run = RunDeckrunWith({"--samples", samples, "--module", c.module});
+        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(LineStarting(run.output, "deckrun: "), c.line) << run.output;
+    }
+}
+
 namespace {
 
 // The password of the bundled scenario's user.
