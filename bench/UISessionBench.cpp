@@ -1,7 +1,7 @@
 // A server session of many jobs on a device of many controls, without a window: beginning a UI
-// session (every job's settings into the model), the main job of a host, the whole road a host
-// takes through the exported functions (deckrun's samples road) and asking whether one setting
-// is forbidden for a job while no UI session is open. The session reports the heap it holds
+// session (every job's settings into the model), the main job of a host, the whole road deckrun
+// takes through the exported functions on its samples, and asking whether one setting is
+// forbidden for a job while no UI session is open. The session reports the heap it holds
 // (glibc's count of bytes in use) beside its time.
 #include "FakeHost.h"
 #include "FakeToolkit.h"
@@ -16,9 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -83,27 +85,67 @@ std::vector<std::pair<std::wstring, std::wstring>> JobPairs(int job, int control
     return pairs;
 }
 
-// A job's pairs as the list block a host hands in; the texts live with the object.
+// Hosts and the module write keys with or without their leading '*'.
+std::wstring_view BareKey(std::wstring_view key)
+{
+    return !key.empty() && key[0] == L'*' ? key.substr(1) : key;
+}
+
+// A host's job: its pairs, and the list block over them that the host hands in.
 class HostJob
 {
 public:
-    HostJob(int job, int controls) : m_pairs(JobPairs(job, controls))
+    HostJob(int job, int controls) : m_pairs(JobPairs(job, controls)) { MakeList(); }
+    HostJob(const HostJob&) = delete;
+    HostJob& operator=(const HostJob&) = delete;
+
+    const std::wstring& Id() const { return m_pairs.front().second; }
+    const SDMKeyValueList* List() const { return &m_list; }
+
+    // As deckrun takes back what a UI session saved: each setting replaces the value of the
+    // job's pair of its key, or is appended.
+    void LaySettingsOver(const SDMKeyValueList* settings)
     {
+        for (int32_t i = 0; settings != nullptr && i < settings->nCount; ++i) {
+            const SDMKeyValue& entry = settings->pKeyValues[i];
+            const std::wstring_view key = BareKey(entry.szKey != nullptr ? entry.szKey : L"");
+            const wchar_t* value = entry.szValue != nullptr ? entry.szValue : L"";
+            const auto same = std::find_if(m_pairs.begin(), m_pairs.end(), [key](const auto& pair) {
+                return BareKey(pair.first) == key;
+            });
+            if (same != m_pairs.end())
+                same->second = value;
+            else
+                m_pairs.emplace_back(key, value);
+        }
+        MakeList();
+    }
+
+private:
+    // The entries point into the pairs' texts: made again whenever a pair changes.
+    void MakeList()
+    {
+        m_entries.clear();
         for (const auto& [key, value] : m_pairs)
             m_entries.push_back(
                 {const_cast<wchar_t*>(key.c_str()), const_cast<wchar_t*>(value.c_str())});
         m_list = {m_entries.data(), static_cast<int32_t>(m_entries.size())};
     }
-    HostJob(const HostJob&) = delete;
-    HostJob& operator=(const HostJob&) = delete;
 
-    const SDMKeyValueList* List() const { return &m_list; }
-
-private:
-    std::vector<std::pair<std::wstring, std::wstring>> m_pairs;
+    std::vector<std::pair<std::wstring, std::wstring>> m_pairs; // the "ID" first
     std::vector<SDMKeyValue> m_entries;
     SDMKeyValueList m_list{};
 };
+
+using HostJobs = std::vector<std::unique_ptr<HostJob>>;
+
+HostJobs MakeHostJobs(int jobs, int controls)
+{
+    HostJobs made;
+    for (int job = 0; job < jobs; ++job)
+        made.push_back(std::make_unique<HostJob>(job, controls));
+    return made;
+}
 
 // A server session over a fake host whose device has `controls` controls, holding `jobs` jobs.
 class BenchServer
@@ -210,9 +252,9 @@ BENCHMARK(BM_OpenUI)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// What a host reads back of its jobs, as deckrun's road does it: every job's id and settings,
-// the first job's locked keys and watermarks; every block goes back through JP1_1Free.
-void ReadJobsBack(void* handle)
+// Reads every job's id and settings and hands them to `take`; the blocks go back through
+// JP1_1Free.
+template <typename Take> void ReadEachJob(void* handle, Take&& take)
 {
     int32_t count = 0;
     JP1_1GetJobCount(handle, &count);
@@ -220,25 +262,63 @@ void ReadJobsBack(void* handle)
         wchar_t* id = nullptr;
         SDMKeyValueList* settings = nullptr;
         JP1_1GetJobKeyValues(handle, job, &id, &settings);
+        take(job, id, settings);
         JP1_1Free(reinterpret_cast<void**>(&id));
         JP1_1Free(reinterpret_cast<void**>(&settings));
-        if (job != 0)
-            continue;
-        SDMKeyValueList* locked = nullptr;
-        JP1_1GetJobLockedKeys(handle, &locked);
-        JP1_1Free(reinterpret_cast<void**>(&locked));
-        SDMKeyValueList* watermarks = nullptr;
-        JP1_1GetWatermarks(handle, &watermarks);
-        JP1_1Free(reinterpret_cast<void**>(&watermarks));
     }
 }
 
-// The whole road of a host without a window, through the exported functions in deckrun's order
-// on its samples: a server session, the jobs handed in and read back, one constraint question
-// per job, a UI session begun and deleted, a pair set through the constraint check with the
-// window (which saves the jobs), the main job's window and the end of the session; the jobs are
-// read back after each step that may change them. Compare with BM_OpenUI of the same size: one
-// session of the main job.
+void ReadLockedKeysAndWatermarks(void* handle)
+{
+    SDMKeyValueList* locked = nullptr;
+    JP1_1GetJobLockedKeys(handle, &locked);
+    JP1_1Free(reinterpret_cast<void**>(&locked));
+    SDMKeyValueList* watermarks = nullptr;
+    JP1_1GetWatermarks(handle, &watermarks);
+    JP1_1Free(reinterpret_cast<void**>(&watermarks));
+}
+
+// What deckrun reads back of its jobs to print them: every job's id and settings, the first
+// job's locked keys and watermarks.
+void ReadJobsBack(void* handle)
+{
+    ReadEachJob(handle, [handle](int32_t job, const wchar_t*, const SDMKeyValueList*) {
+        if (job == 0)
+            ReadLockedKeysAndWatermarks(handle);
+    });
+}
+
+// Every job handed in, then the locked keys and watermarks (none here).
+void HandIn(void* handle, const HostJobs& hostJobs)
+{
+    const SDMKeyValueList none{nullptr, 0};
+    for (const auto& job : hostJobs)
+        JP1_1SetJobKeyValues(handle, job->List());
+    JP1_1SetJobLockedKeys(handle, &none);
+    JP1_1SetWatermarks(handle, &none);
+}
+
+// As deckrun takes back what a UI session saved into the jobs: every job's saved settings laid
+// over the host's job of its id, then the locked keys and watermarks read.
+void TakeSavedJobs(void* handle, HostJobs& hostJobs)
+{
+    ReadEachJob(handle, [&hostJobs](int32_t, const wchar_t* id, const SDMKeyValueList* settings) {
+        const std::wstring_view savedId = id != nullptr ? id : L"";
+        const auto same = std::find_if(hostJobs.begin(), hostJobs.end(),
+                                       [savedId](const auto& job) { return job->Id() == savedId; });
+        if (same != hostJobs.end())
+            (*same)->LaySettingsOver(settings);
+    });
+    ReadLockedKeysAndWatermarks(handle);
+}
+
+// deckrun's road on its samples (hosts/deckrun/HostRoad.cpp), through the exported functions
+// without a window: a server session; the jobs handed in and read back; one constraint question
+// per job; a UI session begun and deleted, the jobs read back; a pair set through the constraint
+// check with the window (which saves the jobs), the jobs read back; the saved settings taken
+// back and laid over the host's jobs, which are handed in again whole and read back; the main
+// job's window over them, and the end of the session. Compare with BM_OpenUI of the same size:
+// one session of the main job.
 void BM_HostRoad(benchmark::State& state)
 {
     const int jobs = static_cast<int>(state.range(0));
@@ -251,10 +331,7 @@ void BM_HostRoad(benchmark::State& state)
     FakeHost::Scenario scenario;
     scenario.serverData = ServerData(controls);
     FakeHost host(std::move(scenario));
-    std::vector<std::unique_ptr<HostJob>> hostJobs;
-    for (int job = 0; job < jobs; ++job)
-        hostJobs.push_back(std::make_unique<HostJob>(job, controls));
-    const SDMKeyValueList noPairs{nullptr, 0};
+    HostJobs hostJobs = MakeHostJobs(jobs, controls);
     const JPUIInfo info{"bench", "", 0x2000};
     wchar_t askedKey[] = L"Target";
     wchar_t askedValue[] = L"o1";
@@ -270,17 +347,15 @@ void BM_HostRoad(benchmark::State& state)
         }
         while (JP1_1IsServerReady(handle) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (const auto& job : hostJobs)
-            JP1_1SetJobKeyValues(handle, job->List());
-        JP1_1SetJobLockedKeys(handle, &noPairs);
-        JP1_1SetWatermarks(handle, &noPairs);
+        HandIn(handle, hostJobs);
         ReadJobsBack(handle);
-        for (int32_t job = 0; job < jobs; ++job)
+        int32_t count = 0;
+        JP1_1GetJobCount(handle, &count);
+        for (int32_t job = 0; job < count; ++job)
             benchmark::DoNotOptimize(
                 IsKeyValueConstrained(handle, nullptr, 1, &asked, job, /*showWindow=*/false));
         int32_t uiSession = -1;
         if (JP1_1BeginUISession(handle, &info, 1, &uiSession) == 0) {
-            int32_t count = 0;
             JP1_1GetJobCount(handle, &count);
             JP1_1DeleteUISession(uiSession);
         }
@@ -288,11 +363,17 @@ void BM_HostRoad(benchmark::State& state)
         if (IsKeyValueConstrained(handle, nullptr, 1, &set, 0, /*showWindow=*/true) == 0)
             state.SkipWithError("the pair was not taken");
         ReadJobsBack(handle);
+        TakeSavedJobs(handle, hostJobs);
+        HandIn(handle, hostJobs);
+        ReadJobsBack(handle);
         JPRETURN_CODE returnCode = -1;
         JP1_1OpenUI(handle, &info, 1, nullptr, &returnCode);
         JP1_1EndUISession(handle);
         JP1_1EndSession(handle);
         JP1_1DllEnd();
+        state.PauseTiming();
+        hostJobs = MakeHostJobs(jobs, controls); // the next round starts from the host's own
+        state.ResumeTiming();
     }
     SetDeviceDescriptionReader(nullptr);
     state.SetItemsProcessed(state.iterations() * jobs * controls);
