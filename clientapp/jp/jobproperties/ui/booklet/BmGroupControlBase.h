@@ -92,7 +92,6 @@ public:
     CStdStr<wchar_t> GetPaperSizeKey() const;
     wxStaticBitmap* GetFirstBitmap() const { return m_firstBitmap; }
     wxStaticBitmap* GetSecondBitmap() const { return m_secondBitmap; }
-    wxSizer* GetCreepSizer() const { return m_creepSizer; }
 
     // --- Builders (BmGroupControlBaseBuilders.cpp); each returns the sizer it built ---
     // wizard: a wizard page; dialog: the parent is the gang-up dialog, which registers the

@@ -17,7 +17,6 @@ public:
     // The cover tray's list without the trays the current input type rules out, then its value.
     void ResetCoverTrayItems();
     wxStaticBoxSizer* GetSpineBox() const { return m_spineBox; }
-    wxStaticBoxSizer* GetCoverMediaBox() const { return m_coverMediaBox; }
 
     // --- BmGroupControlBase ---
 

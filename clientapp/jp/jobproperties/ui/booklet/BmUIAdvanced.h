@@ -31,7 +31,6 @@ public:
     void ShowCoverUIs(bool showCover, bool perfectCover);
     // The front and back covers for separate pages, "Content for" for a spread.
     void ShowCoverContentUIs(UIBase* coverInput);
-    const std::vector<UIBase*>& GetCoverItems() const { return m_coverItems; }
     wxSizer* GetSubsetSizer() const { return m_subsetSizer; }
     wxSizer* GetCoverTitleSizer() const { return m_coverTitleSizer; }
 

@@ -27,7 +27,6 @@ public:
     using JPUIBase::GetUISelection;
     int GetUIType() const override;
 
-    const std::vector<int>& GetStates() const { return m_states; }
     void DrawUIs(wxDC& dc);
 
 private:

@@ -136,14 +136,12 @@ public:
     int GetArrowMapBuildCount() const { return m_arrowMapBuilds; }
     const wxString& GetToolTipText() const { return m_toolTipText; }
     const wxRect& GetRGBLinkTextRect() const { return m_rgbLinkTextRect; }
-    const wxRect& GetCMYKLinkTextRect() const { return m_cmykLinkTextRect; }
 
     bool IsArrowMapCreated() const { return m_arrowMapCreated; }
     bool IsDeviceLinkSupported() const { return m_deviceLinkSupported; }
     const CStdStr<wchar_t>& GetRGBDeviceLinkProfile() const { return m_rgbLinkProfile; }
     const CStdStr<wchar_t>& GetCMYKDeviceLinkProfile() const { return m_cmykLinkProfile; }
     const std::vector<CStdStr<wchar_t>>& GetRowLabels() const { return m_rowLabels; }
-    int GetRowBitmapWidth() const { return m_rowBitmapWidth; }
     int GetRowBitmapHeight() const { return m_rowBitmapHeight; }
     wxStaticText* GetSimulationPlaceHolder() const { return m_simulationPlaceHolder; }
 

@@ -1,5 +1,6 @@
 #include "JobPropertiesReport.h"
 
+#include "HtmlText.h"
 #include "UILanguageManager.h"
 
 #include <wx/intl.h>
@@ -18,12 +19,12 @@ void AppendHeader(wxString& html, const wxString& title, const wxString& server)
          << "<table width='100%' border='0' cellpadding='4' cellspacing='1' id='Header'>\n"
          << "<tr>\n"
          << "<td wrap bgcolor='#003366'><strong><font color='#FFFFFF' size='5'>\n"
-         << UILanguageManager::Localize1("Summary") << " | " << JobPropertiesReport::Escape(title)
-         << "</font></strong></td>\n"
+         << UILanguageManager::Localize1("Summary") << " | "
+         << EscapeHtml(title, HtmlQuotes::Escape) << "</font></strong></td>\n"
          << "</tr>\n"
          << "<tr>\n"
          << "<td nowrap bgcolor='#FFFFFF'><font size='2'><strong>\n"
-         << UILanguageManager::Localize1("Server") << ": " << JobPropertiesReport::Escape(server)
+         << UILanguageManager::Localize1("Server") << ": " << EscapeHtml(server, HtmlQuotes::Escape)
          << "</strong></font></td>\n"
          << "</tr>\n"
          << "</table>\n";
@@ -34,7 +35,7 @@ void AppendJob(wxString& html, int job, const wxString& name,
 {
     html << "<tr>\n"
          << "<td nowrap bgcolor='#FFFFFF'><font size='2'><strong>\n"
-         << UILanguageManager::Localize1("Job") << ": " << JobPropertiesReport::Escape(name)
+         << UILanguageManager::Localize1("Job") << ": " << EscapeHtml(name, HtmlQuotes::Escape)
          << "</strong></font></td>\n"
          << "</tr>\n"
          << "<tr>\n"
@@ -57,7 +58,8 @@ wxString JobPropertiesReport::BuildBody(const wxString& title, const wxString& s
     AppendHeader(html, title, server);
     for (size_t job = 0; job < jobNames.size(); ++job)
         AppendJob(html, static_cast<int>(job), jobNames[job], rows);
-    html << "</body>" << "</html>";
+    html << "</body>"
+         << "</html>";
     return html;
 }
 
@@ -69,8 +71,7 @@ wxString JobPropertiesReport::BuildFooter(const wxDateTime& time)
             " id='Header'>\n"
          << "<tr>\n"
          << "<td nowrap><font color='#FFFFFF' size='2'>\n"
-         << time.Format("%Y-%m-%d") << " " << time.Format("%H:%M:%S")
-         << "</font></td>\n"
+         << time.Format("%Y-%m-%d") << " " << time.Format("%H:%M:%S") << "</font></td>\n"
          << "<td nowrap><div align='right'><font color='#FFFFFF' size='2'>\n"
          << GetPageText() << " </font></div></td>"
          << "</tr></table></body></html>";
@@ -89,32 +90,4 @@ wxString JobPropertiesReport::GetPageText(const wxString& translated)
     text.Replace(wxString::Format("%d", PageNumberMark), "@PAGENUM@");
     text.Replace(wxString::Format("%d", PageCountMark), "@PAGESCNT@");
     return text;
-}
-
-wxString JobPropertiesReport::Escape(const wxString& text)
-{
-    wxString escaped;
-    escaped.reserve(text.length());
-    for (const wxUniChar c : text) {
-        switch (c.GetValue()) {
-        case '&':
-            escaped << "&amp;";
-            break;
-        case '<':
-            escaped << "&lt;";
-            break;
-        case '>':
-            escaped << "&gt;";
-            break;
-        case '"':
-            escaped << "&quot;";
-            break;
-        case '\'':
-            escaped << "&#39;";
-            break;
-        default:
-            escaped << c;
-        }
-    }
-    return escaped;
 }

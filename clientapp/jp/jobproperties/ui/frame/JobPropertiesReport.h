@@ -24,6 +24,4 @@ public:
     // and the page count; the translation may put the two in either order ("%2$d", "%1$d").
     static wxString GetPageText();
     static wxString GetPageText(const wxString& translated);
-    // The text with &, <, >, " and ' written as HTML entities.
-    static wxString Escape(const wxString& text);
 };

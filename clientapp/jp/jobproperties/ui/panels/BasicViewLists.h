@@ -72,7 +72,6 @@ public:
 
     const std::vector<KeyValue>& Current() const { return m_current; }
     const std::vector<CNHeader>& Available() const { return m_available; }
-    const std::vector<KeyValue>& Customisable() const { return m_customisable; }
 
 private:
     const KeyValue* FindCustomisable(const std::wstring& key) const;

@@ -84,7 +84,6 @@ public:
     void SaveScrollRow();
     void RestoreScrollRow();
     JPSummaryUI* GetSummaryUI() const { return m_pSummaryUI; }
-    const DetailsRules& GetRules() const { return m_rules; }
     const std::vector<CStdStr<wchar_t>>& GetUpdateKeys() const { return m_UpdateKeys; }
 
 private:

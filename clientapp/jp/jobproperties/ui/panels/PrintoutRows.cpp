@@ -1,8 +1,14 @@
 #include "PrintoutRows.h"
 
+#include "HtmlText.h"
 #include "UILanguageManager.h"
 
 namespace {
+
+wxString Escaped(const wxString& text)
+{
+    return EscapeHtml(text, HtmlQuotes::Keep);
+}
 
 // Wide, so that appending them converts nothing.
 const wchar_t* const GroupRowStart = L"<tr bgcolor='#EAEAEA'>\n";
@@ -35,28 +41,28 @@ const wchar_t* const Separator = L"-----------------------------------------";
 
 void PrintoutRows::AppendGroup(wxString& html, const wxString& title)
 {
-    html << GroupRowStart << GroupCellStart << Escape(title) << GroupCellEnd << GroupRowEnd;
+    html << GroupRowStart << GroupCellStart << Escaped(title) << GroupCellEnd << GroupRowEnd;
 }
 
 void PrintoutRows::AppendSubHeader(wxString& html, const wxString& name)
 {
-    html << SubHeaderRowStart << SubHeaderCellStart << Escape(name) << SubHeaderCellEnd << RowEnd;
+    html << SubHeaderRowStart << SubHeaderCellStart << Escaped(name) << SubHeaderCellEnd << RowEnd;
 }
 
 void PrintoutRows::AppendOption(wxString& html, const wxString& name, const wxString& value,
                                 bool deep, bool small)
 {
-    html << RowStart << (deep ? DeepCellStart : FlatCellStart) << Escape(name) << NameEnd;
+    html << RowStart << (deep ? DeepCellStart : FlatCellStart) << Escaped(name) << NameEnd;
     if (small)
-        html << SmallStart << Escape(value) << SmallEnd;
+        html << SmallStart << Escaped(value) << SmallEnd;
     else
-        html << Escape(value);
+        html << Escaped(value);
     html << CellEnd << RowEnd;
 }
 
 void PrintoutRows::AppendNoneDefined(wxString& html)
 {
-    html << RowStart << DeepCellStart << Escape(UILanguageManager::Localize1("none defined"))
+    html << RowStart << DeepCellStart << Escaped(UILanguageManager::Localize1("none defined"))
          << RowEnd;
 }
 
@@ -68,28 +74,4 @@ void PrintoutRows::AppendSeparator(wxString& html)
 wxString PrintoutRows::WithColon(const wxString& name)
 {
     return name.Find(':') == wxNOT_FOUND ? name + ":" : name;
-}
-
-wxString PrintoutRows::Escape(const wxString& text)
-{
-    if (text.find_first_of("&<>") == wxString::npos)
-        return text;
-    wxString escaped;
-    escaped.reserve(text.length());
-    for (const wxUniChar c : text) {
-        switch (c.GetValue()) {
-        case '&':
-            escaped << "&amp;";
-            break;
-        case '<':
-            escaped << "&lt;";
-            break;
-        case '>':
-            escaped << "&gt;";
-            break;
-        default:
-            escaped << c;
-        }
-    }
-    return escaped;
 }

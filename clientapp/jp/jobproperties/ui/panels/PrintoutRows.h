@@ -22,5 +22,4 @@ public:
     static void AppendSeparator(wxString& html);
     // The name with ":" appended unless it holds one already.
     static wxString WithColon(const wxString& name);
-    static wxString Escape(const wxString& text);
 };
