@@ -644,13 +644,36 @@ TEST_F(MixedMediaControl, AReplacedControlStaysTheContainersChildForTheToolkitTo
         *destroyed += event.GetEventObject() == first ? 1 : 0;
         event.Skip();
     });
-    JPUIMixedMedia* second = owner->AddMixedMediaUI("Mixed Media");
+    auto* second = dynamic_cast<JPUIMixedMedia*>(owner->AddMixedMediaUI("Mixed Media"));
     ASSERT_NE(second, nullptr);
     owner->SetMixedMediaUI(second);
     EXPECT_EQ(owner->GetMixedMediaUI(), second);
     EXPECT_EQ(*destroyed, 0);
     const wxWindowList& children = owner->GetChildren();
     EXPECT_NE(std::find(children.begin(), children.end(), first), children.end());
+}
+
+// The program fills the sub-group builders' table once, before its windows (here the harness, in
+// the module the place where it installs its factories): a window builds its panels' sub-groups
+// with the builder the table holds and never fills the table again over it.
+TEST_F(MixedMediaControl, AWindowBuildsTheSubGroupWithTheBuilderTheProgramInstalled)
+{
+    struct RestoreBuilders
+    {
+        ~RestoreBuilders() { RegisterMixedMediaSubGroup(); }
+    } restore;
+    static int built; // the builder is a plain function
+    built = 0;
+    JPGroupControls::SetSubGroupBuilder(
+        JPGroupControls::MixedMediaKind,
+        [](JPGroupControls&, const CStdStr<wchar_t>&, const KeyValue&, const wxString&,
+           JPPanelHeader*) -> JPUIContainer* {
+            ++built;
+            return nullptr;
+        });
+    JPFrame& frame = Open();
+    EXPECT_EQ(built, 1) << "the media panel's sub-group, built by the installed builder";
+    EXPECT_EQ(frame.GetMixedMediaUI(), nullptr);
 }
 
 TEST_F(MixedMediaControl, TheMediaPanelBuildsTheSubGroupAndTheWindowAnswersThroughIt)
@@ -708,9 +731,9 @@ TEST_F(MixedMediaControl, AGroupWithTwoMixedMediaSubGroupsKeepsBothControlsUntil
     auto* group = new JPGroupControls(m_id, &Frame(), KeyValue(L"FPMedia", L"Media"), 0);
     const KeyValue subGroup(L"FPMixedMedia", L"Mixed Media");
     group->AddSubGroupUI(L"FPMedia", JPGroupControls::MixedMediaKind, subGroup);
-    JPUIMixedMedia* first = group->GetMixedMediaUI();
+    auto* first = dynamic_cast<JPUIMixedMedia*>(group->GetMixedMediaUI());
     group->AddSubGroupUI(L"FPMedia", JPGroupControls::MixedMediaKind, subGroup);
-    JPUIMixedMedia* second = group->GetMixedMediaUI();
+    auto* second = dynamic_cast<JPUIMixedMedia*>(group->GetMixedMediaUI());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);

@@ -1,6 +1,8 @@
 #include "UITestEnvironment.h"
 
 #include "JPModuleStart.h"
+#include "JPStampingControls.h"
+#include "JPUIMixedMedia.h"
 #include "UIResourceManager.h"
 #include "UserInput.h"
 
@@ -37,6 +39,10 @@ void UITestEnvironment::SetUp()
 
     wxSetAssertHandler(ReportAssertion);
     InitDLL(nullptr);
+    // What the module installs beside its factories: the feature panels' builders of the
+    // sub-groups whose classes live above the panels.
+    RegisterMixedMediaSubGroup();
+    RegisterWatermarkSubGroup();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     if (ToolkitRuns()) {
         TurnOffKeyRepeat();

@@ -13,7 +13,7 @@ public:
     JPLayoutPanel(long session, wxWindow* parent, const KeyValue& group);
     ~JPLayoutPanel() override;
 
-    JPLayoutControls* GetLayoutUI() override;
+    JPLayoutControls* GetLayoutUI();
     void CreateControlUI(long session) override;
     bool OnButtonCommand(const wxString& label) override;
 };

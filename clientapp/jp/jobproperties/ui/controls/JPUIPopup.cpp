@@ -243,7 +243,7 @@ void JPUIPopup::SetControlFromUI()
 void JPUIPopup::SetBookletSettings()
 {
     JPFrameServices* frame = GetFrameServices(m_nSession);
-    if (frame == nullptr || frame->GetLayoutUI() == nullptr)
+    if (frame == nullptr || !frame->HasLayoutUI())
         return;
     CStdStr<wchar_t> saved;
     m_pUI->GetControlSetting(saved);

@@ -5,11 +5,9 @@
 #include "JPGroupPanelBase.h"
 #include "JPPresets.h"
 #include "JPSpinButton.h"
-#include "JPStampingControls.h"
 #include "JPUIJobOverview.h"
 #include "JPUIColorMode.h"
 #include "JPUIConfig.h"
-#include "JPUIMixedMedia.h"
 #include "UIBase.h"
 
 #include "CNChoice.h"
@@ -96,9 +94,6 @@ JPFrame::JPFrame(long session, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(600, 800), FrameStyle),
       m_sessionId(session), m_session(GetControlData(static_cast<int32_t>(session)))
 {
-    // The feature panels build these sub-groups through the builders registered here.
-    RegisterMixedMediaSubGroup();
-    RegisterWatermarkSubGroup();
     BindEvents();
 }
 

@@ -174,12 +174,16 @@ public:
                                              int32_t job) override;
     // Puts the paper catalog options of every panel in the remembered sort order.
     void SortPaperCatalogItems() override;
-    JPUIMixedMedia* GetMixedMediaUI() const override;
+    // The mixed-media control of the feature panels, else the mixed-media job window's; null
+    // without either.
+    JPUIMixedMedia* GetMixedMediaUI() const;
+    JPUIContainer* GetMixedMediaContainer() const override;
     void EnableMixedMediaUI() override;
     // The workflow panel's controls; null without the panel.
     JPWorkflowControls* GetWorkflowUI() const;
     // The layout panel's controls; null without the panel.
-    JPLayoutControls* GetLayoutUI() const override;
+    JPLayoutControls* GetLayoutUI() const;
+    bool HasLayoutUI() const override;
     int ApplyBookletChoice(int choice, wxWindow* parent) override;
     // The details panel and its control container; null without the panel.
     JPDetailsPanel* GetDetailsPanel() const;

@@ -161,6 +161,11 @@ JPUIMixedMedia* JPFrame::GetMixedMediaUI() const
     return m_mixedMediaJob != nullptr ? m_mixedMediaJob->GetMixedMediaUI() : nullptr;
 }
 
+JPUIContainer* JPFrame::GetMixedMediaContainer() const
+{
+    return GetMixedMediaUI();
+}
+
 JPWorkflowControls* JPFrame::GetWorkflowUI() const
 {
     return m_groupContainer != nullptr ? m_groupContainer->GetWorkflowUI() : nullptr;
@@ -169,6 +174,11 @@ JPWorkflowControls* JPFrame::GetWorkflowUI() const
 JPLayoutControls* JPFrame::GetLayoutUI() const
 {
     return m_groupContainer != nullptr ? m_groupContainer->GetLayoutUI() : nullptr;
+}
+
+bool JPFrame::HasLayoutUI() const
+{
+    return GetLayoutUI() != nullptr;
 }
 
 void JPFrame::EnableMixedMediaUI()

@@ -9,6 +9,7 @@
 #include "JPPrinterPanel.h"
 #include "JPStampingPanel.h"
 #include "JPTintwellPanel.h"
+#include "JPUIMixedMedia.h"
 #include "JPUIScale.h"
 #include "JPUIUnitSize.h"
 #include "JPWorkflowPanel.h"
@@ -106,7 +107,10 @@ JPGroupPanelBase* JPGroupContainer::GetDetailsPanel() const
 JPUIMixedMedia* JPGroupContainer::GetMixedMediaUI() const
 {
     for (JPGroupPanelBase* panel : m_panels) {
-        if (JPUIMixedMedia* control = panel->GetMixedMediaUI())
+        const auto* group = dynamic_cast<const JPGroupPanel*>(panel);
+        if (group == nullptr)
+            continue;
+        if (auto* control = dynamic_cast<JPUIMixedMedia*>(group->GetMixedMediaUI()))
             return control;
     }
     return nullptr;
@@ -124,7 +128,8 @@ JPWorkflowControls* JPGroupContainer::GetWorkflowUI() const
 JPLayoutControls* JPGroupContainer::GetLayoutUI() const
 {
     for (JPGroupPanelBase* panel : m_panels) {
-        if (JPLayoutControls* controls = panel->GetLayoutUI())
+        auto* layout = dynamic_cast<JPLayoutPanel*>(panel);
+        if (JPLayoutControls* controls = layout != nullptr ? layout->GetLayoutUI() : nullptr)
             return controls;
     }
     return nullptr;

@@ -118,8 +118,6 @@ wxWindow* UIContainer::GetControlContainer()
     return this;
 }
 
-void UIContainer::DrawTabTextUI(wxDC&, UITabText*) {}
-
 // --- Items ---
 
 void UIContainer::AddUIBase(UIBase* ui, bool inDialog)

@@ -5,7 +5,6 @@
 #include <vector>
 
 class UIBase;
-class UITabText;
 class wxListEvent;
 
 // The scrolled window that holds UI items: it keeps the items added to it in order, finds them
@@ -52,8 +51,6 @@ public:
     virtual void OnMouseWheel(wxMouseEvent& event);
     // [this container] The window that scrolls to show the items.
     virtual wxWindow* GetControlContainer();
-    // [nothing] Where the tab-text table draws a cell.
-    virtual void DrawTabTextUI(wxDC& dc, UITabText* cell);
 
     // --- Items ---
 

@@ -70,14 +70,14 @@ void JPFrameServices::EnableUIs(const CStdStr<wchar_t>&, bool) {}
 
 void JPFrameServices::GetUIGroups(std::vector<KeyValue>&) {}
 
-JPUIMixedMedia* JPFrameServices::GetMixedMediaUI() const
+JPUIContainer* JPFrameServices::GetMixedMediaContainer() const
 {
     return nullptr;
 }
 
-JPLayoutControls* JPFrameServices::GetLayoutUI() const
+bool JPFrameServices::HasLayoutUI() const
 {
-    return nullptr;
+    return false;
 }
 
 void JPFrameServices::EnableMixedMediaUI() {}

@@ -9,10 +9,8 @@
 #include <vector>
 
 enum enumMMSettingType : int32_t;
-class JPLayoutControls;
 class JPUIBase;
 class JPUIContainer;
-class JPUIMixedMedia;
 class wxWindow;
 
 // What option items ask of the main job-properties window beyond the runtime's JPUIWindow. The
@@ -86,9 +84,11 @@ public:
     virtual void EnableUIs(const CStdStr<wchar_t>& key, bool enable);
     // The (key, name) of each group the window shows. [none]
     virtual void GetUIGroups(std::vector<KeyValue>& groups);
-    // The window's mixed-media control and layout panel's controls. [null]
-    virtual JPUIMixedMedia* GetMixedMediaUI() const;
-    virtual JPLayoutControls* GetLayoutUI() const;
+    // The window's mixed-media control, the one the others take their view state from. [null]
+    virtual JPUIContainer* GetMixedMediaContainer() const;
+    // Whether the window has the layout panel's booklet controls, through which the booklet
+    // list applies (ApplyBookletChoice). [false]
+    virtual bool HasLayoutUI() const;
     // The window's mixed-media control enables its items as the model allows. [nothing]
     virtual void EnableMixedMediaUI();
     // The booklet list's choice (0 none, 1 booklet, 2 gang-up) applied through the layout

@@ -250,9 +250,9 @@ CStdStr<wchar_t> JPUIContainer::GetGroupName()
     return m_pSubHeader != nullptr ? m_pSubHeader->GetTitle() : CStdStr<wchar_t>();
 }
 
-JPUIMixedMedia* JPUIContainer::GetMixedMediaUI()
+bool JPUIContainer::HasMixedMediaUI() const
 {
-    return nullptr;
+    return false;
 }
 
 void JPUIContainer::BackupSetting(const CStdStr<wchar_t>&) {}

@@ -16,7 +16,6 @@
 
 class JPPanelHeader;
 class JPUIBase;
-class JPUIMixedMedia;
 class wxScrollWinEvent;
 
 // The scrolled container of the job-option items of one UI session and the hub of the change
@@ -71,7 +70,7 @@ public:
     // Scrolls `view`, a scrolled window above this container, so that the container shows.
     virtual void SetUIVisible(wxWindow* view);
     virtual CStdStr<wchar_t> GetGroupName();                 // [the sub-header's title]
-    virtual JPUIMixedMedia* GetMixedMediaUI();               // [null]
+    virtual bool HasMixedMediaUI() const;                    // [false]
     virtual void BackupSetting(const CStdStr<wchar_t>& key); // [nothing]
     // A sub-group header with an open/close arrow in the state `open`, appended to the layout
     // sizer; not stored as this container's sub-header.

@@ -307,7 +307,7 @@ void JPUIContainer::ResetJobsSettings(long session, bool update)
     const CStdStr<wchar_t> pageRangeKey = model.GetPageRangeKey();
     if (!pageRangeKey.empty() && Contains(keys, pageRangeKey))
         QnControlInfo::GetVDPRangeKeys(keys);
-    if (GetMixedMediaUI() != nullptr)
+    if (HasMixedMediaUI())
         keys.push_back(model.GetMixedMediaKey());
     ResetJobsControlSettings(session, keys, update);
 }

@@ -803,7 +803,7 @@ void RegisterMixedMediaSubGroup()
         return new JPUIMixedMedia(session, parent, CStdStr<wchar_t>(), /*standalone=*/false);
     });
     JPGroupControls::SetMixedMediaMaker(
-        [](JPGroupControls& owner, const wxString& title) -> JPUIMixedMedia* {
+        [](JPGroupControls& owner, const wxString& title) -> JPUIContainer* {
             auto* control = new JPUIMixedMedia(owner.GetSession(), &owner, title.ToStdWstring(),
                                                /*standalone=*/false);
             owner.GetLayoutSizer()->Add(control, wxSizerFlags().Expand());
@@ -813,7 +813,7 @@ void RegisterMixedMediaSubGroup()
         JPGroupControls::MixedMediaKind,
         [](JPGroupControls& owner, const CStdStr<wchar_t>&, const KeyValue&, const wxString& title,
            JPPanelHeader* header) -> JPUIContainer* {
-            JPUIMixedMedia* control = owner.AddMixedMediaUI(title);
+            auto* control = static_cast<JPUIMixedMedia*>(owner.AddMixedMediaUI(title));
             const long session = owner.GetSession();
             if (GetControlData(static_cast<int32_t>(session))->GetUIType() == LockEditingUIType) {
                 JPUIBaseControl* lock = control->CreateLockUI(header);
@@ -828,10 +828,3 @@ void RegisterMixedMediaSubGroup()
             return control;
         });
 }
-
-namespace {
-
-// Any program that holds the mixed-media control registers it before main.
-[[maybe_unused]] const bool MixedMediaRegistered = (RegisterMixedMediaSubGroup(), true);
-
-} // namespace

@@ -239,6 +239,6 @@ private:
 // Registers the mixed-media control with the layers below it: its maker for the feature panels
 // (JPGroupControls) and the drop-down chooser (JPUIPopup), and the sub-group's builder, which in
 // the lock-editing window (UI type 2) puts the control's lock at the right end of the
-// sub-group's header. Runs before main in any program that holds the control; the window calls
-// it again.
+// sub-group's header. Called once per program before any window is made: by the module where it
+// installs the window layer's factories, and by the UI test harness.
 void RegisterMixedMediaSubGroup();

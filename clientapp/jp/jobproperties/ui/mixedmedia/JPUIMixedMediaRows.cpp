@@ -320,7 +320,8 @@ void JPUIMixedMedia::SaveFinishingSet()
 JPUIMixedMedia* JPUIMixedMedia::MainControl() const
 {
     const JPFrameServices* frame = GetFrameServices(m_nSession);
-    return frame != nullptr ? frame->GetMixedMediaUI() : nullptr;
+    return frame != nullptr ? dynamic_cast<JPUIMixedMedia*>(frame->GetMixedMediaContainer())
+                            : nullptr;
 }
 
 void JPUIMixedMedia::InitUI()

@@ -117,7 +117,8 @@ public:
 
     // --- Painting (JPUITabTextPaint.cpp) ---
 
-    void DrawTabTextUI(wxDC& dc, UITabText* row) override;
+    // Paints the row panel, which asks for it on each of its paint events.
+    void DrawTabTextUI(wxDC& dc, UITabText* row);
     void DrawTabText(wxDC& dc, int rowHeight, int tabNumber);
     void DrawTabTextAttributes(wxDC& dc, UITabText* row);
     void DrawArrows(wxDC& dc, int x);

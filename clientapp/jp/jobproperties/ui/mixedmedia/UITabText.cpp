@@ -1,10 +1,10 @@
 #include "UITabText.h"
 
+#include "JPUITabText.h"
 #include "TabTextGeometry.h"
 
 #include "CNTextCtrl.h"
 #include "UIBase.h"
-#include "UIContainer.h"
 #include "UILanguageManager.h"
 
 #include <wx/checkbox.h>
@@ -120,7 +120,7 @@ void UITabText::SetMaxWidth()
 void UITabText::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    if (auto* table = dynamic_cast<UIContainer*>(Table()))
+    if (auto* table = dynamic_cast<JPUITabText*>(Table()))
         table->DrawTabTextUI(dc, this);
 }
 

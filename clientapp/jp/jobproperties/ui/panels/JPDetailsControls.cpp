@@ -54,7 +54,7 @@ int32_t JPDetailsControls::GetControlUIName(const CStdStr<wchar_t>& key, CStdStr
 std::optional<CStdStr<wchar_t>> JPDetailsControls::GetBookletName(int32_t job)
 {
     JPFrameServices* frame = GetFrameServices(m_nSession);
-    if (frame == nullptr || frame->GetLayoutUI() == nullptr)
+    if (frame == nullptr || !frame->HasLayoutUI())
         return std::nullopt;
     return BookletChoice::GetBookletUISettingName(m_nSession, job).ToStdWstring();
 }

@@ -86,9 +86,9 @@ JPGroupControls::~JPGroupControls()
     DeletePendingBoxes();
 }
 
-JPUIMixedMedia* JPGroupControls::GetMixedMediaUI()
+bool JPGroupControls::HasMixedMediaUI() const
 {
-    return m_pMixedMedia;
+    return m_pMixedMedia != nullptr;
 }
 
 int JPGroupControls::LayoutUIs(int first)
@@ -279,13 +279,13 @@ JPUIBooklet* JPGroupControls::AddBookletUI(const KeyValue& subGroup)
     return control;
 }
 
-JPUIMixedMedia* JPGroupControls::AddMixedMediaUI(const wxString& title)
+JPUIContainer* JPGroupControls::AddMixedMediaUI(const wxString& title)
 {
     const MixedMediaMaker maker = MixedMediaMakerSlot();
     return maker != nullptr ? maker(*this, title) : nullptr;
 }
 
-void JPGroupControls::SetMixedMediaUI(JPUIMixedMedia* control)
+void JPGroupControls::SetMixedMediaUI(JPUIContainer* control)
 {
     m_pMixedMedia = control;
 }

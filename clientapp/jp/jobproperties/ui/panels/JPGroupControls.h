@@ -9,7 +9,6 @@ class JPGroupControls;
 class JPPanelHeader;
 class JPUIBooklet;
 class JPUIImageShift;
-class JPUIMixedMedia;
 class wxStaticBoxSizer;
 class wxString;
 
@@ -42,7 +41,9 @@ public:
     JPGroupControls(long session, wxWindow* parent, const KeyValue& group, int style);
     ~JPGroupControls() override;
 
-    JPUIMixedMedia* GetMixedMediaUI() override;
+    bool HasMixedMediaUI() const override;
+    // The mixed-media control the sub-group builder stored; null without one.
+    JPUIContainer* GetMixedMediaUI() const { return m_pMixedMedia; }
     int LayoutUIs(int first) override;
     bool CreateSubGroupUI(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup) override;
     // Places the pending boxes alternately left and right below what the container shows.
@@ -53,10 +54,11 @@ public:
 
     // The builders of the special sub-groups, by kind: image shift and booklet are built here;
     // the folders above the panels register theirs (RegisterMixedMediaSubGroup,
-    // RegisterWatermarkSubGroup, which the window calls once), with the maker of the mixed-media
-    // control. GUI thread only.
+    // RegisterWatermarkSubGroup), with the maker of the mixed-media control, once per program
+    // before any window: the module where it installs its factories, the UI test harness at its
+    // start. GUI thread only.
     static void SetSubGroupBuilder(int kind, SubGroupBuilder builder);
-    using MixedMediaMaker = JPUIMixedMedia* (*)(JPGroupControls& owner, const wxString& title);
+    using MixedMediaMaker = JPUIContainer* (*)(JPGroupControls& owner, const wxString& title);
     static void SetMixedMediaMaker(MixedMediaMaker maker);
 
     // A special sub-group under its header; a kind without a builder, or one whose build fails,
@@ -67,9 +69,9 @@ public:
                                     const std::vector<CStdStr<wchar_t>>& keys);
     // A mixed-media control appended to this container's sizer; null while no maker is
     // registered.
-    JPUIMixedMedia* AddMixedMediaUI(const wxString& title);
+    JPUIContainer* AddMixedMediaUI(const wxString& title);
     // Stores the mixed-media control; a control the container lists is never deleted here.
-    void SetMixedMediaUI(JPUIMixedMedia* control);
+    void SetMixedMediaUI(JPUIContainer* control);
     void CreateBoxGroup(const CStdStr<wchar_t>& groupKey, const KeyValue& subGroup,
                         const CStdStr<wchar_t>& boxFlags);
     // A framed box of the keys' controls, built without option icons; with "Align" among the
@@ -79,7 +81,7 @@ public:
                              const CStdStr<wchar_t>& boxFlags);
 
 protected:
-    JPUIMixedMedia* m_pMixedMedia = nullptr;             // a child window; not owned
+    JPUIContainer* m_pMixedMedia = nullptr;               // a child window; not owned
     std::vector<wxStaticBoxSizer*> m_pendingBoxes;        // built, not yet placed: owned
 
 private:

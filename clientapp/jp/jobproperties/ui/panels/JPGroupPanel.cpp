@@ -7,9 +7,10 @@ JPGroupPanel::JPGroupPanel(long session, wxWindow* parent, const KeyValue& group
 {
 }
 
-JPUIMixedMedia* JPGroupPanel::GetMixedMediaUI()
+JPUIContainer* JPGroupPanel::GetMixedMediaUI() const
 {
-    return m_pControls != nullptr ? m_pControls->GetMixedMediaUI() : nullptr;
+    const auto* controls = dynamic_cast<const JPGroupControls*>(m_pControls);
+    return controls != nullptr ? controls->GetMixedMediaUI() : nullptr;
 }
 
 void JPGroupPanel::CreateControlUI(long session)

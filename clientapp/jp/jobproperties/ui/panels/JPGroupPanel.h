@@ -2,6 +2,8 @@
 
 #include "JPGroupPanelBase.h"
 
+class JPUIContainer;
+
 // The ordinary feature panel, and the base of the special ones: its control container is a
 // JPGroupControls, so it shows box groups and the special sub-groups. GUI thread only.
 class JPGroupPanel : public JPGroupPanelBase
@@ -9,6 +11,7 @@ class JPGroupPanel : public JPGroupPanelBase
 public:
     JPGroupPanel(long session, wxWindow* parent, const KeyValue& group);
 
-    JPUIMixedMedia* GetMixedMediaUI() override; // the container's; null without one
+    // The mixed-media control of the container's sub-group; null without one.
+    JPUIContainer* GetMixedMediaUI() const;
     void CreateControlUI(long session) override; // a JPGroupControls
 };

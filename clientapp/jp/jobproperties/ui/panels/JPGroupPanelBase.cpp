@@ -46,16 +46,6 @@ bool JPGroupPanelBase::IsDetailsPanel() const
     return false;
 }
 
-JPUIMixedMedia* JPGroupPanelBase::GetMixedMediaUI()
-{
-    return nullptr;
-}
-
-JPLayoutControls* JPGroupPanelBase::GetLayoutUI()
-{
-    return nullptr;
-}
-
 JPWorkflowControls* JPGroupPanelBase::GetWorkflowUI()
 {
     return nullptr;

@@ -10,8 +10,6 @@
 
 class JPGroupControlBase;
 class JPGroupPanelHeader;
-class JPLayoutControls;
-class JPUIMixedMedia;
 class JPWorkflowControls;
 
 // One page of the job-properties window: a header strip with the group's title, icon and
@@ -32,8 +30,6 @@ public:
     // --- Overridable (behaviour of this class in brackets) ---
 
     virtual bool IsDetailsPanel() const;                // [false]
-    virtual JPUIMixedMedia* GetMixedMediaUI();          // [null]
-    virtual JPLayoutControls* GetLayoutUI();            // [null]
     virtual JPWorkflowControls* GetWorkflowUI();        // [null]
     // [true] Whether the window shows the job overview with this panel.
     virtual bool GetShowOverview() const;

@@ -428,10 +428,3 @@ void RegisterWatermarkSubGroup()
             return controls;
         });
 }
-
-namespace {
-
-// Any program that holds the watermark controls registers them before main.
-[[maybe_unused]] const bool WatermarkRegistered = (RegisterWatermarkSubGroup(), true);
-
-} // namespace

@@ -75,6 +75,6 @@ private:
 };
 
 // Registers the watermark sub-group's builder with the feature panels (JPGroupControls): the
-// watermark controls of the sub-group's keys, none when it has no options. Runs before main in
-// any program that holds the watermark controls; the window calls it again.
+// watermark controls of the sub-group's keys, none when it has no options. Called once per
+// program before any window is made, as RegisterMixedMediaSubGroup is.
 void RegisterWatermarkSubGroup();
