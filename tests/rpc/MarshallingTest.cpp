@@ -4,11 +4,14 @@
 #include "support/RawBuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -751,6 +754,34 @@ TEST(Marshalling, RecordTablesChangedInPlaceAreReadAgainWhenDecoding)
               0);
     EXPECT_EQ(pair.first, 5);
     EXPECT_EQ(pair.second, 0);
+}
+
+// Tables a thread marshalled once may be gone by its next call (a caller's stack, an unloaded
+// library): a call reads only the tables it names. Here the first tables' page is unmapped.
+TEST(Marshalling, TablesOfEarlierCallsAreNotReadAgain)
+{
+    const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* page = mmap(nullptr, pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    const auto* gone = new (page) PairTables;
+    const Pair pair{7, 9};
+    Buffer both;
+    both.length = trpc_client_trpc_sprintf(0, 0, nullptr, &both.data, "%{", &pair, gone->format,
+                                           gone->offsets);
+    EXPECT_EQ(both.length, 4 + 8);
+    ASSERT_EQ(munmap(page, pageSize), 0);
+
+    PairTables tables;
+    tables.NameTheFirstAlone();
+    Buffer one;
+    one.length = trpc_client_trpc_sprintf(0, 0, nullptr, &one.data, "%{", &pair, tables.format,
+                                          tables.offsets);
+    EXPECT_EQ(one.length, 4 + 4);
+    Pair read{0, 0};
+    EXPECT_EQ(trpc_client_trpc_sscanf(0, 0, nullptr, RawBuffer({5, 0, 0, 0}).data(), "%{", &read,
+                                      tables.format, tables.offsets),
+              0);
+    EXPECT_EQ(read.first, 5);
 }
 
 } // namespace

@@ -88,12 +88,10 @@ bool RecordPlans::StillMatches(const RecordPlan& plan) const
     return true;
 }
 
-bool RecordPlans::AllStillMatch() const
+void RecordPlans::Clear()
 {
-    for (const RecordPlan& plan : m_plans)
-        if (!StillMatches(plan))
-            return false;
-    return true;
+    m_byOffsets.clear();
+    m_plans.clear();
 }
 
 const RecordPlan* RecordPlans::For(const RecordTables& tables)
@@ -101,15 +99,20 @@ const RecordPlan* RecordPlans::For(const RecordTables& tables)
     RecordPlan* known = Find(tables);
     if (known != nullptr && StillMatches(*known))
         return known;
-    // New tables may nest known ones: those must still read as they did.
-    if (known != nullptr || !AllStillMatch()) {
-        m_byOffsets.clear();
-        m_plans.clear();
+    if (known != nullptr)
+        Clear();
+    // Only the tables these name are read: those of earlier calls may be gone (a caller's
+    // stack, an unloaded library). A known plan they nest that no longer matches drops them all.
+    bool reusedStale = false;
+    RecordPlan* plan = Make(tables, 0, reusedStale);
+    if (reusedStale) {
+        Clear();
+        plan = Make(tables, 0, reusedStale);
     }
-    return Make(tables, 0);
+    return plan;
 }
 
-RecordPlan* RecordPlans::Make(const RecordTables& tables, int depth)
+RecordPlan* RecordPlans::Make(const RecordTables& tables, int depth, bool& reusedStale)
 {
     RecordPlan& plan = m_plans.emplace_back();
     plan.tables = tables;
@@ -132,8 +135,10 @@ RecordPlan* RecordPlans::Make(const RecordTables& tables, int depth)
         }
         if (field.item.letter == Letter::Record) {
             const RecordPlan* nested = Find(field.layout.nested);
+            if (nested != nullptr && !StillMatches(*nested))
+                reusedStale = true;
             if (nested == nullptr)
-                nested = Make(field.layout.nested, depth + 1);
+                nested = Make(field.layout.nested, depth + 1, reusedStale);
             field.layout.nestedPlan = nested;
         }
         if (IsScalar(field.item.letter))

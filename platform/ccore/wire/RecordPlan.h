@@ -58,7 +58,8 @@ struct RecordPlan
 
 // The plans of the record types a thread marshals, each made the first time its tables
 // appear and used again while the tables (nested ones included) still read as they did; a
-// table that changed drops them all. A plan found for one record item stays valid while that
+// table that changed drops them all. Only the tables a call names are read: a plan whose
+// tables are gone is kept unread. A plan found for one record item stays valid while that
 // item is marshalled. One per thread (PerThread), so no lock.
 class RecordPlans
 {
@@ -71,10 +72,11 @@ public:
     const RecordPlan* For(const RecordTables& tables);
 
 private:
-    RecordPlan* Make(const RecordTables& tables, int depth);
+    // Sets reusedStale when the tables nest a known plan that no longer matches its tables.
+    RecordPlan* Make(const RecordTables& tables, int depth, bool& reusedStale);
     RecordPlan* Find(const RecordTables& tables) const;
     bool StillMatches(const RecordPlan& plan) const;
-    bool AllStillMatch() const;
+    void Clear();
 
     std::deque<RecordPlan> m_plans; // stable addresses
     std::unordered_map<const ConcordOffset*, RecordPlan*> m_byOffsets;
