@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr const char* SpecialTintwellKeywords[] = {"*QnOutProfile", "*QnSimulation",
-                                                   "*QnRGBOverride"};
 // Controls whose code the pass writes in a form of its own (or not at all).
 constexpr const char* OwnFormKeywords[] = {"*QnScale", "*QnPrintSize", "*QnOrientation",
                                            "*Collate"};

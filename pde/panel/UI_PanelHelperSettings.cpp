@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr const char* SpecialTintwellKeywords[] = {"*QnOutProfile", "*QnSimulation",
-                                                   "*QnRGBOverride"};
 constexpr const char* MixedMediaPrefixes[] = {"*RangeProp", "*RangeNum", "*Chapters",
                                               "*SubsetFinishing"};
 constexpr const char* PaperCatalogPrefixes[] = {"*QnPCMID", "*QnPCName", "*QnCoverSizePCMID",

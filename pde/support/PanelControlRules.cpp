@@ -12,12 +12,6 @@ constexpr const char* ExpertTintwellKeywords[] = {
     "*QnBlkOvpCtrl",  "*QnKOnlyGrayCMYK", "*QnKOnlyGrayRGB", "*QnPaperSim",
 };
 
-constexpr const char* SpecialTintwellKeywords[] = {
-    "*QnOutProfile",
-    "*QnSimulation",
-    "*QnRGBOverride",
-};
-
 // Controls the helper application's window edits; the quick-access pane leaves them out.
 constexpr const char* KeywordsOffThePane[] = {
     "*QnMMInUse",       "*QnMMInsType",     "*QnMMCover",       "*QnImageUnit",

@@ -9,6 +9,9 @@ class PPDXControl;
 constexpr char InstallableOptionsGroup[] = "QnPPInstallableOptions";
 // Name of the scroll-pane group, which the quick-access tree leaves out.
 constexpr char ScrollPaneGroup[] = "QnScrollPane";
+// The three special Tintwell keywords (see isSpecialTintwellControl).
+inline constexpr const char* SpecialTintwellKeywords[] = {"*QnOutProfile", "*QnSimulation",
+                                                          "*QnRGBOverride"};
 
 // Longer than four characters and ending in "Bidi".
 bool isBidiKeyword(const char* keyword);
